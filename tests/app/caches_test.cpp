@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         db_ = newDatabase(QStringLiteral("Q80_テスト"));
         std::vector<platform::db::TableDef> all = schema::projectMasterTables();

@@ -57,7 +57,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         root_ = std::make_unique<TestDataRoot>();
         platform::Messages::install(ui_);

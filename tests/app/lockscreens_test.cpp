@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
         for (const auto& t : schema::basicInfoSystemTables())

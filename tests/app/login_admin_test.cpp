@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         platform::Messages::install(ui_);
         sys_ = newDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));

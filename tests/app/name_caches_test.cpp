@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         master_ = newDatabase(QStringLiteral("Q80_名称"));
         project_ = newDatabase(QStringLiteral("Q80_物件"));

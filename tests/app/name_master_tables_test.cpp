@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         messages_ = std::make_shared<platform::ScriptedMessages>();
         platform::Messages::install(messages_);

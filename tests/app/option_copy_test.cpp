@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         platform::Messages::install(ui_);
         basic_ = newDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));

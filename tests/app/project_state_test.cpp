@@ -127,7 +127,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         project_ = newDatabase(QStringLiteral("Q80_abc"));
         testsupport::createTables(*project_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,

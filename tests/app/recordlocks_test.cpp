@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         db_ = newDatabase(QStringLiteral("Q80_物件"));
         const QStringList wanted{"O_仕上拾Ｄ１", "O_仕上拾D1TYPE", "O_木材拾E1", "O_建具拾１", "O_建具拾1TYPE",

@@ -58,7 +58,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         root_ = std::make_unique<TestDataRoot>();
         // The server the tests sign in to is registered on this machine.

@@ -150,7 +150,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         ui_ = std::make_shared<ScriptedMessages>();
         platform::Messages::install(ui_);

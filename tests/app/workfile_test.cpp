@@ -160,7 +160,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         sys_ = newDatabase(mdlChgSQL::kKihonJohoDB);
         sys_->createTable(schema::projectRegisterTable());

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         copy = newDatabase(QStringLiteral("copy"));
         schema::createDatabase(*copy, schema::systemDatabase(schema::kWorkFileTemplate)->def);

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         copy_ = newDatabase(QStringLiteral("Q80_TMPTEV"));
         schema::createDatabase(*copy_, schema::systemDatabase(schema::kWorkFileTemplate)->def);

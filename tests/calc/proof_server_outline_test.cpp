@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         project = newDatabase(QStringLiteral("project"));
         schema::createDatabase(*project, schema::systemDatabase(schema::kProjectTemplate)->def);

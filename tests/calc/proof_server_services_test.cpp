@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         CheckCopyTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         master = newDatabase(QStringLiteral("master"));
         for (int n : {3, 8})

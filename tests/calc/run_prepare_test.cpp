@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         platform::Messages::install(ui_);
         work_ = tempPath() + QStringLiteral("/WKQ80_準備.Q80");

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         for (auto* c : {&work_, &second_, &calc_}) {
             *c = newDatabase(QStringLiteral("Q80_細目%1").arg(n_++));

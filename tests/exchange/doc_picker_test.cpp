@@ -133,7 +133,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         sys_ = newDatabase(mdlChgSQL::kKihonJohoDB);
         for (const auto& t : schema::basicInfoSystemTables())

@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         c = newDatabase();
         testsupport::createTables(*c, sekiDefOf(schema::kProjectTemplate).tables,

@@ -192,7 +192,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         root_ = tempPath() + QStringLiteral("/share");
         folders_ = {root_, tempPath() + QStringLiteral("/local/TEV8/QZ/TEMP"), tempPath() + QStringLiteral("/drive")};

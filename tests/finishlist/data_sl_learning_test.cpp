@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         lib_ = newDatabase(QStringLiteral("Q80_仕上学習L"));
         schema::createDatabase(*lib_, schema::databaseLike(schema::kFinishListFileTemplate, QStringLiteral("Q80_仕上学習L")));

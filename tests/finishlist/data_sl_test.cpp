@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         lib_ = newDatabase(kLib);
         schema::createDatabase(*lib_, schema::databaseLike(schema::kFinishListFileTemplate, kLib));

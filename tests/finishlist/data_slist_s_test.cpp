@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         lib_ = newDatabase(QStringLiteral("Q80_仕上ﾘｽﾄ"));
         testsupport::createTables(*lib_, schema::finishListFileTables(), {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2"});

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         names_ = newDatabase(QStringLiteral("Q80_名称ﾗｲﾌﾞﾗﾘ"));
         testsupport::createTables(*names_, schema::systemDatabase(QString::fromUtf16(schema::kNameMasterTemplate))->def.tables,

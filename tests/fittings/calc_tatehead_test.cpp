@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         platform::Messages::install(ui_);
         work_ = newDatabase(QStringLiteral("WK_建具"));

@@ -71,7 +71,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         db_ = newDatabase(QStringLiteral("Q80_建具コマンド"));
         schema::createDatabase(*db_, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_建具コマンド")));

@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         db_ = newDatabase(kProject);
         schema::createDatabase(*db_, schema::databaseLike(schema::kProjectTemplate, kProject));

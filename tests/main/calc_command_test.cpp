@@ -53,7 +53,7 @@ protected:
         if (useSnapshot(snapshot, &masters_))
             return;
         NewProject::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         masters_ = newShellMasters();
         ASSERT_EQ(CreateProject(s_, QStringLiteral("計算"), QStringLiteral("K-01")).outcome, NewProjectOutcome::Created)

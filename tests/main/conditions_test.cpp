@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         RoomProject::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         // First fitting ranges for 床, 巾木 and 壁, so that a close tells nothing of them.
         const QString ranges = QStringLiteral("建具部位床１Ｓ = '001', 建具部位床１Ｅ = '009', 建具部位巾木１Ｓ = '011', "

@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         NewProject::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         // Both under their own names on the server, as the installation makes them.
         for (const QString& db : {kNames, kList}) {

@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         RoomProject::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         db_ = s_.openDatabase(QStringLiteral("Q80_部屋"));
         sys_ = s_.openDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));

@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         NewProject::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         for (const char* db : {"Q80_用途ﾏｽﾀｰ", "Q80_構造ﾏｽﾀｰ", "Q80_科目記号", "Q80_仕上エラー"})
             masters_.push_back(newNamedDatabase(QString::fromUtf8(db)));

@@ -147,7 +147,7 @@ protected:
     void SetUp() override
     {
         NewProject::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         masters_ = newShellMasters();
         ASSERT_EQ(CreateProject(s_, QStringLiteral("P1"), QStringLiteral("K-01")).outcome, NewProjectOutcome::Created)

@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         NewProject::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         masters_ = newShellMasters();
         ASSERT_EQ(CreateProject(s_, QStringLiteral("名称"), QStringLiteral("N-01")).outcome, NewProjectOutcome::Created)

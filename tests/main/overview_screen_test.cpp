@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         RoomProject::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         db_ = s_.openDatabase(QStringLiteral("Q80_部屋"));
         db_->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '', V4_Opt_内部仕上区分集計 = '1'"));

@@ -84,7 +84,7 @@ protected:
     void SetUp() override
     {
         CalcProject::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         fillOptions();
         project_ = std::make_unique<app::OpenProject>(s_, kName);

@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         CalcProject::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         fillLists(*db());
         for (const char* p : kPrograms) {

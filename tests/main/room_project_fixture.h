@@ -25,7 +25,7 @@ protected:
         if (useSnapshot(snapshot, &masters_))
             return;
         NewProject::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         masters_ = newShellMasters();
         ASSERT_EQ(CreateProject(s_, QStringLiteral("部屋"), QStringLiteral("R-01")).outcome, NewProjectOutcome::Created)

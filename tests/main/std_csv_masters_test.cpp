@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         NewProject::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         outFolder_ = tempPath() + QStringLiteral("/mst_out");
         QDir().mkpath(outFolder_);

@@ -40,7 +40,7 @@ protected:
         testsupport::FixtureSnapshot snapshot(QStringLiteral("std-csv") + spareSuffix(), backend());
         if (!useSnapshot(snapshot, nullptr)) {
             NewProject::SetUp();
-            if (IsSkipped())
+            if (IsSkipped() || HasFatalFailure())
                 return;
             ASSERT_EQ(projects::CreateProject(s_, kStdCsvName, QStringLiteral("K-03")).outcome,
                       projects::NewProjectOutcome::Created)

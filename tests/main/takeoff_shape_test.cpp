@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         RoomProject::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         db_ = s_.openDatabase(QStringLiteral("Q80_部屋"));
     }

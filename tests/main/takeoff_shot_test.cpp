@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         RoomProject::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         db_ = s_.openDatabase(QStringLiteral("Q80_部屋"));
         db_->execute(QStringLiteral("DELETE FROM 部位ｺｰﾄﾞ設定"));

@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         RoomProject::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         db_ = s_.openDatabase(QStringLiteral("Q80_部屋"));
         db_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, キー１, キー２, 連番, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋ＮＯ, 部屋名称, "

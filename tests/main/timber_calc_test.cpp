@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         FittingsProject::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         auto c = db();
         c->execute(QStringLiteral("DELETE FROM O_木材拾E1"));

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         FittingsProject::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         auto c = db();
         // Summarised by type: the project's floor rooms and timber make way.

@@ -55,7 +55,7 @@ protected:
         testsupport::FixtureSnapshot snapshot(QStringLiteral("v2-output"), backend());
         if (!useSnapshot(snapshot, nullptr)) {
             NewProject::SetUp();
-            if (IsSkipped())
+            if (IsSkipped() || HasFatalFailure())
                 return;
             ASSERT_EQ(CreateProject(s_, kName, QStringLiteral("K-02")).outcome, NewProjectOutcome::Created)
                 << boxes().toStdString();

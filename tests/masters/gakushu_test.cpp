@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         c_ = newDatabase(QStringLiteral("kihon"));
         for (const auto& t : schema::basicInfoMasterTables())

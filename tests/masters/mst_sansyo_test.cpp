@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         master_ = newDatabase(QStringLiteral("Q80_名称"));
         for (const auto& t : schema::nameMasterTables())

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         master_ = newDatabase(QStringLiteral("Q80_名称"));
         reference_ = newDatabase(QStringLiteral("Q80_参照"));

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
         sys_->createTable(schema::lockTable());

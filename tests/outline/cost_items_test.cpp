@@ -327,7 +327,7 @@ protected:
     void SetUp() override
     {
         OutlineDb::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         master_ = newDatabase(QStringLiteral("Q80_名称M"));
         for (const auto& t : schema::nameMasterTables())

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         project_ = newDatabase(QStringLiteral("Q80_物件A"));
         for (const auto& t : schema::outlineTables())

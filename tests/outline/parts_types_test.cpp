@@ -97,7 +97,7 @@ protected:
     void SetUp() override
     {
         OutlineDb::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         for (const auto& t : schema::takeoffTables())
             if (t.name == QStringLiteral("O_仕上TYPEﾘﾝｸ"))

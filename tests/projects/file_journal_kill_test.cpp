@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         data_ = std::make_unique<TestDataRoot>();
         site_ = std::make_unique<Site>(backend(), tempPath() + QStringLiteral("/k"), prefix() + QStringLiteral("k"), true);

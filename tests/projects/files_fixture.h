@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         sys_ = newDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
         makeBasicInfo();

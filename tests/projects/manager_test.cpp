@@ -92,7 +92,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         root_ = std::make_unique<TestDataRoot>();
         sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));

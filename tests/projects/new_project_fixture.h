@@ -56,7 +56,7 @@ protected:
     void makeInstallation()
     {
         FilesTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         fittings_ = newDatabase(QString::fromUtf16(schema::kFittingsMaster));
         schema::createDatabase(*fittings_, schema::systemDatabase(schema::kFittingsMaster)->def);

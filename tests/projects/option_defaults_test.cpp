@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         basic_ = newDatabase(kBasic);
         schema::createDatabase(*basic_, schema::systemDatabase(kBasic)->def);

@@ -304,7 +304,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         lib_ = newDatabase(QStringLiteral("Q80_仕上ﾘｽﾄﾌｧｲﾙ"));
         schema::createDatabase(*lib_, schema::systemDatabase(schema::kFinishListFileTemplate)->def);

@@ -306,7 +306,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         c = newDatabase(QStringLiteral("master"));
         for (const auto& t : schema::nameMasterTables())

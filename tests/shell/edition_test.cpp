@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         root_ = std::make_unique<TestDataRoot>();
         ASSERT_TRUE(platform::db::setServerMapping(kServer, platform::db::ServerMapping{})); // registered here

@@ -17,7 +17,7 @@ using platform::Value;
 void ShellTest::SetUp()
 {
     DbTest::SetUp();
-    if (IsSkipped())
+    if (IsSkipped() || HasFatalFailure())
         return;
     sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
     for (const auto& t : schema::basicInfoSystemTables())

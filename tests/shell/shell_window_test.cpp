@@ -90,7 +90,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         dataRoot_.emplace("TEV_DATA_ROOT", tempPath().toUtf8());
         for (const char* db : {"Q80_用途ﾏｽﾀｰ", "Q80_単位ﾏｽﾀｰ", "Q80_構造ﾏｽﾀｰ", "Q80_科目記号", "Q80_仕上エラー", "Q80_名称M", "Q80_仕上L"})

@@ -52,7 +52,7 @@ protected:
         if (useSnapshot(snapshot, &masters_))
             return;
         NewProject::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         masters_ = newShellMasters();
         ASSERT_EQ(projects::CreateProject(s_, kName, QStringLiteral("K-01")).outcome, projects::NewProjectOutcome::Created)

@@ -185,7 +185,8 @@ bool DbTest::setUpMadeOnce(const QString& fixture, const std::function<void()>& 
         try {
             snapshot.hold();
         } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what();
+            // (a fatal failure, so that the test's body does not run without its database)
+            [&] { FAIL() << e.what(); }();
             return false;
         }
     }

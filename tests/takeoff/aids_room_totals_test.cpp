@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         testsupport::DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         db = newDatabase();
         for (const char* n : {"O_仕上拾Ｄ９"})

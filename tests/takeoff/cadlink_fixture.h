@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         oldRoot_ = qgetenv("TEV_DATA_ROOT");
         qputenv("TEV_DATA_ROOT", tempPath().toUtf8());

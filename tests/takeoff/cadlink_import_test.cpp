@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         CadLinkTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         folder_ = tempPath() + QStringLiteral("/TEV8SVQZ/QZ/QZDRW/現場");
         listLine(1, QStringLiteral("011"), QStringLiteral("0000000001"), 1, QStringLiteral("クロス"), QStringLiteral("1"), 1);

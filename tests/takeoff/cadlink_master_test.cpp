@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         CadLinkTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         units_ = newDatabase(QStringLiteral("Q80_単位ﾏｽﾀｰ"));
         testsupport::createTables(*units_, schema::unitMasterTables(), {u"単位ﾏｽﾀｰ"});

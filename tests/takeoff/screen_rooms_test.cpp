@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ScreenDbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         for (const auto& t : schema::projectOptionTables())
             db_->createTable(t);

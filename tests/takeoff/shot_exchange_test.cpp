@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         ScreenDbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         old_ = qgetenv("TEV_DATA_ROOT");
         qputenv("TEV_DATA_ROOT", tempPath().toUtf8());

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         ScreenDbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         db_->execute(QStringLiteral("INSERT INTO O_ショット (ショットコード, 面積, 周長) VALUES (3, 12, 14)"));
         int n = 0;

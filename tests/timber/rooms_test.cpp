@@ -87,7 +87,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         c_ = newDatabase(QStringLiteral("Q80_木材"));
         schema::createDatabase(*c_, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_木材")));

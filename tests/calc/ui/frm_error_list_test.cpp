@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         db_ = newDatabase(QStringLiteral("Q80_誤"));
         db_->createTable(*testsupport::find(schema::summaryWorkTables(), QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ")));

@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         db_ = newDatabase(QStringLiteral("Q80_一覧"));
         testsupport::createTables(

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         c_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
         c_->createTable(schema::lockTable());

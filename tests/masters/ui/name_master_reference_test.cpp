@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         NameMasterFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         me_.shareRoot = tempPath() + QStringLiteral("/share");
         const QString mei = me_.shareRoot + QStringLiteral("/TEV8SVQZ/QZ/MEI/");

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         db_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
         db_->createTable(schema::lockTable());

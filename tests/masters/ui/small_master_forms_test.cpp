@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         for (const char16_t* db : {schema::kUnitMaster, schema::kUseMaster, schema::kStructureMaster}) {
             const QString name = QString::fromUtf16(db);

@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         ConditionsDb::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         system_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
         system_->createTable(*schema::systemDatabase(schema::kBasicInfoDatabase)->def.table(QStringLiteral("排他制御")));

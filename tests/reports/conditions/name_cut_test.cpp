@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         ConditionsDb::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         auto ins = [&](const QString& sql, const platform::db::Params& p) { project_->execute(sql, p); };
         ins(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 仕上名称, 規格名称) VALUES (1, ?, ?), (2, ?, ?), (3, ?, ?)"),

@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         c = newDatabase();
         testsupport::createTables(*c, defOf(schema::kProjectTemplate).tables,

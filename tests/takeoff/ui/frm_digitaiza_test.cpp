@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         CadLinkTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         folder_ = tempPath() + QStringLiteral("/QZDRW/現場");
         exec(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TYPE_COEXIST', 0)"));
