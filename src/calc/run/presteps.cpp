@@ -6,6 +6,7 @@
 #include "platform/db/driver.h"
 #include "platform/cp932.h"
 #include "platform/db/keyed_update.h"
+#include "platform/db/recordset_impl.h"
 #include "platform/error.h"
 #include "platform/textfold.h"
 #include "platform/value_text.h"
@@ -265,6 +266,12 @@ struct FinishTables {
     }
 };
 
+// An item of the take-off lines: its room (キー１), its key (キー２), its
+// lines, and their least and greatest キー３.
+struct LineItem {
+    qint64 k1, k2, c, lo, hi;
+};
+
 // One running number over the rooms in their order, each followed by its
 // lines in key order. Type rooms go type by type, so that a room of several
 // types comes once for each and keeps the numbers (its own and its lines')
@@ -303,10 +310,7 @@ bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProg
             roomKeys.push_back(key(rs->value(0)));
         std::sort(roomKeys.begin(), roomKeys.end());
     }
-    struct Item {
-        qint64 k1, k2, c, lo, hi;
-    };
-    std::vector<Item> found;
+    std::vector<LineItem> found;
     // The rooms whose lines, in key order, take every キー３ from their
     // first one on (room, first キー３); `runs` while every room does.
     std::vector<std::pair<qint64, qint64>> firsts;
@@ -327,7 +331,7 @@ bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProg
                 counts.emplace_back(k1, 0);
             ++counts.back().second;
             if (sameRoom && found.back().k2 == k2) {
-                Item& i = found.back();
+                LineItem& i = found.back();
                 ++i.c;
                 i.hi = k3;
             } else {
@@ -339,7 +343,7 @@ bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProg
                 runs = runs && k3 == last + 1;
             last = k3;
         }
-        for (const Item& i : found)
+        for (const LineItem& i : found)
             gap = gap || i.hi - i.lo + 1 != i.c;
     }
     if (strays)
@@ -377,7 +381,7 @@ bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProg
         rows.reserve(found.size());
         qint64 before = 0;
         for (size_t n = 0; n < found.size(); ++n) {
-            const Item& i = found[n];
+            const LineItem& i = found[n];
             if (n == 0 || i.k1 != found[n - 1].k1)
                 before = 0;
             const auto r = roomNumber.constFind(i.k1);
@@ -425,12 +429,6 @@ bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProg
         t.numberLines(db, n, work + QStringLiteral(" w ON w.d = 2 AND w.k1 = a.キー１ AND w.k2 = a.キー２ AND w.k3 = a.キー３"));
     return true;
 }
-
-// An item of the take-off lines on PostgreSQL: its room (キー１), its key
-// (キー２), its lines, and their least and greatest キー３.
-struct LineItem {
-    qint64 k1, k2, c, lo, hi;
-};
 
 // The lines of the rooms numbered without a gap take their numbers from two
 // bound arrays, so that the statement is the lines' own scan and update,
@@ -499,13 +497,11 @@ bool numberLinesByArrays(Connection& db, const FinishTables& t, const std::vecto
     starts += '}';
     numbers += '}';
     // The statement names the table and its columns as they are stored.
-    const auto quoted = [](QString name) {
-        return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-    };
+    using platform::db::quoteIdent;
     QHash<QString, QString> stored;
     for (const auto& c : db.tableColumns(t.lines))
         stored.insert(platform::textfold::identifierFold(c.name), c.name);
-    const auto name = [&](const QString& c) { return quoted(stored.value(platform::textfold::identifierFold(c), c)); };
+    const auto name = [&](const QString& c) { return quoteIdent(stored.value(platform::textfold::identifierFold(c), c)); };
     const auto col = [&](const QString& c) { return QStringLiteral("a.") + name(c); };
     const QString k1 = col(QStringLiteral("キー１")), k2 = col(QStringLiteral("キー２")), k3 = col(QStringLiteral("キー３"));
     const QString seq = col(QStringLiteral("ＳＥＱＮＯ")), sub = col(QStringLiteral("ＳＥＱＮＯＳｕｂ"));
@@ -538,7 +534,7 @@ bool numberLinesByArrays(Connection& db, const FinishTables& t, const std::vecto
         QStringLiteral("UPDATE %1 AS a SET %2 = %3, %4 = CASE WHEN %5 THEN %3 ELSE NULL END, %6 = %7, %8 = %9%14 WHERE %3 IS NOT "
                        "NULL AND (%10 IS NULL OR %10 <> %3 OR %11 IS NULL OR %11 <> %7 OR %12 IS NULL OR %12 <> %9 OR CASE WHEN "
                        "%5 THEN CASE WHEN %13 IS NULL OR %13 <> %3 THEN 1 ELSE 0 END WHEN %13 IS NULL THEN 0 ELSE 1 END = 1%15)")
-            .arg(quoted(db.storedTableName(t.lines).value_or(t.lines)), name(QStringLiteral("ＳＥＱＮＯ")), n,
+            .arg(quoteIdent(db.storedTableName(t.lines).value_or(t.lines)), name(QStringLiteral("ＳＥＱＮＯ")), n,
                  name(QStringLiteral("ＳＥＱＮＯＳｕｂ")), item, name(QStringLiteral("連番Ｄ１")), k1, name(QStringLiteral("連番Ｄ９")), k2)
             .arg(seq, d1, d9, sub, codes, changed);
     try {
