@@ -191,26 +191,30 @@ class OlderExportTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The project and the unit master every test begins with, their
+        // tables made one by one once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("older-export"), [this] {
+                auto project = newDatabase(QStringLiteral("Q80_ABC"));
+                const auto& def = schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def;
+                testsupport::createTables(*project, def.tables,
+                                          {u"O_建具拾１", u"O_建具拾２", u"O_仕上拾Ｄ１", u"オプション", u"部位名称"});
+                auto units = newDatabase(QStringLiteral("units"));
+                for (const auto& t : schema::unitMasterTables())
+                    units->createTable(t);
+                units->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('1', 'ｍ', '1'), ('2', 'ヶ所', '0')"));
+                project->execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, 建具記号, 本体巾, 本体高さ, 本体個所) VALUES (1, 'AW1', '  1800', '  2000', '  3')"));
+                project->execute(QStringLiteral("INSERT INTO O_建具拾２ (キー１, キー２, 単位, 附属計算式, 附属倍数, 附属個所, 材料区分, 附属巾, 指示係数) "
+                                                "VALUES (1, 1, '1', 'W+0.1', '', '', '7', '   900', '  1.0'), (1, 2, '2', '2', '', '1', '1', '', '')"));
+                project->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, 連番, 枝番, 部屋ＮＯ, 部屋名称, 場所名称, キー１) VALUES ('D1', 1, 0, '101', '事務室', 'x', 1)"));
+                project->execute(QStringLiteral("UPDATE O_建具拾２ SET 附属材料名称 = ? WHERE キー２ = 1"), {QString(30, u'名')});
+                project->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ) VALUES ('Q80_名称ﾏｽﾀｰ', 'Q80_単位ﾏｽﾀｰ')"));
+            }))
             return;
         root_ = tempPath() + QStringLiteral("/share");
         folders_ = {root_, tempPath() + QStringLiteral("/local/TEV8/QZ/TEMP"), tempPath() + QStringLiteral("/drive")};
         QDir().mkpath(folders_.target);
-        project_ = newDatabase(QStringLiteral("Q80_ABC"));
-        const auto& def = schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def;
-        testsupport::createTables(*project_, def.tables,
-                                  {u"O_建具拾１", u"O_建具拾２", u"O_仕上拾Ｄ１", u"オプション", u"部位名称"});
-        units_ = newDatabase(QStringLiteral("units"));
-        for (const auto& t : schema::unitMasterTables())
-            units_->createTable(t);
-        units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('1', 'ｍ', '1'), ('2', 'ヶ所', '0')"));
-        project_->execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, 建具記号, 本体巾, 本体高さ, 本体個所) VALUES (1, 'AW1', '  1800', '  2000', '  3')"));
-        project_->execute(QStringLiteral("INSERT INTO O_建具拾２ (キー１, キー２, 単位, 附属計算式, 附属倍数, 附属個所, 材料区分, 附属巾, 指示係数) "
-                                         "VALUES (1, 1, '1', 'W+0.1', '', '', '7', '   900', '  1.0'), (1, 2, '2', '2', '', '1', '1', '', '')"));
-        project_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, 連番, 枝番, 部屋ＮＯ, 部屋名称, 場所名称, キー１) VALUES ('D1', 1, 0, '101', '事務室', 'x', 1)"));
-        project_->execute(QStringLiteral("UPDATE O_建具拾２ SET 附属材料名称 = ? WHERE キー２ = 1"), {QString(30, u'名')});
-        project_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ) VALUES ('Q80_名称ﾏｽﾀｰ', 'Q80_単位ﾏｽﾀｰ')"));
+        project_ = connect(QStringLiteral("Q80_ABC"));
+        units_ = connect(QStringLiteral("units"));
     }
 
     // The volumes joined and unpacked into a folder of their own; the data
