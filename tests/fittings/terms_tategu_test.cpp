@@ -144,43 +144,47 @@ class FittingTerms : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The project's rooms, fittings and ranges every test begins with,
+        // their tables made one by one once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("fitting-terms"), [this] {
+                db = newDatabase();
+                std::vector<schema::TableDef> all = schema::takeoffTables();
+                for (auto& t : schema::fittingsTables())
+                    all.push_back(t);
+                for (auto& t : schema::projectOptionTables())
+                    all.push_back(t);
+                for (const char16_t* t : {u"O_仕上拾Ｄ１", u"O_仕上拾D1TYPE", u"O_建具拾１", u"O_建具拾1TYPE", u"O_建具拾C1", u"オプションＶ２"})
+                    db->createTable(*testsupport::find(all, QString::fromUtf16(t)));
+                QStringList cols{QStringLiteral("建具計算式設定")};
+                platform::db::Params vals{Value(u"0")};
+                const BuiRange r = ranges();
+                const char16_t* parts[5] = {u"床", u"巾木", u"壁", u"廻縁", u"天井"};
+                const char16_t* nums[3] = {u"１", u"２", u"３"};
+                for (int p = 0; p < 5; ++p)
+                    for (int n = 0; n < 3; ++n)
+                        for (int e = 0; e < 2; ++e) {
+                            cols << QStringLiteral("建具部位") + QString::fromUtf16(parts[p]) + QString::fromUtf16(nums[n]) +
+                                        (e ? QStringLiteral("Ｅ") : QStringLiteral("Ｓ"));
+                            vals.push_back(Value(QStringLiteral("%1").arg(r.range[p][n][e], 3, 10, QLatin1Char('0'))));
+                        }
+                QString q = QStringLiteral("INSERT INTO オプションＶ２ (") + cols.join(u',') + QStringLiteral(") VALUES (") +
+                            QStringList(cols.size(), QStringLiteral("?")).join(u',') + u')';
+                db->execute(q, vals);
+                // Rooms: key 1 / 連番 11 skirting 60, key 2 / 連番 12 skirting 100; type room key 3 / 連番 13 skirting 80.
+                room(u"O_仕上拾Ｄ１", 1, 11, u"   60");
+                room(u"O_仕上拾Ｄ１", 2, 12, u"  100");
+                room(u"O_仕上拾D1TYPE", 3, 13, u"   80");
+                // Fittings: AW1 interior and exterior, D1 shared and interior, SD circle type, aw1 nowhere.
+                fit(u"O_建具拾１", 1, 1, u"AW1", u"0", u"", u"   900", u"  2100", u"", u"", u"1");
+                fit(u"O_建具拾１", 2, 1, u"AW1", u"1", u"2", u"  1800", u"  1200", u"   300", u"   200", u"0");
+                fit(u"O_建具拾１", 3, 1, u"D1", u"0", u"9", u"   800", u"  2000", u"   400", u"   600", u" ");
+                fit(u"O_建具拾１", 4, 1, u"D1", u" ", u"1", u"   700", u"  2000", u"   100", u"   100", u"1");
+                fit(u"O_建具拾1TYPE", 5, 1, u"SD", u"0", u"13", u"  1000", u"     0", u"", u"", u"0");
+                fit(u"O_建具拾１", 6, 1, u"X'1", u"1", u"", u"   500", u"   500", u"", u"", u"0");
+                db.reset();
+            }))
             return;
-        db = newDatabase();
-        std::vector<schema::TableDef> all = schema::takeoffTables();
-        for (auto& t : schema::fittingsTables())
-            all.push_back(t);
-        for (auto& t : schema::projectOptionTables())
-            all.push_back(t);
-        for (const char16_t* t : {u"O_仕上拾Ｄ１", u"O_仕上拾D1TYPE", u"O_建具拾１", u"O_建具拾1TYPE", u"O_建具拾C1", u"オプションＶ２"})
-            db->createTable(*testsupport::find(all, QString::fromUtf16(t)));
-        QStringList cols{QStringLiteral("建具計算式設定")};
-        platform::db::Params vals{Value(u"0")};
-        const BuiRange r = ranges();
-        const char16_t* parts[5] = {u"床", u"巾木", u"壁", u"廻縁", u"天井"};
-        const char16_t* nums[3] = {u"１", u"２", u"３"};
-        for (int p = 0; p < 5; ++p)
-            for (int n = 0; n < 3; ++n)
-                for (int e = 0; e < 2; ++e) {
-                    cols << QStringLiteral("建具部位") + QString::fromUtf16(parts[p]) + QString::fromUtf16(nums[n]) +
-                                (e ? QStringLiteral("Ｅ") : QStringLiteral("Ｓ"));
-                    vals.push_back(Value(QStringLiteral("%1").arg(r.range[p][n][e], 3, 10, QLatin1Char('0'))));
-                }
-        QString q = QStringLiteral("INSERT INTO オプションＶ２ (") + cols.join(u',') + QStringLiteral(") VALUES (") +
-                    QStringList(cols.size(), QStringLiteral("?")).join(u',') + u')';
-        db->execute(q, vals);
-        // Rooms: key 1 / 連番 11 skirting 60, key 2 / 連番 12 skirting 100; type room key 3 / 連番 13 skirting 80.
-        room(u"O_仕上拾Ｄ１", 1, 11, u"   60");
-        room(u"O_仕上拾Ｄ１", 2, 12, u"  100");
-        room(u"O_仕上拾D1TYPE", 3, 13, u"   80");
-        // Fittings: AW1 interior and exterior, D1 shared and interior, SD circle type, aw1 nowhere.
-        fit(u"O_建具拾１", 1, 1, u"AW1", u"0", u"", u"   900", u"  2100", u"", u"", u"1");
-        fit(u"O_建具拾１", 2, 1, u"AW1", u"1", u"2", u"  1800", u"  1200", u"   300", u"   200", u"0");
-        fit(u"O_建具拾１", 3, 1, u"D1", u"0", u"9", u"   800", u"  2000", u"   400", u"   600", u" ");
-        fit(u"O_建具拾１", 4, 1, u"D1", u" ", u"1", u"   700", u"  2000", u"   100", u"   100", u"1");
-        fit(u"O_建具拾1TYPE", 5, 1, u"SD", u"0", u"13", u"  1000", u"     0", u"", u"", u"0");
-        fit(u"O_建具拾１", 6, 1, u"X'1", u"1", u"", u"   500", u"   500", u"", u"", u"0");
+        db = connect();
         messages = std::make_shared<platform::ScriptedMessages>();
         platform::Messages::install(messages);
     }
