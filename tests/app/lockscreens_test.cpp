@@ -43,34 +43,42 @@ class LockScreensTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
-        for (const auto& t : schema::basicInfoSystemTables())
-            sys_->createTable(t);
-        createNamed(*sys_, schema::projectOptionTables(), {"オプション"});
-        sys_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ) VALUES (?)"), {Value(kMaster)});
-        for (const QString& l : {kA, kB})
-            sys_->execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, 使用状況) VALUES (?, '1')"), {Value(l)});
+        // The three databases every test begins with, their tables made one by
+        // one once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("lock-screens"), [this] {
+                sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
+                for (const auto& t : schema::basicInfoSystemTables())
+                    sys_->createTable(t);
+                createNamed(*sys_, schema::projectOptionTables(), {"オプション"});
+                sys_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ) VALUES (?)"), {Value(kMaster)});
+                for (const QString& l : {kA, kB})
+                    sys_->execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, 使用状況) VALUES (?, '1')"), {Value(l)});
 
-        project_ = newDatabase(kProject);
-        for (const auto& list : {schema::takeoffTables(), schema::timberTables(), schema::fittingsTables(),
-                                 schema::outlineTables(), schema::nameMasterTables(), schema::summaryProjectTables()})
-            createNamed(*project_, list, {"O_共通概要A11", "O_共通概要A12", "O_建物ﾀｲﾌﾟA4", "O_建物科目A2", "O_建物部分別A3",
-                                          "O_仕上拾Ｄ１", "O_木材拾E1", "O_建具拾１", "科目名称", "科目鑑"});
-        int key = 1;
-        for (const QString& l : {kA, kB}) {
-            project_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, ＬＯＧＩＮ, 排他区分) VALUES (?, ?, 1)"),
-                              {Value(key++), Value(l)});
-            project_->execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, LOGIN, 排他区分) VALUES (?, ?, 1)"),
-                              {Value(key++), Value(l)});
-        }
-        master_ = newDatabase(kMaster);
-        createNamed(*master_, schema::nameMasterTables(), {"科目名称"});
-        for (const QString& l : {kA, kB})
-            master_->execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, LOGIN材料, LOGIN規格) VALUES ('1', ?, '1', ?, ?)"),
-                             {Value(l == kA ? "1" : "2"), Value(l), Value(l)});
+                project_ = newDatabase(kProject);
+                for (const auto& list : {schema::takeoffTables(), schema::timberTables(), schema::fittingsTables(),
+                                         schema::outlineTables(), schema::nameMasterTables(), schema::summaryProjectTables()})
+                    createNamed(*project_, list, {"O_共通概要A11", "O_共通概要A12", "O_建物ﾀｲﾌﾟA4", "O_建物科目A2", "O_建物部分別A3",
+                                                  "O_仕上拾Ｄ１", "O_木材拾E1", "O_建具拾１", "科目名称", "科目鑑"});
+                int key = 1;
+                for (const QString& l : {kA, kB}) {
+                    project_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, ＬＯＧＩＮ, 排他区分) VALUES (?, ?, 1)"),
+                                      {Value(key++), Value(l)});
+                    project_->execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, LOGIN, 排他区分) VALUES (?, ?, 1)"),
+                                      {Value(key++), Value(l)});
+                }
+                master_ = newDatabase(kMaster);
+                createNamed(*master_, schema::nameMasterTables(), {"科目名称"});
+                for (const QString& l : {kA, kB})
+                    master_->execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, LOGIN材料, LOGIN規格) VALUES ('1', ?, '1', ?, ?)"),
+                                     {Value(l == kA ? "1" : "2"), Value(l), Value(l)});
+                sys_.reset();
+                project_.reset();
+                master_.reset();
+            }))
+            return;
+        sys_ = connect(QStringLiteral("Q80_ＱＺ基本情報"));
+        project_ = connect(kProject);
+        master_ = connect(kMaster);
 
         s_.cnSystem = sys_.get();
         s_.loginName = kA;
