@@ -36,27 +36,30 @@ public:
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The project's tables and rows every test begins with, made one by
+        // one once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("record-locks"), [this] {
+                auto db = newDatabase(QStringLiteral("Q80_物件"));
+                const QStringList wanted{"O_仕上拾Ｄ１", "O_仕上拾D1TYPE", "O_木材拾E1", "O_建具拾１", "O_建具拾1TYPE",
+                                         "O_建物ﾀｲﾌﾟA4", "O_仕上TYPEﾘﾝｸ", "O_共通概要A11", "入力編集ﾁｪｯｸ"};
+                for (const auto& list : {schema::takeoffTables(), schema::timberTables(), schema::fittingsTables(),
+                                         schema::outlineTables(), schema::projectOptionTables()})
+                    for (const auto& t : list)
+                        if (wanted.contains(t.name))
+                            db->createTable(t);
+                for (const QString& t : {QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾D1TYPE"), QStringLiteral("O_木材拾E1")})
+                    for (int key : {0, 1, 2})
+                        db->execute(QStringLiteral("INSERT INTO %1 (キー１, ＬＯＧＩＮ) VALUES (?, ?)").arg(t),
+                                    {Value(key), key == 2 ? Value(QStringLiteral("  ")) : Value::null()});
+                for (const QString& t : {QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾1TYPE")})
+                    for (int key : {0, 1, 2})
+                        db->execute(QStringLiteral("INSERT INTO %1 (キー１) VALUES (?)").arg(t), {Value(key)});
+            }))
             return;
-        db_ = newDatabase(QStringLiteral("Q80_物件"));
-        const QStringList wanted{"O_仕上拾Ｄ１", "O_仕上拾D1TYPE", "O_木材拾E1", "O_建具拾１", "O_建具拾1TYPE",
-                                 "O_建物ﾀｲﾌﾟA4", "O_仕上TYPEﾘﾝｸ", "O_共通概要A11", "入力編集ﾁｪｯｸ"};
-        for (const auto& list : {schema::takeoffTables(), schema::timberTables(), schema::fittingsTables(),
-                                 schema::outlineTables(), schema::projectOptionTables()})
-            for (const auto& t : list)
-                if (wanted.contains(t.name))
-                    db_->createTable(t);
+        db_ = connect(QStringLiteral("Q80_物件"));
         otherConn_ = connect(QStringLiteral("Q80_物件"));
         me_ = stateFor(kMe, *db_);
         other_ = stateFor(kOther, *otherConn_);
-        for (const QString& t : {QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾D1TYPE"), QStringLiteral("O_木材拾E1")})
-            for (int key : {0, 1, 2})
-                db_->execute(QStringLiteral("INSERT INTO %1 (キー１, ＬＯＧＩＮ) VALUES (?, ?)").arg(t),
-                             {Value(key), key == 2 ? Value(QStringLiteral("  ")) : Value::null()});
-        for (const QString& t : {QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾1TYPE")})
-            for (int key : {0, 1, 2})
-                db_->execute(QStringLiteral("INSERT INTO %1 (キー１) VALUES (?)").arg(t), {Value(key)});
         messages_ = std::make_shared<platform::ScriptedMessages>();
         platform::Messages::install(messages_);
     }
