@@ -132,12 +132,19 @@ class DocPickerDb : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The basic information's tables and the three registered projects,
+        // made one by one once and copied for each test; the projects' files
+        // are written for each test.
+        if (!setUpMadeOnce(QStringLiteral("doc-picker"), [this] {
+                auto sys = newDatabase(mdlChgSQL::kKihonJohoDB);
+                for (const auto& t : schema::basicInfoSystemTables())
+                    sys->createTable(t);
+                for (const auto& [name, folder] : kProjects)
+                    sys->execute(U("INSERT INTO DATATBL (物件名, 更新日付, 物件フォルダ) VALUES (?, ?, ?)"),
+                                 {Value(U(name)), Value(U("2024/05/01")), Value(U(folder))});
+            }))
             return;
-        sys_ = newDatabase(mdlChgSQL::kKihonJohoDB);
-        for (const auto& t : schema::basicInfoSystemTables())
-            sys_->createTable(t);
+        sys_ = connect(mdlChgSQL::kKihonJohoDB);
         s_.cnSystem = sys_.get();
         s_.loginName = QStringLiteral("me");
         s_.serverName = QStringLiteral("(local)");
@@ -145,17 +152,13 @@ protected:
         s_.openDatabase = [this](const QString& db) { return connect(db); };
         root_.write(QStringLiteral("TEV8SVQZ/QZ/MST/x.MDF"), "x");
         QDir().mkpath(root_.root() + QStringLiteral("/TEV8SVQZ/QZ/DATA/A"));
-        addProject(U("自物件"), U("TEV8SVQZ\\QZ\\DATA\\A\\"), true);
-        addProject(U("他物件"), U("TEV8SVQZ\\QZ\\DATA\\a\\"), true);
-        addProject(U("無い物件"), U("TEV8SVQZ\\QZ\\DATA\\A\\"), false);
+        // 無い物件 is registered without its file.
+        for (const char* name : {"自物件", "他物件"})
+            root_.write(QStringLiteral("TEV8SVQZ/QZ/DATA/A/Q80_") + U(name) + QStringLiteral(".mdf"), "x");
     }
-    void addProject(const QString& name, const QString& folder, bool file)
-    {
-        sys_->execute(U("INSERT INTO DATATBL (物件名, 更新日付, 物件フォルダ) VALUES (?, ?, ?)"),
-                      {Value(name), Value(U("2024/05/01")), Value(folder)});
-        if (file)
-            root_.write(QStringLiteral("TEV8SVQZ/QZ/DATA/A/Q80_") + name + QStringLiteral(".mdf"), "x");
-    }
+    // The registered projects: name and folder.
+    static constexpr std::pair<const char*, const char*> kProjects[] = {
+        {"自物件", "TEV8SVQZ\\QZ\\DATA\\A\\"}, {"他物件", "TEV8SVQZ\\QZ\\DATA\\a\\"}, {"無い物件", "TEV8SVQZ\\QZ\\DATA\\A\\"}};
     long long locks() { return sys_->scalar(U("SELECT COUNT(*) FROM 排他制御")).toInt(); }
     // The picker on folder A with the row of `name` current.
     void choose(docking::ui::frmDoc& d, const QString& name)
