@@ -43,19 +43,23 @@ VantorixFile vxRead(const QString& text)
 
 class VantorixRowsTest : public testsupport::DbTest {
 protected:
-    std::unique_ptr<Connection> project()
+    // The project every test reads, its tables made one by one once and
+    // copied for each test.
+    void SetUp() override
     {
-        auto c = newDatabase();
-        for (const auto& db : schema::systemDatabases())
-            if (db.def.name == QString::fromUtf16(schema::kProjectTemplate))
-                testsupport::createTables(*c, db.def.tables,
-                                          {u"O_共通概要A11", u"O_共通概要A12", u"O_概要３", u"オプションＶ４", u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９",
-                                           u"O_仕上ﾘｽﾄB1", u"部位名称", u"科目名称", u"O_建具拾１", u"O_建物ﾀｲﾌﾟA4", u"ﾀｲﾌﾟ名称"});
-        c->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー) VALUES ('1')"));
-        c->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES "
-                                  "('4', '00', '000', '001', '床'), ('4', '00', '000', '030', '壁')"));
-        return c;
+        setUpMadeOnce(QStringLiteral("vantorix-rows"), [this] {
+            auto c = newDatabase();
+            for (const auto& db : schema::systemDatabases())
+                if (db.def.name == QString::fromUtf16(schema::kProjectTemplate))
+                    testsupport::createTables(*c, db.def.tables,
+                                              {u"O_共通概要A11", u"O_共通概要A12", u"O_概要３", u"オプションＶ４", u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９",
+                                               u"O_仕上ﾘｽﾄB1", u"部位名称", u"科目名称", u"O_建具拾１", u"O_建物ﾀｲﾌﾟA4", u"ﾀｲﾌﾟ名称"});
+            c->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー) VALUES ('1')"));
+            c->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES "
+                                      "('4', '00', '000', '001', '床'), ('4', '00', '000', '030', '壁')"));
+        });
     }
+    std::unique_ptr<Connection> project() { return connect(); }
     VxRowsInput input(VantorixFile& f)
     {
         VxRowsInput in;
