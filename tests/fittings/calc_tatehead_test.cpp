@@ -29,17 +29,23 @@ class TateheadTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The work file's and the unit master's tables and rows, made one by
+        // one once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("tatehead"), [this] {
+                work_ = newDatabase(QStringLiteral("WK_建具"));
+                testsupport::createTables(*work_, tablesOf(schema::kWorkFileTemplate), {u"C_建具廻", u"オプション", u"材料名称", u"摘要名称"});
+                work_->execute(QStringLiteral("INSERT INTO オプション (細目設定) VALUES (1)"));
+                units_ = newDatabase(QStringLiteral("Q80_単位ﾏｽﾀｰ"));
+                testsupport::createTables(*units_, tablesOf(schema::kUnitMaster), {u"単位ﾏｽﾀｰ"});
+                units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('2', '㎡', '1'), "
+                                               "('5', '枚', '0')"));
+                work_.reset();
+                units_.reset();
+            }))
             return;
         platform::Messages::install(ui_);
-        work_ = newDatabase(QStringLiteral("WK_建具"));
-        testsupport::createTables(*work_, tablesOf(schema::kWorkFileTemplate), {u"C_建具廻", u"オプション", u"材料名称", u"摘要名称"});
-        work_->execute(QStringLiteral("INSERT INTO オプション (細目設定) VALUES (1)"));
-        units_ = newDatabase(QStringLiteral("Q80_単位ﾏｽﾀｰ"));
-        testsupport::createTables(*units_, tablesOf(schema::kUnitMaster), {u"単位ﾏｽﾀｰ"});
-        units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('2', '㎡', '1'), "
-                                       "('5', '枚', '0')"));
+        work_ = connect(QStringLiteral("WK_建具"));
+        units_ = connect(QStringLiteral("Q80_単位ﾏｽﾀｰ"));
         path_ = tempPath() + QStringLiteral("/TEMP/Tatehead.txt");
     }
     void TearDown() override
