@@ -29,15 +29,21 @@ protected:
         ExportDb::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const auto& project = exporttest::def(schema::kProjectTemplate);
-        for (const char16_t* t : {u"部位別部屋別集計", u"部位別部屋別集計２", u"O_仕上拾Ｄ１", u"O_仕上拾D1TYPE"})
-            db->createTable(*project.table(t));
         workPath = root.root() + QStringLiteral("/TEV8/QZ/TEMP/WKQ80_集計.Q80");
         QDir().mkpath(root.root() + QStringLiteral("/TEV8/QZ/TEMP"));
         makeByRoomWork();
-        fillByRoomProject();
         units = {{QStringLiteral("1"), QStringLiteral("m2"), QStringLiteral("1")},
                  {QStringLiteral("4"), QStringLiteral("箇所"), QStringLiteral("1")}};
+    }
+    // The by-room tables and the project's rows, made once with the
+    // export's tables and copied for each test.
+    QString stateName() const override { return QStringLiteral("by-room-summary"); }
+    void makeMore() override
+    {
+        const auto& project = exporttest::def(schema::kProjectTemplate);
+        for (const char16_t* t : {u"部位別部屋別集計", u"部位別部屋別集計２", u"O_仕上拾Ｄ１", u"O_仕上拾D1TYPE"})
+            db->createTable(*project.table(t));
+        fillByRoomProject();
     }
     // The work file of the export, filled, and open as `work`.
     void makeByRoomWork()

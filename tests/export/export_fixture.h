@@ -38,8 +38,10 @@ class ExportDb : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        if (!setUpMadeOnce(QStringLiteral("export-db"), [this] {
+        if (!setUpMadeOnce(stateName(), [this] {
                 makeTables();
+                if (!HasFatalFailure())
+                    makeMore();
                 db.reset();
             }))
             return;
@@ -79,6 +81,10 @@ protected:
         db->execute(QStringLiteral("INSERT INTO O_共通概要A11 (工事名称) VALUES ('テスト')"));
         db->execute(QStringLiteral("INSERT INTO オプションＶ２ (建具記号変換) VALUES (0)"));
     }
+    // A fixture whose every test adds the same tables or rows to `db` says
+    // so here, under a state name of its own, so that they are made once too.
+    virtual QString stateName() const { return QStringLiteral("export-db"); }
+    virtual void makeMore() {}
     void TearDown() override
     {
         db.reset();
