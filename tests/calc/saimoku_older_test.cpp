@@ -5,6 +5,7 @@
 #include "calc/saimoku/saimoku_older.h"
 #include "platform/error.h"
 #include "support/dbtest.h"
+#include "support/made_once.h"
 #include "support/scripted_messages.h"
 
 #include <gtest/gtest.h>
@@ -18,17 +19,39 @@ namespace {
 
 class SaimokuOlderTest : public testsupport::DbTest {
 protected:
-    // Each test makes a second project.
-    QByteArray serverDatabaseTemplate() override { return templateWithSpareProject(); }
+    // Every test begins with three projects: the first test of a build of
+    // the program makes them (on PostgreSQL from the template with a spare
+    // project, since it makes more than one) and keeps them as a fixture
+    // state (support/made_once.h); every later test gets a copy.
+    QByteArray serverDatabaseTemplate() override { return state_.isEmpty() ? templateWithSpareProject() : state_; }
     void SetUp() override
     {
+        testsupport::FixtureSnapshot snapshot(QStringLiteral("saimoku-older"), backend());
+        // Held before it is looked for: a newer build of the program leaves it then.
+        if (backend() == platform::db::Backend::Sqlite || !testsupport::pgServerConninfo().isEmpty()) {
+            try {
+                snapshot.hold();
+            } catch (const std::exception& e) {
+                FAIL() << e.what();
+            }
+        }
+        const bool ready = snapshot.ready();
+        state_ = ready ? snapshot.pgDatabase() : QByteArray();
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (auto* c : {&work_, &second_, &calc_}) {
-            *c = newDatabase(QStringLiteral("Q80_細目%1").arg(n_++));
-            schema::createDatabase(**c, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_細目")));
+        const QString names[] = {QStringLiteral("Q80_細目0"), QStringLiteral("Q80_細目1"), QStringLiteral("Q80_細目2")};
+        if (ready) {
+            usePrefix(snapshot.note());
+            snapshot.copyFilesTo(tempPath());
+        } else {
+            for (const QString& name : names)
+                schema::createDatabase(*newDatabase(name), schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_細目")));
+            snapshot.make(tempPath(), prefix(), ownServerDatabase());
         }
+        work_ = connect(names[0]);
+        second_ = connect(names[1]);
+        calc_ = connect(names[2]);
     }
     void option(int setting, int classes)
     {
@@ -64,7 +87,7 @@ protected:
 
     testsupport::ScriptedMessagesScope msgs_;
     std::unique_ptr<Connection> work_, second_, calc_;
-    int n_ = 0;
+    QByteArray state_;
 };
 
 } // namespace
