@@ -256,6 +256,21 @@ platform::Currency WorkRow::cur(W c) const
     return x.isNull() || x.isEmpty() ? platform::Currency{} : x.toCurrency();
 }
 
+bool sameValue(const platform::Value& a, const platform::Value& b)
+{
+    using T = platform::Value::Type;
+    if (a.type() != b.type())
+        return false;
+    switch (a.type()) {
+    case T::Text:
+        return a.asText() == b.asText();
+    case T::Date:
+        return false;
+    default:
+        return compactBits(a) == compactBits(b);
+    }
+}
+
 size_t valueHash(const platform::Value& v)
 {
     using T = platform::Value::Type;
