@@ -162,6 +162,8 @@ private:
         OwnCells& operator=(OwnCells&&) noexcept = default;
         void put(size_t k, const platform::Value& v);
         platform::Value value(size_t k) const;
+        // Sets `cell` to cell k's value (left as it is when it holds it already).
+        void writeInto(size_t k, platform::Value& cell) const;
         // The kind and bits of cell k, false when the cells are held as values.
         bool compact(size_t k, std::uint8_t& kind, std::int64_t& bits) const;
 
