@@ -165,15 +165,17 @@ struct PortionRow {
         const Value& x = (*this)[c];
         return x.isNull() || x.isEmpty() ? Currency{} : x.toCurrency();
     }
-    // Every column in order; a finish row's are put together in `scratch`.
-    std::span<const Value> columns(Columns& scratch) const
+    // The first n columns in order, into `out`: a finish row's line with
+    // its own columns laid over it.
+    void firstColumns(std::vector<Value>& out, size_t n) const
     {
+        const Columns& from = full_ ? *full_ : *line_;
+        out.assign(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(n));
         if (full_)
-            return *full_;
-        scratch = *line_;
+            return;
         for (size_t k = 0; k < kOwn.size(); ++k)
-            scratch[static_cast<size_t>(kOwn[k])] = own(k);
-        return scratch;
+            if (static_cast<size_t>(kOwn[k]) < n)
+                out[static_cast<size_t>(kOwn[k])] = own(k);
     }
     const Columns& all() const { return *full_; }
     // The line a finish row refers to, null for a row built column by column.
@@ -1259,14 +1261,13 @@ public:
 
     // The summary rows in order.
     size_t size() const { return out_.size(); }
-    // Summary row `i`, put together in `row` (`head` and `scratch` are the
-    // caller's room for its summary row and its work row's columns).
-    std::span<const Value> row(size_t i, std::vector<Value>& row, std::vector<Value>& head, PortionRow::Columns& scratch) const
+    // Summary row `i`, put together in `row` (`head` is the caller's room
+    // for its summary row).
+    std::span<const Value> row(size_t i, std::vector<Value>& row, std::vector<Value>& head) const
     {
         const Ref& r = out_[i];
         std::vector<Value>& sum = r.line == 0 ? row : head;
-        const std::span<const Value> all = r.w->columns(scratch);
-        sum.assign(all.begin(), all.begin() + P_RowEnd);
+        r.w->firstColumns(sum, P_RowEnd);
         sum[P_Kind] = r.kind;
         sum[P_Qty] = r.qty;
         sum[P_Conv] = r.conv;
@@ -1490,9 +1491,8 @@ void BubunSum_Main(Connection& work, RunContext& ctx)
     // The summary rows are put together from the work rows as they are written.
     if (sum.size() > 0) {
         std::vector<Value> row, head;
-        PortionRow::Columns scratch;
         work.bulkInsert(QStringLiteral("部分別集計"), rowColumns(false), sum.size(),
-                        [&](size_t i) { return sum.row(i, row, head, scratch); });
+                        [&](size_t i) { return sum.row(i, row, head); });
     }
     rows.clear();
 }
