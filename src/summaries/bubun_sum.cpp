@@ -165,15 +165,17 @@ struct PortionRow {
         const Value& x = (*this)[c];
         return x.isNull() || x.isEmpty() ? Currency{} : x.toCurrency();
     }
-    // Every column in order; a finish row's are put together in `scratch`.
-    std::span<const Value> columns(Columns& scratch) const
+    // The first n columns in order, into `out`: a finish row's line with
+    // its own columns laid over it.
+    void firstColumns(std::vector<Value>& out, size_t n) const
     {
+        const Columns& from = full_ ? *full_ : *line_;
+        out.assign(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(n));
         if (full_)
-            return *full_;
-        scratch = *line_;
+            return;
         for (size_t k = 0; k < kOwn.size(); ++k)
-            scratch[static_cast<size_t>(kOwn[k])] = own(k);
-        return scratch;
+            if (static_cast<size_t>(kOwn[k]) < n)
+                out[static_cast<size_t>(kOwn[k])] = own(k);
     }
     const Columns& all() const { return *full_; }
     // The line a finish row refers to, null for a row built column by column.
@@ -859,6 +861,15 @@ void Collector::timber()
     QString lastKai;
     rate_ = 1;
     long long seqNo = 1;
+    // A row's columns but its portion, inside/outside codes and quantities
+    // follow from the line's names, codes, unit and sizes: the lines of one
+    // shape (without specification lines) share the line their first row
+    // took, found again by those inputs. `k` is the row's cost item, blank
+    // for a line that gives no row.
+    struct Shape {
+        QString k;
+    };
+    RowsByInputs<11, Shape, const PortionRow::Columns*> timberShapes, paintShapes;
     while (read.next()) {
         const RowArray& lines = read.block();
         for (int r = 0; r < lines.rowCount; ++r) {
@@ -873,9 +884,65 @@ void Collector::timber()
             const QString kai1 = kai;
             auto floorKind = [&]() { return generalFloor(kai1) ? QStringLiteral("1") : kai1 == u"GG" ? QStringLiteral("2") : QStringLiteral("0"); };
 
-            const QString nameCode = text(lines, eNameCode, r);
-            const QString k = blank(text(lines, eFurikae, r)) ? nameCode.left(3) : text(lines, eFurikae, r);
-            if (!blank(k)) {
+            const int specAt = specs.rows.rowCount == 0 ? -1 : specs.find({text(lines, eKey1, r), text(lines, eKey2, r)});
+            // The own columns of a row of a line, in the order the row holds them.
+            const auto ownColumns = [&](PortionRow& w, const QString& naigai, Currency conv) {
+                w[P_Bubun1] = portion.code1;
+                w[P_Bubun2] = portion.code2;
+                w[P_Bubun] = portion.summed();
+                w[P_Naigai] = naigai;
+                w[P_NaigaiCho] = report(naigai);
+                w[P_Qty] = Currency{};
+                w[P_Conv] = conv;
+                w[P_Seq] = 0;
+                w[P_SeqNo] = seqNo++;
+            };
+            const auto at = [&](int col) { return lines.at(col, r); };
+            const auto timberConv = [&] {
+                // Loss factor of the unit: (rate + 100) / 100, 1 without a rate.
+                Currency loss = kOne;
+                for (const auto& [code, rate] : ctx_.lossRate)
+                    if (code == unit) {
+                        loss = kOne + rate;
+                        break;
+                    }
+                Currency base;
+                if (u == 1) {
+                    base = number(lines, eLength, r);
+                } else if (u == 2) {
+                    base = number(lines, eYoko, r) * number(lines, eLength, r);
+                } else if (u == 4 || u == 5 || u == 6) {
+                    const Currency pieces = number(lines, eKosho, r);
+                    base = pieces.scaled == 0 ? kOne : pieces;
+                } else {
+                    base = number(lines, eVolume, r);
+                }
+                return Mkamoku::roundHalfUp(m * c * base * loss, 4);
+            };
+            bool made = false;
+            auto* timberShape =
+                specAt >= 0 ? nullptr
+                            : timberShapes.of({at(eFurikae), at(eNameCode), at(eBashoCode), at(eBasho), at(eZaiName),
+                                               at(eKikCode), at(eKikName), at(eUnit), at(eTate), at(eYoko), at(eNaga)},
+                                              made);
+            const PortionRow::Columns* const* timberLine =
+                timberShape && !made ? timberShape->row(0) : nullptr;
+            if (timberLine) {
+                const QString& k = timberShape->info.k;
+                if (!blank(k)) {
+                    PortionRow& w = rows_.emplace_back(*timberLine, &ownTexts_);
+                    ownColumns(w, k < u"100" ? QStringLiteral("0") : floorKind(), timberConv());
+                }
+            }
+            const QString nameCode = timberLine ? QString() : text(lines, eNameCode, r);
+            const QString k = timberLine ? QString()
+                              : blank(text(lines, eFurikae, r)) ? nameCode.left(3)
+                                                               : text(lines, eFurikae, r);
+            if (!timberLine && blank(k) && timberShape) {
+                timberShape->info.k = k;
+                timberShape->rows.emplace_back(0, nullptr);
+            }
+            if (!timberLine && !blank(k)) {
                 PortionRow& w = rows_.emplace_back();
                 common(w, 4);
                 setPortion(w, portion);
@@ -906,36 +973,39 @@ void Collector::timber()
                     w[P_SunpoMae] = Mkamoku::WholeMillimetres(tate).rightJustified(4, u' ') + u'X' +
                                     Mkamoku::WholeMillimetres(yoko).rightJustified(4, u' ') + u'X' +
                                     Mkamoku::WholeMillimetres(naga).rightJustified(5, u' ');
-                // Loss factor of the unit: (rate + 100) / 100, 1 without a rate.
-                Currency loss = kOne;
-                for (const auto& [code, rate] : ctx_.lossRate)
-                    if (code == unit) {
-                        loss = kOne + rate;
-                        break;
-                    }
-                Currency base;
-                if (u == 1) {
-                    base = number(lines, eLength, r);
-                } else if (u == 2) {
-                    base = yoko * number(lines, eLength, r);
-                } else if (u == 4 || u == 5 || u == 6) {
-                    const Currency pieces = number(lines, eKosho, r);
-                    base = pieces.scaled == 0 ? kOne : pieces;
-                } else {
-                    base = number(lines, eVolume, r);
-                }
                 w[P_Qty] = Currency{};
                 w[P_Factor] = Currency{};
-                w[P_Conv] = Mkamoku::roundHalfUp(m * c * base * loss, 4);
+                w[P_Conv] = timberConv();
                 w[P_SeqNo] = seqNo++;
                 w[P_Tate] = tate;
                 w[P_Yoko] = yoko;
                 w[P_Taka] = naga;
-                copyLines(w, specs, specs.find({text(lines, eKey1, r), text(lines, eKey2, r)}));
+                copyLines(w, specs, specAt);
                 shareColumns(w);
+                if (timberShape && w.line()) {
+                    timberShape->info.k = k;
+                    timberShape->rows.emplace_back(0, w.line());
+                }
+            }
+            auto* paintShape = paintShapes.of({at(eTFurikae), at(eTNameCode), at(eTName), at(eTKikCode), at(eTKikName),
+                                               at(eTUnit), at(eTWidth), at(eTHeight), Value::null(), Value::null(),
+                                               Value::null()},
+                                              made);
+            const PortionRow::Columns* const* paintLine = paintShape && !made ? paintShape->row(0) : nullptr;
+            if (paintLine) {
+                if (!blank(paintShape->info.k)) {
+                    PortionRow& w = rows_.emplace_back(*paintLine, &ownTexts_);
+                    ownColumns(w, floorKind(), Mkamoku::roundHalfUp(m * c * number(lines, eQty, r), 2));
+                }
+                continue;
             }
             const QString paintCode = text(lines, eTNameCode, r);
             const QString kp = blank(text(lines, eTFurikae, r)) ? paintCode.left(3) : text(lines, eTFurikae, r);
+            if (paintShape) {
+                paintShape->info.k = kp;
+                if (blank(kp))
+                    paintShape->rows.emplace_back(0, nullptr);
+            }
             if (!blank(kp)) {
                 PortionRow& w = rows_.emplace_back();
                 common(w, 4);
@@ -966,6 +1036,8 @@ void Collector::timber()
                 w[P_SeqNo] = seqNo++;
                 w[P_Kaigyo] = 0;
                 shareColumns(w);
+                if (paintShape && w.line())
+                    paintShape->rows.emplace_back(0, w.line());
             }
         }
     }
@@ -1189,14 +1261,13 @@ public:
 
     // The summary rows in order.
     size_t size() const { return out_.size(); }
-    // Summary row `i`, put together in `row` (`head` and `scratch` are the
-    // caller's room for its summary row and its work row's columns).
-    std::span<const Value> row(size_t i, std::vector<Value>& row, std::vector<Value>& head, PortionRow::Columns& scratch) const
+    // Summary row `i`, put together in `row` (`head` is the caller's room
+    // for its summary row).
+    std::span<const Value> row(size_t i, std::vector<Value>& row, std::vector<Value>& head) const
     {
         const Ref& r = out_[i];
         std::vector<Value>& sum = r.line == 0 ? row : head;
-        const std::span<const Value> all = r.w->columns(scratch);
-        sum.assign(all.begin(), all.begin() + P_RowEnd);
+        r.w->firstColumns(sum, P_RowEnd);
         sum[P_Kind] = r.kind;
         sum[P_Qty] = r.qty;
         sum[P_Conv] = r.conv;
@@ -1420,9 +1491,8 @@ void BubunSum_Main(Connection& work, RunContext& ctx)
     // The summary rows are put together from the work rows as they are written.
     if (sum.size() > 0) {
         std::vector<Value> row, head;
-        PortionRow::Columns scratch;
         work.bulkInsert(QStringLiteral("部分別集計"), rowColumns(false), sum.size(),
-                        [&](size_t i) { return sum.row(i, row, head, scratch); });
+                        [&](size_t i) { return sum.row(i, row, head); });
     }
     rows.clear();
 }

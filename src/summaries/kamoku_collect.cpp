@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include <algorithm>
@@ -38,9 +39,11 @@ QString text(const Rows& rows, int col, int r)
 
 // What a finish row's keys, inside/outside code and detail code follow
 // from: its finish-list line, finish class and floor.
+// A finish-list line with the numbers of a calculated line's finish class
+// and floor among their columns' values.
 struct ComboKey {
     int line;
-    QString siageKbn, kai;
+    std::uint32_t siageKbn, kai;
     bool operator==(const ComboKey&) const = default;
     struct Hash {
         size_t operator()(const ComboKey& k) const { return qHashMulti(0, k.line, k.siageKbn, k.kai); }
@@ -402,10 +405,17 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
     const auto pair = [](std::uint32_t a, std::uint32_t b) { return (static_cast<std::uint64_t>(a) << 32) | b; };
     Currency& typeRate = ctx.typeRate;
     QString lastKai;
+    // The number of the floor value last compared with lastKai (which its
+    // text then equals), none at the start.
+    std::optional<std::uint32_t> lastKaiId;
     const bool byType = pass == 1 || ctx.opt.kaibetuSiji == u"2";
     for (int d = 0; d < items.rowCount; ++d) {
-        const QString siageKbn = text(items, 0, d);
-        const QString kai = text(items, 1, d);
+        // The class and floor texts are made only where a line's class and
+        // floor meet a memo for the first time: the rows find what follows
+        // from them by their values' numbers.
+        const std::uint32_t siageId = items.idAt(0, d), kaiId = items.idAt(1, d);
+        const auto siageText = [&] { return text(items, 0, d); };
+        const auto kaiText = [&] { return text(items, 1, d); };
         const std::vector<int>* found = nullptr;
         {
             auto memo = lineMemo.find(pair(items.idAt(4, d), items.idAt(5, d)));
@@ -417,7 +427,8 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
         }
         if (!found)
             continue;
-        if (byType && (pass == 1 || kai != lastKai)) {
+        if (byType && (pass == 1 || kaiId != lastKaiId) && (pass == 1 || kaiText() != lastKai)) {
+            const QString kai = kaiText();
             const QString t = kai.trimmed();
             long long rate = -1;
             if (t.isEmpty() || t == u"GG" || t == u"gg" || t == u"ZZ" || t == u"zz")
@@ -428,10 +439,11 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
                 typeRate = Currency::fromScaled((rate == 0 ? 1 : rate) * Currency::Scale);
             lastKai = kai;
         }
+        lastKaiId = kaiId;
         const RoomIds room{pair(items.idAt(0, d), items.idAt(1, d)), pair(items.idAt(2, d), items.idAt(3, d))};
         auto place = placesMemo.find(room);
         if (place == placesMemo.end())
-            place = placesMemo.emplace(room, &places.find(siageKbn, kai, text(items, 2, d), text(items, 3, d))).first;
+            place = placesMemo.emplace(room, &places.find(siageText(), kaiText(), text(items, 2, d), text(items, 3, d))).first;
         const Value& kshoV = *place->second;
         const Currency ksho = isNumber(kshoV) ? kshoV.toCurrency() : Currency::fromScaled(Currency::Scale);
         const Currency d9Qty = items.at(6, d).isNull() ? Currency{} : Currency::fromDouble(items.at(6, d).toDouble());
@@ -443,10 +455,10 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
         for (int r : *found) {
             // What follows from the line, finish class and floor alone is
             // worked out for the first row of each and shared by the others.
-            const ComboKey comboKey{r, siageKbn, kai};
+            const ComboKey comboKey{r, siageId, kaiId};
             auto combo = combos.find(comboKey);
             if (combo == combos.end())
-                combo = combos.emplace(comboKey, std::make_shared<const WorkRow>(comboRow(r, siageKbn, kai))).first;
+                combo = combos.emplace(comboKey, std::make_shared<const WorkRow>(comboRow(r, siageText(), kaiText()))).first;
             WorkRow& w = out.emplace_back(WorkRow::ofLine(combo->second));
             // Quantities.
             const Currency conv = roundHalfUp(lineLead[static_cast<size_t>(r)].scaled != 0

@@ -108,6 +108,15 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
 
     SummaryKeyCache keys;
     LineSharing sharing;
+    // What the first line of a shape found: whether it gives no row (no
+    // cost item), its summary class and detail kind.
+    struct Shape {
+        bool skip = false;
+        int sumClass = 0;
+        QString kind;
+    };
+    using Shapes = RowsByInputs<14, Shape, WorkRow>;
+    std::array<Shapes, 2> shapes; // timber rows, painting rows
     // Names repeat from line to line: each text fitted to its width once.
     TextsMap<2, QString> fitted;
     const QString width24 = QStringLiteral("24"), width64 = QStringLiteral("64");
@@ -165,12 +174,62 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
             const long long key2 = rows_num(lines, eKey2, r);
             const int unit = static_cast<int>(leadingNumber(text(lines, eUnit, r)).scaled / Currency::Scale);
 
+            // The converted quantity of the timber row (paint 0) or the painting row.
+            const auto converted = [&](int paint) {
+                if (paint)
+                    return roundHalfUp(cur(lines, eQty, r) * typeRate * room, 2);
+                Currency base;
+                if (unit == 4 || unit == 5 || unit == 6) {
+                    const long long pieces = rows_num(lines, eKosho, r);
+                    base = Currency::fromScaled((pieces == 0 ? 1 : pieces) * Currency::Scale);
+                } else if (unit == 2) {
+                    base = cur(lines, eYoko, r) * cur(lines, eLength, r);
+                } else if (unit == 1) {
+                    base = cur(lines, eLength, r);
+                } else {
+                    base = cur(lines, eVolume, r);
+                }
+                return roundHalfUp(base * typeRate * room, 4);
+            };
             for (int paint = 0; paint <= 1; ++paint) {
+                // Every column but the keys and quantities follows from the
+                // line's inputs below and its detail group: a row of an
+                // earlier line of the same shape is taken again.
+                const auto at = [&](int col) { return lines.at(col, r); };
+                const Shapes::Inputs in =
+                    paint ? Shapes::Inputs{at(eSiage), at(eKai), at(eTFurikae), at(eTNameCode), at(eTShukei), at(eTName),
+                                           at(eTKikCode), at(eTKikName), at(eTUnit), at(eTWidth), at(eTHeight), Value::null(),
+                                           Value::null(), Value::null()}
+                          : Shapes::Inputs{at(eSiage), at(eKai), at(eFurikae), at(eNameCode), at(eShukei), at(eBashoCode),
+                                           at(eBasho), at(eZaiName), at(eKikCode), at(eKikName), at(eUnit), at(eTate),
+                                           at(eYoko), at(eNaga)};
+                bool made = false;
+                Shapes::Entry* shape = shapes[paint].of(in, made);
+                if (shape && !made) {
+                    if (shape->info.skip)
+                        continue;
+                    const int group = ctx.saimoku.find(paint ? 5 : 4, shape->info.sumClass, shape->info.kind,
+                                                       paint ? QStringLiteral("MOT") : QStringLiteral("MOK"),
+                                                       QStringLiteral("0000000000"), 0, static_cast<int>(key1),
+                                                       static_cast<int>(key2));
+                    if (const WorkRow* like = shape->row(group)) {
+                        WorkRow& w = out.emplace_back(*like);
+                        w[W_Key1] = key1;
+                        w[W_Key2] = (key1 == 0 && key2 == 0) ? ++keySeq : key2;
+                        const Currency conv = converted(paint);
+                        w[W_ConvQty] = conv;
+                        w[W_ConvQty2] = conv;
+                        continue;
+                    }
+                }
                 const QString furikae = text(lines, paint ? eTFurikae : eFurikae, r);
                 const QString nameCode = text(lines, paint ? eTNameCode : eNameCode, r);
                 const QString kamoku = zeroCode(furikae.trimmed().isEmpty() ? nameCode.left(3) : furikae);
-                if (kamoku.trimmed().isEmpty())
+                if (kamoku.trimmed().isEmpty()) {
+                    if (shape)
+                        shape->info.skip = true;
                     continue;
+                }
                 WorkRow& w = out.emplace_back();
                 w[W_TypeKbn] = pass;
                 w[W_Kamoku] = kamoku;
@@ -184,12 +243,11 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                 const SyukeiFlag flag = keys.apply(ctx, w, FloorList::Code);
                 const QString kind = DetailKind(flag.naigai, w.text(W_Naigai));
                 const int sumClass = static_cast<int>(leadingNumber(w.text(W_SiageSum)).scaled / Currency::Scale);
-                DetailLink_Set(w, ctx,
-                               ctx.saimoku.find(paint ? 5 : 4, sumClass, kind,
-                                                paint ? QStringLiteral("MOT") : QStringLiteral("MOK"),
-                                                QStringLiteral("0000000000"), 0, static_cast<int>(key1),
-                                                static_cast<int>(key2)),
-                               sumClass, kind.toInt());
+                const int group = ctx.saimoku.find(paint ? 5 : 4, sumClass, kind,
+                                                   paint ? QStringLiteral("MOT") : QStringLiteral("MOK"),
+                                                   QStringLiteral("0000000000"), 0, static_cast<int>(key1),
+                                                   static_cast<int>(key2));
+                DetailLink_Set(w, ctx, group, sumClass, kind.toInt());
                 w[W_SaimokuTM] = QStringLiteral("     ");
                 w[W_SaimokuKikaku] = 0;
                 w[W_ListCode] = QStringLiteral("MOK");
@@ -214,7 +272,7 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                 w[W_Gosei] = 0;
                 w[W_Ketsugo] = 0;
                 w[W_GlassW] = w[W_GlassH] = Currency{};
-                Currency conv;
+                const Currency conv = converted(paint);
                 if (!paint) {
                     w[W_DataKind] = 8;
                     const QString bashoCode = text(lines, eBashoCode, r);
@@ -229,18 +287,6 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                     w[W_SunpoMae] = mokuSunpo ? sizeText(unit, cur(lines, eTate, r), cur(lines, eYoko, r),
                                                                cur(lines, eNaga, r))
                                               : blanks15;
-                    Currency base;
-                    if (unit == 4 || unit == 5 || unit == 6) {
-                        const long long pieces = rows_num(lines, eKosho, r);
-                        base = Currency::fromScaled((pieces == 0 ? 1 : pieces) * Currency::Scale);
-                    } else if (unit == 2) {
-                        base = cur(lines, eYoko, r) * cur(lines, eLength, r);
-                    } else if (unit == 1) {
-                        base = cur(lines, eLength, r);
-                    } else {
-                        base = cur(lines, eVolume, r);
-                    }
-                    conv = roundHalfUp(base * typeRate * room, 4);
                     w[W_SunTate] = cur(lines, eTate, r);
                     w[W_SunYoko] = cur(lines, eYoko, r);
                     w[W_SunTaka] = cur(lines, eNaga, r);
@@ -258,7 +304,6 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                     w[W_SunpoMae] = (tosoSunpo && (tUnit == 4 || tUnit == 5))
                                         ? millimetres(cur(lines, eTWidth, r), 6) + u'×' + millimetres(cur(lines, eTHeight, r), 6)
                                         : blanks15;
-                    conv = roundHalfUp(cur(lines, eQty, r) * typeRate * room, 2);
                     w[W_OutOrder2] = 0;
                 }
                 w[W_ConvQty] = conv;
@@ -277,6 +322,11 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                     }
                 }
                 w = sharing.share(std::move(w));
+                if (shape) {
+                    shape->info = {false, sumClass, kind};
+                    if (!w.hasExtra())
+                        shape->rows.emplace_back(group, w);
+                }
             }
         }
     }

@@ -148,6 +148,37 @@ void WorkRow::OwnCells::put(size_t k, const platform::Value& v)
     kind_[k] = static_cast<std::uint8_t>(v.type());
 }
 
+void WorkRow::OwnCells::writeInto(size_t k, platform::Value& cell) const
+{
+    using T = platform::Value::Type;
+    if (values_) {
+        cell = (*values_)[k];
+        return;
+    }
+    if (kind_[k] == kBlanks5 || kind_[k] == kRightAligned5) {
+        // The rows of a line written one after another mostly share their
+        // detail number: a text the cell holds already is kept.
+        std::array<char16_t, 5> chars;
+        chars.fill(u' ');
+        if (kind_[k] == kRightAligned5) {
+            std::int64_t n = bits_[k];
+            size_t at = chars.size();
+            do {
+                chars[--at] = static_cast<char16_t>(u'0' + n % 10);
+                n /= 10;
+            } while (n > 0 && at > 0);
+        }
+        if (cell.isText() && QStringView(cell.asText()) == QStringView(chars.data(), chars.size()))
+            return;
+        cell = platform::Value(QString(reinterpret_cast<const QChar*>(chars.data()), chars.size()));
+        return;
+    }
+    const auto kind = static_cast<T>(kind_[k]);
+    if (cell.type() == kind && kind != T::Text && kind != T::Date && compactBits(cell) == bits_[k])
+        return;
+    cell = fromCompact(kind, bits_[k]);
+}
+
 platform::Value WorkRow::OwnCells::value(size_t k) const
 {
     using T = platform::Value::Type;
@@ -214,7 +245,7 @@ std::span<const platform::Value> WorkRow::columns(Columns& scratch) const
     if (full_)
         return *full_;
     for (size_t k = 0; k < kOwn.size(); ++k)
-        scratch[static_cast<size_t>(kOwn[k])] = own_.value(k);
+        own_.writeInto(k, scratch[static_cast<size_t>(kOwn[k])]);
     return scratch;
 }
 
@@ -254,6 +285,21 @@ platform::Currency WorkRow::cur(W c) const
 {
     const platform::Value& x = (*this)[c];
     return x.isNull() || x.isEmpty() ? platform::Currency{} : x.toCurrency();
+}
+
+bool sameValue(const platform::Value& a, const platform::Value& b)
+{
+    using T = platform::Value::Type;
+    if (a.type() != b.type())
+        return false;
+    switch (a.type()) {
+    case T::Text:
+        return a.asText() == b.asText();
+    case T::Date:
+        return false;
+    default:
+        return compactBits(a) == compactBits(b);
+    }
 }
 
 size_t valueHash(const platform::Value& v)

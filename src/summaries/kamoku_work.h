@@ -162,6 +162,8 @@ private:
         OwnCells& operator=(OwnCells&&) noexcept = default;
         void put(size_t k, const platform::Value& v);
         platform::Value value(size_t k) const;
+        // Sets `cell` to cell k's value (left as it is when it holds it already).
+        void writeInto(size_t k, platform::Value& cell) const;
         // The kind and bits of cell k, false when the cells are held as values.
         bool compact(size_t k, std::uint8_t& kind, std::int64_t& bits) const;
 
@@ -271,6 +273,69 @@ private:
         std::vector<Variant> of; // the line with one column set to another value
     };
     std::unordered_map<const WorkRow*, Variants> variants_;
+};
+
+// Whether two values are alike in type and content exactly: texts by their
+// characters, other values by their bits (-0.0 is not 0.0); a date is
+// alike no other value.
+bool sameValue(const platform::Value& a, const platform::Value& b);
+
+// Rows that follow from a few input values of a source line and from a
+// small number looked up per line (a detail group): a row built once for a
+// set of inputs is given again for the later lines with the same inputs,
+// so that the many lines of one shape build their shared columns once.
+// A few thousand sets of inputs are kept at most.
+// `Info` is what the first build found about the inputs.
+template <size_t N, class Info, class Row>
+class RowsByInputs {
+public:
+    using Inputs = std::array<platform::Value, N>;
+    struct Entry {
+        Inputs inputs;
+        Info info;
+        std::vector<std::pair<int, Row>> rows; // by the number
+        const Row* row(int n) const
+        {
+            for (const auto& [k, r] : rows)
+                if (k == n)
+                    return &r;
+            return nullptr;
+        }
+    };
+    // The entry of `in`, made empty (with `info` left to be filled) when
+    // there is none; null when the inputs cannot be matched (a date).
+    Entry* of(const Inputs& in, bool& made)
+    {
+        made = false;
+        size_t h = 1469598103934665603ULL;
+        for (const platform::Value& v : in) {
+            if (v.type() == platform::Value::Type::Date)
+                return nullptr;
+            h = (h ^ valueHash(v)) * 1099511628211ULL;
+        }
+        std::vector<Entry>& bucket = entries_[h];
+        for (Entry& e : bucket) {
+            bool same = true;
+            for (size_t i = 0; i < N && same; ++i)
+                same = sameValue(e.inputs[i], in[i]);
+            if (same)
+                return &e;
+        }
+        made = true;
+        if (++count_ > kKept) {
+            // A run of many shapes keeps only the latest: the entries are a
+            // copy of what the rows hold.
+            entries_.clear();
+            count_ = 1;
+            return &entries_[h].emplace_back(Entry{in, {}, {}});
+        }
+        return &bucket.emplace_back(Entry{in, {}, {}});
+    }
+
+private:
+    static constexpr size_t kKept = 4096;
+    size_t count_ = 0;
+    std::unordered_map<size_t, std::vector<Entry>> entries_;
 };
 
 // A list of names from literals.

@@ -431,6 +431,115 @@ TEST_P(CostItemSummary, TimberOfAPortionOneSummaryRowEach)
                            QStringLiteral("3|A01|杉|3|0|0|8.4"), QStringLiteral("3|A01|桧|4|0|0|5.25")}));
 }
 
+TEST_P(CostItemSummary, TimberLinesOfOneShapeAndLinesDifferingInOneInputEachKeepTheirOwnColumns)
+{
+    // Lines that repeat an earlier line's names, codes, unit and sizes take
+    // the columns its rows were given; a line that differs from it in one of
+    // them, or only in a size's sign, or whose keys find a detail code, has
+    // its own. Each case is a line after the first; a repeat of the first
+    // line follows each, so that a case's columns given to a repeat show too.
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, "30"}, {3, "1"}, {3, "2"}, {2, "40"}, {3, "1"}});
+    floors({"1"});
+    db->execute(QStringLiteral("INSERT INTO O_建物部分別A3 (連番, 枝番, 部分ｺｰﾄﾞ1, 部分ｺｰﾄﾞ2, 部位ｺｰﾄﾞ) VALUES (1, 0, 'A01', '', '')"));
+    db->execute(QStringLiteral("INSERT INTO 部分鑑 (キー, 種目ｺｰﾄﾞ, 部分1ｺｰﾄﾞ) VALUES (1, '01', 'A01')"));
+    db->execute(QStringLiteral("INSERT INTO C_木材拾E1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所, 部分別ｺｰﾄﾞ) "
+                               "VALUES (0, 11, '1', '', '0001', 1, 'A01')"));
+    struct Line {
+        const char *shukei, *unit, *basho, *name, *kikaku, *paint;
+        double tate;
+    };
+    const Line first{"1", "1", "床", "杉", "特一等", "OP", 0.105};
+    const std::vector<Line> cases = {
+        {"2", "1", "床", "杉", "特一等", "OP", 0.105},  // summary code
+        {"1", "5", "床", "杉", "特一等", "OP", 0.105},  // unit
+        {"1", "1", "壁", "杉", "特一等", "OP", 0.105},  // place name
+        {"1", "1", "床", "桧", "特一等", "OP", 0.105},  // material name
+        {"1", "1", "床", "杉", "一等", "OP", 0.105},    // specification name
+        {"1", "1", "床", "杉", "特一等", "EP", 0.105},  // painting name
+        {"1", "1", "床", "杉", "特一等", "OP", 0.12},   // size
+        {"1", "1", "床", "杉", "特一等", "OP", -0.105}, // the size's sign
+    };
+    int seq = 0;
+    auto insert = [&](const Line& l) {
+        ++seq;
+        db->execute(QStringLiteral("INSERT INTO C_木材拾E9 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, SEQNO, 木材振替科目, "
+                                   "集計ｺｰﾄﾞ, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, 木材個所, 木材長さ計, 木材材積計, "
+                                   "塗装振替科目, 塗装集計ｺｰﾄﾞ, 塗装単位, 数量, キー１, キー２, 木材場所名称, 木材材料名称, "
+                                   "木材規格名称, 塗装名称) VALUES (0, 11, '1', '', '0001', ?, '030', ?, ?, ?, 0.045, 1, 2, ?, 0, "
+                                   "'040', '1', '3', ?, ?, 1, ?, ?, ?, ?)"),
+                    {Value(seq), Value(l.shukei), Value(l.unit), Value(l.tate), Value(seq), Value(seq), Value(seq),
+                     Value(QString::fromUtf8(l.basho)), Value(QString::fromUtf8(l.name)), Value(QString::fromUtf8(l.kikaku)),
+                     Value(QString::fromUtf8(l.paint))});
+    };
+    insert(first);
+    for (const Line& l : cases) {
+        insert(l);
+        insert(first);
+    }
+    // A detail code for the keys of line 3 alone, a repeat of the first line.
+    db->execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード) VALUES ('1', 11)"));
+    for (int siage : {0, 11})
+        for (int naigai = 0; naigai <= 3; ++naigai)
+            db->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
+                                       "細目, 細目枝番) VALUES (4, ?, ?, 'MOK', '0000000000', 0, 3, 1, '030', '1', 'S03', 1)"),
+                        {Value(siage), Value(QString::number(naigai))});
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 区分２, キー１ FROM 科目別集計ワーク WHERE 細目 = 'S03'")), QStringList{"0|3"});
+    // The timber row of line n: its summary code, size text, place, names
+    // and quantity (length n, or 2 pieces); the painting row: its name and
+    // quantity n.
+    auto timberRow = [](const Line& l, int n) {
+        const bool pieces = QByteArray(l.unit) == "5";
+        const QString size = pieces ? QStringLiteral("%1X  45X 1000").arg(qRound(l.tate * 1000), 4)
+                                    : QStringLiteral("%1×    45").arg(qRound(l.tate * 1000), 6);
+        return QStringLiteral("0|%1|  %2|%3|%4|%5|%6|%7")
+            .arg(n)
+            .arg(QString::fromUtf8(l.shukei), size, QString::fromUtf8(l.basho), QString::fromUtf8(l.name),
+                 QString::fromUtf8(l.kikaku))
+            .arg(pieces ? 2 : n);
+    };
+    auto paintRow = [](const Line& l, int n) { return QStringLiteral("1|%1|%2|%1").arg(n).arg(QString::fromUtf8(l.paint)); };
+    QStringList timberRows, paintRows;
+    std::vector<const Line*> order{&first};
+    for (const Line& l : cases)
+        order.insert(order.end(), {&l, &first});
+    for (size_t i = 0; i < order.size(); ++i) {
+        timberRows << timberRow(*order[i], static_cast<int>(i + 1));
+        paintRows << paintRow(*order[i], static_cast<int>(i + 1));
+    }
+    // The names as written are padded to their widths: compared without
+    // the blanks after them.
+    auto trimmed = [&](const QString& sql) {
+        QStringList out;
+        for (const QString& r : rows(sql)) {
+            QStringList cells = r.split(u'|');
+            for (QString& c : cells)
+                while (c.endsWith(u' '))
+                    c.chop(1);
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    EXPECT_EQ(trimmed(QStringLiteral("SELECT 区分２, キー１, 集計ｺｰﾄﾞ, 建具寸法前, 場所名称, 仕上名称, 規格名称, 変換後数量 "
+                                     "FROM 科目別集計ワーク WHERE 区分２ = 0 ORDER BY キー１")),
+              timberRows);
+    EXPECT_EQ(trimmed(QStringLiteral("SELECT 区分２, キー１, 仕上名称, 変換後数量 FROM 科目別集計ワーク WHERE 区分２ = 1 "
+                                     "ORDER BY キー１")),
+              paintRows);
+    // The portion work rows, timber and painting in turn: size text, names and quantity.
+    QStringList portionRows;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const Line& l = *order[i];
+        const QStringList t = timberRow(l, static_cast<int>(i + 1)).split(u'|');
+        portionRows << QStringList{t[3], t[4], t[5], t[6], t[7]}.join(u'|')
+                    << QString(15, u' ') + QStringLiteral("|<null>|%1||%2").arg(QString::fromUtf8(l.paint)).arg(i + 1);
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT 建具寸法前, 場所名称, 仕上名称, 規格名称, 変換後数量 FROM 部分別集計ワーク "
+                                  "WHERE ﾘｽﾄ区分 = 4 ORDER BY SEQNO")),
+              portionRows);
+}
+
 TEST_P(CostItemSummary, FittingBodiesAndSurroundingsMergedAndNumbered)
 {
     layout(1, {"1", "3", "5"});
