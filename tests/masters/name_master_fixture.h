@@ -15,9 +15,12 @@ class NameMasterFixture : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        // The three databases, their tables made one by one once and copied
-        // for each test.
-        if (!setUpMadeOnce(QStringLiteral("name-master"), [this] {
+        // The three databases, their tables made one by one once a suite and
+        // copied for each test (the suites are in more than one test program,
+        // and each program keeps states of its own).
+        QString suite = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+        suite = suite.mid(suite.lastIndexOf(u'/') + 1);
+        if (!setUpMadeOnce(QStringLiteral("name-master-") + suite, [this] {
                 auto sys = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
                 sys->createTable(schema::lockTable());
                 for (const auto& t : schema::basicInfoOptionTables())
