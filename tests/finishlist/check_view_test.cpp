@@ -91,29 +91,37 @@ class CheckViewDbTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The project, the name master and the units with their rows, made once
+        // and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("check-view"), [this] {
+                db_ = newDatabase(QStringLiteral("Q80_検図"));
+                testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                                          {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"部位名称"});
+                master_ = newDatabase(QStringLiteral("Q80_名称M"));
+                testsupport::createTables(*master_, schema::nameMasterTables(), {u"部位名称"});
+                units_ = newDatabase(QString::fromUtf16(schema::kUnitMaster));
+                for (const auto& t : schema::unitMasterTables())
+                    units_->createTable(t);
+                units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('1', 'm2')"));
+                // 部位 001 named in the project and in the master (the project's
+                // wins), part 002 only in the master.
+                for (auto* c : {db_.get(), master_.get()})
+                    c->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', '000', '001', ?)"),
+                               {Value(c == db_.get() ? QStringLiteral("床B") : QStringLiteral("床M"))});
+                master_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', '000', '002', '壁M')"));
+                list(1, "001", "0000000012", 1, "001", "0000000012", "タイル", "  1500", "002", 1);
+                list(2, "001", "0000000012", 2, "   ", QString(10, u' '), "下地", "", "", 0);
+                list(3, "002", "0000000001", 1, "002", "0000000001", "クロス", "", "", 1);
+                db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, 規格名称２, 規格コード２, 規格名称４) "
+                                            "VALUES ('001', '0000000012', 1, '厚2.0', '012005', '防滑')"));
+                db_.reset();
+                master_.reset();
+                units_.reset();
+            }))
             return;
-        db_ = newDatabase(QStringLiteral("Q80_検図"));
-        testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
-                                  {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"部位名称"});
-        master_ = newDatabase(QStringLiteral("Q80_名称M"));
-        testsupport::createTables(*master_, schema::nameMasterTables(), {u"部位名称"});
-        units_ = newDatabase(QString::fromUtf16(schema::kUnitMaster));
-        for (const auto& t : schema::unitMasterTables())
-            units_->createTable(t);
-        units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('1', 'm2')"));
-        // 部位 001 named in the project and in the master (the project's
-        // wins), part 002 only in the master.
-        for (auto* c : {db_.get(), master_.get()})
-            c->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', '000', '001', ?)"),
-                       {Value(c == db_.get() ? QStringLiteral("床B") : QStringLiteral("床M"))});
-        master_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', '000', '002', '壁M')"));
-        list(1, "001", "0000000012", 1, "001", "0000000012", "タイル", "  1500", "002", 1);
-        list(2, "001", "0000000012", 2, "   ", QString(10, u' '), "下地", "", "", 0);
-        list(3, "002", "0000000001", 1, "002", "0000000001", "クロス", "", "", 1);
-        db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, 規格名称２, 規格コード２, 規格名称４) "
-                                    "VALUES ('001', '0000000012', 1, '厚2.0', '012005', '防滑')"));
+        db_ = connect(QStringLiteral("Q80_検図"));
+        master_ = connect(QStringLiteral("Q80_名称M"));
+        units_ = connect(QString::fromUtf16(schema::kUnitMaster));
     }
     void list(int key, const char* part, const QString& finish, int eda, const char* listPart, const QString& listFinish,
               const char* name, const char* factor, const char* sumPart, int border)

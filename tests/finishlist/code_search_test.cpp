@@ -18,16 +18,18 @@ class CodeSearchTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The project's tables and classes, made once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("code-search"), [this] {
+                auto db = newDatabase(QStringLiteral("Q80_検索"));
+                testsupport::createTables(*db, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                                          {u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９", u"O_仕上拾D1TYPE", u"O_仕上拾D9TYPE", u"O_概要２",
+                                           u"オプションＶ４", u"ﾀｲﾌﾟ名称", u"O_仕上ﾘｽﾄB1", u"部位名称"});
+                for (int c : {1, 2})
+                    db->execute(QStringLiteral("INSERT INTO O_概要２ (仕上区分コード, 仕上区分名称) VALUES (?, ?)"),
+                                {Value(c), Value(QStringLiteral("区分%1").arg(c))});
+            }))
             return;
-        db_ = newDatabase(QStringLiteral("Q80_検索"));
-        testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
-                                  {u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９", u"O_仕上拾D1TYPE", u"O_仕上拾D9TYPE", u"O_概要２",
-                                   u"オプションＶ４", u"ﾀｲﾌﾟ名称", u"O_仕上ﾘｽﾄB1", u"部位名称"});
-        for (int c : {1, 2})
-            db_->execute(QStringLiteral("INSERT INTO O_概要２ (仕上区分コード, 仕上区分名称) VALUES (?, ?)"),
-                         {Value(c), Value(QStringLiteral("区分%1").arg(c))});
+        db_ = connect(QStringLiteral("Q80_検索"));
     }
     // A room with one finish item of part 001, finish 12 (and a second
     // line of that item that does not open it).

@@ -58,39 +58,45 @@ class SansyoTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The masters, the basic information and the two projects' tables with
+        // their rows, made once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("finish-reference"), [this] {
+                for (const QString& db : {mdlChgSQL::kYotoMstDB, mdlChgSQL::kTaniMstDB, mdlChgSQL::kKozoMstDB,
+                                          mdlChgSQL::kKamokuKigoDB, mdlChgSQL::kSiageErrorDB, mdlChgSQL::kSiageListDB,
+                                          QStringLiteral("Q80_名称")})
+                    newDatabase(db);
+                newDatabase(QStringLiteral("Q80_ＱＺ基本情報"))->createTable(schema::lockTable());
+                const auto& tables = schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables;
+                db_ = newDatabase(QStringLiteral("Q80_自物件"));
+                testsupport::createTables(*db_, tables, {u"オプション", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"細目", u"オプションＶ５", u"O_概要２"});
+                db_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) "
+                                            "VALUES (?, ?, ?, ?, ?)"),
+                             {Value(QStringLiteral("Q80_名称")), Value(mdlChgSQL::kTaniMstDB), Value(mdlChgSQL::kYotoMstDB),
+                              Value(mdlChgSQL::kKozoMstDB), Value(mdlChgSQL::kSiageListDB)});
+                other_ = newDatabase(QStringLiteral("Q80_他物件"));
+                testsupport::createTables(*other_, tables, {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"細目", u"オプションＶ５", u"部位名称"});
+                // Character finish codes in the other project, numeric ones (the
+                // default) in the open one.
+                other_->execute(QStringLiteral("DELETE FROM オプションＶ５ WHERE オプションキー = 'SIAGE_SIAGECODE_SORT'"));
+                other_->execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('SIAGE_SIAGECODE_SORT', 1)"));
+                // Two parts; part 002 with finishes "B" and "A" (character codes).
+                other_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', '000', '002', '他の壁')"));
+                int key = 0;
+                for (const auto& [part, finish, name] : std::vector<std::tuple<QString, QString, QString>>{
+                         {"001", "000000000A", "床"}, {"002", "000000000B", "壁B"}, {"002", "000000000A", "壁A"}})
+                    other_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                                   "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 単位, 振替科目, 罫線指示) "
+                                                   "VALUES ('B1', ?, 0, 1, ?, ?, ?, ?, ?, '1', '010', 1)"),
+                                    {Value(++key), Value(part), Value(finish), Value(part), Value(finish), Value(name)});
+                db_.reset();
+                other_.reset();
+            }))
             return;
         s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
         s_.openDatabase = [this](const QString& db) { return Connection::open(settingsFor(db)); };
-        for (const QString& db : {mdlChgSQL::kYotoMstDB, mdlChgSQL::kTaniMstDB, mdlChgSQL::kKozoMstDB,
-                                  mdlChgSQL::kKamokuKigoDB, mdlChgSQL::kSiageErrorDB, mdlChgSQL::kSiageListDB,
-                                  QStringLiteral("Q80_名称")})
-            keep_.push_back(newDatabase(db));
-        sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
-        sys_->createTable(schema::lockTable());
-        const auto& tables = schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables;
-        db_ = newDatabase(QStringLiteral("Q80_自物件"));
-        testsupport::createTables(*db_, tables, {u"オプション", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"細目", u"オプションＶ５", u"O_概要２"});
-        db_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) "
-                                    "VALUES (?, ?, ?, ?, ?)"),
-                     {Value(QStringLiteral("Q80_名称")), Value(mdlChgSQL::kTaniMstDB), Value(mdlChgSQL::kYotoMstDB),
-                      Value(mdlChgSQL::kKozoMstDB), Value(mdlChgSQL::kSiageListDB)});
-        other_ = newDatabase(QStringLiteral("Q80_他物件"));
-        testsupport::createTables(*other_, tables, {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"細目", u"オプションＶ５", u"部位名称"});
-        // Character finish codes in the other project, numeric ones (the
-        // default) in the open one.
-        other_->execute(QStringLiteral("DELETE FROM オプションＶ５ WHERE オプションキー = 'SIAGE_SIAGECODE_SORT'"));
-        other_->execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('SIAGE_SIAGECODE_SORT', 1)"));
-        // Two parts; part 002 with finishes "B" and "A" (character codes).
-        other_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', '000', '002', '他の壁')"));
-        int key = 0;
-        for (const auto& [part, finish, name] : std::vector<std::tuple<QString, QString, QString>>{
-                 {"001", "000000000A", "床"}, {"002", "000000000B", "壁B"}, {"002", "000000000A", "壁A"}})
-            other_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
-                                           "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 単位, 振替科目, 罫線指示) "
-                                           "VALUES ('B1', ?, 0, 1, ?, ?, ?, ?, ?, '1', '010', 1)"),
-                            {Value(++key), Value(part), Value(finish), Value(part), Value(finish), Value(name)});
+        sys_ = connect(QStringLiteral("Q80_ＱＺ基本情報"));
+        db_ = connect(QStringLiteral("Q80_自物件"));
+        other_ = connect(QStringLiteral("Q80_他物件"));
         s_.cnSystem = sys_.get();
         s_.loginName = QStringLiteral("me");
         modDBCommon::StateConnections(s_).setDatabases({QStringLiteral("Q80_自物件"), {}, {}});
@@ -109,7 +115,6 @@ protected:
     TestDataRoot root_; // the settings files of the window
     testsupport::ScriptedMessagesScope msgs_;
     app::AppState s_;
-    std::vector<std::unique_ptr<Connection>> keep_;
     std::unique_ptr<Connection> sys_, db_, other_;
     std::unique_ptr<app::OpenProject> project_;
     FakeTakeoff side_;

@@ -5,6 +5,7 @@
 #include "finishlist/ui/data_sl.h"
 
 #include "app/schema/databases.h"
+#include "app/schema/procedures.h"
 #include "common/settings_files.h"
 #include "finishlist/columns.h"
 #include "finishlist/library.h"
@@ -31,22 +32,30 @@ class LibraryLearningTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The finish-list file and the learning master with their rows, built
+        // once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("library-learning"), [this] {
+                lib_ = newDatabase(QStringLiteral("Q80_仕上学習L"));
+                schema::buildDatabase(*lib_, schema::databaseLike(schema::kFinishListFileTemplate, QStringLiteral("Q80_仕上学習L")),
+                                      schema::systemDatabase(schema::kFinishListFileTemplate)->kind);
+                for (int eda : {1, 2})
+                    lib_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                                 "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 振替科目) "
+                                                 "VALUES ('B1', ?, 0, ?, '001', '0000000005', ?, ?, 'OLD', ?)"),
+                                  {Value(eda), Value(eda), Value(eda == 1 ? QStringLiteral("001") : QStringLiteral("   ")),
+                                   Value(eda == 1 ? QStringLiteral("0000000005") : QString(10, u' ')),
+                                   eda == 1 ? Value(QStringLiteral("123")) : Value()});
+                basic_ = newDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
+                testsupport::createTables(*basic_, schema::systemDatabase(QString::fromUtf16(schema::kBasicInfoDatabase))->def.tables,
+                                          {u"学習マスター"});
+                basic_->execute(QStringLiteral("INSERT INTO 学習マスター (仕上名称, 振替科目) VALUES ('LEARNT', '045')"));
+                lib_.reset();
+                basic_.reset();
+            }))
             return;
-        lib_ = newDatabase(QStringLiteral("Q80_仕上学習L"));
-        schema::createDatabase(*lib_, schema::databaseLike(schema::kFinishListFileTemplate, QStringLiteral("Q80_仕上学習L")));
-        for (int eda : {1, 2})
-            lib_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
-                                         "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 振替科目) "
-                                         "VALUES ('B1', ?, 0, ?, '001', '0000000005', ?, ?, 'OLD', ?)"),
-                          {Value(eda), Value(eda), Value(eda == 1 ? QStringLiteral("001") : QStringLiteral("   ")),
-                           Value(eda == 1 ? QStringLiteral("0000000005") : QString(10, u' ')),
-                           eda == 1 ? Value(QStringLiteral("123")) : Value()});
-        basic_ = newDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
-        testsupport::createTables(*basic_, schema::systemDatabase(QString::fromUtf16(schema::kBasicInfoDatabase))->def.tables,
-                                  {u"学習マスター"});
-        basic_->execute(QStringLiteral("INSERT INTO 学習マスター (仕上名称, 振替科目) VALUES ('LEARNT', '045')"));
+        schema::registerProcedures();
+        lib_ = connect(QStringLiteral("Q80_仕上学習L"));
+        basic_ = connect(QString::fromUtf16(schema::kBasicInfoDatabase));
     }
 
     // The maintenance screen on part 001 with the learning switch as given;

@@ -5,6 +5,7 @@
 #include "finishlist/ui/data_sl.h"
 
 #include "app/schema/databases.h"
+#include "app/schema/procedures.h"
 #include "finishlist/columns.h"
 #include "finishlist/library.h"
 #include "finishlist/ui/add_bui.h"
@@ -41,24 +42,34 @@ class LibraryMaintenanceTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The finish-list file, the names and the units with their rows, made
+        // once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("library-maintenance"), [this] {
+                lib_ = newDatabase(kLib);
+                schema::buildDatabase(*lib_, schema::databaseLike(schema::kFinishListFileTemplate, kLib),
+                                      schema::systemDatabase(schema::kFinishListFileTemplate)->kind);
+                line(1, QStringLiteral("FLOOR"));
+                line(2, QStringLiteral("BASE"));
+                line(3, QStringLiteral("TOP"));
+                names_ = newDatabase(QStringLiteral("Q80_保守名称"));
+                testsupport::createTables(*names_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                                          {u"部位名称"});
+                for (const auto& [code, name] : {std::pair{"001", "床"}, std::pair{"007", "ABC"}})
+                    names_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) "
+                                                   "VALUES (4, '00', '000', ?, ?)"),
+                                    {Value(QString::fromUtf8(code)), Value(QString::fromUtf8(name))});
+                units_ = newDatabase(QStringLiteral("Q80_保守単位"));
+                testsupport::createTables(*units_, schema::systemDatabase(schema::kUnitMaster)->def.tables, {u"単位ﾏｽﾀｰ"});
+                units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('0', 'm2'), ('1', 'm')"));
+                lib_.reset();
+                names_.reset();
+                units_.reset();
+            }))
             return;
-        lib_ = newDatabase(kLib);
-        schema::createDatabase(*lib_, schema::databaseLike(schema::kFinishListFileTemplate, kLib));
-        line(1, QStringLiteral("FLOOR"));
-        line(2, QStringLiteral("BASE"));
-        line(3, QStringLiteral("TOP"));
-        names_ = newDatabase(QStringLiteral("Q80_保守名称"));
-        testsupport::createTables(*names_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
-                                  {u"部位名称"});
-        for (const auto& [code, name] : {std::pair{"001", "床"}, std::pair{"007", "ABC"}})
-            names_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) "
-                                           "VALUES (4, '00', '000', ?, ?)"),
-                            {Value(QString::fromUtf8(code)), Value(QString::fromUtf8(name))});
-        units_ = newDatabase(QStringLiteral("Q80_保守単位"));
-        testsupport::createTables(*units_, schema::systemDatabase(schema::kUnitMaster)->def.tables, {u"単位ﾏｽﾀｰ"});
-        units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('0', 'm2'), ('1', 'm')"));
+        schema::registerProcedures();
+        lib_ = connect(kLib);
+        names_ = connect(QStringLiteral("Q80_保守名称"));
+        units_ = connect(QStringLiteral("Q80_保守単位"));
     }
     // Line `eda` of finish 5 of part 001.
     void line(int eda, const QString& name) { testsupport::AddLibraryLine(*lib_, eda, name); }

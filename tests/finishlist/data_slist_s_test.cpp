@@ -26,18 +26,26 @@ class DataSListSTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The finish-list file, the names and the units with their rows, made
+        // once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("data-slist-s"), [this] {
+                lib_ = newDatabase(QStringLiteral("Q80_仕上ﾘｽﾄ"));
+                testsupport::createTables(*lib_, schema::finishListFileTables(), {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2"});
+                names_ = newDatabase(QStringLiteral("Q80_名称"));
+                testsupport::createTables(*names_, schema::nameMasterTables(), {u"部位名称"});
+                names_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) "
+                                               "VALUES ('1', '00', '000', '001', '床  ')"));
+                units_ = newDatabase(QStringLiteral("Q80_単位"));
+                testsupport::createTables(*units_, schema::unitMasterTables(), {u"単位ﾏｽﾀｰ"});
+                units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('1', 'm2', '0')"));
+                lib_.reset();
+                names_.reset();
+                units_.reset();
+            }))
             return;
-        lib_ = newDatabase(QStringLiteral("Q80_仕上ﾘｽﾄ"));
-        testsupport::createTables(*lib_, schema::finishListFileTables(), {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2"});
-        names_ = newDatabase(QStringLiteral("Q80_名称"));
-        testsupport::createTables(*names_, schema::nameMasterTables(), {u"部位名称"});
-        names_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) "
-                                       "VALUES ('1', '00', '000', '001', '床  ')"));
-        units_ = newDatabase(QStringLiteral("Q80_単位"));
-        testsupport::createTables(*units_, schema::unitMasterTables(), {u"単位ﾏｽﾀｰ"});
-        units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('1', 'm2', '0')"));
+        lib_ = connect(QStringLiteral("Q80_仕上ﾘｽﾄ"));
+        names_ = connect(QStringLiteral("Q80_名称"));
+        units_ = connect(QStringLiteral("Q80_単位"));
         library_ = std::make_unique<finishlist::Library>(QStringLiteral("Q80_仕上ﾘｽﾄ"), *lib_, names_.get(), units_.get());
     }
     void line(const QString& part, const QString& finish, int eda, const QString& name)

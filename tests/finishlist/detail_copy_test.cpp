@@ -22,15 +22,17 @@ class DetailCopyTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The project's tables and classes, made once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("detail-copy"), [this] {
+                auto db = newDatabase(QStringLiteral("Q80_細目"));
+                testsupport::createTables(*db, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                                          {u"細目", u"O_概要２", u"O_仕上ﾘｽﾄB1"});
+                for (int code : {11, 12})
+                    db->execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称) VALUES ('G2', ?, ?)"),
+                                {Value(code), Value(QStringLiteral("区分%1").arg(code))});
+            }))
             return;
-        db_ = newDatabase(QStringLiteral("Q80_細目"));
-        testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
-                                  {u"細目", u"O_概要２", u"O_仕上ﾘｽﾄB1"});
-        for (int code : {11, 12})
-            db_->execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称) VALUES ('G2', ?, ?)"),
-                         {Value(code), Value(QStringLiteral("区分%1").arg(code))});
+        db_ = connect(QStringLiteral("Q80_細目"));
         classes_ = finishlist::SaiClassCodes(*db_);
     }
     void add(int hiroi, int cls, const QString& naigai, const QString& code, int eda = 1)

@@ -17,13 +17,16 @@ class LibraryNamesTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The name tables and the empty library, made once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("library-names"), [this] {
+                testsupport::createTables(*newDatabase(QStringLiteral("Q80_名称ﾗｲﾌﾞﾗﾘ")),
+                                          schema::systemDatabase(QString::fromUtf16(schema::kNameMasterTemplate))->def.tables,
+                                          {u"科目名称", u"部位名称"});
+                newDatabase(QStringLiteral("Q80_ﾗｲﾌﾞﾗﾘ"));
+            }))
             return;
-        names_ = newDatabase(QStringLiteral("Q80_名称ﾗｲﾌﾞﾗﾘ"));
-        testsupport::createTables(*names_, schema::systemDatabase(QString::fromUtf16(schema::kNameMasterTemplate))->def.tables,
-                                  {u"科目名称", u"部位名称"});
-        lines_ = newDatabase(QStringLiteral("Q80_ﾗｲﾌﾞﾗﾘ"));
+        names_ = connect(QStringLiteral("Q80_名称ﾗｲﾌﾞﾗﾘ"));
+        lines_ = connect(QStringLiteral("Q80_ﾗｲﾌﾞﾗﾘ"));
     }
     void name(const char* table, const QString& b1, const QString& b2, const QString& b3, const QString& text)
     {

@@ -47,12 +47,14 @@ class PasteTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The project's tables, made one by one once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("library-paste"), [this] {
+                auto db = newDatabase(QStringLiteral("Q80_貼付"));
+                testsupport::createTables(*db, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                                          {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2"});
+            }))
             return;
-        db_ = newDatabase(QStringLiteral("Q80_貼付"));
-        testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
-                                  {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2"});
+        db_ = connect(QStringLiteral("Q80_貼付"));
         source_ = std::make_unique<finishlist::Engine>(finishlist::HostLibrary, list_, host_);
         source_->SaiColsAdd();
         source_->optMode = 0;

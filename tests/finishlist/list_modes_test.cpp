@@ -29,13 +29,15 @@ class ListModesTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The project's tables, made one by one once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("list-modes"), [this] {
+                auto db = newDatabase(QStringLiteral("Q80_一覧モード"));
+                testsupport::createTables(*db, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                                          {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE", u"細目", u"O_概要２",
+                                           u"入力編集ﾁｪｯｸ", u"オプションＶ５"});
+            }))
             return;
-        db_ = newDatabase(QStringLiteral("Q80_一覧モード"));
-        testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
-                                  {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE", u"細目", u"O_概要２",
-                                   u"入力編集ﾁｪｯｸ", u"オプションＶ５"});
+        db_ = connect(QStringLiteral("Q80_一覧モード"));
         grid_ = std::make_unique<platform::GridModel>(col::kDesignCols, 100);
         engine_ = std::make_unique<finishlist::Engine>(finishlist::HostList, *grid_, host_);
         engine_->SaiColsAdd();

@@ -35,28 +35,31 @@ class ListToolsScreenTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The masters, the basic information and the project's tables with
+        // their rows, made once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("list-tools-screen"), [this] {
+                for (const QString& db : {mdlChgSQL::kYotoMstDB, mdlChgSQL::kTaniMstDB, mdlChgSQL::kKozoMstDB,
+                                          mdlChgSQL::kKamokuKigoDB, mdlChgSQL::kSiageErrorDB, mdlChgSQL::kSiageListDB,
+                                          QStringLiteral("Q80_名称")})
+                    newDatabase(db);
+                newDatabase(QStringLiteral("Q80_ＱＺ基本情報"))->createTable(schema::lockTable());
+                auto db = newDatabase(kDb);
+                testsupport::createTables(*db, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                                          {u"オプション", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE",
+                                           u"細目", u"O_概要２", u"入力編集ﾁｪｯｸ", u"オプションＶ５"});
+                db->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) "
+                                           "VALUES (?, ?, ?, ?, ?)"),
+                            {Value(QStringLiteral("Q80_名称")), Value(mdlChgSQL::kTaniMstDB), Value(mdlChgSQL::kYotoMstDB),
+                             Value(mdlChgSQL::kKozoMstDB), Value(mdlChgSQL::kSiageListDB)});
+                db->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (ﾘｽﾄ, 仕上) VALUES (0, 0)"));
+                db->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                           "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 単位, 振替科目, 合成ﾌﾗｸﾞ) "
+                                           "VALUES ('B1', 1, 0, 1, '001', '0000000012', '001', '0000000012', 'FLOOR', '1', '010', 1)"));
+            }))
             return;
         s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
-        for (const QString& db : {mdlChgSQL::kYotoMstDB, mdlChgSQL::kTaniMstDB, mdlChgSQL::kKozoMstDB,
-                                  mdlChgSQL::kKamokuKigoDB, mdlChgSQL::kSiageErrorDB, mdlChgSQL::kSiageListDB,
-                                  QStringLiteral("Q80_名称")})
-            keep_.push_back(newDatabase(db));
-        sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
-        sys_->createTable(schema::lockTable());
-        db_ = newDatabase(kDb);
-        testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
-                                  {u"オプション", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE",
-                                   u"細目", u"O_概要２", u"入力編集ﾁｪｯｸ", u"オプションＶ５"});
-        db_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) "
-                                    "VALUES (?, ?, ?, ?, ?)"),
-                     {Value(QStringLiteral("Q80_名称")), Value(mdlChgSQL::kTaniMstDB), Value(mdlChgSQL::kYotoMstDB),
-                      Value(mdlChgSQL::kKozoMstDB), Value(mdlChgSQL::kSiageListDB)});
-        db_->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (ﾘｽﾄ, 仕上) VALUES (0, 0)"));
-        db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
-                                    "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 単位, 振替科目, 合成ﾌﾗｸﾞ) "
-                                    "VALUES ('B1', 1, 0, 1, '001', '0000000012', '001', '0000000012', 'FLOOR', '1', '010', 1)"));
+        sys_ = connect(QStringLiteral("Q80_ＱＺ基本情報"));
+        db_ = connect(kDb);
         s_.cnSystem = sys_.get();
         s_.loginName = QStringLiteral("me");
         modDBCommon::StateConnections(s_).setDatabases({kDb, {}, {}});
@@ -90,7 +93,6 @@ protected:
 
     testsupport::ScriptedMessagesScope msgs_;
     app::AppState s_;
-    std::vector<std::unique_ptr<Connection>> keep_;
     std::unique_ptr<Connection> sys_, db_;
     std::unique_ptr<app::OpenProject> project_;
     std::unique_ptr<Data_B1New> screen_;

@@ -38,12 +38,14 @@ class PropagationTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The project's tables, made one by one once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("finish-propagation"), [this] {
+                auto db = newDatabase(kProject);
+                testsupport::createTables(*db, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                                          {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE"});
+            }))
             return;
-        db_ = newDatabase(kProject);
-        testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
-                                  {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE"});
+        db_ = connect(kProject);
         modDBCommon::StateConnections(s_).setDatabases({kProject, {}, {}});
         s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
         s_.openDatabase = [this](const QString& name) { return connect(name); };

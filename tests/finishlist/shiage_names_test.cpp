@@ -18,23 +18,29 @@ class ShiageNamesTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The project's and the master's name tables with their rows, made once
+        // and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("finish-names"), [this] {
+                const auto& tables = schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables;
+                db_ = newDatabase(QStringLiteral("Q80_名前物件"));
+                testsupport::createTables(*db_, tables, {u"O_仕上ﾘｽﾄB1", u"部位名称", u"材料名称"});
+                master_ = newDatabase(QStringLiteral("Q80_名前ﾏｽﾀｰ"));
+                testsupport::createTables(*master_, tables, {u"部位名称", u"材料名称"});
+                db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目, "
+                                            "仕上名称ｺｰﾄﾞ材料) VALUES (1, '001', '0000000012', ' 12', '003')"));
+                db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目, "
+                                            "仕上名称ｺｰﾄﾞ材料) VALUES (2, '002', '0000000001', '020', '009')"));
+                db_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', '001', '床')"));
+                db_->execute(QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('8', '01', '012', '003', 'タイル')"));
+                master_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', '001', '床M')"));
+                master_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', '002', '壁M')"));
+                master_->execute(QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('8', '01', '020', '009', '塗装M')"));
+                db_.reset();
+                master_.reset();
+            }))
             return;
-        const auto& tables = schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables;
-        db_ = newDatabase(QStringLiteral("Q80_名前物件"));
-        testsupport::createTables(*db_, tables, {u"O_仕上ﾘｽﾄB1", u"部位名称", u"材料名称"});
-        master_ = newDatabase(QStringLiteral("Q80_名前ﾏｽﾀｰ"));
-        testsupport::createTables(*master_, tables, {u"部位名称", u"材料名称"});
-        db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目, "
-                                    "仕上名称ｺｰﾄﾞ材料) VALUES (1, '001', '0000000012', ' 12', '003')"));
-        db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目, "
-                                    "仕上名称ｺｰﾄﾞ材料) VALUES (2, '002', '0000000001', '020', '009')"));
-        db_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', '001', '床')"));
-        db_->execute(QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('8', '01', '012', '003', 'タイル')"));
-        master_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', '001', '床M')"));
-        master_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', '002', '壁M')"));
-        master_->execute(QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('8', '01', '020', '009', '塗装M')"));
+        db_ = connect(QStringLiteral("Q80_名前物件"));
+        master_ = connect(QStringLiteral("Q80_名前ﾏｽﾀｰ"));
     }
     std::unique_ptr<platform::db::Connection> db_, master_;
 };

@@ -26,12 +26,14 @@ class ToolsTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The project's tables, made one by one once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("finish-tools"), [this] {
+                auto db = newDatabase(QStringLiteral("Q80_整合"));
+                testsupport::createTables(*db, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                                          {u"O_仕上ﾘｽﾄB1", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE"});
+            }))
             return;
-        db_ = newDatabase(QStringLiteral("Q80_整合"));
-        testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
-                                  {u"O_仕上ﾘｽﾄB1", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE"});
+        db_ = connect(QStringLiteral("Q80_整合"));
     }
     void takeoff(const QString& table, const TakeoffLine& l)
     {

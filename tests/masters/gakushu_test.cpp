@@ -19,17 +19,19 @@ class GakushuTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The learning master with its rows, made once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("gakushu"), [this] {
+                auto c = newDatabase(QStringLiteral("kihon"));
+                for (const auto& t : schema::basicInfoMasterTables())
+                    if (t.name == QStringLiteral("学習マスター"))
+                        c->createTable(t);
+                for (auto [name, code] : {std::pair{"床 100%", "012"}, {"床_A", "012"}, {"床XA", "012"}, {"壁", "005"},
+                                          {"天井[1]", "005"}, {"ｶﾍﾞ", "007"}})
+                    c->execute(QStringLiteral("INSERT INTO 学習マスター (仕上名称, 振替科目) VALUES (?, ?)"),
+                               {QString::fromUtf8(name), QString::fromLatin1(code)});
+            }))
             return;
-        c_ = newDatabase(QStringLiteral("kihon"));
-        for (const auto& t : schema::basicInfoMasterTables())
-            if (t.name == QStringLiteral("学習マスター"))
-                c_->createTable(t);
-        for (auto [name, code] : {std::pair{"床 100%", "012"}, {"床_A", "012"}, {"床XA", "012"}, {"壁", "005"},
-                                  {"天井[1]", "005"}, {"ｶﾍﾞ", "007"}})
-            c_->execute(QStringLiteral("INSERT INTO 学習マスター (仕上名称, 振替科目) VALUES (?, ?)"),
-                        {QString::fromUtf8(name), QString::fromLatin1(code)});
+        c_ = connect(QStringLiteral("kihon"));
     }
     QStringList names(const Gakushu::Listing& l)
     {

@@ -4,6 +4,7 @@
 #include "masters/settings/kamoku_set.h"
 
 #include "app/schema/databases.h"
+#include "app/schema/procedures.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
 
@@ -17,29 +18,36 @@ class KTableMstSetTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        platform::Messages::install(ui_);
-        project_ = newDatabase(QStringLiteral("Q80_科目"));
-        schema::createDatabase(*project_, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_科目")));
-        defaults_ = newDatabase(QStringLiteral("Q80_科目設定"));
-        schema::createDatabase(*defaults_, schema::systemDatabase(schema::kCostItemSettings)->def);
-        for (Connection* c : {project_.get(), defaults_.get()})
-            c->execute(QStringLiteral("DELETE FROM 科目設定"));
         QStringList cols, marks;
         for (const auto& item : KamokuSet::items()) {
             cols << QString::fromUtf16(item.column);
             marks << QStringLiteral("?");
         }
         insert_ = QStringLiteral("INSERT INTO 科目設定 (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u','));
-        platform::db::Params own, system;
-        for (int i = 0; i < KamokuSet::kCount; ++i) {
-            own.push_back(QStringLiteral("9%1").arg(i, 2, 10, QLatin1Char('0')));
-            system.push_back(QStringLiteral("1%1").arg(i, 2, 10, QLatin1Char('0')));
-        }
-        project_->execute(insert_, own);
-        defaults_->execute(insert_, system);
+        // The project and the cost-item settings with their rows, built once
+        // and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("kamoku-set"), [this] {
+                auto project = newDatabase(QStringLiteral("Q80_科目"));
+                schema::buildDatabase(*project, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_科目")),
+                                      schema::systemDatabase(schema::kProjectTemplate)->kind);
+                auto defaults = newDatabase(QStringLiteral("Q80_科目設定"));
+                schema::buildDatabase(*defaults, schema::systemDatabase(schema::kCostItemSettings)->def,
+                                      schema::systemDatabase(schema::kCostItemSettings)->kind);
+                for (Connection* c : {project.get(), defaults.get()})
+                    c->execute(QStringLiteral("DELETE FROM 科目設定"));
+                platform::db::Params own, system;
+                for (int i = 0; i < KamokuSet::kCount; ++i) {
+                    own.push_back(QStringLiteral("9%1").arg(i, 2, 10, QLatin1Char('0')));
+                    system.push_back(QStringLiteral("1%1").arg(i, 2, 10, QLatin1Char('0')));
+                }
+                project->execute(insert_, own);
+                defaults->execute(insert_, system);
+            }))
+            return;
+        schema::registerProcedures();
+        platform::Messages::install(ui_);
+        project_ = connect(QStringLiteral("Q80_科目"));
+        defaults_ = connect(QStringLiteral("Q80_科目設定"));
     }
     void TearDown() override
     {

@@ -17,12 +17,15 @@ class MstSansyoTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The name tables, made one by one once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("mst-sansyo"), [this] {
+                master_ = newDatabase(QStringLiteral("Q80_名称"));
+                for (const auto& t : schema::nameMasterTables())
+                    master_->createTable(t);
+                master_.reset();
+            }))
             return;
-        master_ = newDatabase(QStringLiteral("Q80_名称"));
-        for (const auto& t : schema::nameMasterTables())
-            master_->createTable(t);
+        master_ = connect(QStringLiteral("Q80_名称"));
     }
     QStringList stored(const char* table) { return namestest::storedRows(*master_, table); }
     std::unique_ptr<Connection> master_;

@@ -15,21 +15,28 @@ class NameMasterFixture : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The three databases, their tables made one by one once a suite and
+        // copied for each test (the suites are in more than one test program,
+        // and each program keeps states of its own).
+        QString suite = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+        suite = suite.mid(suite.lastIndexOf(u'/') + 1);
+        if (!setUpMadeOnce(QStringLiteral("name-master-") + suite, [this] {
+                auto sys = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
+                sys->createTable(schema::lockTable());
+                for (const auto& t : schema::basicInfoOptionTables())
+                    if (t.name == QStringLiteral("オプション"))
+                        sys->createTable(t);
+                sys->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ) VALUES (?)"), {platform::Value(kMaster)});
+                for (const QString& name : {kMaster, kReference}) {
+                    auto c = newDatabase(name);
+                    for (const auto& t : schema::nameMasterTables())
+                        c->createTable(t);
+                }
+            }))
             return;
-        sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
-        sys_->createTable(schema::lockTable());
-        for (const auto& t : schema::basicInfoOptionTables())
-            if (t.name == QStringLiteral("オプション"))
-                sys_->createTable(t);
-        sys_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ) VALUES (?)"), {platform::Value(kMaster)});
-        for (const QString& name : {kMaster, kReference}) {
-            auto c = newDatabase(name);
-            for (const auto& t : schema::nameMasterTables())
-                c->createTable(t);
-            dbs_[name] = std::move(c);
-        }
+        sys_ = connect(QStringLiteral("Q80_ＱＺ基本情報"));
+        for (const QString& name : {kMaster, kReference})
+            dbs_[name] = connect(name);
         me_ = state(QStringLiteral("田中"));
     }
     void TearDown() override

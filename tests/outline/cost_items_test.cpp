@@ -329,6 +329,10 @@ protected:
         OutlineDb::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        master_ = connect(QStringLiteral("Q80_名称M"));
+    }
+    void makeMore() override
+    {
         master_ = newDatabase(QStringLiteral("Q80_名称M"));
         for (const auto& t : schema::nameMasterTables())
             master_->createTable(t);
@@ -348,6 +352,7 @@ protected:
             project_->execute(QStringLiteral("INSERT INTO %1 (キー１, 階ｺｰﾄﾞ1) VALUES (1, ' 1')").arg(QString::fromUtf8(rooms)));
         project_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 振替科目, 集計ｺｰﾄﾞ) VALUES (1, 1, 1, '050', '01')"));
         project_->execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (キー１, キー２, キー３, 振替科目, 集計ｺｰﾄﾞ) VALUES (1, 1, 1, '070', '01')"));
+        master_.reset();
     }
     void TearDown() override
     {

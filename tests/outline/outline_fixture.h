@@ -18,19 +18,26 @@ class OutlineDb : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The project's tables (and what the suite adds, makeMore) made one by
+        // one once a suite and copied for each test.
+        QString suite = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+        suite = suite.mid(suite.lastIndexOf(u'/') + 1);
+        if (!setUpMadeOnce(QStringLiteral("outline-") + suite, [this] {
+                project_ = newDatabase(QStringLiteral("Q80_物件A"));
+                for (const auto& t : schema::outlineTables())
+                    if (t.name != dropped_.first)
+                        project_->createTable(t);
+                    else
+                        project_->createTable(without(t, dropped_.second));
+                for (const auto& t : schema::projectOptionTables())
+                    if (t.name == QStringLiteral("オプションＶ４") || t.name == QStringLiteral("入力編集ﾁｪｯｸ"))
+                        project_->createTable(t);
+                project_->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (概要２, 概要科目) VALUES (0, 0)"));
+                makeMore();
+                project_.reset();
+            }))
             return;
-        project_ = newDatabase(QStringLiteral("Q80_物件A"));
-        for (const auto& t : schema::outlineTables())
-            if (t.name != dropped_.first)
-                project_->createTable(t);
-            else
-                project_->createTable(without(t, dropped_.second));
-        for (const auto& t : schema::projectOptionTables())
-            if (t.name == QStringLiteral("オプションＶ４") || t.name == QStringLiteral("入力編集ﾁｪｯｸ"))
-                project_->createTable(t);
-        project_->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (概要２, 概要科目) VALUES (0, 0)"));
+        project_ = connect(QStringLiteral("Q80_物件A"));
         messages_ = std::make_shared<platform::ScriptedMessages>();
         platform::Messages::install(messages_);
     }
@@ -40,6 +47,9 @@ protected:
         project_.reset();
         DbTest::TearDown();
     }
+    // The tables and rows a suite adds to what every test starts with, made
+    // once with the rest (project_ open on the project).
+    virtual void makeMore() {}
     // A table made without one column: its insert fails after the delete
     // before it has run.
     void dropColumnOf(const QString& table, const QString& column) { dropped_ = {table, column}; }

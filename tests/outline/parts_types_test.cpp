@@ -94,11 +94,8 @@ TEST(OutlineParts, CodesAreStoredAsTheirCellsStandAndBlankRowsCloseUp)
 
 class PartsTypesDb : public outlinetest::OutlineDb {
 protected:
-    void SetUp() override
+    void makeMore() override
     {
-        OutlineDb::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         for (const auto& t : schema::takeoffTables())
             if (t.name == QStringLiteral("O_仕上TYPEﾘﾝｸ"))
                 project_->createTable(t);

@@ -136,13 +136,16 @@ class Archives : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
         Messages::install(msgs);
-        system = newDatabase(QStringLiteral("kihon"));
-        std::vector<platform::db::TableDef> all{schema::lockTable(), schema::projectRegisterTable()};
-        for (auto& t : schema::basicInfoMasterTables())
-            all.push_back(t);
-        testsupport::createTables(*system, all, {u"排他制御", u"DATATBL", u"学習マスター"});
+        // The basic information's three tables, made once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("archives"), [this] {
+                std::vector<platform::db::TableDef> all{schema::lockTable(), schema::projectRegisterTable()};
+                for (auto& t : schema::basicInfoMasterTables())
+                    all.push_back(t);
+                testsupport::createTables(*newDatabase(QStringLiteral("kihon")), all, {u"排他制御", u"DATATBL", u"学習マスター"});
+            }))
+            return;
+        system = connect(QStringLiteral("kihon"));
         share = root.temp() + QStringLiteral("/share");
         st.shareRoot = share;
         st.loginName = QStringLiteral("user1");

@@ -23,13 +23,16 @@ class ManagerEdition : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The basic information's system tables and the login, made one by one
+        // once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("manager-edition"), [this] {
+                auto sys = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
+                for (const auto& t : schema::basicInfoSystemTables())
+                    sys->createTable(t);
+                sys->execute(QStringLiteral("INSERT INTO ログイン (ユーザー名) VALUES ('田中')"));
+            }))
             return;
-        sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
-        for (const auto& t : schema::basicInfoSystemTables())
-            sys_->createTable(t);
-        sys_->execute(QStringLiteral("INSERT INTO ログイン (ユーザー名) VALUES ('田中')"));
+        sys_ = connect(QStringLiteral("Q80_ＱＺ基本情報"));
         s_.cnSystem = sys_.get();
         s_.loginName = QStringLiteral("田中");
         s_.shareRoot = root_.root();

@@ -91,14 +91,17 @@ class ManagerTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The basic information's system tables and the login, made one by one
+        // once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("project-manager"), [this] {
+                auto sys = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
+                for (const auto& t : schema::basicInfoSystemTables())
+                    sys->createTable(t);
+                sys->execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, 物件フォルダ) VALUES (?, ?)"), {Value(kMe), Value(kFolderA)});
+            }))
             return;
         root_ = std::make_unique<TestDataRoot>();
-        sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
-        for (const auto& t : schema::basicInfoSystemTables())
-            sys_->createTable(t);
-        sys_->execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, 物件フォルダ) VALUES (?, ?)"), {Value(kMe), Value(kFolderA)});
+        sys_ = connect(QStringLiteral("Q80_ＱＺ基本情報"));
         s_.cnSystem = sys_.get();
         s_.loginName = kMe;
         s_.userKengen = QStringLiteral("11111"); // every right; the rights tests set their own

@@ -305,25 +305,28 @@ protected:
     std::unique_ptr<platform::db::Connection> c;
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The name master's tables and rows, made once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("name-master-list"), [this] {
+                c = newDatabase(QStringLiteral("master"));
+                for (const auto& t : schema::nameMasterTables())
+                    c->createTable(t);
+                const char* rows[][5] = {
+                    {"種目名称", "02", "000", "000", "外装"}, {"種目名称", "01", "000", "000", "内装"},
+                    {"科目名称", "01", "102", "000", "壁"},   {"科目名称", "01", "101", "000", "床"},
+                    {"科目名称", "02", "101", "000", "屋根"}, {"材料名称", "01", "101", "002", "m2"},
+                    {"材料名称", "01", "101", "001", "m1"},   {"材料名称", "01", "102", "001", "x"},
+                    {"材料名称", "02", "101", "001", "r"},    {"部位名称", "00", "000", "020", "壁"},
+                    {"部位名称", "00", "000", "010", "床"},
+                };
+                for (const auto& r : rows)
+                    c->execute(QStringLiteral("INSERT INTO %1 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', ?, ?, ?, ?)")
+                                   .arg(QString::fromUtf8(r[0])),
+                               {QString::fromUtf8(r[1]), QString::fromUtf8(r[2]), QString::fromUtf8(r[3]),
+                                QString::fromUtf8(r[4])});
+                c.reset();
+            }))
             return;
-        c = newDatabase(QStringLiteral("master"));
-        for (const auto& t : schema::nameMasterTables())
-            c->createTable(t);
-        const char* rows[][5] = {
-            {"種目名称", "02", "000", "000", "外装"}, {"種目名称", "01", "000", "000", "内装"},
-            {"科目名称", "01", "102", "000", "壁"},   {"科目名称", "01", "101", "000", "床"},
-            {"科目名称", "02", "101", "000", "屋根"}, {"材料名称", "01", "101", "002", "m2"},
-            {"材料名称", "01", "101", "001", "m1"},   {"材料名称", "01", "102", "001", "x"},
-            {"材料名称", "02", "101", "001", "r"},    {"部位名称", "00", "000", "020", "壁"},
-            {"部位名称", "00", "000", "010", "床"},
-        };
-        for (const auto& r : rows)
-            c->execute(QStringLiteral("INSERT INTO %1 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', ?, ?, ?, ?)")
-                           .arg(QString::fromUtf8(r[0])),
-                       {QString::fromUtf8(r[1]), QString::fromUtf8(r[2]), QString::fromUtf8(r[3]),
-                        QString::fromUtf8(r[4])});
+        c = connect(QStringLiteral("master"));
     }
     QStringList read(NameTable t, bool partial = false, const QString& s = {}, const QString& k = {})
     {

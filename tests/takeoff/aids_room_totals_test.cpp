@@ -29,14 +29,18 @@ class RoomTotalsDb : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        testsupport::DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The take-off and finish-list tables, made one by one once and copied
+        // for each test.
+        if (!setUpMadeOnce(QStringLiteral("room-totals"), [this] {
+                db = newDatabase();
+                for (const char* n : {"O_仕上拾Ｄ９"})
+                    db->createTable(*testsupport::find(schema::takeoffTables(), U(n)));
+                for (const char* n : {"O_仕上ﾘｽﾄB1", "O_仕上ﾘｽﾄB2"})
+                    db->createTable(*testsupport::find(schema::finishListProjectTables(), U(n)));
+                db.reset();
+            }))
             return;
-        db = newDatabase();
-        for (const char* n : {"O_仕上拾Ｄ９"})
-            db->createTable(*testsupport::find(schema::takeoffTables(), U(n)));
-        for (const char* n : {"O_仕上ﾘｽﾄB1", "O_仕上ﾘｽﾄB2"})
-            db->createTable(*testsupport::find(schema::finishListProjectTables(), U(n)));
+        db = connect();
     }
     void line(int room, int k2, const char* part, const char* finish, const char* gyokei, const char* minus)
     {

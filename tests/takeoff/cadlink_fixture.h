@@ -2,6 +2,7 @@
 // A project database on both backends for the CAD and digitiser link tests,
 // with a data root of its own, and small writers of its rows.
 #include "app/schema/databases.h"
+#include "app/schema/procedures.h"
 #include "platform/cp932.h"
 #include "support/dbtest.h"
 #include "support/scripted_messages.h"
@@ -17,13 +18,17 @@ class CadLinkTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The empty project, built once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("cad-link"), [this] {
+                schema::buildDatabase(*newDatabase(QStringLiteral("Q80_現場")),
+                                      schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_現場")),
+                                      schema::systemDatabase(schema::kProjectTemplate)->kind);
+            }))
             return;
+        schema::registerProcedures();
         oldRoot_ = qgetenv("TEV_DATA_ROOT");
         qputenv("TEV_DATA_ROOT", tempPath().toUtf8());
-        db_ = newDatabase(QStringLiteral("Q80_現場"));
-        schema::createDatabase(*db_, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_現場")));
+        db_ = connect(QStringLiteral("Q80_現場"));
     }
     void TearDown() override
     {

@@ -17,13 +17,16 @@ class MotoHeyaD9Cal : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The take-off tables, made one by one once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("moto-heya-d9cal"), [this] {
+                db = newDatabase();
+                const auto all = schema::takeoffTables();
+                for (const char16_t* t : {u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９", u"O_部屋形状", u"ﾒﾓﾘ式物件"})
+                    db->createTable(*testsupport::find(all, QString::fromUtf16(t)));
+                db.reset();
+            }))
             return;
-        db = newDatabase();
-        const auto all = schema::takeoffTables();
-        for (const char16_t* t : {u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９", u"O_部屋形状", u"ﾒﾓﾘ式物件"})
-            db->createTable(*testsupport::find(all, QString::fromUtf16(t)));
+        db = connect();
     }
     void TearDown() override
     {

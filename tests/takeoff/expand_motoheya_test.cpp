@@ -19,14 +19,17 @@ class MotoHeya : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The take-off and timber tables, made one by one once and copied for
+        // each test.
+        if (!setUpMadeOnce(QStringLiteral("expand-moto-heya"), [this] {
+                std::vector<schema::TableDef> all = schema::takeoffWorkTables();
+                for (auto& t : schema::timberWorkTables())
+                    all.push_back(t);
+                testsupport::createTables(*newDatabase(), all,
+                                          {u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９", u"O_仕上拾D1TYPE", u"O_仕上拾D9TYPE", u"O_木材拾E1", u"O_木材拾E9"});
+            }))
             return;
-        db = newDatabase();
-        std::vector<schema::TableDef> all = schema::takeoffWorkTables();
-        for (auto& t : schema::timberWorkTables())
-            all.push_back(t);
-        testsupport::createTables(*db, all, {u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９", u"O_仕上拾D1TYPE", u"O_仕上拾D9TYPE", u"O_木材拾E1", u"O_木材拾E9"});
+        db = connect();
         floors = {{QStringLiteral("B1"), 1}, {QStringLiteral(" 1"), 2}, {QStringLiteral(" 2"), 3}, {QStringLiteral(" 3"), 4}};
     }
     void TearDown() override

@@ -8,6 +8,7 @@
 
 #include "app/open_project.h"
 #include "app/schema/databases.h"
+#include "app/schema/procedures.h"
 #include "app/schema/system_tables.h"
 #include "app/serverconn.h"
 #include "app/shared_connections.h"
@@ -43,56 +44,62 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 
 class ReferenceTest : public testsupport::DbTest {
 protected:
-    // Each test makes a second project.
-    QByteArray serverDatabaseTemplate() override { return templateWithSpareProject(); }
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The masters, the basic information and the two projects with their
+        // rows, built once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("reference-view"), [this] {
+                for (const QString& db : {mdlChgSQL::kYotoMstDB, mdlChgSQL::kTaniMstDB, mdlChgSQL::kKozoMstDB,
+                                          mdlChgSQL::kKamokuKigoDB, mdlChgSQL::kSiageErrorDB, mdlChgSQL::kSiageListDB,
+                                          QStringLiteral("Q80_名称")})
+                    newDatabase(db);
+                newDatabase(mdlChgSQL::kKihonJohoDB)->createTable(schema::lockTable());
+                const auto project = schema::systemDatabase(schema::kProjectTemplate)->kind;
+                db_ = newDatabase(U("Q80_自物件"));
+                schema::buildDatabase(*db_, schema::databaseLike(schema::kProjectTemplate, U("Q80_自物件")), project);
+                db_->execute(U("DELETE FROM オプション"));
+                db_->execute(U("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) VALUES (?, ?, ?, ?, ?)"),
+                             {Value(U("Q80_名称")), Value(mdlChgSQL::kTaniMstDB), Value(mdlChgSQL::kYotoMstDB),
+                              Value(mdlChgSQL::kKozoMstDB), Value(mdlChgSQL::kSiageListDB)});
+                src_ = newDatabase(U("Q80_他物件"));
+                schema::buildDatabase(*src_, schema::databaseLike(schema::kProjectTemplate, U("Q80_他物件")), project);
+                // Interior rooms at キー2 1, 5, 9 and an exterior room between them.
+                room(11, 1, "01", "101", "500", "400");
+                room(15, 5, "01", "102", "300", "300");
+                room(19, 9, "02", "201", "400", "400");
+                room(30, 3, "GG", "1", "100", "100");
+                const struct {
+                    const char* part;
+                    const char* finish;
+                    const char* formula;
+                } lines[] = {{"010", "0000000001", "S"},
+                             {"020", "0000000002", "L-0.8"},
+                             {"030", "0000000003", "M"},
+                             {"", "", "-0.8*2.1"},
+                             {"040", "0000000004", "A*B=2AB"},
+                             {"", "", "AB*2"},
+                             {"050", "0000000005", "G+H"}};
+                int k = 0;
+                for (const auto& l : lines) {
+                    ++k;
+                    src_->execute(U("INSERT INTO O_仕上拾Ｄ９ (区分, キー１, キー２, キー３, 連番Ｄ１, 連番Ｄ９, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, "
+                                    "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, 増減式, 罫線指示) "
+                                    "VALUES ('D9', 11, ?, 1, 11, ?, 1, ?, ?, ?, ?, ?, ?, 0)"),
+                                  {Value(k), Value(k), Value(U(l.part)), Value(U(l.finish)), Value(U(l.part)), Value(U(l.finish)),
+                                   Value(*l.part ? U("仕上") + QString::number(k) : QString()), Value(U(l.formula))});
+                }
+                src_->execute(U("INSERT INTO ﾒﾓﾘ式物件 (タイプ区分, キー１, コード, 記号, 計算式, 計) VALUES (0, 11, 1, 'G', 'A*2', 0), "
+                                "(0, 11, 2, 'H', 'G+1', 0)"));
+                db_.reset();
+                src_.reset();
+            }))
             return;
+        schema::registerProcedures();
         s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
         s_.openDatabase = [this](const QString& db) { return Connection::open(settingsFor(db)); };
-        for (const QString& db : {mdlChgSQL::kYotoMstDB, mdlChgSQL::kTaniMstDB, mdlChgSQL::kKozoMstDB,
-                                  mdlChgSQL::kKamokuKigoDB, mdlChgSQL::kSiageErrorDB, mdlChgSQL::kSiageListDB,
-                                  QStringLiteral("Q80_名称")})
-            keep_.push_back(newDatabase(db));
-        sys_ = newDatabase(mdlChgSQL::kKihonJohoDB);
-        sys_->createTable(schema::lockTable());
-        db_ = newDatabase(U("Q80_自物件"));
-        schema::createDatabase(*db_, schema::databaseLike(schema::kProjectTemplate, U("Q80_自物件")));
-        db_->execute(U("DELETE FROM オプション"));
-        db_->execute(U("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) VALUES (?, ?, ?, ?, ?)"),
-                     {Value(U("Q80_名称")), Value(mdlChgSQL::kTaniMstDB), Value(mdlChgSQL::kYotoMstDB),
-                      Value(mdlChgSQL::kKozoMstDB), Value(mdlChgSQL::kSiageListDB)});
-        src_ = newDatabase(U("Q80_他物件"));
-        schema::createDatabase(*src_, schema::databaseLike(schema::kProjectTemplate, U("Q80_他物件")));
-        // Interior rooms at キー2 1, 5, 9 and an exterior room between them.
-        room(11, 1, "01", "101", "500", "400");
-        room(15, 5, "01", "102", "300", "300");
-        room(19, 9, "02", "201", "400", "400");
-        room(30, 3, "GG", "1", "100", "100");
-        const struct {
-            const char* part;
-            const char* finish;
-            const char* formula;
-        } lines[] = {{"010", "0000000001", "S"},
-                     {"020", "0000000002", "L-0.8"},
-                     {"030", "0000000003", "M"},
-                     {"", "", "-0.8*2.1"},
-                     {"040", "0000000004", "A*B=2AB"},
-                     {"", "", "AB*2"},
-                     {"050", "0000000005", "G+H"}};
-        int k = 0;
-        for (const auto& l : lines) {
-            ++k;
-            src_->execute(U("INSERT INTO O_仕上拾Ｄ９ (区分, キー１, キー２, キー３, 連番Ｄ１, 連番Ｄ９, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, "
-                            "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, 増減式, 罫線指示) "
-                            "VALUES ('D9', 11, ?, 1, 11, ?, 1, ?, ?, ?, ?, ?, ?, 0)"),
-                          {Value(k), Value(k), Value(U(l.part)), Value(U(l.finish)), Value(U(l.part)), Value(U(l.finish)),
-                           Value(*l.part ? U("仕上") + QString::number(k) : QString()), Value(U(l.formula))});
-        }
-        src_->execute(U("INSERT INTO ﾒﾓﾘ式物件 (タイプ区分, キー１, コード, 記号, 計算式, 計) VALUES (0, 11, 1, 'G', 'A*2', 0), "
-                        "(0, 11, 2, 'H', 'G+1', 0)"));
+        sys_ = connect(mdlChgSQL::kKihonJohoDB);
+        db_ = connect(U("Q80_自物件"));
+        src_ = connect(U("Q80_他物件"));
         s_.cnSystem = sys_.get();
         s_.loginName = QStringLiteral("me");
         s_.serverName = QStringLiteral("(local)");
@@ -159,7 +166,6 @@ protected:
     TestDataRoot root_;
     testsupport::ScriptedMessagesScope msgs_;
     app::AppState s_;
-    std::vector<std::unique_ptr<Connection>> keep_;
     std::unique_ptr<Connection> sys_, db_, src_;
     std::unique_ptr<app::OpenProject> project_;
 };

@@ -25,12 +25,15 @@ class RoomStoreTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The project's take-off tables, made one by one once and copied for
+        // each test.
+        if (!setUpMadeOnce(QStringLiteral("room-store"), [this] {
+                auto db = newDatabase(QStringLiteral("Q80_物件"));
+                for (const auto& t : schema::takeoffTables())
+                    db->createTable(t);
+            }))
             return;
-        db_ = newDatabase(QStringLiteral("Q80_物件"));
-        for (const auto& t : schema::takeoffTables())
-            db_->createTable(t);
+        db_ = connect(QStringLiteral("Q80_物件"));
         store_ = std::make_unique<RoomStore>(*db_, kMe);
     }
     // A stored room: key, category position, floor, room number, X and Y texts.

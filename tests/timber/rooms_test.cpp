@@ -5,6 +5,7 @@
 // its file, the room's record lock, the two operation locks, the loss rates,
 // and a failing write that keeps everything as it was.
 #include "app/schema/databases.h"
+#include "app/schema/procedures.h"
 #include "app/schema/system_tables.h"
 #include "platform/error.h"
 #include "support/dbtest.h"
@@ -86,11 +87,15 @@ class TimberRoomsTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The empty project, built once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("timber-rooms"), [this] {
+                auto c = newDatabase(QStringLiteral("Q80_木材"));
+                schema::buildDatabase(*c, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_木材")),
+                                      schema::systemDatabase(schema::kProjectTemplate)->kind);
+            }))
             return;
-        c_ = newDatabase(QStringLiteral("Q80_木材"));
-        schema::createDatabase(*c_, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_木材")));
+        schema::registerProcedures();
+        c_ = connect(QStringLiteral("Q80_木材"));
     }
     static Line line(const QString& material, const QString& tate, const QString& cost = QString())
     {

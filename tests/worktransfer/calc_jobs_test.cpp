@@ -20,7 +20,7 @@ namespace {
 
 class CalcJobsTest : public testsupport::TransferJobsTest {
 protected:
-    CalcJobsTest() : TransferJobsTest(QStringLiteral("Q80_計算")) {}
+    CalcJobsTest() : TransferJobsTest(QStringLiteral("Q80_計算"), QStringLiteral("calc-jobs")) {}
     std::unique_ptr<Connection> work() { return Connection::open(kyotu::JetSettings(worktransfer::LocalWorkFile(projectName_))); }
     static QStringList rows(Connection& c, const QString& sql)
     {

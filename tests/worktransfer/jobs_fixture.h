@@ -6,20 +6,31 @@
 #include "app/project_masters.h"
 #include "app/appstate.h"
 #include "app/schema/databases.h"
+#include "app/schema/procedures.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
 #include "worktransfer/jobs.h"
+
+#include <array>
 
 namespace testsupport {
 
 class TransferJobsTest : public DbTest {
 protected:
-    explicit TransferJobsTest(QString project) : projectName_(std::move(project)) {}
+    // `fixture` names the databases made once for the suite (ASCII).
+    TransferJobsTest(QString project, QString fixture) : projectName_(std::move(project)), fixture_(std::move(fixture)) {}
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The masters and the project, built once and copied for each test.
+        if (!setUpMadeOnce(fixture_, [this] {
+                for (const char16_t* m : masterNames())
+                    schema::buildDatabase(*newDatabase(QString::fromUtf16(m)), schema::systemDatabase(m)->def,
+                                          schema::systemDatabase(m)->kind);
+                schema::buildDatabase(*newDatabase(projectName_), schema::databaseLike(schema::kProjectTemplate, projectName_),
+                                      schema::systemDatabase(schema::kProjectTemplate)->kind);
+            }))
             return;
+        schema::registerProcedures();
         platform::Messages::install(ui_);
         oldRoot_ = qgetenv("TEV_DATA_ROOT");
         qputenv("TEV_DATA_ROOT", (tempPath() + QStringLiteral("/data")).toUtf8());
@@ -27,13 +38,14 @@ protected:
         names_.database = projectName_;
         names_.masters.meishoMst = QString::fromUtf16(schema::kNameMasterTemplate);
         s_.openDatabase = [this](const QString& db) { return connect(db); };
-        for (const char16_t* m : {schema::kCostItemSettings, schema::kUnitMaster, schema::kUseMaster,
-                                  schema::kStructureMaster, schema::kNameMasterTemplate}) {
-            masters_.push_back(newDatabase(QString::fromUtf16(m)));
-            schema::createDatabase(*masters_.back(), schema::systemDatabase(m)->def);
-        }
-        project_ = newDatabase(projectName_);
-        schema::createDatabase(*project_, schema::databaseLike(schema::kProjectTemplate, projectName_));
+        for (const char16_t* m : masterNames())
+            masters_.push_back(connect(QString::fromUtf16(m)));
+        project_ = connect(projectName_);
+    }
+    static std::array<const char16_t*, 5> masterNames()
+    {
+        return {schema::kCostItemSettings, schema::kUnitMaster, schema::kUseMaster, schema::kStructureMaster,
+                schema::kNameMasterTemplate};
     }
     void TearDown() override
     {
@@ -57,6 +69,7 @@ protected:
     }
 
     QString projectName_;
+    QString fixture_;
     app::ProjectDatabaseNames names_; // the project the jobs work on
     std::shared_ptr<platform::ScriptedMessages> ui_ = std::make_shared<platform::ScriptedMessages>();
     QByteArray oldRoot_;

@@ -19,7 +19,7 @@ namespace {
 
 class PrintJobTest : public testsupport::TransferJobsTest {
 protected:
-    PrintJobTest() : TransferJobsTest(QStringLiteral("Q80_印刷")) {}
+    PrintJobTest() : TransferJobsTest(QStringLiteral("Q80_印刷"), QStringLiteral("print-job")) {}
     static int count(const QString& file, const QString& table)
     {
         return Connection::open(kyotu::JetSettings(file))->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();

@@ -19,7 +19,7 @@ namespace {
 
 class SummaryJobsTest : public testsupport::TransferJobsTest {
 protected:
-    SummaryJobsTest() : TransferJobsTest(QStringLiteral("Q80_集計")) {}
+    SummaryJobsTest() : TransferJobsTest(QStringLiteral("Q80_集計"), QStringLiteral("summary-jobs")) {}
     std::unique_ptr<Connection> print() { return Connection::open(kyotu::JetSettings(worktransfer::PrintWorkFile(s_, projectName_))); }
     static int count(Connection& c, const QString& table)
     {

@@ -3,6 +3,7 @@
 #include "app/schema/databases.h"
 #include "app/schema/finishlist_tables.h"
 #include "app/schema/master_tables.h"
+#include "app/schema/procedures.h"
 #include "common/progress.h"
 #include "support/schema_check.h"
 #include "platform/messages.h"
@@ -23,18 +24,23 @@ class V2OutputTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The project with its rows, built once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("v2-output"), [this] {
+                db = newDatabase(QStringLiteral("Q80_V2"));
+                schema::buildDatabase(*db, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_V2")),
+                                      schema::systemDatabase(schema::kProjectTemplate)->kind);
+                db->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 細目設定) VALUES ('Q80_名称ﾏｽﾀｰ', 'Q80_単位ﾏｽﾀｰ', 234)"));
+                db->execute(QStringLiteral("INSERT INTO オプションＶ２ (行計指示) VALUES (1)"));
+                db->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上名称, 増減式) VALUES (1, 1, 1, ?, NULL)"),
+                            {Value(QString(25, QChar(0x3044)))});
+                db->execute(QStringLiteral("INSERT INTO 部屋名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('7', '1', '2', '3', NULL)"));
+                db->execute(QStringLiteral("INSERT INTO O_概要３ (連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3) VALUES (1, '1', '10', '1')"));
+                db.reset();
+            }))
             return;
+        schema::registerProcedures();
         platform::Messages::install(ui);
-        db = newDatabase(QStringLiteral("Q80_V2"));
-        schema::createDatabase(*db, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_V2")));
-        db->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 細目設定) VALUES ('Q80_名称ﾏｽﾀｰ', 'Q80_単位ﾏｽﾀｰ', 234)"));
-        db->execute(QStringLiteral("INSERT INTO オプションＶ２ (行計指示) VALUES (1)"));
-        db->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上名称, 増減式) VALUES (1, 1, 1, ?, NULL)"),
-                    {Value(QString(25, QChar(0x3044)))});
-        db->execute(QStringLiteral("INSERT INTO 部屋名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('7', '1', '2', '3', NULL)"));
-        db->execute(QStringLiteral("INSERT INTO O_概要３ (連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3) VALUES (1, '1', '10', '1')"));
+        db = connect(QStringLiteral("Q80_V2"));
     }
     void TearDown() override
     {

@@ -3,6 +3,7 @@
 // cost-item table rebuilt, the option row converted, empty source tables,
 // and a source that cannot be read leaving the target as it was.
 #include "app/schema/databases.h"
+#include "app/schema/procedures.h"
 #include "app/workfile.h"
 #include "summaries/bui_siryou.h"
 #include "platform/messages.h"
@@ -32,43 +33,51 @@ protected:
     QByteArray serverDatabaseTemplate() override { return templateWithSpareProject(); }
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The source and target projects with their rows, built once and
+        // copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("ver-conv"), [this] {
+                for (const QString& n : {QStringLiteral("Q35_旧"), QStringLiteral("Q80_新")}) {
+                    auto db = newDatabase(n);
+                    schema::buildDatabase(*db, schema::databaseLike(schema::kProjectTemplate, n),
+                                          schema::systemDatabase(schema::kProjectTemplate)->kind);
+                    (n == QStringLiteral("Q35_旧") ? source : target) = std::move(db);
+                }
+                Connection& s = *source;
+                const QString longName = QString(30, QChar(0x3042)); // 60 bytes
+                s.execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, キー２, 建具記号, 建具形状, 内外, 本体材料名称, LOGIN) VALUES "
+                                         "(1, 1, 'AW1', '7', '', ?, 'someone'), (2, 2, 'SD1', '13', '1', 'x', NULL)"),
+                          {Value(longName)});
+                // The older layout kept two bytes of the item's shape.
+                platform::db::ColumnDef shape;
+                shape.name = QStringLiteral("建具形状");
+                shape.size = 2;
+                s.alterColumn(QStringLiteral("O_建具拾２"), shape);
+                s.execute(QStringLiteral("INSERT INTO O_建具拾２ (キー１, キー２, 建具形状, 表示計算式) VALUES (1, 1, '35', '0  A*B'), "
+                                         "(1, 2, NULL, '12 3')"));
+                s.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (連番, キー１, 部屋ＮＯ, ﾀｲﾌﾟ, 巾木) VALUES (1, 1, ' 1', '6', '6000'), "
+                                         "(2, 2, ' 2', '3', '60')"));
+                s.execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上名称, 規格名称) VALUES "
+                                         "(1, 1, '001', '0000000001', ?, 'it''s')"),
+                          {Value(longName)});
+                const char* a3[][3] = {{"01", "10", ""}, {"01", "10", "1"}, {"", "", "2"}, {"01", "20", "1"}};
+                int n = 0;
+                for (const auto& r : a3)
+                    s.execute(QStringLiteral("INSERT INTO O_概要３ (連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3) VALUES (?, ?, ?, ?)"),
+                              {++n, QString::fromLatin1(r[0]), QString::fromLatin1(r[1]), QString::fromLatin1(r[2])});
+                s.execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 細目設定) VALUES ('Q35_名称ﾏｽﾀｰ', 'Q35_単位ﾏｽﾀｰ', 460)"));
+                s.execute(QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '1', '2', '3', ?)"),
+                          {Value(longName)});
+                // The target's own rows: timber lines stay (the source has none), ロス率 is emptied.
+                target->execute(QStringLiteral("INSERT INTO O_木材拾E9 (キー１, キー２, 木材材料名称) VALUES (9, 9, '残る')"));
+                target->execute(QStringLiteral("INSERT INTO ロス率 (単位ｺｰﾄﾞ, ロス率) VALUES ('3', 5)"));
+                source.reset();
+                target.reset();
+            }))
             return;
+        schema::registerProcedures();
         platform::Messages::install(ui);
-        for (const QString& n : {QStringLiteral("Q35_旧"), QStringLiteral("Q80_新")}) {
-            auto db = newDatabase(n);
-            schema::createDatabase(*db, schema::databaseLike(schema::kProjectTemplate, n));
-            (n == QStringLiteral("Q35_旧") ? source : target) = std::move(db);
-        }
-        Connection& s = *source;
-        const QString longName = QString(30, QChar(0x3042)); // 60 bytes
-        s.execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, キー２, 建具記号, 建具形状, 内外, 本体材料名称, LOGIN) VALUES "
-                                 "(1, 1, 'AW1', '7', '', ?, 'someone'), (2, 2, 'SD1', '13', '1', 'x', NULL)"),
-                  {Value(longName)});
-        // The older layout kept two bytes of the item's shape.
-        platform::db::ColumnDef shape;
-        shape.name = QStringLiteral("建具形状");
-        shape.size = 2;
-        s.alterColumn(QStringLiteral("O_建具拾２"), shape);
-        s.execute(QStringLiteral("INSERT INTO O_建具拾２ (キー１, キー２, 建具形状, 表示計算式) VALUES (1, 1, '35', '0  A*B'), "
-                                 "(1, 2, NULL, '12 3')"));
-        s.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (連番, キー１, 部屋ＮＯ, ﾀｲﾌﾟ, 巾木) VALUES (1, 1, ' 1', '6', '6000'), "
-                                 "(2, 2, ' 2', '3', '60')"));
-        s.execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上名称, 規格名称) VALUES "
-                                 "(1, 1, '001', '0000000001', ?, 'it''s')"),
-                  {Value(longName)});
-        const char* a3[][3] = {{"01", "10", ""}, {"01", "10", "1"}, {"", "", "2"}, {"01", "20", "1"}};
-        int n = 0;
-        for (const auto& r : a3)
-            s.execute(QStringLiteral("INSERT INTO O_概要３ (連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3) VALUES (?, ?, ?, ?)"),
-                      {++n, QString::fromLatin1(r[0]), QString::fromLatin1(r[1]), QString::fromLatin1(r[2])});
-        s.execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 細目設定) VALUES ('Q35_名称ﾏｽﾀｰ', 'Q35_単位ﾏｽﾀｰ', 460)"));
-        s.execute(QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '1', '2', '3', ?)"),
-                  {Value(longName)});
-        // The target's own rows: timber lines stay (the source has none), ロス率 is emptied.
-        target->execute(QStringLiteral("INSERT INTO O_木材拾E9 (キー１, キー２, 木材材料名称) VALUES (9, 9, '残る')"));
-        target->execute(QStringLiteral("INSERT INTO ロス率 (単位ｺｰﾄﾞ, ロス率) VALUES ('3', 5)"));
+        source = connect(QStringLiteral("Q35_旧"));
+        target = connect(QStringLiteral("Q80_新"));
     }
     void TearDown() override
     {

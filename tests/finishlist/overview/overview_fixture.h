@@ -25,30 +25,34 @@ class OverviewDbTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The project database, its tables made one by one and its rows added
+        // once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("finish-overview"), [this] {
+                db_ = newDatabase(QStringLiteral("Q80_一覧"));
+                testsupport::createTables(
+                    *db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                    {u"O_仕上部屋定型", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"部位名称", u"資料数量設定", u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９",
+                     u"O_仕上拾D1TYPE", u"O_仕上拾D9TYPE", u"O_部屋形状", u"O_部屋形状TYPE", u"O_仕上TYPEﾘﾝｸ", u"O_建物ﾀｲﾌﾟA4",
+                     u"O_ショット", u"O_ショット座標", u"O_ショット三角形", u"O_ショットBIM", u"O_ショット座標BIM", u"O_建具開口BIM",
+                     u"入力編集ﾁｪｯｸ", u"O_概要２"});
+                db_->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (仕上) VALUES (0)"));
+                db_->execute(QStringLiteral("INSERT INTO 資料数量設定 (床１, 床２, 巾木１, 巾木２, 壁１, 壁２, 天井１, 天井２, 廻縁１, 廻縁２) "
+                                            "VALUES ('010', '019', '020', '029', '030', '039', '040', '049', '050', '059')"));
+                for (const auto& [code, name] : {std::pair{1, u"一般"}, std::pair{2, u"水廻り"}})
+                    db_->execute(QStringLiteral("INSERT INTO O_概要２ (仕上区分ｺｰﾄﾞ, 仕上区分名称) VALUES (?, ?)"),
+                                 {platform::Value(code), platform::Value(QString::fromUtf16(name))});
+                for (const auto& [code, name] : {std::pair{u"010", u"床"}, std::pair{u"020", u"巾木"}, std::pair{u"030", u"壁"}})
+                    db_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES (4, '00', '000', ?, ?)"),
+                                 {platform::Value(QString::fromUtf16(code)), platform::Value(QString::fromUtf16(name))});
+                line(1, u"010", u"0000000001", 1, u"ﾌﾛｰﾘﾝｸﾞ", true);
+                line(2, u"010", u"0000000001", 2, u"下地合板", false);
+                line(3, u"020", u"0000000003", 1, u"ｿﾌﾄ巾木", true);
+                line(4, u"030", u"0000000002", 1, u"ﾋﾞﾆﾙｸﾛｽ", true);
+                line(5, u"070", u"0000000005", 1, u"雑", true);
+                db_.reset();
+            }))
             return;
-        db_ = newDatabase(QStringLiteral("Q80_一覧"));
-        testsupport::createTables(
-            *db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
-            {u"O_仕上部屋定型", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"部位名称", u"資料数量設定", u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９",
-             u"O_仕上拾D1TYPE", u"O_仕上拾D9TYPE", u"O_部屋形状", u"O_部屋形状TYPE", u"O_仕上TYPEﾘﾝｸ", u"O_建物ﾀｲﾌﾟA4",
-             u"O_ショット", u"O_ショット座標", u"O_ショット三角形", u"O_ショットBIM", u"O_ショット座標BIM", u"O_建具開口BIM",
-             u"入力編集ﾁｪｯｸ", u"O_概要２"});
-        db_->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (仕上) VALUES (0)"));
-        db_->execute(QStringLiteral("INSERT INTO 資料数量設定 (床１, 床２, 巾木１, 巾木２, 壁１, 壁２, 天井１, 天井２, 廻縁１, 廻縁２) "
-                                    "VALUES ('010', '019', '020', '029', '030', '039', '040', '049', '050', '059')"));
-        for (const auto& [code, name] : {std::pair{1, u"一般"}, std::pair{2, u"水廻り"}})
-            db_->execute(QStringLiteral("INSERT INTO O_概要２ (仕上区分ｺｰﾄﾞ, 仕上区分名称) VALUES (?, ?)"),
-                         {platform::Value(code), platform::Value(QString::fromUtf16(name))});
-        for (const auto& [code, name] : {std::pair{u"010", u"床"}, std::pair{u"020", u"巾木"}, std::pair{u"030", u"壁"}})
-            db_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES (4, '00', '000', ?, ?)"),
-                         {platform::Value(QString::fromUtf16(code)), platform::Value(QString::fromUtf16(name))});
-        line(1, u"010", u"0000000001", 1, u"ﾌﾛｰﾘﾝｸﾞ", true);
-        line(2, u"010", u"0000000001", 2, u"下地合板", false);
-        line(3, u"020", u"0000000003", 1, u"ｿﾌﾄ巾木", true);
-        line(4, u"030", u"0000000002", 1, u"ﾋﾞﾆﾙｸﾛｽ", true);
-        line(5, u"070", u"0000000005", 1, u"雑", true);
+        db_ = connect(QStringLiteral("Q80_一覧"));
     }
     // One finish-list line; `head` lines carry the list code.
     void line(int key, const char16_t* part, const char16_t* finish, int eda, const char16_t* name, bool head)

@@ -26,18 +26,22 @@ class GakushuMasterTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The lock and learning tables with their rows, made once and copied for
+        // each test.
+        if (!setUpMadeOnce(QStringLiteral("gakushu-master"), [this] {
+                c_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
+                c_->createTable(schema::lockTable());
+                for (const auto& t : schema::basicInfoMasterTables())
+                    if (t.name == QStringLiteral("学習マスター"))
+                        c_->createTable(t);
+                for (auto [name, code] : {std::pair{"床", "012"}, {"床2", "012"}, {"壁", "005"}})
+                    c_->execute(QStringLiteral("INSERT INTO 学習マスター (仕上名称, 振替科目) VALUES (?, ?)"),
+                                {QString::fromUtf8(name), QString::fromLatin1(code)});
+                c_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('田中', 'Q80_学習ﾏｽﾀｰ', 'G1')"));
+                c_.reset();
+            }))
             return;
-        c_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
-        c_->createTable(schema::lockTable());
-        for (const auto& t : schema::basicInfoMasterTables())
-            if (t.name == QStringLiteral("学習マスター"))
-                c_->createTable(t);
-        for (auto [name, code] : {std::pair{"床", "012"}, {"床2", "012"}, {"壁", "005"}})
-            c_->execute(QStringLiteral("INSERT INTO 学習マスター (仕上名称, 振替科目) VALUES (?, ?)"),
-                        {QString::fromUtf8(name), QString::fromLatin1(code)});
-        c_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('田中', 'Q80_学習ﾏｽﾀｰ', 'G1')"));
+        c_ = connect(QStringLiteral("Q80_ＱＺ基本情報"));
         s_.cnSystem = c_.get();
         s_.loginName = QStringLiteral("田中");
     }

@@ -4,6 +4,7 @@
 // grid and the locks; a kind held by another login is refused.
 #include "app/open_project.h"
 #include "app/schema/databases.h"
+#include "app/schema/procedures.h"
 #include "app/schema/system_tables.h"
 #include "app/serverconn.h"
 #include "masters/pickers/name_additions.h"
@@ -40,24 +41,34 @@ class NameChangeTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The masters, the basic information, the project and the name master
+        // with their rows, built once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("name-change"), [this] {
+                for (const QString& db : {mdlChgSQL::kYotoMstDB, mdlChgSQL::kTaniMstDB, mdlChgSQL::kKozoMstDB,
+                                          mdlChgSQL::kKamokuKigoDB, mdlChgSQL::kSiageErrorDB, mdlChgSQL::kSiageListDB})
+                    newDatabase(db);
+                newDatabase(QStringLiteral("Q80_ＱＺ基本情報"))->createTable(schema::lockTable());
+                for (const auto& [name, templ] : {std::pair{QStringLiteral("Q80_") + kProject, schema::kProjectTemplate},
+                                                  std::pair{QStringLiteral("Q80_名称M"), schema::kNameMasterTemplate}}) {
+                    const schema::SystemDatabase& d = *schema::systemDatabase(QString::fromUtf16(templ));
+                    schema::buildDatabase(*newDatabase(name), d.def, d.kind);
+                }
+                db_ = connect(QStringLiteral("Q80_") + kProject);
+                master_ = connect(QStringLiteral("Q80_名称M"));
+                db_->execute(QStringLiteral("DELETE FROM オプション"));
+                db_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) VALUES (?, ?, ?, ?, ?)"),
+                             {Value(QStringLiteral("Q80_名称M")), Value(mdlChgSQL::kTaniMstDB), Value(mdlChgSQL::kYotoMstDB),
+                              Value(mdlChgSQL::kKozoMstDB), Value(mdlChgSQL::kSiageListDB)});
+                master_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', '003', '床材')"));
+                db_.reset();
+                master_.reset();
+            }))
             return;
+        schema::registerProcedures();
         s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
-        for (const QString& db : {mdlChgSQL::kYotoMstDB, mdlChgSQL::kTaniMstDB, mdlChgSQL::kKozoMstDB,
-                                  mdlChgSQL::kKamokuKigoDB, mdlChgSQL::kSiageErrorDB, mdlChgSQL::kSiageListDB})
-            keep_.push_back(newDatabase(db));
-        sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
-        sys_->createTable(schema::lockTable());
-        db_ = newDatabase(QStringLiteral("Q80_") + kProject);
-        schema::createDatabase(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def);
-        master_ = newDatabase(QStringLiteral("Q80_名称M"));
-        schema::createDatabase(*master_, schema::systemDatabase(QString::fromUtf16(schema::kNameMasterTemplate))->def);
-        db_->execute(QStringLiteral("DELETE FROM オプション"));
-        db_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) VALUES (?, ?, ?, ?, ?)"),
-                     {Value(QStringLiteral("Q80_名称M")), Value(mdlChgSQL::kTaniMstDB), Value(mdlChgSQL::kYotoMstDB),
-                      Value(mdlChgSQL::kKozoMstDB), Value(mdlChgSQL::kSiageListDB)});
-        master_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', '003', '床材')"));
+        sys_ = connect(QStringLiteral("Q80_ＱＺ基本情報"));
+        db_ = connect(QStringLiteral("Q80_") + kProject);
+        master_ = connect(QStringLiteral("Q80_名称M"));
         s_.cnSystem = sys_.get();
         s_.loginName = QStringLiteral("田中");
         project_ = std::make_unique<app::OpenProject>(s_, kProject);
@@ -99,7 +110,6 @@ protected:
     QAction* action(name_change& w, const QString& name) { return w.findChild<QAction*>(name); }
 
     app::AppState s_;
-    std::vector<std::unique_ptr<Connection>> keep_;
     std::unique_ptr<Connection> sys_, db_, master_;
     std::unique_ptr<app::OpenProject> project_;
     std::unique_ptr<PickerDesk> desk_;

@@ -63,14 +63,18 @@ class PickerWindowTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The name tables of the master and of the project, made one by one
+        // once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("picker-window"), [this] {
+                for (const QString& name : {QStringLiteral("Q80_名称"), QStringLiteral("Q80_物件")}) {
+                    auto c = newDatabase(name);
+                    for (const auto& t : schema::nameMasterTables())
+                        c->createTable(t);
+                }
+            }))
             return;
-        master_ = newDatabase(QStringLiteral("Q80_名称"));
-        project_ = newDatabase(QStringLiteral("Q80_物件"));
-        for (auto* c : {master_.get(), project_.get()})
-            for (const auto& t : schema::nameMasterTables())
-                c->createTable(t);
+        master_ = connect(QStringLiteral("Q80_名称"));
+        project_ = connect(QStringLiteral("Q80_物件"));
         desk_ = std::make_unique<TestDesk>(state_);
         desk_->master = master_.get();
         desk_->project = project_.get();

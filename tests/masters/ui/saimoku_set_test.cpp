@@ -24,14 +24,17 @@ class SaimokuSetTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The basic information's lock and option tables, made once and copied
+        // for each test.
+        if (!setUpMadeOnce(QStringLiteral("saimoku-set"), [this] {
+                auto db = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
+                db->createTable(schema::lockTable());
+                for (const auto& t : schema::basicInfoOptionTables())
+                    if (t.name == QStringLiteral("オプション"))
+                        db->createTable(t);
+            }))
             return;
-        db_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
-        db_->createTable(schema::lockTable());
-        for (const auto& t : schema::basicInfoOptionTables())
-            if (t.name == QStringLiteral("オプション"))
-                db_->createTable(t);
+        db_ = connect(QStringLiteral("Q80_ＱＺ基本情報"));
         s_.cnSystem = db_.get();
         s_.loginName = QStringLiteral("田中");
     }

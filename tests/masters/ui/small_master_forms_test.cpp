@@ -7,6 +7,7 @@
 #include "masters/ui/small_master_forms.h"
 
 #include "app/schema/databases.h"
+#include "app/schema/procedures.h"
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
@@ -33,15 +34,16 @@ class SmallMasterFormsTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The three masters, built once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("small-master-forms"), [this] {
+                for (const char16_t* db : {schema::kUnitMaster, schema::kUseMaster, schema::kStructureMaster})
+                    schema::buildDatabase(*newDatabase(QString::fromUtf16(db)), schema::systemDatabase(db)->def,
+                                          schema::systemDatabase(db)->kind);
+            }))
             return;
-        for (const char16_t* db : {schema::kUnitMaster, schema::kUseMaster, schema::kStructureMaster}) {
-            const QString name = QString::fromUtf16(db);
-            auto c = newDatabase(name);
-            schema::createDatabase(*c, schema::systemDatabase(db)->def);
-            dbs_[name] = std::move(c);
-        }
+        schema::registerProcedures();
+        for (const char16_t* db : {schema::kUnitMaster, schema::kUseMaster, schema::kStructureMaster})
+            dbs_[QString::fromUtf16(db)] = connect(QString::fromUtf16(db));
         s_.openDatabase = [this](const QString& name) { return connect(name); };
         messages_ = std::make_shared<platform::ScriptedMessages>();
         platform::Messages::install(messages_);

@@ -54,11 +54,10 @@ class BuibetExcel : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The project's tables and rows, made once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("buibet-excel"), [this] { createFixture(*newDatabase()); }))
             return;
-        db = newDatabase();
-        createFixture(*db);
+        db = connect();
         ctx.services = &services;
         QDir().mkpath(root.root() + QStringLiteral("/TEV8"));
     }

@@ -313,13 +313,15 @@ class BuibetList : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The printed project and the one it is compared with, their tables
+        // and rows made once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("buibet-list"), [this] {
+                createProject(*newDatabase(QStringLiteral("printed")), false);
+                createProject(*newDatabase(QStringLiteral("other")), true);
+            }))
             return;
-        printed = newDatabase(QStringLiteral("printed"));
-        createProject(*printed, false);
-        comparison = newDatabase(QStringLiteral("other"));
-        createProject(*comparison, true);
+        printed = connect(QStringLiteral("printed"));
+        comparison = connect(QStringLiteral("other"));
         ctx.services = &services;
         QDir().mkpath(root.root() + QStringLiteral("/TEV8"));
     }

@@ -96,11 +96,10 @@ class BuibetReport : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The project's tables and rows, made once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("buibet-report"), [this] { createFixture(*newDatabase()); }))
             return;
-        db = newDatabase();
-        createFixture(*db);
+        db = connect();
         ctx.services = &services;
     }
     void TearDown() override

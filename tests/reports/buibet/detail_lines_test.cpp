@@ -79,11 +79,10 @@ class BuibetLines : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The project's tables and rows, made once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("buibet-lines"), [this] { createFixture(*newDatabase()); }))
             return;
-        db = newDatabase();
-        createFixture(*db);
+        db = connect();
     }
     void TearDown() override
     {

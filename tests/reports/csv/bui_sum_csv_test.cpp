@@ -41,22 +41,25 @@ protected:
 
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The project's tables and rows, made once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("bui-sum-csv"), [this] {
+                c = newDatabase();
+                testsupport::createTables(*c, defOf(schema::kProjectTemplate).tables,
+                                          {u"部位別集計横軸", u"部位別集計縦軸", u"部位名称", u"階構成", u"O_建物ﾀｲﾌﾟA4", u"O_概要２",
+                                           u"P_仕上ﾘｽﾄB2"});
+                testsupport::createTables(*c, defOf(schema::kUnitMaster).tables, {u"単位ﾏｽﾀｰ"});
+                c->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('1', 'm2')"));
+                for (auto [code, name] : {std::pair{"010", "床"}, std::pair{"030", "壁"}})
+                    c->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', ?, ?)"),
+                               {code, name});
+                int key = 1;
+                for (const char* f : {"1", "2", "GG"})
+                    c->execute(QStringLiteral("INSERT INTO 階構成 (キー, 階ｺｰﾄﾞ, 内外) VALUES (?, ?, 1)"), {key++, f});
+                c->execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称, SEQNO) VALUES ('2', 11, '一般/住戸  ', 1)"));
+                c.reset();
+            }))
             return;
-        c = newDatabase();
-        testsupport::createTables(*c, defOf(schema::kProjectTemplate).tables,
-                                  {u"部位別集計横軸", u"部位別集計縦軸", u"部位名称", u"階構成", u"O_建物ﾀｲﾌﾟA4", u"O_概要２",
-                                   u"P_仕上ﾘｽﾄB2"});
-        testsupport::createTables(*c, defOf(schema::kUnitMaster).tables, {u"単位ﾏｽﾀｰ"});
-        c->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('1', 'm2')"));
-        for (auto [code, name] : {std::pair{"010", "床"}, std::pair{"030", "壁"}})
-            c->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', ?, ?)"),
-                       {code, name});
-        int key = 1;
-        for (const char* f : {"1", "2", "GG"})
-            c->execute(QStringLiteral("INSERT INTO 階構成 (キー, 階ｺｰﾄﾞ, 内外) VALUES (?, ?, 1)"), {key++, f});
-        c->execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称, SEQNO) VALUES ('2', 11, '一般/住戸  ', 1)"));
+        c = connect();
         names.load(20, *c);
     }
 

@@ -34,12 +34,14 @@ protected:
 
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The project's summary tables, made one by one once and copied for
+        // each test.
+        if (!setUpMadeOnce(QStringLiteral("kamoku-sum-csv"), [this] {
+                testsupport::createTables(*newDatabase(), defOf(schema::kProjectTemplate).tables,
+                                          {u"科目別集計", u"科目鑑", u"科目別階別集計", u"科目階鑑", u"内外名称"});
+            }))
             return;
-        c = newDatabase();
-        testsupport::createTables(*c, defOf(schema::kProjectTemplate).tables,
-                                  {u"科目別集計", u"科目鑑", u"科目別階別集計", u"科目階鑑", u"内外名称"});
+        c = connect();
         s.sumType = 1;
         s.elements = {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"), {}, {}, {}};
         s.buiNameShiji = 1;

@@ -255,11 +255,16 @@ class KdListSql : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        kd = newDatabase(u"kd"_s);
-        makeListTables(*kd);
-        makeOtherTables(*kd);
-        makePrintInfo(*kd);
+        // The list, other and print-information tables with their rows, made
+        // once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("kd-list-sql"), [this] {
+                auto c = newDatabase(u"kd"_s);
+                makeListTables(*c);
+                makeOtherTables(*c);
+                makePrintInfo(*c);
+            }))
+            return;
+        kd = connect(u"kd"_s);
         ctx.tables = mdlApSQL::ListTables::Read(*kd);
     }
     std::unique_ptr<platform::db::Recordset> open(const QString& report, const QString& table, const QString& cond = {})
