@@ -19,6 +19,12 @@ void ShellTest::SetUp()
     DbTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
+    makeDatabases();
+    useDatabases();
+}
+
+void ShellTest::makeDatabases()
+{
     sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
     for (const auto& t : schema::basicInfoSystemTables())
         sys_->createTable(t);
@@ -37,7 +43,14 @@ void ShellTest::SetUp()
         for (const auto& t : list)
             if (names.contains(t.name))
                 project_->createTable(t);
+}
 
+void ShellTest::useDatabases()
+{
+    if (!sys_)
+        sys_ = connect(QStringLiteral("Q80_ＱＺ基本情報"));
+    if (!project_)
+        project_ = connect(kProject);
     s_.cnSystem = sys_.get();
     s_.loginName = kMe;
     modDBCommon::StateConnections(s_).setDatabases({kProject, {}, {}});

@@ -23,6 +23,12 @@ class ShellTest : public testsupport::DbTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // SetUp's two halves, for a fixture that makes its databases once
+    // (DbTest::setUpMadeOnce): the basic information's system tables and the
+    // project's tables, made and left open in sys_ and project_; then the
+    // signed-in state over them (each opened again when closed).
+    void makeDatabases();
+    void useDatabases();
 
     // (user, project, code) into the lock table.
     void lock(const QString& user, const QString& code, const QString& db = kProject);
