@@ -217,6 +217,13 @@ QByteArray DbTest::serverDatabaseTemplate()
 
 QByteArray DbTest::templateWithSpareProject() { return pgTemplateDatabase(serverConninfo(), 1); }
 
+QByteArray DbTest::bareTemplate()
+{
+    QString suite = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+    noteBareServerDatabase(suite.mid(suite.lastIndexOf(u'/') + 1));
+    return pgBareTemplateDatabase(serverConninfo());
+}
+
 ConnectionSettings DbTest::settingsFor(const QString& name)
 {
     return settingsForDatabase(backend(), dirPath_, prefix_, name);

@@ -46,6 +46,11 @@ protected:
     // databases: for a fixture whose tests make two projects, so that the
     // second is copied too, not built statement by statement.
     QByteArray templateWithSpareProject();
+    // The bare template, for a fixture that returns it from
+    // serverDatabaseTemplate for those of its tests that build no database of
+    // the system (as a suite of tests/pg-bare-suites.txt does for all): one
+    // that builds one anyway builds it statement by statement and says so.
+    QByteArray bareTemplate();
     void usePrefix(const QString& prefix) { prefix_ = prefix; }
     // For a fixture whose every test begins with the same databases of its
     // own (tables made one by one, a few rows), in place of DbTest::SetUp:
