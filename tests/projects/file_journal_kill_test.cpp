@@ -39,17 +39,6 @@ protected:
         site_ = std::make_unique<Site>(backend(), tempPath() + QStringLiteral("/k"), prefix() + QStringLiteral("k"), true);
         platform::Messages::install(messages_);
     }
-    // Only the standard archive's reading makes a database of the system on
-    // the server (the new project, from a ready one of the run's template);
-    // the other operations' small projects are attached table by table, and
-    // those tests copy the bare template.
-    QByteArray serverDatabaseTemplate() override
-    {
-        const QString test = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        if (test.startsWith(QLatin1String("StandardArchiveReadIntoANewProject/")))
-            return DbTest::serverDatabaseTemplate();
-        return bareTemplate();
-    }
     void TearDown() override
     {
         platform::Messages::install(nullptr);

@@ -14,19 +14,7 @@ using platform::db::readStub;
 
 namespace {
 
-class ProjectFiles : public FilesTest {
-protected:
-    // Only the attaching of a project of the template's tables takes over a
-    // ready project of the run's template; the other tests attach small
-    // files table by table and copy the bare template.
-    QByteArray serverDatabaseTemplate() override
-    {
-        const QString test = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        if (test.startsWith(QLatin1String("AProjectOfTheTemplatesTablesAttachesAsTableByTableWould/")))
-            return FilesTest::serverDatabaseTemplate();
-        return bareTemplate();
-    }
-};
+class ProjectFiles : public FilesTest {};
 
 TEST_P(ProjectFiles, AttachDetachRoundTripKeepsEveryTable)
 {

@@ -40,17 +40,13 @@ protected:
     // server database to copy for this test in place of the run's template
     // (empty: the template), and the prefix of the databases in that state.
     // A fixture that chooses none (this one) copies the run's template, or
-    // the bare one when its suite is listed in tests/pg-bare-suites.txt.
+    // the bare one when its suite or the test is listed in
+    // tests/pg-bare-suites.txt.
     virtual QByteArray serverDatabaseTemplate();
     // The run's template with a spare ready project beside the system's
     // databases: for a fixture whose tests make two projects, so that the
     // second is copied too, not built statement by statement.
     QByteArray templateWithSpareProject();
-    // The bare template, for a fixture that returns it from
-    // serverDatabaseTemplate for those of its tests that build no database of
-    // the system (as a suite of tests/pg-bare-suites.txt does for all): one
-    // that builds one anyway builds it statement by statement and says so.
-    QByteArray bareTemplate();
     void usePrefix(const QString& prefix) { prefix_ = prefix; }
     // For a fixture whose every test begins with the same databases of its
     // own (tables made one by one, a few rows), in place of DbTest::SetUp:
