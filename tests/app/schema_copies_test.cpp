@@ -304,4 +304,26 @@ TEST_P(MadeOnceTables, AnotherBuildsTemplatesStayWhileAProgramHoldsThem)
 
 TEV_DB_TEST_SUITE(MadeOnceTables);
 
+// A test listed by its own name in tests/pg-bare-suites.txt copies the bare
+// template and is the one named should it build a database of the system;
+// the other tests of its suite copy the run's template.
+class BareListing : public testsupport::DbTest {};
+
+TEST_P(BareListing, ATestListedByItsNameCopiesTheBareTemplate)
+{
+    if (backend() == Backend::Postgres) {
+        EXPECT_EQ(testsupport::bareServerDatabaseSuite().toStdString(),
+                  "BareListing.ATestListedByItsNameCopiesTheBareTemplate");
+    }
+}
+
+TEST_P(BareListing, AnotherTestOfItsSuiteCopiesTheRunsTemplate)
+{
+    if (qEnvironmentVariableIsSet("TEV_TEST_PG_BARE_TRY"))
+        GTEST_SKIP() << "on trial every test copies the bare template";
+    EXPECT_EQ(testsupport::bareServerDatabaseSuite().toStdString(), "");
+}
+
+TEV_DB_TEST_SUITE(BareListing);
+
 } // namespace schema_copies_test

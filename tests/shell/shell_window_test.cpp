@@ -89,16 +89,22 @@ class ShellWindowTest : public shelltest::ShellTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The fixture's databases, the shell's masters and the rows every
+        // test starts with, made once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("shell-window"), [this] {
+                makeDatabases();
+                for (const char* db : {"Q80_用途ﾏｽﾀｰ", "Q80_単位ﾏｽﾀｰ", "Q80_構造ﾏｽﾀｰ", "Q80_科目記号", "Q80_仕上エラー", "Q80_名称M", "Q80_仕上L"})
+                    newDatabase(QString::fromUtf8(db));
+                project_->execute("INSERT INTO オプション (名称ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) VALUES ('Q80_名称M', 'Q80_仕上L')");
+                project_->execute("INSERT INTO オプションＶ２ (ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞ) VALUES ('0')");
+                sys_->execute("INSERT INTO 基本情報 (キー, 基本情報Opt) VALUES (0, 1)");
+                lock(shelltest::kMe, "99");
+                sys_.reset();
+                project_.reset();
+            }))
             return;
+        useDatabases();
         dataRoot_.emplace("TEV_DATA_ROOT", tempPath().toUtf8());
-        for (const char* db : {"Q80_用途ﾏｽﾀｰ", "Q80_単位ﾏｽﾀｰ", "Q80_構造ﾏｽﾀｰ", "Q80_科目記号", "Q80_仕上エラー", "Q80_名称M", "Q80_仕上L"})
-            newDatabase(QString::fromUtf8(db));
-        project_->execute("INSERT INTO オプション (名称ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) VALUES ('Q80_名称M', 'Q80_仕上L')");
-        project_->execute("INSERT INTO オプションＶ２ (ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞ) VALUES ('0')");
-        sys_->execute("INSERT INTO 基本情報 (キー, 基本情報Opt) VALUES (0, 1)");
-        lock(shelltest::kMe, "99");
     }
     void TearDown() override
     {

@@ -93,9 +93,14 @@ void DbTest::SetUp()
     if (backend() == Backend::Postgres) {
         try {
             QByteArray from;
-            // The suite's name without its instantiation ("Backends/").
-            QString suite = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+            // The suite's name without its instantiation ("Backends/"), the
+            // test's without its value ("/Postgres").
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            QString suite = QString::fromUtf8(info->test_suite_name());
             suite = suite.mid(suite.lastIndexOf(u'/') + 1);
+            QString test = QString::fromUtf8(info->name());
+            if (const qsizetype slash = test.indexOf(u'/'); slash >= 0)
+                test.truncate(slash);
             if (madeOnceFrom_) {
                 // A fixture state starts from the bare template, and so does every copy of it.
                 from = madeOnceFrom_->isEmpty() ? pgBareTemplateDatabase(serverConninfo()) : *madeOnceFrom_;
@@ -105,9 +110,14 @@ void DbTest::SetUp()
                 from = serverDatabaseTemplate();
                 // Only for a fixture that chooses no template (one that does may
                 // choose none for a test that builds what later tests copy).
-                if (!templateOfItsOwn_ && pgBareSuite(suite)) {
+                if (!templateOfItsOwn_ && pgBareListed(suite, test)) {
                     from = pgBareTemplateDatabase(serverConninfo());
-                    noteBareServerDatabase(suite);
+                    noteBareServerDatabase(suite + u'.' + test);
+                    // On trial, the tests that copy the bare template are named,
+                    // so that those of them that say nothing more may be listed.
+                    if (qEnvironmentVariableIsSet("TEV_TEST_PG_BARE_TRY"))
+                        std::fprintf(stderr, "%s.%s is on trial on the bare template\n", qPrintable(suite),
+                                     qPrintable(test));
                 }
             }
             // A test that starts its fixture again has its earlier server database dropped.

@@ -40,7 +40,8 @@ protected:
     // server database to copy for this test in place of the run's template
     // (empty: the template), and the prefix of the databases in that state.
     // A fixture that chooses none (this one) copies the run's template, or
-    // the bare one when its suite is listed in tests/pg-bare-suites.txt.
+    // the bare one when its suite or the test is listed in
+    // tests/pg-bare-suites.txt.
     virtual QByteArray serverDatabaseTemplate();
     // The run's template with a spare ready project beside the system's
     // databases: for a fixture whose tests make two projects, so that the

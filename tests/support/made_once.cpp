@@ -68,14 +68,14 @@ const QHash<QByteArray, int>& systemDigests()
     return digests;
 }
 
-// The suite of the running test when its server database is a copy of the
-// bare template (empty otherwise).
+// The running test ("suite.test"; its suite alone on a fixture state) when
+// its server database is a copy of the bare template (empty otherwise).
 QString& bareSuite()
 {
     static QString suite;
     return suite;
 }
-// Whether that suite is there for tests/pg-bare-suites.txt (else for the
+// Whether that test is there for tests/pg-bare-suites.txt (else for the
 // fixture state it copies, DbTest::setUpMadeOnce).
 bool& bareSuiteListed()
 {
@@ -259,8 +259,8 @@ bool MadeOnceStore::fill(Connection& db, const DatabaseDef& def, schema::Databas
     if (!bareSuite().isEmpty()) {
         // Built statement by statement: correct, but the copy is cheaper.
         if (bareSuiteListed())
-            std::fprintf(stderr, "%s makes a system database: take it out of %s\n", qPrintable(bareSuite()),
-                         TEV_PG_BARE_SUITES);
+            std::fprintf(stderr, "%s makes a system database: take it (or its suite) out of %s\n",
+                         qPrintable(bareSuite()), TEV_PG_BARE_SUITES);
         else
             std::fprintf(stderr, "%s makes a system database on its fixture state: make it after setUpMadeOnce\n",
                          qPrintable(bareSuite()));
@@ -491,13 +491,13 @@ QByteArray pgBareTemplateDatabase(const QByteArray& server)
     return made;
 }
 
-bool pgBareSuite(const QString& suite)
+bool pgBareListed(const QString& suite, const QString& test)
 {
-    // Every suite on trial: those that then say nothing on stderr may be listed.
-    static const bool everySuite = qEnvironmentVariableIsSet("TEV_TEST_PG_BARE_TRY");
-    if (everySuite)
+    // Every test on trial: those that then say nothing on stderr may be listed.
+    static const bool everyTest = qEnvironmentVariableIsSet("TEV_TEST_PG_BARE_TRY");
+    if (everyTest)
         return true;
-    static const QSet<QString> suites = [] {
+    static const QSet<QString> names = [] {
         QSet<QString> s;
         QFile f(QStringLiteral(TEV_PG_BARE_SUITES));
         if (!f.open(QIODevice::ReadOnly))
@@ -509,12 +509,12 @@ bool pgBareSuite(const QString& suite)
         }
         return s;
     }();
-    return suites.contains(suite);
+    return names.contains(suite) || names.contains(suite + u'.' + test);
 }
 
-void noteBareServerDatabase(const QString& suite, bool listed)
+void noteBareServerDatabase(const QString& name, bool listed)
 {
-    bareSuite() = suite;
+    bareSuite() = name;
     bareSuiteListed() = listed;
 }
 

@@ -69,17 +69,20 @@ platform::db::ConnectionSettings pgServerSettings(const QString& conninfo);
 QByteArray pgTemplateDatabase(const QByteArray& server, int spareProjects = 0);
 // The bare template: a server database with no ready database in it, a
 // fifth of the cost of copying the run's template and dropping the copy.
-// For the suites of tests/pg-bare-suites.txt (pgBareSuite), none of whose
-// tests builds a database of the system. While such a test runs
-// (noteBareServerDatabase with its suite, an empty name after it), a
+// For the suites and single tests of tests/pg-bare-suites.txt
+// (pgBareListed), which build no database of the system. While such a test
+// runs (noteBareServerDatabase with its name, an empty name after it), a
 // database of the system it builds anyway is built statement by statement,
-// and a line on stderr says so. With TEV_TEST_PG_BARE_TRY set, every suite
-// counts as listed: a run that way shows which suites may be.
+// and a line on stderr names the test. With TEV_TEST_PG_BARE_TRY set, every
+// test counts as listed and DbTest names those it puts on the bare template:
+// a run that way shows which tests may be.
 QByteArray pgBareTemplateDatabase(const QByteArray& server);
+// Whether test `test` of suite `suite` (both without their instantiation's
+// and value's parts) is listed, by its suite's name or as "suite.test".
 // A fixture state of DbTest::setUpMadeOnce starts from the bare template
 // too: its suite is noted as not listed.
-bool pgBareSuite(const QString& suite);
-void noteBareServerDatabase(const QString& suite, bool listed = true);
+bool pgBareListed(const QString& suite, const QString& test);
+void noteBareServerDatabase(const QString& name, bool listed = true);
 const QString& bareServerDatabaseSuite();
 // A template server database of another build (another stamp of the
 // libraries, another build of a test program) is dropped by the program
