@@ -3,6 +3,7 @@
 #include "app/workfile.h"
 #include "common/sjis_text.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqlite_driver.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/userstore.h"
@@ -1087,7 +1088,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
         throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイルが見つかりません: ") + a.workFile);
     Grid grid;
     {
-        auto work = platform::db::Connection::open(kyotu::JetSettings(a.workFile));
+        auto work = platform::db::openForReading(kyotu::JetSettings(a.workFile));
         grid = ReadGrid(*work, a, Csv_Create::NaigaiSort::read(platform::UserStore()));
         work->close();
     }
