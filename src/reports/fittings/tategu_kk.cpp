@@ -318,9 +318,9 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
     // are put in the report's order and the runs of one group and symbol
     // made rows, their counts added.
     const QString table = g.typeColumns && coexist != 0 ? QStringLiteral("O_建具拾1TYPE") : QStringLiteral("O_建具拾１");
-    auto rs = work.query(QStringLiteral("SELECT 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 本体科目コード, 本体集計コード, 内外, 本体個所 FROM %1 "
-                                        "WHERE 建具記号 IS NOT NULL")
-                             .arg(table));
+    // A body without a symbol (Null or blank) is left out by the loop, so
+    // the statement takes every row.
+    auto rs = work.query(QStringLiteral("SELECT 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 本体科目コード, 本体集計コード, 内外, 本体個所 FROM %1").arg(table));
     reports::ViewTextIds texts;
     struct Body {
         // The inside/outside rank, the finish class, the cost item's and
