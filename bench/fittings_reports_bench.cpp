@@ -19,7 +19,7 @@
 // SQLite whatever the server.
 // With the argument "csv" only the CSV runs are made, with "first" only the
 // first preview pages (for a profiler; "csv N", "first N": kind N alone,
-// "csv N R": R runs instead of five);
+// "csv N R": R runs instead of five; "bare N R" the CSV's bare read alone);
 // with "kind N" the measures of kind N alone.
 // Beside the CSV's bare, a second line measures the same read with each of
 // the report's files written as the report writes it (a temporary file made
@@ -269,6 +269,7 @@ int main(int argc, char** argv)
     // With the argument "csv" only the CSV measures run, with "first" only
     // the first preview pages (for a profiler).
     const bool csvOnly = argc > 1 && QByteArray(argv[1]) == "csv";
+    const bool bareOnly = argc > 1 && QByteArray(argv[1]) == "bare";
     const bool firstOnly = argc > 1 && QByteArray(argv[1]) == "first";
     const bool kindOnly = argc > 2 && QByteArray(argv[1]) == "kind";
     const int only = argc > 2 ? QByteArray(argv[2]).toInt() : -1; // "csv N": only kind N
@@ -299,6 +300,12 @@ int main(int argc, char** argv)
         if (firstOnly) {
             for (int i = 0; i < 5; ++i)
                 (void)platform::report::renderPage(k.firstPage(ctx), 100);
+            continue;
+        }
+        if (bareOnly) {
+            const int runs = argc > 3 ? std::max(1, QByteArray(argv[3]).toInt()) : 5;
+            for (int i = 0; i < runs; ++i)
+                rawRead(work, k.rawSql);
             continue;
         }
         if (csvOnly) {

@@ -60,6 +60,97 @@ TEST_P(DbConnection, AFileThatIsNotADatabaseIsRefusedWithAClearMessage)
     EXPECT_EQ(check.readAll(), QByteArray(4096, 'x')); // untouched
 }
 
+// A connection opened for reading sees what writers committed before and
+// while it is open, writes nothing, and leaves nothing beside the file once
+// it closes: the log is written back and removed as after a writer's close.
+// A writer beside it still has its width checks.
+TEST_P(DbConnection, AReadingConnectionSeesEveryCommitWritesNothingAndLeavesNoLog)
+{
+    {
+        auto made = newDatabase();
+        fillItems(*made, 3);
+    }
+    ConnectionSettings s = settingsFor(QStringLiteral("testdb"));
+    s.locateDatabase = nullptr; // its own file only
+    const auto count = [](Connection& c) { return c.scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(); };
+    for (int round = 0; round < 2; ++round) { // the second opens a file its first close left
+        auto reader = openForReading(s);
+        EXPECT_EQ(count(*reader), 3 + round);
+        {
+            auto writer = connect();
+            writer->execute(QStringLiteral("INSERT INTO 品目 (ID, コード) VALUES (?, 'W')"), {10 + round});
+            EXPECT_EQ(errorNumberOf([&] {
+                          writer->execute(QStringLiteral("INSERT INTO 品目 (ID, コード) VALUES (20, ?)"), {QStringLiteral("１２３４５６")});
+                      }),
+                      err::DataOverflow);
+        }
+        EXPECT_EQ(count(*reader), 4 + round) << "a commit made while it is open";
+        EXPECT_EQ(reader->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 2")).toText(), QStringLiteral("品目2"));
+        if (backend() == Backend::Sqlite) {
+            EXPECT_NE(errorNumberOf([&] { reader->execute(QStringLiteral("DELETE FROM 品目")); }), 0);
+            // The same file opened for reading twice at once.
+            auto second = openForReading(s);
+            EXPECT_EQ(count(*second), 4 + round);
+        }
+        reader.reset();
+        if (backend() == Backend::Sqlite) {
+            for (const char* suffix : {"-wal", "-shm"})
+                EXPECT_FALSE(QFileInfo::exists(s.file + QString::fromLatin1(suffix))) << suffix << " round " << round;
+        }
+    }
+    auto after = connect();
+    EXPECT_EQ(count(*after), 5);
+}
+
+// A file that cannot be read fails to open for reading as any open fails:
+// the same error and message, and nothing made or changed.
+TEST_P(DbConnection, AReadingConnectionRefusesABadFileAsAnyOpenDoes)
+{
+    struct Case {
+        const char* name;
+        QByteArray data; // the file's bytes; null: no file
+        bool withLog;    // a log beside it
+    };
+    std::vector<Case> cases = {{"nosuch", QByteArray(), false}};
+    if (backend() == Backend::Sqlite) {
+        cases.push_back({"garbage", QByteArray(4096, 'x'), false});
+        cases.push_back({"emptied", QByteArray(""), true});
+    }
+    const auto failure = [](const std::function<void()>& open) {
+        try {
+            open();
+        } catch (const Error& e) {
+            return std::pair(e.number(), e.description());
+        }
+        return std::pair(0L, QString());
+    };
+    for (const Case& k : cases) {
+        ConnectionSettings s = settingsFor(QString::fromLatin1(k.name));
+        s.locateDatabase = nullptr;
+        if (!k.data.isNull()) {
+            QFile f(s.file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(k.data);
+        }
+        if (k.withLog) {
+            QFile log(s.file + QStringLiteral("-wal"));
+            ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        }
+        const auto expected = failure([&] { (void)Connection::open(s); });
+        EXPECT_NE(expected.first, 0) << k.name;
+        EXPECT_EQ(failure([&] { (void)openForReading(s); }), expected) << k.name;
+        if (backend() == Backend::Sqlite) {
+            EXPECT_EQ(QFileInfo::exists(s.file), !k.data.isNull()) << k.name;
+            QFile check(s.file);
+            if (check.open(QIODevice::ReadOnly)) {
+                EXPECT_EQ(check.readAll(), k.data) << k.name;
+            }
+        } else {
+            EXPECT_FALSE(databaseExists(s)) << k.name;
+        }
+    }
+}
+
 TEST_P(DbConnection, NameNeverShowsThePassword)
 {
     auto c = newDatabase();

@@ -866,7 +866,7 @@ private:
 
 class SqliteDriver final : public Driver {
 public:
-    SqliteDriver(sqlite3* db, ConnectionSettings s) : db_(db), s_(std::move(s))
+    SqliteDriver(sqlite3* db, sqlite3* logHolder, ConnectionSettings s) : db_(db), logHolder_(logHolder), s_(std::move(s))
     {
         setCommandTimeout(s_.commandTimeout);
         sqlite3_progress_handler(db_, 4000, &SqliteDriver::progress, this);
@@ -881,6 +881,9 @@ public:
             sqlite3_finalize(st);
         if (!(reusable_ && keepIdle()))
             sqlite3_close_v2(db_);
+        // Closed after the reading handle: as the file's last writer it
+        // writes the log back and removes it and its index.
+        sqlite3_close_v2(logHolder_);
     }
 
     // In a HandleReuseScope: the handle may be kept idle when it closes.
@@ -1846,6 +1849,7 @@ private:
     }
 
     sqlite3* db_;
+    sqlite3* logHolder_; // beside a handle opened for reading (openReader), else nullptr
     bool reusable_ = false;       // allowReuse(): kept idle on close when nothing is left open on it
     QString reusePath_;           // the absolute path it was opened by
     dev_t reuseDev_ = 0;          // and the file that path named then
@@ -2094,7 +2098,16 @@ bool hasSqliteHeader(const QString& file)
     return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
 }
 
-sqlite3* openFile(const ConnectionSettings& s, bool create)
+// Set by openForReading around its open.
+thread_local bool g_openForReading = false;
+
+void checkOpened(sqlite3* db, const ConnectionSettings& s, int rc, bool create);
+void setCaches(sqlite3* db);
+
+// Opens the file for reading and writing. As the log holder of a handle
+// opened for reading (openReader) it only reads the header: that finds or
+// makes the log, tells a file that is not a database, and parses no schema.
+sqlite3* openFile(const ConnectionSettings& s, bool create, bool logHolder = false)
 {
     const QString file = fileName(s);
     const QString shown = s.database.isEmpty() ? file : s.database;
@@ -2123,6 +2136,10 @@ sqlite3* openFile(const ConnectionSettings& s, bool create)
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, s.commandTimeout > 0 ? s.commandTimeout * 1000 : INT_MAX);
+    if (logHolder) {
+        checkOpened(db, s, sqlite3_exec(db, "PRAGMA main.schema_version", nullptr, nullptr, nullptr), create);
+        return db;
+    }
     // New files hold text as UTF-16, the form the collations and the bound
     // values already have, and one encoding lets any two files be attached
     // to each other. The encoding is fixed by the first write, so it is set
@@ -2136,26 +2153,67 @@ sqlite3* openFile(const ConnectionSettings& s, bool create)
                       s.scratch ? "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL"
                                 : "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL",
                       nullptr, nullptr, nullptr);
+    checkOpened(db, s, rc, create);
+    setCaches(db);
+    return db;
+}
+
+// A handle that only reads the file: its schema leaves out the tables' CHECK
+// rules, which only writes use. Such a handle cannot write the log back nor
+// remove it, so a handle opened for writing is held beside it (`holder`) and
+// closed after it, as the last connection of the file.
+sqlite3* openReader(const ConnectionSettings& s, sqlite3*& holder)
+{
+    holder = openFile(s, false, true);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(fileName(s)).constData(), &db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        sqlite3_close_v2(holder);
+        holder = nullptr;
+        throw makeError(err::CannotOpen,
+                        QStringLiteral("データベース '%1' を開けません。(%2)").arg(s.database.isEmpty() ? fileName(s) : s.database, msg),
+                        rc, QStringLiteral("08001"));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, s.commandTimeout > 0 ? s.commandTimeout * 1000 : INT_MAX);
+    setCaches(db);
+    return db;
+}
+
+// The first read of a handle (`rc`) judged: a file that is not a database,
+// or one held by another connection past the time-out, closes the handle and
+// throws.
+void checkOpened(sqlite3* db, const ConnectionSettings& s, int rc, bool create)
+{
+    const QString file = fileName(s);
+    const QString shown = s.database.isEmpty() ? file : s.database;
     // A read-only file keeps its journal mode: it reads, and a write is
     // refused as read-only when it comes.
     if ((rc & 0xff) == SQLITE_READONLY && sqlite3_db_readonly(db, "main") == 1)
         rc = SQLITE_OK;
-    if (rc != SQLITE_OK) {
-        const int ext = sqlite3_extended_errcode(db);
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_close_v2(db);
-        if ((rc & 0xff) == SQLITE_BUSY) {
-            // Waited for a holder of the file: a file without a database
-            // header is damaged, whoever holds it.
-            if (!create && !hasSqliteHeader(file))
-                throw storageError(StorageFailure::Damaged, msg, kSource, ext, file, 0, file);
-            throw storageError(StorageFailure::Busy, msg, kSource, ext, file, s.commandTimeout);
-        }
-        throw makeError(err::CannotOpen,
-                        QStringLiteral("データベース '%1' を開けません。ファイル '%2' はデータベースではないか、壊れています。(%3)")
-                            .arg(shown, file, msg),
-                        ext, QStringLiteral("08001"));
+    if (rc == SQLITE_OK)
+        return;
+    const int ext = sqlite3_extended_errcode(db);
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_close_v2(db);
+    if ((rc & 0xff) == SQLITE_BUSY) {
+        // Waited for a holder of the file: a file without a database
+        // header is damaged, whoever holds it.
+        if (!create && !hasSqliteHeader(file))
+            throw storageError(StorageFailure::Damaged, msg, kSource, ext, file, 0, file);
+        throw storageError(StorageFailure::Busy, msg, kSource, ext, file, s.commandTimeout);
     }
+    throw makeError(err::CannotOpen,
+                    QStringLiteral("データベース '%1' を開けません。ファイル '%2' はデータベースではないか、壊れています。(%3)")
+                        .arg(shown, file, msg),
+                    ext, QStringLiteral("08001"));
+}
+
+void setCaches(sqlite3* db)
+{
     // A page cache of up to 64 MiB (taken as pages are used): a transaction
     // that rewrites the lines of a whole project keeps its changed pages in
     // memory instead of spilling them to the log and reading them back.
@@ -2168,7 +2226,6 @@ sqlite3* openFile(const ConnectionSettings& s, bool create)
     // pages the statement touches.
     sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     registerSqliteFunctions(db);
-    return db;
 }
 
 } // namespace
@@ -2184,13 +2241,28 @@ std::unique_ptr<Driver> makeSqliteDriver(const ConnectionSettings& s)
     }();
     (void)configured;
     sqlite3* db = s.createIfMissing ? nullptr : takeIdle(QFileInfo(s.file).absoluteFilePath());
+    sqlite3* holder = nullptr;
     if (db) // an idle handle takes this open's durability, whatever its last one had
         sqlite3_exec(db, s.scratch ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    else if (g_openForReading && !s.createIfMissing && !s.locateDatabase)
+        db = openReader(s, holder);
     else
         db = openFile(s, s.createIfMissing);
-    auto d = std::make_unique<SqliteDriver>(db, s);
-    d->allowReuse(s);
+    auto d = std::make_unique<SqliteDriver>(db, holder, s);
+    if (!holder)
+        d->allowReuse(s);
     return d;
+}
+
+std::unique_ptr<Connection> openForReading(const ConnectionSettings& s)
+{
+    if (s.backend != Backend::Sqlite)
+        return Connection::open(s);
+    struct Reading {
+        Reading() { g_openForReading = true; }
+        ~Reading() { g_openForReading = false; }
+    } reading;
+    return Connection::open(s);
 }
 
 HandleReuseScope::HandleReuseScope()

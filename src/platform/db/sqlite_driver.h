@@ -24,6 +24,16 @@ bool sqliteDatabaseExists(const ConnectionSettings& settings);
 // tev_money_sum, tev_concat and tev_getdate, on a raw connection.
 void registerSqliteFunctions(sqlite3* db);
 
+// A connection that only reads its own file, for readers that open a large
+// schema often. On SQLite its statements read through a handle opened for
+// reading, whose schema leaves out the tables' CHECK rules (only writes use
+// them); a handle opened for writing beside it finds the log and, closed
+// last, writes it back and removes it as any writer's close does. Nothing
+// may be written through it, and its statements name no other database.
+// Other backends, an idle handle of a HandleReuseScope and settings that
+// find other databases or make the file open as Connection::open does.
+std::unique_ptr<Connection> openForReading(const ConnectionSettings& settings);
+
 // A scalar function of text arguments for statements written in SQLite's
 // own dialect on one connection. It gets each argument as text (isNull for
 // Null; isText false for a value stored as a number or blob, then given in

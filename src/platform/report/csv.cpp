@@ -13,6 +13,9 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <unistd.h>
 #endif
 
@@ -186,16 +189,40 @@ Q_ALWAYS_INLINE char* writeQuoted(char* p, QStringView text)
     *p++ = '"';
     // Most cells are empty or short ASCII texts: copied as they stand in
     // one pass, which stops at the first character that is not plain; the
-    // cell is then written again from its start by writeEncoded.
+    // cell is then written again from its start by writeEncoded. The pass
+    // takes eight characters, then four, at a time where it can, and the
+    // rest one by one.
     char* q = p;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80 || u == u'"' || u == u'\r') {
-            const bool special = text.contains(u'"') || text.contains(u'\r');
-            q = writeEncoded(p, text, special);
-            break;
-        }
+    const char16_t* c = text.utf16();
+    const char16_t* const end = c + text.size();
+    bool plain = true;
+#if defined(__SSE2__)
+    const auto plainLanes = [](__m128i v) {
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(qint16(0xFF80))), _mm_setzero_si128());
+        const __m128i special = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('"')), _mm_cmpeq_epi16(v, _mm_set1_epi16('\r')));
+        return _mm_movemask_epi8(_mm_andnot_si128(special, ascii));
+    };
+    for (; plain && end - c >= 8; c += 8, q += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+        plain = plainLanes(v) == 0xFFFF;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(q), _mm_packus_epi16(v, v));
+    }
+    if (plain && end - c >= 4) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c));
+        plain = (plainLanes(v) & 0xFF) == 0xFF;
+        const int four = _mm_cvtsi128_si32(_mm_packus_epi16(v, v));
+        std::memcpy(q, &four, 4);
+        c += 4, q += 4;
+    }
+#endif
+    for (; plain && c != end; ++c) {
+        const char16_t u = *c;
+        plain = u < 0x80 && u != u'"' && u != u'\r';
         *q++ = char(u);
+    }
+    if (!plain) {
+        const bool special = text.contains(u'"') || text.contains(u'\r');
+        q = writeEncoded(p, text, special);
     }
     *q++ = '"';
     return q;

@@ -3,6 +3,7 @@
 #include "app/workfile.h"
 #include "common/sjis_text.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqlite_driver.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/userstore.h"
@@ -76,13 +77,22 @@ QString kkNum(int n)
     return shared ? *shared : QString::number(n);
 }
 
-// The counts 0 to 999 as the CSV file holds them, made once.
-const std::vector<QByteArray>& kkQuotedSmall()
+// The counts 0 to 999 as the CSV file holds them ("0" to "999" in
+// quotes), made once: each cell's bytes and length in one flat record, read
+// without a string's indirection.
+struct KkQuotedCell {
+    char bytes[6];
+    char size;
+};
+const std::array<KkQuotedCell, 1000>& kkQuotedSmall()
 {
-    static const std::vector<QByteArray> small = [] {
-        std::vector<QByteArray> v;
-        for (int i = 0; i < 1000; ++i)
-            v.push_back('"' + QByteArray::number(i) + '"');
+    static const std::array<KkQuotedCell, 1000> small = [] {
+        std::array<KkQuotedCell, 1000> v{};
+        for (int i = 0; i < 1000; ++i) {
+            const QByteArray cell = '"' + QByteArray::number(i) + '"';
+            std::copy(cell.cbegin(), cell.cend(), v[size_t(i)].bytes);
+            v[size_t(i)].size = char(cell.size());
+        }
         return v;
     }();
     return small;
@@ -90,10 +100,10 @@ const std::vector<QByteArray>& kkQuotedSmall()
 
 // A count as the CSV file holds it: a small count's shared cell, else
 // `keep` made its cell.
-QByteArrayView kkQuotedNum(const std::vector<QByteArray>& small, int n, QByteArray& keep)
+Q_ALWAYS_INLINE QByteArrayView kkQuotedNum(const std::array<KkQuotedCell, 1000>& small, int n, QByteArray& keep)
 {
-    if (n >= 0 && n < int(small.size()))
-        return small[size_t(n)];
+    if (unsigned(n) < small.size())
+        return QByteArrayView(small[size_t(n)].bytes, small[size_t(n)].size);
     platform::report::CsvWriter::quoteCell(QString::number(n), keep);
     return keep;
 }
@@ -202,10 +212,11 @@ Q_ALWAYS_INLINE QStringView kkTrimmed(QStringView v)
     const auto printable = [](char16_t c) { return c > u' ' && c < 0x80; };
     if (b == e || (printable(*b) && printable(e[-1])))
         return v;
-    const auto space = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
-    while (b < e && *b < 0x80 && space(*b))
+    // The blank and tab to carriage return, tested as one bit of a mask.
+    const auto space = [](char16_t c) { return c <= u' ' && (0x100003E00ull >> c & 1) != 0; };
+    while (b < e && space(*b))
         ++b;
-    while (e > b && e[-1] < 0x80 && space(e[-1]))
+    while (e > b && space(e[-1]))
         --e;
     if (b < e && (*b >= 0x80 || e[-1] >= 0x80))
         return QStringView(b, e).trimmed();
@@ -317,9 +328,9 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
     // are put in the report's order and the runs of one group and symbol
     // made rows, their counts added.
     const QString table = g.typeColumns && coexist != 0 ? QStringLiteral("O_建具拾1TYPE") : QStringLiteral("O_建具拾１");
-    auto rs = work.query(QStringLiteral("SELECT 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 本体科目コード, 本体集計コード, 内外, 本体個所 FROM %1 "
-                                        "WHERE 建具記号 IS NOT NULL")
-                             .arg(table));
+    // A body without a symbol (Null or blank) is left out by the loop, so
+    // the statement takes every row.
+    auto rs = work.query(QStringLiteral("SELECT 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 本体科目コード, 本体集計コード, 内外, 本体個所 FROM %1").arg(table));
     reports::ViewTextIds texts;
     struct Body {
         // The inside/outside rank, the finish class, the cost item's and
@@ -912,7 +923,7 @@ void clsPrintTateguKK::DetailInPlace(platform::report::CsvWriter& w, const platf
         room += 2 + 2 * row.symbol.size() + kCountRoom * qsizetype(sideCells(row) + 1);
     }
     platform::report::CsvWriter::LineOut out = w.openLines(bound, kRowsPerPage, room);
-    const std::vector<QByteArray>& small = kkQuotedSmall();
+    const auto& small = kkQuotedSmall();
     QByteArray keep;
     for (int i = 0; i < kRowsPerPage; ++i) {
         if (const GridRow* row = kkLineRow(g, p, i)) {
@@ -952,24 +963,31 @@ bool clsPrintTateguKK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Gr
     struct Band {
         platform::report::CsvWriter::Bound bound;
         std::vector<const Control*> controls;
+        // The controls shown (the layout's visibility stays for the run),
+        // by their slots.
+        std::vector<int> shown;
         // Each control's cell as last quoted, and the text it was quoted
-        // from: the headings and titles stay from page to page.
+        // from: the headings and titles stay from page to page, mostly as
+        // the same string, which is known without a comparison.
         std::vector<QByteArray> keep;
         std::vector<QString> quoted;
         std::vector<platform::report::CsvWriter::QuotedCell> cells;
         void put(CsvMap& m)
         {
             cells.clear();
-            for (size_t k = 0; k < controls.size(); ++k) {
-                const Control& c = *controls[k];
-                if (!c.visible || c.text.isEmpty())
+            for (const int k : shown) {
+                const QString& text = controls[size_t(k)]->text;
+                if (text.isEmpty())
                     continue;
-                if (keep[k].isNull() || c.text != quoted[k]) {
-                    platform::report::CsvWriter::quoteCell(c.text, keep[k]);
-                    quoted[k] = c.text;
+                QString& from = quoted[size_t(k)];
+                QByteArray& cell = keep[size_t(k)];
+                const bool shared = text.constData() == from.constData() && text.size() == from.size();
+                if (cell.isNull() || (!shared && text != from)) {
+                    platform::report::CsvWriter::quoteCell(text, cell);
+                    from = text;
                 }
-                if (keep[k].size() > 2)
-                    cells.push_back({int(k), keep[k]});
+                if (cell.size() > 2)
+                    cells.push_back({k, cell});
             }
             m.CsvPut(bound, std::span<const platform::report::CsvWriter::QuotedCell>(cells));
         }
@@ -978,7 +996,10 @@ bool clsPrintTateguKK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Gr
         QStringList names;
         for (const Control* c : bandControls)
             names << c->name;
-        Band b{map.writer().bind(section, names), std::move(bandControls), {}, {}, {}};
+        Band b{map.writer().bind(section, names), std::move(bandControls), {}, {}, {}, {}};
+        for (size_t k = 0; k < b.controls.size(); ++k)
+            if (b.controls[k]->visible)
+                b.shown.push_back(int(k));
         b.keep.resize(b.controls.size());
         b.quoted.resize(b.controls.size());
         b.cells.reserve(b.controls.size());
@@ -1032,19 +1053,24 @@ void clsPrintTateguKK::footFormat(Report& r)
 {
     if (cancelWhilePrinting(r))
         return;
+    page_controls_->footerBlank = false; // the printed page's controls cleared as they stand
     FillFooter(*page_controls_, grid_, page_ >= 0 && page_ < int(plan_.size()) ? &plan_[size_t(page_)] : nullptr);
 }
 
 void clsPrintTateguKK::FillFooter(PageControls& c, const Grid& g, const PagePlan* at)
 {
-    for (Control* f : {c.sumLabel, c.rowTotal, c.weightedLabel, c.weightedTotal})
-        f->text.clear();
-    for (size_t k = 0; k < size_t(kColumnsPerSide); ++k) {
-        c.total[k]->text.clear();
-        c.weighted[k]->text.clear();
+    if (!c.footerBlank) {
+        for (Control* f : {c.sumLabel, c.rowTotal, c.weightedLabel, c.weightedTotal})
+            f->text.clear();
+        for (size_t k = 0; k < size_t(kColumnsPerSide); ++k) {
+            c.total[k]->text.clear();
+            c.weighted[k]->text.clear();
+        }
+        c.footerBlank = true;
     }
     if (!at || !at->groupEnds)
         return;
+    c.footerBlank = false;
     const PagePlan& p = *at;
     // The column sums over the whole group, on every row page it covers.
     std::vector<long long> sums(g.columns.size(), 0);
@@ -1087,7 +1113,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
         throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイルが見つかりません: ") + a.workFile);
     Grid grid;
     {
-        auto work = platform::db::Connection::open(kyotu::JetSettings(a.workFile));
+        auto work = platform::db::openForReading(kyotu::JetSettings(a.workFile));
         grid = ReadGrid(*work, a, Csv_Create::NaigaiSort::read(platform::UserStore()));
         work->close();
     }

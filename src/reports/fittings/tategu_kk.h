@@ -165,6 +165,9 @@ public:
         int headingOf = -1;
         int columnsOf = 0;
         bool countsShown = false;
+        // The footer's controls are all blank (as FillFooter leaves them
+        // on a page that shows no totals).
+        bool footerBlank = false;
     };
     static void FillHeader(PageControls& c, const Args& a, const Grid& g, const PagePlan& p, int pageNo);
     static void DetailTexts(const Grid& g, const PagePlan& p, int line, DetailLine& out);

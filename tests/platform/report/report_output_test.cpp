@@ -346,6 +346,35 @@ TEST(ReportCsv, BoundTextsWriteTheLinesTheControlsWould)
     EXPECT_THROW(w.bind(QStringLiteral("Footer"), controls), std::invalid_argument);
 }
 
+// A cell's bytes wherever in its text the first character that is not
+// plain ASCII stands: in every place of texts of up to 19 characters (the
+// cell is copied eight, then four characters at a time where it can),
+// a double quote, a carriage return, a character of two bytes, one of one
+// byte past ASCII and one past Latin-1's range give the bytes of the
+// text quoted and encoded whole; DEL and a line feed stay plain.
+TEST(ReportCsv, ACellsBytesWhereverItsFirstCharacterPastPlainAsciiStands)
+{
+    const auto expected = [](QString t) {
+        t.remove(u'\r');
+        t.replace(u'"', QStringLiteral("\"\""));
+        return '"' + platform::cp932::encode(t) + '"';
+    };
+    const QString base = QStringLiteral("ABCDEFGHIJKLMNOPQRS");
+    for (const QChar odd : {QChar(u'"'), QChar(u'\r'), QChar(u'一'), QChar(u'ｱ'), QChar(u'§'), QChar(u'Ā'), QChar(0x7F), QChar(u'\n')}) {
+        for (qsizetype n = 0; n <= base.size(); ++n) {
+            QByteArray cell;
+            CsvWriter::quoteCell(base.left(n), cell);
+            EXPECT_EQ(cell, expected(base.left(n))) << n;
+            for (qsizetype at = 0; at < n; ++at) {
+                QString t = base.left(n);
+                t[at] = odd;
+                CsvWriter::quoteCell(t, cell);
+                EXPECT_EQ(cell, expected(t)) << "length " << n << ", U+" << QString::number(odd.unicode(), 16).toStdString() << " at " << at;
+            }
+        }
+    }
+}
+
 TEST(ReportExcel, WorkbookReadBackWithPageBreaksAndA4Landscape)
 {
     TEV_REQUIRE_TOOL(unzip, "unzip", "unzip");

@@ -207,6 +207,42 @@ TEST_P(TateguKKGrid, EachBodyKeepsItsOwnFinishClass)
     EXPECT_EQ(got.join(u' '), QStringLiteral("D10:0 D2:0 D3:0 D6:0 D8:0 D1:11 D7:11 D4:12 D5:12 D9:13"));
 }
 
+// The fields of a body are taken as QStringView::trimmed trims them: a
+// symbol of white space only (or Null) makes no row, tab to carriage
+// return and the full-width blank are taken off both ends of a symbol, a
+// floor and a count, and a control character that is not white space
+// stays.
+TEST_P(TateguKKGrid, ABodysFieldsAreTrimmedOfWhiteSpaceOnly)
+{
+    auto c = newDatabase();
+    fill(*c);
+    c->execute(QStringLiteral("DELETE FROM O_建具拾１"));
+    struct Case {
+        std::optional<QString> symbol;
+        QString floor, count;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt, QStringLiteral(" 1"), QStringLiteral("  1")},
+        {QStringLiteral("  \t \r "), QStringLiteral(" 1"), QStringLiteral("  1")},
+        {QStringLiteral("\tAW2\r\n"), QStringLiteral("\t2"), QStringLiteral("\v3\f")},
+        {QStringLiteral("\v\fAW3 "), QStringLiteral("3\r"), QStringLiteral(" 2\t")},
+        {QStringLiteral("　SD3　"), QStringLiteral("1\f"), QStringLiteral("4　")},
+        {QStringLiteral("AW4\x1f"), QStringLiteral("1"), QStringLiteral("\x1f" "5")},
+        {QStringLiteral("\x1c\x1d"), QStringLiteral("1"), QStringLiteral("1")},
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+        c->execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 本体科目コード, 本体集計コード, 内外, 本体個所) "
+                                  "VALUES (?, ?, 11, ?, '010', '05', '0', ?)"),
+                   {int(i + 1), cases[i].symbol ? platform::Value(*cases[i].symbol) : platform::Value::null(), cases[i].floor,
+                    cases[i].count});
+    const Grid g = ReadGrid(*c, floorArgs(), {});
+    QStringList got;
+    for (const GridRow& r : g.rows)
+        got << cells(r);
+    // A count that does not start with a digit after the trim counts 0.
+    EXPECT_EQ(got.join(u' '), QStringLiteral("\x1c\x1d:-,1,-,-=1 AW2:-,-,3,-=3 AW3:-,-,-,2=2 AW4\x1f:-,0,-,-=0 SD3:-,4,-,-=4"));
+}
+
 // The column kind of a work file without one option table or both (an
 // older work file): a missing setting takes its fallback (no type
 // take-off, no type columns), the other is still read.
