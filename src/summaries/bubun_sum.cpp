@@ -674,7 +674,6 @@ void Collector::finishes()
     };
     std::unordered_map<RoomIds, Room, RoomIdsHash> roomMemo;
     std::unordered_map<std::uint64_t, int> firstByIds;
-    const auto pair = [](std::uint32_t a, std::uint32_t b) { return (static_cast<std::uint64_t>(a) << 32) | b; };
 
     QString lastKai;
     rate_ = 1;
@@ -683,7 +682,7 @@ void Collector::finishes()
     const Value noPlaces;
     for (int d = 0; d < lines.rowCount; ++d) {
         const QString kai = text(lines, dKai1, d);
-        const RoomIds roomIds{pair(lines.idAt(dType, d), lines.idAt(dSiage, d)), pair(lines.idAt(dKai1, d), lines.idAt(dKai2, d)),
+        const RoomIds roomIds{idPair(lines.idAt(dType, d), lines.idAt(dSiage, d)), idPair(lines.idAt(dKai1, d), lines.idAt(dKai2, d)),
                               lines.idAt(dRoom, d)};
         auto roomOf = roomMemo.find(roomIds);
         if (roomOf == roomMemo.end()) {
@@ -703,7 +702,7 @@ void Collector::finishes()
         // The line's finish-list entry: its first line by the codes, or by
         // the codes with their leading zeros as blanks, and the lines that
         // share its number.
-        const std::uint64_t codeIds = pair(lines.idAt(dPart, d), lines.idAt(dFinish, d));
+        const std::uint64_t codeIds = idPair(lines.idAt(dPart, d), lines.idAt(dFinish, d));
         auto firstOfCodes = firstByIds.find(codeIds);
         if (firstOfCodes == firstByIds.end()) {
             const QString part = text(lines, dPart, d), finish = text(lines, dFinish, d);

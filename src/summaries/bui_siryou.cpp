@@ -240,23 +240,19 @@ void Builder::parts(int c, std::vector<std::vector<Value>>& out)
     enum D { dType, dKai, dRoom, dPart, dFinish, dQty };
     // Whether a floor value is off the miscellaneous floor, worked out once
     // a value of the column, by the value's number.
-    std::vector<signed char> offMiscellaneous;
+    ByValueNumber<bool> offMiscellaneous;
     // The finish lines of class `c` (every class for 0) off the miscellaneous
     // floor, by part, finish, floor and item number.
     const FinishLinePick lines = FinishLineRows(
         work_, ctx_, {flType, flKai1, flRoom, flPart, flFinish, flQty}, {flPart, flFinish, flKai1, flSeq},
         [c, &offMiscellaneous](const FinishLines& all, int r) {
-            const std::uint32_t v = all.idAt(flKai1, r);
-            if (v >= offMiscellaneous.size())
-                offMiscellaneous.resize(v + 1, -1);
-            signed char& off = offMiscellaneous[v];
-            if (off < 0) {
+            const bool off = offMiscellaneous.get(all.idAt(flKai1, r), [&] {
                 const Value& kai = all.at(flKai1, r);
                 // `<>` as the column's collation compares.
-                off = !kai.isNull() &&
-                      platform::textfold::compare(kai.toText(), u"ZZ", platform::textfold::Collation::Default) != 0;
-            }
-            if (off == 0)
+                return !kai.isNull() &&
+                       platform::textfold::compare(kai.toText(), u"ZZ", platform::textfold::Collation::Default) != 0;
+            });
+            if (!off)
                 return false;
             const Value& siage = all.at(flSiage, r);
             return c == 0 || (!siage.isNull() && siage.toInt() == c);
@@ -322,7 +318,7 @@ void Builder::parts(int c, std::vector<std::vector<Value>>& out)
         if (groups.empty() || groups.back().exterior != exterior || groups.back().part != part ||
             groups.back().finish != finish)
             groups.push_back({exterior, part, finish, {}});
-        const RoomIds ids{(static_cast<std::uint64_t>(lines.idAt(dType, r)) << 32) | lines.idAt(dKai, r), lines.idAt(dRoom, r)};
+        const RoomIds ids{idPair(lines.idAt(dType, r), lines.idAt(dKai, r)), lines.idAt(dRoom, r)};
         auto known = roomOf.find(ids);
         if (known == roomOf.end()) {
             const auto found = places.constFind(joinedKey({text(lines, dType, r), text(lines, dKai, r), text(lines, dRoom, r)}));

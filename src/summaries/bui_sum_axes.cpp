@@ -138,20 +138,12 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
 
     // A line's floor as miscellaneous (1), outside (2) or inside (0),
     // worked out once a value of the floor column, by the value's number.
-    std::vector<signed char> floorKindOf;
+    ByValueNumber<signed char> floorKindOf;
     auto floorKind = [&](int r) {
-        const std::uint32_t v = lines.idAt(dKai1, r);
-        if (v >= floorKindOf.size())
-            floorKindOf.resize(v + 1, -1);
-        signed char& kind = floorKindOf[v];
-        if (kind < 0) {
+        return floorKindOf.get(lines.idAt(dKai1, r), [&]() -> signed char {
             const QString kai = text(lines, dKai1, r);
-            kind = miscellaneous(kai) ? 1 : outside(kai) ? 2 : 0;
-        }
-        return kind;
-    };
-    auto codesOf = [&](int r) {
-        return (static_cast<std::uint64_t>(lines.idAt(dPart, r)) << 32) | lines.idAt(dFinish, r);
+            return miscellaneous(kai) ? 1 : outside(kai) ? 2 : 0;
+        });
     };
 
     // Columns per side ("1" inside, "2" outside) and class.
@@ -169,7 +161,7 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
             const int c = siageOf(r);
             if (c != 0 && std::find(classes.begin(), classes.end(), c) == classes.end())
                 classes.push_back(c);
-            if (met[c].insert(codesOf(r)).second)
+            if (met[c].insert(idPair(lines.idAt(dPart, r), lines.idAt(dFinish, r))).second)
                 pairs[c][{text(lines, dPart, r), text(lines, dFinish, r)}] = true;
         }
         std::sort(classes.begin() + 1, classes.end());
@@ -271,16 +263,9 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
     // A key column's text id by the number of the line's value: each value
     // of the column is looked up once.
     const std::array<int, 4> keyFields{dKai1, dRoom, dPart, dFinish};
-    std::array<std::vector<int>, 4> rankIdOf;
+    std::array<ByValueNumber<int>, 4> rankIdOf;
     auto rankId = [&](size_t k, int r) {
-        const std::uint32_t v = lines.idAt(keyFields[k], r);
-        std::vector<int>& memo = rankIdOf[k];
-        if (v >= memo.size())
-            memo.resize(v + 1, -1);
-        int& id = memo[v];
-        if (id < 0)
-            id = ranks[k].id(text(lines, keyFields[k], r));
-        return id;
+        return rankIdOf[k].get(lines.idAt(keyFields[k], r), [&] { return ranks[k].id(text(lines, keyFields[k], r)); });
     };
     for (int r = 0; r < lines.rowCount; ++r) {
         if (floorKind(r) == 1)

@@ -402,7 +402,6 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
         size_t operator()(const RoomIds& k) const { return qHashMulti(0, k.siageKai, k.kai2Room); }
     };
     std::unordered_map<RoomIds, const Value*, RoomIdsHash> placesMemo;
-    const auto pair = [](std::uint32_t a, std::uint32_t b) { return (static_cast<std::uint64_t>(a) << 32) | b; };
     Currency& typeRate = ctx.typeRate;
     QString lastKai;
     // The number of the floor value last compared with lastKai (which its
@@ -418,16 +417,17 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
         const auto kaiText = [&] { return text(items, 1, d); };
         const std::vector<int>* found = nullptr;
         {
-            auto memo = lineMemo.find(pair(items.idAt(4, d), items.idAt(5, d)));
+            const std::uint64_t codes = idPair(items.idAt(4, d), items.idAt(5, d));
+            auto memo = lineMemo.find(codes);
             if (memo == lineMemo.end()) {
                 auto it = linesOf.constFind(key3(text(items, 4, d), text(items, 5, d)));
-                memo = lineMemo.emplace(pair(items.idAt(4, d), items.idAt(5, d)), it == linesOf.cend() ? nullptr : &*it).first;
+                memo = lineMemo.emplace(codes, it == linesOf.cend() ? nullptr : &*it).first;
             }
             found = memo->second;
         }
         if (!found)
             continue;
-        if (byType && (pass == 1 || kaiId != lastKaiId) && (pass == 1 || kaiText() != lastKai)) {
+        if (byType && (pass == 1 || (kaiId != lastKaiId && kaiText() != lastKai))) {
             const QString kai = kaiText();
             const QString t = kai.trimmed();
             long long rate = -1;
@@ -440,7 +440,7 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
             lastKai = kai;
         }
         lastKaiId = kaiId;
-        const RoomIds room{pair(items.idAt(0, d), items.idAt(1, d)), pair(items.idAt(2, d), items.idAt(3, d))};
+        const RoomIds room{idPair(siageId, kaiId), idPair(items.idAt(2, d), items.idAt(3, d))};
         auto place = placesMemo.find(room);
         if (place == placesMemo.end())
             place = placesMemo.emplace(room, &places.find(siageText(), kaiText(), text(items, 2, d), text(items, 3, d))).first;

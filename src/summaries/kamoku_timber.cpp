@@ -191,6 +191,11 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                 }
                 return roundHalfUp(base * typeRate * room, 4);
             };
+            // The detail group of a timber (paint 0) or painting row.
+            const auto groupOf = [&](int paint, int sumClass, const QString& kind) {
+                return ctx.saimoku.find(paint ? 5 : 4, sumClass, kind, paint ? QStringLiteral("MOT") : QStringLiteral("MOK"),
+                                        QStringLiteral("0000000000"), 0, static_cast<int>(key1), static_cast<int>(key2));
+            };
             for (int paint = 0; paint <= 1; ++paint) {
                 // Every column but the keys and quantities follows from the
                 // line's inputs below and its detail group: a row of an
@@ -208,10 +213,7 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                 if (shape && !made) {
                     if (shape->info.skip)
                         continue;
-                    const int group = ctx.saimoku.find(paint ? 5 : 4, shape->info.sumClass, shape->info.kind,
-                                                       paint ? QStringLiteral("MOT") : QStringLiteral("MOK"),
-                                                       QStringLiteral("0000000000"), 0, static_cast<int>(key1),
-                                                       static_cast<int>(key2));
+                    const int group = groupOf(paint, shape->info.sumClass, shape->info.kind);
                     if (const WorkRow* like = shape->row(group)) {
                         WorkRow& w = out.emplace_back(*like);
                         w[W_Key1] = key1;
@@ -243,10 +245,7 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                 const SyukeiFlag flag = keys.apply(ctx, w, FloorList::Code);
                 const QString kind = DetailKind(flag.naigai, w.text(W_Naigai));
                 const int sumClass = static_cast<int>(leadingNumber(w.text(W_SiageSum)).scaled / Currency::Scale);
-                const int group = ctx.saimoku.find(paint ? 5 : 4, sumClass, kind,
-                                                   paint ? QStringLiteral("MOT") : QStringLiteral("MOK"),
-                                                   QStringLiteral("0000000000"), 0, static_cast<int>(key1),
-                                                   static_cast<int>(key2));
+                const int group = groupOf(paint, sumClass, kind);
                 DetailLink_Set(w, ctx, group, sumClass, kind.toInt());
                 w[W_SaimokuTM] = QStringLiteral("     ");
                 w[W_SaimokuKikaku] = 0;

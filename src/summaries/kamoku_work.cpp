@@ -148,6 +148,21 @@ void WorkRow::OwnCells::put(size_t k, const platform::Value& v)
     kind_[k] = static_cast<std::uint8_t>(v.type());
 }
 
+std::array<char16_t, 5> WorkRow::OwnCells::fiveChars(size_t k) const
+{
+    std::array<char16_t, 5> chars;
+    chars.fill(u' ');
+    if (kind_[k] == kRightAligned5) {
+        std::int64_t n = bits_[k];
+        size_t at = chars.size();
+        do {
+            chars[--at] = static_cast<char16_t>(u'0' + n % 10);
+            n /= 10;
+        } while (n > 0 && at > 0);
+    }
+    return chars;
+}
+
 void WorkRow::OwnCells::writeInto(size_t k, platform::Value& cell) const
 {
     using T = platform::Value::Type;
@@ -158,16 +173,7 @@ void WorkRow::OwnCells::writeInto(size_t k, platform::Value& cell) const
     if (kind_[k] == kBlanks5 || kind_[k] == kRightAligned5) {
         // The rows of a line written one after another mostly share their
         // detail number: a text the cell holds already is kept.
-        std::array<char16_t, 5> chars;
-        chars.fill(u' ');
-        if (kind_[k] == kRightAligned5) {
-            std::int64_t n = bits_[k];
-            size_t at = chars.size();
-            do {
-                chars[--at] = static_cast<char16_t>(u'0' + n % 10);
-                n /= 10;
-            } while (n > 0 && at > 0);
-        }
+        const std::array<char16_t, 5> chars = fiveChars(k);
         if (cell.isText() && QStringView(cell.asText()) == QStringView(chars.data(), chars.size()))
             return;
         cell = platform::Value(QString(reinterpret_cast<const QChar*>(chars.data()), chars.size()));
@@ -184,10 +190,10 @@ platform::Value WorkRow::OwnCells::value(size_t k) const
     using T = platform::Value::Type;
     if (values_)
         return (*values_)[k];
-    if (kind_[k] == kBlanks5)
-        return platform::Value(QString(5, u' '));
-    if (kind_[k] == kRightAligned5)
-        return platform::Value(QString::number(bits_[k]).rightJustified(5, u' '));
+    if (kind_[k] == kBlanks5 || kind_[k] == kRightAligned5) {
+        const std::array<char16_t, 5> chars = fiveChars(k);
+        return platform::Value(QString(reinterpret_cast<const QChar*>(chars.data()), chars.size()));
+    }
     return fromCompact(static_cast<T>(kind_[k]), bits_[k]);
 }
 

@@ -164,6 +164,8 @@ private:
         platform::Value value(size_t k) const;
         // Sets `cell` to cell k's value (left as it is when it holds it already).
         void writeInto(size_t k, platform::Value& cell) const;
+        // The text of a cell held as five blanks or a number right-aligned in five.
+        std::array<char16_t, 5> fiveChars(size_t k) const;
         // The kind and bits of cell k, false when the cells are held as values.
         bool compact(size_t k, std::uint8_t& kind, std::int64_t& bits) const;
 

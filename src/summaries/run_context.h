@@ -317,6 +317,32 @@ struct FinishLinePick {
     }
 };
 
+// Two value numbers (`idAt`) as one key.
+constexpr std::uint64_t idPair(std::uint32_t a, std::uint32_t b)
+{
+    return (static_cast<std::uint64_t>(a) << 32) | b;
+}
+
+// What follows from a value of a finish-line column, worked out once for
+// each value, found again by the value's number (`idAt`).
+template <class T>
+class ByValueNumber {
+public:
+    template <class Make>
+    const T& get(std::uint32_t number, Make make)
+    {
+        if (number >= known_.size())
+            known_.resize(number + 1);
+        std::optional<T>& k = known_[number];
+        if (!k)
+            k = make();
+        return *k;
+    }
+
+private:
+    std::vector<std::optional<T>> known_;
+};
+
 // The calculated finish lines that `keep` passes (given the run's array
 // and a row of it), with the columns `columns` in that order, sorted by
 // the columns `by` as an ORDER BY on them sorts: texts by the column
