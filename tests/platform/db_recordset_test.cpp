@@ -258,6 +258,22 @@ TEST_P(DbRecordset, TextOfAFieldIsItsValueShown)
         EXPECT_TRUE(rows->textView(1).isNull());
         rows->moveNext();
     }
+    // The same texts read as values: in one block, and row by row with the
+    // reads of a text and of a value taking turns on the one column.
+    const RowArray block = c->query(QStringLiteral("SELECT コード, 名称 FROM 品目 ORDER BY ID"))->getRows();
+    ASSERT_EQ(block.rowCount, 13);
+    int at = 0;
+    for (auto mixed = c->query(QStringLiteral("SELECT コード FROM 品目 ORDER BY ID")); !mixed->eof(); mixed->moveNext(), ++at) {
+        SCOPED_TRACE(at);
+        const QString t = QString::fromLatin1(cycle[at]);
+        EXPECT_EQ(block.at(0, at), Value(t));
+        EXPECT_TRUE(block.at(1, at).isNull());
+        if (at % 2 == 0)
+            EXPECT_EQ(mixed->value(0), Value(t));
+        else
+            EXPECT_EQ(mixed->text(0), t);
+    }
+    EXPECT_EQ(at, 13);
 
     // Texts that begin as a byte-order mark would are viewed as they read as texts.
     rows.reset();
@@ -273,6 +289,10 @@ TEST_P(DbRecordset, TextOfAFieldIsItsValueShown)
         views << t->textView(0).toString();
     EXPECT_EQ(views, texts);
     EXPECT_EQ(texts.size(), 3);
+    const RowArray markedValues = c->query(QStringLiteral("SELECT コード FROM 品目 ORDER BY ID"))->getRows();
+    ASSERT_EQ(markedValues.rowCount, 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(markedValues.at(0, k), Value(texts[k])) << k;
 }
 
 // A number read as a number is the number of the field's value: an integer

@@ -1243,12 +1243,20 @@ RowArray Recordset::getRows(long long count, long long roomFor)
         // at most, as a count may stand for "many").
         if (const long long room = count > 0 ? (roomFor > 0 ? std::min(count, roomFor) : count) : roomFor; room > 0)
             a.cells.reserve(static_cast<size_t>(std::min<long long>(room, 4096)) * fields);
+        // A value of a field whose type coerce() keeps goes into the array
+        // as the statement gives it; any other is coerced where it stands.
+        std::vector<std::uint8_t> keeps(fields);
+        for (size_t i = 0; i < fields; ++i)
+            keeps[i] = coerceKeeps(r.shape->types[i]) ? 1 : 0;
         while (!r.streamEof && (count < 0 || a.rowCount < count)) {
             for (size_t i = 0; i < fields; ++i) {
-                if (i < r.currentRead.size() && r.currentRead[i])
+                if (i < r.currentRead.size() && r.currentRead[i]) {
                     a.cells.push_back(std::move(r.current.values[i]));
-                else
-                    a.cells.push_back(coerce(r.stream->value(static_cast<int>(i) + r.streamOffset), r.shape->types[i]));
+                    continue;
+                }
+                Value& v = a.cells.emplace_back(r.stream->value(static_cast<int>(i) + r.streamOffset));
+                if (!keeps[i])
+                    v = coerce(std::move(v), r.shape->types[i]);
             }
             ++a.rowCount;
             Impl::Nav::streamAdvance(r);

@@ -420,33 +420,37 @@ QString sqliteStoredText(const char16_t* p, qsizetype n)
     return QString(reinterpret_cast<const QChar*>(p), n);
 }
 
-Value readColumn(sqlite3_stmt* st, int i, ColumnKind::K kind)
+// A column's value, read from SQLite's value of it: its storage, text and
+// number are asked of that one value (each column call looks the column up
+// again). `text(p, n)` makes the string of a stored text of n characters.
+template <class MakeText>
+Value readColumn(sqlite3_value* cell, ColumnKind::K kind, MakeText&& makeText)
 {
-    const int storage = sqlite3_column_type(st, i);
+    const int storage = sqlite3_value_type(cell);
     if (storage == SQLITE_NULL)
         return Value::null();
     auto text = [&] {
-        const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(st, i));
-        return sqliteStoredText(p, sqlite3_column_bytes16(st, i) / 2);
+        const auto* p = static_cast<const char16_t*>(sqlite3_value_text16(cell));
+        return makeText(p, static_cast<qsizetype>(sqlite3_value_bytes16(cell) / 2));
     };
     switch (kind) {
     case ColumnKind::Integer:
         if (storage == SQLITE_INTEGER)
-            return Value(static_cast<long long>(sqlite3_column_int64(st, i)));
+            return Value(static_cast<long long>(sqlite3_value_int64(cell)));
         break;
     case ColumnKind::Boolean:
         if (storage == SQLITE_INTEGER)
-            return Value(sqlite3_column_int64(st, i) != 0);
+            return Value(sqlite3_value_int64(cell) != 0);
         break;
     case ColumnKind::Floating:
         if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-            return Value(sqlite3_column_double(st, i));
+            return Value(sqlite3_value_double(cell));
         break;
     case ColumnKind::Money:
         if (storage == SQLITE_INTEGER)
-            return Value(Currency::fromScaled(sqlite3_column_int64(st, i) * Currency::Scale));
+            return Value(Currency::fromScaled(sqlite3_value_int64(cell) * Currency::Scale));
         if (storage == SQLITE_FLOAT)
-            return Value(moneyFromReal(sqlite3_column_double(st, i)));
+            return Value(moneyFromReal(sqlite3_value_double(cell)));
         if (storage == SQLITE_TEXT) {
             Currency c;
             if (Currency::parse(text(), c))
@@ -468,9 +472,9 @@ Value readColumn(sqlite3_stmt* st, int i, ColumnKind::K kind)
     }
     switch (storage) {
     case SQLITE_INTEGER:
-        return Value(static_cast<long long>(sqlite3_column_int64(st, i)));
+        return Value(static_cast<long long>(sqlite3_value_int64(cell)));
     case SQLITE_FLOAT:
-        return Value(sqlite3_column_double(st, i));
+        return Value(sqlite3_value_double(cell));
     default:
         return Value(text());
     }
@@ -736,7 +740,11 @@ public:
     bool next() override;
     int columnCount() const override { return static_cast<int>(cols_.size()); }
     const ColumnInfo& column(int i) const override { return cols_.at(static_cast<size_t>(i)); }
-    Value value(int i) const override { return readColumn(st_, i, kinds_[static_cast<size_t>(i)]); }
+    Value value(int i) const override
+    {
+        const auto c = static_cast<size_t>(i);
+        return readColumn(sqlite3_column_value(st_, i), kinds_[c], [&](const char16_t* p, qsizetype n) { return recentText(c, p, n); });
+    }
     QString text(int i) const override
     {
         const auto c = static_cast<size_t>(i);
@@ -744,25 +752,11 @@ public:
         // A stored text is its own display unless the column's kind reads it as money or a date.
         if (kind == ColumnKind::Money || kind == ColumnKind::Date || sqlite3_column_type(st_, i) != SQLITE_TEXT)
             return DriverStatement::text(i);
-        // A text read in one of the last rows is handed back again when it
-        // is the same, as it mostly is in rows read in order (codes, names,
-        // units, and the lines of a group that repeat their specs).
         const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(st_, i));
         const qsizetype n = sqlite3_column_bytes16(st_, i) / 2;
         if (n == 0)
             return QStringLiteral("");
-        if (recent_.size() < cols_.size())
-            recent_.resize(cols_.size());
-        RecentTexts& r = recent_[c];
-        for (size_t k = 0; k < r.texts.size(); ++k) {
-            const QString& t = r.texts[(r.next + r.texts.size() - 1 - k) % r.texts.size()];
-            if (t.size() == n && std::memcmp(t.utf16(), p, size_t(n) * 2) == 0)
-                return t;
-        }
-        QString& slot = r.texts[r.next];
-        r.next = (r.next + 1) % r.texts.size();
-        slot = sqliteStoredText(p, n);
-        return slot;
+        return recentText(c, p, n);
     }
     QStringView textView(int i, QString& keep) const override { return viewAt(i, keep); }
     void textViews(int offset, std::span<const int> fields, QStringView* out, QString* keep) const override
@@ -806,6 +800,29 @@ public:
     }
 
 private:
+    // The string of column c's stored text of n characters: a text read in
+    // one of the column's last rows is handed back again when it is the
+    // same (a compare instead of a copy, and one string shared by the rows
+    // that hold it), as it mostly is in rows read in order (codes, names,
+    // units, and the lines of a group that repeat their specs). Any other
+    // text is made as sqliteStoredText makes it, and kept as the newest.
+    QString recentText(size_t c, const char16_t* p, qsizetype n) const
+    {
+        if (p == nullptr || n <= 0 || p[0] == 0xFEFF || p[0] == 0xFFFE)
+            return sqliteStoredText(p, n);
+        if (recent_.size() < cols_.size())
+            recent_.resize(cols_.size());
+        RecentTexts& r = recent_[c];
+        for (size_t k = 0; k < r.texts.size(); ++k) {
+            const QString& t = r.texts[(r.next + r.texts.size() - 1 - k) % r.texts.size()];
+            if (t.size() == n && std::memcmp(t.utf16(), p, size_t(n) * 2) == 0)
+                return t;
+        }
+        QString& slot = r.texts[r.next];
+        r.next = (r.next + 1) % r.texts.size();
+        slot = sqliteStoredText(p, n);
+        return slot;
+    }
     // textView's view of column i, shared by the one-column and the row reads.
     Q_ALWAYS_INLINE QStringView viewAt(int i, QString& keep) const
     {
