@@ -179,14 +179,10 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         w[W_Kai] = text(src, cKai, r);
         return w;
     };
-    // The detail link of a row from the detail-code cache.
-    auto link = [&](WorkRow& w, const SyukeiFlag& flag, int kind, const QString& part, int key1, int key2) {
-        const QString detail = DetailKind(flag.naigai, w.text(W_Naigai) == u"1" ? QStringLiteral("1")
-                                                                                 : QStringLiteral("2"));
-        const int sumClass = static_cast<int>(leadingNumber(w.text(W_SiageSum)).scaled / Currency::Scale);
-        DetailLink_Set(w, ctx,
-                       ctx.saimoku.find(kind, sumClass, detail, part, QStringLiteral("0000000000"), 0, key1, key2),
-                       sumClass, detail.toInt());
+    // The detail link of a row of the summary class and detail kind `shape`
+    // to its detail group.
+    auto link = [&](WorkRow& w, const auto& shape, int group) {
+        DetailLink_Set(w, ctx, group, shape.sumClass, shape.kind.toInt());
         // Extra specification lines of the linked fitting line.
         const QString hyoBui = w.text(W_HyoBui);
         if (hyoBui == u"TAT" || hyoBui == u"TAF") {
@@ -223,8 +219,60 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         w[W_Ketsugo] = 0;
     };
 
+    // What the first row of a shape found: its summary class and detail
+    // kind, which with a later row's own keys give that row's detail group.
+    struct Shape {
+        int sumClass = 0;
+        QString kind;
+    };
+    // The detail group of a row of the cost-item kind `kind`.
+    auto groupOf = [&](int kind, const QString& part, const Shape& shape, int key1, int key2) {
+        return ctx.saimoku.find(kind, shape.sumClass, shape.kind, part, QStringLiteral("0000000000"), 0, key1, key2);
+    };
+    auto shapeOf = [&](const WorkRow& w, const SyukeiFlag& flag) {
+        return Shape{static_cast<int>(leadingNumber(w.text(W_SiageSum)).scaled / Currency::Scale),
+                     DetailKind(flag.naigai, w.text(W_Naigai) == u"1" ? QStringLiteral("1") : QStringLiteral("2"))};
+    };
+    // A row whose columns but its keys, quantities and output numbers follow
+    // from its source row's inputs and its detail group is kept by those
+    // inputs (a row with extra specification lines is not); a later source
+    // row of the same inputs and group takes it and sets only its own
+    // columns, which are the very columns the shared line of the first row
+    // leaves to each row.
+    auto keep = [](auto* shape, int group, const WorkRow& w) {
+        if (shape && !w.hasExtra())
+            shape->rows.emplace_back(group, w);
+    };
+    // A later row of a kept shape whose detail group has a row: that row
+    // with the later row's own columns; false when there is none.
+    auto takeKept = [&](auto* shape, bool made, int kind, const QString& part, int key1, int key2, const auto& ownColumns) {
+        if (!shape || made)
+            return false;
+        const WorkRow* like = shape->row(groupOf(kind, part, shape->info, key1, key2));
+        if (!like)
+            return false;
+        ownColumns(out.emplace_back(*like));
+        return true;
+    };
+    // A row built whole from source row r: the columns every fitting row
+    // shares, its summary keys, its detail link and the fixed columns;
+    // `found` and `group` what it found.
+    auto build = [&](const RowArray& src, int r, const std::array<int, 6>& cols, int kind, const QString& part, int key1,
+                     int key2, Shape& found, int& group) {
+        WorkRow w = start(src, r, cols[0], cols[1], cols[2], cols[3], cols[4], cols[5]);
+        const SyukeiFlag flag = keys.apply(ctx, w, floors, KeyRules::Fitting);
+        found = shapeOf(w, flag);
+        group = groupOf(kind, part, found, key1, key2);
+        link(w, found, group);
+        fixed(w);
+        return w;
+    };
+
     // Bodies: one row per fitting; a fitting's further source rows (one per
     // specification line) only count.
+    using BodyShapes = RowsByInputs<14, Shape, WorkRow>;
+    BodyShapes bodyShapes;
+    const int bodyKind = pass == 1 ? 6 : 2;
     QString previousKey;
     for (int r = 0; r < bodies.rowCount; ++r) {
         const QString key1 = text(bodies, bKey1, r);
@@ -233,11 +281,32 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
             continue;
         previousKey = key1;
         updateTypeRate(ctx, pass, bodies.at(bKai, r), text(bodies, bNaigai, r));
-        WorkRow w = start(bodies, r, bKai, bNaigai, bSiage, bFurikae, bKamoku, bShukei);
-        const SyukeiFlag flag = keys.apply(ctx, w, floors, KeyRules::Fitting);
         const int k1 = static_cast<int>(whole(bodies, bKey1, r));
-        link(w, flag, pass == 1 ? 6 : 2, QStringLiteral("TAT"), k1, 0);
-        fixed(w);
+        const auto body = bodyOf.constFind(key1);
+        const auto count = [&] {
+            const QString kosho = text(bodies, bKosho, r);
+            return kosho.trimmed().isEmpty() ? kOne : leadingNumber(kosho);
+        };
+        const auto ownColumns = [&](WorkRow& w) {
+            const Currency conv = ctx.typeRate * count();
+            w[W_ConvQty] = conv;
+            w[W_ConvQty2] = conv;
+            w[W_OutOrder2] = whole(bodies, bSeq, r);
+            w[W_Key1] = k1;
+            w[W_HontaiOrder] = body == bodyOf.cend() || body->first.isNull() ? 0 : body->first.toInt();
+        };
+        const auto at = [&](int col) { return bodies.at(col, r); };
+        bool made = false;
+        BodyShapes::Entry* shape = bodyShapes.of({at(bKai), at(bNaigai), at(bSiage), at(bFurikae), at(bKamoku), at(bName),
+                                                  at(bKikaku), at(bZaiName), at(bKikName), at(bShukei), at(bKigo), at(bShape),
+                                                  at(bWidth), at(bHeight)},
+                                                 made);
+        if (takeKept(shape, made, bodyKind, QStringLiteral("TAT"), k1, 0, ownColumns))
+            continue;
+        Shape found;
+        int group = 0;
+        WorkRow w = build(bodies, r, {bKai, bNaigai, bSiage, bFurikae, bKamoku, bShukei}, bodyKind, QStringLiteral("TAT"), k1, 0,
+                          found, group);
         const QString kamokuHalf = text(bodies, bKamoku, r);
         w[W_ListCode] = QStringLiteral("TAT");
         w[W_BuiCode] = QStringLiteral("TAT");
@@ -251,21 +320,16 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         w[W_TateguKigo] = text(bodies, bKigo, r);
         w[W_SunpoMae] = TateguBodySizeText(ctx.opt, text(bodies, bShape, r), number(bodies, bWidth, r),
                                            number(bodies, bHeight, r));
-        const QString kosho = text(bodies, bKosho, r);
-        const Currency count = kosho.trimmed().isEmpty() ? kOne : leadingNumber(kosho);
-        const Currency conv = ctx.typeRate * count;
-        w[W_ConvQty] = conv;
-        w[W_ConvQty2] = conv;
         w[W_OutOrder] = QStringLiteral("1");
-        w[W_OutOrder2] = whole(bodies, bSeq, r);
         w[W_DataKind] = 1;
         w[W_Kbn1] = 1;
-        w[W_Key1] = k1;
         w[W_Key2] = 0;
         w[W_Key3] = 0;
-        const auto body = bodyOf.constFind(key1);
-        w[W_HontaiOrder] = body == bodyOf.cend() || body->first.isNull() ? 0 : body->first.toInt();
+        ownColumns(w);
         out.push_back(sharing.share(std::move(w)));
+        if (shape)
+            shape->info = found;
+        keep(shape, group, out.back());
     }
 
     // Surroundings, in the order that keeps equal items together.
@@ -338,6 +402,11 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         return order[static_cast<size_t>(a)] < order[static_cast<size_t>(b)];
     });
     const bool itemSizes = ctx.opt.tatKikaku == 0 || ctx.opt.tatKikaku == 2;
+    // An item's row also follows from the shape of its fitting's body; a
+    // glass deduction numbers its row by its source row, so it is built whole.
+    using ItemShapes = RowsByInputs<17, Shape, WorkRow>;
+    ItemShapes itemShapes;
+    const int itemKind = pass == 1 ? 7 : 3;
     for (int r : idx) {
         ++progress;
         const QString cls = text(items, mClass, r).trimmed();
@@ -349,14 +418,38 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         if (dataKind == 0)
             continue;
         updateTypeRate(ctx, pass, items.at(mKai, r), text(items, mNaigai, r));
-        WorkRow w = start(items, r, mKai, mNaigai, mSiage, mFurikae, mNameKamoku, mShukei);
-        const SyukeiFlag flag = keys.apply(ctx, w, floors, KeyRules::Fitting);
         const int k1 = static_cast<int>(whole(items, mKey1, r));
         const int k2 = static_cast<int>(whole(items, mKey2, r));
-        link(w, flag, pass == 1 ? 7 : 3, QStringLiteral("TAF"), k1, k2);
-        fixed(w);
-        const bool painting = cls == u"1";
         const bool glass = cls == u"2";
+        const bool deduction = text(items, mSign, r).trimmed() == u"-";
+        const auto body = bodyOf.constFind(text(items, mKey1, r));
+        const auto ownColumns = [&](WorkRow& w) {
+            Currency q = roundHalfUp(number(items, mQty, r), 2);
+            if (deduction)
+                q = Currency::fromScaled(-q.scaled);
+            const Currency conv = ctx.typeRate * q;
+            w[W_ConvQty] = conv;
+            w[W_ConvQty2] = conv;
+            w[W_OutOrder2] = progress;
+            w[W_Key1] = k1;
+            w[W_Key2] = k2;
+        };
+        ItemShapes::Entry* shape = nullptr;
+        if (!(glass && deduction)) {
+            const auto at = [&](int col) { return items.at(col, r); };
+            bool made = false;
+            shape = itemShapes.of({at(mKai), at(mNaigai), at(mSiage), at(mFurikae), at(mNameKamoku), at(mShukei), at(mClass),
+                                   at(mNameZairyo), at(mZaiName), at(mKikBun), at(mKikCode), at(mKikName), at(mUnit), at(mKigo),
+                                   at(mLength), at(mHeight), body == bodyOf.cend() ? Value::null() : Value(body->second)},
+                                  made);
+            if (takeKept(shape, made, itemKind, QStringLiteral("TAF"), k1, k2, ownColumns))
+                continue;
+        }
+        Shape found;
+        int group = 0;
+        WorkRow w = build(items, r, {mKai, mNaigai, mSiage, mFurikae, mNameKamoku, mShukei}, itemKind, QStringLiteral("TAF"), k1,
+                          k2, found, group);
+        const bool painting = cls == u"1";
         w[W_ListCode] = painting ? QStringLiteral("TAP") : QStringLiteral("TAT");
         w[W_BuiCode] = painting ? QStringLiteral("TAP") : QStringLiteral("TAT");
         w[W_BuiName] = text(items, mKigo, r);
@@ -369,31 +462,24 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         w[W_TaniName] = ctx.names.unitName(unit);
         w[W_TateguKigo] = QStringLiteral(" ");
         const bool sized = ctx.names.linkedUnit(unit) && itemSizes && cls != u"5";
-        const auto body = bodyOf.constFind(text(items, mKey1, r));
         w[W_SunpoMae] = sized ? TateguItemSizeText(body == bodyOf.cend() ? QString() : body->second,
                                                    number(items, mLength, r), number(items, mHeight, r))
                               : QString(15, u' ');
-        const bool deduction = text(items, mSign, r).trimmed() == u"-";
-        Currency q = roundHalfUp(number(items, mQty, r), 2);
-        if (deduction)
-            q = Currency::fromScaled(-q.scaled);
-        const Currency conv = ctx.typeRate * q;
-        w[W_ConvQty] = conv;
-        w[W_ConvQty2] = conv;
         if (glass) {
             w[W_GlassW] = number(items, mLength, r);
             w[W_GlassH] = number(items, mHeight, r);
         }
         w[W_OutOrder] = QStringLiteral("2");
-        w[W_OutOrder2] = progress;
         w[W_Kaigyo] = 0;
         w[W_DataKind] = dataKind;
         w[W_Kbn1] = 3;
-        w[W_Key1] = k1;
-        w[W_Key2] = k2;
         w[W_Key3] = glass && deduction ? whole(items, mSeq, r) : 0;
         w[W_HontaiOrder] = 0;
+        ownColumns(w);
         out.push_back(sharing.share(std::move(w)));
+        if (shape)
+            shape->info = found;
+        keep(shape, group, out.back());
     }
 }
 

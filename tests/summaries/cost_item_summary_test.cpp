@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 
 namespace cost_item_summary_test {
@@ -584,6 +586,150 @@ TEST_P(CostItemSummary, FittingBodiesAndSurroundingsMergedAndNumbered)
                            QStringLiteral("3|1|3|3|   60|   500×   600|-1.24|ｍ2"),
                            QStringLiteral("4|1|4|2|   70|   900×  2000|3.6|ｍ2"),
                            QStringLiteral("5|1|5|5|   80|φ   600|1.89|ｍ2"), "6|1|6|6|   90|" + b15 + "|2|個"}));
+}
+
+// Fittings that repeat an earlier fitting's inputs take the columns its row
+// was given and set their own keys, quantities and numbers; a fitting that
+// differs from it in one input, or whose keys find a detail code, has the
+// columns it has when it is built alone. Each case follows the first fitting
+// and a repeat of the first follows each case.
+TEST_P(CostItemSummary, FittingsOfOneShapeAndFittingsDifferingInOneInputEachKeepTheirOwnColumns)
+{
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, "50"}, {3, "1"}});
+    floors({"1", "2"});
+    units();
+    const Body first{0, 0, 0, "1", "0", "SD1", "1", 0.9, 2.0, "", 0};
+    std::vector<Body> bodyCases(7, first);
+    bodyCases[0].kai = "2";
+    bodyCases[1].naigai = "1";
+    bodyCases[2].kigo = "SD2";
+    bodyCases[3].shape = "13";
+    bodyCases[4].width = 1.2;
+    bodyCases[5].height = 2.1;
+    bodyCases[6].width = -0.9;
+    // Items of the first body (1) but the one of the circular body (key 8).
+    const Item firstItem{1, 0, "1", "0", "SD1", "1", "3", "SOP", "3", 0.9, 2.0, "", 1, 0};
+    std::vector<Item> itemCases(11, firstItem);
+    itemCases[0].cls = "3";
+    itemCases[1].kigo = "SD2";
+    itemCases[2].zairyo = "4";
+    itemCases[3].name = "FL5";
+    itemCases[4].unit = "4";
+    itemCases[5].length = 1.1;
+    itemCases[6].height = 2.2;
+    itemCases[7].naigai = "1";
+    itemCases[8].key1 = 8; // the circular body's item
+    itemCases[9].cls = "2"; // glass, then a glass deduction, numbered by its source row
+    itemCases[10].cls = "2";
+    itemCases[10].sign = "-";
+    // The repeats of the first fitting get odd keys, the cases even ones;
+    // each repeat has a count, a quantity and a list position of its own.
+    std::vector<int> repeats, cases;
+    int key = 0, seq = 0;
+    auto addBody = [&](Body b, std::vector<int>& into) {
+        b.key1 = ++key;
+        b.listPos = 100 + key;
+        b.seq = ++seq;
+        if (&into == &repeats)
+            b.kosho = key % 3 == 0 ? "3" : "2";
+        into.push_back(b.key1);
+        body(b);
+    };
+    addBody(first, repeats);
+    for (const Body& b : bodyCases) {
+        addBody(b, cases);
+        addBody(first, repeats);
+    }
+    std::vector<std::pair<int, int>> itemRepeats, itemCasesAt;
+    int key2 = 0;
+    auto addItem = [&](Item i, std::vector<std::pair<int, int>>& into) {
+        i.key2 = ++key2;
+        i.seq = 20 + key2;
+        if (&into == &itemRepeats)
+            i.qty = key2;
+        if (i.key1 == 8)
+            i.key1 = cases[3]; // the circular body
+        into.emplace_back(i.key1, i.key2);
+        surroundings(i);
+    };
+    addItem(firstItem, itemRepeats);
+    for (const Item& i : itemCases) {
+        addItem(i, itemCasesAt);
+        addItem(firstItem, itemRepeats);
+    }
+    // A detail code for the keys of the third repeated body alone.
+    const int coded = repeats[2];
+    db->execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード) VALUES ('1', 11)"));
+    for (int siage : {0, 11})
+        for (int naigai = 0; naigai <= 3; ++naigai)
+            db->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
+                                       "細目, 細目枝番) VALUES (2, ?, ?, 'TAT', '0000000000', 0, ?, 0, '050', '1', 'S03', 1)"),
+                        {Value(siage), Value(QString::number(naigai)), Value(coded)});
+
+    // The columns a row takes from its inputs and detail group, by its kind and keys.
+    const QString shared = QStringLiteral("区分１, キー１, キー２, キー３, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ, データ種別コード, 種目ｺｰﾄﾞ, 科目ｺｰﾄﾞ, "
+                                          "集計ｺｰﾄﾞ, 内外区分ｺｰﾄﾞ, 内外区分ｺｰﾄﾞ集計用, 集計_内外ｺｰﾄﾞ, 集計_階ｺｰﾄﾞ, "
+                                          "階別集計_内外ｺｰﾄﾞ, 階別集計_階ｺｰﾄﾞ, 細目, 仕上ﾘｽﾄｺｰﾄﾞ, 部位ｺｰﾄﾞ, 部位名称, 材料ｺｰﾄﾞ, "
+                                          "仕上名称, 規格ｺｰﾄﾞ, 規格名称, 単位ｺｰﾄﾞ, 単位名称, 建具記号, 建具寸法前, ガラス巾, "
+                                          "ガラス高, 出力順");
+    auto byKeys = [&] {
+        std::map<std::pair<int, int>, QStringList> out;
+        for (const QString& r : rows(QStringLiteral("SELECT %1 FROM 科目別集計ワーク").arg(shared))) {
+            QStringList cells = r.split(u'|');
+            const std::pair<int, int> k{cells[1].toInt(), cells[2].toInt()};
+            cells.removeAt(2);
+            cells.removeAt(1);
+            out[k] = cells;
+        }
+        return out;
+    };
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    const auto together = byKeys();
+    // The own columns of the repeats: keys, converted quantity, numbers.
+    QStringList own, ownExpected;
+    for (const QString& r : rows(QStringLiteral("SELECT キー１, 変換後数量, 建具本体出力順, 細目 FROM 科目別集計ワーク "
+                                               "WHERE 区分１ = 1 ORDER BY キー１")))
+        if (std::find(repeats.begin(), repeats.end(), r.section(u'|', 0, 0).toInt()) != repeats.end())
+            own << r;
+    for (int k : repeats)
+        ownExpected << QStringLiteral("%1|%2|%3|%4").arg(k).arg(k % 3 == 0 ? 3 : 2).arg(100 + k).arg(k == coded ? "S03" : "");
+    EXPECT_EQ(own, ownExpected);
+    QStringList itemOwn, itemOwnExpected;
+    for (const QString& r : rows(QStringLiteral("SELECT キー２, 変換後数量 FROM 科目別集計ワーク WHERE 区分１ = 3 AND キー１ = %1 "
+                                               "ORDER BY キー２").arg(repeats[0])))
+        if (r.section(u'|', 0, 0).toInt() % 2 == 1)
+            itemOwn << r;
+    for (const auto& [k1, k2] : itemRepeats)
+        itemOwnExpected << QStringLiteral("%1|%2").arg(k2).arg(k2);
+    EXPECT_EQ(itemOwn, itemOwnExpected);
+    const auto [deducted, deductedKey] = itemCasesAt.back();
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー３ FROM 科目別集計ワーク WHERE キー１ = %1 AND キー２ = %2").arg(deducted).arg(deductedKey)),
+              QStringList{QString::number(20 + deductedKey)});
+    // Every repeat has the first fitting's other columns (the coded one its own detail code).
+    for (int k : repeats) {
+        QStringList expected = together.at({repeats[0], 0});
+        QStringList got = together.at({k, 0});
+        if (k == coded)
+            EXPECT_NE(got, expected);
+        else
+            EXPECT_EQ(got, expected) << k;
+    }
+    for (const auto& at : itemRepeats)
+        EXPECT_EQ(together.at(at), together.at(itemRepeats[0])) << at.second;
+
+    // The cases alone: each is built whole, and has the columns it had beside the repeats.
+    for (int k : repeats)
+        db->execute(QStringLiteral("DELETE FROM C_建具拾 WHERE キー１ = ?"), {Value(k)});
+    for (const auto& [k1, k2] : itemRepeats)
+        db->execute(QStringLiteral("DELETE FROM C_建具廻 WHERE キー１ = ? AND キー２ = ?"), {Value(k1), Value(k2)});
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    const auto alone = byKeys();
+    EXPECT_EQ(alone.size(), cases.size() + itemCasesAt.size());
+    for (int k : cases)
+        EXPECT_EQ(together.at({k, 0}), alone.at({k, 0})) << k;
+    for (const auto& at : itemCasesAt)
+        EXPECT_EQ(together.at(at), alone.at(at)) << at.second;
 }
 
 // Surroundings alike in all but their specification lines are ordered by
