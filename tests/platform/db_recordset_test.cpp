@@ -247,8 +247,9 @@ TEST_P(DbRecordset, TextOfAFieldIsItsValueShown)
     // Texts that come back a few rows later, and texts of one length that differ.
     rs.reset();
     c->execute(QStringLiteral("DELETE FROM 品目"));
-    const char* const cycle[] = {"AB", "BA", "AB", "CD", "BA", "EF", "GH", "AB", "IJ", "KL", "MN", "BA", "AB"};
-    for (int k = 0; k < 13; ++k)
+    const char* const cycle[] = {"AB", "BA", "AB", "", "CD", "BA", "EF", "GH", "AB", "IJ", "", "KL", "MN", "BA", "AB"};
+    const int cycled = static_cast<int>(std::size(cycle));
+    for (int k = 0; k < cycled; ++k)
         c->execute(QStringLiteral("INSERT INTO 品目 (ID, コード) VALUES (?, ?)"), {k + 1, QString::fromLatin1(cycle[k])});
     auto rows = c->query(QStringLiteral("SELECT コード, 名称 FROM 品目 ORDER BY ID"));
     for (const char* t : cycle) {
@@ -261,19 +262,20 @@ TEST_P(DbRecordset, TextOfAFieldIsItsValueShown)
     // The same texts read as values: in one block, and row by row with the
     // reads of a text and of a value taking turns on the one column.
     const RowArray block = c->query(QStringLiteral("SELECT コード, 名称 FROM 品目 ORDER BY ID"))->getRows();
-    ASSERT_EQ(block.rowCount, 13);
+    ASSERT_EQ(block.rowCount, cycled);
     int at = 0;
     for (auto mixed = c->query(QStringLiteral("SELECT コード FROM 品目 ORDER BY ID")); !mixed->eof(); mixed->moveNext(), ++at) {
         SCOPED_TRACE(at);
         const QString t = QString::fromLatin1(cycle[at]);
         EXPECT_EQ(block.at(0, at), Value(t));
+        EXPECT_TRUE(block.at(0, at).isText());
         EXPECT_TRUE(block.at(1, at).isNull());
         if (at % 2 == 0)
             EXPECT_EQ(mixed->value(0), Value(t));
         else
             EXPECT_EQ(mixed->text(0), t);
     }
-    EXPECT_EQ(at, 13);
+    EXPECT_EQ(at, cycled);
 
     // Texts that begin as a byte-order mark would are viewed as they read as texts.
     rows.reset();

@@ -808,6 +808,12 @@ private:
     // text is made as sqliteStoredText makes it, and kept as the newest.
     QString recentText(size_t c, const char16_t* p, qsizetype n) const
     {
+        // An empty text (of any column) is made once a statement.
+        if (p != nullptr && n == 0) {
+            if (!empty_)
+                empty_ = sqliteStoredText(p, 0);
+            return *empty_;
+        }
         if (p == nullptr || n <= 0 || p[0] == 0xFEFF || p[0] == 0xFFFE)
             return sqliteStoredText(p, n);
         if (recent_.size() < cols_.size())
@@ -873,6 +879,7 @@ private:
         size_t next = 0;
     };
     mutable std::vector<RecentTexts> recent_;
+    mutable std::optional<QString> empty_;
     bool stepped_ = false;
     bool pending_ = false; // the first row was stepped to by execute()
     bool done_ = true;
