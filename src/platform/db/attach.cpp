@@ -331,8 +331,13 @@ void copyDatabaseContents(Connection& from, Connection& to, const DatabaseShape&
             present.removeAll(targets[i].name);
         const QSet<QString> sourceRows = tablesWithRows(from, tables);
         QSet<QString> targetRows = tablesWithRows(to, present);
-        for (const size_t i : missing)
-            to.createTable(targets[i]);
+        if (!missing.empty()) {
+            // In one step: on a server one round trip for all of them.
+            DatabaseDef made;
+            for (const size_t i : missing)
+                made.tables.push_back(targets[i]);
+            to.createDatabaseObjects(made);
+        }
         for (qsizetype i = 0; i < tables.size(); ++i) {
             const TableDef& t = targets[static_cast<size_t>(i)];
             const QString target = textfold::identifierFold(t.name);
