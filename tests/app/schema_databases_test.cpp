@@ -5,6 +5,7 @@
 // catalogue holds the keys and the columns that the calculation and the
 // summaries depend on.
 #include "app/schema/databases.h"
+#include "platform/error.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
@@ -18,6 +19,8 @@ namespace schema_databases_test {
 using namespace schema;
 using platform::db::Connection;
 using platform::db::SqlType;
+using platform::db::DatabaseDef;
+using platform::db::TableDef;
 using testsupport::catalogueText;
 using testsupport::schemaText;
 
@@ -132,6 +135,38 @@ TEST_P(SchemaDatabases, EveryDatabaseIsCreatedAndRecreatedIdentically)
         for (const auto& tr : d.def.triggers)
             EXPECT_TRUE(first->triggerExists(tr.table, tr.name)) << tr.name.toStdString();
     }
+}
+
+// A database's tables made in one step are those made one at a time: the
+// same catalogue (declared types, keys, indexes, triggers) and object names.
+// A step whose last table cannot be made leaves none of its tables, names
+// the failure, and the connection makes the tables afterwards.
+TEST_P(SchemaDatabases, TablesMadeInOneStepAreThoseMadeOneByOne)
+{
+    const SystemDatabase& project = *systemDatabase(kProjectTemplate);
+    auto together = newDatabase(QStringLiteral("together"));
+    together->createDatabaseObjects(project.def);
+    auto apart = newDatabase(QStringLiteral("apart"));
+    for (const TableDef& t : project.def.tables)
+        apart->createTable(t);
+    for (const auto& tr : project.def.triggers)
+        apart->createTrigger(tr);
+    EXPECT_EQ(testsupport::catalogueShape(*together), testsupport::catalogueShape(*apart));
+    QStringList a = together->driver().objectNames(), b = apart->driver().objectNames();
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b);
+    EXPECT_FALSE(a.isEmpty());
+
+    DatabaseDef broken;
+    broken.tables = {project.def.tables.at(0), project.def.tables.at(1)};
+    broken.tables.back().columns.push_back(broken.tables.back().columns.front()); // a column given twice
+    auto c = newDatabase(QStringLiteral("broken"));
+    EXPECT_THROW(c->createDatabaseObjects(broken), platform::Error);
+    EXPECT_EQ(c->driver().tables(), QStringList()) << "the first table is taken back with the failing one";
+    broken.tables.back().columns.pop_back();
+    c->createDatabaseObjects(broken);
+    EXPECT_EQ(c->driver().tables().size(), 2);
 }
 
 TEST_P(SchemaDatabases, CatalogueHoldsTheKeysAndColumnsTheCalculationReads)

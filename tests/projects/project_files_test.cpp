@@ -57,6 +57,9 @@ TEST_P(ProjectFiles, AProjectOfTheTemplatesTablesAttachesAsTableByTableWould)
         schema::buildDatabase(*c, schema::databaseLike(schema::kProjectTemplate, whole), schema::DatabaseKind::Project);
         c->execute(QStringLiteral("INSERT INTO O_共通概要A11 (区分, 連番, 枝番, 工事名称) VALUES ('A1', 1, 0, '一括')"));
         c->execute(QStringLiteral("DELETE FROM ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ WHERE 区分 = '9'"));
+        // A table delivered with rows that the file holds none of stays empty.
+        ASSERT_GT(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 入力編集ﾁｪｯｸ")).toInt(), 0);
+        c->execute(QStringLiteral("DELETE FROM 入力編集ﾁｪｯｸ"));
     }
     platform::db::releaseSqliteFile(dataFolder() + whole + QStringLiteral(".MDF"));
     ASSERT_TRUE(QFile::copy(dataFolder() + whole + QStringLiteral(".MDF"), dataFolder() + byTable + QStringLiteral(".MDF")));
@@ -74,6 +77,7 @@ TEST_P(ProjectFiles, AProjectOfTheTemplatesTablesAttachesAsTableByTableWould)
     EXPECT_EQ(image, testsupport::databaseImage(*b));
     EXPECT_TRUE(image.contains(QStringLiteral("一括")));
     EXPECT_EQ(a->scalar(QStringLiteral("SELECT COUNT(*) FROM ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ WHERE 区分 = '9'")).toInt(), 0);
+    EXPECT_EQ(a->scalar(QStringLiteral("SELECT COUNT(*) FROM 入力編集ﾁｪｯｸ")).toInt(), 0);
 }
 
 TEST_P(ProjectFiles, DetachRefusedWhileTheFileIsInUseLeavesItAttached)

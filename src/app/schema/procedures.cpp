@@ -435,9 +435,14 @@ void createProcedures(Connection& db, DatabaseKind kind)
     QSet<QString> there;
     for (const QString& name : d.procedureNames())
         there.insert(platform::textfold::identifierFold(name));
+    // The missing ones made in one step: one round trip (and one move of
+    // the schema version) for all of them.
+    QString missing;
     for (const Procedure& p : procedures())
         if (p.kind == kind && !there.contains(platform::textfold::identifierFold(p.name)))
-            d.exec(p.postgresSql());
+            missing += p.postgresSql() + QStringLiteral("\n;\n");
+    if (!missing.isEmpty())
+        d.exec(missing);
 }
 
 namespace {

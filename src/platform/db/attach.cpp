@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextStream>
 #include <cstdio>
 #include <sqlite3.h>
@@ -133,7 +134,29 @@ TableDef tableFor(Connection& from, const QString& table, const DatabaseShape& s
     return t;
 }
 
-void copyRows(Connection& from, Connection& to, const QString& table, const QString& target)
+// Which of `tables` hold a row (folded names), asked in one statement for
+// as many tables as one select list takes, not one question a table.
+QSet<QString> tablesWithRows(Connection& c, const QStringList& tables)
+{
+    QSet<QString> out;
+    constexpr qsizetype kPerQuestion = 400;
+    for (qsizetype from = 0; from < tables.size(); from += kPerQuestion) {
+        const QStringList part = tables.mid(from, kPerQuestion);
+        QStringList cells;
+        for (const QString& t : part)
+            cells << QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1) THEN 1 ELSE 0 END").arg(bracketed(t));
+        const RowArray row = c.query(QStringLiteral("SELECT ") + cells.join(QStringLiteral(", ")))->getRows(1);
+        for (qsizetype i = 0; i < part.size(); ++i)
+            if (row.rowCount > 0 && row.at(static_cast<int>(i), 0).toInt() != 0)
+                out.insert(textfold::identifierFold(part[i]));
+    }
+    return out;
+}
+
+// The rows of `table` copied into `target`, which gives up its own first
+// (when it holds any: `targetHasRows`). A source without rows is not read.
+void copyRows(Connection& from, Connection& to, const QString& table, const QString& target, bool sourceHasRows,
+              bool targetHasRows)
 {
     const auto targetColumns = to.tableColumns(target);
     QStringList columns;
@@ -143,8 +166,9 @@ void copyRows(Connection& from, Connection& to, const QString& table, const QStr
                 columns << ti.name;
                 break;
             }
-    to.execute(QStringLiteral("DELETE FROM ") + bracketed(target));
-    if (columns.isEmpty())
+    if (targetHasRows)
+        to.execute(QStringLiteral("DELETE FROM ") + bracketed(target));
+    if (columns.isEmpty() || !sourceHasRows)
         return;
     QStringList select;
     for (const QString& c : columns)
@@ -295,11 +319,34 @@ void copyDatabaseContents(Connection& from, Connection& to, const DatabaseShape&
             }
             targets.push_back(std::move(t));
         }
+        // Which tables hold rows, asked once a side: an empty source is not
+        // read, and a target is emptied only when it holds rows (the ones
+        // made here hold none; one that takes the rows of two source tables
+        // gives up those of the first, as it would were it emptied each time).
+        QStringList present;
+        for (const TableDef& t : targets)
+            present << t.name;
+        present.removeDuplicates();
         for (const size_t i : missing)
-            to.createTable(targets[i]);
+            present.removeAll(targets[i].name);
+        const QSet<QString> sourceRows = tablesWithRows(from, tables);
+        QSet<QString> targetRows = tablesWithRows(to, present);
+        if (!missing.empty()) {
+            // In one step: on a server one round trip for all of them.
+            DatabaseDef made;
+            for (const size_t i : missing)
+                made.tables.push_back(targets[i]);
+            to.createDatabaseObjects(made);
+        }
         for (qsizetype i = 0; i < tables.size(); ++i) {
             const TableDef& t = targets[static_cast<size_t>(i)];
-            copyRows(from, to, tables[i], t.name);
+            const QString target = textfold::identifierFold(t.name);
+            const bool sourceHasRows = sourceRows.contains(textfold::identifierFold(tables[i]));
+            copyRows(from, to, tables[i], t.name, sourceHasRows, targetRows.contains(target));
+            if (sourceHasRows)
+                targetRows.insert(target);
+            else
+                targetRows.remove(target);
             continueCounters(to, t);
         }
         if (shape.def)

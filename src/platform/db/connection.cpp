@@ -793,12 +793,17 @@ void Connection::createDatabaseObjects(const DatabaseDef& db)
                 QSet<QString> present;
                 for (const QString& name : d.tables())
                     present.insert(fold(name));
+                // Every name checked first, then the tables made in one
+                // step (one round trip on a server).
+                std::vector<const TableDef*> made;
+                made.reserve(db.tables.size());
                 for (const TableDef& t : db.tables) {
                     if (present.contains(fold(t.name)))
                         throw commandError(QStringLiteral("データベースに '%1' という名前のオブジェクトが既に存在します。").arg(t.name));
-                    impl_->changeSchema([&] { d.createTable(t); });
                     present.insert(fold(t.name));
+                    made.push_back(&t);
                 }
+                impl_->changeSchema([&] { d.createTables(made); });
                 for (const TriggerDef& t : db.triggers)
                     createTrigger(t);
             } catch (...) {

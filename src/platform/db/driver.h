@@ -115,6 +115,13 @@ public:
 
     // DDL in the backend's own form.
     virtual void createTable(const TableDef& t) = 0;
+    // Several tables made in one step: a backend that can sends them as one
+    // text (one round trip, not one a table). The first failure stops it.
+    virtual void createTables(std::span<const TableDef* const> tables)
+    {
+        for (const TableDef* t : tables)
+            createTable(*t);
+    }
     virtual void addColumn(const QString& table, const ColumnDef& c) = 0;
     virtual void alterColumn(const QString& table, const ColumnDef& c) = 0;  // type, size, nullability
     virtual void dropColumn(const QString& table, const QString& column) = 0;

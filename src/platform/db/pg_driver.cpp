@@ -1158,6 +1158,12 @@ struct Session {
     // a name it may touch any.
     void runDdl(const QString& sql, const QString& table = QString(), bool exists = false)
     {
+        runDdl(sql, table.isNull() ? QStringList() : QStringList{table}, exists);
+    }
+    // The same for a change of the tables `changed` (none: a change of
+    // something else).
+    void runDdl(const QString& sql, const QStringList& changed, bool exists)
+    {
         // Several statements as one: a multi-statement text is one implicit
         // transaction outside BEGIN, and one savepoint step inside it.
         // The schema version moves on in the same transaction as the change:
@@ -1178,7 +1184,7 @@ struct Session {
                 tablesChangedInTx.clear();
                 otherChangeInTx = false;
             }
-            if (table.isNull())
+            if (changed.isEmpty())
                 otherChangeInTx = true;
         } else if (const QString step = schemaVersionStep(); !step.isEmpty())
             text += QStringLiteral(";\n") + step;
@@ -1187,8 +1193,9 @@ struct Session {
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
             fail(r);
         PQclear(r);
-        if (inTx && !table.isNull()) // (a change that failed was taken back)
-            tablesChangedInTx.insert(textfold::identifierFold(table), {table, exists});
+        if (inTx) // (a change that failed was taken back)
+            for (const QString& table : changed)
+                tablesChangedInTx.insert(textfold::identifierFold(table), {table, exists});
         wrote();
         tables.clear();
     }
@@ -2661,9 +2668,35 @@ public:
     void createTable(const TableDef& t) override
     {
         checkIdentifier(t.name);
+        ensureDomains(t.columns);
+        s_->runDdl(createTableSql(t), t.name, true);
+    }
+
+    void createTables(std::span<const TableDef* const> tables) override
+    {
+        // One text for all of them: a project's hundred-odd tables wait one
+        // round trip, not one each. The domains they need are made first,
+        // in one step too.
+        std::vector<ColumnDef> columns;
+        QStringList names;
+        for (const TableDef* t : tables) {
+            checkIdentifier(t->name);
+            columns.insert(columns.end(), t->columns.begin(), t->columns.end());
+            names << t->name;
+        }
+        if (names.isEmpty()) return;
+        ensureDomains(columns);
+        QString sql;
+        for (const TableDef* t : tables)
+            sql += createTableSql(*t);
+        s_->runDdl(sql, names, true);
+    }
+
+    // The table, its notes, key and indexes, as statements each ended by ";\n".
+    QString createTableSql(const TableDef& t)
+    {
         QStringList parts;
         QString notes;
-        ensureDomains(t.columns);
         for (const ColumnDef& c : t.columns) {
             parts << columnSql(c);
             notes += commentOnColumn(t.name, c);
@@ -2677,7 +2710,7 @@ public:
             sql += keySql(t, *t.primaryKey, true);
         for (const IndexDef& ix : t.indexes)
             sql += keySql(t, ix, false);
-        s_->runDdl(sql, t.name, true);
+        return sql;
     }
 
     bool keepsFillFactor() const override { return true; }
