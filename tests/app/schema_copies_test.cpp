@@ -29,7 +29,9 @@ using testsupport::madeOnceStore;
 
 namespace {
 
-class SchemaCopies : public testsupport::DbTest {
+// Copies of templates: the code classes delivered with every project, and
+// what copies of one template share.
+class TemplateCopies : public testsupport::DbTest {
 protected:
     // Rows of the code classes (delivered with every project) as "区分 区分名".
     static QStringList classes(Connection& c)
@@ -44,53 +46,29 @@ protected:
         c.execute(QStringLiteral("INSERT INTO ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ (区分, 区分名, 出力順) VALUES (?, ?, 99)"),
                   {QString::fromUtf8(code), QString::fromUtf8(name)});
     }
+    // This test and another one copy the made-once project: what one writes
+    // the other never sees, nor does a test that copies it afterwards; a
+    // second project of the same test is a database of its own too. On
+    // PostgreSQL the other test's server database is a copy of `from` (the
+    // run's template when empty), the template this test's own came from.
+    void expectCopiesShareNoRows(const QByteArray& from);
 };
+
+class SchemaCopies : public TemplateCopies {};
 
 } // namespace
 
-// Every database of the system, built statement by statement and copied,
-// reads back alike to the last row, setting and function.
-TEST_P(SchemaCopies, EveryDatabaseCopiedIsWhatBuildingItGives)
-{
-    int i = 0;
-    for (const SystemDatabase& d : systemDatabases()) {
-        SCOPED_TRACE(d.def.name.toStdString());
-        auto built = newDatabase(QStringLiteral("built%1").arg(i));
-        buildDatabase(*built, d.def, d.kind);
-        auto copied = newDatabase(QStringLiteral("copied%1").arg(i++));
-        const int before = madeOnceStore().copies();
-        createDatabase(*copied, d.def, d.kind);
-        EXPECT_EQ(madeOnceStore().copies(), before + 1) << "built, not copied";
-        const QString image = databaseImage(*built);
-        EXPECT_EQ(image, databaseImage(*copied));
-        EXPECT_TRUE(image.contains(QStringLiteral("== rows "))) << "no table read";
-    }
-    // A project is made like the empty template: copied from it on SQLite;
-    // on PostgreSQL the test's one ready project went to the template above,
-    // so this second one is built.
-    auto project = newDatabase(QStringLiteral("Q80_現場"));
-    const int before = madeOnceStore().copies();
-    createDatabase(*project, databaseLike(kProjectTemplate, QStringLiteral("Q80_現場")));
-    EXPECT_EQ(madeOnceStore().copies(), before + (backend() == Backend::Sqlite ? 1 : 0));
-    auto built = newDatabase(QStringLiteral("Q80_現場2"));
-    buildDatabase(*built, databaseLike(kProjectTemplate, QStringLiteral("Q80_現場2")), DatabaseKind::Project);
-    EXPECT_EQ(databaseImage(*built), databaseImage(*project));
-}
-
-// Two tests copy the same made-once project: what one writes the other
-// never sees, nor does a test that copies it afterwards; a second project of
-// the same test is a database of its own too.
-TEST_P(SchemaCopies, CopiesOfOneTemplateDoNotShareRows)
+void TemplateCopies::expectCopiesShareNoRows(const QByteArray& from)
 {
     const DatabaseDef def = databaseLike(kProjectTemplate, QStringLiteral("Q80_物件"));
     // The other test: on SQLite files of its own, on PostgreSQL a server
-    // database of its own copied from the run's template.
+    // database of its own copied from the same template.
     const QByteArray server = testsupport::testPgConninfo().toUtf8();
     QTemporaryDir otherDir;
     QByteArray otherServerDatabase;
     const auto startOther = [&] {
         if (backend() == Backend::Postgres)
-            otherServerDatabase = testsupport::createPgTestDatabase(server);
+            otherServerDatabase = testsupport::createPgTestDatabase(server, from);
     };
     const auto endOther = [&] {
         if (backend() == Backend::Postgres)
@@ -134,6 +112,40 @@ TEST_P(SchemaCopies, CopiesOfOneTemplateDoNotShareRows)
     EXPECT_EQ(classes(*otherProject()), shipped);
     endOther();
 }
+
+// Every database of the system, built statement by statement and copied,
+// reads back alike to the last row, setting and function.
+TEST_P(SchemaCopies, EveryDatabaseCopiedIsWhatBuildingItGives)
+{
+    int i = 0;
+    for (const SystemDatabase& d : systemDatabases()) {
+        SCOPED_TRACE(d.def.name.toStdString());
+        auto built = newDatabase(QStringLiteral("built%1").arg(i));
+        buildDatabase(*built, d.def, d.kind);
+        auto copied = newDatabase(QStringLiteral("copied%1").arg(i++));
+        const int before = madeOnceStore().copies();
+        createDatabase(*copied, d.def, d.kind);
+        EXPECT_EQ(madeOnceStore().copies(), before + 1) << "built, not copied";
+        const QString image = databaseImage(*built);
+        EXPECT_EQ(image, databaseImage(*copied));
+        EXPECT_TRUE(image.contains(QStringLiteral("== rows "))) << "no table read";
+    }
+    // A project is made like the empty template: copied from it on SQLite;
+    // on PostgreSQL the test's one ready project went to the template above,
+    // so this second one is built.
+    auto project = newDatabase(QStringLiteral("Q80_現場"));
+    const int before = madeOnceStore().copies();
+    createDatabase(*project, databaseLike(kProjectTemplate, QStringLiteral("Q80_現場")));
+    EXPECT_EQ(madeOnceStore().copies(), before + (backend() == Backend::Sqlite ? 1 : 0));
+    auto built = newDatabase(QStringLiteral("Q80_現場2"));
+    buildDatabase(*built, databaseLike(kProjectTemplate, QStringLiteral("Q80_現場2")), DatabaseKind::Project);
+    EXPECT_EQ(databaseImage(*built), databaseImage(*project));
+}
+
+// Two tests copy the same made-once project: what one writes the other
+// never sees, nor does a test that copies it afterwards; a second project of
+// the same test is a database of its own too.
+TEST_P(SchemaCopies, CopiesOfOneTemplateDoNotShareRows) { expectCopiesShareNoRows({}); }
 
 // Schema data that changed is built, never copied from what was made of the
 // earlier data: a new made-once database of its digest on SQLite, a build on
@@ -325,5 +337,65 @@ TEST_P(BareListing, AnotherTestOfItsSuiteCopiesTheRunsTemplate)
 }
 
 TEV_DB_TEST_SUITE(BareListing);
+
+// Tests listed with their kinds in tests/pg-template-kinds.txt (the first
+// with the basic information, the second with a project) copy a template
+// of those alone: a copy of it holds what building gives, another kind is
+// built statement by statement with the test named for it, and its copies
+// share no rows.
+class KindsListing : public TemplateCopies {
+protected:
+    void SetUp() override
+    {
+        TemplateCopies::SetUp();
+        if (backend() == Backend::Postgres && testsupport::pgKindsTrial())
+            GTEST_SKIP() << "on trial every test copies the run's template";
+        if (backend() == Backend::Postgres && qEnvironmentVariableIsSet("TEV_TEST_PG_BARE_TRY"))
+            GTEST_SKIP() << "on trial every test copies the bare template";
+    }
+};
+
+TEST_P(KindsListing, ItsTemplateHoldsItsKindsAsBuiltAndNoOther)
+{
+    const SystemDatabase& basic = *systemDatabase(kBasicInfoDatabase);
+    const int before = madeOnceStore().copies();
+    auto copied = newDatabase(basic.def.name);
+    createDatabase(*copied, basic.def, basic.kind);
+    EXPECT_EQ(madeOnceStore().copies(), before + 1) << "built, not copied";
+    auto built = newDatabase(QStringLiteral("built"));
+    buildDatabase(*built, basic.def, basic.kind);
+    const QString image = databaseImage(*built);
+    EXPECT_EQ(image, databaseImage(*copied));
+    EXPECT_TRUE(image.contains(QStringLiteral("== rows "))) << "no table read";
+
+    const SystemDatabase& unit = *systemDatabase(kUnitMaster);
+    auto other = newDatabase(unit.def.name);
+    ::testing::internal::CaptureStderr();
+    createDatabase(*other, unit.def, unit.kind);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(other->tableExists(QStringLiteral("単位ﾏｽﾀｰ")));
+    if (backend() == Backend::Postgres) {
+        // Not there to be taken over: only the listed kinds are.
+        auto probe = newDatabase(QStringLiteral("probe"));
+        EXPECT_FALSE(probe->takeOverDatabase(testsupport::pgReadyDatabase(databaseDigest(unit.def, unit.kind), 0)));
+        EXPECT_EQ(madeOnceStore().copies(), before + 1) << "copied from a template of other kinds";
+        EXPECT_NE(said.find("KindsListing.ItsTemplateHoldsItsKindsAsBuiltAndNoOther makes a database of " +
+                            unit.def.name.toStdString() + ", which its template lacks"),
+                  std::string::npos)
+            << said;
+    } else {
+        EXPECT_EQ(madeOnceStore().copies(), before + 2);
+    }
+}
+
+TEST_P(KindsListing, CopiesOfItsTemplateDoNotShareRows)
+{
+    expectCopiesShareNoRows(backend() == Backend::Postgres
+                                ? testsupport::pgKindsTemplateDatabase(testsupport::pgServerConninfo(),
+                                                                       {QString::fromUtf16(kProjectTemplate)})
+                                : QByteArray());
+}
+
+TEV_DB_TEST_SUITE(KindsListing);
 
 } // namespace schema_copies_test

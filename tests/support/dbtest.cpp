@@ -92,6 +92,8 @@ void DbTest::SetUp()
     }
     if (backend() == Backend::Postgres) {
         try {
+            // The last test's template of some kinds is not this one's.
+            noteKindsServerDatabase(QString(), {});
             QByteArray from;
             // The suite's name without its instantiation ("Backends/"), the
             // test's without its value ("/Postgres").
@@ -118,6 +120,14 @@ void DbTest::SetUp()
                     if (qEnvironmentVariableIsSet("TEV_TEST_PG_BARE_TRY"))
                         std::fprintf(stderr, "%s.%s is on trial on the bare template\n", qPrintable(suite),
                                      qPrintable(test));
+                } else if (!templateOfItsOwn_ && pgKindsTrial()) {
+                    // On trial on the run's template: the kinds it takes over are its line.
+                    noteKindsServerDatabase(suite + u'.' + test, {}, true);
+                } else if (!templateOfItsOwn_) {
+                    if (const QStringList kinds = pgTemplateKinds(suite, test); !kinds.isEmpty()) {
+                        from = pgKindsTemplateDatabase(serverConninfo(), kinds);
+                        noteKindsServerDatabase(suite + u'.' + test, kinds);
+                    }
                 }
             }
             // A test that starts its fixture again has its earlier server database dropped.
@@ -143,6 +153,7 @@ void DbTest::TearDown()
 {
     if (!ownServerDatabase_.isEmpty()) {
         noteBareServerDatabase(QString());
+        noteKindsServerDatabase(QString(), {});
         // Its databases go with it, once the fixture has closed its connections.
         created_.clear();
         own().test.clear();

@@ -56,13 +56,26 @@ QByteArray buildStamp()
     return stamp;
 }
 
+// The digest of each database of the system by its name, worked out once:
+// a digest hashes all of a database's schema data.
+const QHash<QString, QByteArray>& systemDigestsByName()
+{
+    static const QHash<QString, QByteArray> digests = [] {
+        QHash<QString, QByteArray> d;
+        for (const schema::SystemDatabase& s : schema::systemDatabases())
+            d.insert(s.def.name, schema::databaseDigest(s.def, s.kind));
+        return d;
+    }();
+    return digests;
+}
+
 // The digests of the system's databases, each with how many databases have it.
 const QHash<QByteArray, int>& systemDigests()
 {
     static const QHash<QByteArray, int> digests = [] {
         QHash<QByteArray, int> d;
         for (const schema::SystemDatabase& s : schema::systemDatabases())
-            ++d[schema::databaseDigest(s.def, s.kind)];
+            ++d[systemDigestsByName().value(s.def.name)];
         return d;
     }();
     return digests;
@@ -81,6 +94,30 @@ bool& bareSuiteListed()
 {
     static bool listed = true;
     return listed;
+}
+
+// The running test on a template of some kinds, or on trial for the list
+// of them: its name ("suite.test"), the digests its template holds, and on
+// trial the kinds it took over.
+struct KindsTest {
+    QString name;
+    QSet<QByteArray> digests;
+    bool trial = false;
+    QStringList filled;
+};
+KindsTest& kindsTest()
+{
+    static KindsTest test;
+    return test;
+}
+
+// The name of the (first) database of the system of a digest.
+QString kindOf(const QByteArray& digest)
+{
+    for (const schema::SystemDatabase& s : schema::systemDatabases())
+        if (systemDigestsByName().value(s.def.name) == digest)
+            return s.def.name;
+    return {};
 }
 
 // One libpq connection for the server-level statements.
@@ -182,14 +219,19 @@ QByteArray maintenanceRun(const QByteArray& server, const QByteArray& sql, const
     return maintenanceSessions().run(server, sql, param);
 }
 
+// The key of server database `name` in the server's advisory locks.
+QByteArray lockKey(const QByteArray& name)
+{
+    return QByteArray::number(QCryptographicHash::hash(name, QCryptographicHash::Sha256).left(4).toHex().toUInt(nullptr, 16) &
+                              0x7fffffffu);
+}
+
 // The server's advisory lock (class, key) of server database `name`: its
 // users hold it shared (pgHoldForCopies), and a program about to drop the
 // database as out of date takes it alone, or leaves the database.
 QByteArray copiesLock(const char* function, const QByteArray& name)
 {
-    const QByteArray key = QByteArray::number(
-        QCryptographicHash::hash(name, QCryptographicHash::Sha256).left(4).toHex().toUInt(nullptr, 16) & 0x7fffffffu);
-    return QByteArray("SELECT ") + function + "(1413830227, " + key + ")";
+    return QByteArray("SELECT ") + function + "(1413830227, " + lockKey(name) + ")";
 }
 
 // Drops server database `name` unless a program holds it for copies.
@@ -256,6 +298,13 @@ bool MadeOnceStore::fill(Connection& db, const DatabaseDef& def, schema::Databas
         ++copies_;
         return true;
     }
+    const KindsTest& onKinds = kindsTest();
+    if (!onKinds.name.isEmpty() && !onKinds.trial && !onKinds.digests.contains(digest) &&
+        systemDigests().contains(digest)) {
+        std::fprintf(stderr, "%s makes a database of %s, which its template lacks: add it to its line of %s\n",
+                     qPrintable(onKinds.name), qPrintable(kindOf(digest)), TEV_PG_TEMPLATE_KINDS);
+        return false;
+    }
     if (!bareSuite().isEmpty()) {
         // Built statement by statement: correct, but the copy is cheaper.
         if (bareSuiteListed())
@@ -272,6 +321,9 @@ bool MadeOnceStore::fill(Connection& db, const DatabaseDef& def, schema::Databas
     for (int nth = 0; nth <= ready; ++nth)
         if (db.takeOverDatabase(pgReadyDatabase(digest, nth))) {
             ++copies_;
+            KindsTest& t = kindsTest();
+            if (t.trial && !t.name.isEmpty() && !t.filled.contains(kindOf(digest)))
+                t.filled << kindOf(digest);
             return true;
         }
     return false;
@@ -407,28 +459,51 @@ QByteArray templateStem()
     QCryptographicHash key(QCryptographicHash::Sha256);
     key.addData(buildStamp());
     for (const schema::SystemDatabase& s : schema::systemDatabases())
-        key.addData(schema::databaseDigest(s.def, s.kind));
+        key.addData(systemDigestsByName().value(s.def.name));
     return "tevtpl_" + key.result().toHex().left(16);
 }
 
+// Fills server database `part` of a template with a ready database of every
+// database of the system.
+void fillTemplate(const QByteArray& server, const QByteArray& part)
+{
+    QHash<QByteArray, int> nth;
+    for (const schema::SystemDatabase& s : schema::systemDatabases()) {
+        const QByteArray digest = schema::databaseDigest(s.def, s.kind);
+        const ConnectionSettings cs = pgSettings(server, QString::fromLatin1(part), pgReadyDatabase(digest, nth[digest]++));
+        platform::db::createDatabase(cs);
+        auto db = Connection::open(cs);
+        schema::buildDatabase(*db, s.def, s.kind);
+    }
+}
+
 // Template server database `name` of this build (stem `stem`), made by
-// `fill` (given the name of the server database to fill) when missing.
-// Test programs side by side: one makes it, the others wait for it.
+// `fill` (given the name of the server database to fill, empty or a copy of
+// template `from`) when missing.
+// Test programs side by side: one makes it, the others that want it wait
+// for it; those that want another template of this build do not.
 QByteArray madeTemplate(const QByteArray& server, const QByteArray& stem, const QByteArray& name,
-                        const std::function<void(const QByteArray&)>& fill)
+                        const std::function<void(const QByteArray&)>& fill, const QByteArray& from = {})
 {
     Server c(server);
-    c.run("SELECT pg_advisory_lock(1413830226)");
+    const QByteArray key = lockKey(name);
+    c.run("SELECT pg_advisory_lock(1413830226, " + key + ")");
     if (c.run("SELECT count(*) FROM pg_database WHERE datname = $1", name) == "0") {
+        const QByteArray part = name + "_part";
+        // Held while it is made: a program of another build that drops the
+        // templates of its predecessors leaves it.
+        c.run(copiesLock("pg_advisory_lock_shared", part));
         // A template of other schema data or another build is of no use any more.
         // (Those of this schema data and build of other contents are.)
         // One that a test program of that build still copies stays until it ends.
+        c.run("SELECT pg_advisory_lock(1413830226)");
         for (const QByteArray& old : c.run("SELECT string_agg(datname, ' ') FROM pg_database WHERE datname LIKE 'tevtpl\\_%'").split(' '))
-            if (!old.isEmpty() && old != name + "_part" && !old.startsWith(stem))
+            if (!old.isEmpty() && !old.startsWith(stem))
                 dropUnlessHeld(c, old);
-        const QByteArray part = name + "_part";
+        c.run("SELECT pg_advisory_unlock(1413830226)");
         c.run("DROP DATABASE IF EXISTS " + quoted(part) + " WITH (FORCE)");
-        c.run("CREATE DATABASE " + quoted(part) + " TEMPLATE template0 ENCODING 'UTF8'");
+        c.run("CREATE DATABASE " + quoted(part) +
+              (from.isEmpty() ? QByteArray(" TEMPLATE template0 ENCODING 'UTF8'") : " TEMPLATE " + quoted(from) + " STRATEGY FILE_COPY"));
         fill(part);
         // Renamed and copied only without sessions of its own.
         platform::db::closeIdleServerConnections();
@@ -436,7 +511,7 @@ QByteArray madeTemplate(const QByteArray& server, const QByteArray& stem, const 
         Server(server + " dbname=" + part).tryRun("VACUUM (FREEZE, ANALYZE)");
         c.run("ALTER DATABASE " + quoted(part) + " RENAME TO " + quoted(name));
     }
-    c.run("SELECT pg_advisory_unlock(1413830226)");
+    c.run("SELECT pg_advisory_unlock(1413830226, " + key + ")");
     return name;
 }
 
@@ -449,29 +524,124 @@ QByteArray pgTemplateDatabase(const QByteArray& server, int spareProjects)
     if (!made.isEmpty())
         return made;
     const QByteArray stem = templateStem();
-    const QByteArray name = spareProjects > 0 ? stem + "_s" + QByteArray::number(spareProjects) : stem;
+    if (spareProjects == 0) {
+        pgHoldForCopies(server, stem);
+        made = madeTemplate(server, stem, stem, [&](const QByteArray& part) { fillTemplate(server, part); });
+        return made;
+    }
+    // A copy of the run's template with the spare projects built beside its
+    // databases: building those alone.
+    const QByteArray all = pgTemplateDatabase(server);
+    const QByteArray name = stem + "_s" + QByteArray::number(spareProjects);
     pgHoldForCopies(server, name);
-    made = madeTemplate(server, stem, name, [&](const QByteArray& part) {
-        QHash<QByteArray, int> nth;
-        for (const schema::SystemDatabase& s : schema::systemDatabases()) {
-            const QByteArray digest = schema::databaseDigest(s.def, s.kind);
-            const ConnectionSettings cs =
-                pgSettings(server, QString::fromLatin1(part), pgReadyDatabase(digest, nth[digest]++));
-            platform::db::createDatabase(cs);
-            auto db = Connection::open(cs);
-            schema::buildDatabase(*db, s.def, s.kind);
-        }
-        const schema::SystemDatabase& project = *schema::systemDatabase(schema::kProjectTemplate);
-        const QByteArray projectDigest = schema::databaseDigest(project.def, project.kind);
-        for (int spare = 0; spare < spareProjects; ++spare) {
-            const ConnectionSettings cs =
-                pgSettings(server, QString::fromLatin1(part), pgReadyDatabase(projectDigest, nth[projectDigest]++));
-            platform::db::createDatabase(cs);
-            auto db = Connection::open(cs);
-            schema::buildDatabase(*db, project.def, project.kind);
-        }
-    });
+    made = madeTemplate(
+        server, stem, name,
+        [&](const QByteArray& part) {
+            const schema::SystemDatabase& project = *schema::systemDatabase(schema::kProjectTemplate);
+            const QByteArray projectDigest = schema::databaseDigest(project.def, project.kind);
+            for (int spare = 0; spare < spareProjects; ++spare) {
+                const ConnectionSettings cs = pgSettings(server, QString::fromLatin1(part),
+                                                         pgReadyDatabase(projectDigest, systemDigests().value(projectDigest) + spare));
+                platform::db::createDatabase(cs);
+                auto db = Connection::open(cs);
+                schema::buildDatabase(*db, project.def, project.kind);
+            }
+        },
+        all);
     return made;
+}
+
+namespace {
+
+// The digests of the databases of the system named `kinds` (width fold).
+QSet<QByteArray> digestsOf(const QStringList& kinds)
+{
+    QSet<QByteArray> digests;
+    for (const QString& k : kinds) {
+        const schema::SystemDatabase* s = schema::systemDatabase(k);
+        if (!s)
+            throw std::runtime_error("test databases: no database of the system is named " + k.toStdString());
+        digests.insert(systemDigestsByName().value(s->def.name));
+    }
+    return digests;
+}
+
+} // namespace
+
+QByteArray pgKindsTemplateDatabase(const QByteArray& server, const QStringList& kinds)
+{
+    const QSet<QByteArray> digests = digestsOf(kinds);
+    QList<QByteArray> sorted(digests.begin(), digests.end());
+    std::sort(sorted.begin(), sorted.end());
+    static std::map<QList<QByteArray>, QByteArray> madeOf;
+    QByteArray& made = madeOf[sorted];
+    if (!made.isEmpty())
+        return made;
+    // A copy of the run's template with the ready databases of the other
+    // kinds dropped: a fraction of building those it keeps, and while the
+    // run's template is made no other is.
+    const QByteArray all = pgTemplateDatabase(server);
+    const QByteArray stem = templateStem();
+    const QByteArray name = stem + "_k" + QCryptographicHash::hash(sorted.join(' '), QCryptographicHash::Sha256).toHex().left(12);
+    pgHoldForCopies(server, name);
+    made = madeTemplate(
+        server, stem, name,
+        [&](const QByteArray& part) {
+            for (auto d = systemDigests().cbegin(); d != systemDigests().cend(); ++d)
+                if (!digests.contains(d.key()))
+                    for (int nth = 0; nth < d.value(); ++nth)
+                        platform::db::dropDatabase(pgSettings(server, QString::fromLatin1(part), pgReadyDatabase(d.key(), nth)));
+        },
+        all);
+    return made;
+}
+
+QStringList pgTemplateKinds(const QString& suite, const QString& test)
+{
+    static const QHash<QString, QStringList> lines = [] {
+        QHash<QString, QStringList> l;
+        QFile f(QStringLiteral(TEV_PG_TEMPLATE_KINDS));
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error("test databases: cannot read " + f.fileName().toStdString());
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QByteArray t = line.trimmed();
+            if (t.isEmpty() || t.startsWith('#'))
+                continue;
+            QStringList words = QString::fromUtf8(t).split(u' ', Qt::SkipEmptyParts);
+            const QString name = words.takeFirst();
+            digestsOf(words); // every name a database of the system
+            l.insert(name, words);
+        }
+        return l;
+    }();
+    const auto own = lines.constFind(suite + u'.' + test);
+    if (own != lines.constEnd())
+        return *own;
+    return lines.value(suite);
+}
+
+void noteKindsServerDatabase(const QString& name, const QStringList& kinds, bool trial)
+{
+    KindsTest& t = kindsTest();
+    if (t.trial && !t.name.isEmpty() && !t.filled.isEmpty()) {
+        // One line in one write, beside other test programs appending theirs.
+        const QByteArray line = (t.name + u' ' + t.filled.join(u' ') + u'\n').toUtf8();
+        const int fd = ::open(qgetenv("TEV_TEST_PG_KINDS_TRY").constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, line.constData(), size_t(line.size())) != line.size())
+            std::fprintf(stderr, "test databases: cannot append to %s\n", qgetenv("TEV_TEST_PG_KINDS_TRY").constData());
+        if (fd >= 0)
+            ::close(fd);
+    }
+    t.name = name;
+    t.digests = digestsOf(kinds);
+    t.trial = trial;
+    t.filled.clear();
+}
+
+bool pgKindsTrial()
+{
+    static const bool trial = !qEnvironmentVariableIsEmpty("TEV_TEST_PG_KINDS_TRY");
+    return trial;
 }
 
 QByteArray pgBareTemplateDatabase(const QByteArray& server)

@@ -25,6 +25,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <memory>
 
@@ -84,6 +85,26 @@ QByteArray pgBareTemplateDatabase(const QByteArray& server);
 bool pgBareListed(const QString& suite, const QString& test);
 void noteBareServerDatabase(const QString& name, bool listed = true);
 const QString& bareServerDatabaseSuite();
+// A template of some kinds: a server database holding ready databases of
+// the named databases of the system only (every one of the same digest
+// comes along), made once like the run's template. Copying it and dropping
+// the copy costs the server less the fewer and smaller they are: for the
+// tests of tests/pg-template-kinds.txt, which take over those alone.
+QByteArray pgKindsTemplateDatabase(const QByteArray& server, const QStringList& kinds);
+// The kinds that file lists for test `test` of suite `suite` (as for
+// pgBareListed), by its own line or its suite's; empty when neither is
+// there. Throws std::runtime_error for a name that is no database of the
+// system.
+QStringList pgTemplateKinds(const QString& suite, const QString& test);
+// While test `name` ("suite.test") runs on a template of `kinds` (an empty
+// name after it): a database of the system of another kind it makes is
+// built statement by statement, and a line on stderr names the test and
+// the kind. With TEV_TEST_PG_KINDS_TRY naming a file, the tests that DbTest
+// puts on the run's template are on trial (`trial`): each appends its line
+// of the kinds it took over to that file as it ends, the list's lines for
+// those that took over any.
+void noteKindsServerDatabase(const QString& name, const QStringList& kinds, bool trial = false);
+bool pgKindsTrial();
 // A template server database of another build (another stamp of the
 // libraries, another build of a test program) is dropped by the program
 // that makes a newer one, but not while a test program still copies it: a
