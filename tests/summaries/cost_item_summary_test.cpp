@@ -920,6 +920,27 @@ TEST_P(CostItemSummary, ByPartCellsSumTheLinesOfOneClassFloorRoomAndEntry)
               (QStringList{"1|11|1|1|33.75", "1|11|2|2|3", "1|12|1|1|2.5", "2|12|1|1|2"}));
 }
 
+TEST_P(CostItemSummary, ByPartDocumentsTakeEachFinishOfAPartWithItsOwnFactor)
+{
+    // Two finishes of one part, their lines in one room of 3 places (the
+    // second finish's line between the first's in item order): each finish
+    // is a group of its own and takes its own documents factor, 1 and 3.
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, "20"}, {3, "1"}});
+    floors({"1"});
+    finishLine(1, "010", "1", 1, " 20", "1", "1000");
+    finishLine(2, "010", "2", 1, " 20", "1", "3000");
+    db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = キー１, 資料有無 = '1'"));
+    room(0, "1", "0001", 3);
+    item(0, 1, "1", "0001", "010", "1", 1.25, 1, 1);
+    item(0, 2, "1", "0001", "010", "2", 2, 2, 1);
+    item(0, 3, "1", "0001", "010", "1", 0.5, 3, 1);
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    // (1.25 + 0.5) × 3 × 1 + 2 × 3 × 3.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 内外区分, 部位ｺｰﾄﾞ, 仕上数量 FROM 部位別資料WK WHERE キー = 1")),
+              QStringList{"0|010|23.25"});
+}
+
 TEST_P(CostItemSummary, ByPartDocumentsOfTheWholeBuilding)
 {
     workedExample();
