@@ -301,8 +301,9 @@ void Builder::parts(int c, std::vector<std::vector<Value>>& out)
         Currency sum;
     };
     std::vector<Group> groups;
-    // A line's room count, found once a room by the numbers of the line's
-    // values (null where no room is there).
+    // A line's room count as a number and its building type's count, found
+    // once a room by the numbers of the line's values (no room where none is
+    // there).
     struct RoomIds {
         std::uint64_t typeKai;
         std::uint32_t room;
@@ -311,30 +312,47 @@ void Builder::parts(int c, std::vector<std::vector<Value>>& out)
     struct RoomIdsHash {
         size_t operator()(const RoomIds& k) const { return qHashMulti(0, k.typeKai, k.room); }
     };
-    std::unordered_map<RoomIds, const Value*, RoomIdsHash> roomOf;
+    struct Room {
+        bool found;
+        Currency places, count;
+    };
+    std::unordered_map<RoomIds, Room, RoomIdsHash> roomOf;
+    ByValueNumber<bool> exteriorOf;
+    // The value numbers of the last line's part and finish: a line with the
+    // same numbers has the same texts, so it stays in the group.
+    std::uint32_t partId = 0, finishId = 0;
     for (int r = 0; r < lines.rowCount; ++r) {
-        const bool exterior = text(lines, dKai, r) == u"GG";
-        const QString part = text(lines, dPart, r), finish = text(lines, dFinish, r);
-        if (groups.empty() || groups.back().exterior != exterior || groups.back().part != part ||
-            groups.back().finish != finish)
-            groups.push_back({exterior, part, finish, {}});
+        const bool exterior = exteriorOf.get(lines.idAt(dKai, r), [&] { return text(lines, dKai, r) == u"GG"; });
+        const std::uint32_t pid = lines.idAt(dPart, r), fid = lines.idAt(dFinish, r);
+        if (groups.empty() || groups.back().exterior != exterior || pid != partId || fid != finishId) {
+            const QString part = text(lines, dPart, r), finish = text(lines, dFinish, r);
+            if (groups.empty() || groups.back().exterior != exterior || groups.back().part != part ||
+                groups.back().finish != finish)
+                groups.push_back({exterior, part, finish, {}});
+            partId = pid;
+            finishId = fid;
+        }
         const RoomIds ids{idPair(lines.idAt(dType, r), lines.idAt(dKai, r)), lines.idAt(dRoom, r)};
         auto known = roomOf.find(ids);
         if (known == roomOf.end()) {
+            Room room{false, {}, kOne};
             const auto found = places.constFind(joinedKey({text(lines, dType, r), text(lines, dKai, r), text(lines, dRoom, r)}));
-            known = roomOf.emplace(ids, found == places.cend() ? nullptr : &*found).first;
+            if (found != places.cend()) {
+                room.found = true;
+                room.places = numberOf(*found);
+                if (text(lines, dType, r) == u"1" || ctx_.opt.kaibetuSiji == u"2") {
+                    auto t = typeCount.constFind(text(lines, dKai, r).trimmed().rightJustified(2, u' '));
+                    if (t != typeCount.cend())
+                        room.count = *t;
+                }
+            }
+            known = roomOf.emplace(ids, room).first;
         }
-        if (!known->second)
+        const Room& room = known->second;
+        if (!room.found)
             continue;
-        const Value* room = known->second;
-        Currency count = kOne;
-        if (text(lines, dType, r) == u"1" || ctx_.opt.kaibetuSiji == u"2") {
-            auto t = typeCount.constFind(text(lines, dKai, r).trimmed().rightJustified(2, u' '));
-            if (t != typeCount.cend())
-                count = *t;
-        }
         const Currency q = lines.at(dQty, r).isNull() ? Currency{} : Currency::fromDouble(lines.at(dQty, r).toDouble());
-        groups.back().sum = groups.back().sum + numberOf(*room) * q * count;
+        groups.back().sum = groups.back().sum + room.places * q * room.count;
     }
     // Kept groups with their quantity from the finish-list entry's documents line.
     struct Kept {

@@ -223,22 +223,18 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
     // Cells: the lines summed by class, floor, room and entry, in the order
     // of those keys. Each distinct text of a key column is ranked once in
     // text order, so a cell's key is five numbers that order as its texts.
-    // A cell names its first line, whose floor, room and codes it has.
+    // A cell holds its first line's item number.
     struct Cell {
         int siage;
-        int line;
         Currency sum;
         long long seq;
-        std::array<int, 4> rank;
-        QString kai(const FinishLinePick& l) const { return text(l, dKai1, line); }
-        QString room(const FinishLinePick& l) const { return text(l, dRoom, line); }
-        QString part(const FinishLinePick& l) const { return text(l, dPart, line); }
-        QString finish(const FinishLinePick& l) const { return text(l, dFinish, line); }
+        std::array<int, 4> rank;   // of the floor, room, part and finish texts
     };
     struct Ranks {
         QHash<QString, int> idOf;
         std::vector<QString> texts;
-        std::vector<int> rank;   // by id
+        std::vector<int> rank;           // by id
+        std::vector<QString> ofRank;     // the texts by rank (each text has its own)
         int id(const QString& t)
         {
             auto it = idOf.constFind(t);
@@ -252,14 +248,19 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
             rank = summaries::ranksInOrder(texts.size(), [&](int a, int b) {
                 return texts[static_cast<size_t>(a)] < texts[static_cast<size_t>(b)];
             });
+            ofRank.resize(texts.size());
+            for (size_t i = 0; i < texts.size(); ++i)
+                ofRank[static_cast<size_t>(rank[i])] = std::move(texts[i]);
+            std::vector<QString>().swap(texts);
+            idOf.clear();
         }
     };
     std::array<Ranks, 4> ranks;
-    struct KeyHash {
-        size_t operator()(const std::array<int, 5>& k) const { return qHashRange(k.begin(), k.end()); }
-    };
-    std::unordered_map<std::array<int, 5>, size_t, KeyHash> cellOf;
+    // One cell per line first, in line order; sorted by key (lines of one
+    // key keep their order), the lines of a key then become one cell that
+    // keeps the first line's item number and sums the quantities.
     std::vector<Cell> cellList;
+    cellList.reserve(static_cast<size_t>(lines.rowCount));
     // A key column's text id by the number of the line's value: each value
     // of the column is looked up once.
     const std::array<int, 4> keyFields{dKai1, dRoom, dPart, dFinish};
@@ -270,23 +271,27 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
     for (int r = 0; r < lines.rowCount; ++r) {
         if (floorKind(r) == 1)
             continue;
-        const std::array<int, 5> key{siageOf(r), rankId(0, r), rankId(1, r), rankId(2, r), rankId(3, r)};
         const Currency q = lines.at(dQty, r).isNull() ? Currency{} : Currency::fromDouble(lines.at(dQty, r).toDouble());
         const long long seq = lines.at(dSeq, r).isNull() ? 0 : lines.at(dSeq, r).toInt();
-        auto [it, added] = cellOf.try_emplace(key, cellList.size());
-        if (added)
-            cellList.push_back(Cell{key[0], r, q, seq, {key[1], key[2], key[3], key[4]}});
-        else
-            cellList[it->second].sum = cellList[it->second].sum + q;
+        cellList.push_back(Cell{siageOf(r), q, seq, {rankId(0, r), rankId(1, r), rankId(2, r), rankId(3, r)}});
     }
     for (Ranks& k : ranks)
         k.settle();
     for (Cell& c : cellList)
         for (size_t k = 0; k < 4; ++k)
             c.rank[k] = ranks[k].rank[static_cast<size_t>(c.rank[k])];
-    std::sort(cellList.begin(), cellList.end(), [](const Cell& a, const Cell& b) {
+    const auto sameKey = [](const Cell& a, const Cell& b) { return a.siage == b.siage && a.rank == b.rank; };
+    std::stable_sort(cellList.begin(), cellList.end(), [](const Cell& a, const Cell& b) {
         return std::tie(a.siage, a.rank) < std::tie(b.siage, b.rank);
     });
+    size_t cells = 0;
+    for (size_t i = 0; i < cellList.size(); ++i) {
+        if (cells > 0 && sameKey(cellList[cells - 1], cellList[i]))
+            cellList[cells - 1].sum = cellList[cells - 1].sum + cellList[i].sum;
+        else
+            cellList[cells++] = cellList[i];
+    }
+    cellList.resize(cells);
     // The first column of each part and finish, by side and class.
     std::map<std::pair<int, int>, QHash<std::pair<QString, QString>, Column*>> columnOf;
     for (auto& [sideClass, cols] : columns) {
@@ -303,30 +308,62 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
         Currency qty;
         Value number = Value::null();
     };
+    // A cell's texts by its ranks; what follows from a floor text, the room
+    // of a class, floor and room, and the column of a side, class, part and
+    // finish are each worked out once (the cells come in the order of their
+    // class, floor and room, so a room is asked again only when it changes).
+    auto kaiOf = [&](const Cell& c) -> const QString& { return ranks[0].ofRank[static_cast<size_t>(c.rank[0])]; };
+    auto roomTextOf = [&](const Cell& c) -> const QString& { return ranks[1].ofRank[static_cast<size_t>(c.rank[1])]; };
+    auto partOf = [&](const Cell& c) -> const QString& { return ranks[2].ofRank[static_cast<size_t>(c.rank[2])]; };
+    auto finishOf = [&](const Cell& c) -> const QString& { return ranks[3].ofRank[static_cast<size_t>(c.rank[3])]; };
+    struct FloorFacts {
+        bool out;
+        const Currency* typeCount;   // the building type's count, none when not a known type
+    };
+    std::vector<FloorFacts> floorFacts(ranks[0].ofRank.size());
+    for (size_t k = 0; k < floorFacts.size(); ++k) {
+        const QString& kai = ranks[0].ofRank[k];
+        const auto type = typeCount.constFind(kai.trimmed());
+        floorFacts[k] = {outside(kai), type != typeCount.cend() ? &*type : nullptr};
+    }
+    std::map<std::array<int, 4>, Column*> columnByRanks;   // side, class, part and finish rank
+    auto columnFor = [&](const Cell& c, bool out) -> Column* {
+        const std::array<int, 4> key{out ? 2 : 1, c.siage, c.rank[2], c.rank[3]};
+        if (auto it = columnByRanks.find(key); it != columnByRanks.end())
+            return it->second;
+        Column* col = nullptr;
+        if (auto cols = columnOf.find({key[0], c.siage}); cols != columnOf.end())
+            if (auto found = cols->second.constFind({partOf(c), finishOf(c)}); found != cols->second.cend())
+                col = *found;
+        return columnByRanks.emplace(key, col).first->second;
+    };
     std::vector<CellOut> cellOuts(cellList.size());
+    std::array<int, 3> lastRoomKey{-1, -1, -1};
+    int lastRoom = -1;
     for (size_t i = 0; i < cellList.size(); ++i) {
         const Cell& cell = cellList[i];
         CellOut& o = cellOuts[i];
-        const QString kai = cell.kai(lines);
-        const bool out = outside(kai);
-        const auto room = roomOf.constFind(joinedKey({QString::number(cell.siage), kai, cell.room(lines)}));
-        if (room != roomOf.cend()) {
-            o.room = *room;
+        const FloorFacts& floor = floorFacts[static_cast<size_t>(cell.rank[0])];
+        const bool out = floor.out;
+        if (const std::array<int, 3> roomKey{cell.siage, cell.rank[0], cell.rank[1]}; roomKey != lastRoomKey) {
+            lastRoomKey = roomKey;
+            const auto room = roomOf.constFind(joinedKey({QString::number(cell.siage), kaiOf(cell), roomTextOf(cell)}));
+            lastRoom = room != roomOf.cend() ? *room : -1;
+        }
+        if (lastRoom >= 0) {
+            o.room = lastRoom;
             o.qty = roomPlaces(rooms.at(rKosho, o.room)) * cell.sum;
         }
-        auto cols = columnOf.find({out ? 2 : 1, cell.siage});
-        if (cols != columnOf.end())
-            if (auto found = cols->second.constFind({cell.part(lines), cell.finish(lines)}); found != cols->second.cend()) {
-                Column& col = **found;
-                o.number = Value(col.number);
-                // Only a line of a known room counts into the column's total.
-                if (room != roomOf.cend()) {
-                    if (out || !byType)
-                        col.total = col.total + o.qty;
-                    else if (typeCount.contains(kai.trimmed()))
-                        col.total = col.total + typeCount.value(kai.trimmed()) * o.qty;
-                }
+        if (Column* col = columnFor(cell, out)) {
+            o.number = Value(col->number);
+            // Only a line of a known room counts into the column's total.
+            if (lastRoom >= 0) {
+                if (out || !byType)
+                    col->total = col->total + o.qty;
+                else if (floor.typeCount)
+                    col->total = col->total + *floor.typeCount * o.qty;
             }
+        }
     }
 
     QStringList axisCols = {QStringLiteral("タイプ区分"), QStringLiteral("内外区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"),
@@ -353,15 +390,14 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
     auto cellAt = [&](size_t i) {
         const Cell& cell = cellList[i];
         const CellOut& o = cellOuts[i];
-        const QString kai = cell.kai(lines);
-        cellRow.assign({Value(pass), Value(outside(kai) ? QStringLiteral("2") : QStringLiteral("1")),
-                        Value(cell.siage), Value(kai)});
+        cellRow.assign({Value(pass), Value(floorFacts[static_cast<size_t>(cell.rank[0])].out ? QStringLiteral("2") : QStringLiteral("1")),
+                        Value(cell.siage), Value(kaiOf(cell))});
         if (o.room >= 0)
             cellRow.insert(cellRow.end(), {rooms.at(rRoom, o.room), rooms.at(rNameCode, o.room), rooms.at(rName, o.room),
                                            Value(roomPlaces(rooms.at(rKosho, o.room))), rooms.at(rSeq, o.room)});
         else
             cellRow.insert(cellRow.end(), {Value::null(), Value::null(), Value::null(), Value::null(), Value::null()});
-        cellRow.insert(cellRow.end(), {Value(cell.part(lines)), Value(cell.finish(lines)), Value(cell.seq), Value(o.qty)});
+        cellRow.insert(cellRow.end(), {Value(partOf(cell)), Value(finishOf(cell)), Value(cell.seq), Value(o.qty)});
         cellRow.push_back(o.number);
         return std::span<const Value>(cellRow);
     };

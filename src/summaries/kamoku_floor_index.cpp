@@ -5,6 +5,8 @@
 
 #include <QSet>
 #include <algorithm>
+#include <optional>
+#include <unordered_set>
 
 namespace MKamokuV4 {
 
@@ -109,6 +111,9 @@ struct Node {
     int typeKbn = 0;
     bool portion = false;
 };
+
+// The columns of a work row that make its per-floor combination.
+constexpr W kCombinationCols[] = {W_K_Naigai, W_K_Kai, W_K_Shumoku, W_K_Kamoku, W_K_Shukei, W_K_Siage, W_Kai, W_TypeKbn};
 
 // Whether a value that is not Null reads as `text` (its display text),
 // without a copy of a text value.
@@ -227,7 +232,13 @@ private:
         std::vector<std::pair<const WorkRow*, Combination>> found;
         QSet<QString> seen;
         QString key;
-        for (const WorkRow& r : work_) {
+        for (key.resize(0); const auto& [col, level] : l_.filter)
+            (key += a[static_cast<size_t>(level - 1)]) += u'\x1f';
+        const auto candidates = rowsByFilter().constFind(key);
+        if (candidates == rowsByFilter().cend())
+            return {};
+        for (const int i : *candidates) {
+            const WorkRow& r = work_[static_cast<size_t>(i)];
             bool ok = true;
             for (const auto& [col, level] : l_.filter)
                 ok = ok && !r[col].isNull() && sameText(r[col], a[static_cast<size_t>(level - 1)]);
@@ -235,7 +246,7 @@ private:
                 continue;
             // The row's key first: most rows repeat a combination already found.
             key.resize(0);   // keeps the buffer for the next row
-            for (W c : {W_K_Naigai, W_K_Kai, W_K_Shumoku, W_K_Kamoku, W_K_Shukei, W_K_Siage, W_Kai, W_TypeKbn}) {
+            for (W c : kCombinationCols) {
                 const Value& v = r[c];
                 if (v.isNull())
                     key += u'\x1e';
@@ -303,6 +314,43 @@ private:
         for (auto& f : found)
             out.push_back(std::move(f.second));
         return out;
+    }
+
+    // The work rows by the texts of the filter's columns (each followed by
+    // U+001F; a row with a Null filter column is in none), in work order,
+    // made at the first cut leaf: a leaf takes the rows of its codes' key
+    // instead of testing every work row. When neither the filter's nor the
+    // combination's columns are columns a row holds itself, the rows of a
+    // line hold the first one's values there: only that one is kept.
+    const QHash<QString, std::vector<int>>& rowsByFilter() const
+    {
+        if (!rowsByFilter_) {
+            rowsByFilter_.emplace();
+            const bool byLine =
+                std::none_of(std::begin(kCombinationCols), std::end(kCombinationCols), WorkRow::ownColumn) &&
+                std::none_of(l_.filter.begin(), l_.filter.end(), [](const auto& f) { return WorkRow::ownColumn(f.first); });
+            std::unordered_set<const WorkRow*> linesMet;
+            QString key;
+            for (int i = 0; i < static_cast<int>(work_.size()); ++i) {
+                const WorkRow& r = work_[static_cast<size_t>(i)];
+                if (const WorkRow* line = byLine ? r.line() : nullptr; line && !linesMet.insert(line).second)
+                    continue;
+                key.resize(0);
+                bool answers = true;
+                for (const auto& [col, level] : l_.filter) {
+                    Q_UNUSED(level);
+                    const Value& v = r[col];
+                    if (v.isNull()) {
+                        answers = false;
+                        break;
+                    }
+                    (key += v.isText() ? v.asText() : v.toDisplayText()) += u'\x1f';
+                }
+                if (answers)
+                    (*rowsByFilter_)[key].push_back(i);
+            }
+        }
+        return *rowsByFilter_;
     }
 
     QString insideName(const QString& io) const { return ctx_.names.name(meisho::NameTable::Naigai, io); }
@@ -489,6 +537,7 @@ private:
 
     const RunContext& ctx_;
     const std::vector<WorkRow>& work_;
+    mutable std::optional<QHash<QString, std::vector<int>>> rowsByFilter_;
     Layout l_;
     std::vector<BuildingType> types_;
     const std::vector<Source>* sources_ = nullptr;

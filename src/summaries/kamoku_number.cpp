@@ -210,9 +210,24 @@ QString detailNumber(long long counter)
 void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, std::vector<SaimokuCounter>& counters)
 {
     std::vector<int> idx;
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
-        if (ofKind(rows[static_cast<size_t>(i)], kind))
+    // A row of a line reads the kind columns from its line: the rows of a
+    // line, which mostly follow one another, are of the kind of the first.
+    const WorkRow* lastLine = nullptr;
+    bool lastOfKind = false;
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const WorkRow& r = rows[static_cast<size_t>(i)];
+        const WorkRow* line = r.line();
+        bool of = false;
+        if (line && line == lastLine) {
+            of = lastOfKind;
+        } else {
+            of = ofKind(r, kind);
+            lastLine = line;
+            lastOfKind = of;
+        }
+        if (of)
             idx.push_back(i);
+    }
     if (idx.empty())
         return;
     std::vector<QStringList> order;

@@ -70,9 +70,13 @@ public:
         Key key;
         if (!lineKey(r, key))
             return keyOf(r, cols_, n_);
+        // The rows of a line mostly come one after another.
+        if (last_ && last_->first == key)
+            return last_->second;
         auto [it, added] = keys_.try_emplace(key);
         if (added)
             it->second = keyOf(r, cols_, n_);
+        last_ = &*it;
         return it->second;
     }
 
@@ -98,6 +102,7 @@ private:
     size_t n_;
     bool shared_;
     std::unordered_map<Key, QString, KeyHash> keys_;
+    const std::pair<const Key, QString>* last_ = nullptr;   // the entry asked last (stable: a node-based map)
 };
 
 // A value of an order column with what its comparison asks of it worked
@@ -274,14 +279,24 @@ public:
         const bool byLine =
             std::none_of(conds.begin(), conds.end(), [](const Cond& c) { return WorkRow::ownColumn(c.col); });
         std::unordered_map<const WorkRow*, int> slotOfLine;
+        const WorkRow* lastLine = nullptr;
+        int lastSlot = -1;
         QString key;
         for (int i = 0; !conds.empty() && i < static_cast<int>(work.size()); ++i) {
             const WorkRow& r = work[static_cast<size_t>(i)];
             if (single) {
                 // One code a level: one key, or none when a level is Null.
                 const WorkRow* line = byLine ? r.line() : nullptr;
+                if (line && line == lastLine) {
+                    // The rows of a line mostly follow one another: no lookup for them.
+                    if (lastSlot >= 0)
+                        slots_[static_cast<size_t>(lastSlot)].push_back(i);
+                    continue;
+                }
                 if (line) {
                     if (const auto known = slotOfLine.find(line); known != slotOfLine.end()) {
+                        lastLine = line;
+                        lastSlot = known->second;
                         if (known->second >= 0)
                             slots_[static_cast<size_t>(known->second)].push_back(i);
                         continue;
@@ -299,8 +314,11 @@ public:
                     key += u'\x1f';
                 }
                 const int slot = answers ? slotOf(key) : -1;
-                if (line)
+                if (line) {
                     slotOfLine.emplace(line, slot);
+                    lastLine = line;
+                    lastSlot = slot;
+                }
                 if (slot >= 0)
                     slots_[static_cast<size_t>(slot)].push_back(i);
                 continue;
@@ -371,13 +389,35 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
     const bool floors = rules.target == 2;
 
     // Work rows by stamp key, and by the codes of each node filter in use.
-    QHash<QString, std::vector<int>> byStamp;
+    QHash<QString, int> stampSlot;
+    std::vector<std::vector<int>> stampRows;   // the rows of each stamp key, in work order
     LineKeys stampKey(kStampCols, std::size(kStampCols));
     LineKeys groupKey(kGroupCols, std::size(kGroupCols));
     LineKeys portionGroupKey(kPortionGroupCols, std::size(kPortionGroupCols));
-    if (stamp)
-        for (int i = 0; i < static_cast<int>(work.size()); ++i)
-            byStamp[stampKey(work[static_cast<size_t>(i)])].push_back(i);
+    if (stamp) {
+        // A row that shares its line key with the row before it shares its
+        // stamp key: it joins that row's list without making the key.
+        LineKeys::Key lastKey{nullptr, {}};
+        int lastSlot = -1;
+        for (int i = 0; i < static_cast<int>(work.size()); ++i) {
+            const WorkRow& r = work[static_cast<size_t>(i)];
+            LineKeys::Key lineKey;
+            if (stampKey.lineKey(r, lineKey) && lastSlot >= 0 && lineKey == lastKey) {
+                stampRows[static_cast<size_t>(lastSlot)].push_back(i);
+                continue;
+            }
+            const QString key = stampKey(r);
+            auto it = stampSlot.constFind(key);
+            if (it == stampSlot.cend()) {
+                it = stampSlot.insert(key, static_cast<int>(stampRows.size()));
+                stampRows.emplace_back();
+            }
+            const int slot = *it;
+            stampRows[static_cast<size_t>(slot)].push_back(i);
+            lastKey = lineKey;
+            lastSlot = lineKey.first ? slot : -1;
+        }
+    }
     std::map<bool, FilterIndex> indexes;
 
     long long s = 0;
@@ -527,9 +567,9 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
             }
             // Stamp the work rows of the group with the output number.
             if (stamp) {
-                auto stamped = byStamp.constFind(stampKey(f));
-                if (stamped != byStamp.cend())
-                    for (int i : *stamped) {
+                auto stamped = stampSlot.constFind(stampKey(f));
+                if (stamped != stampSlot.cend())
+                    for (int i : stampRows[static_cast<size_t>(*stamped)]) {
                         WorkRow& w = (*stamp)[static_cast<size_t>(i)];
                         if (w.num(W_Seq) == 0)
                             w[W_Seq] = c;

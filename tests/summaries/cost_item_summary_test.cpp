@@ -1033,6 +1033,60 @@ TEST_P(CostItemSummary, ByPartAxesOfBothPassesWithALongEntry)
                            "1|1|11|5|0001|3|1|5|37.5|1"}));
 }
 
+TEST_P(CostItemSummary, ByPartCellsSumTheLinesOfOneClassFloorRoomAndEntry)
+{
+    // Three lines of one room and entry (item numbers 4, 2, 1) and one of
+    // another finish in that room; in class 12 a line in a room of the same
+    // floor and number (written right after them), one in a room without a
+    // room row and one outside: a cell keeps its lowest item number and sums
+    // its lines times its own room's places, each finds its own column, and
+    // a line without a room counts into no total.
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, "20"}, {3, "1"}});
+    floors({"1"});
+    finishLine(1, "010", "1", 1, " 20", "1");
+    finishLine(2, "010", "2", 1, " 20", "1");
+    room(0, "1", "0001", 3);
+    room(0, "1", "0001", 5, 12);
+    room(0, "GG", "0001", 1, 12);
+    item(0, 4, "1", "0001", "010", "1", 1.25, 1, 1);
+    item(0, 2, "1", "0001", "010", "1", 2, 2, 1);
+    item(0, 5, "1", "0001", "010", "2", 1, 3, 1);
+    item(0, 3, "1", "0009", "010", "1", 4, 4, 1, 12);
+    item(0, 6, "GG", "0001", "010", "1", 2, 5, 1, 12);
+    item(0, 7, "1", "0001", "010", "1", 0.5, 6, 1, 12);
+    item(0, 1, "1", "0001", "010", "1", 8, 7, 1);
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 内外区分, 仕上区分コード, 階コード, 部屋コード, 個所, 仕上コード, D9SEQ, 数量, 横軸ＮＯ "
+                                  "FROM 部位別集計縦軸 ORDER BY D9SEQ")),
+              (QStringList{"1|11|1|0001|3|1|1|33.75|1", "1|12|1|<null>|<null>|1|3|0|1", "1|11|1|0001|3|2|5|3|2",
+                           "2|12|GG|0001|1|1|6|2|1", "1|12|1|0001|5|1|7|2.5|1"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 内外区分, 仕上区分ｺｰﾄﾞ, 仕上コード, 横軸ＮＯ, 合計数量 FROM 部位別集計横軸 "
+                                  "ORDER BY 内外区分, 仕上区分ｺｰﾄﾞ, 仕上コード")),
+              (QStringList{"1|11|1|1|33.75", "1|11|2|2|3", "1|12|1|1|2.5", "2|12|1|1|2"}));
+}
+
+TEST_P(CostItemSummary, ByPartDocumentsTakeEachFinishOfAPartWithItsOwnFactor)
+{
+    // Two finishes of one part, their lines in one room of 3 places (the
+    // second finish's line between the first's in item order): each finish
+    // is a group of its own and takes its own documents factor, 1 and 3.
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, "20"}, {3, "1"}});
+    floors({"1"});
+    finishLine(1, "010", "1", 1, " 20", "1", "1000");
+    finishLine(2, "010", "2", 1, " 20", "1", "3000");
+    db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = キー１, 資料有無 = '1'"));
+    room(0, "1", "0001", 3);
+    item(0, 1, "1", "0001", "010", "1", 1.25, 1, 1);
+    item(0, 2, "1", "0001", "010", "2", 2, 2, 1);
+    item(0, 3, "1", "0001", "010", "1", 0.5, 3, 1);
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    // (1.25 + 0.5) × 3 × 1 + 2 × 3 × 3.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 内外区分, 部位ｺｰﾄﾞ, 仕上数量 FROM 部位別資料WK WHERE キー = 1")),
+              QStringList{"0|010|23.25"});
+}
+
 TEST_P(CostItemSummary, ByPartDocumentsOfTheWholeBuilding)
 {
     workedExample();
