@@ -862,13 +862,24 @@ struct Session {
     QSet<QString> domains;
     bool domainsRead = false;
 
+    // An opening that found its database and gave its connection back to
+    // the pool until the first command (see makePgDriver): the settings to
+    // take one again with, or to connect with. A program opens every master
+    // of a project at once, and many of them are never asked anything; each
+    // server session costs the server a process and its catalogue caches.
+    std::optional<ConnectionSettings> deferred;
+
     ~Session() { close(); }
     void close();
-    PGconn* c() const
+    PGconn* c()
     {
-        if (!conn) throwClosed();
+        if (!conn) {
+            if (!deferred) throwClosed();
+            connectDeferred();
+        }
         return conn;
     }
+    void connectDeferred();
 
     void drain(); // the streaming statement reads the rest of its rows
     // The answers of the closes sent; a failed one leaves no transaction
@@ -1012,6 +1023,7 @@ struct Session {
     PGresult* runCatalogue(const char* name, const char* sql, const QStringList& params)
     {
         drain();
+        c(); // a deferred opening connects first: its connection brings the questions it has prepared
         const TextValues v(params);
         const bool prepare = !catalogueStatements.contains(name);
         int failedAt = -1;
@@ -2184,6 +2196,7 @@ QByteArray Session::leftPreparedCleanup() const
 
 void Session::close()
 {
+    deferred.reset();
     // An open cursor closed first, so the connection can go back to the pool.
     if (conn && streaming)
         streaming->letCursorGo();
@@ -2241,6 +2254,32 @@ std::shared_ptr<Session> openSession(const ConnectionSettings& settings)
     ensureSetup(*s, setupNote);
     s->poolKey = key; // from now on it goes back to the pool when closed
     return s;
+}
+
+// The deferred opening's connection: a pooled one of the same settings (a
+// fresh session), else a new one, with the shared setup checked and the
+// database's schema as the search path (as SET keeps the path that
+// tev_cat_schema set at the opening), and the command time-out changed
+// meanwhile.
+void Session::connectDeferred()
+{
+    const ConnectionSettings settings = std::move(*deferred);
+    deferred.reset();
+    QString setupNote;
+    if (pool) {
+        SessionPool::Taken t = pool->take(poolKey);
+        conn = t.conn;
+        catalogueStatements = std::move(t.catalogue);
+        setupNote = std::move(t.setupNote);
+    }
+    if (!conn)
+        conn = connectServer(settings);
+    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+    ensureSetup(*this, setupNote);
+    QByteArray sql = "SET search_path = " + quoteIdent(schema).toUtf8() + ", public";
+    if (commandTimeout != settings.commandTimeout)
+        sql += "; " + timeoutSql();
+    simple(sql.constData());
 }
 
 // Schema of a database of the system, null when there is none.
@@ -2488,6 +2527,7 @@ public:
     void setCommandTimeout(int seconds) override
     {
         s_->commandTimeout = seconds;
+        if (!s_->conn && s_->deferred) return; // set when it connects
         s_->applyTimeout();
         if (s_->inTx) s_->timeoutSetInTx = true;
     }
@@ -3596,6 +3636,14 @@ std::unique_ptr<Driver> makePgDriver(const ConnectionSettings& settings)
         throw Error(ErrorInfo{err::CannotOpen,
                               QStringLiteral("ログインで要求されたデータベース \"%1\" を開けません。").arg(settings.database),
                               kSource, QStringLiteral("3D000"), packSqlState(QStringLiteral("3D000"))});
+    // The connection goes back to the pool until the first command needs
+    // one (Session::connectDeferred): an opening that is never asked
+    // anything holds no server session, and the next opening takes this one.
+    if (s->pool) {
+        s->pool->give(s->conn, s->poolKey, std::move(s->catalogueStatements), s->leftPreparedCleanup());
+        s->conn = nullptr;
+        s->deferred = settings;
+    }
     return std::make_unique<PgDriver>(std::move(s));
 }
 
