@@ -607,6 +607,31 @@ TEST_P(PgTest, LikeFoldIsTheLayersFold)
               Value(true));
 }
 
+// The server's collations order and match every pair of a sample of
+// letter case, width, kana and sound marks as the layer's compare() of the
+// same collation does (the SQLite backend's collations).
+TEST_P(PgTest, TheServersCollationsOrderAsTheLayersCompare)
+{
+    auto d = newDb();
+    const QStringList texts = QStringLiteral("a A ａ Ａ ab AB ＡＢ aA Aa b か が カ ガ ｶ ｶﾞ ﾊﾟ パ ア ｱ あ ｰ ー - 1 １ 建具 ﾞ ゛")
+                                  .split(u' ');
+    struct Case { const char* name; textfold::Collation c; };
+    for (const Case& k : {Case{"tev_ci", textfold::Collation::Default}, Case{"tev_cs", textfold::Collation::CaseSensitive},
+                          Case{"tev_exact", textfold::Collation::Exact}}) {
+        QString want;
+        for (const QString& a : texts)
+            for (const QString& b : texts) {
+                const int r = textfold::compare(a, b, k.c);
+                want += r < 0 ? u'<' : r == 0 ? u'=' : u'>';
+            }
+        const QString sql = QStringLiteral(
+            "SELECT string_agg(CASE WHEN x.s < y.s COLLATE public.%1 THEN '<' WHEN x.s = y.s COLLATE public.%1 THEN '=' "
+            "ELSE '>' END, '' ORDER BY x.i, y.i) FROM unnest($1::text[]) WITH ORDINALITY x(s, i), "
+            "unnest($1::text[]) WITH ORDINALITY y(s, i)").arg(QLatin1String(k.name));
+        EXPECT_EQ(scalar(*d, sql, {Value(u'{' + texts.join(u',') + u'}')}), Value(want)) << k.name;
+    }
+}
+
 TEST_P(PgTest, ErrorsCarryTheirNumberAndSqlState)
 {
     auto d = newDb();

@@ -714,9 +714,14 @@ const QString& setupScript()
             // sessions keep what they read of the catalogue while it stays.
             "ALTER TABLE public.tev_databases ADD COLUMN IF NOT EXISTS schema_version bigint NOT NULL DEFAULT 0;\n"
             "CREATE SEQUENCE IF NOT EXISTS public.tev_schema_seq;\n"
-            "CREATE COLLATION IF NOT EXISTS public.tev_ci (provider = icu, locale = 'und-u-ks-level2', deterministic = false);\n"
-            "CREATE COLLATION IF NOT EXISTS public.tev_cs (provider = icu, locale = 'und-u-ks-level2-kc-true', deterministic = false);\n"
-            "CREATE COLLATION IF NOT EXISTS public.tev_exact (provider = icu, locale = 'und-u-ks-level3', deterministic = false);\n");
+            // The collations of textfold (und-u-ks-level2, und-u-ks-level2-kc-true,
+            // und-u-ks-level3) by the ICU locale IDs those tags stand for: the
+            // same collators, but a server session opens one without first
+            // loading ICU's tables of tag keys and types, which costs each new
+            // session several milliseconds at its first text comparison.
+            "CREATE COLLATION IF NOT EXISTS public.tev_ci (provider = icu, locale = 'und@colstrength=secondary', deterministic = false);\n"
+            "CREATE COLLATION IF NOT EXISTS public.tev_cs (provider = icu, locale = 'und@colcaselevel=yes;colstrength=secondary', deterministic = false);\n"
+            "CREATE COLLATION IF NOT EXISTS public.tev_exact (provider = icu, locale = 'und@colstrength=tertiary', deterministic = false);\n");
         // LIKE works on the fold of value and pattern: 0 default, 1 case-only, 2 exact.
         s += QStringLiteral("CREATE OR REPLACE FUNCTION public.tev_fold(s text, c integer) RETURNS text "
                             "LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $tevfold$ SELECT CASE c WHEN 0 THEN %1 "
