@@ -2280,11 +2280,18 @@ void Session::connectDeferred()
     if (!conn)
         conn = connectServer(settings);
     PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
-    ensureSetup(*this, setupNote);
-    QByteArray sql = "SET search_path = " + quoteIdent(schema).toUtf8() + ", public";
-    if (commandTimeout != settings.commandTimeout)
-        sql += "; " + timeoutSql();
-    simple(sql.constData());
+    try {
+        ensureSetup(*this, setupNote);
+        QByteArray sql = "SET search_path = " + quoteIdent(schema).toUtf8() + ", public";
+        if (commandTimeout != settings.commandTimeout)
+            sql += "; " + timeoutSql();
+        simple(sql.constData());
+    } catch (...) {
+        // Not left on another search path: the connection counts as closed.
+        PQfinish(conn);
+        conn = nullptr;
+        throw;
+    }
 }
 
 // Schema of a database of the system, null when there is none.
