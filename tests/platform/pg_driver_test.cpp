@@ -233,6 +233,43 @@ TEST_P(PgTest, AConnectionClosedIdleIsTakenAgainAsAFreshSession)
 // deallocated) are gone when the pooled connection is taken again: the next
 // session names its statements afresh from the first, and a name left over
 // would refuse its first statement.
+// An opening finds its database and holds no server session of its own
+// until its first command: a program opens every master of a project at
+// once, and most are never asked anything. At the first command each gets
+// a session with its own database as the search path and the command
+// time-out set meanwhile; a database that is not there still fails the
+// opening itself.
+TEST_P(PgTest, AnOpeningHoldsNoServerSessionUntilItsFirstCommand)
+{
+    newDb(QStringLiteral("a"))->createTable(table(QStringLiteral("t"), {col(QStringLiteral("n"), SqlType::Int)}));
+    newDb(QStringLiteral("b"))->createTable(table(QStringLiteral("u"), {col(QStringLiteral("n"), SqlType::Int)}));
+    closeIdleServerConnections();
+    Raw raw(testsupport::testPgConninfo());
+    const auto sessions = [&] {
+        return raw.one(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                      "AND application_name = 'TEV QZ'")).toInt();
+    };
+    std::vector<std::unique_ptr<Driver>> opened;
+    for (int i = 0; i < 6; ++i)
+        opened.push_back(open(i % 2 ? QStringLiteral("a") : QStringLiteral("b")));
+    EXPECT_LE(sessions(), 1); // the one they passed on, idle in the pool
+    EXPECT_EQ(failure([&] { open(QStringLiteral("none")); }).number, err::CannotOpen);
+
+    opened[1]->setCommandTimeout(7);
+    opened[4]->begin();
+    for (int i = 0; i < 6; ++i) {
+        const QString own = i % 2 ? QStringLiteral("t") : QStringLiteral("u");
+        EXPECT_EQ(opened[i]->tables(), QStringList{own}) << i;
+        EXPECT_EQ(run(*opened[i], QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(own).arg(i)), 1) << i;
+    }
+    EXPECT_EQ(scalar(*opened[1], QStringLiteral("SHOW statement_timeout")), Value(QStringLiteral("7s")));
+    EXPECT_EQ(scalar(*opened[3], QStringLiteral("SHOW statement_timeout")), Value(QStringLiteral("30s")));
+    opened[4]->rollback();
+    EXPECT_EQ(scalar(*opened[0], QStringLiteral("SELECT string_agg(n::text, ',' ORDER BY n) FROM u")), Value(QStringLiteral("0,2")));
+    EXPECT_EQ(scalar(*opened[1], QStringLiteral("SELECT string_agg(n::text, ',' ORDER BY n) FROM t")), Value(QStringLiteral("1,3,5")));
+    EXPECT_EQ(sessions(), 6);
+}
+
 TEST_P(PgTest, StatementsASessionLeftPreparedAreGoneWhenItsConnectionIsTakenAgain)
 {
     closeIdleServerConnections();
@@ -568,6 +605,31 @@ TEST_P(PgTest, LikeFoldIsTheLayersFold)
     }
     EXPECT_EQ(scalar(*d, QStringLiteral("SELECT public.tev_fold('ＡＢＣ', 0) COLLATE \"C\" LIKE public.tev_fold('a%', 0) COLLATE \"C\"")),
               Value(true));
+}
+
+// The server's collations order and match every pair of a sample of
+// letter case, width, kana and sound marks as the layer's compare() of the
+// same collation does (the SQLite backend's collations).
+TEST_P(PgTest, TheServersCollationsOrderAsTheLayersCompare)
+{
+    auto d = newDb();
+    const QStringList texts = QStringLiteral("a A ａ Ａ ab AB ＡＢ aA Aa b か が カ ガ ｶ ｶﾞ ﾊﾟ パ ア ｱ あ ｰ ー - 1 １ 建具 ﾞ ゛")
+                                  .split(u' ');
+    struct Case { const char* name; textfold::Collation c; };
+    for (const Case& k : {Case{"tev_ci", textfold::Collation::Default}, Case{"tev_cs", textfold::Collation::CaseSensitive},
+                          Case{"tev_exact", textfold::Collation::Exact}}) {
+        QString want;
+        for (const QString& a : texts)
+            for (const QString& b : texts) {
+                const int r = textfold::compare(a, b, k.c);
+                want += r < 0 ? u'<' : r == 0 ? u'=' : u'>';
+            }
+        const QString sql = QStringLiteral(
+            "SELECT string_agg(CASE WHEN x.s < y.s COLLATE public.%1 THEN '<' WHEN x.s = y.s COLLATE public.%1 THEN '=' "
+            "ELSE '>' END, '' ORDER BY x.i, y.i) FROM unnest($1::text[]) WITH ORDINALITY x(s, i), "
+            "unnest($1::text[]) WITH ORDINALITY y(s, i)").arg(QLatin1String(k.name));
+        EXPECT_EQ(scalar(*d, sql, {Value(u'{' + texts.join(u',') + u'}')}), Value(want)) << k.name;
+    }
 }
 
 TEST_P(PgTest, ErrorsCarryTheirNumberAndSqlState)

@@ -714,9 +714,14 @@ const QString& setupScript()
             // sessions keep what they read of the catalogue while it stays.
             "ALTER TABLE public.tev_databases ADD COLUMN IF NOT EXISTS schema_version bigint NOT NULL DEFAULT 0;\n"
             "CREATE SEQUENCE IF NOT EXISTS public.tev_schema_seq;\n"
-            "CREATE COLLATION IF NOT EXISTS public.tev_ci (provider = icu, locale = 'und-u-ks-level2', deterministic = false);\n"
-            "CREATE COLLATION IF NOT EXISTS public.tev_cs (provider = icu, locale = 'und-u-ks-level2-kc-true', deterministic = false);\n"
-            "CREATE COLLATION IF NOT EXISTS public.tev_exact (provider = icu, locale = 'und-u-ks-level3', deterministic = false);\n");
+            // The collations of textfold (und-u-ks-level2, und-u-ks-level2-kc-true,
+            // und-u-ks-level3) by the ICU locale IDs those tags stand for: the
+            // same collators, but a server session opens one without first
+            // loading ICU's tables of tag keys and types, which costs each new
+            // session several milliseconds at its first text comparison.
+            "CREATE COLLATION IF NOT EXISTS public.tev_ci (provider = icu, locale = 'und@colstrength=secondary', deterministic = false);\n"
+            "CREATE COLLATION IF NOT EXISTS public.tev_cs (provider = icu, locale = 'und@colcaselevel=yes;colstrength=secondary', deterministic = false);\n"
+            "CREATE COLLATION IF NOT EXISTS public.tev_exact (provider = icu, locale = 'und@colstrength=tertiary', deterministic = false);\n");
         // LIKE works on the fold of value and pattern: 0 default, 1 case-only, 2 exact.
         s += QStringLiteral("CREATE OR REPLACE FUNCTION public.tev_fold(s text, c integer) RETURNS text "
                             "LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $tevfold$ SELECT CASE c WHEN 0 THEN %1 "
@@ -862,13 +867,24 @@ struct Session {
     QSet<QString> domains;
     bool domainsRead = false;
 
+    // An opening that found its database and gave its connection back to
+    // the pool until the first command (see makePgDriver): the settings to
+    // take one again with, or to connect with. A program opens every master
+    // of a project at once, and many of them are never asked anything; each
+    // server session costs the server a process and its catalogue caches.
+    std::optional<ConnectionSettings> deferred;
+
     ~Session() { close(); }
     void close();
-    PGconn* c() const
+    PGconn* c()
     {
-        if (!conn) throwClosed();
+        if (!conn) {
+            if (!deferred) throwClosed();
+            connectDeferred();
+        }
         return conn;
     }
+    void connectDeferred();
 
     void drain(); // the streaming statement reads the rest of its rows
     // The answers of the closes sent; a failed one leaves no transaction
@@ -1012,6 +1028,7 @@ struct Session {
     PGresult* runCatalogue(const char* name, const char* sql, const QStringList& params)
     {
         drain();
+        c(); // a deferred opening connects first: its connection brings the questions it has prepared
         const TextValues v(params);
         const bool prepare = !catalogueStatements.contains(name);
         int failedAt = -1;
@@ -2191,6 +2208,7 @@ QByteArray Session::leftPreparedCleanup() const
 
 void Session::close()
 {
+    deferred.reset();
     // An open cursor closed first, so the connection can go back to the pool.
     if (conn && streaming)
         streaming->letCursorGo();
@@ -2248,6 +2266,39 @@ std::shared_ptr<Session> openSession(const ConnectionSettings& settings)
     ensureSetup(*s, setupNote);
     s->poolKey = key; // from now on it goes back to the pool when closed
     return s;
+}
+
+// The deferred opening's connection: a pooled one of the same settings (a
+// fresh session), else a new one, with the shared setup checked and the
+// database's schema as the search path (as SET keeps the path that
+// tev_cat_schema set at the opening), and the command time-out changed
+// meanwhile.
+void Session::connectDeferred()
+{
+    const ConnectionSettings settings = std::move(*deferred);
+    deferred.reset();
+    QString setupNote;
+    if (pool) {
+        SessionPool::Taken t = pool->take(poolKey);
+        conn = t.conn;
+        catalogueStatements = std::move(t.catalogue);
+        setupNote = std::move(t.setupNote);
+    }
+    if (!conn)
+        conn = connectServer(settings);
+    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+    try {
+        ensureSetup(*this, setupNote);
+        QByteArray sql = "SET search_path = " + quoteIdent(schema).toUtf8() + ", public";
+        if (commandTimeout != settings.commandTimeout)
+            sql += "; " + timeoutSql();
+        simple(sql.constData());
+    } catch (...) {
+        // Not left on another search path: the connection counts as closed.
+        PQfinish(conn);
+        conn = nullptr;
+        throw;
+    }
 }
 
 // Schema of a database of the system, null when there is none.
@@ -2495,6 +2546,7 @@ public:
     void setCommandTimeout(int seconds) override
     {
         s_->commandTimeout = seconds;
+        if (!s_->conn && s_->deferred) return; // set when it connects
         s_->applyTimeout();
         if (s_->inTx) s_->timeoutSetInTx = true;
     }
@@ -3629,6 +3681,14 @@ std::unique_ptr<Driver> makePgDriver(const ConnectionSettings& settings)
         throw Error(ErrorInfo{err::CannotOpen,
                               QStringLiteral("ログインで要求されたデータベース \"%1\" を開けません。").arg(settings.database),
                               kSource, QStringLiteral("3D000"), packSqlState(QStringLiteral("3D000"))});
+    // The connection goes back to the pool until the first command needs
+    // one (Session::connectDeferred): an opening that is never asked
+    // anything holds no server session, and the next opening takes this one.
+    if (s->pool) {
+        s->pool->give(s->conn, s->poolKey, std::move(s->catalogueStatements), s->leftPreparedCleanup());
+        s->conn = nullptr;
+        s->deferred = settings;
+    }
     return std::make_unique<PgDriver>(std::move(s));
 }
 
