@@ -469,7 +469,7 @@ void fillTemplate(const QByteArray& server, const QByteArray& part)
 {
     QHash<QByteArray, int> nth;
     for (const schema::SystemDatabase& s : schema::systemDatabases()) {
-        const QByteArray digest = schema::databaseDigest(s.def, s.kind);
+        const QByteArray digest = systemDigestsByName().value(s.def.name);
         const ConnectionSettings cs = pgSettings(server, QString::fromLatin1(part), pgReadyDatabase(digest, nth[digest]++));
         platform::db::createDatabase(cs);
         auto db = Connection::open(cs);
@@ -538,7 +538,7 @@ QByteArray pgTemplateDatabase(const QByteArray& server, int spareProjects)
         server, stem, name,
         [&](const QByteArray& part) {
             const schema::SystemDatabase& project = *schema::systemDatabase(schema::kProjectTemplate);
-            const QByteArray projectDigest = schema::databaseDigest(project.def, project.kind);
+            const QByteArray projectDigest = systemDigestsByName().value(project.def.name);
             for (int spare = 0; spare < spareProjects; ++spare) {
                 const ConnectionSettings cs = pgSettings(server, QString::fromLatin1(part),
                                                          pgReadyDatabase(projectDigest, systemDigests().value(projectDigest) + spare));
@@ -552,6 +552,22 @@ QByteArray pgTemplateDatabase(const QByteArray& server, int spareProjects)
 }
 
 namespace {
+
+// The lines of list file `path` (tests/pg-bare-suites.txt and the like):
+// each trimmed, blank lines and those starting with '#' left out.
+QStringList listLines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("test databases: cannot read " + f.fileName().toStdString());
+    QStringList lines;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QByteArray t = line.trimmed();
+        if (!t.isEmpty() && !t.startsWith('#'))
+            lines << QString::fromUtf8(t);
+    }
+    return lines;
+}
 
 // The digests of the databases of the system named `kinds` (width fold).
 QSet<QByteArray> digestsOf(const QStringList& kinds)
@@ -600,14 +616,8 @@ QStringList pgTemplateKinds(const QString& suite, const QString& test)
 {
     static const QHash<QString, QStringList> lines = [] {
         QHash<QString, QStringList> l;
-        QFile f(QStringLiteral(TEV_PG_TEMPLATE_KINDS));
-        if (!f.open(QIODevice::ReadOnly))
-            throw std::runtime_error("test databases: cannot read " + f.fileName().toStdString());
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const QByteArray t = line.trimmed();
-            if (t.isEmpty() || t.startsWith('#'))
-                continue;
-            QStringList words = QString::fromUtf8(t).split(u' ', Qt::SkipEmptyParts);
+        for (const QString& line : listLines(QStringLiteral(TEV_PG_TEMPLATE_KINDS))) {
+            QStringList words = line.split(u' ', Qt::SkipEmptyParts);
             const QString name = words.takeFirst();
             digestsOf(words); // every name a database of the system
             l.insert(name, words);
@@ -668,16 +678,8 @@ bool pgBareListed(const QString& suite, const QString& test)
     if (everyTest)
         return true;
     static const QSet<QString> names = [] {
-        QSet<QString> s;
-        QFile f(QStringLiteral(TEV_PG_BARE_SUITES));
-        if (!f.open(QIODevice::ReadOnly))
-            throw std::runtime_error("test databases: cannot read " + f.fileName().toStdString());
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const QByteArray t = line.trimmed();
-            if (!t.isEmpty() && !t.startsWith('#'))
-                s.insert(QString::fromUtf8(t));
-        }
-        return s;
+        const QStringList lines = listLines(QStringLiteral(TEV_PG_BARE_SUITES));
+        return QSet<QString>(lines.begin(), lines.end());
     }();
     return names.contains(suite) || names.contains(suite + u'.' + test);
 }
