@@ -55,6 +55,13 @@ if(TEV_LINKER STREQUAL "auto")
 elseif(NOT TEV_LINKER STREQUAL "default")
   set(TEV_LINK_OPTION -fuse-ld=${TEV_LINKER})
 endif()
+# mold by default returns while a child of it still holds the new program
+# open for writing; a step that runs the program right after its link (the
+# listing of a test program's cases) then fails with "Text file busy".
+# Without the fork the link returns once the program is closed.
+if(TEV_LINK_OPTION STREQUAL "-fuse-ld=mold")
+  list(APPEND TEV_LINK_OPTION -Wl,--no-fork)
+endif()
 
 # Test programs compiled as a few large sources each (CMake's unity build):
 # the test sources share most of their headers, and a batch of eight compiles
