@@ -234,6 +234,28 @@ TEST_P(DbConnection, APageCacheHoldNarrowsTheCacheAndRestoresIt)
 using testsupport::fileWriters;
 using testsupport::noteFileWrite;
 
+// The table of long texts the tests of the log's limit commit into.
+TableDef longTexts()
+{
+    TableDef t;
+    t.name = QStringLiteral("長文");
+    t.columns = {col(QStringLiteral("ID"), SqlType::Int, 0, false), col(QStringLiteral("本文"), SqlType::Text)};
+    return t;
+}
+
+// Commits `rows` rows of `text` into the table of long texts, in one transaction.
+void commitLongTexts(Connection& c, int rows, const QString& text)
+{
+    std::vector<Value> row(2);
+    c.beginWriteTrans();
+    c.bulkInsert(longTexts().name, {QStringLiteral("ID"), QStringLiteral("本文")}, static_cast<size_t>(rows), [&](size_t i) {
+        row[0] = static_cast<int>(i);
+        row[1] = text;
+        return std::span<const Value>(row);
+    });
+    c.commitTrans();
+}
+
 // A commit with the log copied beside its caller: its rows are there for
 // every connection when it returns; the pages of a log past its limit then
 // go into the database file on another thread while the connection stays
@@ -244,10 +266,7 @@ TEST_P(DbConnection, ALogPastItsLimitIsCopiedIntoTheFileBesideTheCommit)
     testsupport::FailingVfs vfs; // (every file opened from here on passes it)
     auto c = newDatabase();
     const bool sqlite = backend() == Backend::Sqlite;
-    TableDef t;
-    t.name = QStringLiteral("長文");
-    t.columns = {col(QStringLiteral("ID"), SqlType::Int, 0, false), col(QStringLiteral("本文"), SqlType::Text)};
-    c->createTable(t);
+    c->createTable(longTexts());
     // The connection's own log limit (pages), asked of SQLite itself.
     const auto logLimit = [&] {
         auto st = c->driver().prepare(QStringLiteral("PRAGMA wal_autocheckpoint"));
@@ -265,15 +284,8 @@ TEST_P(DbConnection, ALogPastItsLimitIsCopiedIntoTheFileBesideTheCommit)
     // About three times the log's limit of 4 kB pages.
     const int rows = 1500;
     const QString text(3000, QChar(u'文'));
-    std::vector<Value> row(2);
     c->driver().copyLogBeside(true);
-    c->beginWriteTrans();
-    c->bulkInsert(t.name, {QStringLiteral("ID"), QStringLiteral("本文")}, static_cast<size_t>(rows), [&](size_t i) {
-        row[0] = static_cast<int>(i);
-        row[1] = text;
-        return std::span<const Value>(row);
-    });
-    c->commitTrans();
+    commitLongTexts(*c, rows, text);
     EXPECT_EQ(connect()->scalar(QStringLiteral("SELECT COUNT(*) FROM 長文 WHERE 本文 = ?"), {text}).toInt(), rows);
     c->driver().waitForLogCopy();
     c->driver().copyLogBeside(false);
@@ -291,6 +303,65 @@ TEST_P(DbConnection, ALogPastItsLimitIsCopiedIntoTheFileBesideTheCommit)
     // The file holds the rows (9 MB of text) while the connection is open.
     EXPECT_GT(QFileInfo(c->settings().file).size(), 8LL * 1024 * 1024);
     EXPECT_EQ(logLimit(), limit);
+}
+
+// The file held as a connection of it holds it while it closes: it asks
+// for the file to itself to tell whether it is the last connection, is
+// refused while others read it, and until it lets go no other connection
+// can start reading.
+struct FileHeldByAClose {
+    sqlite3_file* file = nullptr;
+    QByteArray path;
+    std::atomic<bool> released{false};
+};
+
+FileHeldByAClose& heldFile()
+{
+    static FileHeldByAClose h;
+    return h;
+}
+
+// The lock observer that lets the file go once another connection has
+// found it held.
+void releaseOnceRefused(const char* path, int level, int rc)
+{
+    FileHeldByAClose& h = heldFile();
+    if (level == SQLITE_LOCK_SHARED && rc == SQLITE_BUSY && h.file && path && h.path == path && !h.released.exchange(true))
+        h.file->pMethods->xUnlock(h.file, SQLITE_LOCK_SHARED);
+}
+
+// Another connection of the file closing just as a commit past the log's
+// limit returns: the copy of the log beside the commit waits for it and
+// copies the whole log into the file.
+TEST_P(DbConnection, ALogCopyBesideTheCommitWaitsForAConnectionClosingMeanwhile)
+{
+    if (backend() != Backend::Sqlite) {
+        GTEST_SKIP() << "only SQLite commits into a write-ahead log";
+    }
+    testsupport::FailingVfs vfs; // (every file opened from here on passes it)
+    auto c = newDatabase();
+    c->createTable(longTexts());
+    sqlite3* closing = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(c->settings().file).constData(), &closing, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(closing, "PRAGMA main.schema_version", nullptr, nullptr, nullptr), SQLITE_OK);
+    FileHeldByAClose& held = heldFile();
+    ASSERT_EQ(sqlite3_file_control(closing, "main", SQLITE_FCNTL_FILE_POINTER, &held.file), SQLITE_OK);
+    held.path = sqlite3_db_filename(closing, "main");
+    held.released = false;
+    // Refused, as the committing connection reads the file too; held meanwhile.
+    ASSERT_EQ(held.file->pMethods->xLock(held.file, SQLITE_LOCK_EXCLUSIVE), SQLITE_BUSY);
+    vfs.observeLocks(&releaseOnceRefused);
+    c->driver().copyLogBeside(true);
+    // 6 MB of text, past the log's limit of 1,000 pages of 4 kB.
+    commitLongTexts(*c, 1000, QString(3000, QChar(u'文')));
+    c->driver().waitForLogCopy();
+    c->driver().copyLogBeside(false);
+    vfs.observeLocks(nullptr);
+    EXPECT_TRUE(held.released) << "no connection found the file held";
+    held.file = nullptr;
+    sqlite3_close_v2(closing);
+    EXPECT_GT(QFileInfo(c->settings().file).size(), 5LL * 1000 * 1000) << "the log was not copied into the file";
 }
 
 TEST_P(DbConnection, UpdateLockTimesOutWhileAnotherUserSaves)

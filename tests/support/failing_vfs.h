@@ -65,6 +65,11 @@ public:
     // tests stop a process as a rollback journal is about to end its commit.
     using TruncateObserver = void (*)(const char* path, sqlite3_int64 size);
     void observeTruncates(TruncateObserver observer) { truncateObserver_ = observer; }
+    // Sees every lock of a file asked for, once it is taken or refused (path,
+    // level, result): a test tells by it that a connection found the file
+    // held by another.
+    using LockObserver = void (*)(const char* path, int level, int rc);
+    void observeLocks(LockObserver observer) { lockObserver_ = observer; }
 
 private:
     struct File {
@@ -152,7 +157,10 @@ private:
             };
             x.xLock = [](sqlite3_file* f, int l) {
                 sqlite3_file* r = realOf(f);
-                return r->pMethods->xLock(r, l);
+                const int rc = r->pMethods->xLock(r, l);
+                if (FailingVfs* me = self(); me && me->lockObserver_)
+                    me->lockObserver_.load()(reinterpret_cast<File*>(f)->name, l, rc);
+                return rc;
             };
             x.xUnlock = [](sqlite3_file* f, int l) {
                 sqlite3_file* r = realOf(f);
@@ -212,6 +220,7 @@ private:
     std::atomic<WriteObserver> observer_{nullptr};
     std::atomic<ReadObserver> readObserver_{nullptr};
     std::atomic<TruncateObserver> truncateObserver_{nullptr};
+    std::atomic<LockObserver> lockObserver_{nullptr};
 };
 
 } // namespace testsupport

@@ -41,6 +41,13 @@ const QString kSource = QStringLiteral("SQLite");
 const QString kWidthCheckPrefix = QStringLiteral("tev_w_");
 const QString kIdentityTriggerPrefix = QStringLiteral("tev_id_");
 
+// Sets how long the handle waits for a lock another connection holds: a
+// command time-out of `seconds`, or without end when there is none (0).
+void setBusyTime(sqlite3* db, int seconds)
+{
+    sqlite3_busy_timeout(db, seconds > 0 ? seconds * 1000 : INT_MAX);
+}
+
 // The translated text with each numbered parameter "?N" that comes next in
 // order (one above every number before it) written as a plain "?", which
 // SQLite numbers the same way. SQLite looks up the name of every parameter
@@ -1053,7 +1060,7 @@ public:
     void setCommandTimeout(int seconds) override
     {
         timeoutSeconds_ = seconds;
-        sqlite3_busy_timeout(db_, seconds > 0 ? seconds * 1000 : INT_MAX);
+        setBusyTime(db_, seconds);
     }
 
     // Every step of a statement restarts the command time-out: a clock of a
@@ -1848,7 +1855,11 @@ private:
     // connection of its own to the same file. A passive copy waits for no
     // one: readers and writers of the database go on meanwhile, and what it
     // cannot copy yet stays in the log for a later copy. One copy at a
-    // time; a commit while one runs leaves its pages to the next.
+    // time; a commit while one runs leaves its pages to the next. Its
+    // connection waits up to the busy time-out of the committing one for
+    // its first read: another connection of the file that closes holds the
+    // file for a moment to tell whether it is the last, and a read that
+    // gave up then would leave the whole log uncopied.
     static int logWritten(void* self, sqlite3*, const char* database, int pages)
     {
         auto* d = static_cast<SqliteDriver*>(self);
@@ -1859,13 +1870,15 @@ private:
         if (!name || !*name)
             return SQLITE_OK;
         d->logCopying_.store(true);
-        d->logCopy_ = std::thread([file = QByteArray(name), done = &d->logCopying_] {
+        d->logCopy_ = std::thread([file = QByteArray(name), seconds = d->timeoutSeconds_, done = &d->logCopying_] {
             sqlite3* c = nullptr;
             // (a read of the header first: a connection that has read nothing
             // has not found the log yet, and its copy would do nothing)
-            if (sqlite3_open_v2(file.constData(), &c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK
-                && sqlite3_exec(c, "PRAGMA main.schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
-                sqlite3_wal_checkpoint_v2(c, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (sqlite3_open_v2(file.constData(), &c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+                setBusyTime(c, seconds);
+                if (sqlite3_exec(c, "PRAGMA main.schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
+                    sqlite3_wal_checkpoint_v2(c, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            }
             sqlite3_close_v2(c);
             done->store(false);
         });
@@ -2159,7 +2172,7 @@ sqlite3* openFile(const ConnectionSettings& s, bool create, bool logHolder = fal
                         QStringLiteral("08001"));
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, s.commandTimeout > 0 ? s.commandTimeout * 1000 : INT_MAX);
+    setBusyTime(db, s.commandTimeout);
     if (logHolder) {
         checkOpened(db, s, sqlite3_exec(db, "PRAGMA main.schema_version", nullptr, nullptr, nullptr), create);
         return db;
@@ -2202,7 +2215,7 @@ sqlite3* openReader(const ConnectionSettings& s, sqlite3*& holder)
                         rc, QStringLiteral("08001"));
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, s.commandTimeout > 0 ? s.commandTimeout * 1000 : INT_MAX);
+    setBusyTime(db, s.commandTimeout);
     setCaches(db);
     return db;
 }
