@@ -342,6 +342,22 @@ platform::db::RowArray RowsOf(platform::db::Connection& db, const QString& sql, 
     return rs->getRows();
 }
 
+void RowsOfKeys(platform::db::Connection& db, const QString& sql, const std::vector<long long>& keys,
+                const std::function<void(const platform::db::RowArray&)>& each)
+{
+    constexpr size_t kKeysAStatement = 500;
+    for (size_t from = 0; from < keys.size(); from += kKeysAStatement) {
+        const size_t to = std::min(keys.size(), from + kKeysAStatement);
+        QStringList marks;
+        platform::db::Params asked;
+        for (size_t i = from; i < to; ++i) {
+            marks << QStringLiteral("?");
+            asked.push_back(Value(keys[i]));
+        }
+        each(RowsOf(db, sql.arg(marks.join(QStringLiteral(", "))), asked));
+    }
+}
+
 void InsertRow(platform::db::Connection& db, const QString& table, const Row& row)
 {
     QStringList cols, marks;
