@@ -9,8 +9,10 @@
 // with keys of its own. Every body written gets the automatic surroundings
 // of the fitting rules when it has none, and the quantities of its
 // surroundings worked out by the editor's rule with the grid's count. The
-// save is one transaction: a failure names the step, leaves the tables as
-// they were and keeps the grid.
+// save gathers its rows cell by cell and writes them a table at a time (a
+// keyed update, a bulk insert), so that a database server answers a few
+// statements rather than a few for every cell. It is one transaction: a
+// failure names the step, leaves the tables as they were and keeps the grid.
 #include "fittings/rules/kanren.h"
 #include "fittings/store/code_names.h"
 #include "fittings/store/codec.h"
@@ -119,7 +121,8 @@ public:
 
 protected:
     enum class Step { Update, Insert, Surroundings };
-    // After each step; a test makes one fail.
+    // After each kind of write (the bodies' updates, the copies' inserts,
+    // the surroundings); a test makes one fail.
     virtual void stepDone(Step) {}
 
 private:
@@ -167,7 +170,11 @@ private:
     void buildFloorColumns();
     void buildTypeColumns();
     const Attr& attrOf(long long key);
+    // The cells the save writes, in grid order, each floorless body taken
+    // by the first count of its symbol without a body.
     std::vector<CellWrite> cellWrites();
+    // What those writes need from the tables as they were before the save,
+    // a statement for a few hundred keys.
     void readForWrites(const std::vector<CellWrite>& writes);
     void updateBody(long long key, const QString& code, const QString& count);
     void insertCopy(const CellWrite& w, const QString& symbol);
@@ -175,8 +182,10 @@ private:
     // (just copied) gets their quantities with `count` as they are inserted.
     void makeMawari(long long key, const QString& symbol, bool fresh, const QString& count = {});
     void copyBodyKikaku(int row, long long key);
-    // The gathered rows; a failure names the step of `surroundingsStep`
-    // (the first cell's) or of the writes' first cell in `step`.
+    // The gathered rows: the bodies' updates, the copies, the surroundings
+    // and further lines, then the quantities of the surroundings of the
+    // bodies taken over. `step` names each part by its first cell's step,
+    // the surroundings by `surroundingsStep` (the first cell's).
     void writeAll(const char* surroundingsStep, const char*& step);
     void updateMawariQty();
 
