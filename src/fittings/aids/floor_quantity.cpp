@@ -626,8 +626,9 @@ void FloorAnotherQuantity::writeAll(const char* surroundingsStep, const char*& s
     // The surroundings and further lines of every body, then the
     // quantities of those taken over (their surroundings just written).
     step = surroundingsStep;
-    codec::RowsOfKeys(db_, QStringLiteral("DELETE FROM %1 WHERE キー２ = 0 AND キー１ IN (%2)").arg(kind_.specs, QStringLiteral("%1")),
-                      cache.linesReplaced, [](const platform::db::RowArray&) {});
+    codec::ForKeyChunks(cache.linesReplaced, [&](const QString& marks, const platform::db::Params& keys) {
+        db_.execute(QStringLiteral("DELETE FROM %1 WHERE キー２ = 0 AND キー１ IN (%2)").arg(kind_.specs, marks), keys);
+    });
     cache.items.insertInto(db_, kind_.items);
     cache.specs.insertInto(db_, kind_.specs);
     updateMawariQty();

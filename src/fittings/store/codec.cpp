@@ -342,8 +342,8 @@ platform::db::RowArray RowsOf(platform::db::Connection& db, const QString& sql, 
     return rs->getRows();
 }
 
-void RowsOfKeys(platform::db::Connection& db, const QString& sql, const std::vector<long long>& keys,
-                const std::function<void(const platform::db::RowArray&)>& each)
+void ForKeyChunks(const std::vector<long long>& keys,
+                  const std::function<void(const QString& marks, const platform::db::Params& keys)>& each)
 {
     constexpr size_t kKeysAStatement = 500;
     for (size_t from = 0; from < keys.size(); from += kKeysAStatement) {
@@ -354,8 +354,14 @@ void RowsOfKeys(platform::db::Connection& db, const QString& sql, const std::vec
             marks << QStringLiteral("?");
             asked.push_back(Value(keys[i]));
         }
-        each(RowsOf(db, sql.arg(marks.join(QStringLiteral(", "))), asked));
+        each(marks.join(QStringLiteral(", ")), asked);
     }
+}
+
+void RowsOfKeys(platform::db::Connection& db, const QString& sql, const std::vector<long long>& keys,
+                const std::function<void(const platform::db::RowArray&)>& each)
+{
+    ForKeyChunks(keys, [&](const QString& marks, const platform::db::Params& asked) { each(RowsOf(db, sql.arg(marks), asked)); });
 }
 
 void InsertRow(platform::db::Connection& db, const QString& table, const Row& row)
