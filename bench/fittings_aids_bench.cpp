@@ -9,7 +9,7 @@
 // - the per-floor save of 200 symbols × 10 floors (every symbol's floorless
 //   body taking floor 1, copies for the other nine, two rule lines each)
 //   against prepared inserts and updates of the same rows in one
-//   transaction.
+//   transaction, and against one keyed update and a bulk insert a table.
 // - 登録 of the batch entry: four lines appended to 500 ticked fittings
 //   against prepared inserts of the same 2,000 rows in one transaction.
 // Prints the medians of three (the per-floor save and 登録: five) runs and the ratios.
@@ -21,6 +21,7 @@
 #include "fittings/aids/tategu_toso.h"
 #include "fittings/store/codec.h"
 #include "fittings/store/edit_grids.h"
+#include "platform/db/keyed_update.h"
 #include "platform/messages.h"
 
 #include <QElapsedTimer>
@@ -218,7 +219,7 @@ void runFloors(platform::db::Backend backend, const QString& folder)
                      branch == 1 ? QStringLiteral("W*H") : QStringLiteral("(W+H)*2"),
                      branch == 1 ? QStringLiteral("2.0") : QString()});
     QStringList bodyCols;
-    std::vector<double> save, bare;
+    std::vector<double> save, bare, bareBulk;
     for (int run = 0; run < 5; ++run) {
         fillSymbols(*db, bodyCols);
         {
@@ -297,11 +298,30 @@ void runFloors(platform::db::Backend backend, const QString& folder)
                 db->execute(insItem, p);
             db->commitTrans();
         }));
+        // The same rows set-based: one keyed update of the bodies, one bulk
+        // insert a table.
+        fillSymbols(*db, bodyCols);
+        std::vector<std::vector<Value>> keyed;
+        for (const platform::db::Params& p : updates)
+            keyed.push_back({p.back(), p[0], p[1], p[2], p[3], p[4]});
+        platform::db::KeyedUpdate u{QStringLiteral("O_建具拾１"),
+                                    {QStringLiteral("キー１")},
+                                    {QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("倍数"),
+                                     QStringLiteral("本体個所"), QStringLiteral("合計数量")}};
+        u.statementsOnSqlite = true;
+        bareBulk.push_back(aidTimed([&] {
+            db->beginTransWithUpdateLock(QStringLiteral("O_建具拾１"));
+            platform::db::updateByKeys(*db, u, keyed);
+            db->bulkInsert(QStringLiteral("O_建具拾１"), bodyCols, inserts);
+            db->bulkInsert(QStringLiteral("O_建具拾２"), itemCols, items);
+            db->commitTrans();
+        }));
     }
     const char* name = pg ? "PostgreSQL" : "SQLite";
-    const double s = aidMedian(save), b = aidMedian(bare);
+    const double s = aidMedian(save), b = aidMedian(bare), bb = aidMedian(bareBulk);
     std::printf("%s: per-floor save of %d symbols x %d floors %.3f s, bare prepared inserts and updates %.3f s, ratio %.2f\n", name,
                 kFloorSymbols, kFloors, s, b, s / b);
+    std::printf("%s: per-floor save %.3f s, bare keyed update and bulk inserts %.3f s, ratio %.2f\n", name, s, bb, s / bb);
     db.reset();
     if (pg) {
         try {

@@ -44,6 +44,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <array>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace aids_test {
@@ -1343,6 +1345,113 @@ TEST_P(FittingAidsTest, PerFloorCountsMakeBodiesWithTheirSurroundings)
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM O_建具拾１ ORDER BY キー１"))), "1\n2");
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM O_建具拾２ WHERE キー１ = 3"))), "");
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM 細目"))), "");
+}
+
+// Everything a per-floor save stores, every column of the three tables. A
+// group of two symbols: A on floors 1 and 2 with surroundings and a further
+// line each (floor 1 counted again, floor 2 emptied, floor 3 counted without
+// a body: a copy of A's representative with its further line), B without
+// floor or surroundings (floor 2 takes it and makes its surroundings with
+// the rule set's further line, floor 3 a copy). One group, and groups enough
+// that every table's rows go past the few written one statement each.
+TEST_P(FittingAidsTest, PerFloorSaveStoresEveryColumnOfEveryRow)
+{
+    for (const char* t : {"科目設定", "O_共通概要A12"})
+        db_->execute(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(t)));
+    db_->execute(QStringLiteral("INSERT INTO 科目設定 (集計先科目１, 集計先科目２) VALUES ('010', '190')"));
+    db_->execute(QStringLiteral("INSERT INTO O_共通概要A12 (連番, 階構成地下, 階構成一般, 階構成PH) VALUES (1, '  ', '3', '  ')"));
+    testsupport::insertCountExampleRules(*db_);
+    db_->execute(QStringLiteral("INSERT INTO 建具関連ﾏｽﾀｰ (ガラスフラグ, 内外, 本体科目コード, 本体集計コード, 建具形状, 巾木欠除, 枝番, "
+                                "附属規格コード, 附属規格名称) VALUES (0, '0', '190', '  ', ' ', ' ', 3, '000003', '三行目')"));
+    const auto body = [](const QString& symbol, const char* floor, const char* count) {
+        codec::Body b;
+        b.symbol = symbol;
+        b.costItem = QStringLiteral("190");
+        b.floor = QString::fromUtf8(floor);
+        b.W = QStringLiteral("900");
+        b.H = QStringLiteral("2000");
+        b.count = QString::fromUtf8(count);
+        b.multiplier = QString::fromUtf8(count);
+        b.shownFormula = QStringLiteral("0.90*2.00");
+        return b;
+    };
+    const auto specLine = [&](int key1, const QString& name) {
+        db_->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２, 規格コード２, 規格名称４) VALUES (?, 0, ?, '000002', '四')"),
+                     {key1, name});
+    };
+    const auto table = [&](const char* t) {
+        return lines(testsupport::valueRows(*db_, QStringLiteral("SELECT * FROM %1 ORDER BY キー１, キー２").arg(QString::fromUtf8(t))));
+    };
+    // The rows of each body of a group, its key as %1 and its symbol as %2:
+    // A on floors 1 and 2, B, the copies of A and B (bodies, surroundings,
+    // further lines).
+    enum Role { A1, A2, B, ACopy, BCopy };
+    const std::vector<std::tuple<int, Role, const char*>> kept = {
+        {0, A1, "C1|%1|0|%2|  |  |0| 1|  |190|   |      |      |  | |   900|  2000|      |      |0|  3| |   | |      |      |  | | | |      |      |   |  | |                                |                                | | ||                    |        |||                    ||%1|%1||  3|5.40||||0.90*2.00"},
+        {0, A2, "C1|%1|0|%2|  |  |0| 2|  |190|   |      |      |  | |   900|  2000|      |      |0|  0| |   | |      |      |  | | | |      |      |   |  | |                                |                                | | ||                    |        |||                    ||%1|%1||  0|0.00||||0.90*2.00"},
+        {0, B, "C1|%1|0|%2|  |  |0| 2|  |190|   |      |      |  | |   900|  2000|      |      |0|  2| |   | |      |      |  | | | |      |      |   |  | |                                |                                | | ||                    |        |||                    ||%1|%1||  2|3.60||||0.90*2.00"},
+        {0, ACopy, "C1|%1|0|%2|  |  |0| 3|  |190|   |      |      |  | |   900|  2000|      |      |0|  4| |   | |      |      |  | | | |      |      |   |  | |                                |                                | | ||                    |        |||||%1|%1||  4|7.20||||0.90*2.00"},
+        {0, BCopy, "C1|%1|0|%2|  |  |0| 3|  |190|   |      |      |  | |   900|  2000|      |      |0|  1| |   | |      |      |  | | | |      |      |   |  | |                                |                                | | ||                    |        |||||%1|%1||  1|1.80||||0.90*2.00"},
+        {1, A1, "C1|%1|1|%2|  |  ||||   ||      |      |  | |      |      |      |      | |   | |010|1|      |      | | |2| |      |      |2.0|  ||||ＳＯＰ                          |                                ||3.60||||||%1|1||||W*H||10.80|"},
+        {1, A1, "C1|%1|2|        |  |  ||||   ||      |      |  | |      |      |      |      | |   | |010|4|      |      | | |2| |      |      |   |  ||||ＳＯＰ                          |                                ||5.80||||||%1|2||||(W+H)*2||17.40|"},
+        {1, A2, "C1|%1|1|%2|  |  ||||   ||      |      |  | |      |      |      |      | |   | |010|1|      |      | | |2| |      |      |2.0|  ||||ＳＯＰ                          |                                ||3.60||||||%1|1||||W*H||0.00|"},
+        {1, A2, "C1|%1|2|        |  |  ||||   ||      |      |  | |      |      |      |      | |   | |010|4|      |      | | |2| |      |      |   |  ||||ＳＯＰ                          |                                ||5.80||||||%1|2||||(W+H)*2||0.00|"},
+        {1, B, "C1|%1|1|%2|  |  ||||   ||      |      |  | |      |      |      |      | |   | |190|1|      |      | | |2| |      |      |2.0|  ||||ＳＯＰ                          |                                ||3.60||||||%1|1||||W*H|   |7.20|"},
+        {1, B, "C1|%1|2|        |  |  ||||   ||      |      |  | |      |      |      |      | |   | |190|4|      |      | | |2| |      |      |   |  ||||シーリング                      |                                ||5.80||||||%1|2||||(W+H)*2|   |11.60|"},
+        {1, ACopy, "C1|%1|1|%2|  |  ||||   ||      |      |  | |      |      |      |      | |   | |190|1|      |      | | |2| |      |      |2.0|  ||||ＳＯＰ                          |                                ||3.60||||||%1|1||||W*H|   |14.40|"},
+        {1, ACopy, "C1|%1|2|        |  |  ||||   ||      |      |  | |      |      |      |      | |   | |190|4|      |      | | |2| |      |      |   |  ||||シーリング                      |                                ||5.80||||||%1|2||||(W+H)*2|   |23.20|"},
+        {1, BCopy, "C1|%1|1|%2|  |  ||||   ||      |      |  | |      |      |      |      | |   | |190|1|      |      | | |2| |      |      |2.0|  ||||ＳＯＰ                          |                                ||3.60||||||%1|1||||W*H|   |3.60|"},
+        {1, BCopy, "C1|%1|2|        |  |  ||||   ||      |      |  | |      |      |      |      | |   | |190|4|      |      | | |2| |      |      |   |  ||||シーリング                      |                                ||5.80||||||%1|2||||(W+H)*2|   |5.80|"},
+        {2, A1, "%1|0|代表||四|||||||||||||||||||||||||||||||||||||||||||||||000002||||||||||||||||||||||||||||||||||||||||||||||||"},
+        {2, A2, "%1|0|代表||四|||||||||||||||||||||||||||||||||||||||||||||||000002||||||||||||||||||||||||||||||||||||||||||||||||"},
+        {2, B, "%1|2|三行目|||||||||||||||||||||||||||||||||||||||||||||||||000003||||||||||||||||||||||||||||||||||||||||||||||||"},
+        {2, ACopy, "%1|0|代表||四|||||||||||||||||||||||||||||||||||||||||||||||000002||||||||||||||||||||||||||||||||||||||||||||||||"},
+        {2, ACopy, "%1|2|三行目|||||||||||||||||||||||||||||||||||||||||||||||||000003||||||||||||||||||||||||||||||||||||||||||||||||"},
+        {2, BCopy, "%1|2|三行目|||||||||||||||||||||||||||||||||||||||||||||||||000003||||||||||||||||||||||||||||||||||||||||||||||||"},
+    };
+    const auto expected = [&](int table, int groups) {
+        std::map<int, QStringList> byKey;
+        for (int g = 0; g < groups; ++g)
+            for (const auto& [t, role, text] : kept) {
+                if (t != table)
+                    continue;
+                const int key = role == ACopy ? 3 * groups + 2 * g + 1 : role == BCopy ? 3 * groups + 2 * g + 2 : 3 * g + 1 + int(role);
+                const QString symbol = ((role == B || role == BCopy ? QStringLiteral("B") : QStringLiteral("A")) + QString::number(g + 1)).leftJustified(8);
+                byKey[key] << QString::fromUtf8(text).replace(QStringLiteral("%1"), QString::number(key)).replace(QStringLiteral("%2"), symbol);
+            }
+        QStringList all;
+        for (const auto& [key, rows] : byKey)
+            all += rows;
+        return lines(all);
+    };
+    for (const int groups : {1, 30}) {
+        for (const char* t : {"O_建具拾１", "O_建具拾２", "O_建具拾３"})
+            db_->execute(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(t)));
+        for (int g = 0; g < groups; ++g) {
+            const QString a = QStringLiteral("A%1").arg(g + 1), b = QStringLiteral("B%1").arg(g + 1);
+            testsupport::insertFitting(*db_, false, 3 * g + 1, 3 * g + 1, body(a, "1", "2"),
+                                       {tosoItem("1", "W*H", "2.0"), tosoItem("4", "(W+H)*2")});
+            testsupport::insertFitting(*db_, false, 3 * g + 2, 3 * g + 2, body(a, "2", "5"),
+                                       {tosoItem("1", "W*H", "2.0"), tosoItem("4", "(W+H)*2")});
+            testsupport::insertFitting(*db_, false, 3 * g + 3, 3 * g + 3, body(b, "", ""), {});
+            specLine(3 * g + 1, QStringLiteral("代表"));
+            specLine(3 * g + 2, QStringLiteral("旧"));
+        }
+        FloorAnotherQuantity q(*db_, Kind::normal(), false, false, names_, {});
+        q.setSelection(QStringLiteral("190"), QStringLiteral("  "), QStringLiteral("0"), QStringLiteral("0"));
+        q.LoadRows();
+        platform::GridModel& g = q.grid();
+        ASSERT_EQ(g.maxRows(), 2 * groups);
+        for (int r = 1; r <= g.maxRows(); ++r) {
+            const bool isA = g.text(FQ::Symbol, r).startsWith(u'A');
+            for (int c = 0; c < 3; ++c)
+                g.setText(FQ::FirstCount + c, r, QString::fromUtf8(isA ? std::array{"3", "", "4"}[c] : std::array{"", "2", "1"}[c]));
+        }
+        q.setModified(true);
+        ASSERT_TRUE(q.SaveAllCounts());
+        for (const auto& [t, name] : {std::pair{0, "O_建具拾１"}, {1, "O_建具拾２"}, {2, "O_建具拾３"}})
+            EXPECT_EQ(table(name), expected(t, groups)) << name << ", " << groups << " groups";
+    }
 }
 
 // ﾀｲﾌﾟ別数量入力 on the type tables: one column per building type (its

@@ -6,6 +6,7 @@
 #include "fittings/editor/area_formulas.h"
 #include "fittings/rules/kanren.h"
 #include "fittings/store/saimoku_rows.h"
+#include "platform/db/keyed_update.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -304,87 +305,175 @@ const FloorAnotherQuantity::Attr& FloorAnotherQuantity::attrOf(long long key)
     return *it;
 }
 
+void FloorAnotherQuantity::RowRuns::add(const codec::Row& row)
+{
+    QStringList names;
+    names.reserve(qsizetype(row.size()));
+    std::vector<platform::Value> values;
+    values.reserve(row.size());
+    for (const auto& [name, value] : row) {
+        names << name;
+        values.push_back(value);
+    }
+    if (runs.empty() || runs.back().first != names)
+        runs.emplace_back(std::move(names), std::vector<std::vector<platform::Value>>{});
+    runs.back().second.push_back(std::move(values));
+}
+
+void FloorAnotherQuantity::RowRuns::insertInto(platform::db::Connection& db, const QString& table) const
+{
+    for (const auto& [columns, rows] : runs)
+        db.bulkInsert(table, columns, rows);
+}
+
 void FloorAnotherQuantity::updateBody(long long key, const QString& code, const QString& count)
 {
     const QString stored = count.trimmed().isEmpty() ? QStringLiteral("  0") : codec::RightAligned(count.trimmed(), 3);
     const editor::Area area = editor::Calc_MensekiShiki(attrOf(key).formula, {});
-    db_.execute(QStringLiteral("UPDATE %1 SET 仕上区分ｺｰﾄﾞ = ?, 階ｺｰﾄﾞ1 = ?, 倍数 = ?, 本体個所 = ?, 合計数量 = ? WHERE キー１ = ?")
-                    .arg(kind_.body),
-                {finishClass_.toInt(), codec::RightAligned(code, 2), stored, stored,
-                 editor::Calc_MensekiSokei(area.raw, stored.trimmed()), key});
-    stepDone(Step::Update);
+    if (cache_->bodyUpdates.empty())
+        cache_->updateStep = cache_->step;
+    cache_->bodyUpdates.push_back({key, finishClass_.toInt(), codec::RightAligned(code, 2), stored, stored,
+                                   editor::Calc_MensekiSokei(area.raw, stored.trimmed())});
 }
 
-void FloorAnotherQuantity::insertCount(int row, const QString& code, const QString& count)
+std::vector<FloorAnotherQuantity::CellWrite> FloorAnotherQuantity::cellWrites()
 {
     const platform::GridModel& g = *grid_;
-    const QString symbol = g.text(FQ::Symbol, row);
-    // A body of the symbol still without a floor takes this one.
-    SaveCache& cache = *cache_;
-    std::vector<long long>& free = cache.freeBodies[codec::Symbol(symbol)];
-    long long key = 0;
-    bool fresh = false;
-    if (!free.empty()) {
-        key = free.front();
-        free.erase(free.begin());
-        updateBody(key, code, count);
-    } else {
-        const long long source = g.text(FQ::Key, row).toLongLong();
-        if (source == 0)
-            throw platform::Error(0, QStringLiteral("代表の建具がありません。"));
-        // Keys from the body table's largest, read once inside the
-        // transaction that holds the table's update lock.
-        const long long key1 = ++cache.key1, key2 = ++cache.key2;
-        auto src = cache.sources.find(source);
-        if (src == cache.sources.end()) {
-            QStringList cols;
-            for (const char16_t* c : kFqBodyCols)
-                cols << QString::fromUtf16(c);
-            const platform::db::RowArray s = codec::RowsOf(
-                db_, QStringLiteral("SELECT %1 FROM %2 WHERE キー１ = ?").arg(cols.join(QStringLiteral(", ")), kind_.body), {source});
-            if (s.rowCount == 0)
-                throw platform::Error(0, QStringLiteral("代表の建具がありません。"));
-            codec::Row copied;
-            for (int i = 0; i < cols.size(); ++i)
-                copied.emplace_back(cols[i], s.at(i, 0));
-            src = cache.sources.insert(source, copied);
+    std::vector<CellWrite> writes;
+    for (int r = firstRow(); r <= g.maxRows(); ++r)
+        for (int c = FQ::FirstCount; c <= lastCol(); ++c) {
+            CellWrite w;
+            w.row = r;
+            w.code = columns_[size_t(c - FQ::FirstCount)].code;
+            w.count = g.text(c, r).trimmed();
+            w.source = g.text(FQ::Key, r).toLongLong();
+            w.key = keyAt(c, r);
+            if (w.key) {
+                w.step = "UpdateData";
+            } else if (!w.count.isEmpty()) {
+                w.step = "InsertData";
+                // A body of the symbol still without a floor takes this one,
+                // else the row's representative is copied.
+                std::vector<long long>& free = cache_->freeBodies[codec::Symbol(g.text(FQ::Symbol, r))];
+                w.copy = free.empty();
+                if (!w.copy) {
+                    w.key = free.front();
+                    free.erase(free.begin());
+                }
+            } else {
+                continue;
+            }
+            writes.push_back(std::move(w));
         }
-        codec::Row row2 = *src;
-        const QString stored = codec::RightAligned(count.trimmed(), 3);
-        const QString defaultCost = costItem_.left(3).trimmed().isEmpty() ? summaryDestinations().first : QString();
-        const editor::Area area = editor::Calc_MensekiShiki(attrOf(source).formula, {});
-        row2.emplace_back(QStringLiteral("連番"), key2);
-        row2.emplace_back(QStringLiteral("仕上区分ｺｰﾄﾞ"), finishClass_.toInt());
-        row2.emplace_back(QStringLiteral("階ｺｰﾄﾞ1"), codec::RightAligned(code, 2));
-        row2.emplace_back(QStringLiteral("本体科目コード"), codec::BodyCostItem(costItem_, defaultCost));
-        row2.emplace_back(QStringLiteral("本体集計コード"), codec::SummaryCode(summary_));
-        row2.emplace_back(QStringLiteral("内外"), naigai_);
-        row2.emplace_back(QStringLiteral("本体個所"), stored);
-        row2.emplace_back(QStringLiteral("LOGIN"), QString());
-        row2.emplace_back(QStringLiteral("排他区分"), platform::Value());
-        row2.emplace_back(QStringLiteral("キー１"), key1);
-        row2.emplace_back(QStringLiteral("キー２"), key2);
-        row2.emplace_back(QStringLiteral("倍数"), stored);
-        row2.emplace_back(QStringLiteral("合計数量"), editor::Calc_MensekiSokei(area.raw, count.trimmed()));
-        codec::InsertRow(db_, kind_.body, row2);
-        stepDone(Step::Insert);
-        key = key1;
-        fresh = true;
-        const Attr copied = attrOf(source);
-        attrs_.insert(key, copied);
+    return writes;
+}
+
+void FloorAnotherQuantity::readForWrites(const std::vector<CellWrite>& writes)
+{
+    SaveCache& cache = *cache_;
+    std::vector<long long> taken, sources, lineSources;
+    QSet<long long> seenSources, seenLines;
+    for (const CellWrite& w : writes) {
+        if (!w.copy)
+            taken.push_back(w.key);
+        else if (w.source != 0 && !seenSources.contains(w.source)) {
+            seenSources.insert(w.source);
+            sources.push_back(w.source);
+        }
+        if (w.source != 0 && w.source != w.key && !seenLines.contains(w.source)) {
+            seenLines.insert(w.source);
+            lineSources.push_back(w.source);
+        }
     }
-    makeMawari(key, symbol, fresh, count);
-    // A copied body's surroundings got their quantities as they were inserted.
-    if (!fresh)
-        updateMawariQty(key, count);
-    copyBodyKikaku(row, key);
+    // The bodies taken over that have surroundings already.
+    codec::RowsOfKeys(db_, QStringLiteral("SELECT DISTINCT キー１ FROM %1 WHERE キー１ IN (%2)").arg(kind_.items, QStringLiteral("%1")), taken,
+                      [&](const platform::db::RowArray& a) {
+                          for (int r = 0; r < a.rowCount; ++r)
+                              cache.withItems.insert(a.at(0, r).toInt());
+                      });
+    // The representatives' columns a copy takes.
+    QStringList cols;
+    for (const char16_t* c : kFqBodyCols)
+        cols << QString::fromUtf16(c);
+    codec::RowsOfKeys(db_,
+                      QStringLiteral("SELECT キー１, %1 FROM %2 WHERE キー１ IN (%3)")
+                          .arg(cols.join(QStringLiteral(", ")), kind_.body, QStringLiteral("%1")),
+                      sources, [&](const platform::db::RowArray& a) {
+                          for (int r = 0; r < a.rowCount; ++r) {
+                              const long long key = a.at(0, r).toInt();
+                              if (cache.sources.contains(key))
+                                  continue;
+                              codec::Row copied;
+                              for (int i = 0; i < cols.size(); ++i)
+                                  copied.emplace_back(cols[i], a.at(i + 1, r));
+                              cache.sources.insert(key, copied);
+                          }
+                      });
+    // The representatives' own further lines (none: an empty row).
+    QStringList lineCols;
+    for (int line = 2; line <= 50; ++line)
+        lineCols << schema::numbered(u"規格名称", line) << schema::numbered(u"規格コード", line);
+    for (long long key : lineSources)
+        cache.bodyLines.insert(key, {});
+    codec::RowsOfKeys(db_,
+                      QStringLiteral("SELECT キー１, %1 FROM %2 WHERE キー２ = 0 AND キー１ IN (%3)")
+                          .arg(lineCols.join(QStringLiteral(", ")), kind_.specs, QStringLiteral("%1")),
+                      lineSources, [&](const platform::db::RowArray& a) {
+                          for (int r = 0; r < a.rowCount; ++r) {
+                              codec::Row& lines = cache.bodyLines[a.at(0, r).toInt()];
+                              if (!lines.empty())
+                                  continue;
+                              for (int i = 0; i < lineCols.size(); ++i)
+                                  lines.emplace_back(lineCols[i], a.at(i + 1, r));
+                          }
+                      });
+}
+
+void FloorAnotherQuantity::insertCopy(const CellWrite& w, const QString& symbol)
+{
+    SaveCache& cache = *cache_;
+    if (w.source == 0)
+        throw platform::Error(0, QStringLiteral("代表の建具がありません。"));
+    // Keys from the body table's largest, read once inside the
+    // transaction that holds the table's update lock.
+    const long long key1 = ++cache.key1, key2 = ++cache.key2;
+    const auto src = cache.sources.constFind(w.source);
+    if (src == cache.sources.cend())
+        throw platform::Error(0, QStringLiteral("代表の建具がありません。"));
+    codec::Row row2 = *src;
+    const QString stored = codec::RightAligned(w.count.trimmed(), 3);
+    if (!cache.defaultCost)
+        cache.defaultCost = costItem_.left(3).trimmed().isEmpty() ? summaryDestinations().first : QString();
+    const editor::Area area = editor::Calc_MensekiShiki(attrOf(w.source).formula, {});
+    row2.emplace_back(QStringLiteral("連番"), key2);
+    row2.emplace_back(QStringLiteral("仕上区分ｺｰﾄﾞ"), finishClass_.toInt());
+    row2.emplace_back(QStringLiteral("階ｺｰﾄﾞ1"), codec::RightAligned(w.code, 2));
+    row2.emplace_back(QStringLiteral("本体科目コード"), codec::BodyCostItem(costItem_, *cache.defaultCost));
+    row2.emplace_back(QStringLiteral("本体集計コード"), codec::SummaryCode(summary_));
+    row2.emplace_back(QStringLiteral("内外"), naigai_);
+    row2.emplace_back(QStringLiteral("本体個所"), stored);
+    row2.emplace_back(QStringLiteral("LOGIN"), QString());
+    row2.emplace_back(QStringLiteral("排他区分"), platform::Value());
+    row2.emplace_back(QStringLiteral("キー１"), key1);
+    row2.emplace_back(QStringLiteral("キー２"), key2);
+    row2.emplace_back(QStringLiteral("倍数"), stored);
+    row2.emplace_back(QStringLiteral("合計数量"), editor::Calc_MensekiSokei(area.raw, w.count.trimmed()));
+    if (cache.bodies.empty())
+        cache.insertStep = cache.step;
+    cache.bodies.add(row2);
+    const Attr copied = attrOf(w.source);
+    attrs_.insert(key1, copied);
+    // A copy gets its surroundings' quantities as they are made.
+    makeMawari(key1, symbol, true, w.count);
+    copyBodyKikaku(w.row, key1);
 }
 
 void FloorAnotherQuantity::makeMawari(long long key, const QString& symbol, bool fresh, const QString& count)
 {
     // A body just copied has no surroundings yet.
-    if (!fresh && db_.scalar(QStringLiteral("SELECT COUNT(キー１) FROM %1 WHERE キー１ = ?").arg(kind_.items), {key}).toInt() > 0)
+    if (!fresh && cache_->withItems.contains(key))
         return;
+    cache_->withItems.insert(key);
     const Attr& a = attrOf(key);
     rules::RuleKey rk;
     rk.glass = 0;
@@ -443,7 +532,7 @@ void FloorAnotherQuantity::makeMawari(long long key, const QString& symbol, bool
         for (auto& [name, value] : r)
             if (name == u"附属倍数")
                 value = QStringLiteral("   ");
-        codec::InsertRow(db_, kind_.items, r);
+        cache_->items.add(r);
         if (items[i].more.empty())
             continue;
         codec::Row spec{{QStringLiteral("キー１"), key}, {QStringLiteral("キー２"), int(i + 1)}};
@@ -452,36 +541,53 @@ void FloorAnotherQuantity::makeMawari(long long key, const QString& symbol, bool
             spec.emplace_back(schema::numbered(u"規格名称", line), m ? m->specName : QString());
             spec.emplace_back(schema::numbered(u"規格コード", line), m ? m->specCode : QString());
         }
-        codec::InsertRow(db_, kind_.specs, spec);
+        cache_->specs.add(spec);
     }
-    stepDone(Step::Surroundings);
 }
 
-void FloorAnotherQuantity::updateMawariQty(long long key, const QString& count)
+void FloorAnotherQuantity::updateMawariQty()
 {
-    const platform::db::RowArray a = codec::RowsOf(
+    SaveCache& cache = *cache_;
+    // The surroundings of every body taken over, with the body's sizes and
+    // count as written by this save, by key in キー２ order.
+    std::vector<long long> keys;
+    keys.reserve(cache.quantities.size());
+    for (const auto& [key, count] : cache.quantities)
+        keys.push_back(key);
+    std::vector<platform::db::RowArray> read;
+    QHash<long long, std::vector<std::pair<size_t, int>>> rowsOf;
+    codec::RowsOfKeys(
         db_,
-        QStringLiteral("SELECT TH2.キー２, TH2.附属倍数, TH2.附属計算式, TH2.附属個所, TH1.本体個所, TH1.本体巾, TH1.本体高さ, "
-                       "TH1.本体増減巾, TH1.本体増減高さ FROM %1 TH2 LEFT JOIN %2 TH1 ON TH1.キー１ = TH2.キー１ WHERE TH2.キー１ = ? "
-                       "ORDER BY TH2.キー２")
-            .arg(kind_.items, kind_.body),
-        {key});
-    for (int r = 0; r < a.rowCount; ++r) {
-        const QString formula = fqText(a.at(2, r)).trimmed();
-        if (formula.isEmpty())
-            continue;
-        const editor::MawariSizes sizes = editor::MawariSizesOf(fqText(a.at(5, r)), fqText(a.at(6, r)), fqText(a.at(7, r)),
-                                                               fqText(a.at(8, r)), three_);
-        // The count of the grid, else the body's own.
-        const QString c = count.trimmed().isEmpty() ? fqText(a.at(4, r)).trimmed() : count.trimmed();
-        const editor::MawariAmounts q =
-            editor::MawariQuantity(formula, fqText(a.at(3, r)), fqText(a.at(1, r)), sizes, codec::LeadingNumber(c));
-        if (q.blank)
-            continue;
-        db_.execute(QStringLiteral("UPDATE %1 SET 数量 = ?, 附属合計数量 = ? WHERE キー１ = ? AND キー２ = ?").arg(kind_.items),
-                    {codec::ItemQuantity(q.quantity), q.total, key, a.at(0, r)});
-    }
-    stepDone(Step::Surroundings);
+        QStringLiteral("SELECT TH2.キー１, TH2.キー２, TH2.附属倍数, TH2.附属計算式, TH2.附属個所, TH1.本体個所, TH1.本体巾, TH1.本体高さ, "
+                       "TH1.本体増減巾, TH1.本体増減高さ FROM %1 TH2 LEFT JOIN %2 TH1 ON TH1.キー１ = TH2.キー１ WHERE TH2.キー１ IN (%3) "
+                       "ORDER BY TH2.キー１, TH2.キー２")
+            .arg(kind_.items, kind_.body, QStringLiteral("%1")),
+        keys, [&](const platform::db::RowArray& a) {
+            for (int r = 0; r < a.rowCount; ++r)
+                rowsOf[a.at(0, r).toInt()].emplace_back(read.size(), r);
+            read.push_back(a);
+        });
+    std::vector<std::vector<platform::Value>> updates;
+    for (const auto& [key, count] : cache.quantities)
+        for (const auto& [chunk, r] : rowsOf.value(key)) {
+            const platform::db::RowArray& a = read[chunk];
+            const QString formula = fqText(a.at(3, r)).trimmed();
+            if (formula.isEmpty())
+                continue;
+            const editor::MawariSizes sizes = editor::MawariSizesOf(fqText(a.at(6, r)), fqText(a.at(7, r)), fqText(a.at(8, r)),
+                                                                   fqText(a.at(9, r)), three_);
+            // The count of the grid, else the body's own.
+            const QString c = count.trimmed().isEmpty() ? fqText(a.at(5, r)).trimmed() : count.trimmed();
+            const editor::MawariAmounts q =
+                editor::MawariQuantity(formula, fqText(a.at(4, r)), fqText(a.at(2, r)), sizes, codec::LeadingNumber(c));
+            if (q.blank)
+                continue;
+            updates.push_back({key, a.at(1, r), codec::ItemQuantity(q.quantity), q.total});
+        }
+    platform::db::KeyedUpdate u{kind_.items, {QStringLiteral("キー１"), QStringLiteral("キー２")},
+                                {QStringLiteral("数量"), QStringLiteral("附属合計数量")}};
+    u.statementsOnSqlite = true;
+    platform::db::updateByKeys(db_, u, updates);
 }
 
 void FloorAnotherQuantity::copyBodyKikaku(int row, long long key)
@@ -489,26 +595,44 @@ void FloorAnotherQuantity::copyBodyKikaku(int row, long long key)
     const long long source = grid_->text(FQ::Key, row).toLongLong();
     if (source == 0 || source == key)
         return;
-    // The representative's own further lines, read once per save.
-    auto found = cache_->bodyLines.find(source);
-    if (found == cache_->bodyLines.end()) {
-        QStringList cols;
-        for (int line = 2; line <= 50; ++line)
-            cols << schema::numbered(u"規格名称", line) << schema::numbered(u"規格コード", line);
-        const platform::db::RowArray s = codec::RowsOf(
-            db_, QStringLiteral("SELECT %1 FROM %2 WHERE キー１ = ? AND キー２ = 0").arg(cols.join(QStringLiteral(", ")), kind_.specs),
-            {source});
-        codec::Row lines;
-        for (int i = 0; s.rowCount > 0 && i < cols.size(); ++i)
-            lines.emplace_back(cols[i], s.at(i, 0));
-        found = cache_->bodyLines.insert(source, lines);
-    }
-    if (found->empty())
+    // The representative's own further lines, read before the writes.
+    const auto found = cache_->bodyLines.constFind(source);
+    if (found == cache_->bodyLines.cend() || found->empty())
         return;
-    db_.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ? AND キー２ = 0").arg(kind_.specs), {key});
+    cache_->linesReplaced.push_back(key);
     codec::Row r{{QStringLiteral("キー１"), key}, {QStringLiteral("キー２"), 0}};
     r.insert(r.end(), found->begin(), found->end());
-    codec::InsertRow(db_, kind_.specs, r);
+    cache_->specs.add(r);
+}
+
+void FloorAnotherQuantity::writeAll(const char* surroundingsStep, const char*& step)
+{
+    SaveCache& cache = *cache_;
+    if (!cache.bodyUpdates.empty()) {
+        step = cache.updateStep;
+        platform::db::KeyedUpdate u{kind_.body,
+                                    {QStringLiteral("キー１")},
+                                    {QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("倍数"),
+                                     QStringLiteral("本体個所"), QStringLiteral("合計数量")}};
+        u.statementsOnSqlite = true;
+        platform::db::updateByKeys(db_, u, cache.bodyUpdates);
+        stepDone(Step::Update);
+    }
+    if (!cache.bodies.empty()) {
+        step = cache.insertStep;
+        cache.bodies.insertInto(db_, kind_.body);
+        stepDone(Step::Insert);
+    }
+    // The surroundings and further lines of every body, then the
+    // quantities of those taken over (their surroundings just written).
+    step = surroundingsStep;
+    codec::ForKeyChunks(cache.linesReplaced, [&](const QString& marks, const platform::db::Params& keys) {
+        db_.execute(QStringLiteral("DELETE FROM %1 WHERE キー２ = 0 AND キー１ IN (%2)").arg(kind_.specs, marks), keys);
+    });
+    cache.items.insertInto(db_, kind_.items);
+    cache.specs.insertInto(db_, kind_.specs);
+    updateMawariQty();
+    stepDone(Step::Surroundings);
 }
 
 bool FloorAnotherQuantity::SaveAllCounts()
@@ -535,21 +659,26 @@ bool FloorAnotherQuantity::SaveAllCounts()
                 {costItem_, summary_, finishClass_.toInt(), naigai_});
             for (int r = 0; r < f.rowCount; ++r)
                 cache.freeBodies[codec::Symbol(fqText(f.at(0, r)))].push_back(f.at(1, r).toInt());
-            for (int r = firstRow(); r <= g.maxRows(); ++r)
-                for (int c = FQ::FirstCount; c <= lastCol(); ++c) {
-                    const QString& code = columns_[size_t(c - FQ::FirstCount)].code;
-                    const QString count = g.text(c, r).trimmed();
-                    if (const long long key = keyAt(c, r)) {
-                        step = "UpdateData";
-                        updateBody(key, code, count);
-                        makeMawari(key, g.text(FQ::Symbol, r), false);
-                        updateMawariQty(key, count);
-                        copyBodyKikaku(r, key);
-                    } else if (!count.isEmpty()) {
-                        step = "InsertData";
-                        insertCount(r, code, count);
-                    }
+            // Every count cell's rows gathered in grid order, then written
+            // a table at a time.
+            const std::vector<CellWrite> writes = cellWrites();
+            if (writes.empty())
+                return;
+            step = writes.front().step;
+            readForWrites(writes);
+            for (const CellWrite& w : writes) {
+                step = cache.step = w.step;
+                const QString symbol = g.text(FQ::Symbol, w.row);
+                if (w.copy) {
+                    insertCopy(w, symbol);
+                    continue;
                 }
+                updateBody(w.key, w.code, w.count);
+                makeMawari(w.key, symbol, false);
+                cache.quantities.emplace_back(w.key, w.count);
+                copyBodyKikaku(w.row, w.key);
+            }
+            writeAll(writes.front().step, step);
         });
         cache_ = nullptr;
     } catch (const platform::Error& e) {

@@ -9,8 +9,10 @@
 // with keys of its own. Every body written gets the automatic surroundings
 // of the fitting rules when it has none, and the quantities of its
 // surroundings worked out by the editor's rule with the grid's count. The
-// save is one transaction: a failure names the step, leaves the tables as
-// they were and keeps the grid.
+// save gathers its rows cell by cell and writes them a table at a time (a
+// keyed update, a bulk insert), so that a database server answers a few
+// statements rather than a few for every cell. It is one transaction: a
+// failure names the step, leaves the tables as they were and keeps the grid.
 #include "fittings/rules/kanren.h"
 #include "fittings/store/code_names.h"
 #include "fittings/store/codec.h"
@@ -23,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -118,7 +121,8 @@ public:
 
 protected:
     enum class Step { Update, Insert, Surroundings };
-    // After each step; a test makes one fail.
+    // After each kind of write (the bodies' updates, the copies' inserts,
+    // the surroundings); a test makes one fail.
     virtual void stepDone(Step) {}
 
 private:
@@ -127,24 +131,63 @@ private:
         QString W, H, A, B; // as stored
     };
     enum class CopyKind { None, Rows, Columns, Block };
-    // What one save reads once: the largest keys, the floorless bodies by
-    // stored symbol, the representatives' rows and further lines, the rule sets.
+    // Rows of one table to insert, in order, as runs of the same columns.
+    struct RowRuns {
+        std::vector<std::pair<QStringList, std::vector<std::vector<platform::Value>>>> runs;
+        bool empty() const { return runs.empty(); }
+        void add(const codec::Row& row);
+        void insertInto(platform::db::Connection& db, const QString& table) const;
+    };
+    // One count cell the save writes: a body that has its key (a count
+    // shown, or a floorless body taking the count), or a copy of the row's
+    // representative `source`.
+    struct CellWrite {
+        int row = 0;
+        QString code, count;
+        long long key = 0, source = 0;
+        bool copy = false;
+        const char* step = "";
+    };
+    // What one save reads once (the largest keys, the floorless bodies by
+    // stored symbol, the representatives' rows and further lines, the rule
+    // sets, the bodies that have surroundings) and what it writes, gathered
+    // cell by cell in grid order and then written a table at a time.
     struct SaveCache {
         long long key1 = 0, key2 = 0;
         QHash<QString, std::vector<long long>> freeBodies;
         QHash<long long, codec::Row> sources, bodyLines;
         QHash<QString, std::vector<rules::RuleRow>> ruleSets;
+        QSet<long long> withItems;
+        std::optional<QString> defaultCost;
+        std::vector<std::vector<platform::Value>> bodyUpdates;
+        RowRuns bodies, items, specs;
+        std::vector<long long> linesReplaced;            // further lines (キー２ 0) deleted first
+        std::vector<std::pair<long long, QString>> quantities; // surroundings worked out with a count
+        // The cell's step being gathered; the updates and the inserts of
+        // bodies are named by that of their first cell.
+        const char *step = "", *updateStep = "", *insertStep = "";
     };
     void buildFloorColumns();
     void buildTypeColumns();
     const Attr& attrOf(long long key);
+    // The cells the save writes, in grid order, each floorless body taken
+    // by the first count of its symbol without a body.
+    std::vector<CellWrite> cellWrites();
+    // What those writes need from the tables as they were before the save,
+    // a statement for a few hundred keys.
+    void readForWrites(const std::vector<CellWrite>& writes);
     void updateBody(long long key, const QString& code, const QString& count);
-    void insertCount(int row, const QString& code, const QString& count);
+    void insertCopy(const CellWrite& w, const QString& symbol);
     // The rule set's surroundings for a body without any; a `fresh` body
     // (just copied) gets their quantities with `count` as they are inserted.
     void makeMawari(long long key, const QString& symbol, bool fresh, const QString& count = {});
-    void updateMawariQty(long long key, const QString& count);
     void copyBodyKikaku(int row, long long key);
+    // The gathered rows: the bodies' updates, the copies, the surroundings
+    // and further lines, then the quantities of the surroundings of the
+    // bodies taken over. `step` names each part by its first cell's step,
+    // the surroundings by `surroundingsStep` (the first cell's).
+    void writeAll(const char* surroundingsStep, const char*& step);
+    void updateMawariQty();
 
     platform::db::Connection& db_;
     const store::Kind& kind_;

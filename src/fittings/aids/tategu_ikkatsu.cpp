@@ -204,23 +204,16 @@ QHash<long long, QSet<long long>> clsTateguIkkatsu::surroundingsKeys(const std::
 {
     // The keys of the surroundings rows each fitting has, asked for the
     // ticked ones a few hundred keys a statement, every key bound.
-    constexpr size_t kKeysAStatement = 500;
+    std::vector<long long> asked;
+    asked.reserve(fittings.size());
+    for (int row : fittings)
+        asked.push_back(list_->text(L::Key1, row).toLongLong());
     QHash<long long, QSet<long long>> keys;
-    for (size_t from = 0; from < fittings.size(); from += kKeysAStatement) {
-        const size_t to = std::min(fittings.size(), from + kKeysAStatement);
-        QStringList marks;
-        platform::db::Params asked;
-        for (size_t i = from; i < to; ++i) {
-            marks << QStringLiteral("?");
-            asked.push_back(Value(list_->text(L::Key1, fittings[i]).toLongLong()));
-        }
-        const platform::db::RowArray a =
-            db_.query(QStringLiteral("SELECT キー１, キー２ FROM %1 WHERE キー１ IN (%2)").arg(kind_.items, marks.join(QStringLiteral(", "))),
-                      asked)
-                ->getRows();
-        for (int r = 0; r < a.rowCount; ++r)
-            keys[a.at(0, r).toInt()].insert(a.at(1, r).toInt());
-    }
+    codec::RowsOfKeys(db_, QStringLiteral("SELECT キー１, キー２ FROM %1 WHERE キー１ IN (%2)").arg(kind_.items, QStringLiteral("%1")), asked,
+                      [&](const platform::db::RowArray& a) {
+                          for (int r = 0; r < a.rowCount; ++r)
+                              keys[a.at(0, r).toInt()].insert(a.at(1, r).toInt());
+                      });
     return keys;
 }
 
