@@ -430,6 +430,95 @@ TEST_P(OlderFittingsTest, AFittingTypedUnderTheTabsIsStoredAsTheCalculationReads
     closeWindow(w);
 }
 
+// A stored fitting saved again with new sizes and count: every column of
+// its surroundings rows (rows alike in some columns and apart in others,
+// so that the rows' values go partly shared and partly row by row) holds
+// exactly what the same rows typed into a new fitting of those sizes hold,
+// Nulls and types included.
+TEST_P(OlderFittingsTest, ARowChangedBySizesHoldsWhatTheSameRowTypedAnewHolds)
+{
+    const auto typed = [](const char* cls, const char* name, const char* unit, const char* w, const char* h,
+                          const char* coefficient, const char* count, const char* sign = "") {
+        Surrounding s;
+        s.in = row(cls, coefficient, "", sign, w, h, count, unit);
+        s.materialName = QString::fromUtf8(name);
+        s.in.other = s.materialName;
+        return s;
+    };
+    const auto fitting = [&](const char* W, const char* count) {
+        Fitting f;
+        f.symbol = QStringLiteral("AW1");
+        f.W = QString::fromUtf8(W);
+        f.H = QStringLiteral("1200");
+        f.count = QString::fromUtf8(count);
+        f.costItem = QStringLiteral("010");
+        f.rows = {typed("1", "ＳＯＰ", "2", "", "", "1.5", ""), typed("2", "透明ガラス", "2", "900", "600", "", ""),
+                  typed("2", "", "2", "300", "400", "", "1", "-"), typed("5", "クレセント", "4", "", "", "", "2"),
+                  typed("1", "ＳＯＰ", "2", "", "", "1.5", "")};
+        return f;
+    };
+    // Each row of a fitting's surroundings, every column but the fitting's
+    // keys, with its value's type, Null told from empty.
+    const auto stored = [&](long long key1) {
+        QStringList out;
+        for (auto rs = db_->query(QStringLiteral("SELECT * FROM O_建具拾２ WHERE キー１ = ? ORDER BY キー２"), {key1}); !rs->eof();
+             rs->moveNext()) {
+            QStringList cells;
+            for (int c = 0; c < rs->fieldCount(); ++c) {
+                const QString name = rs->field(c).name;
+                if (name == u"キー１" || name == u"連番")
+                    continue;
+                const platform::Value v = rs->value(c);
+                cells << name + u'=' + (v.isNull() ? QStringLiteral("<null>") : QString::number(int(v.type())) + u':' + v.toDisplayText());
+            }
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    OlderStore store(*db_, QStringLiteral("tanaka"), defaults_, 0, {});
+    Fitting changed = fitting("1800", "2");
+    ASSERT_EQ(store.save(changed), QString());
+    Fitting again = store.load(changed.key1);
+    ASSERT_EQ(again.rows.size(), 5u);
+    again.W = QStringLiteral("1700");
+    again.count = QStringLiteral("3");
+    ASSERT_EQ(store.save(again), QString());
+    Fitting anew = fitting("1700", "3");
+    ASSERT_EQ(store.save(anew), QString());
+    ASSERT_NE(anew.key1, changed.key1);
+    EXPECT_EQ(testsupport::lines(stored(changed.key1)), testsupport::lines(stored(anew.key1)));
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 数量, 附属合計数量 FROM O_建具拾２ WHERE キー１ = 1 ORDER BY キー２")),
+              (QStringList{"1|3.06|9.18", "2|0.54|1.62", "3|-0.12|-0.12", "4|1.00|2.00", "5|3.06|9.18"}));
+}
+
+// The specification lines' table has no key: a row or body whose lines are
+// stored twice is still loaded once, with its lines, as a fitting whose
+// lines are stored once.
+TEST_P(OlderFittingsTest, LinesStoredTwiceLeaveTheRowsOnceEach)
+{
+    storeEditorFitting();
+    OlderStore store(*db_, QStringLiteral("tanaka"), defaults_, 0, {});
+    const auto shown = [](const Fitting& f) {
+        QStringList out{f.symbol + u'|' + (f.specLines ? f.lines[0].name : QStringLiteral("-"))};
+        for (const Surrounding& s : f.rows)
+            out << QStringLiteral("%1|%2|%3|%4").arg(s.key2).arg(s.materialName, s.specLines ? s.lines[0].name : QStringLiteral("-"),
+                                                               s.specLines ? s.lines[0].code : QStringLiteral("-"));
+        return out;
+    };
+    const QStringList once = shown(store.load(1));
+    EXPECT_EQ(once, (QStringList{"SD9|-", "1|ＳＯＰ|二行目|000002", "2|クロス|-|-"}));
+    const QString line = QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２, 規格コード２) VALUES (1, %1, '%2', '%3')");
+    const QString bodyLine = line.arg(0).arg(QStringLiteral("本体二行目"), QStringLiteral("000009"));
+    for (const QString& sql : {line.arg(1).arg(QStringLiteral("二行目"), QStringLiteral("000002")), bodyLine, bodyLine}) {
+        db_->execute(sql);
+        const QStringList twice = shown(store.load(1));
+        ASSERT_EQ(twice.size(), once.size()) << testsupport::lines(twice);
+        EXPECT_EQ(twice.mid(1), once.mid(1));
+    }
+    db_->execute(QStringLiteral("DELETE FROM O_建具拾３ WHERE キー２ = 1"));
+    EXPECT_EQ(shown(store.load(1)), (QStringList{"SD9|本体二行目", "1|ＳＯＰ|-|-", "2|クロス|-|-"}));
+}
+
 // A fitting of the current editor opened, edited in its body and left:
 // the rows the window cannot express and every specification line and
 // detail code keep their stored columns exactly; left untouched, nothing

@@ -80,6 +80,58 @@ TEST_P(DbKeyedUpdate, FewAndManyRowsAreWrittenByTheirKeysAsOneStatementEachWould
     }
 }
 
+// A few rows joined at the caller's ask (`joinedFrom`), round after round
+// with the columns and values changing, store what a statement a row
+// stores in a second database: the same texts come again after others
+// (a server keeps such an update prepared, more kinds than it keeps), and
+// a round's rows differ or agree in each column.
+TEST_P(DbKeyedUpdate, FewRowsJoinedRoundAfterRoundStoreWhatAStatementARowStores)
+{
+    auto joined = newDatabase(QStringLiteral("fewjoined"));
+    auto single = newDatabase(QStringLiteral("fewsingle"));
+    fillItems(*joined, 12);
+    fillItems(*single, 12);
+    const QStringList names{QStringLiteral("コード"), QStringLiteral("名称"), QStringLiteral("数量"), QStringLiteral("金額")};
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Columns 1 to 15 as bits; from round 15 on the rows' values differ.
+        const int set = round % 15 + 1;
+        const bool apart = round >= 15 && round % 2 == 0;
+        KeyedUpdate u{QStringLiteral("品目"), {QStringLiteral("ID")}, {}};
+        for (int c = 0; c < 4; ++c)
+            if (set & (1 << c))
+                u.columns << names[c];
+        std::vector<std::vector<Value>> rows;
+        for (int id = 1 + round % 3; id <= 10; id += 2) {
+            const int n = apart ? id + round : round;
+            std::vector<Value> r{id};
+            for (int c = 0; c < 4; ++c) {
+                if (!(set & (1 << c)))
+                    continue;
+                if (c == 0)
+                    r.push_back(QStringLiteral("K%1").arg(n));
+                else if (c == 1)
+                    r.push_back(QStringLiteral("名%1 ").arg(n));
+                else if (c == 2)
+                    r.push_back(n * 0.25);
+                else
+                    r.push_back(Currency::fromScaled(n * 12345LL));
+            }
+            rows.push_back(r);
+        }
+        KeyedUpdate few = u;
+        few.joinedFrom = 2;
+        for (auto* c : {joined.get(), single.get()}) {
+            c->beginWriteTrans();
+            updateByKeys(*c, c == joined.get() ? few : u, rows);
+            c->commitTrans();
+        }
+        ASSERT_EQ(rowsOf(*joined, QStringLiteral("SELECT * FROM 品目 ORDER BY ID")),
+                  rowsOf(*single, QStringLiteral("SELECT * FROM 品目 ORDER BY ID")));
+    }
+    EXPECT_EQ(rowsOf(*joined, QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 12")), QStringList{QStringLiteral("品目12")});
+}
+
 TEST_P(DbKeyedUpdate, SharedKeysAreToldApartByTheirOldValuesAndNullKeysAreFound)
 {
     for (const bool statements : {false, true}) {

@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace fittings::older {
@@ -136,6 +137,21 @@ bool osHasLines(const platform::db::RowArray& a, int r)
     return false;
 }
 
+// Lines 2 to 20 of row `r` of a read, their names from column `at` on and
+// then their codes; none when every one is blank.
+std::optional<SpecLines> osLinesOf(const platform::db::RowArray& a, int r, int at)
+{
+    bool any = false;
+    for (int c = at; c < at + 2 * kOsLines && !any; ++c)
+        any = !osTrim(a.at(c, r)).isEmpty();
+    if (!any)
+        return std::nullopt;
+    SpecLines read(kOsLines);
+    for (int n = 0; n < kOsLines; ++n)
+        read[size_t(n)] = {osTrim(a.at(at + kOsLines + n, r)), osName(a.at(at + n, r))};
+    return read;
+}
+
 } // namespace
 
 QString TabName(int tab)
@@ -252,7 +268,73 @@ std::vector<Fitting> OlderStore::list()
     return listOf(rows);
 }
 
+Surrounding OlderStore::loadedRow(const platform::db::RowArray& a, int r, const BodyInput& body) const
+{
+    Surrounding s = osItemOf(a, r);
+    const QString formula = osTrim(a.at(16, r));
+    // A row is the window's when its inputs give exactly its stored columns.
+    const bool ownClass = s.in.cls.size() == 1 && s.in.cls[0] >= u'1' && s.in.cls[0] <= u'6';
+    const StoredQuantity q = StoredOf(s.in, body, countOnly(s.in.unit), d_);
+    s.kept = !ownClass || osTrim(a.at(7, r)) == u"-" || q.formula != formula || q.count != s.in.coefficient ||
+             q.multiplier != s.in.count;
+    return s;
+}
+
 Fitting OlderStore::load(long long key1)
+{
+    // The body and its rows each read with their specification lines
+    // joined on: two statements, where the lines read by themselves would
+    // be a third. The lines' table has no key: a body or row that meets
+    // two lines rows (or two rows of one key) is read as before, the lines
+    // by themselves.
+    const auto prefixed = [](const QString& alias, const QString& columns) {
+        QStringList out = columns.split(QStringLiteral(", "));
+        for (QString& c : out)
+            c.prepend(alias + u'.');
+        return out.join(QStringLiteral(", "));
+    };
+    const QString lineColumns = prefixed(QStringLiteral("s"), osSpecLineColumns());
+    const auto a = codec::RowsOf(db_, QStringLiteral("SELECT ") + prefixed(QStringLiteral("b"), kOsBodyColumns) +
+                                          QStringLiteral(", ") + lineColumns + QStringLiteral(" FROM ") + kOsBody +
+                                          QStringLiteral(" b LEFT JOIN ") + kOsSpecs +
+                                          QStringLiteral(" s ON s.キー１ = b.キー１ AND s.キー２ = 0 WHERE b.キー１ = ?"),
+                                 {Value(key1)});
+    if (a.rowCount == 0)
+        return {};
+    const auto it = codec::RowsOf(db_,
+                                  QStringLiteral("SELECT ") + prefixed(QStringLiteral("i"), kOsItemColumns) +
+                                      QStringLiteral(", ") + lineColumns + QStringLiteral(" FROM ") + kOsItems +
+                                      QStringLiteral(" i LEFT JOIN ") + kOsSpecs +
+                                      QStringLiteral(" s ON s.キー１ = i.キー１ AND s.キー２ = i.キー２ WHERE i.キー１ = ? "
+                                                     "ORDER BY i.キー２"),
+                                  {Value(key1)});
+    bool once = a.rowCount == 1;
+    for (int r = 1; r < it.rowCount && once; ++r)
+        once = osKey(it.at(0, r)) != osKey(it.at(0, r - 1));
+    if (!once)
+        return loadApart(key1);
+    Fitting f = osBodyOf(a, 0);
+    const BodyInput body = f.bodyInput();
+    if (auto read = osLinesOf(a, 0, int(kOsBodyColumns.count(u',')) + 1)) {
+        f.specLines = true;
+        f.lines = std::move(*read);
+    }
+    const int itemLines = int(kOsItemColumns.count(u',')) + 1;
+    for (int r = 0; r < it.rowCount; ++r) {
+        Surrounding s = loadedRow(it, r, body);
+        if (auto read = osLinesOf(it, r, itemLines)) {
+            s.specLines = true;
+            s.lines = std::move(*read);
+        }
+        f.rows.push_back(std::move(s));
+    }
+    f.lines.resize(kOsLines);
+    for (Surrounding& s : f.rows)
+        s.lines.resize(kOsLines);
+    return f;
+}
+
+Fitting OlderStore::loadApart(long long key1)
 {
     const auto a = codec::RowsOf(db_, QStringLiteral("SELECT ") + kOsBodyColumns + QStringLiteral(" FROM ") + kOsBody +
                                           QStringLiteral(" WHERE キー１ = ?"),
@@ -265,35 +347,24 @@ Fitting OlderStore::load(long long key1)
                                       QStringLiteral(" WHERE キー１ = ? ORDER BY キー２"),
                                   {Value(key1)});
     const BodyInput body = f.bodyInput();
-    for (int r = 0; r < it.rowCount; ++r) {
-        const auto v = [&](int c) { return it.at(c, r); };
-        Surrounding s = osItemOf(it, r);
-        const QString formula = osTrim(v(16));
-        // A row is the window's when its inputs give exactly its stored columns.
-        const bool ownClass = s.in.cls.size() == 1 && s.in.cls[0] >= u'1' && s.in.cls[0] <= u'6';
-        const StoredQuantity q = StoredOf(s.in, body, countOnly(s.in.unit), d_);
-        s.kept = !ownClass || osTrim(v(7)) == u"-" || q.formula != formula || q.count != s.in.coefficient ||
-                 q.multiplier != s.in.count;
-        f.rows.push_back(std::move(s));
-    }
+    for (int r = 0; r < it.rowCount; ++r)
+        f.rows.push_back(loadedRow(it, r, body));
     const auto lines = codec::RowsOf(db_, QStringLiteral("SELECT キー２, ") + osSpecLineColumns() + QStringLiteral(" FROM ") +
                                               kOsSpecs + QStringLiteral(" WHERE キー１ = ?"),
                                      {Value(key1)});
     for (int r = 0; r < lines.rowCount; ++r) {
-        if (!osHasLines(lines, r))
+        const auto read = osLinesOf(lines, r, 1);
+        if (!read)
             continue;
         const long long k2 = osKey(lines.at(0, r));
-        SpecLines read(kOsLines);
-        for (int n = 0; n < kOsLines; ++n)
-            read[size_t(n)] = {osTrim(lines.at(1 + kOsLines + n, r)), osName(lines.at(1 + n, r))};
         if (k2 == 0) {
             f.specLines = true;
-            f.lines = read;
+            f.lines = *read;
         }
         for (Surrounding& s : f.rows) {
             if (s.key2 == k2) {
                 s.specLines = true;
-                s.lines = read;
+                s.lines = *read;
             }
         }
     }
@@ -368,6 +439,11 @@ QString OlderStore::save(Fitting& f)
         return refusal;
     std::vector<long long> newKeys(f.rows.size(), 0);
     Fitting written = f;
+    // The save answers its catalogue questions (the stored rows' column
+    // types for their keyed update) from what the connection read of the
+    // tables, as the window's statements stand on it, without asking the
+    // server for its schema version again.
+    const Connection::CatalogueHold catalogue(db_);
     db_.beginTransWithUpdateLock(kOsBody);
     try {
         const bool fresh = written.key1 == 0;
@@ -457,8 +533,18 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
         removeItem(key1, k2);
     f.deleted.clear();
     const QString bodyCost = codec::BodyCostItem(b.costItem, defaults_.body), bodySummary = codec::SummaryCode(b.summary);
-    long long next = osKey(
-        db_.scalar(QStringLiteral("SELECT MAX(キー２) FROM ") + kOsItems + QStringLiteral(" WHERE キー１ = ?"), {Value(key1)}));
+    // New rows number on from the highest key stored before any row of the
+    // loop leaves, read only when there is a row without a key.
+    const bool anyFresh =
+        std::any_of(f.rows.begin(), f.rows.end(), [](const Surrounding& s) { return !s.kept && s.key2 == 0; });
+    long long next = anyFresh ? osKey(db_.scalar(QStringLiteral("SELECT MAX(キー２) FROM ") + kOsItems +
+                                                     QStringLiteral(" WHERE キー１ = ?"),
+                                                 {Value(key1)}))
+                              : 0;
+    // The stored rows' new values, gathered for the caller or written
+    // together after the loop.
+    ItemUpdates own;
+    ItemUpdates& gathered = updates ? *updates : own;
     // New rows go in together at the end, in one bulk insert.
     QStringList freshColumns;
     std::vector<std::vector<Value>> freshRows;
@@ -504,22 +590,18 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
             sets << name + QStringLiteral(" = ?");
             params.push_back(value);
         }
-        if (updates) {
-            // Gathered: the caller writes the rows of many fittings at once.
-            if (updates->columns.isEmpty())
-                for (const QString& set : std::as_const(sets))
-                    updates->columns << set.chopped(4);
-            std::vector<Value> keyed{Value(key1), Value(k2)};
-            keyed.insert(keyed.end(), params.begin(), params.end());
-            updates->rows.push_back(std::move(keyed));
-            continue;
-        }
-        params.push_back(Value(key1));
-        params.push_back(Value(k2));
-        db_.execute(QStringLiteral("UPDATE ") + kOsItems + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                        QStringLiteral(" WHERE キー１ = ? AND キー２ = ?"),
-                    params);
+        if (gathered.columns.isEmpty())
+            for (const QString& set : std::as_const(sets))
+                gathered.columns << set.chopped(4);
+        std::vector<Value> keyed{Value(key1), Value(k2)};
+        keyed.insert(keyed.end(), params.begin(), params.end());
+        gathered.rows.push_back(std::move(keyed));
     }
+    // The fitting's stored rows in one statement on a server (its rows
+    // sent as arrays), a prepared statement each on SQLite; before the rows
+    // move to the keys of their places.
+    if (!updates)
+        writeItemUpdates(own, true);
     if (!freshRows.empty())
         db_.bulkInsert(kOsItems, freshColumns, freshRows);
     const bool inOrder = std::is_sorted(placed.begin(), placed.end(),
@@ -540,6 +622,19 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
                 platform::db::Params{Value(symbol), Value(key1), Value(key1), Value(symbol)});
     f.key1 = key1;
     f.key2 = key2;
+}
+
+void OlderStore::writeItemUpdates(const ItemUpdates& u, bool oneFitting)
+{
+    if (u.rows.empty())
+        return;
+    platform::db::KeyedUpdate keyed{kOsItems, {QStringLiteral("キー１"), QStringLiteral("キー２")}, u.columns, {},
+                                    QStringLiteral("WK_建具拾２更新")};
+    if (oneFitting) {
+        keyed.statementsOnSqlite = true;
+        keyed.joinedFrom = 2;
+    }
+    platform::db::updateByKeys(db_, keyed, u.rows);
 }
 
 void OlderStore::rekeyItems(long long key1, const std::vector<std::pair<size_t, long long>>& placed,
@@ -702,11 +797,7 @@ QString OlderStore::saveList(std::vector<Fitting>& list)
             f.key1 = full.key1;
             order.push_back(f.key1);
         }
-        if (!updates.rows.empty())
-            platform::db::updateByKeys(db_,
-                                       {kOsItems, {QStringLiteral("キー１"), QStringLiteral("キー２")}, updates.columns, {},
-                                        QStringLiteral("WK_建具拾２更新")},
-                                       updates.rows);
+        writeItemUpdates(updates, false);
         for (long long k : listOrder())
             if (std::find(order.begin(), order.end(), k) == order.end())
                 order.push_back(k);

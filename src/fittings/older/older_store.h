@@ -138,6 +138,11 @@ public:
     virtual ~OlderStore() = default;
 
 private:
+    // A surroundings row read in kOsItemColumns, marked kept when the
+    // window cannot express it for `body`.
+    Surrounding loadedRow(const platform::db::RowArray& a, int r, const BodyInput& body) const;
+    // load() with the specification lines read by themselves.
+    Fitting loadApart(long long key1);
     codec::Item itemOf(const Surrounding& s, const Fitting& f) const;
     QString refusalOf(const Fitting& f) const;
     // Updates of stored surroundings rows: キー１, キー２, then the values of
@@ -148,8 +153,13 @@ private:
     };
     // The writes of one save, inside the caller's transaction. With
     // `updates` the updates of stored surroundings rows are gathered there
-    // for the caller to write, else written one statement each.
+    // for the caller to write, else written together (writeItemUpdates).
     void write(Fitting& f, std::vector<long long>& newKeys, bool lockNew = true, ItemUpdates* updates = nullptr);
+    // The updates of stored surroundings rows by their keys: those of one
+    // fitting (`oneFitting`, some rows) in one statement on a server and a
+    // prepared statement each on SQLite, those of a list as many rows as
+    // one joined update.
+    void writeItemUpdates(const ItemUpdates& u, bool oneFitting);
     std::vector<long long> listOrder();
     // The rows of `placed` (row, key) given the keys 1, 2, … of their
     // places, with their lines and detail codes; `newKeys` gets the key of

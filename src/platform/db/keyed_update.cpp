@@ -68,8 +68,15 @@ bool updateByArrays(Connection& db, const KeyedUpdate& u, const std::vector<Colu
     const std::vector<ColumnDef> columns(defs.begin() + static_cast<std::ptrdiff_t>(nk),
                                          defs.begin() + static_cast<std::ptrdiff_t>(nk + nc));
     const std::vector<ColumnDef> matches(defs.begin() + static_cast<std::ptrdiff_t>(nk + nc), defs.end());
+    // The table's stored name from the catalogue its columns were just read
+    // from, without asking the server for its schema version again.
+    QString table;
+    {
+        const Connection::CatalogueHold hold(db);
+        table = db.storedTableName(u.table).value_or(u.table);
+    }
     try {
-        arrays->updateByKeyArrays(db.storedTableName(u.table).value_or(u.table), keys, columns, matches, rows.size(),
+        arrays->updateByKeyArrays(table, keys, columns, matches, rows.size(),
                                   [&rows](size_t i) { return std::span<const Value>(*rows[i]); });
     } catch (const Error& e) {
         db.errors().clear();
@@ -159,7 +166,7 @@ void write(Connection& db, const KeyedUpdate& u, const std::vector<std::vector<V
         writeByStatements(db, u, rows);
         return;
     }
-    if (rows.size() < kKeyedRowsByStatement) {
+    if (rows.size() < u.joinedFrom) {
         for (const auto& r : rows)
             updateRow(db, u, r);
         return;
@@ -198,7 +205,7 @@ void write(Connection& db, const KeyedUpdate& u, const std::vector<std::vector<V
     }
     if (joined.empty())
         return;
-    if (joined.size() < kKeyedRowsByStatement) {
+    if (joined.size() < u.joinedFrom) {
         for (const auto* r : joined)
             updateRow(db, u, *r);
         return;

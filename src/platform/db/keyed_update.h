@@ -15,6 +15,10 @@
 
 namespace platform::db {
 
+// Fewer rows than this are written one statement each, unless the caller
+// sets another bound (`KeyedUpdate::joinedFrom`).
+constexpr size_t kKeyedRowsByStatement = 64;
+
 struct KeyedUpdate {
     QString table;
     QStringList keys;      // the columns that find a row
@@ -30,10 +34,13 @@ struct KeyedUpdate {
     // work table and joining it; a caller writing many rows may ask for it.
     // Other backends keep the joined update.
     bool statementsOnSqlite = false;
+    // Fewer rows than this are written one statement each. Through the work
+    // table a joined update costs four statements, so it pays from some
+    // dozens of rows; a caller whose rows are few but whose every statement
+    // to a server is a round trip (a save of one fitting's rows) may lower
+    // it, the server's driver sending the rows as arrays in one statement.
+    size_t joinedFrom = kKeyedRowsByStatement;
 };
-
-// Fewer rows than this are written one statement each.
-constexpr size_t kKeyedRowsByStatement = 64;
 
 // Each row holds the key values in the order of `keys`, then the new values
 // in the order of `columns`, then the old values of `matches`. A row with a

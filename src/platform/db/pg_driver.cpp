@@ -1000,10 +1000,22 @@ struct Session {
     }
     // As run(), each value with its format (0 text, 1 binary; the length
     // of a binary one is its bytes'); a null QByteArray sends NULL.
+    // `keep`: a statement the driver builds itself and runs again and again
+    // with the same text (the keyed array update of a save), prepared in
+    // the session under a name of its own the first time, in the same round
+    // trip, and run by that name after, so that the server neither parses
+    // nor plans its text again. The newest kKeptStatements texts are kept;
+    // one that drops out is deallocated with the next statement prepared.
+    // Where the caller's own SQL may have deallocated statements, the text
+    // goes unnamed.
+    static constexpr int kKeptStatements = 16;
+    QHash<QByteArray, QByteArray> keptStatements; // text, name
+    QList<QByteArray> keptOrder;                  // texts, the oldest first
     PGresult* runFormatted(const QString& sql, const std::vector<QByteArray>& params, const std::vector<int>& formats,
-                           bool writes = false)
+                           bool writes = false, bool keep = false)
     {
         drain();
+        c(); // a deferred opening connects first
         const QByteArray text = sql.toUtf8();
         std::vector<const char*> values;
         std::vector<int> lengths;
@@ -1013,11 +1025,29 @@ struct Session {
             values.push_back(p.isNull() ? nullptr : p.constData());
             lengths.push_back(static_cast<int>(p.size()));
         }
+        keep = keep && !foreignPrepared;
+        const auto kept = keep ? keptStatements.constFind(text) : keptStatements.cend();
+        const bool prepare = keep && kept == keptStatements.cend();
+        if (prepare)
+            dropUnusedStatements();
+        const QByteArray name = !keep ? QByteArray() : prepare ? QByteArray("tev_") + QByteArray::number(++nextName) : *kept;
         int failedAt = -1;
-        PGresult* r = guarded(1, failedAt, [&](PGconn* pc, int) {
-            return PQsendQueryParams(pc, text.constData(), static_cast<int>(values.size()), nullptr, values.data(),
-                                     lengths.data(), formats.data(), 0);
+        PGresult* r = guarded(prepare ? 2 : 1, failedAt, [&](PGconn* pc, int i) {
+            if (!keep)
+                return PQsendQueryParams(pc, text.constData(), static_cast<int>(values.size()), nullptr, values.data(),
+                                         lengths.data(), formats.data(), 0);
+            if (prepare && i == 0)
+                return PQsendPrepare(pc, name.constData(), text.constData(), 0, nullptr);
+            return PQsendQueryPrepared(pc, name.constData(), static_cast<int>(values.size()), values.data(),
+                                       lengths.data(), formats.data(), 0);
         });
+        if (prepare && failedAt != 0) {
+            ownPrepared.insert(name);
+            keptStatements.insert(text, name);
+            keptOrder << text;
+            if (keptOrder.size() > kKeptStatements)
+                unusedStatements << QString::fromLatin1(keptStatements.take(keptOrder.takeFirst()));
+        }
         if (failedAt >= 0)
             fail(r);
         if (writes) wrote();
@@ -2467,40 +2497,25 @@ public:
         if (s_->inTx)
             throw Error(err::OperationNotAllowed, QStringLiteral("トランザクションは既に開始されています。"), kSource);
         s_->simple("BEGIN");
-        s_->inTx = true;
-        s_->savepoint = s_->savepointDirty = s_->timeoutSetInTx = s_->schemaChangedInTx = s_->versionHeld = false;
+        began();
     }
 
     void beginWithUpdateLock(const QString& table) override
     {
-        begin();
+        if (s_->inTx)
+            throw Error(err::OperationNotAllowed, QStringLiteral("トランザクションは既に開始されています。"), kSource);
+        // The transaction begins with its lock in one round trip.
         try {
-            lockForUpdate(table);
+            lockStep(table, QStringLiteral("BEGIN; "));
         } catch (const Error&) {
-            PQclear(PQexec(s_->conn, "ROLLBACK"));
-            s_->inTx = false;
+            if (s_->conn && PQtransactionStatus(s_->conn) != PQTRANS_IDLE)
+                PQclear(PQexec(s_->conn, "ROLLBACK"));
             throw;
         }
+        began();
     }
 
-    void lockForUpdate(const QString& table) override
-    {
-        try {
-            // The lock wait is bounded by the command time-out (statement_timeout
-            // already is; lock_timeout names the failure as a lock wait).
-            const int ms = s_->commandTimeout > 0 ? s_->commandTimeout * 1000 : 0;
-            s_->simple(QStringLiteral("SET LOCAL lock_timeout = %1; LOCK TABLE %2.%3 IN SHARE ROW EXCLUSIVE MODE; "
-                                      "SET LOCAL lock_timeout = 0")
-                           .arg(ms)
-                           .arg(quoteIdent(s_->schema), quoteIdent(table)));
-        } catch (const Error& e) {
-            ErrorInfo info = e.info();
-            if (info.number == err::Timeout)
-                info.description = QStringLiteral("テーブル '%1' の更新ロックを取得できませんでした。").arg(table)
-                    + storageFailureText(StorageFailure::Busy, s_->commandTimeout);
-            throw Error(info);
-        }
-    }
+    void lockForUpdate(const QString& table) override { lockStep(table, QString()); }
 
     void commit() override
     {
@@ -2966,6 +2981,9 @@ public:
     // same in every row (the blank columns of most saves) goes as one
     // parameter of that type instead: the server then unnests, hashes and
     // compares only the columns that differ from row to row.
+    // The most rows a keyed array update is run for by a kept statement.
+    static constexpr size_t kKeptArrayRows = 64;
+
     void updateByKeyArrays(const QString& table, const std::vector<ColumnDef>& keys, const std::vector<ColumnDef>& columns,
                            const std::vector<ColumnDef>& matches, size_t rowCount, const RowSource& rowAt) override
     {
@@ -3068,7 +3086,9 @@ public:
                                          (differs.isEmpty() ? QString()
                                                             : QStringLiteral(" AND (") + differs.join(QStringLiteral(" OR ")) +
                                                                   QLatin1Char(')')));
-        PQclear(s_->runFormatted(sql, params, formats, true));
+        // Kept prepared for a few rows only: the server's plan for the
+        // text, once generic, is made without the arrays' lengths.
+        PQclear(s_->runFormatted(sql, params, formats, true, rowCount <= kKeptArrayRows));
     }
 
     QString description() const override
@@ -3111,6 +3131,34 @@ public:
     Session& session() { return *s_; }
 
 private:
+    // A transaction begun: no savepoint, no change of its own yet.
+    void began()
+    {
+        s_->inTx = true;
+        s_->savepoint = s_->savepointDirty = s_->timeoutSetInTx = s_->schemaChangedInTx = s_->versionHeld = false;
+    }
+
+    // The update lock of `table`, after the statements of `before` in the
+    // same round trip. The lock wait is bounded by the command time-out
+    // (statement_timeout already is; lock_timeout names the failure as a
+    // lock wait).
+    void lockStep(const QString& table, const QString& before)
+    {
+        try {
+            const int ms = s_->commandTimeout > 0 ? s_->commandTimeout * 1000 : 0;
+            s_->simple(before + QStringLiteral("SET LOCAL lock_timeout = %1; LOCK TABLE %2.%3 IN SHARE ROW EXCLUSIVE MODE; "
+                                               "SET LOCAL lock_timeout = 0")
+                                    .arg(ms)
+                                    .arg(quoteIdent(s_->schema), quoteIdent(table)));
+        } catch (const Error& e) {
+            ErrorInfo info = e.info();
+            if (info.number == err::Timeout)
+                info.description = QStringLiteral("テーブル '%1' の更新ロックを取得できませんでした。").arg(table)
+                    + storageFailureText(StorageFailure::Busy, s_->commandTimeout);
+            throw Error(info);
+        }
+    }
+
     using IndexEntry = PgIndexEntry;
 
     QString qualified(const QString& table) const { return quoteIdent(s_->schema) + QLatin1Char('.') + quoteIdent(table); }
