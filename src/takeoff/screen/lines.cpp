@@ -8,9 +8,12 @@
 #include "finishlist/spec_lines.h"
 #include "takeoff/expand/cell_text.h"
 #include "takeoff/screen/record.h"
+#include "platform/db/key_pairs.h"
 #include "platform/value_text.h"
 
 #include <algorithm>
+#include <map>
+#include <span>
 
 using platform::CellRange;
 using platform::GridModel;
@@ -518,14 +521,70 @@ std::vector<Params> lineRecords(const GridCopy& copy, long long roomKey)
     return out;
 }
 
-void Rec_D9_New(Connection& c, int hiroiKbn, long long roomKey, const GridCopy& copy)
+void Rec_D9_New(Connection& c, int hiroiKbn, long long roomKey, const GridCopy& copy,
+                std::set<std::pair<QString, QString>>* storedFinishes)
 {
     const Tables t = tablesOf(hiroiKbn);
-    c.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ?").arg(t.lines), {Value(roomKey)});
+    const QStringList& cols = lineColumns();
+    static const int item = int(cols.indexOf(QStringLiteral("キー２"))), line = int(cols.indexOf(QStringLiteral("キー３"))),
+                     part = int(cols.indexOf(QStringLiteral("仕上部位ｺｰﾄﾞ"))),
+                     finish = int(cols.indexOf(QStringLiteral("仕上仕上ｺｰﾄﾞ")));
+    using Key = std::pair<std::int64_t, std::int64_t>;
+    const auto keyOf = [](const Value& a, const Value& b) {
+        return Key{a.isNumeric() ? a.toInt() : -1, b.isNumeric() ? b.toInt() : -1};
+    };
+    // The stored lines, every column as the lines are written, by (キー２, キー３).
+    platform::db::RowArray rows;
+    {
+        auto rs = c.query(QStringLiteral("SELECT %1 FROM %2 WHERE キー１ = ?").arg(cols.join(u','), t.lines), {Value(roomKey)});
+        if (!rs->eof())
+            rows = rs->getRows();
+    }
+    std::map<Key, int> stored;
+    for (int r = 0; r < rows.rowCount; ++r) {
+        if (storedFinishes)
+            storedFinishes->insert({text(rows.at(part, r)), text(rows.at(finish, r))});
+        stored.emplace(keyOf(rows.at(item, r), rows.at(line, r)), r);
+    }
+    // A line stored with the same values in every column stays; the others
+    // go and the lines of the copy not stored so are inserted.
     const std::vector<Params> recs = lineRecords(copy, roomKey);
-    if (recs.empty())
-        return;
-    c.bulkInsert(t.lines, lineColumns(), recs);
+    const size_t storedCount = stored.size();
+    std::vector<size_t> inserts;
+    for (size_t i = 0; i < recs.size(); ++i) {
+        const Params& rec = recs[i];
+        const auto it = stored.find(keyOf(rec[size_t(item)], rec[size_t(line)]));
+        bool same = it != stored.end() && rec.size() == size_t(rows.fieldCount);
+        for (int col = 0; same && col < rows.fieldCount; ++col)
+            same = rows.at(col, it->second) == rec[size_t(col)];
+        if (same)
+            stored.erase(it);
+        else
+            inserts.push_back(i);
+    }
+    if (stored.size() == storedCount) {
+        if (storedCount > 0)
+            c.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ?").arg(t.lines), {Value(roomKey)});
+    } else {
+        // By item: "(キー２ = ? AND キー３ IN (?, …))", some 100 lines a statement.
+        for (auto it = stored.begin(); it != stored.end();) {
+            Params p{Value(roomKey)};
+            QStringList terms;
+            for (size_t n = 0; it != stored.end() && n < platform::db::kKeyPairChunk;) {
+                const std::int64_t k2 = it->first.first;
+                p.push_back(Value(static_cast<long long>(k2)));
+                QStringList marks;
+                for (; it != stored.end() && it->first.first == k2 && n < platform::db::kKeyPairChunk; ++it, ++n) {
+                    p.push_back(Value(static_cast<long long>(it->first.second)));
+                    marks << QStringLiteral("?");
+                }
+                terms << QStringLiteral("(キー２ = ? AND キー３ IN (%1))").arg(marks.join(u','));
+            }
+            c.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ? AND (%2)").arg(t.lines, terms.join(QStringLiteral(" OR "))), p);
+        }
+    }
+    if (!inserts.empty())
+        c.bulkInsert(t.lines, cols, inserts.size(), [&](size_t n) { return std::span<const Value>(recs[inserts[n]]); });
 }
 
 bool isPairNameCol(int c)

@@ -15,6 +15,8 @@
 
 #include <QString>
 #include <array>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace modMstBuf { class MstBuf; }
@@ -106,8 +108,14 @@ int reservedFinishRow(const GridCopy& copy);
 const QStringList& lineColumns();
 std::vector<platform::db::Params> lineRecords(const GridCopy& copy, long long roomKey);
 
-// `Rec_D9_New`: deletes the room's lines and inserts the lines of the
-// (normalised) copy, inside the caller's transaction. Failures are thrown.
-void Rec_D9_New(platform::db::Connection& c, int hiroiKbn, long long roomKey, const GridCopy& copy);
+// `Rec_D9_New`: the room's lines made the lines of the (normalised) copy,
+// inside the caller's transaction. The stored lines are read first; a line
+// stored with the values it is to have stays as it is, the others are
+// deleted and the lines not stored so inserted (in one insert), so that what
+// is stored afterwards is what deleting them all and inserting the copy's
+// would leave. With `storedFinishes`, the (part, finish) codes the stored
+// lines had are added to it. Failures are thrown.
+void Rec_D9_New(platform::db::Connection& c, int hiroiKbn, long long roomKey, const GridCopy& copy,
+                std::set<std::pair<QString, QString>>* storedFinishes = nullptr);
 
 } // namespace takeoff::screen

@@ -601,47 +601,65 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
     const long long keptShot = room.shotCode;
     const Tables t = tablesOf(room.hiroiKbn);
     calls.progress(QStringLiteral("仕上表ﾃﾞｰﾀ更新中"), 0, 100);
+    // The write transaction with the update locks of the finish list and of
+    // the room table.
+    const auto beginWrite = [&] {
+        c.beginTransWithUpdateLock(kB1);
+        c.lockTableForUpdate(t.rooms);
+    };
     try {
         {
-            // 1. The plan, read-only.
-            Plan plan = makePlan(room, c, copy, mode, o);
-            calls.progress(QStringLiteral("仕上表ﾃﾞｰﾀ更新中"), 50, 100);
-            // 2. The dialog, with no lock held.
-            int choice = 0;
-            if (!plan.diffs.empty()) {
-                calls.mismatchLines(plan.copy, plan.index);
-                if (calls.askReplace(jsInfoRows(plan.diffs)))
-                    choice = 1;
-                else if (platform::msgBox(QStringLiteral("新しい仕上ｺｰﾄﾞで登録しますか？"),
-                                          mb::YesNo | mb::Question | mb::DefaultButton2, QStringLiteral("確認"))
-                         == mb::Yes)
-                    choice = 2;
-                else
-                    choice = 3;
-            }
-            out.diffs = plan.diffs;
-            out.choice = choice;
-            if (choice == 3) {
-                calls.progress({}, 0, 0);
-                return out;
-            }
-            // 3. One write transaction.
             QElapsedTimer clock;
-            clock.start();
             try {
-                c.beginTransWithUpdateLock(kB1);
-                c.lockTableForUpdate(t.rooms);
-                // What the plan assumed still holds.
-                std::vector<std::pair<QString, QString>> keys;
-                for (const FinishKey& k : plan.index)
-                    if (isFinishKey(k))
-                        keys.push_back(listKey(k, misc));
-                if (mode == SaveMode::InPlace ? listedKeys(c, keys) != plan.listed
-                                              : readListLines(c, keys) != plan.listLines)
-                    throw Replan{};
+                // 1. The plan, read under the locks of the write: when the
+                // room agrees with the list no dialog comes between, and the
+                // write goes on from what the plan read.
+                clock.start();
+                beginWrite();
+                Plan plan = makePlan(room, c, copy, mode, o);
+                calls.progress(QStringLiteral("仕上表ﾃﾞｰﾀ更新中"), 50, 100);
+                // 2. The dialog, with no lock held.
+                int choice = 0;
+                if (!plan.diffs.empty()) {
+                    c.rollbackTrans();
+                    calls.mismatchLines(plan.copy, plan.index);
+                    if (calls.askReplace(jsInfoRows(plan.diffs)))
+                        choice = 1;
+                    else if (platform::msgBox(QStringLiteral("新しい仕上ｺｰﾄﾞで登録しますか？"),
+                                              mb::YesNo | mb::Question | mb::DefaultButton2, QStringLiteral("確認"))
+                             == mb::Yes)
+                        choice = 2;
+                    else
+                        choice = 3;
+                }
+                out.diffs = plan.diffs;
+                out.choice = choice;
+                if (choice == 3) {
+                    calls.progress({}, 0, 0);
+                    return out;
+                }
+                // 3. The write transaction; after the dialog it is begun
+                // again and first finds what the plan read still as it was.
+                if (choice != 0) {
+                    clock.start();
+                    beginWrite();
+                    std::vector<std::pair<QString, QString>> keys;
+                    for (const FinishKey& k : plan.index)
+                        if (isFinishKey(k))
+                            keys.push_back(listKey(k, misc));
+                    if (mode == SaveMode::InPlace ? listedKeys(c, keys) != plan.listed
+                                                  : readListLines(c, keys) != plan.listLines)
+                        throw Replan{};
+                }
 
                 calls.beforeStep(WriteStep::Register);
-                int key = maxListKey(c) + 1;
+                // The list's next free key, read when the first finish is registered.
+                int key = 0;
+                const auto nextKey = [&] {
+                    if (key == 0)
+                        key = maxListKey(c) + 1;
+                    return key;
+                };
                 int registered = 0;
                 // The new finishes' rows go in a few statements, each time
                 // before the list is read again.
@@ -650,7 +668,7 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                     if (!isFinishKey(k) || k.occurrences.front().state != 0)
                         continue;
                     const auto lk = listKey(k, misc);
-                    key = registerOccurrence(c, plan.copy, k.occurrences.front(), lk.first, lk.second, key, batch);
+                    key = registerOccurrence(c, plan.copy, k.occurrences.front(), lk.first, lk.second, nextKey(), batch);
                     ++registered;
                 }
                 batch.write(c);
@@ -678,7 +696,7 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                             const QString stored = codeW(next, 10);
                             highest[part] = stored;
                             plan.copy.at(ss::SiageCode, occ.start) = stored;
-                            key = registerOccurrence(c, plan.copy, occ, part, stored, key, batch);
+                            key = registerOccurrence(c, plan.copy, occ, part, stored, nextKey(), batch);
                             renumbered.push_back({occ.start, stored});
                         }
                     }
@@ -696,13 +714,7 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                 // The finishes the room's stored lines refer to: spec rows
                 // only they kept in use may be left unused by the rewrite.
                 std::set<std::pair<QString, QString>> touched;
-                {
-                    auto rs = c.query(QStringLiteral("SELECT DISTINCT 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ FROM %1 WHERE キー１ = ?").arg(t.lines),
-                                      {Value(room.heyaKey1)});
-                    for (; !rs->eof(); rs->moveNext())
-                        touched.insert({text(rs->value(0)), text(rs->value(1))});
-                }
-                Rec_D9_New(c, room.hiroiKbn, room.heyaKey1, plan.copy);
+                Rec_D9_New(c, room.hiroiKbn, room.heyaKey1, plan.copy, &touched);
                 if (choice == 1) {
                     calls.beforeStep(WriteStep::Replace);
                     for (const DiffEntry& d : plan.diffs) {
