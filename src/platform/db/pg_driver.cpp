@@ -2471,28 +2471,36 @@ public:
         s_->savepoint = s_->savepointDirty = s_->timeoutSetInTx = s_->schemaChangedInTx = s_->versionHeld = false;
     }
 
+    // The BEGIN and the lock go to the server in one round trip.
     void beginWithUpdateLock(const QString& table) override
     {
-        begin();
+        if (s_->inTx)
+            throw Error(err::OperationNotAllowed, QStringLiteral("トランザクションは既に開始されています。"), kSource);
         try {
-            lockForUpdate(table);
+            lockTable(table, "BEGIN; ");
         } catch (const Error&) {
-            PQclear(PQexec(s_->conn, "ROLLBACK"));
-            s_->inTx = false;
+            if (s_->conn && PQtransactionStatus(s_->conn) != PQTRANS_IDLE)
+                PQclear(PQexec(s_->conn, "ROLLBACK"));
             throw;
         }
+        s_->inTx = true;
+        s_->savepoint = s_->savepointDirty = s_->timeoutSetInTx = s_->schemaChangedInTx = s_->versionHeld = false;
     }
 
-    void lockForUpdate(const QString& table) override
+    void lockForUpdate(const QString& table) override { lockTable(table, ""); }
+
+    // The update lock of `table`, after `before` in the same text.
+    void lockTable(const QString& table, const char* before)
     {
         try {
             // The lock wait is bounded by the command time-out (statement_timeout
             // already is; lock_timeout names the failure as a lock wait).
             const int ms = s_->commandTimeout > 0 ? s_->commandTimeout * 1000 : 0;
-            s_->simple(QStringLiteral("SET LOCAL lock_timeout = %1; LOCK TABLE %2.%3 IN SHARE ROW EXCLUSIVE MODE; "
-                                      "SET LOCAL lock_timeout = 0")
-                           .arg(ms)
-                           .arg(quoteIdent(s_->schema), quoteIdent(table)));
+            s_->simple(QString::fromLatin1(before)
+                       + QStringLiteral("SET LOCAL lock_timeout = %1; LOCK TABLE %2.%3 IN SHARE ROW EXCLUSIVE MODE; "
+                                        "SET LOCAL lock_timeout = 0")
+                             .arg(ms)
+                             .arg(quoteIdent(s_->schema), quoteIdent(table)));
         } catch (const Error& e) {
             ErrorInfo info = e.info();
             if (info.number == err::Timeout)

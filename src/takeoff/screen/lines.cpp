@@ -521,70 +521,87 @@ std::vector<Params> lineRecords(const GridCopy& copy, long long roomKey)
     return out;
 }
 
-void Rec_D9_New(Connection& c, int hiroiKbn, long long roomKey, const GridCopy& copy,
-                std::set<std::pair<QString, QString>>* storedFinishes)
+void rewriteKeyedRows(Connection& c, const KeyedRows& k, const std::vector<Params>& rows,
+                      const std::function<void(const platform::db::RowArray&, int)>& eachStored)
 {
-    const Tables t = tablesOf(hiroiKbn);
-    const QStringList& cols = lineColumns();
-    static const int item = int(cols.indexOf(QStringLiteral("キー２"))), line = int(cols.indexOf(QStringLiteral("キー３"))),
-                     part = int(cols.indexOf(QStringLiteral("仕上部位ｺｰﾄﾞ"))),
-                     finish = int(cols.indexOf(QStringLiteral("仕上仕上ｺｰﾄﾞ")));
+    const int first = int(k.columns.indexOf(k.keys.first));
+    const int second = k.keys.second.isEmpty() ? -1 : int(k.columns.indexOf(k.keys.second));
     using Key = std::pair<std::int64_t, std::int64_t>;
-    const auto keyOf = [](const Value& a, const Value& b) {
-        return Key{a.isNumeric() ? a.toInt() : -1, b.isNumeric() ? b.toInt() : -1};
-    };
-    // The stored lines, every column as the lines are written, by (キー２, キー３).
-    platform::db::RowArray rows;
+    const auto number = [](const Value& v) -> std::int64_t { return v.isNumeric() ? v.toInt() : -1; };
+    // The stored rows, every column as the rows are written, by their key.
+    platform::db::RowArray stored;
     {
-        auto rs = c.query(QStringLiteral("SELECT %1 FROM %2 WHERE キー１ = ?").arg(cols.join(u','), t.lines), {Value(roomKey)});
+        auto rs = c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(k.columns.join(u','), k.table, k.where), k.whereValues);
         if (!rs->eof())
-            rows = rs->getRows();
+            stored = rs->getRows();
     }
-    std::map<Key, int> stored;
-    for (int r = 0; r < rows.rowCount; ++r) {
-        if (storedFinishes)
-            storedFinishes->insert({text(rows.at(part, r)), text(rows.at(finish, r))});
-        stored.emplace(keyOf(rows.at(item, r), rows.at(line, r)), r);
+    std::map<Key, int> at;
+    for (int r = 0; r < stored.rowCount; ++r) {
+        if (eachStored)
+            eachStored(stored, r);
+        at.emplace(Key{number(stored.at(first, r)), second < 0 ? 0 : number(stored.at(second, r))}, r);
     }
-    // A line stored with the same values in every column stays; the others
-    // go and the lines of the copy not stored so are inserted.
-    const std::vector<Params> recs = lineRecords(copy, roomKey);
-    const size_t storedCount = stored.size();
+    // A row stored with the same values in every column stays; the others
+    // go and the rows not stored so are inserted.
+    const size_t storedCount = at.size();
     std::vector<size_t> inserts;
-    for (size_t i = 0; i < recs.size(); ++i) {
-        const Params& rec = recs[i];
-        const auto it = stored.find(keyOf(rec[size_t(item)], rec[size_t(line)]));
-        bool same = it != stored.end() && rec.size() == size_t(rows.fieldCount);
-        for (int col = 0; same && col < rows.fieldCount; ++col)
-            same = rows.at(col, it->second) == rec[size_t(col)];
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Params& row = rows[i];
+        const auto it = at.find(Key{number(row[size_t(first)]), second < 0 ? 0 : number(row[size_t(second)])});
+        bool same = it != at.end() && row.size() == size_t(stored.fieldCount);
+        for (int col = 0; same && col < stored.fieldCount; ++col)
+            same = stored.at(col, it->second) == row[size_t(col)];
         if (same)
-            stored.erase(it);
+            at.erase(it);
         else
             inserts.push_back(i);
     }
-    if (stored.size() == storedCount) {
+    if (at.size() == storedCount) {
         if (storedCount > 0)
-            c.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ?").arg(t.lines), {Value(roomKey)});
+            c.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(k.table, k.where), k.whereValues);
     } else {
-        // By item: "(キー２ = ? AND キー３ IN (?, …))", some 100 lines a statement.
-        for (auto it = stored.begin(); it != stored.end();) {
-            Params p{Value(roomKey)};
-            QStringList terms;
-            for (size_t n = 0; it != stored.end() && n < platform::db::kKeyPairChunk;) {
-                const std::int64_t k2 = it->first.first;
-                p.push_back(Value(static_cast<long long>(k2)));
+        // By the first key: "(first = ? AND second IN (?, …))", or "first IN
+        // (?, …)" for a key of one column; some 100 rows a statement.
+        for (auto it = at.begin(); it != at.end();) {
+            Params p = k.whereValues;
+            QStringList terms, alone;
+            for (size_t n = 0; it != at.end() && n < platform::db::kKeyPairChunk;) {
+                if (second < 0) {
+                    p.push_back(Value(static_cast<long long>(it->first.first)));
+                    alone << QStringLiteral("?");
+                    ++it, ++n;
+                    continue;
+                }
+                const std::int64_t head = it->first.first;
+                p.push_back(Value(static_cast<long long>(head)));
                 QStringList marks;
-                for (; it != stored.end() && it->first.first == k2 && n < platform::db::kKeyPairChunk; ++it, ++n) {
+                for (; it != at.end() && it->first.first == head && n < platform::db::kKeyPairChunk; ++it, ++n) {
                     p.push_back(Value(static_cast<long long>(it->first.second)));
                     marks << QStringLiteral("?");
                 }
-                terms << QStringLiteral("(キー２ = ? AND キー３ IN (%1))").arg(marks.join(u','));
+                terms << QStringLiteral("(%1 = ? AND %2 IN (%3))").arg(k.keys.first, k.keys.second, marks.join(u','));
             }
-            c.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ? AND (%2)").arg(t.lines, terms.join(QStringLiteral(" OR "))), p);
+            if (second < 0)
+                terms << QStringLiteral("%1 IN (%2)").arg(k.keys.first, alone.join(u','));
+            c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 AND (%3)").arg(k.table, k.where, terms.join(QStringLiteral(" OR "))), p);
         }
     }
     if (!inserts.empty())
-        c.bulkInsert(t.lines, cols, inserts.size(), [&](size_t n) { return std::span<const Value>(recs[inserts[n]]); });
+        c.bulkInsert(k.table, k.columns, inserts.size(), [&](size_t n) { return std::span<const Value>(rows[inserts[n]]); });
+}
+
+void Rec_D9_New(Connection& c, int hiroiKbn, long long roomKey, const GridCopy& copy,
+                std::set<std::pair<QString, QString>>* storedFinishes)
+{
+    const QStringList& cols = lineColumns();
+    static const int part = int(cols.indexOf(QStringLiteral("仕上部位ｺｰﾄﾞ"))),
+                     finish = int(cols.indexOf(QStringLiteral("仕上仕上ｺｰﾄﾞ")));
+    const KeyedRows k{tablesOf(hiroiKbn).lines, cols, QStringLiteral("キー１ = ?"), {Value(roomKey)},
+                      {QStringLiteral("キー２"), QStringLiteral("キー３")}};
+    rewriteKeyedRows(c, k, lineRecords(copy, roomKey), [&](const platform::db::RowArray& a, int r) {
+        if (storedFinishes)
+            storedFinishes->insert({text(a.at(part, r)), text(a.at(finish, r))});
+    });
 }
 
 bool isPairNameCol(int c)

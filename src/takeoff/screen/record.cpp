@@ -638,10 +638,8 @@ void Memory_Save(const OpenRoom& room, Connection& c)
         throw platform::Error(5,
                               QString::number(over) + QStringLiteral("行目:メモリ式は１０行までしか登録できません。"));
     const Tables t = tablesOf(room.hiroiKbn);
-    c.execute(QStringLiteral("DELETE FROM ﾒﾓﾘ式物件 WHERE タイプ区分 = ? AND キー１ = ?"),
-              {Value(t.memoryKind), Value(room.heyaKey1)});
     const GridModel& g = room.memory;
-    std::vector<std::vector<Value>> rows;
+    std::vector<Params> rows;
     for (int r = 1; r <= std::min(RowCount, g.maxRows()); ++r) {
         if (blank(g.text(Kigo, r)))
             continue;
@@ -651,9 +649,11 @@ void Memory_Save(const OpenRoom& room, Connection& c)
                         Value(g.text(Kigo, r).trimmed().left(2)), Value(func::SjisCutB(kyotu::DelCrLf(g.text(Siki, r)), 54)),
                         Value(Currency::fromDouble(v)), Value(func::SjisCutB(kyotu::DelCrLf(g.text(Comment, r)), 60))});
     }
-    // The formulas in one insert.
-    if (!rows.empty())
-        c.bulkInsert(QStringLiteral("ﾒﾓﾘ式物件"), memoryColumns(), rows);
+    // Formulas stored as they are stay; the others in one insert.
+    rewriteKeyedRows(c,
+                     {QStringLiteral("ﾒﾓﾘ式物件"), memoryColumns(), QStringLiteral("タイプ区分 = ? AND キー１ = ?"),
+                      {Value(t.memoryKind), Value(room.heyaKey1)}, {QStringLiteral("コード"), QString()}},
+                     rows);
 }
 
 void tidyHeaderCells(OpenRoom& room)
