@@ -194,8 +194,8 @@ std::set<std::pair<QString, QString>> listedKeys(Connection& c, const std::vecto
 }
 
 // The list lines of `keys`, each with its spec lines: the lines in one
-// statement, then the spec rows that exist (most lines have none) by the
-// same join, keyed by the line they belong to.
+// statement with the number of spec rows of each, then, when any has some,
+// the spec rows by the same join, keyed by the line they belong to.
 std::map<std::pair<QString, QString>, std::vector<ListLine>> readListLines(
     Connection& c, const std::vector<std::pair<QString, QString>>& keys)
 {
@@ -211,38 +211,48 @@ std::map<std::pair<QString, QString>, std::vector<ListLine>> readListLines(
                                                              keys.begin() + long(std::min(keys.size(), i + 100)));
         Params p, specParams;
         const QString where = keyConditions(chunk, p);
-        // Spec rows by (part, finish, 枝番) of their line.
-        std::map<std::tuple<QString, QString, long long>, std::vector<std::pair<QString, QString>>> specs;
-        // Driven from the spec rows' own key, so that finishes without any
-        // cost one index probe each.
-        const QString specWhere = keyConditions(chunk, specParams, true);
-        auto rs = c.query(QStringLiteral("SELECT b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, b1.枝番, b2.部位コード, %1 FROM O_仕上ﾘｽﾄB2 b2 "
-                                         "JOIN O_仕上ﾘｽﾄB1 b1 ON b1.仕上表部位ｺｰﾄﾞ = b2.部位コード "
-                                         "AND b1.仕上表仕上ｺｰﾄﾞ = b2.仕上コード AND b1.枝番 = b2.枝番 WHERE %2")
-                              .arg(spec.join(u','), specWhere),
-                          specParams);
-        if (!rs->eof()) {
-            const platform::db::RowArray a = rs->getRows();
-            for (int r = 0; r < a.rowCount; ++r) {
-                if (a.at(3, r).isNull() || a.at(3, r).isEmpty())
-                    continue;
-                const std::tuple<QString, QString, long long> k{text(a.at(0, r)), text(a.at(1, r)),
-                                                                a.at(2, r).isNumeric() ? a.at(2, r).toInt() : -1};
-                if (specs.count(k))
-                    continue; // a line stored twice keeps its first row
-                auto& lines = specs[k];
-                for (int n = 0; n < Edit_S1::kSpecLines - 1; ++n)
-                    lines.push_back({cell_text::rtrimmed(text(a.at(4 + 2 * n, r))), codeW(text(a.at(5 + 2 * n, r)), 6)});
-            }
-        }
-        rs.reset();
-        rs = c.query(QStringLiteral("SELECT b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, b1.枝番, %1 FROM O_仕上ﾘｽﾄB1 b1 WHERE %2 "
-                                    "ORDER BY b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, b1.枝番")
-                         .arg(cols.join(u','), where),
-                     p);
+        // The lines, each with the number of spec rows it has.
+        auto rs = c.query(QStringLiteral("SELECT b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, b1.枝番, %1, (SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2 b2 "
+                                         "WHERE b1.仕上表部位ｺｰﾄﾞ = b2.部位コード AND b1.仕上表仕上ｺｰﾄﾞ = b2.仕上コード "
+                                         "AND b1.枝番 = b2.枝番) FROM O_仕上ﾘｽﾄB1 b1 WHERE %2 "
+                                         "ORDER BY b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, b1.枝番")
+                              .arg(cols.join(u','), where),
+                          p);
         platform::db::RowArray a;
         if (!rs->eof())
             a = rs->getRows();
+        rs.reset();
+        bool anySpec = false;
+        for (int r = 0; r < a.rowCount && !anySpec; ++r)
+            anySpec = a.at(3 + kCompared, r).isNumeric() && a.at(3 + kCompared, r).toInt() > 0;
+        // Spec rows by (part, finish, 枝番) of their line, read only when a
+        // line has any (most have none).
+        std::map<std::tuple<QString, QString, long long>, std::vector<std::pair<QString, QString>>> specs;
+        if (anySpec) {
+            // Driven from the spec rows' own key, so that finishes without
+            // any cost one index probe each.
+            const QString specWhere = keyConditions(chunk, specParams, true);
+            rs = c.query(QStringLiteral("SELECT b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, b1.枝番, b2.部位コード, %1 FROM O_仕上ﾘｽﾄB2 b2 "
+                                        "JOIN O_仕上ﾘｽﾄB1 b1 ON b1.仕上表部位ｺｰﾄﾞ = b2.部位コード "
+                                        "AND b1.仕上表仕上ｺｰﾄﾞ = b2.仕上コード AND b1.枝番 = b2.枝番 WHERE %2")
+                             .arg(spec.join(u','), specWhere),
+                         specParams);
+            if (!rs->eof()) {
+                const platform::db::RowArray sa = rs->getRows();
+                for (int r = 0; r < sa.rowCount; ++r) {
+                    if (sa.at(3, r).isNull() || sa.at(3, r).isEmpty())
+                        continue;
+                    const std::tuple<QString, QString, long long> k{text(sa.at(0, r)), text(sa.at(1, r)),
+                                                                    sa.at(2, r).isNumeric() ? sa.at(2, r).toInt() : -1};
+                    if (specs.count(k))
+                        continue; // a line stored twice keeps its first row
+                    auto& lines = specs[k];
+                    for (int n = 0; n < Edit_S1::kSpecLines - 1; ++n)
+                        lines.push_back({cell_text::rtrimmed(text(sa.at(4 + 2 * n, r))), codeW(text(sa.at(5 + 2 * n, r)), 6)});
+                }
+            }
+            rs.reset();
+        }
         for (int r = 0; r < a.rowCount; ++r) {
             ListLine l;
             for (int k = 0; k < kCompared; ++k)
