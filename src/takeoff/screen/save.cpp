@@ -194,8 +194,9 @@ std::set<std::pair<QString, QString>> listedKeys(Connection& c, const std::vecto
 }
 
 // The list lines of `keys`, each with its spec lines: the lines in one
-// statement with the number of spec rows of each, then, when any has some,
-// the spec rows by the same join, keyed by the line they belong to.
+// statement that also counts the spec rows of their finishes, then, when
+// there are any, the spec rows by the join with their lines, keyed by the
+// line they belong to.
 std::map<std::pair<QString, QString>, std::vector<ListLine>> readListLines(
     Connection& c, const std::vector<std::pair<QString, QString>>& keys)
 {
@@ -210,28 +211,27 @@ std::map<std::pair<QString, QString>, std::vector<ListLine>> readListLines(
         const std::vector<std::pair<QString, QString>> chunk(keys.begin() + long(i),
                                                              keys.begin() + long(std::min(keys.size(), i + 100)));
         Params p, specParams;
+        // The lines, each with the number of spec rows of the chunk's
+        // finishes (counted once, from the spec rows' own key).
+        const QString specWhere = keyConditions(chunk, specParams, true);
+        p = specParams;
         const QString where = keyConditions(chunk, p);
-        // The lines, each with the number of spec rows it has.
         auto rs = c.query(QStringLiteral("SELECT b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, b1.枝番, %1, (SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2 b2 "
-                                         "WHERE b1.仕上表部位ｺｰﾄﾞ = b2.部位コード AND b1.仕上表仕上ｺｰﾄﾞ = b2.仕上コード "
-                                         "AND b1.枝番 = b2.枝番) FROM O_仕上ﾘｽﾄB1 b1 WHERE %2 "
+                                         "WHERE %2) FROM O_仕上ﾘｽﾄB1 b1 WHERE %3 "
                                          "ORDER BY b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, b1.枝番")
-                              .arg(cols.join(u','), where),
+                              .arg(cols.join(u','), specWhere, where),
                           p);
         platform::db::RowArray a;
         if (!rs->eof())
             a = rs->getRows();
         rs.reset();
-        bool anySpec = false;
-        for (int r = 0; r < a.rowCount && !anySpec; ++r)
-            anySpec = a.at(3 + kCompared, r).isNumeric() && a.at(3 + kCompared, r).toInt() > 0;
-        // Spec rows by (part, finish, 枝番) of their line, read only when a
-        // line has any (most have none).
+        const bool anySpec = a.rowCount > 0 && a.at(3 + kCompared, 0).isNumeric() && a.at(3 + kCompared, 0).toInt() > 0;
+        // Spec rows by (part, finish, 枝番) of their line, read only when the
+        // finishes have any (most have none).
         std::map<std::tuple<QString, QString, long long>, std::vector<std::pair<QString, QString>>> specs;
         if (anySpec) {
             // Driven from the spec rows' own key, so that finishes without
             // any cost one index probe each.
-            const QString specWhere = keyConditions(chunk, specParams, true);
             rs = c.query(QStringLiteral("SELECT b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, b1.枝番, b2.部位コード, %1 FROM O_仕上ﾘｽﾄB2 b2 "
                                         "JOIN O_仕上ﾘｽﾄB1 b1 ON b1.仕上表部位ｺｰﾄﾞ = b2.部位コード "
                                         "AND b1.仕上表仕上ｺｰﾄﾞ = b2.仕上コード AND b1.枝番 = b2.枝番 WHERE %2")
