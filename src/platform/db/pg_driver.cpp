@@ -2472,12 +2472,14 @@ public:
     }
 
     // The BEGIN and the lock go to the server in one round trip.
-    void beginWithUpdateLock(const QString& table) override
+    void beginWithUpdateLock(const QString& table) override { beginWithUpdateLocks({table}); }
+
+    void beginWithUpdateLocks(const std::vector<QString>& tables) override
     {
         if (s_->inTx)
             throw Error(err::OperationNotAllowed, QStringLiteral("トランザクションは既に開始されています。"), kSource);
         try {
-            lockTable(table, "BEGIN; ");
+            lockTables(tables, "BEGIN; ");
         } catch (const Error&) {
             if (s_->conn && PQtransactionStatus(s_->conn) != PQTRANS_IDLE)
                 PQclear(PQexec(s_->conn, "ROLLBACK"));
@@ -2487,25 +2489,28 @@ public:
         s_->savepoint = s_->savepointDirty = s_->timeoutSetInTx = s_->schemaChangedInTx = s_->versionHeld = false;
     }
 
-    void lockForUpdate(const QString& table) override { lockTable(table, ""); }
+    void lockForUpdate(const QString& table) override { lockTables({table}, ""); }
 
-    // The update lock of `table`, after `before` in the same text.
-    void lockTable(const QString& table, const char* before)
+    // The update locks of `tables` in order, after `before` in the same text.
+    void lockTables(const std::vector<QString>& tables, const char* before)
     {
         try {
             // The lock wait is bounded by the command time-out (statement_timeout
             // already is; lock_timeout names the failure as a lock wait).
             const int ms = s_->commandTimeout > 0 ? s_->commandTimeout * 1000 : 0;
-            s_->simple(QString::fromLatin1(before)
-                       + QStringLiteral("SET LOCAL lock_timeout = %1; LOCK TABLE %2.%3 IN SHARE ROW EXCLUSIVE MODE; "
-                                        "SET LOCAL lock_timeout = 0")
-                             .arg(ms)
-                             .arg(quoteIdent(s_->schema), quoteIdent(table)));
+            QString sql = QString::fromLatin1(before) + QStringLiteral("SET LOCAL lock_timeout = %1; ").arg(ms);
+            for (const QString& table : tables)
+                sql += QStringLiteral("LOCK TABLE %1.%2 IN SHARE ROW EXCLUSIVE MODE; ").arg(quoteIdent(s_->schema), quoteIdent(table));
+            s_->simple(sql + QStringLiteral("SET LOCAL lock_timeout = 0"));
         } catch (const Error& e) {
             ErrorInfo info = e.info();
-            if (info.number == err::Timeout)
-                info.description = QStringLiteral("テーブル '%1' の更新ロックを取得できませんでした。").arg(table)
+            if (info.number == err::Timeout) {
+                QStringList names;
+                for (const QString& table : tables)
+                    names << QStringLiteral("'%1'").arg(table);
+                info.description = QStringLiteral("テーブル %1 の更新ロックを取得できませんでした。").arg(names.join(QStringLiteral("、")))
                     + storageFailureText(StorageFailure::Busy, s_->commandTimeout);
+            }
             throw Error(info);
         }
     }

@@ -613,10 +613,7 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
     calls.progress(QStringLiteral("仕上表ﾃﾞｰﾀ更新中"), 0, 100);
     // The write transaction with the update locks of the finish list and of
     // the room table.
-    const auto beginWrite = [&] {
-        c.beginTransWithUpdateLock(kB1);
-        c.lockTableForUpdate(t.rooms);
-    };
+    const auto beginWrite = [&] { c.beginTransWithUpdateLocks({kB1, t.rooms}); };
     try {
         {
             QElapsedTimer clock;
