@@ -30,7 +30,8 @@
 //                              spec rows per finish
 //
 // Each save also reports `write_ms`, its write transaction alone (begin to
-// commit). After the runs the program prints the ratios.
+// commit; the plan is read in it). After the runs the program prints the
+// ratios.
 #include "table_dump.h"
 #include "bench_pg.h"
 #include "raw_sqlite.h"

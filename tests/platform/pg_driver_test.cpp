@@ -684,6 +684,29 @@ TEST_P(PgTest, UpdateLockWaitsAtMostTheCommandTimeout)
     b->rollback();
 }
 
+// The locks of several tables come together: a time-out on any leaves no
+// transaction and none of them held.
+TEST_P(PgTest, UpdateLocksOfSeveralTablesAreAllTakenOrNone)
+{
+    auto a = newDb();
+    a->createTable(table(QStringLiteral("甲"), {col(QStringLiteral("n"), SqlType::Int)}));
+    a->createTable(table(QStringLiteral("乙"), {col(QStringLiteral("n"), SqlType::Int)}));
+    auto b = open(QStringLiteral("db"), 1);
+    auto probe = open(QStringLiteral("db"), 1);
+    a->beginWithUpdateLock(QStringLiteral("乙"));
+    const ErrorInfo e = failure([&] { b->beginWithUpdateLocks({QStringLiteral("甲"), QStringLiteral("乙")}); });
+    EXPECT_EQ(e.number, err::Timeout);
+    EXPECT_TRUE(e.description.contains(QStringLiteral("'乙'")));
+    EXPECT_FALSE(b->inTransaction());
+    probe->beginWithUpdateLock(QStringLiteral("甲")); // not kept by b
+    probe->rollback();
+    a->commit();
+    b->beginWithUpdateLocks({QStringLiteral("甲"), QStringLiteral("乙")});
+    for (const char16_t* t : {u"甲", u"乙"})
+        EXPECT_EQ(failure([&] { probe->beginWithUpdateLock(QString::fromUtf16(t)); }).number, err::Timeout);
+    b->rollback();
+}
+
 TEST_P(PgTest, AFailedStatementDoesNotAbortTheTransaction)
 {
     auto d = newDb();

@@ -280,6 +280,77 @@ TEST_P(ScreenRecordsTest, LinesAreStoredAndReadBackAsTyped)
     }
 }
 
+// A rewrite over stored lines keeps the lines that stay as they are and
+// writes the others: what it leaves must be what writing the new lines into
+// an empty room leaves, whatever changed.
+TEST_P(ScreenRecordsTest, RewritingStoredLinesLeavesWhatWritingThemAfreshLeaves)
+{
+    using Cells = std::vector<std::tuple<int, int, QString>>;
+    const Cells two = {{1, 1, "1"}, {3, 1, "5"}, {8, 1, "床"}, {8, 2, "下地"}, {24, 1, "A"}, {24, 2, "B"},
+                       {1, 3, "2"}, {3, 3, "6"}, {8, 3, "壁"}, {24, 3, "C"}};
+    const auto with = [](Cells cells, const Cells& more) {
+        cells.insert(cells.end(), more.begin(), more.end());
+        return cells;
+    };
+    struct Case {
+        const char* name;
+        Cells before, after;
+    } cases[] = {
+        {"nothing changed", two, two},
+        {"one name of the second line changed", two, with(two, {{8, 2, "下地改"}})},
+        {"one formula of the last item changed", two, with(two, {{24, 3, "C*2"}})},
+        {"the last item removed", two, {{1, 1, "1"}, {3, 1, "5"}, {8, 1, "床"}, {8, 2, "下地"}, {24, 1, "A"}, {24, 2, "B"}}},
+        {"an item added after the others", two, with(two, {{1, 4, "3"}, {3, 4, "7"}, {8, 4, "天井"}, {24, 4, "D"}})},
+        {"a line added to the last item", two, with(two, {{8, 4, "下地3"}, {24, 4, "E"}})},
+        {"an item put before the others (every key moves)",
+         {{1, 1, "2"}, {3, 1, "6"}, {8, 1, "壁"}, {24, 1, "C"}},
+         {{1, 1, "1"}, {3, 1, "5"}, {8, 1, "床"}, {24, 1, "A"}, {1, 2, "2"}, {3, 2, "6"}, {8, 2, "壁"}, {24, 2, "C"}}},
+        {"the first item's finish code changed", two, with(two, {{3, 1, "9"}})},
+        {"every line removed", two, {}},
+        {"lines into an empty room", {}, two},
+    };
+    const auto copyOf = [](const Cells& cells) {
+        platform::GridModel grid(ss::ColumnCount, 100);
+        for (const auto& [col, row, t] : cells)
+            grid.setText(col, row, t);
+        GridCopy copy = takeCopy(grid);
+        wBuf_Format(copy, false);
+        return copy;
+    };
+    const auto write = [&](const Cells& cells, std::set<std::pair<QString, QString>>* finishes = nullptr) {
+        db_->beginTrans();
+        Rec_D9_New(*db_, 1, 1, copyOf(cells), finishes);
+        db_->commitTrans();
+    };
+    const auto finishesStored = [&] {
+        std::set<std::pair<QString, QString>> out;
+        for (auto rs = db_->query(QStringLiteral("SELECT 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ FROM O_仕上拾Ｄ９ WHERE キー１ = 1"));
+             !rs->eof(); rs->moveNext())
+            out.insert({rs->value(0).toDisplayText(), rs->value(1).toDisplayText()});
+        return out;
+    };
+    // Room 2's lines stay whatever room 1's rewrite does.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db_->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９"));
+        db_->beginTrans();
+        Rec_D9_New(*db_, 1, 2, copyOf(two));
+        db_->commitTrans();
+        const QStringList room2 = snapshot({"O_仕上拾Ｄ９"});
+        write(c.after);
+        const QStringList fresh = snapshot({"O_仕上拾Ｄ９"});
+        db_->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ WHERE キー１ = 1"));
+        write(c.before);
+        const auto before = finishesStored();
+        std::set<std::pair<QString, QString>> finishes;
+        write(c.after, &finishes);
+        EXPECT_EQ(snapshot({"O_仕上拾Ｄ９"}), fresh);
+        EXPECT_EQ(finishes, before);
+        db_->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ WHERE キー１ = 1"));
+        EXPECT_EQ(snapshot({"O_仕上拾Ｄ９"}), room2);
+    }
+}
+
 TEST_P(ScreenRecordsTest, TheMaterialHalfReadsTheSameStoredAsBlanksOrZeros)
 {
     room(1, 1, QStringLiteral(" 1"), QStringLiteral("1"));

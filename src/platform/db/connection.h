@@ -118,6 +118,9 @@ public:
     // beginTrans, which stays deferred.
     void beginWriteTrans();
     void beginTransWithUpdateLock(const QString& table);
+    // beginTransWithUpdateLock on the first table, then lockTableForUpdate
+    // on each other in order (PostgreSQL: one exchange with the server).
+    void beginTransWithUpdateLocks(const std::vector<QString>& tables);
     // Inside such a transaction: the update lock of one more table, waited for
     // as beginTransWithUpdateLock waits.
     void lockTableForUpdate(const QString& table);

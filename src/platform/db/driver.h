@@ -99,6 +99,20 @@ public:
     // of one more table, waiting at most the command time-out. A backend
     // whose update lock already covers every table does nothing.
     virtual void lockForUpdate(const QString& storedTableName) { (void)storedTableName; }
+    // beginWithUpdateLock on the first table, then lockForUpdate on each
+    // other in order; a failure leaves no transaction. A backend may send
+    // it all to the server at once.
+    virtual void beginWithUpdateLocks(const std::vector<QString>& storedTableNames)
+    {
+        beginWithUpdateLock(storedTableNames.front());
+        try {
+            for (size_t i = 1; i < storedTableNames.size(); ++i)
+                lockForUpdate(storedTableNames[i]);
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;

@@ -2500,13 +2500,15 @@ public:
         began();
     }
 
-    void beginWithUpdateLock(const QString& table) override
+    // The BEGIN and the lock go to the server in one round trip.
+    void beginWithUpdateLock(const QString& table) override { beginWithUpdateLocks({table}); }
+
+    void beginWithUpdateLocks(const std::vector<QString>& tables) override
     {
         if (s_->inTx)
             throw Error(err::OperationNotAllowed, QStringLiteral("トランザクションは既に開始されています。"), kSource);
-        // The transaction begins with its lock in one round trip.
         try {
-            lockStep(table, QStringLiteral("BEGIN; "));
+            lockTables(tables, "BEGIN; ");
         } catch (const Error&) {
             if (s_->conn && PQtransactionStatus(s_->conn) != PQTRANS_IDLE)
                 PQclear(PQexec(s_->conn, "ROLLBACK"));
@@ -2515,7 +2517,31 @@ public:
         began();
     }
 
-    void lockForUpdate(const QString& table) override { lockStep(table, QString()); }
+    void lockForUpdate(const QString& table) override { lockTables({table}, ""); }
+
+    // The update locks of `tables` in order, after `before` in the same text.
+    void lockTables(const std::vector<QString>& tables, const char* before)
+    {
+        try {
+            // The lock wait is bounded by the command time-out (statement_timeout
+            // already is; lock_timeout names the failure as a lock wait).
+            const int ms = s_->commandTimeout > 0 ? s_->commandTimeout * 1000 : 0;
+            QString sql = QString::fromLatin1(before) + QStringLiteral("SET LOCAL lock_timeout = %1; ").arg(ms);
+            for (const QString& table : tables)
+                sql += QStringLiteral("LOCK TABLE %1.%2 IN SHARE ROW EXCLUSIVE MODE; ").arg(quoteIdent(s_->schema), quoteIdent(table));
+            s_->simple(sql + QStringLiteral("SET LOCAL lock_timeout = 0"));
+        } catch (const Error& e) {
+            ErrorInfo info = e.info();
+            if (info.number == err::Timeout) {
+                QStringList names;
+                for (const QString& table : tables)
+                    names << QStringLiteral("'%1'").arg(table);
+                info.description = QStringLiteral("テーブル %1 の更新ロックを取得できませんでした。").arg(names.join(QStringLiteral("、")))
+                    + storageFailureText(StorageFailure::Busy, s_->commandTimeout);
+            }
+            throw Error(info);
+        }
+    }
 
     void commit() override
     {
@@ -3136,27 +3162,6 @@ private:
     {
         s_->inTx = true;
         s_->savepoint = s_->savepointDirty = s_->timeoutSetInTx = s_->schemaChangedInTx = s_->versionHeld = false;
-    }
-
-    // The update lock of `table`, after the statements of `before` in the
-    // same round trip. The lock wait is bounded by the command time-out
-    // (statement_timeout already is; lock_timeout names the failure as a
-    // lock wait).
-    void lockStep(const QString& table, const QString& before)
-    {
-        try {
-            const int ms = s_->commandTimeout > 0 ? s_->commandTimeout * 1000 : 0;
-            s_->simple(before + QStringLiteral("SET LOCAL lock_timeout = %1; LOCK TABLE %2.%3 IN SHARE ROW EXCLUSIVE MODE; "
-                                               "SET LOCAL lock_timeout = 0")
-                                    .arg(ms)
-                                    .arg(quoteIdent(s_->schema), quoteIdent(table)));
-        } catch (const Error& e) {
-            ErrorInfo info = e.info();
-            if (info.number == err::Timeout)
-                info.description = QStringLiteral("テーブル '%1' の更新ロックを取得できませんでした。").arg(table)
-                    + storageFailureText(StorageFailure::Busy, s_->commandTimeout);
-            throw Error(info);
-        }
     }
 
     using IndexEntry = PgIndexEntry;

@@ -8,9 +8,12 @@
 #include "finishlist/spec_lines.h"
 #include "takeoff/expand/cell_text.h"
 #include "takeoff/screen/record.h"
+#include "platform/db/key_pairs.h"
 #include "platform/value_text.h"
 
 #include <algorithm>
+#include <map>
+#include <span>
 
 using platform::CellRange;
 using platform::GridModel;
@@ -518,14 +521,87 @@ std::vector<Params> lineRecords(const GridCopy& copy, long long roomKey)
     return out;
 }
 
-void Rec_D9_New(Connection& c, int hiroiKbn, long long roomKey, const GridCopy& copy)
+void rewriteKeyedRows(Connection& c, const KeyedRows& k, const std::vector<Params>& rows,
+                      const std::function<void(const platform::db::RowArray&, int)>& eachStored)
 {
-    const Tables t = tablesOf(hiroiKbn);
-    c.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ?").arg(t.lines), {Value(roomKey)});
-    const std::vector<Params> recs = lineRecords(copy, roomKey);
-    if (recs.empty())
-        return;
-    c.bulkInsert(t.lines, lineColumns(), recs);
+    const int first = int(k.columns.indexOf(k.keys.first));
+    const int second = k.keys.second.isEmpty() ? -1 : int(k.columns.indexOf(k.keys.second));
+    using Key = std::pair<std::int64_t, std::int64_t>;
+    const auto number = [](const Value& v) -> std::int64_t { return v.isNumeric() ? v.toInt() : -1; };
+    // The stored rows, every column as the rows are written, by their key.
+    platform::db::RowArray stored;
+    {
+        auto rs = c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(k.columns.join(u','), k.table, k.where), k.whereValues);
+        if (!rs->eof())
+            stored = rs->getRows();
+    }
+    std::map<Key, int> at;
+    for (int r = 0; r < stored.rowCount; ++r) {
+        if (eachStored)
+            eachStored(stored, r);
+        at.emplace(Key{number(stored.at(first, r)), second < 0 ? 0 : number(stored.at(second, r))}, r);
+    }
+    // A row stored with the same values in every column stays; the others
+    // go and the rows not stored so are inserted.
+    const size_t storedCount = at.size();
+    std::vector<size_t> inserts;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Params& row = rows[i];
+        const auto it = at.find(Key{number(row[size_t(first)]), second < 0 ? 0 : number(row[size_t(second)])});
+        bool same = it != at.end() && row.size() == size_t(stored.fieldCount);
+        for (int col = 0; same && col < stored.fieldCount; ++col)
+            same = stored.at(col, it->second) == row[size_t(col)];
+        if (same)
+            at.erase(it);
+        else
+            inserts.push_back(i);
+    }
+    if (at.size() == storedCount) {
+        if (storedCount > 0)
+            c.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(k.table, k.where), k.whereValues);
+    } else {
+        // By the first key: "(first = ? AND second IN (?, …))", or "first IN
+        // (?, …)" for a key of one column; some 100 rows a statement.
+        for (auto it = at.begin(); it != at.end();) {
+            Params p = k.whereValues;
+            QStringList terms, alone;
+            for (size_t n = 0; it != at.end() && n < platform::db::kKeyPairChunk;) {
+                if (second < 0) {
+                    p.push_back(Value(static_cast<long long>(it->first.first)));
+                    alone << QStringLiteral("?");
+                    ++it, ++n;
+                    continue;
+                }
+                const std::int64_t head = it->first.first;
+                p.push_back(Value(static_cast<long long>(head)));
+                QStringList marks;
+                for (; it != at.end() && it->first.first == head && n < platform::db::kKeyPairChunk; ++it, ++n) {
+                    p.push_back(Value(static_cast<long long>(it->first.second)));
+                    marks << QStringLiteral("?");
+                }
+                terms << QStringLiteral("(%1 = ? AND %2 IN (%3))").arg(k.keys.first, k.keys.second, marks.join(u','));
+            }
+            if (second < 0)
+                terms << QStringLiteral("%1 IN (%2)").arg(k.keys.first, alone.join(u','));
+            c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 AND (%3)").arg(k.table, k.where, terms.join(QStringLiteral(" OR "))), p);
+        }
+    }
+    if (!inserts.empty())
+        c.bulkInsert(k.table, k.columns, inserts.size(), [&](size_t n) { return std::span<const Value>(rows[inserts[n]]); });
+}
+
+void Rec_D9_New(Connection& c, int hiroiKbn, long long roomKey, const GridCopy& copy,
+                std::set<std::pair<QString, QString>>* storedFinishes)
+{
+    const QStringList& cols = lineColumns();
+    static const int part = int(cols.indexOf(QStringLiteral("仕上部位ｺｰﾄﾞ"))),
+                     finish = int(cols.indexOf(QStringLiteral("仕上仕上ｺｰﾄﾞ")));
+    const KeyedRows k{tablesOf(hiroiKbn).lines, cols, QStringLiteral("キー１ = ?"), {Value(roomKey)},
+                      {QStringLiteral("キー２"), QStringLiteral("キー３")}};
+    rewriteKeyedRows(c, k, lineRecords(copy, roomKey), [&](const platform::db::RowArray& a, int r) {
+        if (storedFinishes)
+            storedFinishes->insert({text(a.at(part, r)), text(a.at(finish, r))});
+    });
 }
 
 bool isPairNameCol(int c)

@@ -15,6 +15,9 @@
 
 #include <QString>
 #include <array>
+#include <functional>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace modMstBuf { class MstBuf; }
@@ -106,8 +109,29 @@ int reservedFinishRow(const GridCopy& copy);
 const QStringList& lineColumns();
 std::vector<platform::db::Params> lineRecords(const GridCopy& copy, long long roomKey);
 
-// `Rec_D9_New`: deletes the room's lines and inserts the lines of the
-// (normalised) copy, inside the caller's transaction. Failures are thrown.
-void Rec_D9_New(platform::db::Connection& c, int hiroiKbn, long long roomKey, const GridCopy& copy);
+// Rows of one table under a condition, each found by an integer key of one
+// or two of its columns.
+struct KeyedRows {
+    QString table;
+    QStringList columns;                // the columns written, the key's among them
+    QString where;                      // the rows' condition, with its values
+    platform::db::Params whereValues;
+    std::pair<QString, QString> keys;   // the key's columns (the second empty for a key of one)
+};
+// The rows under `k.where` made `rows` (values of `k.columns` in order),
+// inside the caller's transaction. The stored rows are read first (each
+// handed to `eachStored`); a row stored with every value it is to have
+// stays as it is, the others are deleted and the rows not stored so
+// inserted (in one insert), so that what is stored afterwards is what
+// deleting them all and inserting `rows` would leave.
+void rewriteKeyedRows(platform::db::Connection& c, const KeyedRows& k, const std::vector<platform::db::Params>& rows,
+                      const std::function<void(const platform::db::RowArray&, int)>& eachStored = {});
+
+// `Rec_D9_New`: the room's lines made the lines of the (normalised) copy
+// by rewriteKeyedRows (key キー２, キー３), inside the caller's transaction.
+// With `storedFinishes`, the (part, finish) codes the stored lines had are
+// added to it. Failures are thrown.
+void Rec_D9_New(platform::db::Connection& c, int hiroiKbn, long long roomKey, const GridCopy& copy,
+                std::set<std::pair<QString, QString>>* storedFinishes = nullptr);
 
 } // namespace takeoff::screen

@@ -117,6 +117,13 @@ std::array<Currency, 20> sidesOf(const OpenRoom& room)
     return shape::calc(s).sideTable();
 }
 
+// The columns of a memory formula row, in the order the save writes them.
+const QStringList& memoryColumns()
+{
+    static const QStringList cols = QStringLiteral("タイプ区分,キー１,コード,記号,計算式,計,コメント").split(u',');
+    return cols;
+}
+
 } // namespace
 
 Tables tablesOf(int hiroiKbn)
@@ -439,8 +446,12 @@ WriteResult Rec_D1_New_Upd(OpenRoom& room, Connection& c)
     const Tables t = tablesOf(room.hiroiKbn);
     WriteResult res;
     bool add = room.newRoom || room.heyaKey1 == 0;
+    const bool misc = room.category == Misc;
+    // A miscellaneous room's source floor follows the source room number
+    // its row holds; any other room's row is found by its update, and a row
+    // that is not there is added.
     QString storedSrcNo;
-    if (!add) {
+    if (!add && misc) {
         auto rs = c.query(QStringLiteral("SELECT 元の部屋部屋ＮＯ FROM %1 WHERE キー１ = ?").arg(t.rooms),
                           {Value(room.heyaKey1)});
         if (rs->eof())
@@ -449,15 +460,8 @@ WriteResult Rec_D1_New_Upd(OpenRoom& room, Connection& c)
             storedSrcNo = text(rs->value(0));
     }
     long long key1 = room.heyaKey1;
-    if (add) {
-        const auto keys = newRoomKeys(c, t, room.category);
-        key1 = keys.first;
-        res.key2 = keys.second;
-        res.inserted = true;
-    }
 
     const GridModel& d11 = room.spD11;
-    const bool misc = room.category == Misc;
     const bool interior = room.category == Interior;
     std::vector<std::pair<QString, Value>> cols;
     auto set = [&](const QString& name, const Value& v) { cols.emplace_back(name, v); };
@@ -533,6 +537,11 @@ WriteResult Rec_D1_New_Upd(OpenRoom& room, Connection& c)
         } else if (interior) {
             for (int p = 0; p < shape::PositionCount; ++p)
                 set(shape::stateColumn(shape::Position(p)), Value(room.shape.cuts[size_t(p)].stat));
+            // The corner columns of the shape editor (a shot room keeps them Null).
+            for (const auto& d : shape::dimColumns()) {
+                const shape::Cut& k = room.shape.cuts[d.pos];
+                set(QString::fromUtf16(d.column), Value(Currency::fromDouble(d.axis == 'x' ? k.x : d.axis == 'y' ? k.y : k.z)));
+            }
         }
     }
     set(QStringLiteral("ショットコード"), Value(room.shotCode));
@@ -545,7 +554,22 @@ WriteResult Rec_D1_New_Upd(OpenRoom& room, Connection& c)
         names << n;
         p.push_back(v);
     }
+    if (!add) {
+        QStringList sets;
+        for (const QString& n : names)
+            sets << n + QStringLiteral(" = ?");
+        Params up = p;
+        up.push_back(Value(key1));
+        const long long n = c.execute(QStringLiteral("UPDATE %1 SET %2 WHERE キー１ = ?").arg(t.rooms, sets.join(u',')), up);
+        if (n == 0 && misc)
+            return res; // the row vanished between the two reads
+        add = n == 0;
+    }
     if (add) {
+        const auto keys = newRoomKeys(c, t, room.category);
+        key1 = keys.first;
+        res.key2 = keys.second;
+        res.inserted = true;
         names << QStringLiteral("キー１") << QStringLiteral("キー２") << QStringLiteral("連番");
         p.push_back(Value(key1));
         p.push_back(Value(res.key2));
@@ -553,14 +577,6 @@ WriteResult Rec_D1_New_Upd(OpenRoom& room, Connection& c)
         c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(t.rooms, names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u',')),
                   p);
-    } else {
-        QStringList sets;
-        for (const QString& n : names)
-            sets << n + QStringLiteral(" = ?");
-        p.push_back(Value(key1));
-        const long long n = c.execute(QStringLiteral("UPDATE %1 SET %2 WHERE キー１ = ?").arg(t.rooms, sets.join(u',')), p);
-        if (n == 0)
-            return res; // the row vanished between the two reads
     }
     res.written = true;
     res.key1 = key1;
@@ -572,31 +588,28 @@ WriteResult Rec_D1_New_Upd(OpenRoom& room, Connection& c)
         shot::deleteOutline(c, room.shotCodeRemoved);
 
     if (interior) {
-        // The corner columns of the shape editor (a shot room keeps them Null).
-        if (room.shotCode == 0) {
-            QStringList sets;
-            Params cp;
-            for (const auto& d : shape::dimColumns()) {
-                const shape::Cut& k = room.shape.cuts[d.pos];
-                sets << QString::fromUtf16(d.column) + QStringLiteral(" = ?");
-                cp.push_back(Value(Currency::fromDouble(d.axis == 'x' ? k.x : d.axis == 'y' ? k.y : k.z)));
-            }
-            cp.push_back(Value(key1));
-            c.execute(QStringLiteral("UPDATE %1 SET %2 WHERE キー１ = ?").arg(t.rooms, sets.join(u',')), cp);
-        }
-        // The shape row.
-        c.execute(QStringLiteral("DELETE FROM %1 WHERE 部屋形状キー１ = ?").arg(t.shapes), {Value(key1)});
+        // The shape row (one a room, by its key): updated where it is,
+        // else added; a shot room has none.
+        if (room.shotCode != 0)
+            c.execute(QStringLiteral("DELETE FROM %1 WHERE 部屋形状キー１ = ?").arg(t.shapes), {Value(key1)});
         if (room.shotCode == 0) {
             const auto sides = sidesOf(room);
-            QStringList sc{QStringLiteral("部屋形状キー１")};
-            Params sp{Value(key1)};
+            QStringList sc, sets;
+            Params sp;
             for (int i = 0; i < 20; ++i) {
                 sc << QString(QChar(u'A' + i));
+                sets << sc.back() + QStringLiteral(" = ?");
                 sp.push_back(Value(sides[size_t(i)]));
             }
-            c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(t.shapes, sc.join(u','), QStringList(sc.size(), QStringLiteral("?")).join(u',')),
-                      sp);
+            sp.push_back(Value(key1));
+            if (c.execute(QStringLiteral("UPDATE %1 SET %2 WHERE 部屋形状キー１ = ?").arg(t.shapes, sets.join(u',')), sp) == 0) {
+                sc.prepend(QStringLiteral("部屋形状キー１"));
+                sp.pop_back();
+                sp.insert(sp.begin(), Value(key1));
+                c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(t.shapes, sc.join(u','), QStringList(sc.size(), QStringLiteral("?")).join(u',')),
+                          sp);
+            }
             // The pillar rows held in memory.
             if (room.hashiraFlg || room.hashiraMarked || !room.hashiraBuf.empty()) {
                 Del_Hashiragata(c, room.hiroiKbn, key1);
@@ -625,21 +638,22 @@ void Memory_Save(const OpenRoom& room, Connection& c)
         throw platform::Error(5,
                               QString::number(over) + QStringLiteral("行目:メモリ式は１０行までしか登録できません。"));
     const Tables t = tablesOf(room.hiroiKbn);
-    c.execute(QStringLiteral("DELETE FROM ﾒﾓﾘ式物件 WHERE タイプ区分 = ? AND キー１ = ?"),
-              {Value(t.memoryKind), Value(room.heyaKey1)});
     const GridModel& g = room.memory;
-    int code = 0;
+    std::vector<Params> rows;
     for (int r = 1; r <= std::min(RowCount, g.maxRows()); ++r) {
         if (blank(g.text(Kigo, r)))
             continue;
         double v = 0;
         roomcalc::numericText(g.text(Kei, r).trimmed().remove(u','), v);
-        c.execute(QStringLiteral("INSERT INTO ﾒﾓﾘ式物件 (タイプ区分, キー１, コード, 記号, 計算式, 計, コメント) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                  {Value(t.memoryKind), Value(room.heyaKey1), Value(++code), Value(g.text(Kigo, r).trimmed().left(2)),
-                   Value(func::SjisCutB(kyotu::DelCrLf(g.text(Siki, r)), 54)), Value(Currency::fromDouble(v)),
-                   Value(func::SjisCutB(kyotu::DelCrLf(g.text(Comment, r)), 60))});
+        rows.push_back({Value(t.memoryKind), Value(room.heyaKey1), Value(int(rows.size()) + 1),
+                        Value(g.text(Kigo, r).trimmed().left(2)), Value(func::SjisCutB(kyotu::DelCrLf(g.text(Siki, r)), 54)),
+                        Value(Currency::fromDouble(v)), Value(func::SjisCutB(kyotu::DelCrLf(g.text(Comment, r)), 60))});
     }
+    // Formulas stored as they are stay; the others in one insert.
+    rewriteKeyedRows(c,
+                     {QStringLiteral("ﾒﾓﾘ式物件"), memoryColumns(), QStringLiteral("タイプ区分 = ? AND キー１ = ?"),
+                      {Value(t.memoryKind), Value(room.heyaKey1)}, {QStringLiteral("コード"), QString()}},
+                     rows);
 }
 
 void tidyHeaderCells(OpenRoom& room)

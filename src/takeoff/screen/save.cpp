@@ -194,8 +194,9 @@ std::set<std::pair<QString, QString>> listedKeys(Connection& c, const std::vecto
 }
 
 // The list lines of `keys`, each with its spec lines: the lines in one
-// statement, then the spec rows that exist (most lines have none) by the
-// same join, keyed by the line they belong to.
+// statement that also counts the spec rows of their finishes, then, when
+// there are any, the spec rows by the join with their lines, keyed by the
+// line they belong to.
 std::map<std::pair<QString, QString>, std::vector<ListLine>> readListLines(
     Connection& c, const std::vector<std::pair<QString, QString>>& keys)
 {
@@ -210,39 +211,48 @@ std::map<std::pair<QString, QString>, std::vector<ListLine>> readListLines(
         const std::vector<std::pair<QString, QString>> chunk(keys.begin() + long(i),
                                                              keys.begin() + long(std::min(keys.size(), i + 100)));
         Params p, specParams;
-        const QString where = keyConditions(chunk, p);
-        // Spec rows by (part, finish, 枝番) of their line.
-        std::map<std::tuple<QString, QString, long long>, std::vector<std::pair<QString, QString>>> specs;
-        // Driven from the spec rows' own key, so that finishes without any
-        // cost one index probe each.
+        // The lines, each with the number of spec rows of the chunk's
+        // finishes (counted once, from the spec rows' own key).
         const QString specWhere = keyConditions(chunk, specParams, true);
-        auto rs = c.query(QStringLiteral("SELECT b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, b1.枝番, b2.部位コード, %1 FROM O_仕上ﾘｽﾄB2 b2 "
-                                         "JOIN O_仕上ﾘｽﾄB1 b1 ON b1.仕上表部位ｺｰﾄﾞ = b2.部位コード "
-                                         "AND b1.仕上表仕上ｺｰﾄﾞ = b2.仕上コード AND b1.枝番 = b2.枝番 WHERE %2")
-                              .arg(spec.join(u','), specWhere),
-                          specParams);
-        if (!rs->eof()) {
-            const platform::db::RowArray a = rs->getRows();
-            for (int r = 0; r < a.rowCount; ++r) {
-                if (a.at(3, r).isNull() || a.at(3, r).isEmpty())
-                    continue;
-                const std::tuple<QString, QString, long long> k{text(a.at(0, r)), text(a.at(1, r)),
-                                                                a.at(2, r).isNumeric() ? a.at(2, r).toInt() : -1};
-                if (specs.count(k))
-                    continue; // a line stored twice keeps its first row
-                auto& lines = specs[k];
-                for (int n = 0; n < Edit_S1::kSpecLines - 1; ++n)
-                    lines.push_back({cell_text::rtrimmed(text(a.at(4 + 2 * n, r))), codeW(text(a.at(5 + 2 * n, r)), 6)});
-            }
-        }
-        rs.reset();
-        rs = c.query(QStringLiteral("SELECT b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, b1.枝番, %1 FROM O_仕上ﾘｽﾄB1 b1 WHERE %2 "
-                                    "ORDER BY b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, b1.枝番")
-                         .arg(cols.join(u','), where),
-                     p);
+        p = specParams;
+        const QString where = keyConditions(chunk, p);
+        auto rs = c.query(QStringLiteral("SELECT b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, b1.枝番, %1, (SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2 b2 "
+                                         "WHERE %2) FROM O_仕上ﾘｽﾄB1 b1 WHERE %3 "
+                                         "ORDER BY b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, b1.枝番")
+                              .arg(cols.join(u','), specWhere, where),
+                          p);
         platform::db::RowArray a;
         if (!rs->eof())
             a = rs->getRows();
+        rs.reset();
+        const bool anySpec = a.rowCount > 0 && a.at(3 + kCompared, 0).isNumeric() && a.at(3 + kCompared, 0).toInt() > 0;
+        // Spec rows by (part, finish, 枝番) of their line, read only when the
+        // finishes have any (most have none).
+        std::map<std::tuple<QString, QString, long long>, std::vector<std::pair<QString, QString>>> specs;
+        if (anySpec) {
+            // Driven from the spec rows' own key, so that finishes without
+            // any cost one index probe each.
+            rs = c.query(QStringLiteral("SELECT b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, b1.枝番, b2.部位コード, %1 FROM O_仕上ﾘｽﾄB2 b2 "
+                                        "JOIN O_仕上ﾘｽﾄB1 b1 ON b1.仕上表部位ｺｰﾄﾞ = b2.部位コード "
+                                        "AND b1.仕上表仕上ｺｰﾄﾞ = b2.仕上コード AND b1.枝番 = b2.枝番 WHERE %2")
+                             .arg(spec.join(u','), specWhere),
+                         specParams);
+            if (!rs->eof()) {
+                const platform::db::RowArray sa = rs->getRows();
+                for (int r = 0; r < sa.rowCount; ++r) {
+                    if (sa.at(3, r).isNull() || sa.at(3, r).isEmpty())
+                        continue;
+                    const std::tuple<QString, QString, long long> k{text(sa.at(0, r)), text(sa.at(1, r)),
+                                                                    sa.at(2, r).isNumeric() ? sa.at(2, r).toInt() : -1};
+                    if (specs.count(k))
+                        continue; // a line stored twice keeps its first row
+                    auto& lines = specs[k];
+                    for (int n = 0; n < Edit_S1::kSpecLines - 1; ++n)
+                        lines.push_back({cell_text::rtrimmed(text(sa.at(4 + 2 * n, r))), codeW(text(sa.at(5 + 2 * n, r)), 6)});
+                }
+            }
+            rs.reset();
+        }
         for (int r = 0; r < a.rowCount; ++r) {
             ListLine l;
             for (int k = 0; k < kCompared; ++k)
@@ -601,47 +611,62 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
     const long long keptShot = room.shotCode;
     const Tables t = tablesOf(room.hiroiKbn);
     calls.progress(QStringLiteral("仕上表ﾃﾞｰﾀ更新中"), 0, 100);
+    // The write transaction with the update locks of the finish list and of
+    // the room table.
+    const auto beginWrite = [&] { c.beginTransWithUpdateLocks({kB1, t.rooms}); };
     try {
         {
-            // 1. The plan, read-only.
-            Plan plan = makePlan(room, c, copy, mode, o);
-            calls.progress(QStringLiteral("仕上表ﾃﾞｰﾀ更新中"), 50, 100);
-            // 2. The dialog, with no lock held.
-            int choice = 0;
-            if (!plan.diffs.empty()) {
-                calls.mismatchLines(plan.copy, plan.index);
-                if (calls.askReplace(jsInfoRows(plan.diffs)))
-                    choice = 1;
-                else if (platform::msgBox(QStringLiteral("新しい仕上ｺｰﾄﾞで登録しますか？"),
-                                          mb::YesNo | mb::Question | mb::DefaultButton2, QStringLiteral("確認"))
-                         == mb::Yes)
-                    choice = 2;
-                else
-                    choice = 3;
-            }
-            out.diffs = plan.diffs;
-            out.choice = choice;
-            if (choice == 3) {
-                calls.progress({}, 0, 0);
-                return out;
-            }
-            // 3. One write transaction.
             QElapsedTimer clock;
-            clock.start();
             try {
-                c.beginTransWithUpdateLock(kB1);
-                c.lockTableForUpdate(t.rooms);
-                // What the plan assumed still holds.
-                std::vector<std::pair<QString, QString>> keys;
-                for (const FinishKey& k : plan.index)
-                    if (isFinishKey(k))
-                        keys.push_back(listKey(k, misc));
-                if (mode == SaveMode::InPlace ? listedKeys(c, keys) != plan.listed
-                                              : readListLines(c, keys) != plan.listLines)
-                    throw Replan{};
+                // 1. The plan, read under the locks of the write: when the
+                // room agrees with the list no dialog comes between, and the
+                // write goes on from what the plan read.
+                clock.start();
+                beginWrite();
+                Plan plan = makePlan(room, c, copy, mode, o);
+                calls.progress(QStringLiteral("仕上表ﾃﾞｰﾀ更新中"), 50, 100);
+                // 2. The dialog, with no lock held.
+                int choice = 0;
+                if (!plan.diffs.empty()) {
+                    c.rollbackTrans();
+                    calls.mismatchLines(plan.copy, plan.index);
+                    if (calls.askReplace(jsInfoRows(plan.diffs)))
+                        choice = 1;
+                    else if (platform::msgBox(QStringLiteral("新しい仕上ｺｰﾄﾞで登録しますか？"),
+                                              mb::YesNo | mb::Question | mb::DefaultButton2, QStringLiteral("確認"))
+                             == mb::Yes)
+                        choice = 2;
+                    else
+                        choice = 3;
+                }
+                out.diffs = plan.diffs;
+                out.choice = choice;
+                if (choice == 3) {
+                    calls.progress({}, 0, 0);
+                    return out;
+                }
+                // 3. The write transaction; after the dialog it is begun
+                // again and first finds what the plan read still as it was.
+                if (choice != 0) {
+                    clock.start();
+                    beginWrite();
+                    std::vector<std::pair<QString, QString>> keys;
+                    for (const FinishKey& k : plan.index)
+                        if (isFinishKey(k))
+                            keys.push_back(listKey(k, misc));
+                    if (mode == SaveMode::InPlace ? listedKeys(c, keys) != plan.listed
+                                                  : readListLines(c, keys) != plan.listLines)
+                        throw Replan{};
+                }
 
                 calls.beforeStep(WriteStep::Register);
-                int key = maxListKey(c) + 1;
+                // The list's next free key, read when the first finish is registered.
+                int key = 0;
+                const auto nextKey = [&] {
+                    if (key == 0)
+                        key = maxListKey(c) + 1;
+                    return key;
+                };
                 int registered = 0;
                 // The new finishes' rows go in a few statements, each time
                 // before the list is read again.
@@ -650,7 +675,7 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                     if (!isFinishKey(k) || k.occurrences.front().state != 0)
                         continue;
                     const auto lk = listKey(k, misc);
-                    key = registerOccurrence(c, plan.copy, k.occurrences.front(), lk.first, lk.second, key, batch);
+                    key = registerOccurrence(c, plan.copy, k.occurrences.front(), lk.first, lk.second, nextKey(), batch);
                     ++registered;
                 }
                 batch.write(c);
@@ -678,7 +703,7 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                             const QString stored = codeW(next, 10);
                             highest[part] = stored;
                             plan.copy.at(ss::SiageCode, occ.start) = stored;
-                            key = registerOccurrence(c, plan.copy, occ, part, stored, key, batch);
+                            key = registerOccurrence(c, plan.copy, occ, part, stored, nextKey(), batch);
                             renumbered.push_back({occ.start, stored});
                         }
                     }
@@ -696,13 +721,7 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                 // The finishes the room's stored lines refer to: spec rows
                 // only they kept in use may be left unused by the rewrite.
                 std::set<std::pair<QString, QString>> touched;
-                {
-                    auto rs = c.query(QStringLiteral("SELECT DISTINCT 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ FROM %1 WHERE キー１ = ?").arg(t.lines),
-                                      {Value(room.heyaKey1)});
-                    for (; !rs->eof(); rs->moveNext())
-                        touched.insert({text(rs->value(0)), text(rs->value(1))});
-                }
-                Rec_D9_New(c, room.hiroiKbn, room.heyaKey1, plan.copy);
+                Rec_D9_New(c, room.hiroiKbn, room.heyaKey1, plan.copy, &touched);
                 if (choice == 1) {
                     calls.beforeStep(WriteStep::Replace);
                     for (const DiffEntry& d : plan.diffs) {

@@ -3,15 +3,17 @@
 // of its new finishes in the finish list.
 //
 // A save runs in three parts:
-//  1. the plan, read-only: the grid copy in stored forms, the finish index
-//     (`SListCode_IdxMake`), the finishes the list already holds, and in the
-//     checking modes the comparison of the room's finishes with the list's
-//     lines (the difference list);
-//  2. the mismatch dialog `Frm_JSInfo` and its question, with no lock held;
-//  3. one write transaction under the update lock of the finish list (and
-//     of the room table) that first re-checks what the plan assumed (the new
-//     finishes still absent, the list lines compared still the same; else it
-//     rolls back and plans again) and then writes the registrations, the new
+//  1. the plan, read inside the write transaction under the update lock of
+//     the finish list (and of the room table): the grid copy in stored
+//     forms, the finish index (`SListCode_IdxMake`), the finishes the list
+//     already holds, and in the checking modes the comparison of the room's
+//     finishes with the list's lines (the difference list);
+//  2. when the list differs, the transaction rolled back and the mismatch
+//     dialog `Frm_JSInfo` with its question, with no lock held; the
+//     transaction is then begun again and first re-checks what the plan
+//     assumed (the new finishes still absent, the list lines compared still
+//     the same; else it rolls back and plans again);
+//  3. the writes of that one transaction: the registrations, the new
 //     finish codes, the header with the shape and pillar rows, the memory
 //     formulas, the lines, the rewrite of replaced finishes from the list and
 //     the clean-up of unused spec rows.
@@ -90,7 +92,7 @@ struct SaveOutcome {
     int registered = 0;          // finish keys added to the list
     std::vector<DiffEntry> diffs;
     int choice = 0;              // 0 no dialog; 1 replaced by the list; 2 new codes; 3 cancelled
-    double writeMs = 0;          // the write transaction, from its begin to its commit
+    double writeMs = 0;          // the write transaction, from its begin to its commit (the plan read in it included)
 };
 
 // ---- the finish index ----
