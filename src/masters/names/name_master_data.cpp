@@ -5,8 +5,8 @@
 #include "platform/error.h"
 #include "platform/textfold.h"
 
-#include <algorithm>
 #include <QHash>
+#include <algorithm>
 #include <utility>
 
 using platform::Value;
@@ -131,10 +131,10 @@ struct Changes {
 // would store the grid's own text. A row stays only where every column is
 // what the insert would store (the columns it does not write hold their
 // defaults); a row that differs in its name alone takes the grid's name, any
-// other stored row is deleted and its grid row inserted. No
-// answer (the save rewrites the scope) for a table with a column the master
-// schema does not know. The rows' identities hold while the transaction
-// does, unless another writer moves a row.
+// other stored row is deleted and its grid row inserted. No answer (the save
+// rewrites the scope) for a table with a column the master schema does not
+// know. The rows' identities hold while the transaction does, unless another
+// writer moves a row.
 std::optional<Changes> changesOf(Connection& c, const Scope& scope, const QString& table, const GridRows& grid)
 {
     const std::vector<std::vector<Value>>& values = grid.values;
@@ -388,9 +388,9 @@ SaveResult S_Write(Connection& c, const Scope& scope, const std::vector<Row>& ro
         if (!run(c, k))
             return {false, 0};
     // Only what differs is written: a save of a few edited rows of a large
-    // grid writes those rows alone. Where no stored row stays,
-    // or a row is no longer where it was read, the scope is deleted and the
-    // grid's rows inserted.
+    // grid writes those rows alone. Where no stored row stays, or a row is
+    // no longer where it was read, the scope is deleted and the grid's rows
+    // inserted.
     const std::optional<Changes> ch = changesOf(c, scope, table, grid);
     if (ch && ch->kept + ch->renamed.size() > 0 && deleteRows(c, table, ch->deleted) &&
         renameRows(c, table, ch->renamed)) {
