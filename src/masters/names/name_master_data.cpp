@@ -356,6 +356,7 @@ SaveResult S_Write(Connection& c, const Scope& scope, const std::vector<Row>& ro
 {
     const QString table = meisho::tableName(scope.table);
     const QString codeClass(QChar(meisho::info(scope.table).codeClass));
+    const QString shumoku = zeroLed(scope.shumoku), kamoku = zeroLed(scope.kamoku);
     // The rows as stored; a repeated key names its row before anything is
     // written. The keys view the texts of `values`, which stay in place.
     GridRows grid;
@@ -366,7 +367,7 @@ SaveResult S_Write(Connection& c, const Scope& scope, const std::vector<Row>& ro
         const Row& r = rows[i];
         if (r.code.trimmed().isEmpty())
             continue;
-        const auto codes = meisho::rowCodes(scope.table, r.code, zeroLed(scope.shumoku), zeroLed(scope.kamoku));
+        const auto codes = meisho::rowCodes(scope.table, r.code, shumoku, kamoku);
         if (!codes)
             return {false, 0, int(i) + 1};
         QString name = r.name;
