@@ -1,10 +1,13 @@
 #include "masters/names/name_master_data.h"
 
 #include "app/name_kinds.h"
+#include "app/schema/master_tables.h"
 #include "platform/error.h"
+#include "platform/textfold.h"
 
-#include <set>
-#include <tuple>
+#include <QHash>
+#include <algorithm>
+#include <utility>
 
 using platform::Value;
 using platform::db::Connection;
@@ -69,6 +72,166 @@ struct Rollback {
         }
     }
 };
+
+// The rows a save replaces: every stored row of the scope's table, of its
+// 種目 for 科目, of its 種目 and 科目 for 材料 and 摘要.
+struct ScopeRows {
+    QString where; // empty: the whole table
+    Params params;
+};
+
+ScopeRows scopeRows(const Scope& s)
+{
+    switch (s.table) {
+    case NameTable::Kamoku: return {QStringLiteral(" WHERE 分類1 = ?"), {Value(zeroLed(s.shumoku))}};
+    case NameTable::Zairyo:
+    case NameTable::Tekiyo:
+        return {QStringLiteral(" WHERE 分類1 = ? AND 分類2 = ?"), {Value(zeroLed(s.shumoku)), Value(zeroLed(s.kamoku))}};
+    default: return {};
+    }
+}
+
+// The columns a save writes: the four that key a row, then the name.
+const QStringList& savedColumns()
+{
+    static const QStringList c{QStringLiteral("ｺｰﾄﾞ分類"), QStringLiteral("分類1"), QStringLiteral("分類2"),
+                               QStringLiteral("分類3"), QStringLiteral("分類名称")};
+    return c;
+}
+
+// A row's key as its four stored texts (views of texts held elsewhere),
+// compared exactly.
+struct Key {
+    QStringView codeClass, bunrui1, bunrui2, bunrui3;
+    bool operator==(const Key&) const = default;
+};
+size_t qHash(const Key& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.codeClass, k.bunrui1, k.bunrui2, k.bunrui3);
+}
+
+// The grid's rows as the insert takes them, and each one's place by its key.
+struct GridRows {
+    std::vector<std::vector<Value>> values;
+    QHash<Key, size_t> byKey;
+};
+
+// What a save changes in the stored rows of its scope, so that the table
+// ends as a delete of the scope and an insert of the grid's rows leave it.
+struct Changes {
+    std::vector<Value> deleted;              // identities of the stored rows that do not stay
+    std::vector<Value> renamed;              // identity, new name: stored rows that take the grid's name
+    std::vector<std::vector<Value>> added;   // the grid's rows no stored row stays for
+    size_t kept = 0;                         // stored rows that stay as they are
+};
+
+// Compares the stored rows of the scope with the grid's rows (the values the
+// insert takes) on their exact stored texts: the database's collation holds
+// texts equal that differ in case, width or trailing blanks, and the insert
+// would store the grid's own text. A row stays only where every column is
+// what the insert would store (the columns it does not write hold their
+// defaults); a row that differs in its name alone takes the grid's name, any
+// other stored row is deleted and its grid row inserted. No answer (the save
+// rewrites the scope) for a table with a column the master schema does not
+// know. The rows' identities hold while the transaction does, unless another
+// writer moves a row.
+std::optional<Changes> changesOf(Connection& c, const Scope& scope, const QString& table, const GridRows& grid)
+{
+    const std::vector<std::vector<Value>>& values = grid.values;
+    const ScopeRows sr = scopeRows(scope);
+    auto rs = c.query(QStringLiteral("SELECT %1, * FROM %2").arg(c.rowIdColumn(), table) + sr.where, sr.params);
+    Changes out;
+    if (rs->eof()) {
+        out.added = values;
+        return out;
+    }
+    const platform::db::TableDef def = schema::nameTable(meisho::tableNumber(scope.table));
+    int fields[5] = {-1, -1, -1, -1, -1}; // the four keys and the name
+    std::vector<std::pair<int, Value>> others; // field, the value an insert gives it
+    for (int f = 1; f < rs->fieldCount(); ++f) {
+        const QString name = platform::textfold::identifierFold(rs->field(f).name);
+        const auto col = std::find_if(def.columns.begin(), def.columns.end(), [&](const platform::db::ColumnDef& d) {
+            return platform::textfold::identifierFold(d.name) == name;
+        });
+        if (col == def.columns.end())
+            return std::nullopt;
+        const qsizetype k = savedColumns().indexOf(col->name);
+        if (k >= 0)
+            fields[k] = f;
+        else
+            others.push_back({f, col->defaultValue.value_or(Value::null())});
+    }
+    if (std::find(std::begin(fields), std::end(fields), -1) != std::end(fields))
+        return std::nullopt;
+    std::vector<char> stays(values.size(), 0);
+    for (; !rs->eof(); rs->moveNext()) {
+        Value v[5];
+        for (int k = 0; k < 5; ++k)
+            v[k] = rs->value(fields[k]);
+        bool texts = true;
+        for (int k = 0; k < 4; ++k)
+            texts = texts && v[k].isText();
+        const auto g = texts ? grid.byKey.constFind(Key{v[0].asText(), v[1].asText(), v[2].asText(), v[3].asText()})
+                             : grid.byKey.cend();
+        bool defaults = g != grid.byKey.cend();
+        for (const auto& [f, d] : others)
+            defaults = defaults && rs->value(f) == d;
+        if (!defaults) {
+            out.deleted.push_back(rs->value(0));
+            continue;
+        }
+        stays[*g] = 1;
+        const Value& name = values[*g][4];
+        if (v[4].isText() && v[4].asText() == name.asText()) {
+            ++out.kept;
+            continue;
+        }
+        out.renamed.push_back(rs->value(0));
+        out.renamed.push_back(name);
+    }
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!stays[i])
+            out.added.push_back(values[i]);
+    return out;
+}
+
+// Deletes the rows by their identities read in this transaction, many a
+// statement; false when a statement found fewer rows than it was given
+// (another writer moved one), the rest then left.
+bool deleteRows(Connection& c, const QString& table, const std::vector<Value>& ids)
+{
+    constexpr size_t kRowsAStatement = 256;
+    const QString head = QStringLiteral("DELETE FROM %1 WHERE %2 IN (").arg(table, c.rowIdColumn());
+    for (size_t i = 0; i < ids.size(); i += kRowsAStatement) {
+        const size_t n = std::min(kRowsAStatement, ids.size() - i);
+        const Params p(ids.begin() + std::ptrdiff_t(i), ids.begin() + std::ptrdiff_t(i + n));
+        if (c.execute(head + QStringList(qsizetype(n), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'), p) !=
+            qint64(n))
+            return false;
+    }
+    return true;
+}
+
+// Gives the rows (identity, name pairs read in this transaction) their new
+// names, many a statement; false as deleteRows.
+bool renameRows(Connection& c, const QString& table, const std::vector<Value>& renamed)
+{
+    constexpr size_t kRowsAStatement = 128;
+    const QString id = c.rowIdColumn();
+    const size_t rows = renamed.size() / 2;
+    for (size_t i = 0; i < rows; i += kRowsAStatement) {
+        const size_t n = std::min(kRowsAStatement, rows - i);
+        Params p(renamed.begin() + std::ptrdiff_t(2 * i), renamed.begin() + std::ptrdiff_t(2 * (i + n)));
+        for (size_t k = i; k < i + n; ++k)
+            p.push_back(renamed[2 * k]);
+        const QString sql = QStringLiteral("UPDATE %1 SET 分類名称 = CASE %2%3 END WHERE %2 IN (%4)")
+                                .arg(table, id, QStringLiteral(" WHEN ? THEN ?").repeated(qsizetype(n)),
+                                     QStringList(qsizetype(n), QStringLiteral("?")).join(QLatin1Char(',')));
+        if (c.execute(sql, p) != qint64(n))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -193,24 +356,31 @@ SaveResult S_Write(Connection& c, const Scope& scope, const std::vector<Row>& ro
 {
     const QString table = meisho::tableName(scope.table);
     const QString codeClass(QChar(meisho::info(scope.table).codeClass));
-    // The rows as stored; a repeated key names its row before anything is written.
-    std::vector<std::vector<Value>> values;
-    std::set<std::tuple<QString, QString, QString>> keys;
+    const QString shumoku = zeroLed(scope.shumoku), kamoku = zeroLed(scope.kamoku);
+    // The rows as stored; a repeated key names its row before anything is
+    // written. The keys view the texts of `values`, which stay in place.
+    GridRows grid;
+    std::vector<std::vector<Value>>& values = grid.values;
+    values.reserve(rows.size());
+    grid.byKey.reserve(qsizetype(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
         if (r.code.trimmed().isEmpty())
             continue;
-        const auto codes = meisho::rowCodes(scope.table, r.code, zeroLed(scope.shumoku), zeroLed(scope.kamoku));
+        const auto codes = meisho::rowCodes(scope.table, r.code, shumoku, kamoku);
         if (!codes)
             return {false, 0, int(i) + 1};
-        if (!keys.insert({codes->bunrui1, codes->bunrui2, codes->bunrui3}).second)
-            return {false, int(i) + 1};
         QString name = r.name;
         while (name.endsWith(QLatin1Char(' ')))
             name.chop(1);
         if (name.isEmpty())
             name = QStringLiteral(" ");
-        values.push_back({Value(codeClass), Value(codes->bunrui1), Value(codes->bunrui2), Value(codes->bunrui3), Value(name)});
+        const auto& v = values.emplace_back(std::vector<Value>{Value(codeClass), Value(codes->bunrui1),
+                                                                Value(codes->bunrui2), Value(codes->bunrui3), Value(name)});
+        const Key key{v[0].asText(), v[1].asText(), v[2].asText(), v[3].asText()};
+        if (grid.byKey.contains(key))
+            return {false, int(i) + 1};
+        grid.byKey.insert(key, values.size() - 1);
     }
 
     c.beginWriteTrans();
@@ -218,23 +388,21 @@ SaveResult S_Write(Connection& c, const Scope& scope, const std::vector<Row>& ro
     for (const Cascade& k : cascades)
         if (!run(c, k))
             return {false, 0};
-    switch (scope.table) {
-    case NameTable::Kamoku:
-        c.execute(QStringLiteral("DELETE FROM %1 WHERE 分類1 = ?").arg(meisho::tableName(meisho::NameTable::Kamoku)),
-                  {Value(zeroLed(scope.shumoku))});
-        break;
-    case NameTable::Zairyo:
-    case NameTable::Tekiyo:
-        c.execute(QStringLiteral("DELETE FROM %1 WHERE 分類1 = ? AND 分類2 = ?").arg(table),
-                  {Value(zeroLed(scope.shumoku)), Value(zeroLed(scope.kamoku))});
-        break;
-    default: c.execute(QStringLiteral("DELETE FROM %1").arg(table)); break;
+    // Only what differs is written: a save of a few edited rows of a large
+    // grid writes those rows alone. Where no stored row stays, or a row is
+    // no longer where it was read, the scope is deleted and the grid's rows
+    // inserted.
+    const std::optional<Changes> ch = changesOf(c, scope, table, grid);
+    if (ch && ch->kept + ch->renamed.size() > 0 && deleteRows(c, table, ch->deleted) &&
+        renameRows(c, table, ch->renamed)) {
+        if (!ch->added.empty())
+            c.bulkInsert(table, savedColumns(), ch->added);
+    } else {
+        const ScopeRows sr = scopeRows(scope);
+        c.execute(QStringLiteral("DELETE FROM %1").arg(table) + sr.where, sr.params);
+        if (!values.empty())
+            c.bulkInsert(table, savedColumns(), values);
     }
-    if (!values.empty())
-        c.bulkInsert(table,
-                     {QStringLiteral("ｺｰﾄﾞ分類"), QStringLiteral("分類1"), QStringLiteral("分類2"), QStringLiteral("分類3"),
-                      QStringLiteral("分類名称")},
-                     values);
     c.commitTrans();
     guard.done = true;
     return {true, 0};
