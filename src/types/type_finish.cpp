@@ -351,31 +351,18 @@ std::vector<FinishItem> loadFinishItems(Connection& c, long long roomKey, const 
 void TypeFinishStore::save(long long K, const std::vector<FinishRow>& rows)
 {
     platform::db::inLockedTransaction(db_, kLines, [&] {
-        // The kept values of the stored lines: runs by item key, each used once.
+        // The stored lines, every column, in item, line order: the kept
+        // values of their runs by item key (each run used once), and what
+        // the lines written are compared with.
         const Ix& x = cols();
-        std::vector<std::array<Value, 10>> kept;
-        std::map<long long, std::vector<const std::array<Value, 10>*>> runs;
-        {
-            QStringList keptCols{QStringLiteral("キー２")};
-            for (int k : x.kept)
-                keptCols << takeoff::screen::lineColumns()[k];
-            auto rs = db_.query(QStringLiteral("SELECT %1 FROM O_仕上拾D9TYPE WHERE キー１ = ? ORDER BY キー２, キー３")
-                                    .arg(keptCols.join(QStringLiteral(", "))),
-                                {Value(K)});
-            std::vector<long long> keys;
-            for (; !rs->eof(); rs->moveNext()) {
-                std::array<Value, 10> v;
-                for (int i = 0; i < 10; ++i)
-                    v[size_t(i)] = rs->value(i + 1);
-                kept.push_back(std::move(v));
-                const Value k = rs->value(0);
-                keys.push_back(k.isNull() || k.isEmpty() ? 0 : static_cast<long long>(k.toDouble()));
-            }
-            for (size_t i = 0; i < kept.size(); ++i)
-                runs[keys[i]].push_back(&kept[i]);
+        const takeoff::screen::KeyedRows keyed{kLines, takeoff::screen::lineColumns(), QStringLiteral("キー１ = ?"), {Value(K)},
+                                               {QStringLiteral("キー２"), QStringLiteral("キー３")}};
+        const platform::db::RowArray before = takeoff::screen::readKeyedRows(db_, keyed, QStringLiteral("キー２, キー３"));
+        std::map<long long, std::vector<int>> runs;
+        for (int r = 0; r < before.rowCount; ++r) {
+            const Value& k = before.at(x.k2, r);
+            runs[k.isNull() || k.isEmpty() ? 0 : static_cast<long long>(k.toDouble())].push_back(r);
         }
-        if (!kept.empty())
-            db_.execute(QStringLiteral("DELETE FROM O_仕上拾D9TYPE WHERE キー１ = ?"), {Value(K)});
         std::vector<Params> recs;
         int last = int(rows.size());
         while (last > 0 && blank(rows[size_t(last - 1)][fPartKey]) && blank(rows[size_t(last - 1)][fCode])
@@ -406,7 +393,7 @@ void TypeFinishStore::save(long long K, const std::vector<FinishRow>& rows)
             const auto found = finish.isEmpty() ? listed.cend() : listed.constFind(part + QChar(0x1f) + finish);
             const std::vector<ListLine>& list = found == listed.cend() ? none : *found;
             const int R = int(list.size());
-            std::vector<const std::array<Value, 10>*> run;
+            std::vector<int> run;
             if (numeric(row[fKey1])) {
                 const auto it = runs.find(keyOf(row[fKey2]));
                 if (it != runs.end()) {
@@ -427,7 +414,7 @@ void TypeFinishStore::save(long long K, const std::vector<FinishRow>& rows)
                 l[size_t(x.finish)] = Value(finish);
                 if (j <= n)
                     for (size_t k = 0; k < x.kept.size(); ++k)
-                        l[size_t(x.kept[k])] = (*run[size_t(j - 1)])[k];
+                        l[size_t(x.kept[k])] = before.at(x.kept[k], run[size_t(j - 1)]);
                 if (j <= R) {
                     takeListLine(l, list[size_t(j - 1)]);
                 } else {
@@ -442,7 +429,8 @@ void TypeFinishStore::save(long long K, const std::vector<FinishRow>& rows)
             }
             ++e;
         }
-        writeLines(db_, recs);
+        // Lines stored as they are written stay; the rest go and are inserted.
+        takeoff::screen::rewriteKeyedRows(db_, keyed, before, recs);
     });
 }
 

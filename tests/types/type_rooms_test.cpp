@@ -9,12 +9,15 @@
 #include "app/schema/takeoff_tables.h"
 #include "platform/db/connection.h"
 #include "support/dbtest.h"
+#include "takeoff/screen/lines.h"
 #include "types/type_checks.h"
 #include "types/type_finish.h"
 #include "types/type_rooms.h"
 
 #include <QDir>
 #include <QFile>
+#include <functional>
+#include <string_view>
 
 namespace type_rooms_test {
 
@@ -303,14 +306,14 @@ TEST_P(TypeStoreTest, AFailingWriteChangesNothing)
     EXPECT_TRUE(rows[1][rKey1].isEmpty()); // the caller's rows carry no key of a rolled-back insert
 }
 
-// The finish list line used below: part 001, finish 0000000001, two branches.
-void listFinish(platform::db::Connection& db, const QString& part, const QString& finish, int branches)
+// A finish of the finish list with its branches, list keys from firstKey + 1.
+void listFinish(platform::db::Connection& db, const QString& part, const QString& finish, int branches, int firstKey = 0)
 {
     for (int e = 1; e <= branches; ++e)
         db.execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, "
                                   "仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 場所名称, 仕上名称, 規格名称, 単位, 罫線指示) "
                                   "VALUES ('B1', ?, 0, ?, ?, ?, ?, ?, '床', ?, '規格', '1', ?)"),
-                   {Value(e), Value(e), Value(part), Value(finish), Value(e == 1 ? part : QStringLiteral("   ")),
+                   {Value(firstKey + e), Value(e), Value(part), Value(finish), Value(e == 1 ? part : QStringLiteral("   ")),
                     Value(e == 1 ? finish : QString(10, u' ')), Value(QStringLiteral("材料%1").arg(e)), Value(e == 1 ? 1 : 0)});
 }
 
@@ -369,6 +372,98 @@ TEST_P(TypeStoreTest, FinishItemsLoadAndSaveKeepTheirLines)
     for (; !rs->eof(); rs->moveNext())
         formulas << rs->value(0).toDisplayText() + QLatin1Char(':') + rs->value(1).toDisplayText().trimmed();
     EXPECT_EQ(formulas, (QStringList{"1:7", "2:7", "3:", "4:", "5:"}));
+}
+
+// Every stored line of the table, every column with its value type, as
+// sorted texts: what two saves leave is compared whole.
+QStringList storedLines(platform::db::Connection& db)
+{
+    QStringList out;
+    auto rs = db.query(QStringLiteral("SELECT * FROM O_仕上拾D9TYPE"));
+    for (; !rs->eof(); rs->moveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs->fieldCount(); ++i) {
+            const Value& v = rs->value(i);
+            cells << QString::number(int(v.type())) + QLatin1Char(':') + (v.isNull() ? QString() : v.toDisplayText());
+        }
+        out << cells.join(QChar(0x1f));
+    }
+    out.sort();
+    return out;
+}
+
+TEST_P(TypeStoreTest, FinishSaveStoresWhatADeleteAndInsertOfItsLinesStores)
+{
+    // Room 1 holds three items saved once from lines with formulas and
+    // numbers; room 2 has a line the saves of room 1 leave alone; room 3 is empty.
+    room(1, 10, 1, QStringLiteral("101"));
+    room(2, 10, 2, QStringLiteral("102"));
+    room(3, 10, 3, QStringLiteral("103"));
+    for (int f = 1; f <= 3; ++f)
+        listFinish(*db_, QStringLiteral("001"), QStringLiteral("000000000%1").arg(f), f == 3 ? 3 : 2, f * 10);
+    for (int k2 = 1; k2 <= 3; ++k2)
+        for (int k3 = 1; k3 <= 2; ++k3)
+            line(1, k2, k3, QStringLiteral("001"), QStringLiteral("000000000%1").arg(k2), QStringLiteral("%1*%2").arg(k2).arg(k3));
+    line(2, 1, 1, QStringLiteral("001"), QStringLiteral("0000000001"), QStringLiteral("9"));
+    const QMap<QString, QString> parts{{QStringLiteral("  1"), QStringLiteral("床")}};
+    const auto rowsOf = [&](long long key) {
+        std::vector<FinishRow> r;
+        for (const FinishItem& it : loadFinishItems(*db_, key, parts, {}))
+            r.push_back(it.row);
+        return r;
+    };
+    TypeFinishStore(*db_).save(1, rowsOf(1));
+    const auto newRow = [](const char* code) {
+        FinishRow r;
+        r[fPartKey] = QStringLiteral("  1");
+        r[fCode] = QString::fromLatin1(code);
+        return r;
+    };
+    struct Case {
+        const char* name;
+        long long room;
+        std::function<void(std::vector<FinishRow>&)> edit;
+    };
+    const Case cases[] = {
+        {"unchanged", 1, [](std::vector<FinishRow>&) {}},
+        {"one line changed", 1, [](std::vector<FinishRow>& r) { r[1][fCode] = QStringLiteral("3"); }},
+        {"lines added", 1, [&](std::vector<FinishRow>& r) { r.push_back(newRow("2")); r.push_back(newRow("3")); }},
+        {"removed", 1, [](std::vector<FinishRow>& r) { r.erase(r.begin() + 1); }},
+        {"inserted before others", 1, [&](std::vector<FinishRow>& r) { r.insert(r.begin(), newRow("3")); }},
+        {"all removed", 1, [](std::vector<FinishRow>& r) { r.clear(); }},
+        {"into an empty room", 3, [&](std::vector<FinishRow>& r) { r = {newRow("1"), newRow("3")}; }},
+    };
+    const QStringList start = storedLines(*db_);
+    const QStringList& lineCols = takeoff::screen::lineColumns();
+    std::vector<std::vector<Value>> startRows;
+    for (auto rs = db_->query(QStringLiteral("SELECT %1 FROM O_仕上拾D9TYPE").arg(lineCols.join(u','))); !rs->eof(); rs->moveNext()) {
+        startRows.emplace_back();
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            startRows.back().push_back(rs->value(i));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same save twice from the same lines: once as it is, once with
+        // every stored line of the room made unlike any line the save writes
+        // (区分, which every line is written with), so that it deletes them
+        // all and inserts every line anew: none of those is left.
+        QStringList after[2];
+        for (int fresh = 0; fresh < 2; ++fresh) {
+            db_->execute(QStringLiteral("DELETE FROM O_仕上拾D9TYPE"));
+            db_->bulkInsert(QStringLiteral("O_仕上拾D9TYPE"), lineCols, startRows);
+            std::vector<FinishRow> rows = rowsOf(c.room);
+            c.edit(rows);
+            if (fresh)
+                db_->execute(QStringLiteral("UPDATE O_仕上拾D9TYPE SET 区分 = 'ZZ' WHERE キー１ = ?"), {Value(c.room)});
+            TypeFinishStore(*db_).save(c.room, rows);
+            EXPECT_EQ(count(QStringLiteral("O_仕上拾D9TYPE"), QStringLiteral("区分 = 'ZZ'")), 0);
+            after[fresh] = storedLines(*db_);
+        }
+        EXPECT_EQ(after[0], after[1]);
+        if (std::string_view(c.name) == "unchanged") {
+            EXPECT_EQ(after[0], start);
+        }
+    }
 }
 
 TEST_P(TypeStoreTest, AFailingFinishSaveKeepsTheLines)

@@ -521,26 +521,35 @@ std::vector<Params> lineRecords(const GridCopy& copy, long long roomKey)
     return out;
 }
 
+platform::db::RowArray readKeyedRows(Connection& c, const KeyedRows& k, const QString& orderBy)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(k.columns.join(u','), k.table, k.where);
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    auto rs = c.query(sql, k.whereValues);
+    return rs->eof() ? platform::db::RowArray{} : rs->getRows();
+}
+
 void rewriteKeyedRows(Connection& c, const KeyedRows& k, const std::vector<Params>& rows,
                       const std::function<void(const platform::db::RowArray&, int)>& eachStored)
+{
+    const platform::db::RowArray stored = readKeyedRows(c, k);
+    if (eachStored)
+        for (int r = 0; r < stored.rowCount; ++r)
+            eachStored(stored, r);
+    rewriteKeyedRows(c, k, stored, rows);
+}
+
+void rewriteKeyedRows(Connection& c, const KeyedRows& k, const platform::db::RowArray& stored, const std::vector<Params>& rows)
 {
     const int first = int(k.columns.indexOf(k.keys.first));
     const int second = k.keys.second.isEmpty() ? -1 : int(k.columns.indexOf(k.keys.second));
     using Key = std::pair<std::int64_t, std::int64_t>;
     const auto number = [](const Value& v) -> std::int64_t { return v.isNumeric() ? v.toInt() : -1; };
-    // The stored rows, every column as the rows are written, by their key.
-    platform::db::RowArray stored;
-    {
-        auto rs = c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(k.columns.join(u','), k.table, k.where), k.whereValues);
-        if (!rs->eof())
-            stored = rs->getRows();
-    }
+    // The stored rows by their key.
     std::map<Key, int> at;
-    for (int r = 0; r < stored.rowCount; ++r) {
-        if (eachStored)
-            eachStored(stored, r);
+    for (int r = 0; r < stored.rowCount; ++r)
         at.emplace(Key{number(stored.at(first, r)), second < 0 ? 0 : number(stored.at(second, r))}, r);
-    }
     // A row stored with the same values in every column stays; the others
     // go and the rows not stored so are inserted.
     const size_t storedCount = at.size();

@@ -126,6 +126,13 @@ struct KeyedRows {
 // deleting them all and inserting `rows` would leave.
 void rewriteKeyedRows(platform::db::Connection& c, const KeyedRows& k, const std::vector<platform::db::Params>& rows,
                       const std::function<void(const platform::db::RowArray&, int)>& eachStored = {});
+// The rows under `k.where` as stored, every column of `k.columns`, in the
+// order of `orderBy` (columns of the table) when given.
+platform::db::RowArray readKeyedRows(platform::db::Connection& c, const KeyedRows& k, const QString& orderBy = {});
+// The same rewrite against rows the caller read with readKeyedRows in this
+// transaction (a save that builds its rows from the stored ones reads once).
+void rewriteKeyedRows(platform::db::Connection& c, const KeyedRows& k, const platform::db::RowArray& stored,
+                      const std::vector<platform::db::Params>& rows);
 
 // `Rec_D9_New`: the room's lines made the lines of the (normalised) copy
 // by rewriteKeyedRows (key キー２, キー３), inside the caller's transaction.
