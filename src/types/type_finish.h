@@ -8,7 +8,10 @@
 //
 // Lines are written with the take-off screen's line columns
 // (`takeoff::screen::lineColumns`) in one bulk insert, so that both
-// screens store a type line alike. Every write is one transaction on the
+// screens store a type line alike; the save of the grid leaves a line
+// stored with every value it is to have as it is and writes only the rest
+// (`takeoff::screen::rewriteKeyedRows`), which stores what deleting and
+// inserting them all would. Every write is one transaction on the
 // project connection: a failure rolls it back whole and reaches the caller
 // as platform::Error.
 #include "platform/value.h"
