@@ -1,5 +1,6 @@
 #include "takeoff/expand/eda_no_set.h"
 
+#include "finishlist/propagation.h"
 #include "platform/db/keyed_update.h"
 #include "platform/error.h"
 
@@ -24,6 +25,9 @@ struct Tables {
     // memory and written a table at a time. Empty for tables renumbered row
     // by row.
     QStringList roomKeys{}, lineKeys{};
+    // False: the pass at once writes the rooms' numbers only (the lines'
+    // are replaced before anything reads them).
+    bool lineNumbers = true;
 };
 
 Tables finishTables(bool type)
@@ -132,7 +136,12 @@ bool passAtOnce(Connection& db, const Tables& t, int progressMax, Progress* prog
     };
     std::vector<Line> lines;
     QHash<long long, std::vector<size_t>> linesOf;
-    {
+    QHash<long long, int> countOf; // without the lines' numbers: how many lines a link value has
+    if (!t.lineNumbers) {
+        auto rs = db.query(QStringLiteral("SELECT %1, COUNT(*) FROM %2 WHERE %1 IS NOT NULL GROUP BY %1").arg(t.link, t.lines));
+        for (; !rs->eof(); rs->moveNext())
+            countOf.insert(rs->value(0).toInt(), static_cast<int>(rs->value(1).toInt()));
+    } else {
         auto rs = db.query(QStringLiteral("SELECT %1, %2, 枝番 FROM %3 WHERE %2 IS NOT NULL ORDER BY %4, %1")
                                .arg(lineKeys, t.link, t.lines, t.lineOrder));
         const int n = static_cast<int>(t.lineKeys.size());
@@ -160,6 +169,10 @@ bool passAtOnce(Connection& db, const Tables& t, int progressMax, Progress* prog
         const Value& link = links[i];
         if (link.isNull() || link.isEmpty())
             continue;
+        if (!t.lineNumbers) {
+            a += countOf.value(link.toInt());
+            continue;
+        }
         const auto it = linesOf.constFind(link.toInt());
         if (it == linesOf.cend())
             continue;
@@ -205,7 +218,8 @@ void renumber(Connection& db, const Tables& t, int progressMax, Progress* progre
             }
         }
     }
-    if (!t.roomKeys.isEmpty()) {
+    // Inside the caller's transaction: a pass that fails is skipped step by step.
+    if (!t.roomKeys.isEmpty() && db.inTransaction()) {
         try {
             if (passAtOnce(db, t, progressMax, progress))
                 return;
@@ -217,12 +231,31 @@ void renumber(Connection& db, const Tables& t, int progressMax, Progress* progre
 
 } // namespace
 
-void D1D9_EdaNoSet(Connection& project, int progressMax, Progress* progress)
+namespace {
+
+Tables projectFinishTables()
 {
     Tables t = finishTables(false);
     t.roomKeys = {QStringLiteral("キー１")};
     t.lineKeys = {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３")};
-    renumber(project, t, progressMax, progress);
+    return t;
+}
+
+} // namespace
+
+void D1D9_EdaNoSet(Connection& project, int progressMax, Progress* progress)
+{
+    renumber(project, projectFinishTables(), progressMax, progress);
+}
+
+void D1D9_EdaNoSetAndReNum(Connection& project)
+{
+    Tables t = projectFinishTables();
+    // The lines' numbers of the first pass count only for the list rows
+    // the second moves with them.
+    t.lineNumbers = project.scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2")).toInt() > 0;
+    renumber(project, t, 0, nullptr);
+    kyotu::ReNum_EdabanCur(project);
 }
 
 void D1D9_EdaNoSetWk(int typeFlag, Connection& workFile, int progressMax, Progress* progress)

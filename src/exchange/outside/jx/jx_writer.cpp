@@ -3,7 +3,6 @@
 #include "common/rounding.h"
 #include "common/sjis_text.h"
 #include "exchange/outside/outside_line_totals.h"
-#include "finishlist/propagation.h"
 #include "fittings/store/codec.h"
 #include "platform/error.h"
 #include "platform/progress.h"
@@ -1354,8 +1353,7 @@ void Data_Write(Connection& db, const JxPreRead& data, const JxCodeConversions& 
         JxWriteMisc(db, data, codes, n);
         // The new rooms' and lines' branch numbers as every other writer of
         // the take-off leaves them, inside the import's transaction.
-        eda_no_set::D1D9_EdaNoSet(db, 0);
-        kyotu::ReNum_EdabanCur(db);
+        eda_no_set::D1D9_EdaNoSetAndReNum(db);
         step(100);
         db.commitTrans();
     } catch (...) {
