@@ -73,6 +73,36 @@ QByteArray generatedFile()
     return out;
 }
 
+// With TEV_JX_DUMP set, every table the import writes, dumped to the file
+// of that name and `suffix`: each row's columns in order, a table's rows
+// sorted by their text (on SQLite with the rowid first, so the order rows
+// were written in shows). For comparing what two builds store.
+void dumpProject(Connection& c, const char* suffix)
+{
+    const QString out = qEnvironmentVariable("TEV_JX_DUMP");
+    if (out.isEmpty())
+        return;
+    QFile f(out + QString::fromLatin1(suffix));
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    const bool sqlite = c.backend() == platform::db::Backend::Sqlite;
+    for (const char* t : {"O_共通概要A11", "O_共通概要A12", "O_概要２", "区分名称", "O_概要３", "部位名称", "オプションＶ４",
+                          "O_建具拾１", "O_建具拾２", "O_仕上ﾘｽﾄB1", "O_仕上ﾘｽﾄB2", "O_仕上拾Ｄ１", "O_部屋形状", "O_仕上拾Ｄ９"}) {
+        auto rs = c.query((sqlite ? QStringLiteral("SELECT rowid, * FROM ") : QStringLiteral("SELECT * FROM ")) + QString::fromUtf8(t));
+        QStringList rows;
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i) {
+                const platform::Value v = rs->value(i);
+                cells << (v.isNull() ? QStringLiteral("<null>") : QString::number(int(v.type())) + QLatin1Char(':') + v.toDisplayText());
+            }
+            rows << cells.join(QChar(0x1f));
+        }
+        rows.sort();
+        f.write(QByteArray(t) + " " + QByteArray::number(rows.size()) + "\n" + rows.join(QLatin1Char('\n')).toUtf8() + "\n");
+    }
+}
+
 struct Fixture {
     QTemporaryDir dir;
     QByteArray file = generatedFile();
@@ -100,6 +130,7 @@ struct Fixture {
         QFile::copy(dir.path() + QStringLiteral("/Q80_EMPTY.MDF"), dir.path() + QStringLiteral("/Q80_W.MDF"));
         auto w = Connection::open(settings(QStringLiteral("Q80_W")));
         exchange::jx::Data_Write(*w, data, codes, {true, QDate(2026, 1, 1)});
+        dumpProject(*w, ".sqlite");
     }
     std::unique_ptr<Connection> make(const QString& db)
     {
@@ -203,6 +234,7 @@ struct PgFixture {
         Fixture& f = fixture();
         auto w = fresh(written);
         exchange::jx::Data_Write(*w, f.data, f.codes, {true, QDate(2026, 1, 1)});
+        dumpProject(*w, ".pg");
     }
     ~PgFixture()
     {

@@ -3,6 +3,7 @@
 #include "app/options.h"
 #include "common/code_text.h"
 #include "platform/db/key_pairs.h"
+#include "platform/db/keyed_update.h"
 #include "platform/db/schema.h"
 #include "platform/messages.h"
 
@@ -881,16 +882,30 @@ void ReNum_EdabanCur(Connection& c)
             lines.push_back({rs->value(0), rs->value(1), rs->value(2), rs->value(3), text(rs->value(4)),
                              text(rs->value(5)), text(rs->value(6))});
     }
+    // The list's rows are renumbered line by line, in order (a row renumbered
+    // for one line may be found again by a later one's old number); a
+    // list without rows takes no statement.
+    const bool listRows =
+        !lines.empty() && c.scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2")).toInt() > 0;
+    // The lines' keys are their primary key: each line is one row, written
+    // with the others in one keyed update, those whose number changes.
+    std::vector<std::vector<Value>> renumbered;
     int counter = 0;
     for (const Line& l : lines) {
         if (!l.listFinish.trimmed().isEmpty())
             counter = 0;
         ++counter;
-        c.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB2 SET 枝番 = ? WHERE 枝番 = ? AND 部位コード = ? AND 仕上コード = ?"),
-                  {Value(counter), l.edaban, Value(l.part), Value(l.finish)});
-        c.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 枝番 = ? WHERE キー１ = ? AND キー２ = ? AND キー３ = ?"),
-                  {Value(counter), l.key1, l.key2, l.key3});
+        if (listRows)
+            c.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB2 SET 枝番 = ? WHERE 枝番 = ? AND 部位コード = ? AND 仕上コード = ?"),
+                      {Value(counter), l.edaban, Value(l.part), Value(l.finish)});
+        if (l.edaban.isNull() || l.edaban.isEmpty() || l.edaban.toInt() != counter)
+            renumbered.push_back({l.key1, l.key2, l.key3, Value(counter)});
     }
+    platform::db::KeyedUpdate u{QStringLiteral("O_仕上拾Ｄ９"),
+                                {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３")},
+                                {QStringLiteral("枝番")}};
+    u.statementsOnSqlite = true;
+    platform::db::updateByKeys(c, u, renumbered);
 }
 
 } // namespace kyotu

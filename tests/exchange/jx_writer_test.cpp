@@ -470,6 +470,30 @@ TEST_P(JxWriterTest, BranchNumbersAreThoseTheTakeOffsRenumberingGives)
     eda_no_set::D1D9_EdaNoSet(*p, 0);
     kyotu::ReNum_EdabanCur(*p);
     EXPECT_EQ(rows(sql), written);
+
+    // The import's renumbering in one gives what the two passes give, from
+    // scrambled numbers, also with list rows that move with the first pass's
+    // line numbers.
+    const char* all = "SELECT 'D1', キー１, 枝番 FROM O_仕上拾Ｄ１ UNION ALL "
+                      "SELECT 'D9', キー１ * 100 + キー３, 枝番 FROM O_仕上拾Ｄ９ UNION ALL "
+                      "SELECT 'B2', 0, 枝番 FROM O_仕上ﾘｽﾄB2 ORDER BY 1, 2, 3";
+    for (bool listRows : {false, true}) {
+        auto scramble = [&] {
+            p->execute(U("UPDATE O_仕上拾Ｄ１ SET 枝番 = 0"));
+            p->execute(U("UPDATE O_仕上拾Ｄ９ SET 枝番 = キー３ * 3"));
+            p->execute(U("DELETE FROM O_仕上ﾘｽﾄB2"));
+            if (listRows)
+                p->execute(U("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番) "
+                             "SELECT 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, キー３ + 1 FROM O_仕上拾Ｄ９"));
+        };
+        scramble();
+        eda_no_set::D1D9_EdaNoSet(*p, 0);
+        kyotu::ReNum_EdabanCur(*p);
+        const std::string twoPasses = rows(all);
+        scramble();
+        eda_no_set::D1D9_EdaNoSetAndReNum(*p);
+        EXPECT_EQ(rows(all), twoPasses) << (listRows ? "with list rows" : "without list rows");
+    }
 }
 
 TEST(JxWriterRules, SymbolsFormulasAndAreas)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace expand_edano_test {
 
 using platform::Value;
@@ -88,6 +90,76 @@ TEST_P(EdaNoSet, RoomsThenTheirLines)
     EXPECT_EQ(column(QStringLiteral("SELECT 枝番 FROM O_仕上拾Ｄ９ ORDER BY 連番Ｄ１, 連番Ｄ９")), (std::vector<int>{2, 3, 6, 0}));
     // Keys and running numbers stay.
     EXPECT_EQ(column(QStringLiteral("SELECT キー１ FROM O_仕上拾Ｄ１ ORDER BY 枝番")), (std::vector<int>{10, 20, 30}));
+}
+
+TEST_P(EdaNoSet, TheProjectsPassAtOnceNumbersAsTheRowByRowPass)
+{
+    // The project's pass reads every room and line once and writes them a
+    // table at a time; the work file's pass on the same tables reads and
+    // writes row by row. Both give the same numbers, also inside a caller's
+    // transaction.
+    struct Room {
+        int key;
+        std::optional<int> seq;
+        int number;
+    };
+    struct Line {
+        int key1, key3;
+        std::optional<int> seq;
+        int d9, number;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Room> rooms;
+        std::vector<Line> lines;
+    };
+    const Case cases[] = {
+        {"lines ordered by their item, then their number; numbers already right stay",
+         {{1, 2, 9}, {2, 1, 1}},
+         {{1, 1, 2, 1, 7}, {1, 2, 2, 1, 3}, {1, 3, 2, 0, 5}, {2, 1, 1, 1, 2}, {2, 2, 1, 1, 0}}},
+        {"a room without 連番 and lines without one", {{1, std::nullopt, 4}, {2, 3, 0}, {3, 1, 0}},
+         {{2, 1, 3, 1, 1}, {2, 2, std::nullopt, 1, 1}, {3, 1, 1, 2, 6}}},
+        {"two rooms of one 連番: the second numbers the lines again", {{1, 5, 2}, {2, 5, 1}, {3, 6, 0}},
+         {{1, 1, 5, 1, 3}, {1, 2, 5, 1, 2}, {3, 1, 6, 1, 0}}},
+        {"a hundred rooms of three lines", {}, {}},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (int r = 1; r <= 100; ++r) {
+        all.back().rooms.push_back({r, 101 - r, r % 7});
+        for (int l = 1; l <= 3; ++l)
+            all.back().lines.push_back({r, l, 101 - r, l % 2, (r * l) % 5});
+    }
+    auto fill = [&](const Case& c) {
+        db->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ１"));
+        db->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９"));
+        auto opt = [](const std::optional<int>& v) { return v ? Value(*v) : Value::null(); };
+        for (const Room& r : c.rooms)
+            db->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, 連番, 枝番) VALUES (?, ?, ?)"),
+                        {Value(r.key), opt(r.seq), Value(r.number)});
+        for (const Line& l : c.lines)
+            db->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 連番Ｄ１, 連番Ｄ９, 枝番) VALUES (?, 1, ?, ?, ?, ?)"),
+                        {Value(l.key1), Value(l.key3), opt(l.seq), Value(l.d9), Value(l.number)});
+    };
+    auto numbers = [&] {
+        std::vector<int> r = column(QStringLiteral("SELECT 枝番 FROM O_仕上拾Ｄ１ ORDER BY キー１"));
+        for (int n : column(QStringLiteral("SELECT 枝番 FROM O_仕上拾Ｄ９ ORDER BY キー１, キー３")))
+            r.push_back(n);
+        return r;
+    };
+    for (const Case& c : all) {
+        for (bool inTransaction : {false, true}) {
+            fill(c);
+            eda_no_set::D1D9_EdaNoSetWk(0, *db, 0);
+            const std::vector<int> byRow = numbers();
+            fill(c);
+            if (inTransaction)
+                db->beginWriteTrans();
+            eda_no_set::D1D9_EdaNoSet(*db, 0);
+            if (inTransaction)
+                db->commitTrans();
+            EXPECT_EQ(numbers(), byRow) << c.what << (inTransaction ? " (in a transaction)" : "");
+        }
+    }
 }
 
 TEST_P(EdaNoSet, TypeTablesAndProgress)

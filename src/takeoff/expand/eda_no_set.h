@@ -23,6 +23,11 @@ public:
 // progress maximum above 0 the progress window shows "仕上拾い キー作成" and
 // advances per room; with 0 it is not touched.
 void D1D9_EdaNoSet(Connection& project, int progressMax, Progress* progress = nullptr);
+// D1D9_EdaNoSet with progress maximum 0, then kyotu::ReNum_EdabanCur, which
+// numbers every line again in key order: while O_仕上ﾘｽﾄB2 holds no rows
+// (the rows the second moves with the first one's line numbers) only the
+// rooms' numbers of the first are written, the lines written once.
+void D1D9_EdaNoSetAndReNum(Connection& project);
 // The same on a work file; a type flag other than 0 selects the type tables.
 void D1D9_EdaNoSetWk(int typeFlag, Connection& workFile, int progressMax, Progress* progress = nullptr);
 // Timber take-off (O_木材拾E1 / O_木材拾E9), caption "木材拾い キー作成".

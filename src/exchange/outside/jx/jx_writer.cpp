@@ -3,7 +3,6 @@
 #include "common/rounding.h"
 #include "common/sjis_text.h"
 #include "exchange/outside/outside_line_totals.h"
-#include "finishlist/propagation.h"
 #include "fittings/store/codec.h"
 #include "platform/error.h"
 #include "platform/progress.h"
@@ -13,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +48,136 @@ QString jxZero(long long v, int n) { return QStringLiteral("%1").arg(v, n, 10, Q
 void jxInsert(Connection& db, const QString& table, const Row& row) { fittings::codec::InsertRow(db, table, row); }
 
 platform::Currency jxTimes100(platform::Currency c) { return platform::Currency::fromScaled(c.scaled * 100); }
+
+// Where a row was made: the step, the section and the record a failure names.
+struct JxWhere {
+    QString what, section;
+    int line = 0;
+};
+
+// The rows of one table held until the step writes them together: one bulk
+// insert (a single exchange with a server). Refused rows are looked for
+// again one statement each, in the order they were made, so that the
+// failure names the record whose row was refused first.
+class JxTableRows {
+public:
+    JxTableRows(Connection& db, QString table, QStringList columns)
+        : db_(db), table_(std::move(table)), columns_(std::move(columns))
+    {
+    }
+    void add(platform::db::Params values, JxWhere where)
+    {
+        rows_.push_back(std::move(values));
+        where_.push_back(std::move(where));
+    }
+    // A row that names its columns, in the order of the table's columns.
+    void add(const Row& row, JxWhere where)
+    {
+        platform::db::Params values;
+        values.reserve(row.size());
+        for (qsizetype c = 0; c < columns_.size(); ++c) {
+            if (size_t(c) >= row.size() || row[size_t(c)].first != columns_[c])
+                throw platform::Error(platform::err::OperationNotAllowed,
+                                      QStringLiteral("%1 の行の項目が揃っていません。").arg(table_));
+            values.push_back(row[size_t(c)].second);
+        }
+        add(std::move(values), std::move(where));
+    }
+    // Bulk-inserts the rows; false when the table refused them (nothing of
+    // them stays).
+    bool tryWrite()
+    {
+        if (rows_.empty())
+            return true;
+        try {
+            db_.bulkInsert(table_, columns_, rows_);
+        } catch (const platform::Error&) {
+            return false;
+        }
+        return true;
+    }
+    // After a refusal: the rows one statement each up to the first refused,
+    // its index and error.
+    std::pair<size_t, platform::Error> firstRefused() const
+    {
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(table_, columns_.join(u", "), QStringList(columns_.size(), QStringLiteral("?")).join(u", "));
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            try {
+                db_.execute(sql, rows_[i]);
+            } catch (const platform::Error& e) {
+                return {i, e};
+            }
+        }
+        return {rows_.size(), platform::Error(platform::err::OperationNotAllowed,
+                                              QStringLiteral("%1 に行を書き込めませんでした。").arg(table_))};
+    }
+    const JxWhere& where(size_t i) const { return where_[i]; }
+    size_t size() const { return rows_.size(); }
+
+private:
+    Connection& db_;
+    QString table_;
+    QStringList columns_;
+    std::vector<platform::db::Params> rows_;
+    std::vector<JxWhere> where_;
+};
+
+// The held rows of several tables, made interleaved, written a table at a
+// time. A refusal names the record made first among every table's refused
+// rows, as writing them one by one in the order made would have.
+class JxHeldRows {
+public:
+    explicit JxHeldRows(Connection& db) : db_(db) {}
+    // The rows of `table`: the columns of its first row.
+    void add(const QString& table, const Row& row, JxWhere where)
+    {
+        auto it = std::find_if(tables_.begin(), tables_.end(), [&](const Held& h) { return h.table == table; });
+        if (it == tables_.end()) {
+            QStringList cols;
+            for (const auto& [name, value] : row)
+                cols << name;
+            tables_.push_back({table, JxTableRows(db_, table, cols), {}});
+            it = tables_.end() - 1;
+        }
+        it->made.push_back(made_++);
+        it->rows.add(row, std::move(where));
+    }
+    void write()
+    {
+        std::vector<Held*> refused;
+        for (Held& h : tables_)
+            if (!h.rows.tryWrite())
+                refused.push_back(&h);
+        if (!refused.empty()) {
+            size_t firstMade = SIZE_MAX;
+            const JxWhere* where = nullptr;
+            std::optional<platform::Error> error;
+            for (Held* h : refused) {
+                auto [i, e] = h->rows.firstRefused();
+                const size_t m = i < h->made.size() ? h->made[i] : SIZE_MAX - 1;
+                if (!error || m < firstMade) {
+                    firstMade = m;
+                    where = &h->rows.where(std::min(i, h->rows.size() - 1));
+                    error = e;
+                }
+            }
+            jxFail(where->what, where->section, where->line, *error);
+        }
+        tables_.clear();
+        made_ = 0;
+    }
+
+private:
+    struct Held {
+        QString table;
+        JxTableRows rows;
+        std::vector<size_t> made; // the order each row was made in, over every table
+    };
+    Connection& db_;
+    std::vector<Held> tables_;
+    size_t made_ = 0;
+};
 
 } // namespace
 
@@ -245,6 +375,7 @@ void JxWriteFittings(Connection& db, const JxPreRead& data, const JxCodeConversi
     QHash<QString, int> bodyIndex, itemIndex;
     int s = 0;
     int replacements = 0;
+    JxHeldRows held(db);
     for (const Placed& p : placed) {
         const OpeningRec& o = *p.o;
         const MemberRec& m = data.Member_Find(o.memberId);
@@ -267,7 +398,7 @@ void JxWriteFittings(Connection& db, const JxPreRead& data, const JxCodeConversi
                 const JxBodyGroup& group = bodies[static_cast<size_t>(g - 1)];
                 const int mult = merge ? placements.value(key) : 1;
                 ++s;
-                jxInsert(db, QStringLiteral("O_建具拾１"),
+                held.add(QStringLiteral("O_建具拾１"),
                          {{QStringLiteral("区分"), QStringLiteral("C1")},
                           {QStringLiteral("連番"), g},
                           {QStringLiteral("枝番"), 0},
@@ -322,7 +453,8 @@ void JxWriteFittings(Connection& db, const JxPreRead& data, const JxCodeConversi
                           {QStringLiteral("附属計算式"), jxBlanks(50)},
                           {QStringLiteral("附属倍数"), jxBlanks(3)},
                           {QStringLiteral("附属合計数量"), jxBlanks(20)},
-                          {QStringLiteral("表示計算式"), JxDisplayFormula(o.width, o.height)}});
+                          {QStringLiteral("表示計算式"), JxDisplayFormula(o.width, o.height)}},
+                         {QStringLiteral("建具"), section, p.c->line});
             } else {
                 int g = itemIndex.value(o.symbol);
                 if (g > 0) {
@@ -335,7 +467,7 @@ void JxWriteFittings(Connection& db, const JxPreRead& data, const JxCodeConversi
                 const JxItemGroup& group = items[static_cast<size_t>(g - 1)];
                 const QString quantity = o.quantity.toString();
                 ++s;
-                jxInsert(db, QStringLiteral("O_建具拾２"),
+                held.add(QStringLiteral("O_建具拾２"),
                          {{QStringLiteral("区分"), QStringLiteral("C1")},
                           {QStringLiteral("連番"), g},
                           {QStringLiteral("枝番"), group.count},
@@ -388,12 +520,16 @@ void JxWriteFittings(Connection& db, const JxPreRead& data, const JxCodeConversi
                           {QStringLiteral("附属計算式"), quantity},
                           {QStringLiteral("附属倍数"), jxRight(QStringLiteral("1"), 3)},
                           {QStringLiteral("附属合計数量"), quantity},
-                          {QStringLiteral("表示計算式"), jxBlanks(50)}});
+                          {QStringLiteral("表示計算式"), jxBlanks(50)}},
+                         {QStringLiteral("建具"), section, p.c->line});
             }
         } catch (const platform::Error& e) {
+            // A row held before it that is refused is the first failure.
+            held.write();
             jxFail(QStringLiteral("建具"), section, p.c->line, e);
         }
     }
+    held.write();
 }
 
 namespace {
@@ -603,10 +739,7 @@ JxLine jxMakeLine(const QString& partCode, const LayerRec* layer, bool first, bo
 class JxLineBuffer {
 public:
     explicit JxLineBuffer(Connection& db) : db_(db) {}
-    struct Where {
-        QString what, section;
-        int line = 0;
-    };
+    using Where = JxWhere;
     // `category` is the room's: the first line of a room sets it.
     void add(platform::db::Params values, int key1, int category, Where where)
     {
@@ -618,18 +751,17 @@ public:
     {
         const QStringList& cols = takeoff::screen::lineColumns();
         outside::SetOutsideLineTotals(db_, cols, rows_, [this](long long key1) { return categories_.at(int(key1)); });
-        static const QString sql = QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (%1) VALUES (%2)")
-                                       .arg(cols.join(u", "), QStringList(cols.size(), QStringLiteral("?")).join(u", "));
-        for (size_t i = 0; i < rows_.size(); ++i) {
-            try {
-                db_.execute(sql, rows_[i]);
-            } catch (const platform::Error& e) {
-                jxFail(where_[i].what, where_[i].section, where_[i].line, e);
-            }
-        }
+        JxTableRows rows(db_, QStringLiteral("O_仕上拾Ｄ９"), cols);
+        for (size_t i = 0; i < rows_.size(); ++i)
+            rows.add(std::move(rows_[i]), std::move(where_[i]));
         rows_.clear();
         where_.clear();
         categories_.clear();
+        if (!rows.tryWrite()) {
+            const auto [i, e] = rows.firstRefused();
+            const JxWhere& w = rows.where(std::min(i, rows.size() - 1));
+            jxFail(w.what, w.section, w.line, e);
+        }
     }
 
 private:
@@ -753,13 +885,16 @@ Row jxRoomRow(int number, int finishClass, const QString& floor, const QString& 
             {QStringLiteral("新旧フラグ"), 1}};
 }
 
-void jxInsertShape(Connection& db, int key)
+// The empty shape of the room of `key`.
+Row jxShapeRow(int key)
 {
     Row row = {{QStringLiteral("部屋形状キー１"), key}};
     for (char16_t side = u'A'; side <= u'T'; ++side)
         row.emplace_back(QString(QChar(side)), platform::Currency{});
-    jxInsert(db, QStringLiteral("O_部屋形状"), row);
+    return row;
 }
+
+void jxInsertShape(Connection& db, int key) { jxInsert(db, QStringLiteral("O_部屋形状"), jxShapeRow(key)); }
 
 // A room id or building id of the file as a whole number; a refusal when it is none.
 int jxWholeId(const QString& text, const QString& what)
@@ -778,6 +913,7 @@ void JxWriteRooms(Connection& db, const JxPreRead& data, const JxCodeConversions
     const QString roomSection = QStringLiteral("[部屋情報]");
     // The room key of every room, and the parts of each room in file order.
     std::vector<int> roomKeys(data.rooms.size(), 0);
+    JxHeldRows held(db);
     for (size_t i = 0; i < data.rooms.size(); ++i) {
         const RoomRec& r = data.rooms[i];
         ++n.room;
@@ -800,14 +936,17 @@ void JxWriteRooms(Connection& db, const JxPreRead& data, const JxCodeConversions
                 {"天井床面積当", 0}, {"壁数量", 0}, {"壁壁面積当", 0}, {"壁床面積当", 0}, {"壁巾木影響無", wall}};
             for (const auto& [col, v] : quantities)
                 row.emplace_back(QString::fromUtf8(col), v);
-            jxInsert(db, QStringLiteral("O_仕上拾Ｄ１"), row);
+            const JxWhere where{QStringLiteral("部屋"), roomSection + QStringLiteral(" 部屋ID ") + QString::number(r.roomId), 0};
+            held.add(QStringLiteral("O_仕上拾Ｄ１"), row, where);
             if (io == u"0")
-                jxInsertShape(db, n.room);
+                held.add(QStringLiteral("O_部屋形状"), jxShapeRow(n.room), where);
         } catch (const platform::Error& e) {
+            held.write();
             jxFail(QStringLiteral("部屋"), roomSection + QStringLiteral(" 部屋ID ") + QString::number(r.roomId), 0, e);
         }
         n.maxRoomId = std::max(n.maxRoomId, r.roomId);
     }
+    held.write();
 
     // The parts grouped by their room, rooms in file order, parts in file order within a room.
     QHash<QString, size_t> roomOf;
@@ -1214,8 +1353,7 @@ void Data_Write(Connection& db, const JxPreRead& data, const JxCodeConversions& 
         JxWriteMisc(db, data, codes, n);
         // The new rooms' and lines' branch numbers as every other writer of
         // the take-off leaves them, inside the import's transaction.
-        eda_no_set::D1D9_EdaNoSet(db, 0);
-        kyotu::ReNum_EdabanCur(db);
+        eda_no_set::D1D9_EdaNoSetAndReNum(db);
         step(100);
         db.commitTrans();
     } catch (...) {
