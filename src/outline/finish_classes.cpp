@@ -254,12 +254,16 @@ void SaveFinishClasses(platform::db::Connection& project, const std::vector<Clas
     const QStringList columns{QStringLiteral("区分"),         QStringLiteral("仕上区分コード"), QStringLiteral("仕上区分名称"),
                               QStringLiteral("資料建築面積"), QStringLiteral("資料外壁面積"),   QStringLiteral("資料延床面積"),
                               QStringLiteral("資料延容積"),   QStringLiteral("資料戸数"),       QStringLiteral("SEQNO")};
+    // The classes are replaced whole: one delete and one bulk insert in the
+    // grid's order (on PostgreSQL a COPY, not a round trip a row).
+    std::vector<std::vector<Value>> written;
+    written.reserve(rows.size());
+    for (const ClassRow& r : rows)
+        written.push_back({Value(QStringLiteral("A5")), Value(r.code), Value(r.name), Value(r.areas[0]), Value(r.areas[1]),
+                           Value(r.areas[2]), Value(r.areas[3]), Value(r.dwellings), r.seq ? Value(*r.seq) : Value::null()});
     Transaction t(project);
     project.execute(QStringLiteral("DELETE FROM O_概要２"));
-    for (const ClassRow& r : rows)
-        InsertRow(project, QStringLiteral("O_概要２"), columns,
-                  {Value(QStringLiteral("A5")), Value(r.code), Value(r.name), Value(r.areas[0]), Value(r.areas[1]),
-                   Value(r.areas[2]), Value(r.areas[3]), Value(r.dwellings), r.seq ? Value(*r.seq) : Value::null()});
+    project.bulkInsert(QStringLiteral("O_概要２"), columns, written);
     QStringList sets;
     platform::db::Params values;
     for (int i = 0; i < 3; ++i) {
