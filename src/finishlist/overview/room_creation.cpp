@@ -109,10 +109,8 @@ std::optional<std::pair<QString, QString>> entryKey(const QString& e, const Fini
 }
 
 // The finish-list lines of every key the rows mark, by listKeyOf, each
-// key's lines in their 枝番 order. A statement asks a chunk of keys by its
-// parts and its finishes, each one list of codes that a server looks up in
-// one hash, and the lines of pairs not asked are passed over here: the
-// terms of a condition a pair would each be tested on every line read.
+// key's lines in their 枝番 order: one statement a chunk of keys, the keys
+// taken part by part so that a chunk asks each part once with its finishes.
 QHash<QString, std::vector<ListLine>> readLines(Connection& c, const std::vector<SourceRow>& rows, const FinishColumns& columns)
 {
     std::vector<std::pair<QString, QString>> keys;
@@ -132,23 +130,12 @@ QHash<QString, std::vector<ListLine>> readLines(Connection& c, const std::vector
     select += QStringLiteral("罫線指示, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ FROM O_仕上ﾘｽﾄB1 WHERE ");
     QHash<QString, std::vector<ListLine>> out;
     const int n = int(std::size(kTextColumns));
-    constexpr size_t kChunk = 4 * platform::db::kKeyPairChunk;
-    for (size_t i = 0; i < keys.size(); i += kChunk) {
-        QStringList parts, finishes;
-        for (size_t k = i; k < std::min(keys.size(), i + kChunk); ++k) {
-            if (!parts.contains(keys[k].first))
-                parts << keys[k].first;
-            if (!finishes.contains(keys[k].second))
-                finishes << keys[k].second;
-        }
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (size_t i = 0; i < keys.size(); i += platform::db::kKeyPairChunk) {
         platform::db::Params p;
-        for (const QString& v : parts + finishes)
-            p.push_back(Value(v));
-        const auto marks = [](qsizetype count) { return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")); };
-        auto rs = c.query(select + QStringLiteral("仕上表部位ｺｰﾄﾞ IN (") + marks(parts.size())
-                              + QStringLiteral(") AND 仕上表仕上ｺｰﾄﾞ IN (") + marks(finishes.size())
-                              + QStringLiteral(") ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番"),
-                          p);
+        const QString cond = platform::db::keyPairCondition(keys, i, i + platform::db::kKeyPairChunk,
+                                                            QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"), p);
+        auto rs = c.query(select + cond + QStringLiteral(" ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番"), p);
         for (; !rs->eof(); rs->moveNext()) {
             const QString key = listKeyOf(rs->value(0).toDisplayText(), rs->value(1).toDisplayText());
             if (!asked.contains(key))
