@@ -27,6 +27,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QTextStream>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -335,6 +337,25 @@ void BM_Create200(benchmark::State& state)
         });
     state.counters["rooms"] = double(tables[0].rows.size());
     state.counters["lines"] = double(tables[1].rows.size());
+    // TEV_BENCH_DUMP=<file>: the tables as the last creation left them, a
+    // row a line, to compare the stored rows of two builds.
+    if (const QString dump = qEnvironmentVariable("TEV_BENCH_DUMP"); !dump.isEmpty()) {
+        clear();
+        makeRooms(*db.conn, QStringLiteral("me"), alloc, View::Interior, rows, cols, r, choice);
+        QFile f(dump + (state.range(0) == 1 ? QStringLiteral(".pg") : QStringLiteral(".sqlite")));
+        if (f.open(QIODevice::WriteOnly)) {
+            QTextStream out(&f);
+            for (const char* t : {"O_仕上拾Ｄ１ ORDER BY キー１", "O_仕上拾Ｄ９ ORDER BY キー１, キー２, キー３", "O_部屋形状 ORDER BY 部屋形状キー１"}) {
+                auto rs = db.conn->query(QStringLiteral("SELECT * FROM ") + QString::fromUtf8(t));
+                for (; !rs->eof(); rs->moveNext()) {
+                    QStringList v;
+                    for (int i = 0; i < rs->fieldCount(); ++i)
+                        v << (rs->value(i).isNull() ? QStringLiteral("<null>") : rs->value(i).toDisplayText());
+                    out << v.join(u'|') << '\n';
+                }
+            }
+        }
+    }
 }
 
 void BM_PickerList500(benchmark::State& state)

@@ -6,11 +6,14 @@
 #include "finishlist/overview/bim_rooms.h"
 #include "finishlist/overview/room_allocators.h"
 #include "platform/db/connection.h"
+#include "platform/db/key_pairs.h"
 #include "platform/db/transaction.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/value_text.h"
 
 #include <QHash>
+#include <QSet>
+#include <algorithm>
 #include <map>
 
 namespace finishlist::overview {
@@ -84,31 +87,96 @@ const std::pair<const char16_t*, int> kTextColumns[] = {
 };
 constexpr int kListPart = 2, kListFinish = 3, kSumPart = 17;
 
-std::vector<ListLine> readLines(Connection& c, const QString& part, const QString& finish)
+// A list key as the backends compare codes: blanks around it and the
+// letters' case do not count.
+QString listKeyOf(const QString& part, const QString& finish)
 {
-    QString sql = QStringLiteral("SELECT ");
+    return (part.trimmed() + QLatin1Char(',') + finish.trimmed()).toCaseFolded();
+}
+
+// The (part, finish) of one marked entry of a row: "part:finish" or a
+// column number of the overview; none for a number outside the columns.
+std::optional<std::pair<QString, QString>> entryKey(const QString& e, const FinishColumns& columns)
+{
+    const int colon = e.indexOf(QLatin1Char(':'));
+    if (colon >= 0)
+        return std::pair{e.left(colon).trimmed(), FinishColumns::tenDigits(e.mid(colon + 1))};
+    bool ok = false;
+    const int p = e.toInt(&ok) - kFixedCols;
+    if (!ok || p < 1 || p > columns.count())
+        return std::nullopt;
+    return std::pair{columns.column(p).part.left(3).trimmed(), FinishColumns::tenDigits(columns.column(p).finish)};
+}
+
+// The finish-list lines of every key the rows mark, by listKeyOf, each
+// key's lines in their 枝番 order: one statement a chunk of keys, the keys
+// taken part by part so that a chunk asks each part once with its finishes.
+QHash<QString, std::vector<ListLine>> readLines(Connection& c, const std::vector<SourceRow>& rows, const FinishColumns& columns)
+{
+    std::vector<std::pair<QString, QString>> keys;
+    QSet<QString> asked;
+    for (const SourceRow& r : rows)
+        for (const QString& e : r.entries)
+            if (const auto k = entryKey(e, columns)) {
+                const QString key = listKeyOf(k->first, k->second);
+                if (!asked.contains(key)) {
+                    asked.insert(key);
+                    keys.push_back(*k);
+                }
+            }
+    QString select = QStringLiteral("SELECT ");
     for (const auto& [name, width] : kTextColumns)
-        sql += QString::fromUtf16(name) + QStringLiteral(", ");
-    sql += QStringLiteral("罫線指示, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? "
-                          "ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番");
-    auto rs = c.query(sql, {Value(part), Value(finish)});
-    std::vector<ListLine> out;
+        select += QString::fromUtf16(name) + QStringLiteral(", ");
+    select += QStringLiteral("罫線指示, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ FROM O_仕上ﾘｽﾄB1 WHERE ");
+    QHash<QString, std::vector<ListLine>> out;
     const int n = int(std::size(kTextColumns));
-    for (; !rs->eof(); rs->moveNext()) {
-        ListLine l;
-        for (int i = 0; i < n; ++i) {
-            const Value v = rs->value(i);
-            l.texts.push_back(v.isNull() || v.isEmpty() ? Value(blanks(kTextColumns[i].second)) : Value(v.toDisplayText()));
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (size_t i = 0; i < keys.size(); i += platform::db::kKeyPairChunk) {
+        platform::db::Params p;
+        const QString cond = platform::db::keyPairCondition(keys, i, i + platform::db::kKeyPairChunk,
+                                                            QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"), p);
+        auto rs = c.query(select + cond + QStringLiteral(" ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番"), p);
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString key = listKeyOf(rs->value(0).toDisplayText(), rs->value(1).toDisplayText());
+            if (!asked.contains(key))
+                continue;
+            ListLine l;
+            for (int col = 0; col < n; ++col) {
+                const Value v = rs->value(col);
+                l.texts.push_back(v.isNull() || v.isEmpty() ? Value(blanks(kTextColumns[col].second)) : Value(v.toDisplayText()));
+            }
+            const auto flag = [](const Value& v) { return v.isNull() || v.isEmpty() ? Value(0) : v; };
+            l.border = flag(rs->value(n));
+            l.gousei = flag(rs->value(n + 1));
+            l.ketsugo = flag(rs->value(n + 2));
+            l.listCode = !blank(l.texts[kListPart].toDisplayText()) && !blank(l.texts[kListFinish].toDisplayText());
+            out[key].push_back(std::move(l));
         }
-        const auto flag = [](const Value& v) { return v.isNull() || v.isEmpty() ? Value(0) : v; };
-        l.border = flag(rs->value(n));
-        l.gousei = flag(rs->value(n + 1));
-        l.ketsugo = flag(rs->value(n + 2));
-        l.listCode = !blank(l.texts[kListPart].toDisplayText()) && !blank(l.texts[kListFinish].toDisplayText());
-        out.push_back(std::move(l));
     }
     return out;
 }
+
+// Rows of one table gathered for bulk inserts: consecutive rows with the
+// same columns go in one insert, in the order they came.
+struct PendingRows {
+    QString table;
+    QStringList columns;
+    std::vector<std::vector<Value>> rows;
+
+    void add(Connection& c, const QStringList& cols, std::vector<Value> row)
+    {
+        if (cols != columns)
+            flush(c);
+        columns = cols;
+        rows.push_back(std::move(row));
+    }
+    void flush(Connection& c)
+    {
+        if (!rows.empty())
+            c.bulkInsert(table, columns, rows);
+        rows.clear();
+    }
+};
 
 QStringList lineColumns()
 {
@@ -269,13 +337,18 @@ CreationResult makeRooms(Connection& c, const QString& login, RoomAllocators& al
             const bool anyRooms = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + roomTable).toInt() > 0;
             const QHash<QString, Value> types = v == View::Type ? buildingTypes(c) : QHash<QString, Value>{};
             long long key = 0, position = 0;
-            QHash<QString, std::vector<ListLine>> lists;
+            const QHash<QString, std::vector<ListLine>> lists = readLines(c, rows, columns);
+            // The new rooms and type links, written in bulk; the rooms are
+            // written before a row is matched against the stored ones.
+            PendingRows newRooms{roomTable, {}, {}};
+            PendingRows links{QStringLiteral("O_仕上TYPEﾘﾝｸ"), {}, {}};
             std::map<long long, long long> lastItem;
             std::vector<std::vector<Value>> lines, shapes;
             int done = 0;
             for (const SourceRow& r : rows) {
                 long long room = 0;
                 if (choice.flag == 1 && anyRooms) {
+                    newRooms.flush(c);
                     const auto found = matches(c, v, r);
                     if (!found.empty()) {
                         room = found.front().first;
@@ -332,16 +405,13 @@ CreationResult makeRooms(Connection& c, const QString& login, RoomAllocators& al
                                                 outline->wallNoSkirting ? Value(*outline->wallNoSkirting) : Value::null());
                         }
                     }
-                    QStringList names, marks;
-                    platform::db::Params params;
+                    QStringList names;
+                    std::vector<Value> params;
                     for (const auto& [name, value] : values) {
                         names << name;
-                        marks << QStringLiteral("?");
                         params.push_back(value);
                     }
-                    c.execute(QStringLiteral("INSERT INTO ") + roomTable + QStringLiteral(" (") + names.join(QStringLiteral(", "))
-                                  + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                              params);
+                    newRooms.add(c, names, std::move(params));
                     if (!outline) {
                         std::vector<Value> shape{Value(room)};
                         for (int s = 0; s < 20; ++s)
@@ -353,8 +423,8 @@ CreationResult makeRooms(Connection& c, const QString& login, RoomAllocators& al
                         if (link.isNull() || link.isEmpty())
                             throw platform::Error(0, QStringLiteral("ﾀｲﾌﾟｺｰﾄﾞ「") + r.floor1.trimmed()
                                                          + QStringLiteral("」が概要３ﾀｲﾌﾟにありません。"));
-                        c.execute(QStringLiteral("INSERT INTO O_仕上TYPEﾘﾝｸ (区分, ﾀｲﾌﾟﾘﾝｸｷｰ, 仕上ﾘﾝｸｷｰ) VALUES ('A4', ?, ?)"),
-                                  {link, Value(room)});
+                        links.add(c, {QStringLiteral("区分"), QStringLiteral("ﾀｲﾌﾟﾘﾝｸｷｰ"), QStringLiteral("仕上ﾘﾝｸｷｰ")},
+                                  {Value(QStringLiteral("A4")), link, Value(room)});
                     }
                     out.newRooms.push_back(room);
                     lastItem[room] = 1;
@@ -368,28 +438,16 @@ CreationResult makeRooms(Connection& c, const QString& login, RoomAllocators& al
                 // The items: one per marked finish in the list's order.
                 QSet<QString> partsWithFormula;
                 for (const QString& e : r.entries) {
-                    QString part, finish;
-                    const int colon = e.indexOf(QLatin1Char(':'));
-                    if (colon >= 0) {
-                        part = e.left(colon).trimmed();
-                        finish = FinishColumns::tenDigits(e.mid(colon + 1));
-                    } else {
-                        bool ok = false;
-                        const int p = e.toInt(&ok) - kFixedCols;
-                        if (!ok || p < 1 || p > columns.count())
-                            continue;
-                        part = columns.column(p).part.left(3).trimmed();
-                        finish = FinishColumns::tenDigits(columns.column(p).finish);
-                    }
+                    const auto k = entryKey(e, columns);
+                    if (!k)
+                        continue;
+                    const QString& part = k->first;
                     const long long item = ++lastItem[room];
                     ++out.items;
-                    const QString listKey = part + QLatin1Char(',') + finish;
-                    if (!lists.contains(listKey))
-                        lists.insert(listKey, readLines(c, part, finish));
                     const Element element = ranges.groupOf(part);
                     const QString letter = formulaLetter(element);
                     long long lineNo = 0;
-                    for (const ListLine& l : lists.value(listKey)) {
+                    for (const ListLine& l : lists.value(listKeyOf(part, k->second))) {
                         ++lineNo;
                         QString autoCode = QStringLiteral(" ");
                         QString formula;
@@ -426,6 +484,8 @@ CreationResult makeRooms(Connection& c, const QString& login, RoomAllocators& al
                 }
                 bar.setBar1(++done, int(rows.size()));
             }
+            newRooms.flush(c);
+            links.flush(c);
             if (!lines.empty())
                 c.bulkInsert(QString::fromUtf16(t.lines), lineColumns(), lines);
             if (!shapes.empty()) {

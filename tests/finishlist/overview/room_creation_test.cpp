@@ -185,6 +185,32 @@ TEST_P(RoomCreationTest, BuildingModelOutlineGivesAreasAndOpeningDeductions)
     EXPECT_FALSE(shotCodeOf(QStringLiteral("9999999999")));
 }
 
+TEST_P(RoomCreationTest, RoomsWithAndWithoutOutlineKeepTheirOwnColumnsAndOrder)
+{
+    // Rooms whose rows differ in the columns they set are written in the
+    // grid's order, each with its own values; a same-room pass between two
+    // new rooms finds the room written just before it.
+    db_->execute(QStringLiteral("INSERT INTO O_ショットBIM (ショットコード, 面積, 周長, 文字サイズ, 変更フラグ) VALUES (5, 9.75, 12.5, 1, 0)"));
+    const auto g = grid(View::Interior, {{"", "1", "101", "A", "", "", "", {14}},
+                                         {"", "1", "102", "B", "", "", "", {16, 14}, true, "5"},
+                                         {"", "1", "103", "C", "", "", "", {17}}});
+    make(View::Interior, *g, 2, 0, true);
+    const QString rooms = QStringLiteral("SELECT キー１, キー２, 連番, 部屋ＮＯ, ショットコード, 床面積, 周長 FROM O_仕上拾Ｄ１ ORDER BY キー１");
+    const QStringList made{QStringLiteral("1|1|1| 101|0||"), QStringLiteral("2|2|2| 102|1|9.75|12.5"),
+                           QStringLiteral("3|3|3| 103|0||")};
+    EXPECT_EQ(rows(rooms), made);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 部屋形状キー１ FROM O_部屋形状 ORDER BY 部屋形状キー１")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, キー３, 仕上部位ｺｰﾄﾞ FROM O_仕上拾Ｄ９ ORDER BY キー１, キー２, キー３")),
+              (QStringList{QStringLiteral("1|2|1|010"), QStringLiteral("1|2|2|010"), QStringLiteral("2|2|1|030"),
+                           QStringLiteral("2|3|1|010"), QStringLiteral("2|3|2|010"), QStringLiteral("3|2|1|070")}));
+    const auto again = grid(View::Interior, {{"", "1", "104", "D", "", "", "", {14}}, {"", "1", "101", "A", "", "", "", {16}},
+                                             {"", "1", "104", "D", "", "", "", {17}}});
+    const CreationResult added = make(View::Interior, *again, 1);
+    EXPECT_EQ(added.rooms, (std::vector<long long>{4, 1, 4}));
+    EXPECT_EQ(added.newRooms, std::vector<long long>{4});
+}
+
 TEST_P(RoomCreationTest, ChecksRefuseWithTheirMessageAndRow)
 {
     struct Case {
