@@ -9,6 +9,7 @@
 #include "platform/db/key_pairs.h"
 #include "platform/db/transaction.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/textfold.h"
 #include "platform/value_text.h"
 
 #include <QHash>
@@ -87,11 +88,15 @@ const std::pair<const char16_t*, int> kTextColumns[] = {
 };
 constexpr int kListPart = 2, kListFinish = 3, kSumPart = 17;
 
-// A list key as the backends compare codes: blanks around it and the
-// letters' case do not count.
+// A list key as the backends compare codes: trailing blanks, the letters'
+// case, the characters' width and hiragana/katakana do not count (the fold
+// of the database layer's collation), so that every line the query finds
+// for a marked key is filed under that key.
 QString listKeyOf(const QString& part, const QString& finish)
 {
-    return (part.trimmed() + QLatin1Char(',') + finish.trimmed()).toCaseFolded();
+    using namespace platform::textfold;
+    return likeFold(withoutTrailingBlanks(part), Collation::Default) + QLatin1Char(',')
+        + likeFold(withoutTrailingBlanks(finish), Collation::Default);
 }
 
 // The (part, finish) of one marked entry of a row: "part:finish" or a
