@@ -7,6 +7,7 @@
 #include "outline/outline_text.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/textfold.h"
 
 #include <QSet>
 
@@ -601,15 +602,18 @@ void WriteA2Rows(platform::db::Connection& project, const std::vector<A2Row>& ro
                               QStringLiteral("集計ｺｰﾄﾞ2"), QStringLiteral("集計ｺｰﾄﾞ3"), QStringLiteral("集計ｺｰﾄﾞ4"),
                               QStringLiteral("集計ｺｰﾄﾞ5"), QStringLiteral("内外集計"), QStringLiteral("仕上区分集計"),
                               QStringLiteral("明細区分"),  QStringLiteral("SEQNO")};
+    // The rows in grid order, numbered from 1, by one bulk insert.
+    std::vector<std::vector<Value>> written;
+    written.reserve(rows.size());
     int renban = 0;
     for (const A2Row& r : rows) {
         bool ok = false;
         const int detail = r.detail.toInt(&ok);
-        outline::InsertRow(project, QStringLiteral("O_概要３"), columns,
-                           {Value(QStringLiteral("A2")), Value(++renban), Value(r.codes[0]), Value(r.codes[1]),
-                            Value(r.codes[2]), Value(r.codes[3]), Value(r.codes[4]), Value(r.naigai), Value(r.siage),
-                            ok ? Value(detail) : Value::null(), r.seq ? Value(*r.seq) : Value::null()});
+        written.push_back({Value(QStringLiteral("A2")), Value(++renban), Value(r.codes[0]), Value(r.codes[1]),
+                           Value(r.codes[2]), Value(r.codes[3]), Value(r.codes[4]), Value(r.naigai), Value(r.siage),
+                           ok ? Value(detail) : Value::null(), r.seq ? Value(*r.seq) : Value::null()});
     }
+    project.bulkInsert(QStringLiteral("O_概要３"), columns, written);
 }
 
 void SaveA2Grid(platform::db::Connection& project, const std::vector<A2Row>& rows, const std::vector<NameAddition>& names,
@@ -626,6 +630,21 @@ void SaveA2Grid(platform::db::Connection& project, const std::vector<A2Row>& row
                                      {"5", meisho::NameTable::Shukei, 15},
                                      {"A", meisho::NameTable::Naigai, 42},
                                      {"B", meisho::NameTable::Kubun, 43}};
+    // The missing names, each table's added by one bulk insert: the stored
+    // codes of a table's kind read once, and a name added unless a stored
+    // row or one added before it has its key as the tables compare texts
+    // (tev_ci: trailing blanks, case, width and kana do not count).
+    struct Table {
+        const Target* target = nullptr;
+        std::vector<std::pair<QString, QString>> keys; // 分類2, 分類3 stored and added
+        std::vector<std::vector<Value>> added;
+    };
+    std::vector<Table> tables;
+    const auto sameKey = [](const std::pair<QString, QString>& a, const QString& b2, const QString& b3) {
+        using platform::textfold::compare;
+        using platform::textfold::Collation;
+        return compare(a.first, b2, Collation::Default) == 0 && compare(a.second, b3, Collation::Default) == 0;
+    };
     QSet<QString> done;
     for (const NameAddition& n : names) {
         const Target* target = nullptr;
@@ -635,20 +654,33 @@ void SaveA2Grid(platform::db::Connection& project, const std::vector<A2Row>& row
         if (!target || done.contains(n.kind + n.code))
             continue;
         done.insert(n.kind + n.code);
-        const QString table = meisho::tableName(target->table);
         const bool kamoku = target->table == meisho::NameTable::Kamoku;
-        const platform::db::Params key{Value(n.kind), Value(kamoku ? QStringLiteral("20") : QStringLiteral("00")),
-                         Value(kamoku ? n.code : QStringLiteral("000")), Value(kamoku ? QStringLiteral("000") : n.code)};
-        const QString where = QStringLiteral(" WHERE ｺｰﾄﾞ分類 = ? AND 分類1 = ? AND 分類2 = ? AND 分類3 = ?");
-        if (project.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + where, key).toInt() > 0)
+        const QString group = kamoku ? QStringLiteral("20") : QStringLiteral("00");
+        auto table = std::find_if(tables.begin(), tables.end(), [&](const Table& x) { return x.target == target; });
+        if (table == tables.end()) {
+            Table read{target, {}, {}};
+            auto rs = project.query(QStringLiteral("SELECT 分類2, 分類3 FROM ") + meisho::tableName(target->table) +
+                                        QStringLiteral(" WHERE ｺｰﾄﾞ分類 = ? AND 分類1 = ?"),
+                                    {Value(n.kind), Value(group)});
+            for (; !rs->eof(); rs->moveNext())
+                if (!rs->value(0).isNull() && !rs->value(1).isNull()) // Null equals no code
+                    read.keys.emplace_back(rs->value(0).toDisplayText(), rs->value(1).toDisplayText());
+            tables.push_back(std::move(read));
+            table = tables.end() - 1;
+        }
+        const QString code2 = kamoku ? n.code : QStringLiteral("000");
+        const QString code3 = kamoku ? QStringLiteral("000") : n.code;
+        if (std::any_of(table->keys.begin(), table->keys.end(), [&](const auto& k) { return sameKey(k, code2, code3); }))
             continue;
-        platform::db::Params values = key;
-        values.push_back(Value(caches.getName(target->cache, n.code)));
-        outline::InsertRow(project, table,
-                           {QStringLiteral("ｺｰﾄﾞ分類"), QStringLiteral("分類1"), QStringLiteral("分類2"), QStringLiteral("分類3"),
-                            QStringLiteral("分類名称")},
-                           values);
+        table->keys.emplace_back(code2, code3);
+        table->added.push_back({Value(n.kind), Value(group), Value(code2), Value(code3), Value(caches.getName(target->cache, n.code))});
     }
+    for (const Table& table : tables)
+        if (!table.added.empty())
+            project.bulkInsert(meisho::tableName(table.target->table),
+                               {QStringLiteral("ｺｰﾄﾞ分類"), QStringLiteral("分類1"), QStringLiteral("分類2"), QStringLiteral("分類3"),
+                                QStringLiteral("分類名称")},
+                               table.added);
     t.commit();
 }
 

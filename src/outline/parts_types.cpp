@@ -196,17 +196,18 @@ void SaveParts(platform::db::Connection& project, const std::vector<Line>& grid,
     const std::vector<PartRow> rows = PartRows(grid);
     Transaction t(project);
     project.execute(QStringLiteral("DELETE FROM O_建物部分別A3"));
+    // The rows in grid order by one bulk insert. SEQNO has no default, so a
+    // row without a SEQ stores Null as when it left the column out.
+    const QStringList cols{"区分", "連番", "枝番", "種目ｺｰﾄﾞ", "部分ｺｰﾄﾞ1", "部分ｺｰﾄﾞ2", "集計ｺｰﾄﾞ", "部位ｺｰﾄﾞ", "SEQNO"};
+    std::vector<std::vector<Value>> stored;
+    stored.reserve(rows.size());
     int n = 0;
     for (const PartRow& r : rows) {
         ++n;
-        QStringList cols{"区分", "連番", "枝番", "種目ｺｰﾄﾞ", "部分ｺｰﾄﾞ1", "部分ｺｰﾄﾞ2", "集計ｺｰﾄﾞ", "部位ｺｰﾄﾞ"};
-        std::vector<Value> v{Value("A3"), Value(n), Value(n), Value(r.shumoku), Value(r.bubun1), Value(r.bubun2), Value(r.shukei), Value(r.bui)};
-        if (r.seq) {
-            cols << QStringLiteral("SEQNO");
-            v.push_back(Value(*r.seq));
-        }
-        InsertRow(project, QStringLiteral("O_建物部分別A3"), cols, v);
+        stored.push_back({Value("A3"), Value(n), Value(n), Value(r.shumoku), Value(r.bubun1), Value(r.bubun2), Value(r.shukei),
+                          Value(r.bui), r.seq ? Value(*r.seq) : Value::null()});
     }
+    project.bulkInsert(QStringLiteral("O_建物部分別A3"), cols, stored);
     if (changed)
         project.execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET 概要部分 = 1"));
     t.commit();
@@ -295,17 +296,17 @@ QString SaveTypes(platform::db::Connection& project, const std::vector<Line>& gr
         if (!kept.count(k) && KeyInUse(project, k))
             return DeletedInUseMessage();
     project.execute(QStringLiteral("DELETE FROM O_建物ﾀｲﾌﾟA4"));
+    // As the parts: grid order, one bulk insert, Null for a missing SEQ.
+    const QStringList cols{"区分", "連番", "枝番", "ﾀｲﾌﾟｺｰﾄﾞ", "ﾀｲﾌﾟ名称ｺｰﾄﾞ", "ﾀｲﾌﾟ個数", "ﾀｲﾌﾟﾘﾝｸｷｰ", "部分別指示", "SEQNO"};
+    std::vector<std::vector<Value>> stored;
+    stored.reserve(rows.size());
     int n = 0;
     for (const TypeRow& r : rows) {
         ++n;
-        QStringList cols{"区分", "連番", "枝番", "ﾀｲﾌﾟｺｰﾄﾞ", "ﾀｲﾌﾟ名称ｺｰﾄﾞ", "ﾀｲﾌﾟ個数", "ﾀｲﾌﾟﾘﾝｸｷｰ", "部分別指示"};
-        std::vector<Value> v{Value("A4"), Value(n), Value(n), Value(r.code), Value(r.nameCode), Value(r.count), Value(r.key), Value(r.perPart)};
-        if (r.seq) {
-            cols << QStringLiteral("SEQNO");
-            v.push_back(Value(*r.seq));
-        }
-        InsertRow(project, QStringLiteral("O_建物ﾀｲﾌﾟA4"), cols, v);
+        stored.push_back({Value("A4"), Value(n), Value(n), Value(r.code), Value(r.nameCode), Value(r.count), Value(r.key),
+                          Value(r.perPart), r.seq ? Value(*r.seq) : Value::null()});
     }
+    project.bulkInsert(QStringLiteral("O_建物ﾀｲﾌﾟA4"), cols, stored);
     if (changed)
         project.execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET 概要ﾀｲﾌﾟ = 1"));
     t.commit();

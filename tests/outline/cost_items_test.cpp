@@ -399,6 +399,63 @@ TEST_P(CostItemDb, TheHiddenBuildSavesNewLinesWithTheirNamesOnceAndTypeTablesOnl
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_概要３")), QStringList{"4"});
 }
 
+// The save of the grid stores what the row-by-row inserts stored: every
+// column of O_概要３ in grid order (a SEQ and a detail mark or none), and
+// of the name tables only the names no stored or earlier added row has
+// under the key as the tables compare it (trailing blanks, case and width
+// not counting), a name given twice once.
+TEST_P(CostItemDb, TheGridSaveStoresEveryColumnOfTheRowsAndOnlyTheMissingNames)
+{
+    project_->execute(QStringLiteral("INSERT INTO O_概要３ (区分, 連番, 集計ｺｰﾄﾞ1) VALUES ('A2', 1, 'OLD')"));
+    const QString name = QStringLiteral("INSERT INTO %1 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES (?, ?, ?, ?, ?)");
+    for (const auto& [table, kind, group, code2, code3] :
+         {std::tuple{"科目名称", "3", "20", "050", "000"}, std::tuple{"集計名称", "5", "00", "000", "x1 "},
+          std::tuple{"集計名称", "5", "10", "000", "002"}, std::tuple{"区分名称", "B", "00", "000", "Ｘ"}})
+        project_->execute(name.arg(QString::fromUtf8(table)),
+                          {Value(QString::fromUtf8(kind)), Value(QString::fromUtf8(group)), Value(QString::fromUtf8(code2)),
+                           Value(QString::fromUtf8(code3)), Value(QStringLiteral("既存"))});
+    std::vector<A2Row> rows;
+    for (int i = 0; i < 12; ++i) {
+        A2Row r;
+        r.codes = {QStringLiteral("%1").arg(10 + i % 7, 3), QStringLiteral("%1").arg(i % 11, 3), QStringLiteral("  %1").arg(i % 3),
+                   QStringLiteral("   "), QStringLiteral("   ")};
+        r.naigai = i % 2;
+        r.siage = i % 3 == 0 ? 1 : 0;
+        r.detail = i % 4 == 0 ? QString() : QString::number(i % 4 == 1 ? 10 : 5);
+        if (i % 5 != 0)
+            r.seq = i + 1;
+        rows.push_back(r);
+    }
+    const std::vector<NameAddition> names{{"3", "050"}, {"3", "060"}, {"3", "060"}, {"5", "X1"}, {"5", "002"},
+                                          {"A", "001"}, {"B", "x"},    {"B", "c1"},  {"B", "C1"}, {"Z", "001"}};
+    SaveA2Grid(*project_, rows, names, modMstBuf::MstBuf());
+    EXPECT_EQ(this->rows(QStringLiteral("SELECT * FROM O_概要３ ORDER BY 連番")),
+              (QStringList{"A2|1| 10|  0|  0|   |   |<null>|0|1|<null>|<null>|<null>|<null>",
+                           "A2|2| 11|  1|  1|   |   |<null>|1|0|10|2|<null>|<null>",
+                           "A2|3| 12|  2|  2|   |   |<null>|0|0|5|3|<null>|<null>",
+                           "A2|4| 13|  3|  0|   |   |<null>|1|1|5|4|<null>|<null>",
+                           "A2|5| 14|  4|  1|   |   |<null>|0|0|<null>|5|<null>|<null>",
+                           "A2|6| 15|  5|  2|   |   |<null>|1|0|10|<null>|<null>|<null>",
+                           "A2|7| 16|  6|  0|   |   |<null>|0|1|5|7|<null>|<null>",
+                           "A2|8| 10|  7|  1|   |   |<null>|1|0|5|8|<null>|<null>",
+                           "A2|9| 11|  8|  2|   |   |<null>|0|0|<null>|9|<null>|<null>",
+                           "A2|10| 12|  9|  0|   |   |<null>|1|1|10|10|<null>|<null>",
+                           "A2|11| 13| 10|  1|   |   |<null>|0|0|5|<null>|<null>|<null>",
+                           "A2|12| 14|  0|  2|   |   |<null>|1|0|5|12|<null>|<null>"}));
+    EXPECT_EQ(this->rows(QStringLiteral("SELECT * FROM 科目名称 ORDER BY 分類2")),
+              (QStringList{"3|20|050|000|既存|<null>|<null>",
+                           "3|20|060|000||<null>|<null>"}));
+    EXPECT_EQ(this->rows(QStringLiteral("SELECT * FROM 集計名称 ORDER BY 分類1, 分類3")),
+              (QStringList{"5|00|000|002|",
+                           "5|00|000|x1 |既存",
+                           "5|10|000|002|既存"}));
+    EXPECT_EQ(this->rows(QStringLiteral("SELECT * FROM 内外名称 ORDER BY 分類3")),
+              (QStringList{"A|00|000|001|"}));
+    EXPECT_EQ(this->rows(QStringLiteral("SELECT * FROM 区分名称 ORDER BY 分類3")),
+              (QStringList{"B|00|000|c1|",
+                           "B|00|000|Ｘ|既存"}));
+}
+
 TEV_DB_TEST_SUITE(CostItemDb);
 
 } // namespace cost_items_test

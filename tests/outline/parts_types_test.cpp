@@ -191,6 +191,54 @@ TEST_P(PartsTypesDb, TypesLoadShowsTheFlagAndWritesItBack)
     EXPECT_EQ(rows(QStringLiteral("SELECT 概要ﾀｲﾌﾟ FROM 入力編集ﾁｪｯｸ")), QStringList{"1"});
 }
 
+// Both saves store what the row-by-row inserts stored: every column in
+// grid order, a row without a SEQ holding in SEQNO what leaving the column
+// out left there (rows with and without one mixed).
+TEST_P(PartsTypesDb, SavesStoreEveryColumnOfRowsWithAndWithoutASeq)
+{
+    std::vector<a3::Line> parts;
+    std::vector<a4::Line> types;
+    const char* seqs[] = {"7", "", "", "12", "13", "", "x", "40"};
+    for (int i = 0; i < 8; ++i) {
+        a3::Line p;
+        p[0] = QString::number(i % 3);
+        p[1] = QString::number(i);
+        p[4] = QStringLiteral("A");
+        p[9] = QString::number(i % 2);
+        p[11] = QString::number(9 - i);
+        p[15] = QStringLiteral("z");
+        p[a3::kSeqCol - 1] = QString::fromUtf8(seqs[i]);
+        parts.push_back(p);
+        a4::Line t = type(QStringLiteral(" %1").arg(i).toUtf8().constData(), i % 2 ? "" : QByteArray::number(20 + i).constData(),
+                          i % 3 ? "" : "1");
+        t[3] = QString::number(i);
+        t[7] = QString::number(i % 4);
+        t[a4::kSeqCol - 1] = QString::fromUtf8(seqs[7 - i]);
+        types.push_back(t);
+    }
+    parts.insert(parts.begin() + 3, a3::Line{}); // a blank row closes up
+    a3::SaveParts(*project_, parts, false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM O_建物部分別A3 ORDER BY 連番")),
+              (QStringList{"A3|1|1|00| A |  0|9 |  z|7|<null>|<null>",
+                           "A3|2|2|11| A |  1|8 |  z|<null>|<null>|<null>",
+                           "A3|3|3|22| A |  0|7 |  z|<null>|<null>|<null>",
+                           "A3|4|4|03| A |  1|6 |  z|12|<null>|<null>",
+                           "A3|5|5|14| A |  0|5 |  z|13|<null>|<null>",
+                           "A3|6|6|25| A |  1|4 |  z|<null>|<null>|<null>",
+                           "A3|7|7|06| A |  0|3 |  z|<null>|<null>|<null>",
+                           "A3|8|8|17| A |  1|2 |  z|40|<null>|<null>"}));
+    ASSERT_TRUE(a4::SaveTypes(*project_, types, false).isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM O_建物ﾀｲﾌﾟA4 ORDER BY 連番")),
+              (QStringList{"A4|1|1| 0|  0|  0|40|20|1|<null>|<null>",
+                           "A4|2|2| 1|  1|  1|<null>|27|0|<null>|<null>",
+                           "A4|3|3| 2|  2|  2|<null>|22|0|<null>|<null>",
+                           "A4|4|4| 3|  3|  3|13|28|1|<null>|<null>",
+                           "A4|5|5| 4|  4|  0|12|24|0|<null>|<null>",
+                           "A4|6|6| 5|  5|  1|<null>|29|0|<null>|<null>",
+                           "A4|7|7| 6|  6|  2|<null>|26|1|<null>|<null>",
+                           "A4|8|8| 7|  7|  3|7|30|0|<null>|<null>"}));
+}
+
 TEV_DB_TEST_SUITE(PartsTypesDb);
 
 class PartsFailingSave : public PartsTypesDb {
