@@ -491,6 +491,74 @@ TEST_P(OlderFittingsTest, ARowChangedBySizesHoldsWhatTheSameRowTypedAnewHolds)
               (QStringList{"1|3.06|9.18", "2|0.54|1.62", "3|-0.12|-0.12", "4|1.00|2.00", "5|3.06|9.18"}));
 }
 
+// Rows typed above and between stored ones: every row takes the key of its
+// place, and every stored column of the rows, their specification lines and
+// their detail codes (several to a row, one of a key no row had, which the
+// row given that key takes along) is as the row-by-row moves left it; the
+// detail codes of the body, of another fitting and of a key no row reaches
+// stay.
+TEST_P(OlderFittingsTest, RowsInsertedAboveStoredOnesTakeTheirLinesAndDetailCodesAlong)
+{
+    const auto typed = [](const char* cls, const char* name, const char* count) {
+        Surrounding s;
+        s.in = row(cls, "", "", "", "", "", count);
+        s.materialName = QString::fromUtf8(name);
+        s.in.other = s.materialName;
+        return s;
+    };
+    OlderStore store(*db_, QStringLiteral("tanaka"), defaults_, 0, {});
+    Fitting f;
+    f.symbol = QStringLiteral("AW1");
+    f.W = QStringLiteral("1800");
+    f.H = QStringLiteral("1200");
+    f.count = QStringLiteral("1");
+    f.costItem = QStringLiteral("010");
+    for (const char* name : {"一", "二", "三", "四", "五"})
+        f.rows.push_back(typed("5", name, "1"));
+    ASSERT_EQ(store.save(f), QString());
+    ASSERT_EQ(f.key1, 1);
+    db_->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２, 規格コード２, 規格名称５０) VALUES "
+                                "(1, 2, '二の二', '000002', '二の五十'), (1, 4, '四の二', '000004', NULL), (2, 1, '他', '000001', NULL)"));
+    const QString code = QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
+                                        "細目, 細目枝番, 更新) VALUES (?, 11, '1', '100', '2000', ?, ?, ?, '010', '01', ?, ?, 1)");
+    const struct {
+        int kind, branch, key1, key2;
+        const char* code;
+    } codes[] = {{3, 0, 1, 1, "S1"}, {3, 1, 1, 1, "S2"}, {3, 0, 1, 3, "S3"}, {3, 0, 1, 4, "S4"},  {3, 0, 1, 7, "S7"},
+                 {3, 0, 1, 9, "S9"}, {2, 0, 1, 0, "B0"}, {2, 0, 1, 1, "B1"}, {3, 0, 2, 1, "O1"}};
+    for (const auto& c : codes)
+        db_->execute(code, {c.kind, c.branch, c.key1, c.key2, QString::fromUtf8(c.code), c.branch + 1});
+    Fitting shown = store.load(1);
+    ASSERT_EQ(shown.rows.size(), 5u);
+    shown.rows.insert(shown.rows.begin() + 3, typed("5", "三半", "2"));
+    shown.rows.insert(shown.rows.begin(), typed("5", "零", "3"));
+    ASSERT_EQ(store.save(shown), QString());
+    EXPECT_EQ(testsupport::lines(rows(QStringLiteral("SELECT キー２, 枝番, 附属材料名称 FROM O_建具拾２ ORDER BY キー２"))),
+              testsupport::lines({"1|1|零", "2|2|一", "3|3|二", "4|4|三", "5|5|三半", "6|6|四", "7|7|五"}));
+    const QStringList items{"C1|1|1|        |  |  ||||   ||      |      |  | |      |      |      |      | |   | |010|5|      |      | | |2| |      |      |   |  ||||零                              |                                ||1.00||||||1|1||||1|3|3.00|",
+                            "C1|1|2|AW1     |  |  ||||   ||      |      |  | |      |      |      |      | |   | |010|5|      |      | | |2| |      |      |   |  ||||一                              |                                ||1.00||||||1|2||||1|1|1.00|",
+                            "C1|1|3|        |  |  ||||   ||      |      |  | |      |      |      |      | |   | |010|5|      |      | | |2| |      |      |   |  ||||二                              |                                ||1.00||||||1|3||||1|1|1.00|",
+                            "C1|1|4|        |  |  ||||   ||      |      |  | |      |      |      |      | |   | |010|5|      |      | | |2| |      |      |   |  ||||三                              |                                ||1.00||||||1|4||||1|1|1.00|",
+                            "C1|1|5|        |  |  ||||   ||      |      |  | |      |      |      |      | |   | |010|5|      |      | | |2| |      |      |   |  ||||三半                            |                                ||1.00||||||1|5||||1|2|2.00|",
+                            "C1|1|6|        |  |  ||||   ||      |      |  | |      |      |      |      | |   | |010|5|      |      | | |2| |      |      |   |  ||||四                              |                                ||1.00||||||1|6||||1|1|1.00|",
+                            "C1|1|7|        |  |  ||||   ||      |      |  | |      |      |      |      | |   | |010|5|      |      | | |2| |      |      |   |  ||||五                              |                                ||1.00||||||1|7||||1|1|1.00|"};
+    EXPECT_EQ(testsupport::lines(dump(QStringLiteral("O_建具拾２"), QStringLiteral("キー１, キー２"))), testsupport::lines(items));
+    const QStringList specs{"1|3|二の二||||||||||||||||||||||||||||||||||||||||||||||||二の五十|000002||||||||||||||||||||||||||||||||||||||||||||||||",
+                            "1|6|四の二|||||||||||||||||||||||||||||||||||||||||||||||||000004||||||||||||||||||||||||||||||||||||||||||||||||",
+                            "2|1|他|||||||||||||||||||||||||||||||||||||||||||||||||000001||||||||||||||||||||||||||||||||||||||||||||||||"};
+    EXPECT_EQ(testsupport::lines(dump(QStringLiteral("O_建具拾３"), QStringLiteral("キー１, キー２"))), testsupport::lines(specs));
+    const QStringList details{"2|11|1|100|2000|0|1|0|010|01|B0|1|1",
+                              "2|11|1|100|2000|0|1|1|010|01|B1|1|1",
+                              "3|11|1|100|2000|0|1|2|010|01|S1|1|1",
+                              "3|11|1|100|2000|1|1|2|010|01|S2|2|1",
+                              "3|11|1|100|2000|0|1|4|010|01|S3|1|1",
+                              "3|11|1|100|2000|0|1|5|010|01|S7|1|1",
+                              "3|11|1|100|2000|0|1|6|010|01|S4|1|1",
+                              "3|11|1|100|2000|0|1|9|010|01|S9|1|1",
+                              "3|11|1|100|2000|0|2|1|010|01|O1|1|1"};
+    EXPECT_EQ(testsupport::lines(dump(QStringLiteral("細目"), QStringLiteral("拾い区分, キー１, キー２, 枝番"))), testsupport::lines(details));
+}
+
 // The specification lines' table has no key: a row or body whose lines are
 // stored twice is still loaded once, with its lines, as a fitting whose
 // lines are stored once.

@@ -641,30 +641,51 @@ void OlderStore::rekeyItems(long long key1, const std::vector<std::pair<size_t, 
                             std::vector<long long>& newKeys)
 {
     // Rows inserted above stored ones: every row takes the key of its place
-    // (1, 2, …), its specification lines and detail codes with it. A row
-    // that moves goes first to the negative of its key, so that no two rows
-    // share a key on the way.
+    // (1, 2, …), its specification lines and detail codes with it. The
+    // moving rows go first to the negatives of their keys, so that no two
+    // rows share a key on the way, then to their places: a statement a
+    // table for each step on a server (a few hundred keys a statement for
+    // the first, the rows as arrays for the second), whatever the number of
+    // rows that move.
     std::vector<std::pair<long long, long long>> moving; // key now, key of the place
-    store::saimoku::MoveBuffer codes;
+    std::vector<long long> movingKeys;
     for (size_t j = 0; j < placed.size(); ++j) {
         const long long now = placed[j].second, place = (long long)j + 1;
         if (now == place)
             continue;
         moving.emplace_back(now, place);
-        store::saimoku::MoveBuffer m = store::saimoku::RowsOf(db_, kOsItemKind, key1, now, place);
-        codes.insert(codes.end(), m.begin(), m.end());
+        movingKeys.push_back(now);
         newKeys[placed[j].first] = place;
     }
-    for (const bool back : {false, true})
-        for (const auto& [now, place] : moving) {
-            const Value from(back ? -now : now), to(back ? place : -now);
-            db_.execute(QStringLiteral("UPDATE ") + kOsItems + QStringLiteral(" SET キー２ = ?, 枝番 = ? WHERE キー１ = ? AND キー２ = ?"),
-                        {to, to, Value(key1), from});
-            db_.execute(QStringLiteral("UPDATE ") + kOsSpecs + QStringLiteral(" SET キー２ = ? WHERE キー１ = ? AND キー２ = ?"),
-                        {to, Value(key1), from});
-        }
+    if (moving.empty())
+        return;
+    const store::saimoku::MoveBuffer codes = store::saimoku::RowsOfLines(db_, kOsItemKind, key1, moving);
+    std::vector<std::vector<Value>> toItems, toSpecs; // キー１, the negative key; its place
+    toItems.reserve(moving.size());
+    toSpecs.reserve(moving.size());
+    for (const auto& [now, place] : moving) {
+        toItems.push_back({Value(key1), Value(-now), Value(place), Value(place)});
+        toSpecs.push_back({Value(key1), Value(-now), Value(place)});
+    }
+    for (const QString& table : {kOsItems, kOsSpecs}) {
+        codec::ForKeyChunks(movingKeys, [&](const QString& marks, const platform::db::Params& keys) {
+            platform::db::Params p{Value(key1)};
+            p.insert(p.end(), keys.begin(), keys.end());
+            db_.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET キー２ = -キー２ WHERE キー１ = ? AND キー２ IN (") +
+                            marks + QStringLiteral(")"),
+                        p);
+        });
+        const bool items = table == kOsItems;
+        platform::db::KeyedUpdate placing{table, {QStringLiteral("キー１"), QStringLiteral("キー２")},
+                                          items ? QStringList{QStringLiteral("キー２"), QStringLiteral("枝番")}
+                                                : QStringList{QStringLiteral("キー２")},
+                                          {}, QStringLiteral("WK_建具拾キー移動")};
+        placing.statementsOnSqlite = true;
+        placing.joinedFrom = 2;
+        platform::db::updateByKeys(db_, placing, items ? toItems : toSpecs);
+    }
     if (!codes.empty())
-        store::saimoku::Rewrite(db_, kOsItemKind, codes);
+        store::saimoku::RewriteLines(db_, kOsItemKind, key1, codes);
 }
 
 void OlderStore::removeItem(long long key1, long long key2)

@@ -1,9 +1,12 @@
 #include "fittings/store/saimoku_rows.h"
 
+#include "fittings/store/codec.h"
 #include "platform/db/recordset_impl.h"
 #include "platform/value_text.h"
 
+#include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -70,6 +73,46 @@ void Move(Connection& db, int kind, long long key1, long long key2, long long pr
                {key2, kind, key1, previousKey2});
 }
 
+namespace {
+
+// The buffer's rows bulk-inserted under their new keys.
+void insertMoved(Connection& db, const MoveBuffer& buffer)
+{
+    // One row's values at a time: the texts are the buffer's own, so they
+    // outlive the row they are bound in.
+    std::array<platform::Value, 13> row;
+    db.bulkInsert(QStringLiteral("細目"), kColumns.split(QStringLiteral(", ")), buffer.size(), [&](size_t i) {
+        const MovedRow& r = buffer[i];
+        row = {r.kind, r.finishClass, r.naigai, r.partCode, r.finishCode, r.branch, r.key1, r.newKey2, r.costItem,
+               r.summary, r.code, r.codeBranch, r.updated};
+        return std::span<const platform::Value>(row);
+    });
+}
+
+// A stored 細目 row as a buffer entry of `key1` bound from `previousKey2`
+// to `newKey2`.
+MovedRow movedRow(const platform::db::Recordset& rs, long long key1, long long previousKey2, long long newKey2)
+{
+    MovedRow m;
+    m.kind = intOf(rs.value(0));
+    m.finishClass = intOf(rs.value(1));
+    m.naigai = text(rs.value(2));
+    m.partCode = text(rs.value(3));
+    m.finishCode = text(rs.value(4));
+    m.branch = intOf(rs.value(5));
+    m.key1 = key1;
+    m.previousKey2 = previousKey2;
+    m.newKey2 = newKey2;
+    m.costItem = text(rs.value(8));
+    m.summary = text(rs.value(9));
+    m.code = text(rs.value(10));
+    m.codeBranch = intOf(rs.value(11));
+    m.updated = intOf(rs.value(12));
+    return m;
+}
+
+} // namespace
+
 void Rewrite(Connection& db, int kind, const MoveBuffer& buffer)
 {
     long long previous = 0;
@@ -82,15 +125,30 @@ void Rewrite(Connection& db, int kind, const MoveBuffer& buffer)
     }
     if (buffer.empty())
         return;
-    // One row's values at a time: the texts are the buffer's own, so they
-    // outlive the row they are bound in.
-    std::array<platform::Value, 13> row;
-    db.bulkInsert(QStringLiteral("細目"), kColumns.split(QStringLiteral(", ")), buffer.size(), [&](size_t i) {
-        const MovedRow& r = buffer[i];
-        row = {r.kind, r.finishClass, r.naigai, r.partCode, r.finishCode, r.branch, r.key1, r.newKey2, r.costItem,
-               r.summary, r.code, r.codeBranch, r.updated};
-        return std::span<const platform::Value>(row);
-    });
+    insertMoved(db, buffer);
+}
+
+void RewriteLines(Connection& db, int kind, long long key1, const MoveBuffer& buffer)
+{
+    if (buffer.empty())
+        return;
+    std::vector<long long> keys;
+    for (const MovedRow& r : buffer) {
+        keys.push_back(r.previousKey2);
+        keys.push_back(r.newKey2);
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (const int k : {PartnerOf(kind), kind}) {
+        if (k == 0)
+            continue;
+        codec::ForKeyChunks(keys, [&](const QString& marks, const platform::db::Params& asked) {
+            platform::db::Params p{k, key1};
+            p.insert(p.end(), asked.begin(), asked.end());
+            db.execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = ? AND キー１ = ? AND キー２ IN (") + marks + QStringLiteral(")"), p);
+        });
+    }
+    insertMoved(db, buffer);
 }
 
 MoveBuffer RowsOf(Connection& db, int kind, long long key1, long long previousKey2, long long newKey2)
@@ -99,23 +157,31 @@ MoveBuffer RowsOf(Connection& db, int kind, long long key1, long long previousKe
     auto rs = db.query(QStringLiteral("SELECT ") + kColumns +
                            QStringLiteral(" FROM 細目 WHERE 拾い区分 = ? AND キー１ = ? AND キー２ = ?"),
                        {kind, key1, previousKey2});
-    for (; !rs->eof(); rs->moveNext()) {
-        MovedRow m;
-        m.kind = intOf(rs->value(0));
-        m.finishClass = intOf(rs->value(1));
-        m.naigai = text(rs->value(2));
-        m.partCode = text(rs->value(3));
-        m.finishCode = text(rs->value(4));
-        m.branch = intOf(rs->value(5));
-        m.key1 = key1;
-        m.previousKey2 = previousKey2;
-        m.newKey2 = newKey2;
-        m.costItem = text(rs->value(8));
-        m.summary = text(rs->value(9));
-        m.code = text(rs->value(10));
-        m.codeBranch = intOf(rs->value(11));
-        m.updated = intOf(rs->value(12));
-        r.push_back(std::move(m));
+    for (; !rs->eof(); rs->moveNext())
+        r.push_back(movedRow(*rs, key1, previousKey2, newKey2));
+    return r;
+}
+
+MoveBuffer RowsOfLines(Connection& db, int kind, long long key1, const std::vector<std::pair<long long, long long>>& moves)
+{
+    // Every row of the fitting's lines of this kind, filed under its line;
+    // then the lines that move in their order.
+    QHash<long long, std::vector<MovedRow>> byLine;
+    auto rs = db.query(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM 細目 WHERE 拾い区分 = ? AND キー１ = ?"),
+                       {kind, key1});
+    for (; !rs->eof(); rs->moveNext())
+        if (const platform::Value line = rs->value(7); !line.isNull() && !line.isEmpty())
+            byLine[static_cast<long long>(line.toInt())].push_back(movedRow(*rs, key1, 0, 0));
+    MoveBuffer r;
+    for (const auto& [previous, next] : moves) {
+        const auto it = byLine.constFind(previous);
+        if (it == byLine.cend())
+            continue;
+        for (MovedRow m : *it) {
+            m.previousKey2 = previous;
+            m.newKey2 = next;
+            r.push_back(std::move(m));
+        }
     }
     return r;
 }

@@ -12,6 +12,7 @@
 #include "platform/grid/gridmodel.h"
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace fittings::store::saimoku {
@@ -50,6 +51,13 @@ void Move(Connection& db, int kind, long long key1, long long key2, long long pr
 void Rewrite(Connection& db, int kind, const MoveBuffer& buffer);
 // The rows of one line as buffer entries bound for `newKey2`.
 MoveBuffer RowsOf(Connection& db, int kind, long long key1, long long previousKey2, long long newKey2);
+// The rows of many lines of `key1` read in one statement, as RowsOf gives
+// them for each (previous key, new key) of `moves` in turn.
+MoveBuffer RowsOfLines(Connection& db, int kind, long long key1, const std::vector<std::pair<long long, long long>>& moves);
+// Rewrite for a buffer of the one `key1`: the rows at every old and new key
+// of the buffer deleted by a statement a few hundred keys (each kind), the
+// buffer written by one bulk insert.
+void RewriteLines(Connection& db, int kind, long long key1, const MoveBuffer& buffer);
 
 // SaimokuRec_Upd: mode 1 to 4 as above (mode 1 writes `buffer`).
 void SaimokuRec_Upd(Connection& db, int mode, int kind, long long key1, long long key2, long long previousKey2,
