@@ -270,6 +270,15 @@ TEST_P(JxWriterTest, PartitionsAndHardwareContinueTheCountersInPseudoRooms)
                    "WHERE キー１ > 3 ORDER BY キー１"),
               "4|1|8|4|1|006|0000000005|006|0000000005|1|軽量鉄骨壁下地|1|0|6|1\n"
               "5|1|9|5|1|   |0000000006|   |0000000006|1|手摺|2|0|7|1");
+    // Every column of those rows, as the row-by-row inserts stored them.
+    EXPECT_EQ(rows("SELECT * FROM O_仕上ﾘｽﾄB1 WHERE キー１ > 4 ORDER BY キー１"),
+              "B1|5|4|1|006|0000000005|006|0000000005|   |                        ||   ||1|  |軽量鉄骨壁下地||   |65型|1||   ||     |5|1|          |0|                    |0|0|     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0| | \n"
+              "B1|6|5|1|   |0000000006|   |0000000006|   |                        ||   ||1|  |手摺|   |   |SUS|2||   ||     |6|1|          |0|                    |0|0|     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |     |0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0| | ");
+    EXPECT_EQ(rows("SELECT * FROM O_仕上拾Ｄ１ WHERE キー１ > 3 ORDER BY キー１"),
+              "D1|4|0|11| 1|  | 202|  |    |   |間仕切|   |                        |1|     |     |     |     |     |     |     |   |0|0|0|0|0|0|0|0|0|0|0|0|0|0|4||0|4|4|0| | |0|||||||||||||||||||||||||||||0|||0|0|0|1\n"
+              "D1|20005|0|11|ZZ|  |   1|  |    |   |雑・金物|   |                        |1|     |     |     |     |     |     |     |   |0|0|0|0|0|0|0|0|0|0|0|0|0|0|5||0|5|5|0| | |0|||||||||||||||||||||||||||||0|||0|0|0|1");
+    EXPECT_EQ(rows("SELECT * FROM O_部屋形状 WHERE 部屋形状キー１ > 3 ORDER BY 部屋形状キー１"),
+              "4|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0");
 }
 
 TEST_P(JxWriterTest, PartitionGroupsByFloorKindAndBuildingAndHardwareGroups)
@@ -370,6 +379,14 @@ TEST_P(JxWriterTest, TheTenStepsInOneTransactionAndNothingLeftByAFailure)
         {"1,0,2,1,0400,間仕切壁,x,5,0", "x,0,2,1,0400,間仕切壁,x,5,0", "", 0,
          "間仕切の書き込みに失敗しました。[間仕切] 1件目"},
         {"1,1,6,0500,金物,M06,0", "x,1,6,0500,金物,M06,0", "", 0, "雑・金物の書き込みに失敗しました。[雑・金物] 1件目"},
+        // Refused rows of the held pseudo-rooms, shapes and list rows name their record.
+        {"", "", "INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１) VALUES ('B1', 5)", 0,
+         "仕上リストの書き込みに失敗しました。[間仕切リスト] 仕上ID 5"},
+        {"", "", "INSERT INTO O_仕上拾Ｄ１ (区分, キー１) VALUES ('D1', 4)", 0, "間仕切の書き込みに失敗しました。[間仕切] 1件目"},
+        {"", "", "INSERT INTO O_部屋形状 (部屋形状キー１) VALUES (4)", 0, "間仕切の書き込みに失敗しました。[間仕切] 1件目"},
+        {"", "", "INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１) VALUES ('B1', 6)", 0,
+         "雑・金物の仕上リストの書き込みに失敗しました。[雑・金物] 1件目"},
+        {"", "", "INSERT INTO O_仕上拾Ｄ１ (区分, キー１) VALUES ('D1', 5)", 0, "雑・金物の書き込みに失敗しました。[雑・金物] 1件目"},
     };
     // One database for every case: a failed run leaves it as it was.
     Connection* db = p.get();
@@ -397,7 +414,7 @@ TEST_P(JxWriterTest, TheTenStepsInOneTransactionAndNothingLeftByAFailure)
         }
         EXPECT_FALSE(db->inTransaction());
         EXPECT_EQ(counts(*db), before) << c.start;
-        for (const char* t : {"O_建具拾１", "O_仕上ﾘｽﾄB1", "O_仕上拾Ｄ１", "O_仕上拾Ｄ９"})
+        for (const char* t : {"O_建具拾１", "O_仕上ﾘｽﾄB1", "O_仕上拾Ｄ１", "O_仕上拾Ｄ９", "O_部屋形状"})
             db->execute(U("DELETE FROM ") + U(t));
     }
     try {

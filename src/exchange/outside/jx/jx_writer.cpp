@@ -645,35 +645,40 @@ void jxWriteListRows(Connection& db, const JxPreRead& data, const JxCodeConversi
     for (size_t i = 0; i < usage.size(); ++i)
         if (!firstUse.contains(usage[i].finishId))
             firstUse.insert(usage[i].finishId, static_cast<qsizetype>(i));
+    // The rows held and bulk-inserted together; a refused row is named as
+    // the row-by-row insert named it (what failed before a refusal is
+    // reported after the rows made before it are written).
+    JxHeldRows held(db);
+    const QString what = QStringLiteral("仕上リスト");
+    const QString section = partitions ? QStringLiteral("[間仕切リスト]") : QStringLiteral("[仕上下地リスト]");
     QString previousUnit;
-    for (size_t i = 0; i < layers.size(); ++i) {
-        const LayerRec& f = layers[i];
-        const auto use = firstUse.constFind(f.finishId);
-        if (use == firstUse.cend())
-            continue;
-        const bool first = jxNextListLine(n, i > 0 && layers[i - 1].finishId == f.finishId);
-        const MemberRec& m = data.Member_Find(f.memberId);
-        const QString part = codes.parts.value(usage[static_cast<size_t>(*use)].partCode);
-        const JxWorkTypeTarget& w = codes.workType(m);
-        const QString unit = codes.unit(m);
-        const bool unitWritten = first || unit != previousUnit;
-        const QString finishCode = jxZero(f.finishId, 10);
-        const Row row = jxListRow(n, first,
-                                  {part, finishCode, first ? part : QString(), first ? finishCode : QString(),
-                                   partitions ? QString() : jxBlanks(3), partitions ? QString() : jxBlanks(3),
-                                   unitWritten ? unit : jxBlanks(1),
-                                   !first && (unitWritten || partitions) ? QStringLiteral("1000") : QString()},
-                                  m, w);
-        try {
-            jxInsert(db, QStringLiteral("O_仕上ﾘｽﾄB1"), row);
-        } catch (const platform::Error& e) {
-            jxFail(QStringLiteral("仕上リスト"),
-                   (partitions ? QStringLiteral("[間仕切リスト]") : QStringLiteral("[仕上下地リスト]"))
-                       + QStringLiteral(" 仕上ID ") + QString::number(f.finishId),
-                   0, e);
+    try {
+        for (size_t i = 0; i < layers.size(); ++i) {
+            const LayerRec& f = layers[i];
+            const auto use = firstUse.constFind(f.finishId);
+            if (use == firstUse.cend())
+                continue;
+            const bool first = jxNextListLine(n, i > 0 && layers[i - 1].finishId == f.finishId);
+            const MemberRec& m = data.Member_Find(f.memberId);
+            const QString part = codes.parts.value(usage[static_cast<size_t>(*use)].partCode);
+            const JxWorkTypeTarget& w = codes.workType(m);
+            const QString unit = codes.unit(m);
+            const bool unitWritten = first || unit != previousUnit;
+            const QString finishCode = jxZero(f.finishId, 10);
+            const Row row = jxListRow(n, first,
+                                      {part, finishCode, first ? part : QString(), first ? finishCode : QString(),
+                                       partitions ? QString() : jxBlanks(3), partitions ? QString() : jxBlanks(3),
+                                       unitWritten ? unit : jxBlanks(1),
+                                       !first && (unitWritten || partitions) ? QStringLiteral("1000") : QString()},
+                                      m, w);
+            held.add(QStringLiteral("O_仕上ﾘｽﾄB1"), row, {what, section + QStringLiteral(" 仕上ID ") + QString::number(f.finishId), 0});
+            previousUnit = unit;
         }
-        previousUnit = unit;
+    } catch (...) {
+        held.write();
+        throw;
     }
+    held.write();
 }
 
 } // namespace
@@ -894,8 +899,6 @@ Row jxShapeRow(int key)
     return row;
 }
 
-void jxInsertShape(Connection& db, int key) { jxInsert(db, QStringLiteral("O_部屋形状"), jxShapeRow(key)); }
-
 // A room id or building id of the file as a whole number; a refusal when it is none.
 int jxWholeId(const QString& text, const QString& what)
 {
@@ -1066,14 +1069,13 @@ void JxWriteRooms(Connection& db, const JxPreRead& data, const JxCodeConversions
 namespace {
 
 // A pseudo-room of partitions or miscellaneous items: no dimensions, no quantities.
-void jxInsertPseudoRoom(Connection& db, int number, int finishClass, const QString& floor, int roomNo,
-                        const QString& name, int key)
+Row jxPseudoRoomRow(int number, int finishClass, const QString& floor, int roomNo, const QString& name, int key)
 {
     Row row = jxRoomRow(number, finishClass, floor, jxRight(QString::number(roomNo), 4), name, jxBlanks(5), key);
     for (const char* col : {"床面積", "周長", "壁面積", "床数量", "床床面積当", "巾木数量", "巾木周長当", "廻縁数量",
                             "廻縁周長当", "天井数量", "天井床面積当", "壁数量", "壁壁面積当", "壁床面積当", "壁巾木影響無"})
         row.emplace_back(QString::fromUtf8(col), platform::Currency{});
-    jxInsert(db, QStringLiteral("O_仕上拾Ｄ１"), row);
+    return row;
 }
 
 } // namespace
@@ -1118,9 +1120,11 @@ void JxWritePartitions(Connection& db, const JxPreRead& data, const JxCodeConver
         return x.buildingId != y.buildingId || x.roomKind != y.roomKind || floors[i] != floors[i - 1];
     };
 
-    // 3: the pseudo-rooms.
+    // 3: the pseudo-rooms, with the shapes of the floors' rooms, held and
+    // written a table at a time.
     QHash<QString, int> roomKey, itemCount;
     int z = n.maxRoomId;
+    JxHeldRows held(db);
     for (size_t i = 0; i < data.partitions.size(); ++i) {
         if (!newGroup(i))
             continue;
@@ -1135,15 +1139,15 @@ void JxWritePartitions(Connection& db, const JxPreRead& data, const JxCodeConver
         else if (io == u"2")
             floors[i] = QStringLiteral("ZZ");
         const int number = n.room + (io == u"1" ? 10000 : io == u"2" ? 20000 : 0);
-        try {
-            jxInsertPseudoRoom(db, number, data.partitions[i].buildingId.trimmed().toInt() + 10, jxRight(floors[i], 2), z,
-                               QStringLiteral("間仕切"), n.room);
-            if (io == u"0")
-                jxInsertShape(db, n.room);
-        } catch (const platform::Error& e) {
-            jxFail(QStringLiteral("間仕切"), section + QStringLiteral(" %1件目").arg(i + 1), 0, e);
-        }
+        const JxWhere where{QStringLiteral("間仕切"), section + QStringLiteral(" %1件目").arg(i + 1), 0};
+        held.add(QStringLiteral("O_仕上拾Ｄ１"),
+                 jxPseudoRoomRow(number, data.partitions[i].buildingId.trimmed().toInt() + 10, jxRight(floors[i], 2), z,
+                                 QStringLiteral("間仕切"), n.room),
+                 where);
+        if (io == u"0")
+            held.add(QStringLiteral("O_部屋形状"), jxShapeRow(n.room), where);
     }
+    held.write();
 
     // 4: the lines.
     const QHash<std::int32_t, std::vector<const LayerRec*>> layers = jxLayersByFinish(data.partitionLayers);
@@ -1187,27 +1191,32 @@ void JxWriteMisc(Connection& db, const JxPreRead& data, const JxCodeConversions&
     const QString section = QStringLiteral("[雑・金物]");
     const std::vector<MiscRec>& misc = data.miscs;
     auto where = [&](size_t i) { return section + QStringLiteral(" %1件目").arg(i + 1); };
-    // 1: each line one finish-list line; consecutive lines of one finish id one finish.
+    // 1: each line one finish-list line; consecutive lines of one finish id
+    // one finish. The rows held and bulk-inserted together, as the pseudo-
+    // rooms after them.
+    JxHeldRows held(db);
     QString previousUnit;
-    for (size_t i = 0; i < misc.size(); ++i) {
-        const MiscRec& x = misc[i];
-        const bool first = jxNextListLine(n, i > 0 && misc[i - 1].finishId == x.finishId);
-        const MemberRec& m = data.Member_Find(x.memberId);
-        const JxWorkTypeTarget& w = codes.workType(m);
-        const QString unit = codes.unit(m);
-        const bool unitWritten = first || unit != previousUnit;
-        const QString finishCode = jxZero(x.finishId, 10);
-        const Row row = jxListRow(n, first,
-                                  {jxBlanks(3), finishCode, jxBlanks(3), first ? finishCode : QString(), QString(),
-                                   jxBlanks(3), unitWritten ? unit : jxBlanks(1), first ? QString() : jxBlanks(6)},
-                                  m, w);
-        try {
-            jxInsert(db, QStringLiteral("O_仕上ﾘｽﾄB1"), row);
-        } catch (const platform::Error& e) {
-            jxFail(QStringLiteral("雑・金物の仕上リスト"), where(i), 0, e);
+    try {
+        for (size_t i = 0; i < misc.size(); ++i) {
+            const MiscRec& x = misc[i];
+            const bool first = jxNextListLine(n, i > 0 && misc[i - 1].finishId == x.finishId);
+            const MemberRec& m = data.Member_Find(x.memberId);
+            const JxWorkTypeTarget& w = codes.workType(m);
+            const QString unit = codes.unit(m);
+            const bool unitWritten = first || unit != previousUnit;
+            const QString finishCode = jxZero(x.finishId, 10);
+            const Row row = jxListRow(n, first,
+                                      {jxBlanks(3), finishCode, jxBlanks(3), first ? finishCode : QString(), QString(),
+                                       jxBlanks(3), unitWritten ? unit : jxBlanks(1), first ? QString() : jxBlanks(6)},
+                                      m, w);
+            held.add(QStringLiteral("O_仕上ﾘｽﾄB1"), row, {QStringLiteral("雑・金物の仕上リスト"), where(i), 0});
+            previousUnit = unit;
         }
-        previousUnit = unit;
+    } catch (...) {
+        held.write();
+        throw;
     }
+    held.write();
 
     // 2-3: a room per building and group of consecutive lines, numbered per building, and the lines
     // joined to it by its key.
@@ -1223,8 +1232,10 @@ void JxWriteMisc(Connection& db, const JxPreRead& data, const JxCodeConversions&
         try {
             if (newBuilding || x.group != misc[i - 1].group) {
                 room = n.room;
-                jxInsertPseudoRoom(db, n.room + 20000, jxWholeId(x.buildingId, QStringLiteral("棟ID")) + 10,
-                                   QStringLiteral("ZZ"), z, QStringLiteral("雑・金物"), n.room);
+                held.add(QStringLiteral("O_仕上拾Ｄ１"),
+                         jxPseudoRoomRow(n.room + 20000, jxWholeId(x.buildingId, QStringLiteral("棟ID")) + 10,
+                                         QStringLiteral("ZZ"), z, QStringLiteral("雑・金物"), n.room),
+                         {QStringLiteral("雑・金物"), where(i), 0});
                 n.item = 1;
             } else if (x.finishId != misc[i - 1].finishId) {
                 ++n.item;
@@ -1237,10 +1248,12 @@ void JxWriteMisc(Connection& db, const JxPreRead& data, const JxCodeConversions&
             line.miscMember = x.memberId;
             jxInsertLine(lines, data, codes, line, QString(), 2, {QStringLiteral("雑・金物"), where(i), 0});
         } catch (const platform::Error& e) {
+            held.write();
             jxFail(QStringLiteral("雑・金物"), where(i), 0, e);
         }
         ++n.lineKey;
     }
+    held.write();
     lines.write();
 }
 
