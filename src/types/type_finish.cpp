@@ -149,15 +149,13 @@ Params lineParams(TypeFinishLine l, long long room, bool withSeq, bool newItem)
     return l;
 }
 
-// The lines of a room (or of its items) in item, line order, by column position.
-std::vector<TypeFinishLine> roomLines(Connection& c, long long room, const QString& more = {}, const Params& moreParams = {})
+// The lines of a room in item, line order, by column position.
+std::vector<TypeFinishLine> roomLines(Connection& c, long long room)
 {
     std::vector<TypeFinishLine> out;
-    Params p{Value(room)};
-    p.insert(p.end(), moreParams.begin(), moreParams.end());
-    auto rs = c.query(QStringLiteral("SELECT %1 FROM O_仕上拾D9TYPE WHERE キー１ = ?%2 ORDER BY キー２, キー３")
-                          .arg(takeoff::screen::lineColumns().join(QStringLiteral(", ")), more),
-                      p);
+    auto rs = c.query(QStringLiteral("SELECT %1 FROM O_仕上拾D9TYPE WHERE キー１ = ? ORDER BY キー２, キー３")
+                          .arg(takeoff::screen::lineColumns().join(QStringLiteral(", "))),
+                      {Value(room)});
     const int n = rs->fieldCount();
     for (; !rs->eof(); rs->moveNext()) {
         TypeFinishLine l;
@@ -452,10 +450,14 @@ void TypeFinishStore::deleteItems(long long K, const std::vector<long long>& ite
 
 TypeFinishCopy TypeFinishStore::copy(long long K, const std::vector<long long>& itemKeys) const
 {
+    // The room's lines read once (in key order), then the items' lines in
+    // the order the keys are given, each item's in its line order.
+    const std::vector<TypeFinishLine> lines = roomLines(db_, K);
     TypeFinishCopy out;
     for (long long k : itemKeys)
-        for (TypeFinishLine& l : roomLines(db_, K, QStringLiteral(" AND キー２ = ?"), {Value(k)}))
-            out.push_back(std::move(l));
+        for (const TypeFinishLine& l : lines)
+            if (const Value& v = l[size_t(cols().k2)]; !v.isNull() && !v.isEmpty() && k2(l) == k)
+                out.push_back(l);
     return out;
 }
 

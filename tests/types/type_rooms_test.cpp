@@ -364,6 +364,16 @@ TEST_P(TypeStoreTest, FinishItemsLoadAndSaveKeepTheirLines)
     store.deleteItems(1, {2});
     EXPECT_EQ(count(QStringLiteral("O_仕上拾D9TYPE"), QStringLiteral("キー１ = 1")), 7);
     EXPECT_EQ(db_->scalar(QStringLiteral("SELECT MAX(キー２) FROM O_仕上拾D9TYPE WHERE キー１ = 1")).toInt(), 4);
+    // Several items copied: their lines in the order of the keys given (a key
+    // twice, twice), each item's in its line order.
+    {
+        const QStringList& cols = takeoff::screen::lineColumns();
+        const auto k2 = size_t(cols.indexOf(QStringLiteral("キー２"))), k3 = size_t(cols.indexOf(QStringLiteral("キー３")));
+        QStringList keys;
+        for (const auto& l : store.copy(1, {3, 1, 3, 9}))
+            keys << l[k2].toDisplayText() + u'.' + l[k3].toDisplayText();
+        EXPECT_EQ(keys, (QStringList{"3.1", "3.2", "1.1", "3.1", "3.2"}));
+    }
     const TypeFinishCopy copied = store.copy(1, {1});
     ASSERT_EQ(copied.size(), 1u);
     store.insertCopied(1, 2, copied);
