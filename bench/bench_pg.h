@@ -4,7 +4,10 @@
 // for database `database`, without a command time-out.
 #include "platform/db/connection.h"
 
+#include <QDir>
+#include <QFile>
 #include <QString>
+#include <QThread>
 
 namespace bench {
 
@@ -54,6 +57,34 @@ inline platform::db::ConnectionSettings freshBenchDatabase(platform::db::Backend
         platform::db::createDatabase(s);
     }
     return s;
+}
+
+// The statements the server logged while `f` ran on `c`: with
+// TEV_BENCH_STATEMENTS set, the test server of TEV_TEST_PG_DIR is taken to
+// log every statement (log_statement = all, set by whoever runs the bench)
+// and the lines its log gained are counted; -1 otherwise.
+template <class F>
+long long loggedStatements(platform::db::Connection& c, F&& f)
+{
+    const QString dir = qEnvironmentVariable("TEV_TEST_PG_DIR");
+    if (c.backend() != platform::db::Backend::Postgres || dir.isEmpty() || qEnvironmentVariableIsEmpty("TEV_BENCH_STATEMENTS")) {
+        f();
+        return -1;
+    }
+    QFile log(QDir(dir).filePath(QStringLiteral("server.log")));
+    const auto count = [&] {
+        QThread::msleep(300);
+        long long n = 0;
+        if (log.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : log.readAll().split('\n'))
+                n += line.contains("LOG:  statement:") || line.contains("LOG:  execute") ? 1 : 0;
+            log.close();
+        }
+        return n;
+    };
+    const long long before = count();
+    f();
+    return count() - before;
 }
 
 } // namespace bench

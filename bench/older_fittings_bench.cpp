@@ -15,6 +15,9 @@
 //   the same rows inserted raw: every stored column of the copied fittings'
 //   bodies, rows, specification lines and detail codes under new keys, in
 //   one transaction.
+// - a row typed above the 20 stored rows of a fitting and saved (the rows
+//   given the keys of their places with their detail codes) against the
+//   same moves in raw statements;
 // Each measure is taken in nine rounds, the operation and its bare one right
 // after the other with the first alternating, and printed as the median
 // times, the median of the rounds' ratios and their range.
@@ -22,6 +25,7 @@
 #include "app/schema/databases.h"
 #include "bench_pg.h"
 #include "bench_rounds.h"
+#include "fittings/older/older_store.h"
 #include "fittings/older/ui/data_c1s2.h"
 #include "fittings/store/fitting_copy.h"
 #include "fittings_bench_project.h"
@@ -112,8 +116,9 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
     defaults.body = QStringLiteral("010");
 
     constexpr int kRounds = 9;
-    bench::Rounds open, change, editSave, paste;
+    bench::Rounds open, change, editSave, paste, above;
     int kept = 0;
+    long long aboveStatements = -1;
     for (int run = 0; run < kRounds; ++run) {
         older::ui::Data_C1S2* w = nullptr;
         open.measure(
@@ -259,6 +264,38 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
             dumpPasted(*db, pg);
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
             sub->close();
+
+        // A row typed above the 20 stored rows of a fitting (one not shown
+        // yet): every row takes the key of its place with its detail codes.
+        // The bare moves the rows, their lines and detail codes by one key in
+        // raw statements and inserts the new row, in one transaction.
+        {
+            older::OlderStore store(*db, QStringLiteral("bench"), defaults, 0, {});
+            older::Fitting f = store.load(600 + run);
+            older::Surrounding typed = f.rows.at(1);
+            typed.key2 = 0;
+            typed.kept = false;
+            f.rows.insert(f.rows.begin(), typed);
+            const long long bareKey = 700 + run;
+            const auto bareAbove = [&] {
+                db->beginTrans();
+                db->execute(QStringLiteral("UPDATE O_建具拾２ SET キー２ = -キー２ - 1, 枝番 = -キー２ - 1 WHERE キー１ = ?"), {bareKey});
+                db->execute(QStringLiteral("UPDATE O_建具拾２ SET キー２ = -キー２, 枝番 = -枝番 WHERE キー１ = ? AND キー２ < 0"), {bareKey});
+                db->execute(QStringLiteral("INSERT INTO O_建具拾２ (区分, キー１, キー２, 枝番, 材料区分) VALUES ('C2', ?, 1, 1, '1')"), {bareKey});
+                db->execute(QStringLiteral("UPDATE O_建具拾３ SET キー２ = キー２ + 1 WHERE キー１ = ? AND キー２ > 0"), {bareKey});
+                db->execute(QStringLiteral("UPDATE 細目 SET キー２ = -キー２ - 1 WHERE 拾い区分 = 3 AND キー１ = ?"), {bareKey});
+                db->execute(QStringLiteral("UPDATE 細目 SET キー２ = -キー２ WHERE 拾い区分 = 3 AND キー１ = ? AND キー２ < 0"), {bareKey});
+                db->commitTrans();
+            };
+            if (run == 0)
+                aboveStatements = bench::loggedStatements(*db, [&] {
+                    if (!store.save(f).isEmpty())
+                        std::abort();
+                });
+            else
+                above.measure(
+                    run, [&] { return bench::secondsOf([&] { (void)store.save(f); }); }, [&] { return bench::secondsOf(bareAbove); });
+        }
         // The pasted fittings leave again, so that each run starts alike.
         db->execute(QStringLiteral("DELETE FROM 細目 WHERE キー１ > ?"), {bench::kFittings});
         db->execute(QStringLiteral("DELETE FROM O_建具拾３ WHERE キー１ > ?"), {bench::kFittings});
@@ -272,6 +309,9 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
     change.print(name, "row change (save 20 rows with details, next)", 1e3);
     editSave.print(name, "leaving 編集 (1 of 1,000 fittings changed)", 1e3);
     paste.print(name, "pasting 100 fittings", 1e3);
+    above.print(name, "a row typed above 20 stored ones (saved)", 1e3);
+    if (aboveStatements >= 0)
+        std::printf("%s: statements of the save of a row typed above 20 stored ones: %lld\n", name, aboveStatements);
     db.reset();
     sys.reset();
     if (pg)

@@ -3,6 +3,9 @@
 // - the close of outline 2 with 989 classes (checks, written rows, the save
 //   of rows, options and flag in one transaction) against raw sqlite3
 //   writing the same 989 rows in one transaction;
+// - the saves of outline 3 (the cost-item grid, the parts, the types) against
+//   the delete and one bulk insert of the same rows, with the statements
+//   the PostgreSQL server logs for each save;
 // - the cost-item builder of a type-4 project (20,000 finish lines, 5,000
 //   fitting rows, 5,000 timber lines giving about 2,000 combinations, 1,500
 //   outline-3 lines) against its three source scans alone.
@@ -10,6 +13,7 @@
 // and for the close also its wall time (on PostgreSQL, argument 1, the
 // server's work shows only there); the ratios are reported as counters.
 #include "app/schema/fittings_tables.h"
+#include "bench_pg.h"
 #include "app/schema/master_tables.h"
 #include "app/schema/option_tables.h"
 #include "app/schema/outline_tables.h"
@@ -17,6 +21,7 @@
 #include "app/schema/timber_tables.h"
 #include "outline/cost_items.h"
 #include "outline/finish_classes.h"
+#include "outline/parts_types.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 
@@ -173,6 +178,143 @@ void OutlineTwoClose(benchmark::State& state)
 }
 // Argument 0 SQLite, 1 the PostgreSQL test server (wall time counts there).
 BENCHMARK(OutlineTwoClose)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The saves of outline 3 that rewrite their tables: the cost-item grid
+// (600 rows and four new names), the building parts and the building types
+// (400 rows each, every fifth without a SEQ), each against the bare
+// operation it stands on in the same run: the table's delete and the same
+// rows by one bulk insert of the connection (one COPY on PostgreSQL,
+// prepared inserts on SQLite) in one transaction. Wall times, the fastest
+// of five; argument 0 SQLite, 1 the PostgreSQL test server.
+void OutlineThreeSaves(benchmark::State& state)
+{
+    const bool pg = state.range(0) == 1;
+    const auto server = pg ? pgSettings(QStringLiteral("bench_outline3_%1").arg(QCoreApplication::applicationPid())) : std::nullopt;
+    if (pg && !server) {
+        state.SkipWithError("TEV_TEST_PG is not set");
+        return;
+    }
+    platform::Messages::install(std::make_shared<platform::ScriptedMessages>());
+    Project p(QStringLiteral("Q80_bench4"), server);
+    p.create(schema::outlineTables(), {QStringLiteral("O_概要３"), QStringLiteral("O_建物部分別A3"), QStringLiteral("O_建物ﾀｲﾌﾟA4")});
+    p.create(schema::projectOptionTables(), {QStringLiteral("入力編集ﾁｪｯｸ")});
+    p.create(schema::takeoffTables(), {QStringLiteral("O_仕上TYPEﾘﾝｸ")});
+    p.create(schema::projectNameTables());
+    Connection& c = *p.conn;
+    c.execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (概要部分) VALUES (0)"));
+    constexpr int kA2Rows = 600, kRows = 400;
+    std::vector<modCreateA2Data::A2Row> a2;
+    for (int i = 0; i < kA2Rows; ++i) {
+        modCreateA2Data::A2Row r;
+        r.codes = {QStringLiteral(" 20"), QStringLiteral("%1").arg(100 + i / 10, 3), QStringLiteral("%1").arg(1 + i % 10, 3),
+                   QStringLiteral("  1"), QStringLiteral("   ")};
+        r.naigai = i % 2;
+        r.detail = i % 3 ? QStringLiteral("10") : QString();
+        if (i % 5)
+            r.seq = i + 1;
+        a2.push_back(r);
+    }
+    const std::vector<modCreateA2Data::NameAddition> names{{"3", "101"}, {"3", "102"}, {"5", "001"}, {"5", "002"}};
+    std::vector<outline::a3::Line> parts;
+    std::vector<outline::a4::Line> types;
+    for (int i = 0; i < kRows; ++i) {
+        outline::a3::Line l;
+        l[0] = QString::number(i % 9);
+        l[1] = QString::number(1 + i % 7);
+        l[5] = QString::number(i % 10);
+        l[11] = QString::number(i % 8);
+        l[15] = QString::number(i % 6);
+        l[outline::a3::kSeqCol - 1] = i % 5 ? QString::number(i + 1) : QString();
+        parts.push_back(l);
+        outline::a4::Line t;
+        t[0] = QString::number(i / 100);
+        t[1] = QString::number(i / 10 % 10);
+        t[3] = QString::number(i % 10);
+        t[6] = QString::number(1 + i % 3);
+        t[outline::a4::kSeqCol - 1] = i % 5 ? QString::number(i + 1) : QString();
+        t[outline::a4::kKeyCol - 1] = QString::number(i + 1);
+        types.push_back(t);
+    }
+    // The bare rows: what each save writes, as values.
+    const auto bareOf = [&](const QString& table) {
+        std::vector<std::vector<Value>> rows;
+        QStringList cols;
+        auto rs = c.query(QStringLiteral("SELECT * FROM ") + table);
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            cols << rs->field(i).name;
+        for (; !rs->eof(); rs->moveNext()) {
+            std::vector<Value> r;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                r.push_back(rs->value(i));
+            rows.push_back(std::move(r));
+        }
+        return std::pair{cols, rows};
+    };
+    const auto wall = [&](auto&& f) {
+        double best = 1e9;
+        for (int i = 0; i < 5; ++i) {
+            const double w0 = wallSeconds();
+            f();
+            best = std::min(best, wallSeconds() - w0);
+        }
+        return best;
+    };
+    const auto bareWall = [&](const QString& table, const std::pair<QStringList, std::vector<std::vector<Value>>>& rows) {
+        return wall([&] {
+            c.beginTrans();
+            c.execute(QStringLiteral("DELETE FROM ") + table);
+            c.bulkInsert(table, rows.first, rows.second);
+            c.commitTrans();
+        });
+    };
+    const modMstBuf::MstBuf caches;
+    double a2Save = 0, a2Bare = 0, a3Save = 0, a3Bare = 0, a4Save = 0, a4Bare = 0;
+    long long a2Statements = 0, a3Statements = 0, a4Statements = 0;
+    const auto clearNames = [&] {
+        c.execute(QStringLiteral("DELETE FROM 科目名称"));
+        c.execute(QStringLiteral("DELETE FROM 集計名称"));
+    };
+    for (auto _ : state) {
+        a2Statements = bench::loggedStatements(c, [&] { modCreateA2Data::SaveA2Grid(c, a2, names, caches); });
+        const auto a2Rows = bareOf(QStringLiteral("O_概要３"));
+        a2Save = wall([&] {
+            clearNames();
+            modCreateA2Data::SaveA2Grid(c, a2, names, caches);
+        });
+        a2Bare = bareWall(QStringLiteral("O_概要３"), a2Rows);
+        a3Statements = bench::loggedStatements(c, [&] { outline::a3::SaveParts(c, parts, true); });
+        const auto a3Rows = bareOf(QStringLiteral("O_建物部分別A3"));
+        a3Save = wall([&] { outline::a3::SaveParts(c, parts, true); });
+        a3Bare = bareWall(QStringLiteral("O_建物部分別A3"), a3Rows);
+        a4Statements = bench::loggedStatements(c, [&] {
+            if (!outline::a4::SaveTypes(c, types, true).isEmpty())
+                std::abort();
+        });
+        const auto a4Rows = bareOf(QStringLiteral("O_建物ﾀｲﾌﾟA4"));
+        a4Save = wall([&] {
+            if (!outline::a4::SaveTypes(c, types, true).isEmpty())
+                std::abort();
+        });
+        a4Bare = bareWall(QStringLiteral("O_建物ﾀｲﾌﾟA4"), a4Rows);
+    }
+    state.counters["a2_ms"] = a2Save * 1000;
+    state.counters["a2_bare_ms"] = a2Bare * 1000;
+    state.counters["a2_statements"] = double(a2Statements);
+    state.counters["a3_ms"] = a3Save * 1000;
+    state.counters["a3_bare_ms"] = a3Bare * 1000;
+    state.counters["a3_statements"] = double(a3Statements);
+    state.counters["a4_ms"] = a4Save * 1000;
+    state.counters["a4_bare_ms"] = a4Bare * 1000;
+    state.counters["a4_statements"] = double(a4Statements);
+    platform::Messages::install(nullptr);
+    p.conn.reset();
+    if (server)
+        try {
+            dropDatabase(p.settings);
+        } catch (...) {
+        }
+}
+BENCHMARK(OutlineThreeSaves)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void CostItemBuild(benchmark::State& state)
 {
