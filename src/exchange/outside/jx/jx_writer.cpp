@@ -1264,8 +1264,11 @@ void JxWriteCostItems(Connection& db, const JxCodeConversions& codes)
     // outline-3 row: the structure holds each path once, and a second row
     // of the same path is refused by the check as a duplicate. The codes a
     // row leaves blank stand for those of the row written before it.
+    // The rows are held and bulk-inserted together, a refused one named by
+    // its place as the row-by-row inserts named it.
     QSet<QString> written;
     const JxWorkTypeTarget* before = nullptr;
+    JxHeldRows held(db);
     int j = 0;
     for (size_t i = 0; i < table.size(); ++i) {
         const JxWorkTypeRow& row = table[i];
@@ -1282,24 +1285,22 @@ void JxWriteCostItems(Connection& db, const JxCodeConversions& codes)
         const bool first = !before || before->shumoku != row.target.shumoku;
         const bool second = first || before->kamoku != row.target.kamoku;
         before = &row.target;
-        try {
-            jxInsert(db, QStringLiteral("O_概要３"),
-                     {{QStringLiteral("区分"), QStringLiteral("A2")},
-                      {QStringLiteral("連番"), j},
-                      {QStringLiteral("集計ｺｰﾄﾞ1"), first ? jxRight(row.target.shumoku, 2) : jxBlanks(3)},
-                      {QStringLiteral("集計ｺｰﾄﾞ2"), second ? row.target.kamoku : jxBlanks(3)},
-                      {QStringLiteral("集計ｺｰﾄﾞ3"), jxRight(norm, 3)},
-                      {QStringLiteral("集計ｺｰﾄﾞ4"), jxBlanks(3)},
-                      {QStringLiteral("集計ｺｰﾄﾞ5"), jxBlanks(3)},
-                      {QStringLiteral("集計ｺｰﾄﾞ6"), jxBlanks(3)},
-                      {QStringLiteral("明細区分"), 0},
-                      {QStringLiteral("内外集計"), 0},
-                      {QStringLiteral("仕上区分集計"), 0},
-                      {QStringLiteral("SEQNO"), j}});
-        } catch (const platform::Error& e) {
-            jxFail(QStringLiteral("科目"), QStringLiteral("工種コード %1件目").arg(j), 0, e);
-        }
+        held.add(QStringLiteral("O_概要３"),
+                 {{QStringLiteral("区分"), QStringLiteral("A2")},
+                  {QStringLiteral("連番"), j},
+                  {QStringLiteral("集計ｺｰﾄﾞ1"), first ? jxRight(row.target.shumoku, 2) : jxBlanks(3)},
+                  {QStringLiteral("集計ｺｰﾄﾞ2"), second ? row.target.kamoku : jxBlanks(3)},
+                  {QStringLiteral("集計ｺｰﾄﾞ3"), jxRight(norm, 3)},
+                  {QStringLiteral("集計ｺｰﾄﾞ4"), jxBlanks(3)},
+                  {QStringLiteral("集計ｺｰﾄﾞ5"), jxBlanks(3)},
+                  {QStringLiteral("集計ｺｰﾄﾞ6"), jxBlanks(3)},
+                  {QStringLiteral("明細区分"), 0},
+                  {QStringLiteral("内外集計"), 0},
+                  {QStringLiteral("仕上区分集計"), 0},
+                  {QStringLiteral("SEQNO"), j}},
+                 {QStringLiteral("科目"), QStringLiteral("工種コード %1件目").arg(j), 0});
     }
+    held.write();
     // The rows are written as summary type 1 (種目, 科目, 集計). A project
     // without a chosen type would load none of them for its checks, so
     // every cost item would be refused: it gets type 1. A chosen type stays.
