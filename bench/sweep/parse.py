@@ -155,11 +155,14 @@ rx("office_load", "calculation, idle", "one run",
    *both(r"^\[SQLite\]", r"^\[PostgreSQL\]", r" idle: calculation \w+ in ([\d.]+) s"), "s")
 # --- the older fittings window
 for label in ["row change (save 20 rows with details, next)", "leaving 編集 (1 of 1,000 fittings changed)",
-              "pasting 100 fittings"]:
+              "pasting 100 fittings", "a row typed above 20 stored ones (saved)"]:
     rounds("older_fittings", label, "median of 9 rounds", label, "", names=("SQLite", "PostgreSQL"))
 # --- outline
 gb("outline", "close of outline 2 (989 classes), wall", "best of 5", "close_wall_ms",
    "OutlineTwoClose/0/iterations:1", "OutlineTwoClose/1/iterations:1")
+for field, path in [("a2_ms", "save of the cost-item grid (600 rows)"), ("a3_ms", "save of the parts (400 rows)"),
+                    ("a4_ms", "save of the types (400 rows)")]:
+    gb("outline", path, "best of 5", field, "OutlineThreeSaves/0/iterations:1", "OutlineThreeSaves/1/iterations:1")
 # --- outside imports
 gb("outside_imports", "cost-data file import (Vantorix)", "mean of 3", "real_time",
    "BM_VxImport/iterations:3", "BM_VxImportPg/iterations:3")

@@ -61,7 +61,7 @@ benches=(
   "name_master_save_bench;--benchmark_filter=^BM_Save/(sqlite|pg)_save $gbmin;"
   "office_load_bench;;TEV_OFFICE_SECONDS=8 TEV_OFFICE_SAVERS=1"
   "older_fittings_bench;;"
-  "outline_bench;--benchmark_filter=^OutlineTwoClose/;"
+  "outline_bench;--benchmark_filter=^Outline(TwoClose|ThreeSaves)/;"
   "outside_imports_bench;--benchmark_filter=^BM_(VxImport|SekiImport)(Pg)?/;"
   "presteps_bench;;"
   "roomlist_bench;--benchmark_filter=^BM_RoomList_(Save500|SaveNew500)(_Postgres)?(/|\$) $gbmin;"
