@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
-#include <iterator>
 #include <ranges>
 #include <span>
 #include <type_traits>
