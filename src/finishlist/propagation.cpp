@@ -2,7 +2,7 @@
 
 #include "app/options.h"
 #include "common/code_text.h"
-#include "platform/db/key_pairs.h"
+#include "platform/db/key_chunks.h"
 #include "platform/db/keyed_update.h"
 #include "platform/db/schema.h"
 #include "platform/messages.h"
@@ -343,14 +343,10 @@ std::unordered_map<QString, std::vector<ListLine>> readListLinesOf(Connection& c
                                                                    const std::vector<std::pair<QString, QString>>& finishes)
 {
     std::unordered_map<QString, std::vector<ListLine>> out;
-    using platform::db::kKeyPairChunk;
-    for (size_t f0 = 0; f0 < finishes.size(); f0 += kKeyPairChunk) {
-        Params p;
-        const QString where = platform::db::keyPairCondition(finishes, f0, f0 + kKeyPairChunk, QStringLiteral("仕上表部位ｺｰﾄﾞ"),
-                                                             QStringLiteral("仕上表仕上ｺｰﾄﾞ"), p);
-        auto rs = c.query(QStringLiteral("SELECT * FROM O_仕上ﾘｽﾄB1 WHERE ") + where
+    for (const auto& k : platform::db::keyChunks(finishes, QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"))) {
+        auto rs = c.query(QStringLiteral("SELECT * FROM O_仕上ﾘｽﾄB1 WHERE ") + k.condition
                               + QStringLiteral(" ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番"),
-                          p);
+                          k.params);
         for (; !rs->eof(); rs->moveNext())
             out[codeKey(text(rs->value(QStringLiteral("仕上表部位ｺｰﾄﾞ"))), text(rs->value(QStringLiteral("仕上表仕上ｺｰﾄﾞ"))))]
                 .push_back(listLineOf(*rs));
@@ -868,7 +864,7 @@ void ReNum_EdabanCur(app::AppState& s)
     ReNum_EdabanCur(func::ProjectConnection(s));
 }
 
-void ReNum_EdabanCur(Connection& c)
+void ReNum_EdabanCur(Connection& c, std::optional<bool> knownListRows)
 {
     struct Line {
         Value key1, key2, key3, edaban;
@@ -885,8 +881,9 @@ void ReNum_EdabanCur(Connection& c)
     // The list's rows are renumbered line by line, in order (a row renumbered
     // for one line may be found again by a later one's old number); a
     // list without rows takes no statement.
-    const bool listRows =
-        !lines.empty() && c.scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2")).toInt() > 0;
+    const bool listRows = !lines.empty()
+                          && (knownListRows ? *knownListRows
+                                            : c.scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2")).toInt() > 0);
     // The lines' keys are their primary key: each line is one row, written
     // with the others in one keyed update, those whose number changes.
     std::vector<std::vector<Value>> renumbered;

@@ -19,6 +19,7 @@
 #include "platform/db/connection.h"
 
 #include <QString>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -76,7 +77,9 @@ void ReNum_Edaban(app::AppState& s, const QString& path, int mode);
 // are thrown.
 void ReNum_EdabanCur(app::AppState& s);
 // The same on the project connection `project` (inside the caller's
-// transaction when one is open).
-void ReNum_EdabanCur(platform::db::Connection& project);
+// transaction when one is open). `listRows` tells whether
+// `O_仕上ﾘｽﾄB2` holds any row when the caller has asked already; without
+// it the renumbering asks (only when there are take-off lines).
+void ReNum_EdabanCur(platform::db::Connection& project, std::optional<bool> listRows = std::nullopt);
 
 } // namespace kyotu

@@ -7,7 +7,7 @@
 #include "finishlist/propagation.h"
 #include "finishlist/spec_lines.h"
 #include "finishlist/unit_check.h"
-#include "platform/db/key_pairs.h"
+#include "platform/db/key_chunks.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/textfold.h"
@@ -75,8 +75,8 @@ std::vector<bool> takeoffRefers(Connection& c, const std::vector<std::pair<QStri
         || c.scalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM O_仕上拾Ｄ９) THEN 1 ELSE 0 END")).toInt() == 0)
         return std::vector<bool>(finishes.size(), false);
     const QString one = QStringLiteral("CASE WHEN ") + kTakeoffRefers + QStringLiteral(" THEN 1 ELSE 0 END");
-    for (size_t i = 0; i < finishes.size(); i += platform::db::kKeyPairChunk) {
-        const size_t end = std::min(finishes.size(), i + platform::db::kKeyPairChunk);
+    for (size_t i = 0; i < finishes.size(); i += platform::db::kKeyChunk) {
+        const size_t end = std::min(finishes.size(), i + platform::db::kKeyChunk);
         QStringList tests;
         Params p;
         for (size_t k = i; k < end; ++k) {
@@ -206,12 +206,8 @@ void deleteRemoved(Engine& e, Connection& c)
         for (const auto& [finish, mark] : finishes)
             if (mark == 1)
                 removed.push_back({part, finish});
-    for (size_t i = 0; i < removed.size(); i += platform::db::kKeyPairChunk) {
-        Params p;
-        const QString cond = platform::db::keyPairCondition(removed, i, i + platform::db::kKeyPairChunk,
-                                                            QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"), p);
-        c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1 WHERE ") + cond, p);
-    }
+    for (const auto& k : platform::db::keyChunks(removed, QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ")))
+        c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1 WHERE ") + k.condition, k.params);
     const std::vector<bool> refers = e.host() == HostLibrary ? std::vector<bool>(removed.size()) : takeoffRefers(c, removed);
     for (size_t k = 0; k < removed.size(); ++k)
         if (!refers[k])
@@ -312,12 +308,9 @@ bool B1L_Save(Engine& e, Connection& c, bool staleCleanup)
     }
     const auto deleteChunks = [&c](const QString& table, const QString& partCol, const QString& finishCol,
                                    const std::vector<std::pair<QString, QString>>& keys, const QString& more) {
-        for (size_t i = 0; i < keys.size(); i += platform::db::kKeyPairChunk) {
-            Params p;
-            const QString cond =
-                platform::db::keyPairCondition(keys, i, i + platform::db::kKeyPairChunk, partCol, finishCol, p);
-            c.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE (") + cond + QLatin1Char(')') + more, p);
-        }
+        for (const auto& k : platform::db::keyChunks(keys, partCol, finishCol))
+            c.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE (") + k.condition + QLatin1Char(')') + more,
+                      k.params);
     };
     deleteChunks(QStringLiteral("O_仕上ﾘｽﾄB1"), QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"), distinct, {});
     deleteChunks(QStringLiteral("O_仕上ﾘｽﾄB2"), QStringLiteral("部位コード"), QStringLiteral("仕上コード"), unreferred, {});
@@ -583,10 +576,10 @@ void AddFinishBatch::write(Connection& c)
     // finish, and no finish is held twice.
     for (int target = 0; target <= 1; ++target) {
         const auto& cleared = cleared_[target];
-        for (size_t i = 0; i < cleared.size(); i += platform::db::kKeyPairChunk) {
+        for (size_t i = 0; i < cleared.size(); i += platform::db::kKeyChunk) {
             Params p;
             QStringList terms;
-            for (size_t k = i; k < std::min(cleared.size(), i + platform::db::kKeyPairChunk); ++k) {
+            for (size_t k = i; k < std::min(cleared.size(), i + platform::db::kKeyChunk); ++k) {
                 terms << QStringLiteral("(部位コード = ? AND 仕上コード = ? AND 枝番 <= ?)");
                 p.insert(p.end(), {Value(cleared[k].part), Value(cleared[k].finish), Value(cleared[k].lines)});
             }

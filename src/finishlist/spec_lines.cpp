@@ -1,7 +1,7 @@
 #include "finishlist/spec_lines.h"
 
 #include "app/schema/builder.h"
-#include "platform/db/key_pairs.h"
+#include "platform/db/key_chunks.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -132,12 +132,8 @@ const QString kUnusedB2 = QStringLiteral(
 long long B2_UnusedDeleteOf(platform::db::Connection& c, const std::vector<std::pair<QString, QString>>& keys)
 {
     long long n = 0;
-    for (size_t i = 0; i < keys.size(); i += platform::db::kKeyPairChunk) {
-        Params p;
-        const QString cond = platform::db::keyPairCondition(keys, i, i + platform::db::kKeyPairChunk,
-                                                            QStringLiteral("部位コード"), QStringLiteral("仕上コード"), p);
-        n += c.execute(kUnusedB2 + QStringLiteral(" AND (") + cond + QLatin1Char(')'), p);
-    }
+    for (const auto& k : platform::db::keyChunks(keys, QStringLiteral("部位コード"), QStringLiteral("仕上コード")))
+        n += c.execute(kUnusedB2 + QStringLiteral(" AND (") + k.condition + QLatin1Char(')'), k.params);
     return n;
 }
 

@@ -6,7 +6,7 @@
 #include "finishlist/overview/bim_rooms.h"
 #include "finishlist/overview/room_allocators.h"
 #include "platform/db/connection.h"
-#include "platform/db/key_pairs.h"
+#include "platform/db/key_chunks.h"
 #include "platform/db/transaction.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/textfold.h"
@@ -136,11 +136,8 @@ QHash<QString, std::vector<ListLine>> readLines(Connection& c, const std::vector
     QHash<QString, std::vector<ListLine>> out;
     const int n = int(std::size(kTextColumns));
     std::stable_sort(keys.begin(), keys.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (size_t i = 0; i < keys.size(); i += platform::db::kKeyPairChunk) {
-        platform::db::Params p;
-        const QString cond = platform::db::keyPairCondition(keys, i, i + platform::db::kKeyPairChunk,
-                                                            QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"), p);
-        auto rs = c.query(select + cond + QStringLiteral(" ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番"), p);
+    for (const auto& k : platform::db::keyChunks(keys, QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"))) {
+        auto rs = c.query(select + k.condition + QStringLiteral(" ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番"), k.params);
         for (; !rs->eof(); rs->moveNext()) {
             const QString key = listKeyOf(rs->value(0).toDisplayText(), rs->value(1).toDisplayText());
             if (!asked.contains(key))

@@ -6,6 +6,7 @@
 #include "fittings/editor/area_formulas.h"
 #include "fittings/rules/kanren.h"
 #include "fittings/store/saimoku_rows.h"
+#include "platform/db/key_chunks.h"
 #include "platform/db/keyed_update.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
@@ -386,47 +387,48 @@ void FloorAnotherQuantity::readForWrites(const std::vector<CellWrite>& writes)
         }
     }
     // The bodies taken over that have surroundings already.
-    codec::RowsOfKeys(db_, QStringLiteral("SELECT DISTINCT キー１ FROM %1 WHERE キー１ IN (%2)").arg(kind_.items, QStringLiteral("%1")), taken,
-                      [&](const platform::db::RowArray& a) {
-                          for (int r = 0; r < a.rowCount; ++r)
-                              cache.withItems.insert(a.at(0, r).toInt());
-                      });
+    for (const auto& k : platform::db::keyChunks(taken, QStringLiteral("キー１"), codec::kKeysAStatement)) {
+        const platform::db::RowArray a =
+            codec::RowsOf(db_, QStringLiteral("SELECT DISTINCT キー１ FROM %1 WHERE ").arg(kind_.items) + k.condition, k.params);
+        for (int r = 0; r < a.rowCount; ++r)
+            cache.withItems.insert(a.at(0, r).toInt());
+    }
     // The representatives' columns a copy takes.
     QStringList cols;
     for (const char16_t* c : kFqBodyCols)
         cols << QString::fromUtf16(c);
-    codec::RowsOfKeys(db_,
-                      QStringLiteral("SELECT キー１, %1 FROM %2 WHERE キー１ IN (%3)")
-                          .arg(cols.join(QStringLiteral(", ")), kind_.body, QStringLiteral("%1")),
-                      sources, [&](const platform::db::RowArray& a) {
-                          for (int r = 0; r < a.rowCount; ++r) {
-                              const long long key = a.at(0, r).toInt();
-                              if (cache.sources.contains(key))
-                                  continue;
-                              codec::Row copied;
-                              for (int i = 0; i < cols.size(); ++i)
-                                  copied.emplace_back(cols[i], a.at(i + 1, r));
-                              cache.sources.insert(key, copied);
-                          }
-                      });
+    const QString sourceRows =
+        QStringLiteral("SELECT キー１, %1 FROM %2 WHERE ").arg(cols.join(QStringLiteral(", ")), kind_.body);
+    for (const auto& k : platform::db::keyChunks(sources, QStringLiteral("キー１"), codec::kKeysAStatement)) {
+        const platform::db::RowArray a = codec::RowsOf(db_, sourceRows + k.condition, k.params);
+        for (int r = 0; r < a.rowCount; ++r) {
+            const long long key = a.at(0, r).toInt();
+            if (cache.sources.contains(key))
+                continue;
+            codec::Row copied;
+            for (int i = 0; i < cols.size(); ++i)
+                copied.emplace_back(cols[i], a.at(i + 1, r));
+            cache.sources.insert(key, copied);
+        }
+    }
     // The representatives' own further lines (none: an empty row).
     QStringList lineCols;
     for (int line = 2; line <= 50; ++line)
         lineCols << schema::numbered(u"規格名称", line) << schema::numbered(u"規格コード", line);
     for (long long key : lineSources)
         cache.bodyLines.insert(key, {});
-    codec::RowsOfKeys(db_,
-                      QStringLiteral("SELECT キー１, %1 FROM %2 WHERE キー２ = 0 AND キー１ IN (%3)")
-                          .arg(lineCols.join(QStringLiteral(", ")), kind_.specs, QStringLiteral("%1")),
-                      lineSources, [&](const platform::db::RowArray& a) {
-                          for (int r = 0; r < a.rowCount; ++r) {
-                              codec::Row& lines = cache.bodyLines[a.at(0, r).toInt()];
-                              if (!lines.empty())
-                                  continue;
-                              for (int i = 0; i < lineCols.size(); ++i)
-                                  lines.emplace_back(lineCols[i], a.at(i + 1, r));
-                          }
-                      });
+    const QString lineRows =
+        QStringLiteral("SELECT キー１, %1 FROM %2 WHERE キー２ = 0 AND ").arg(lineCols.join(QStringLiteral(", ")), kind_.specs);
+    for (const auto& k : platform::db::keyChunks(lineSources, QStringLiteral("キー１"), codec::kKeysAStatement)) {
+        const platform::db::RowArray a = codec::RowsOf(db_, lineRows + k.condition, k.params);
+        for (int r = 0; r < a.rowCount; ++r) {
+            codec::Row& lines = cache.bodyLines[a.at(0, r).toInt()];
+            if (!lines.empty())
+                continue;
+            for (int i = 0; i < lineCols.size(); ++i)
+                lines.emplace_back(lineCols[i], a.at(i + 1, r));
+        }
+    }
 }
 
 void FloorAnotherQuantity::insertCopy(const CellWrite& w, const QString& symbol)
@@ -556,17 +558,16 @@ void FloorAnotherQuantity::updateMawariQty()
         keys.push_back(key);
     std::vector<platform::db::RowArray> read;
     QHash<long long, std::vector<std::pair<size_t, int>>> rowsOf;
-    codec::RowsOfKeys(
-        db_,
+    const QString surroundings =
         QStringLiteral("SELECT TH2.キー１, TH2.キー２, TH2.附属倍数, TH2.附属計算式, TH2.附属個所, TH1.本体個所, TH1.本体巾, TH1.本体高さ, "
-                       "TH1.本体増減巾, TH1.本体増減高さ FROM %1 TH2 LEFT JOIN %2 TH1 ON TH1.キー１ = TH2.キー１ WHERE TH2.キー１ IN (%3) "
-                       "ORDER BY TH2.キー１, TH2.キー２")
-            .arg(kind_.items, kind_.body, QStringLiteral("%1")),
-        keys, [&](const platform::db::RowArray& a) {
-            for (int r = 0; r < a.rowCount; ++r)
-                rowsOf[a.at(0, r).toInt()].emplace_back(read.size(), r);
-            read.push_back(a);
-        });
+                       "TH1.本体増減巾, TH1.本体増減高さ FROM %1 TH2 LEFT JOIN %2 TH1 ON TH1.キー１ = TH2.キー１ WHERE ")
+            .arg(kind_.items, kind_.body);
+    for (const auto& k : platform::db::keyChunks(keys, QStringLiteral("TH2.キー１"), codec::kKeysAStatement)) {
+        read.push_back(codec::RowsOf(db_, surroundings + k.condition + QStringLiteral(" ORDER BY TH2.キー１, TH2.キー２"), k.params));
+        const platform::db::RowArray& a = read.back();
+        for (int r = 0; r < a.rowCount; ++r)
+            rowsOf[a.at(0, r).toInt()].emplace_back(read.size() - 1, r);
+    }
     std::vector<std::vector<platform::Value>> updates;
     for (const auto& [key, count] : cache.quantities)
         for (const auto& [chunk, r] : rowsOf.value(key)) {
@@ -626,9 +627,8 @@ void FloorAnotherQuantity::writeAll(const char* surroundingsStep, const char*& s
     // The surroundings and further lines of every body, then the
     // quantities of those taken over (their surroundings just written).
     step = surroundingsStep;
-    codec::ForKeyChunks(cache.linesReplaced, [&](const QString& marks, const platform::db::Params& keys) {
-        db_.execute(QStringLiteral("DELETE FROM %1 WHERE キー２ = 0 AND キー１ IN (%2)").arg(kind_.specs, marks), keys);
-    });
+    for (const auto& k : platform::db::keyChunks(cache.linesReplaced, QStringLiteral("キー１"), codec::kKeysAStatement))
+        db_.execute(QStringLiteral("DELETE FROM %1 WHERE キー２ = 0 AND ").arg(kind_.specs) + k.condition, k.params);
     cache.items.insertInto(db_, kind_.items);
     cache.specs.insertInto(db_, kind_.specs);
     updateMawariQty();

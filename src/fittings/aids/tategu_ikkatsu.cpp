@@ -9,6 +9,7 @@
 #include "fittings/store/auto_surroundings.h"
 #include "fittings/store/edit_grids.h"
 #include "fittings/store/tategu_io.h"
+#include "platform/db/key_chunks.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -209,11 +210,12 @@ QHash<long long, QSet<long long>> clsTateguIkkatsu::surroundingsKeys(const std::
     for (int row : fittings)
         asked.push_back(list_->text(L::Key1, row).toLongLong());
     QHash<long long, QSet<long long>> keys;
-    codec::RowsOfKeys(db_, QStringLiteral("SELECT キー１, キー２ FROM %1 WHERE キー１ IN (%2)").arg(kind_.items, QStringLiteral("%1")), asked,
-                      [&](const platform::db::RowArray& a) {
-                          for (int r = 0; r < a.rowCount; ++r)
-                              keys[a.at(0, r).toInt()].insert(a.at(1, r).toInt());
-                      });
+    for (const auto& k : platform::db::keyChunks(asked, QStringLiteral("キー１"), codec::kKeysAStatement)) {
+        const platform::db::RowArray a =
+            codec::RowsOf(db_, QStringLiteral("SELECT キー１, キー２ FROM %1 WHERE ").arg(kind_.items) + k.condition, k.params);
+        for (int r = 0; r < a.rowCount; ++r)
+            keys[a.at(0, r).toInt()].insert(a.at(1, r).toInt());
+    }
     return keys;
 }
 

@@ -342,28 +342,6 @@ platform::db::RowArray RowsOf(platform::db::Connection& db, const QString& sql, 
     return rs->getRows();
 }
 
-void ForKeyChunks(const std::vector<long long>& keys,
-                  const std::function<void(const QString& marks, const platform::db::Params& keys)>& each)
-{
-    constexpr size_t kKeysAStatement = 500;
-    for (size_t from = 0; from < keys.size(); from += kKeysAStatement) {
-        const size_t to = std::min(keys.size(), from + kKeysAStatement);
-        QStringList marks;
-        platform::db::Params asked;
-        for (size_t i = from; i < to; ++i) {
-            marks << QStringLiteral("?");
-            asked.push_back(Value(keys[i]));
-        }
-        each(marks.join(QStringLiteral(", ")), asked);
-    }
-}
-
-void RowsOfKeys(platform::db::Connection& db, const QString& sql, const std::vector<long long>& keys,
-                const std::function<void(const platform::db::RowArray&)>& each)
-{
-    ForKeyChunks(keys, [&](const QString& marks, const platform::db::Params& asked) { each(RowsOf(db, sql.arg(marks), asked)); });
-}
-
 void InsertRow(platform::db::Connection& db, const QString& table, const Row& row)
 {
     QStringList cols, marks;

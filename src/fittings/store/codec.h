@@ -121,14 +121,9 @@ std::pair<QString, QString> CodeHalves(QStringView code);
 platform::db::RowArray RowsOf(platform::db::Connection& db, const QString& sql);
 // The same with bound values.
 platform::db::RowArray RowsOf(platform::db::Connection& db, const QString& sql, const platform::db::Params& values);
-// Many keys a few hundred at a time, every key bound: `each` takes the
-// marks "?, ?, …" of one statement and its keys.
-void ForKeyChunks(const std::vector<long long>& keys,
-                  const std::function<void(const QString& marks, const platform::db::Params& keys)>& each);
-// The rows of `sql` for many keys: its "%1" takes the marks of one chunk of
-// keys, and each statement's rows go to `each` in turn.
-void RowsOfKeys(platform::db::Connection& db, const QString& sql, const std::vector<long long>& keys,
-                const std::function<void(const platform::db::RowArray&)>& each);
+// Keys a statement that asks for many fittings by their keys binds
+// (platform::db::keyChunks).
+inline constexpr size_t kKeysAStatement = 500;
 
 
 // The code forms of one run: a code through kyotu::LSpaceToZeroCode

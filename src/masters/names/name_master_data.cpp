@@ -2,6 +2,7 @@
 
 #include "app/name_kinds.h"
 #include "app/schema/master_tables.h"
+#include "platform/db/key_chunks.h"
 #include "platform/error.h"
 #include "platform/textfold.h"
 
@@ -120,7 +121,8 @@ struct GridRows {
 // ends as a delete of the scope and an insert of the grid's rows leave it.
 struct Changes {
     std::vector<Value> deleted;              // identities of the stored rows that do not stay
-    std::vector<Value> renamed;              // identity, new name: stored rows that take the grid's name
+    std::vector<Value> renamed;              // identities of the stored rows that take the grid's name
+    std::vector<Value> names;                // the name each of them takes
     std::vector<std::vector<Value>> added;   // the grid's rows no stored row stays for
     size_t kept = 0;                         // stored rows that stay as they are
 };
@@ -187,7 +189,7 @@ std::optional<Changes> changesOf(Connection& c, const Scope& scope, const QStrin
             continue;
         }
         out.renamed.push_back(rs->value(0));
-        out.renamed.push_back(name);
+        out.names.push_back(name);
     }
     for (size_t i = 0; i < values.size(); ++i)
         if (!stays[i])
@@ -201,32 +203,29 @@ std::optional<Changes> changesOf(Connection& c, const Scope& scope, const QStrin
 bool deleteRows(Connection& c, const QString& table, const std::vector<Value>& ids)
 {
     constexpr size_t kRowsAStatement = 256;
-    const QString head = QStringLiteral("DELETE FROM %1 WHERE %2 IN (").arg(table, c.rowIdColumn());
-    for (size_t i = 0; i < ids.size(); i += kRowsAStatement) {
-        const size_t n = std::min(kRowsAStatement, ids.size() - i);
-        const Params p(ids.begin() + std::ptrdiff_t(i), ids.begin() + std::ptrdiff_t(i + n));
-        if (c.execute(head + QStringList(qsizetype(n), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'), p) !=
-            qint64(n))
+    const QString head = QStringLiteral("DELETE FROM %1 WHERE ").arg(table);
+    for (const auto& k : platform::db::keyChunks(ids, c.rowIdColumn(), kRowsAStatement))
+        if (c.execute(head + k.condition, k.params) != qint64(k.to - k.from))
             return false;
-    }
     return true;
 }
 
-// Gives the rows (identity, name pairs read in this transaction) their new
-// names, many a statement; false as deleteRows.
-bool renameRows(Connection& c, const QString& table, const std::vector<Value>& renamed)
+// Gives the rows (identities read in this transaction) their new names,
+// many a statement; false as deleteRows.
+bool renameRows(Connection& c, const QString& table, const std::vector<Value>& ids, const std::vector<Value>& names)
 {
     constexpr size_t kRowsAStatement = 128;
     const QString id = c.rowIdColumn();
-    const size_t rows = renamed.size() / 2;
-    for (size_t i = 0; i < rows; i += kRowsAStatement) {
-        const size_t n = std::min(kRowsAStatement, rows - i);
-        Params p(renamed.begin() + std::ptrdiff_t(2 * i), renamed.begin() + std::ptrdiff_t(2 * (i + n)));
-        for (size_t k = i; k < i + n; ++k)
-            p.push_back(renamed[2 * k]);
-        const QString sql = QStringLiteral("UPDATE %1 SET 分類名称 = CASE %2%3 END WHERE %2 IN (%4)")
-                                .arg(table, id, QStringLiteral(" WHEN ? THEN ?").repeated(qsizetype(n)),
-                                     QStringList(qsizetype(n), QStringLiteral("?")).join(QLatin1Char(',')));
+    for (const auto& k : platform::db::keyChunks(ids, id, kRowsAStatement)) {
+        const size_t n = k.to - k.from;
+        Params p;
+        p.reserve(3 * n);
+        for (size_t i = k.from; i < k.to; ++i)
+            p.insert(p.end(), {ids[i], names[i]});
+        p.insert(p.end(), k.params.begin(), k.params.end());
+        const QString sql = QStringLiteral("UPDATE %1 SET 分類名称 = CASE %2%3 END WHERE ")
+                                .arg(table, id, QStringLiteral(" WHEN ? THEN ?").repeated(qsizetype(n)))
+                            + k.condition;
         if (c.execute(sql, p) != qint64(n))
             return false;
     }
@@ -394,7 +393,7 @@ SaveResult S_Write(Connection& c, const Scope& scope, const std::vector<Row>& ro
     // inserted.
     const std::optional<Changes> ch = changesOf(c, scope, table, grid);
     if (ch && ch->kept + ch->renamed.size() > 0 && deleteRows(c, table, ch->deleted) &&
-        renameRows(c, table, ch->renamed)) {
+        renameRows(c, table, ch->renamed, ch->names)) {
         if (!ch->added.empty())
             c.bulkInsert(table, savedColumns(), ch->added);
     } else {

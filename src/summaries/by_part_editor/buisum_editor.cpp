@@ -8,7 +8,7 @@
 #include "common/sjis_text.h"
 #include "finishlist/codes.h"
 #include "finishlist/propagation.h"
-#include "platform/db/key_pairs.h"
+#include "platform/db/key_chunks.h"
 #include "platform/db/keyed_update.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
@@ -1233,13 +1233,9 @@ void Editor::rowsOfItems(const std::vector<std::pair<QString, QString>>& codes, 
                          const QString& finishCol, const QString& tail,
                          const std::function<void(const platform::db::Recordset&)>& row) const
 {
-    using platform::db::kKeyPairChunk;
-    for (size_t c0 = 0; c0 < codes.size(); c0 += kKeyPairChunk) {
-        Params p;
-        const QString where = platform::db::keyPairCondition(codes, c0, c0 + kKeyPairChunk, partCol, finishCol, p);
-        for (auto rs = project_.query(head + where + tail, p); !rs->eof(); rs->moveNext())
+    for (const auto& k : platform::db::keyChunks(codes, partCol, finishCol))
+        for (auto rs = project_.query(head + k.condition + tail, k.params); !rs->eof(); rs->moveNext())
             row(*rs);
-    }
 }
 
 // The finish-list lines (キー１, 連番, 枝番) of the columns' items, by

@@ -252,10 +252,11 @@ void D1D9_EdaNoSetAndReNum(Connection& project)
 {
     Tables t = projectFinishTables();
     // The lines' numbers of the first pass count only for the list rows
-    // the second moves with them.
+    // the second moves with them. The first pass leaves the list rows as
+    // they are, so the second takes the same answer.
     t.lineNumbers = project.scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2")).toInt() > 0;
     renumber(project, t, 0, nullptr);
-    kyotu::ReNum_EdabanCur(project);
+    kyotu::ReNum_EdabanCur(project, t.lineNumbers);
 }
 
 void D1D9_EdaNoSetWk(int typeFlag, Connection& workFile, int progressMax, Progress* progress)

@@ -8,11 +8,12 @@
 #include "finishlist/spec_lines.h"
 #include "takeoff/expand/cell_text.h"
 #include "takeoff/screen/record.h"
-#include "platform/db/key_pairs.h"
+#include "platform/db/key_chunks.h"
 #include "platform/value_text.h"
 
 #include <algorithm>
 #include <map>
+#include <ranges>
 #include <span>
 
 using platform::CellRange;
@@ -571,28 +572,14 @@ void rewriteKeyedRows(Connection& c, const KeyedRows& k, const platform::db::Row
     } else {
         // By the first key: "(first = ? AND second IN (?, …))", or "first IN
         // (?, …)" for a key of one column; some 100 rows a statement.
-        for (auto it = at.begin(); it != at.end();) {
+        const auto stale = at | std::views::keys;
+        const std::vector<platform::db::KeyChunk> chunks =
+            second < 0 ? platform::db::keyChunks(stale | std::views::keys, k.keys.first)
+                       : platform::db::keyChunks(stale, k.keys.first, k.keys.second);
+        for (const auto& chunk : chunks) {
             Params p = k.whereValues;
-            QStringList terms, alone;
-            for (size_t n = 0; it != at.end() && n < platform::db::kKeyPairChunk;) {
-                if (second < 0) {
-                    p.push_back(Value(static_cast<long long>(it->first.first)));
-                    alone << QStringLiteral("?");
-                    ++it, ++n;
-                    continue;
-                }
-                const std::int64_t head = it->first.first;
-                p.push_back(Value(static_cast<long long>(head)));
-                QStringList marks;
-                for (; it != at.end() && it->first.first == head && n < platform::db::kKeyPairChunk; ++it, ++n) {
-                    p.push_back(Value(static_cast<long long>(it->first.second)));
-                    marks << QStringLiteral("?");
-                }
-                terms << QStringLiteral("(%1 = ? AND %2 IN (%3))").arg(k.keys.first, k.keys.second, marks.join(u','));
-            }
-            if (second < 0)
-                terms << QStringLiteral("%1 IN (%2)").arg(k.keys.first, alone.join(u','));
-            c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 AND (%3)").arg(k.table, k.where, terms.join(QStringLiteral(" OR "))), p);
+            p.insert(p.end(), chunk.params.begin(), chunk.params.end());
+            c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 AND (%3)").arg(k.table, k.where, chunk.condition), p);
         }
     }
     if (!inserts.empty())

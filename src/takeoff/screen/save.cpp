@@ -10,7 +10,7 @@
 #include "finishlist/propagation.h"
 #include "finishlist/save.h"
 #include "finishlist/spec_lines.h"
-#include "platform/db/key_pairs.h"
+#include "platform/db/key_chunks.h"
 #include "platform/error.h"
 #include "takeoff/expand/cell_text.h"
 #include "platform/messages.h"
@@ -167,26 +167,21 @@ std::pair<QString, QString> listKey(const FinishKey& k, bool misc)
 
 bool isFinishKey(const FinishKey& k) { return !blank(k.finish) && k.finish != QString(10, u'0'); }
 
-// (part, finish) = one of the keys, on the list's columns or the spec rows'.
-QString keyConditions(const std::vector<std::pair<QString, QString>>& keys, Params& p, bool specRows = false)
+// (part, finish) = one of the keys, a chunk of keys a statement, on the
+// list's columns or the spec rows'.
+std::vector<platform::db::KeyChunk> keyConditions(const std::vector<std::pair<QString, QString>>& keys, bool specRows = false)
 {
-    return specRows ? platform::db::keyPairCondition(keys, 0, keys.size(), QStringLiteral("b2.部位コード"),
-                                                     QStringLiteral("b2.仕上コード"), p)
-                    : platform::db::keyPairCondition(keys, 0, keys.size(), QStringLiteral("b1.仕上表部位ｺｰﾄﾞ"),
-                                                     QStringLiteral("b1.仕上表仕上ｺｰﾄﾞ"), p);
+    return specRows ? platform::db::keyChunks(keys, QStringLiteral("b2.部位コード"), QStringLiteral("b2.仕上コード"))
+                    : platform::db::keyChunks(keys, QStringLiteral("b1.仕上表部位ｺｰﾄﾞ"), QStringLiteral("b1.仕上表仕上ｺｰﾄﾞ"));
 }
 
 // The keys among `keys` that the list holds.
 std::set<std::pair<QString, QString>> listedKeys(Connection& c, const std::vector<std::pair<QString, QString>>& keys)
 {
     std::set<std::pair<QString, QString>> out;
-    for (size_t i = 0; i < keys.size(); i += 100) {
-        const std::vector<std::pair<QString, QString>> chunk(keys.begin() + long(i),
-                                                             keys.begin() + long(std::min(keys.size(), i + 100)));
-        Params p;
-        const QString where = keyConditions(chunk, p);
-        auto rs = c.query(QStringLiteral("SELECT DISTINCT b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 b1 WHERE ") + where,
-                          p);
+    for (const auto& k : keyConditions(keys)) {
+        auto rs = c.query(QStringLiteral("SELECT DISTINCT b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 b1 WHERE ") + k.condition,
+                          k.params);
         for (; !rs->eof(); rs->moveNext())
             out.insert({text(rs->value(0)), text(rs->value(1))});
     }
@@ -207,15 +202,15 @@ std::map<std::pair<QString, QString>, std::vector<ListLine>> readListLines(
     QStringList spec;
     for (int n = 2; n <= Edit_S1::kSpecLines; ++n)
         spec << QStringLiteral("b2.") + Edit_S1::B2NameColumn(n) << QStringLiteral("b2.") + Edit_S1::B2CodeColumn(n);
-    for (size_t i = 0; i < keys.size(); i += 100) {
-        const std::vector<std::pair<QString, QString>> chunk(keys.begin() + long(i),
-                                                             keys.begin() + long(std::min(keys.size(), i + 100)));
-        Params p, specParams;
+    const std::vector<platform::db::KeyChunk> lineChunks = keyConditions(keys), specChunks = keyConditions(keys, true);
+    for (size_t chunk = 0; chunk < lineChunks.size(); ++chunk) {
         // The lines, each with the number of spec rows of the chunk's
         // finishes (counted once, from the spec rows' own key).
-        const QString specWhere = keyConditions(chunk, specParams, true);
-        p = specParams;
-        const QString where = keyConditions(chunk, p);
+        const QString& specWhere = specChunks[chunk].condition;
+        const QString& where = lineChunks[chunk].condition;
+        const Params& specParams = specChunks[chunk].params;
+        Params p = specParams;
+        p.insert(p.end(), lineChunks[chunk].params.begin(), lineChunks[chunk].params.end());
         auto rs = c.query(QStringLiteral("SELECT b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, b1.枝番, %1, (SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2 b2 "
                                          "WHERE %2) FROM O_仕上ﾘｽﾄB1 b1 WHERE %3 "
                                          "ORDER BY b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, b1.枝番")
