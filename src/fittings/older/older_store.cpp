@@ -3,6 +3,7 @@
 #include "app/schema/builder.h"
 #include "fittings/editor/area_formulas.h"
 #include "fittings/store/saimoku_rows.h"
+#include "platform/db/key_chunks.h"
 #include "platform/db/keyed_update.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
@@ -668,13 +669,11 @@ void OlderStore::rekeyItems(long long key1, const std::vector<std::pair<size_t, 
         toSpecs.push_back({Value(key1), Value(-now), Value(place)});
     }
     for (const QString& table : {kOsItems, kOsSpecs}) {
-        codec::ForKeyChunks(movingKeys, [&](const QString& marks, const platform::db::Params& keys) {
+        for (const platform::db::KeyChunk& c : platform::db::keyChunks(movingKeys, QStringLiteral("キー２"), codec::kKeysAStatement)) {
             platform::db::Params p{Value(key1)};
-            p.insert(p.end(), keys.begin(), keys.end());
-            db_.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET キー２ = -キー２ WHERE キー１ = ? AND キー２ IN (") +
-                            marks + QStringLiteral(")"),
-                        p);
-        });
+            p.insert(p.end(), c.params.begin(), c.params.end());
+            db_.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET キー２ = -キー２ WHERE キー１ = ? AND ") + c.condition, p);
+        }
         const bool items = table == kOsItems;
         platform::db::KeyedUpdate placing{table, {QStringLiteral("キー１"), QStringLiteral("キー２")},
                                           items ? QStringList{QStringLiteral("キー２"), QStringLiteral("枝番")}

@@ -1,6 +1,7 @@
 #include "fittings/store/saimoku_rows.h"
 
 #include "fittings/store/codec.h"
+#include "platform/db/key_chunks.h"
 #include "platform/db/recordset_impl.h"
 #include "platform/value_text.h"
 
@@ -142,11 +143,11 @@ void RewriteLines(Connection& db, int kind, long long key1, const MoveBuffer& bu
     for (const int k : {PartnerOf(kind), kind}) {
         if (k == 0)
             continue;
-        codec::ForKeyChunks(keys, [&](const QString& marks, const platform::db::Params& asked) {
+        for (const platform::db::KeyChunk& c : platform::db::keyChunks(keys, QStringLiteral("キー２"), codec::kKeysAStatement)) {
             platform::db::Params p{k, key1};
-            p.insert(p.end(), asked.begin(), asked.end());
-            db.execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = ? AND キー１ = ? AND キー２ IN (") + marks + QStringLiteral(")"), p);
-        });
+            p.insert(p.end(), c.params.begin(), c.params.end());
+            db.execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = ? AND キー１ = ? AND ") + c.condition, p);
+        }
     }
     insertMoved(db, buffer);
 }
