@@ -2785,6 +2785,25 @@ public:
         s_->runDdl(sql, names, true);
     }
 
+    bool addsPrimaryKeyToRows() const override { return true; }
+
+    void createKeys(std::span<const TableDef* const> tables, bool primaryKeys) override
+    {
+        // One text for all of them, as the tables were made.
+        QString sql;
+        QStringList names;
+        for (const TableDef* t : tables) {
+            checkIdentifier(t->name);
+            if (primaryKeys && t->primaryKey)
+                sql += keySql(*t, *t->primaryKey, true);
+            for (const IndexDef& ix : t->indexes)
+                sql += keySql(*t, ix, false);
+            names << t->name;
+        }
+        if (!sql.isEmpty())
+            s_->runDdl(sql, names, true);
+    }
+
     // The table, its notes, key and indexes, as statements each ended by ";\n".
     QString createTableSql(const TableDef& t)
     {
@@ -3743,6 +3762,18 @@ std::unique_ptr<Driver> makePgDriver(const ConnectionSettings& settings)
         s->deferred = settings;
     }
     return std::make_unique<PgDriver>(std::move(s));
+}
+
+QString pgCreateTablesText(const DatabaseDef& def, const QString& schema)
+{
+    // A driver over a session without a connection: making the text asks nothing.
+    auto s = std::make_shared<Session>();
+    s->schema = schema;
+    PgDriver d(s);
+    QString sql;
+    for (const TableDef& t : def.tables)
+        sql += d.createTableSql(t);
+    return sql;
 }
 
 void pgCreateDatabase(const ConnectionSettings& settings)
