@@ -334,6 +334,15 @@ void BM_BareTablesPg(benchmark::State& state)
     pg.exec("DROP SCHEMA IF EXISTS \"" + schema + "\" CASCADE");
 }
 
+// The client's share of the making: the text of the project's tables made
+// from the schema data, nothing sent.
+void BM_TablesTextPg(benchmark::State& state)
+{
+    const platform::db::DatabaseDef def = schema::databaseLike(schema::kProjectTemplate, QStringLiteral("bare"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::db::pgCreateTablesText(def, QStringLiteral("jxbench_text")).size());
+}
+
 // A bare CREATE SCHEMA (its drop not timed).
 void BM_BareCreateSchemaPg(benchmark::State& state)
 {
@@ -366,6 +375,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("BM_BareInsertSelectPg", BM_BareInsertSelectPg)->Unit(benchmark::kMillisecond)->Iterations(3);
         benchmark::RegisterBenchmark("BM_CreateEmptyPg", BM_CreateEmptyPg)->Unit(benchmark::kMillisecond)->Iterations(8);
         benchmark::RegisterBenchmark("BM_BareTablesPg", BM_BareTablesPg)->Unit(benchmark::kMillisecond)->Iterations(8);
+        benchmark::RegisterBenchmark("BM_TablesTextPg", BM_TablesTextPg)->Unit(benchmark::kMillisecond)->Iterations(8);
         benchmark::RegisterBenchmark("BM_BareCreateSchemaPg", BM_BareCreateSchemaPg)->Unit(benchmark::kMillisecond)->Iterations(8);
     }
     bench::TimesReporter reporter;
