@@ -101,26 +101,7 @@ struct PgBare {
                                            nullptr) != SQLITE_OK)
                         std::printf("bare insert into %s: %s\n", table.constData(), sqlite3_errmsg(db));
                 }
-                int col = 0;
-                const auto bindField = [&] {
-                    if (field == "\\N")
-                        sqlite3_bind_null(st, col + 1);
-                    else
-                        sqlite3_bind_text(st, col + 1, field.constData(), static_cast<int>(field.size()), SQLITE_TRANSIENT);
-                    field.clear();
-                    ++col;
-                };
-                for (int i = 0; i < len; ++i) {
-                    const char c = line[i];
-                    if (c == '\t' || c == '\n') {
-                        bindField();
-                    } else if (c == '\\' && i + 1 < len && line[i + 1] != 'N') {
-                        const char e = line[++i];
-                        field += e == 't' ? '\t' : e == 'n' ? '\n' : e == 'r' ? '\r' : e;
-                    } else {
-                        field += c;
-                    }
-                }
+                bench::calcproject::bindCopyLine(st, line, len, field);
                 PQfreemem(line);
                 sqlite3_step(st);
                 sqlite3_reset(st);
