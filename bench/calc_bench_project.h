@@ -413,6 +413,33 @@ inline double rawCopyIn(const QString& file, Connection& work, Connection& proje
     return secs;
 }
 
+// One line of COPY text (`len` bytes of `line`, its end included) bound
+// to the parameters of `st` in order, each field as text (\N as Null);
+// `field` is the caller's buffer.
+inline void bindCopyLine(sqlite3_stmt* st, const char* line, int len, QByteArray& field)
+{
+    int col = 0;
+    const auto bindField = [&] {
+        if (field == "\\N")
+            sqlite3_bind_null(st, col + 1);
+        else
+            sqlite3_bind_text(st, col + 1, field.constData(), static_cast<int>(field.size()), SQLITE_TRANSIENT);
+        field.clear();
+        ++col;
+    };
+    for (int i = 0; i < len; ++i) {
+        const char c = line[i];
+        if (c == '\t' || c == '\n') {
+            bindField();
+        } else if (c == '\\' && i + 1 < len && line[i + 1] != 'N') {
+            const char e = line[++i];
+            field += e == 't' ? '\t' : e == 'n' ? '\n' : e == 'r' ? '\r' : e;
+        } else {
+            field += c;
+        }
+    }
+}
+
 // Server -> work file: the rows of `table` of the server's database
 // `database` read by COPY TO STDOUT and inserted by raw sqlite3 into the
 // same table of a fresh work file `file`, in one transaction: seconds.
@@ -449,26 +476,7 @@ inline double bareCopyOut(Connection& project, const QString& database, const QS
     int len = 0;
     QByteArray field;
     while ((len = PQgetCopyData(pg.conn, &line, 0)) > 0) {
-        int col = 0;
-        const auto bindField = [&] {
-            if (field == "\\N")
-                sqlite3_bind_null(st, col + 1);
-            else
-                sqlite3_bind_text(st, col + 1, field.constData(), static_cast<int>(field.size()), SQLITE_TRANSIENT);
-            field.clear();
-            ++col;
-        };
-        for (int i = 0; i < len; ++i) {
-            const char c = line[i];
-            if (c == '\t' || c == '\n') {
-                bindField();
-            } else if (c == '\\' && i + 1 < len && line[i + 1] != 'N') {
-                const char e = line[++i];
-                field += e == 't' ? '\t' : e == 'n' ? '\n' : e == 'r' ? '\r' : e;
-            } else {
-                field += c;
-            }
-        }
+        bindCopyLine(st, line, len, field);
         PQfreemem(line);
         sqlite3_step(st);
         sqlite3_reset(st);

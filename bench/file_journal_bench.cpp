@@ -8,8 +8,17 @@
 // recovery at start on an empty journal, against the bare listing of the
 // share's work folder it stands on.
 //
+// On PostgreSQL, beside the copy and the archive read, the bare operations
+// they stand on, each timed right after the operation in the same round:
+// every table of the project's schema read by COPY TO STDOUT and its rows
+// inserted by raw sqlite3 into a fresh file of the project file's tables
+// (the copy's snapshot into a file), and the same rows sent by COPY FROM
+// STDIN into the tables of a fresh database of the project's layout (the
+// attach of the copy, and what an archive read loads).
+//
 // SQLite always; PostgreSQL as well when TEV_TEST_PG names a server
 // (scripts/pg-test-server.sh). Prints the times and the ratios.
+#include "bare_pg.h"
 #include "bench_pg.h"
 #include "calc_bench_project.h"
 
@@ -46,6 +55,88 @@ void countRecords(const QString&, int phase)
 }
 
 double secondsOf(QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
+
+// The bare operations on the server (raw libpq and raw sqlite3).
+struct PgBare {
+    QString database;                // the project's
+    QByteArray schema;               // its schema, as the last read found it
+    QString fileTables;              // a SQLite file holding the project file's tables, no rows
+    QString target;                  // the server's name of a fresh database of the project's layout
+    std::vector<QByteArray> names;   // the project's tables that hold rows
+    std::vector<QByteArray> rows;    // their rows as COPY text, from the last read
+
+    // COPY TO STDOUT of every table with rows, each row inserted by a
+    // prepared raw sqlite3 statement into a copy of `fileTables` at `work`,
+    // in one transaction: seconds (the file copy before not counted).
+    double copyOutInsert(const QString& work)
+    {
+        QFile::remove(work);
+        QFile::copy(fileTables, work);
+        schema = bench::bare::RawPg().schemaOf(database); // an archive read makes the project anew
+        PGconn* pg = PQconnectdb(qgetenv("TEV_TEST_PG").constData());
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(work).constData(), &db);
+        platform::db::registerSqliteFunctions(db);
+        QElapsedTimer t;
+        t.start();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        rows.assign(names.size(), QByteArray());
+        for (size_t k = 0; k < names.size(); ++k) {
+            const QByteArray& table = names[k];
+            PGresult* r = PQexec(pg, ("COPY \"" + schema + "\".\"" + table + "\" TO STDOUT").constData());
+            PQclear(r);
+            sqlite3_stmt* st = nullptr;
+            int fields = 0;
+            char* line = nullptr;
+            int len = 0;
+            QByteArray field;
+            while ((len = PQgetCopyData(pg, &line, 0)) > 0) {
+                rows[k].append(line, len);
+                if (!st) {
+                    fields = static_cast<int>(QByteArrayView(line, len).count('\t')) + 1;
+                    QByteArray marks;
+                    for (int i = 0; i < fields; ++i)
+                        marks += i ? ",?" : "?";
+                    if (sqlite3_prepare_v2(db, ("INSERT INTO \"" + table + "\" VALUES (" + marks + ")").constData(), -1, &st,
+                                           nullptr) != SQLITE_OK)
+                        std::printf("bare insert into %s: %s\n", table.constData(), sqlite3_errmsg(db));
+                }
+                bench::calcproject::bindCopyLine(st, line, len, field);
+                PQfreemem(line);
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
+            while ((r = PQgetResult(pg)))
+                PQclear(r);
+            sqlite3_finalize(st);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        const double secs = secondsOf(t);
+        sqlite3_close(db);
+        PQfinish(pg);
+        QFile::remove(work);
+        return secs;
+    }
+
+    // The rows of the last read sent by COPY FROM STDIN into the same tables
+    // of `target`, emptied first, in a transaction that is rolled back:
+    // seconds of the COPYs alone.
+    double copyIn() const
+    {
+        bench::bare::RawPg pg;
+        const QByteArray to = pg.schemaOf(target);
+        pg.exec("BEGIN");
+        for (const QByteArray& table : names)
+            pg.exec("DELETE FROM \"" + to + "\".\"" + table + "\"");
+        QElapsedTimer t;
+        t.start();
+        for (size_t k = 0; k < names.size(); ++k)
+            pg.copyIn("COPY \"" + to + "\".\"" + names[k] + "\" FROM STDIN", rows[k]);
+        const double secs = secondsOf(t);
+        pg.exec("ROLLBACK");
+        return secs;
+    }
+};
 
 // The journal alone: `count` record writes of an operation of the same kind
 // (the first one begins it, the others move it on), then its removal. Timed
@@ -130,6 +221,34 @@ void runOne(Backend backend, const QString& root)
         bench::fillProject(*c);
     }
     platform::db::releaseSqliteFile(file);
+    PgBare bare;
+    if (backend == Backend::Postgres) {
+        // The project file's tables without their rows, for the bare insert.
+        bare.fileTables = root + QStringLiteral("/bare_tables.MDF");
+        QFile::copy(file, bare.fileTables);
+        sqlite3* raw = nullptr;
+        sqlite3_open(QFile::encodeName(bare.fileTables).constData(), &raw);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr);
+        QList<QByteArray> names;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            names << reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        for (const QByteArray& n : names)
+            sqlite3_exec(raw, ("DELETE FROM \"" + n + "\"").constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(raw, "VACUUM", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+        // A fresh database of the project's layout, for the bare load.
+        const ConnectionSettings target = settings(QStringLiteral("jbare"));
+        bare.target = target.database;
+        try {
+            platform::db::dropDatabase(target);
+        } catch (...) {
+        }
+        platform::db::createDatabase(target);
+        auto c = Connection::open(target);
+        schema::createDatabase(*c, schema::databaseLike(schema::kProjectTemplate, bare.target));
+    }
     QElapsedTimer setup;
     setup.start();
     if (projects::DB_Attach(s, db, projects::kKindProject)) {
@@ -139,11 +258,45 @@ void runOne(Backend backend, const QString& root)
     std::printf("[%s] project file %.1f MB, attached in %.3f s\n", name, QFileInfo(file).size() / 1e6, secondsOf(setup));
     sys->execute(QStringLiteral("INSERT INTO DATATBL (物件名, 更新日付, 物件フォルダ) VALUES (?, '2024/01/01', ?)"),
                  {project, s.bukkenFolder});
+    if (backend == Backend::Postgres) {
+        bench::bare::RawPg pg;
+        bare.database = settings(db).database;
+        bare.schema = pg.schemaOf(bare.database);
+        PGconn* raw = PQconnectdb(qgetenv("TEV_TEST_PG").constData());
+        const char* v[] = {bare.schema.constData()};
+        PGresult* r = PQexecParams(raw, "SELECT relname FROM pg_class WHERE relnamespace = to_regnamespace(quote_ident($1)) "
+                                        "AND relkind = 'r' ORDER BY relname", 1, nullptr, v, nullptr, nullptr, 0);
+        for (int i = 0; i < PQntuples(r); ++i) {
+            const QByteArray t = PQgetvalue(r, i, 0);
+            PGresult* e = PQexec(raw, ("SELECT 1 FROM \"" + bare.schema + "\".\"" + t + "\" LIMIT 1").constData());
+            if (PQntuples(e) > 0)
+                bare.names.push_back(t);
+            PQclear(e);
+        }
+        PQclear(r);
+        PQfinish(raw);
+    }
+    const bool pg = backend == Backend::Postgres;
+    double bareOut = 1e9, bareIn = 1e9;
+    // The bare operations of one round, after the operation or before it.
+    const auto bareRound = [&](int round) {
+        if (!pg)
+            return;
+        const QString work = root + QStringLiteral("/bare_copy.MDF");
+        if (round % 2) {
+            bareOut = std::min(bareOut, bare.copyOutInsert(work));
+            bareIn = std::min(bareIn, bare.copyIn());
+        } else {
+            const double out = bare.copyOutInsert(work); // the rows the load sends
+            bareIn = std::min(bareIn, bare.copyIn());
+            bareOut = std::min(bareOut, out);
+        }
+    };
 
     auto messages = std::make_shared<platform::ScriptedMessages>();
     platform::Messages::install(messages);
     projects::SetStepHook(&countRecords);
-    const int repeats = backend == Backend::Sqlite ? 6 : 2;
+    const int repeats = backend == Backend::Sqlite ? 6 : 3;
 
     // A copy of the project, removed again after each run; the journal
     // alone before each one but the first, as many records as a copy
@@ -171,6 +324,7 @@ void runOne(Backend backend, const QString& root)
             return;
         }
         copyRecords = records;
+        bareRound(i);
         copy.whole = std::min(copy.whole, whole);
         copy.journal = std::min(copy.journal, journal);
         copy.records = records;
@@ -178,6 +332,10 @@ void runOne(Backend backend, const QString& root)
         projects::DeleteProject(s, to, projects::DeleteMode::Delete);
     }
     report(name, "copy of the project", copy);
+    if (pg)
+        std::printf("[%s] copy: bare COPY TO STDOUT + raw sqlite3 insert %7.3f s, bare COPY FROM STDIN of the rows %7.3f s; "
+                    "copy / (out + insert) %.2f, copy / (out + insert + in) %.2f\n",
+                    name, bareOut, bareIn, copy.whole / bareOut, copy.whole / (bareOut + bareIn));
 
     // The archive of the project, read over it.
     const QString pieces = root + QStringLiteral("/pieces/");
@@ -211,11 +369,16 @@ void runOne(Backend backend, const QString& root)
             return;
         }
         readRecords = records;
+        bareRound(i + 1);
         read.whole = std::min(read.whole, whole);
         read.journal = std::min(read.journal, journal);
         read.records = records;
     }
     report(name, "archive read over the project", read);
+    if (pg)
+        std::printf("[%s] archive read: bare COPY FROM STDIN of the rows %7.3f s; read / in %.2f, read / (out + insert + in) "
+                    "%.2f (the project there is copied into its file first)\n",
+                    name, bareIn, read.whole / bareIn, read.whole / (bareOut + bareIn));
     projects::SetStepHook(nullptr);
 
     // The recovery on an empty journal, and the listing it stands on.
@@ -245,6 +408,10 @@ void runOne(Backend backend, const QString& root)
                 platform::db::dropDatabase(projects::settingsFor(s, d, file));
             } catch (...) {
             }
+        try {
+            platform::db::dropDatabase(settings(QStringLiteral("jbare")));
+        } catch (...) {
+        }
     }
     sys.reset();
     try {

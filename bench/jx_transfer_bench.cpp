@@ -5,13 +5,17 @@
 // INSERT … SELECT from the written project in one raw transaction (sqlite3;
 // on PostgreSQL libpq between the two databases' schemas), the making of the
 // empty project not timed; and the making of the empty project (the
-// database and its tables from the schema data) on its own. With
-// TEV_TEST_PG set the PostgreSQL half runs too. The ratios are printed last.
+// database and its tables from the schema data) on its own, on PostgreSQL
+// beside what it stands on: the text that makes the project's tables sent
+// once by raw libpq into a new schema, in one transaction, and a bare
+// CREATE SCHEMA. With TEV_TEST_PG set the PostgreSQL half runs too. The
+// ratios are printed last.
 #include "app/schema/databases.h"
 #include "bench_times.h"
 #include "exchange/outside/jx/jx_writer.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
+#include "platform/db/pg_driver.h"
 #include "platform/db/sqlite_driver.h"
 #include "bare_pg.h"
 #include "bench_pg.h"
@@ -306,6 +310,54 @@ void BM_CreateEmptyPg(benchmark::State& state)
     }
 }
 
+// The bare making of the project's tables: their text, as the layer sends
+// it, into a new schema by raw libpq in one transaction (the schema's drop
+// and making not timed).
+void BM_BareTablesPg(benchmark::State& state)
+{
+    pgFixture();
+    const QByteArray schema = "jxbench_bare_" + QByteArray::number(QCoreApplication::applicationPid());
+    const QByteArray text = "BEGIN;\n"
+                            + platform::db::pgCreateTablesText(schema::databaseLike(schema::kProjectTemplate, QStringLiteral("bare")),
+                                                               QString::fromUtf8(schema))
+                                  .toUtf8()
+                            + "COMMIT";
+    bench::bare::RawPg pg;
+    pg.exec("SET client_min_messages = warning");
+    for (auto _ : state) {
+        state.PauseTiming();
+        pg.exec("DROP SCHEMA IF EXISTS \"" + schema + "\" CASCADE");
+        pg.exec("CREATE SCHEMA \"" + schema + "\"");
+        state.ResumeTiming();
+        pg.exec(text);
+    }
+    pg.exec("DROP SCHEMA IF EXISTS \"" + schema + "\" CASCADE");
+}
+
+// The client's share of the making: the text of the project's tables made
+// from the schema data, nothing sent.
+void BM_TablesTextPg(benchmark::State& state)
+{
+    const platform::db::DatabaseDef def = schema::databaseLike(schema::kProjectTemplate, QStringLiteral("bare"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::db::pgCreateTablesText(def, QStringLiteral("jxbench_text")).size());
+}
+
+// A bare CREATE SCHEMA (its drop not timed).
+void BM_BareCreateSchemaPg(benchmark::State& state)
+{
+    const QByteArray schema = "jxbench_bare_" + QByteArray::number(QCoreApplication::applicationPid());
+    bench::bare::RawPg pg;
+    pg.exec("SET client_min_messages = warning");
+    for (auto _ : state) {
+        state.PauseTiming();
+        pg.exec("DROP SCHEMA IF EXISTS \"" + schema + "\" CASCADE");
+        state.ResumeTiming();
+        pg.exec("CREATE SCHEMA \"" + schema + "\"");
+    }
+    pg.exec("DROP SCHEMA IF EXISTS \"" + schema + "\" CASCADE");
+}
+
 } // namespace
 
 BENCHMARK(BM_PreRead)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -321,13 +373,19 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsEmpty("TEV_TEST_PG")) {
         benchmark::RegisterBenchmark("BM_ImportPg", BM_ImportPg)->Unit(benchmark::kMillisecond)->Iterations(3);
         benchmark::RegisterBenchmark("BM_BareInsertSelectPg", BM_BareInsertSelectPg)->Unit(benchmark::kMillisecond)->Iterations(3);
-        benchmark::RegisterBenchmark("BM_CreateEmptyPg", BM_CreateEmptyPg)->Unit(benchmark::kMillisecond)->Iterations(3);
+        benchmark::RegisterBenchmark("BM_CreateEmptyPg", BM_CreateEmptyPg)->Unit(benchmark::kMillisecond)->Iterations(8);
+        benchmark::RegisterBenchmark("BM_BareTablesPg", BM_BareTablesPg)->Unit(benchmark::kMillisecond)->Iterations(8);
+        benchmark::RegisterBenchmark("BM_TablesTextPg", BM_TablesTextPg)->Unit(benchmark::kMillisecond)->Iterations(8);
+        benchmark::RegisterBenchmark("BM_BareCreateSchemaPg", BM_BareCreateSchemaPg)->Unit(benchmark::kMillisecond)->Iterations(8);
     }
     bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_PreRead/iterations:5", "BM_BareDecodeSplit/iterations:5");
     reporter.printRatio("BM_Import/iterations:3", "BM_BareInsertSelect/iterations:3");
     reporter.printRatio("BM_ImportPg/iterations:3", "BM_BareInsertSelectPg/iterations:3");
+    reporter.printRatio("BM_CreateEmptyPg/iterations:8", "BM_CreateEmpty/iterations:3");
+    reporter.printRatio("BM_CreateEmptyPg/iterations:8", "BM_BareTablesPg/iterations:8");
+    reporter.printRatio("BM_BareTablesPg/iterations:8", "BM_BareCreateSchemaPg/iterations:8");
     benchmark::Shutdown();
     return 0;
 }

@@ -83,9 +83,9 @@ gb("exchange_files", "Ver.7.0 archive read into a fresh project", "best of 3", "
 rounds("export_byroom", "by-part-by-room summary run", "median of 7 rounds", "summary", "program")
 rounds("export_byroom", "by-part-by-room whole export", "median of 7 rounds", "whole export", "program")
 # --- project file operations (seconds)
-rx("file_journal", "copy of the project", "best of 6 / 2",
+rx("file_journal", "copy of the project", "best of 6 / 3",
    *both(r"^\[SQLite\]", r"^\[PostgreSQL\]", r" copy of the project\s+([\d.]+) s"), "s")
-rx("file_journal", "archive read over the project", "best of 6 / 2",
+rx("file_journal", "archive read over the project", "best of 6 / 3",
    *both(r"^\[SQLite\]", r"^\[PostgreSQL\]", r" archive read over the project\s+([\d.]+) s"), "s")
 # --- finish overview
 gb("finish_overview", "change of view (view rewritten)", "median of 5", "op_s",
@@ -135,8 +135,8 @@ for label in ["row change (save 20 items, list, next)", "batch save of 1,000 row
 # --- imports and conversions
 gb("jx_transfer", "JX-Transfer import (1,000 rooms)", "mean of 3", "real_time",
    "BM_Import/iterations:3", "BM_ImportPg/iterations:3")
-gb("jx_transfer", "making of the empty project", "mean of 3", "real_time",
-   "BM_CreateEmpty/iterations:3", "BM_CreateEmptyPg/iterations:3")
+gb("jx_transfer", "making of the empty project", "mean of 3 / 8", "real_time",
+   "BM_CreateEmpty/iterations:3", "BM_CreateEmptyPg/iterations:8")
 rounds("kamsum_editor", "cost-item editor save (100 rows changed)", "best of rounds", "save, 100 rows changed", "editor")
 gb("legacy_conversion", "optical-reader text read (20,000 records)", "mean of 5", "real_time",
    "BM_OcrRead/iterations:5", "BM_OcrReadPg/iterations:5")

@@ -80,6 +80,77 @@ TEST_P(ProjectFiles, AProjectOfTheTemplatesTablesAttachesAsTableByTableWould)
     EXPECT_EQ(a->scalar(QStringLiteral("SELECT COUNT(*) FROM 入力編集ﾁｪｯｸ")).toInt(), 0);
 }
 
+// A database loaded from a file gets its keys and indexes once the rows are
+// in, both the tables built from the schema data and one only the file
+// knows, and so does a file the server's database is copied into: each
+// ends with the keys a database built with them from the start has, and
+// they refuse a second row of a key again.
+TEST_P(ProjectFiles, KeysBuiltAfterTheRowsAreThoseOfADatabaseBuiltWithThem)
+{
+    using platform::db::ColumnDef;
+    using platform::db::IndexDef;
+    using platform::db::SqlType;
+    using platform::db::TableDef;
+    const QString db = QStringLiteral("Q80_後鍵");
+    const QString file = dataFolder() + db + QStringLiteral(".MDF");
+    const platform::db::DatabaseDef def = schema::databaseLike(schema::kProjectTemplate, db);
+    TableDef extra;
+    extra.name = QStringLiteral("追加表");
+    extra.columns = {ColumnDef{QStringLiteral("コード"), SqlType::VarChar, 10, 0, 0, false},
+                     ColumnDef{QStringLiteral("名称"), SqlType::VarChar, 20}, ColumnDef{QStringLiteral("数"), SqlType::Int}};
+    extra.primaryKey = IndexDef{QStringLiteral("PK_追加表"), {QStringLiteral("コード")}, true};
+    extra.indexes = {IndexDef{QStringLiteral("IX_追加表名称"), {QStringLiteral("名称"), QStringLiteral("数")}}};
+    const auto fileDatabase = [&](const QString& path) {
+        platform::db::ConnectionSettings cs;
+        cs.backend = Backend::Sqlite;
+        cs.file = path;
+        cs.database = db;
+        cs.createIfMissing = true;
+        return Connection::open(cs);
+    };
+    {
+        auto c = fileDatabase(file);
+        schema::buildDatabase(*c, def, schema::DatabaseKind::Project);
+        c->createTable(extra);
+        c->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ) "
+                                  "VALUES (1, 1, 1, '001', 'A'), (1, 2, 1, '002', 'B')"));
+        c->execute(QStringLiteral("INSERT INTO 追加表 (コード, 名称, 数) VALUES ('A1', '一', 1), ('A2', '二', 2)"));
+    }
+    platform::db::releaseSqliteFile(file);
+    platform::db::DatabaseShape shape = projects::shapeOf(db, projects::kKindProject);
+    // Built from the schema data itself, as a program without the tests'
+    // store of databases built once builds it.
+    shape.build = [d = shape.def](Connection& c) { schema::buildDatabase(c, *d, schema::DatabaseKind::Project); };
+    const platform::db::ConnectionSettings cs = projects::settingsFor(s_, db, file);
+    platform::db::attachDatabase(cs, file, s_.serverName, shape);
+
+    auto built = newDatabase(QStringLiteral("先鍵"));
+    schema::buildDatabase(*built, def, schema::DatabaseKind::Project);
+    built->createTable(extra);
+    {
+        auto loaded = Connection::open(cs);
+        EXPECT_EQ(testsupport::catalogueText(*loaded), testsupport::catalogueText(*built));
+        EXPECT_EQ(loaded->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９")).toInt(), 2);
+        EXPECT_THROW(loaded->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３) VALUES (1, 2, 1)")),
+                     platform::Error);
+        EXPECT_THROW(loaded->execute(QStringLiteral("INSERT INTO 追加表 (コード) VALUES ('A2')")), platform::Error);
+    }
+
+    const QString copy = dataFolder() + QStringLiteral("複写.MDF");
+    platform::db::snapshotToFile(cs, copy, shape);
+    const QString reference = dataFolder() + QStringLiteral("参照.MDF");
+    {
+        auto c = fileDatabase(reference);
+        schema::buildDatabase(*c, def, schema::DatabaseKind::Project);
+        c->createTable(extra);
+    }
+    auto copied = fileDatabase(copy);
+    auto ref = fileDatabase(reference);
+    EXPECT_EQ(testsupport::catalogueText(*copied), testsupport::catalogueText(*ref));
+    EXPECT_EQ(copied->scalar(QStringLiteral("SELECT COUNT(*) FROM 追加表")).toInt(), 2);
+    EXPECT_THROW(copied->execute(QStringLiteral("INSERT INTO 追加表 (コード) VALUES ('A1')")), platform::Error);
+}
+
 TEST_P(ProjectFiles, DetachRefusedWhileTheFileIsInUseLeavesItAttached)
 {
     if (backend() == Backend::Postgres) {

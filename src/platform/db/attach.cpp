@@ -173,19 +173,33 @@ void copyRows(Connection& from, Connection& to, const QString& table, const QStr
     QStringList select;
     for (const QString& c : columns)
         select << bracketed(c);
+    // One insert for the whole table, its rows read a chunk at a time as the
+    // insert asks for them: a server loads the rows sent while the next are
+    // read, rather than each chunk waiting for the one before. The count
+    // first (neither side changes under the copy), so that the insert knows
+    // how many rows come.
+    const Value count = from.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + bracketed(table));
+    const size_t rowCount = count.isNull() ? 0 : static_cast<size_t>(count.toInt());
     auto rs = from.query(QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                          bracketed(table));
-    while (!rs->eof()) {
-        const RowArray chunk = rs->getRows(2000);
-        std::vector<std::vector<Value>> rows(static_cast<size_t>(chunk.rowCount));
-        for (int r = 0; r < chunk.rowCount; ++r) {
-            rows[static_cast<size_t>(r)].reserve(static_cast<size_t>(chunk.fieldCount));
-            for (int f = 0; f < chunk.fieldCount; ++f)
-                rows[static_cast<size_t>(r)].push_back(chunk.at(f, r));
+    const auto changed = [&] {
+        return failure(QStringLiteral("テーブル '%1' の行が複写中に変わりました。").arg(table), err::ErrorsInCommand);
+    };
+    RowArray chunk;
+    int next = 0;
+    to.bulkInsert(target, columns, rowCount, [&](size_t) {
+        if (next == chunk.rowCount) {
+            chunk = rs->getRows(2000);
+            next = 0;
+            if (chunk.rowCount == 0)
+                throw changed();
         }
-        if (!rows.empty())
-            to.bulkInsert(target, columns, rows);
-    }
+        // The chunk's cells lie row after row.
+        return std::span<const Value>(chunk.cells.data() + static_cast<size_t>(next++) * static_cast<size_t>(chunk.fieldCount),
+                                      static_cast<size_t>(chunk.fieldCount));
+    });
+    if (next < chunk.rowCount || (!rs->eof() && rs->getRows(1).rowCount > 0))
+        throw changed();
 }
 
 // PostgreSQL counters take up after the highest copied value (SQLite's do by themselves).
@@ -300,6 +314,10 @@ void copyDatabaseContents(Connection& from, Connection& to, const DatabaseShape&
     Connection::CatalogueHold holdFrom(from);
     Connection::CatalogueHold holdTo(to);
     to.beginWriteTrans();
+    // The keys of the tables made for the rows are built once the rows are
+    // in (as are those of a database the caller built for them with keys
+    // deferred).
+    to.deferKeys(true);
     try {
         // The tables the target lacks are made first, all of them, so that
         // its catalogue is read once before and once after them.
@@ -347,8 +365,10 @@ void copyDatabaseContents(Connection& from, Connection& to, const DatabaseShape&
                 targetRows.insert(target);
             else
                 targetRows.remove(target);
-            continueCounters(to, t);
         }
+        to.makeDeferredKeys();
+        for (const TableDef& t : targets)
+            continueCounters(to, t);
         if (shape.def)
             for (const TriggerDef& tr : shape.def->triggers)
                 if (to.tableExists(tr.table) && !to.triggerExists(tr.table, tr.name))
@@ -357,6 +377,7 @@ void copyDatabaseContents(Connection& from, Connection& to, const DatabaseShape&
             shape.finish(to);
         to.commitTrans();
     } catch (...) {
+        to.deferKeys(false);
         if (to.inTransaction())
             to.rollbackTrans();
         throw;
@@ -692,8 +713,11 @@ void attachDatabase(const ConnectionSettings& s, const QString& dataFile, const 
         {
             auto to = Connection::open(s);
             auto from = Connection::open(fileSettings(s, dataFile, false));
-            if (shape.build && shape.def && holdsJustTheTables(*from, *shape.def))
+            if (shape.build && shape.def && holdsJustTheTables(*from, *shape.def)) {
+                // Its keys wait for the rows the copy brings.
+                to->deferKeys(true);
                 shape.build(*to);
+            }
             copyDatabaseContents(*from, *to, shape);
             from->close();
             schema = currentSchema(*to);

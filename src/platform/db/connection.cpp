@@ -76,6 +76,11 @@ struct Connection::Impl final : TranslatorCatalog {
     // constraints of every table (read once while the catalogue is held).
     std::optional<QSet<QString>> objectNames;
 
+    // The tables made while keys are deferred (Connection::deferKeys), with
+    // the keys and indexes they were made without.
+    bool keysDeferred = false;
+    std::vector<TableDef> deferredKeys;
+
     // A change of the schema: what was cached of the catalogue no longer holds.
     template <typename F>
     void changeSchema(F&& f)
@@ -819,7 +824,27 @@ void Connection::createDatabaseObjects(const DatabaseDef& db)
                     present.insert(fold(t.name));
                     made.push_back(&t);
                 }
-                impl_->changeSchema([&] { d.createTables(made); });
+                if (impl_->keysDeferred) {
+                    // Made without the keys that can wait for the rows.
+                    const bool primaryKeys = d.addsPrimaryKeyToRows();
+                    std::vector<TableDef> bare;
+                    bare.reserve(made.size());
+                    for (const TableDef* t : made) {
+                        bare.push_back(*t);
+                        bare.back().indexes.clear();
+                        if (primaryKeys)
+                            bare.back().primaryKey.reset();
+                    }
+                    std::vector<const TableDef*> bareMade;
+                    for (const TableDef& t : bare)
+                        bareMade.push_back(&t);
+                    impl_->changeSchema([&] { d.createTables(bareMade); });
+                    for (const TableDef* t : made)
+                        if (!t->indexes.empty() || (primaryKeys && t->primaryKey))
+                            impl_->deferredKeys.push_back(*t);
+                } else {
+                    impl_->changeSchema([&] { d.createTables(made); });
+                }
                 for (const TriggerDef& t : db.triggers)
                     createTrigger(t);
             } catch (...) {
@@ -835,6 +860,29 @@ void Connection::createDatabaseObjects(const DatabaseDef& db)
         }
         if (own)
             d.commit();
+    });
+}
+
+void Connection::deferKeys(bool on)
+{
+    impl_->keysDeferred = on;
+    if (!on)
+        impl_->deferredKeys.clear();
+}
+
+void Connection::makeDeferredKeys()
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] {
+        impl_->keysDeferred = false;
+        std::vector<TableDef> tables = std::move(impl_->deferredKeys);
+        impl_->deferredKeys.clear();
+        if (tables.empty())
+            return;
+        std::vector<const TableDef*> made;
+        for (const TableDef& t : tables)
+            made.push_back(&t);
+        Driver& d = driver();
+        impl_->changeSchema([&] { d.createKeys(made, d.addsPrimaryKeyToRows()); });
     });
 }
 

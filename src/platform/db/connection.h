@@ -157,6 +157,15 @@ public:
     void createTrigger(const TriggerDef& trigger);
     void dropTable(const QString& table);
     void createDatabaseObjects(const DatabaseDef& db); // every table and trigger
+    // A load into tables made for it. While keys are deferred, the tables
+    // createDatabaseObjects makes get their indexes (and their primary keys
+    // where the backend adds one to a table that holds rows) only at
+    // makeDeferredKeys, all in one step, so that each is built once from the
+    // loaded rows rather than kept up row by row; the keys made are those of
+    // the tables' definitions. deferKeys(false) stops deferring and forgets
+    // the keys not made yet (a rollback took their tables away).
+    void deferKeys(bool on);
+    void makeDeferredKeys();
     // The fill factor (TableDef::fillFactor) a table carries now, none for
     // the backend's own; and setting it, for the pages written from then on
     // (the rows stored stay where they are). A backend without the option

@@ -136,6 +136,21 @@ public:
         for (const TableDef* t : tables)
             createTable(*t);
     }
+    // The keys and indexes of tables made without them, to be loaded first:
+    // an index built once from the rows costs a fraction of one kept up row
+    // by row. Their primary keys too when `primaryKeys` (where
+    // addsPrimaryKeyToRows: SQLite rebuilds a table to add one, so its keys
+    // stay with the table). A backend that can sends them as one text.
+    virtual bool addsPrimaryKeyToRows() const { return false; }
+    virtual void createKeys(std::span<const TableDef* const> tables, bool primaryKeys)
+    {
+        for (const TableDef* t : tables) {
+            if (primaryKeys && t->primaryKey)
+                addPrimaryKey(t->name, *t->primaryKey);
+            for (const IndexDef& ix : t->indexes)
+                createIndex(t->name, ix);
+        }
+    }
     virtual void addColumn(const QString& table, const ColumnDef& c) = 0;
     virtual void alterColumn(const QString& table, const ColumnDef& c) = 0;  // type, size, nullability
     virtual void dropColumn(const QString& table, const QString& column) = 0;

@@ -12,5 +12,9 @@ void pgCreateDatabase(const ConnectionSettings& settings);
 void pgDropDatabase(const ConnectionSettings& settings);
 bool pgDatabaseExists(const ConnectionSettings& settings);
 void pgCloseIdleConnections();
+// The text that makes the tables of `def` (with their notes, keys and
+// indexes) in the schema `schema`, as createTables sends it in one round
+// trip; the domains it names are made beforehand.
+QString pgCreateTablesText(const DatabaseDef& def, const QString& schema);
 
 } // namespace platform::db
