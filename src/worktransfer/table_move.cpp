@@ -75,8 +75,9 @@ struct FieldMap {
     std::optional<Value> nullValue; // the target refuses Null: what a Null becomes
 };
 
-// The value as the target field takes it.
-Value fitted(const Value& v, const FieldMap& f)
+// The value as the target field takes it (the value read is handed on, not
+// copied).
+Value fitted(Value v, const FieldMap& f)
 {
     if (f.cut) {
         QString s = v.isNull() || v.isEmpty() ? QString() : v.toText();

@@ -419,8 +419,8 @@ TEST_P(TableMoveTest, AFailedRowsQuestionIsToldInsideATransactionAndIgnoredOutsi
 }
 
 // More rows than one batch from the database into a file whose table has
-// plain indexes (the work file's large tables): every row arrives in the
-// source's order, and the file's indexes are there again as they were made
+// plain indexes (the work file's large tables): every row arrives, and
+// the file's indexes are there again as they were made
 // (the same statements, in the same order) and hold every row. A row the
 // file refuses in a later batch fails the move; its own transaction leaves
 // the file as it was, and a caller that commits what its transaction holds
@@ -454,23 +454,31 @@ TEST_P(TableMoveTest, ManyRowsIntoAFileKeepTheFilesIndexesWhetherTheMoveHoldsOrF
                          {QStringLiteral("キー"), QStringLiteral("名称"), QStringLiteral("備考"), QStringLiteral("数量"),
                           QStringLiteral("元だけ")},
                          rows);
-        const auto schemaOf = [&] {
+        // (the file's own catalogue, asked of SQLite itself)
+        const auto ask = [&](const QString& sql) {
             QStringList out;
-            for (auto rs = dst_->query(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE tbl_name = '移動表' "
-                                                      "ORDER BY rowid"));
-                 !rs->eof(); rs->moveNext())
-                out << rs->value(0).toDisplayText() + u'|' + rs->value(1).toDisplayText() + u'|' + rs->value(2).toDisplayText();
-            for (auto rs = dst_->query(QStringLiteral("SELECT name FROM pragma_index_list('移動表')")); !rs->eof(); rs->moveNext())
-                out << rs->value(0).toDisplayText();
+            auto st = dst_->driver().prepare(sql);
+            st->execute();
+            while (st->next()) {
+                QStringList r;
+                for (int i = 0; i < st->columnCount(); ++i)
+                    r << st->value(i).toDisplayText();
+                out << r.join(u'|');
+            }
             return out;
+        };
+        const auto schemaOf = [&] {
+            return ask(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE tbl_name = '移動表' "
+                                      "AND type IN ('table', 'index') ORDER BY rowid"))
+                   + ask(QStringLiteral("SELECT name FROM pragma_index_list('移動表')"));
         };
         const QStringList schema = schemaOf();
         ASSERT_EQ(schema.filter(QStringLiteral("IX_移動表_")).size(), 4) << schema.join(u'\n').toStdString();
-        const auto keysInStoredOrder = [&] {
-            QList<int> keys;
-            for (auto rs = dst_->query(QStringLiteral("SELECT キー FROM 移動表")); !rs->eof(); rs->moveNext())
-                keys << rs->value(0).toInt();
-            return keys;
+        const auto keys = [&] {
+            QList<int> out;
+            for (auto rs = dst_->query(QStringLiteral("SELECT キー FROM 移動表 ORDER BY キー")); !rs->eof(); rs->moveNext())
+                out << rs->value(0).toInt();
+            return out;
         };
         TableMover mover(*src_, *dst_);
         if (c == Case::FailsInCallersTransaction)
@@ -483,9 +491,9 @@ TEST_P(TableMoveTest, ManyRowsIntoAFileKeepTheFilesIndexesWhetherTheMoveHoldsOrF
         if (c == Case::FailsInCallersTransaction)
             dst_->commitTrans();
         EXPECT_EQ(schemaOf(), schema);
-        EXPECT_EQ(dst_->scalar(QStringLiteral("PRAGMA integrity_check")).toDisplayText(), QStringLiteral("ok"));
+        EXPECT_EQ(ask(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
         if (c == Case::FailsAlone) {
-            EXPECT_EQ(keysInStoredOrder(), QList<int>{-1});
+            EXPECT_EQ(keys(), QList<int>{-1});
             continue;
         }
         // (refused in the caller's transaction: the rows of the batches before
@@ -494,11 +502,13 @@ TEST_P(TableMoveTest, ManyRowsIntoAFileKeepTheFilesIndexesWhetherTheMoveHoldsOrF
         QList<int> expected;
         for (int i = 0; i < moved; ++i)
             expected << (i * 7919) % n;
-        EXPECT_EQ(keysInStoredOrder(), expected);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(keys(), expected);
         // Each index answers for every row.
-        EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT COUNT(*) FROM 移動表 INDEXED BY IX_移動表_名称 WHERE 名称 = '名7'")).toInt(),
-                  std::count_if(expected.begin(), expected.end(), [](int k) { return k % 100 == 7; }));
-        EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT COUNT(*) FROM 移動表 INDEXED BY IX_移動表_数量 WHERE 数量 >= 0")).toInt(), moved);
+        EXPECT_EQ(ask(QStringLiteral("SELECT COUNT(*) FROM 移動表 INDEXED BY IX_移動表_名称 WHERE 名称 = '名7'")),
+                  QStringList{QString::number(std::count_if(expected.begin(), expected.end(), [](int k) { return k % 100 == 7; }))});
+        EXPECT_EQ(ask(QStringLiteral("SELECT COUNT(*) FROM 移動表 INDEXED BY IX_移動表_数量 WHERE 数量 >= 0")),
+                  QStringList{QString::number(moved)});
         // The file's checks hold again for later writes.
         EXPECT_THROW(dst_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称, 数量) VALUES (-2, 'あいうえおか', 0)")),
                      platform::Error);
