@@ -263,18 +263,24 @@ public:
     {
         if (built_)
             return;
-        try {
-            build();
-        } catch (const platform::Error&) {
+        for (const auto& ix : indexes_) {
+            try {
+                d_.exec(QString(ix.second).replace(QRegularExpression(QStringLiteral(R"(^\s*CREATE\s+INDEX\s)"),
+                                                                      QRegularExpression::CaseInsensitiveOption),
+                                                   QStringLiteral("CREATE INDEX IF NOT EXISTS ")));
+            } catch (const platform::Error&) {
+            }
         }
     }
     IndexesAfterLoad(const IndexesAfterLoad&) = delete;
     IndexesAfterLoad& operator=(const IndexesAfterLoad&) = delete;
+    // (a failure leaves the rest to the destructor, which makes every index
+    // that is still missing)
     void build()
     {
-        built_ = true;
         for (const auto& ix : indexes_)
             d_.exec(ix.second);
+        built_ = true;
     }
 
 private:
@@ -636,7 +642,7 @@ MoveResult TableMover::streamMove(const QString& sourceTable, const QString& tar
     // The rows of a batch in one block of values, kept from batch to batch
     // (no list of values a row, made and freed again).
     const size_t width = fields.size();
-    std::vector<Value> cells(static_cast<size_t>(kBatchRows) * width);
+    std::vector<Value> cells;
     size_t rows = 0;
     std::optional<IndexesAfterLoad> rebuilt;
     const auto flushCells = [&] {
@@ -652,21 +658,33 @@ MoveResult TableMover::streamMove(const QString& sourceTable, const QString& tar
         rows = 0;
     };
     while (!rs->eof()) {
+        if (cells.size() < (rows + 1) * width)
+            cells.resize((rows + 1) * width);
         Value* row = cells.data() + rows * width;
         for (size_t k = 0; k < width; ++k)
             row[k] = fitted(rs->value(fields[k].source), fields[k]);
         if (++rows == static_cast<size_t>(kBatchRows)) {
             // More than a batch into a file: its plain indexes are built
             // once after the rows rather than entry by entry.
-            if (!rebuilt && target_.backend() == Backend::Sqlite)
-                rebuilt.emplace(target_.driver(), targetTable);
+            if (!rebuilt && target_.backend() == Backend::Sqlite) {
+                try {
+                    rebuilt.emplace(target_.driver(), targetTable);
+                } catch (const platform::Error& e) {
+                    failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
+                }
+            }
             flushCells();
         }
         rs->moveNext();
     }
     flushCells();
-    if (rebuilt)
-        rebuilt->build();
+    if (rebuilt) {
+        try {
+            rebuilt->build();
+        } catch (const platform::Error& e) {
+            failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
+        }
+    }
     return r;
 }
 
