@@ -75,8 +75,9 @@ struct FieldMap {
     std::optional<Value> nullValue; // the target refuses Null: what a Null becomes
 };
 
-// The value as the target field takes it.
-Value fitted(const Value& v, const FieldMap& f)
+// The value as the target field takes it (the value read is handed on, not
+// copied).
+Value fitted(Value v, const FieldMap& f)
 {
     if (f.cut) {
         QString s = v.isNull() || v.isEmpty() ? QString() : v.toText();
@@ -157,15 +158,30 @@ bool withoutDefault(const QString& createSql, const QString& name)
     return !definition.contains(QLatin1String("DEFAULT"), Qt::CaseInsensitive) && !definition.contains(QLatin1Char('\''));
 }
 
+// The widths a PostgreSQL source holds its columns to: every byte-counted
+// text column of a declared width is typed by a domain that refuses a text
+// wider (octet_length, else the Shift-JIS count of tev_sjiswidth), and
+// either count is never below the one SQLite's tev_sjislen makes of the
+// same text (one byte only for ASCII and half-width katakana, which both
+// count alike).
+QHash<QString, int> serverWidths(const std::vector<ColumnInfo>& src)
+{
+    QHash<QString, int> out;
+    for (const ColumnInfo& c : src)
+        if (countsBytes(c.type) && c.size > 0)
+            out.insert(c.name, c.size);
+    return out;
+}
+
 // Whether every check of the target holds for each row that the column-wise
-// statement writes, so that SQLite need not evaluate them again: the
-// target's checks are all width checks, each one either on a column left
-// out and declared without a default, or held already by the source column
-// (a width no larger, which the source evaluated when the row was written),
-// or on a cut column whose widths the caller has looked at (`cutLookedAt`);
-// and the value a field writes in place of a Null (`nullValue`) fits the
-// width.
-bool checksHeldBySource(const QString& sourceSql, const QString& targetSql, const std::vector<ColumnInfo>& src,
+// statement (or the streamed rows) writes, so that SQLite need not evaluate
+// them again: the target's checks are all width checks, each one either on
+// a column left out and declared without a default, or held already by the
+// source column (`source`: a width no larger, which the source enforced
+// when the row was written), or on a cut column whose widths the caller
+// has looked at (`cutLookedAt`); and the value a field writes in place of a
+// Null (`nullValue`) fits the width.
+bool checksHeldBySource(const QHash<QString, int>& source, const QString& targetSql, const std::vector<ColumnInfo>& src,
                         const std::vector<FieldMap>& fields, bool cutLookedAt)
 {
     const QHash<QString, int> target = widthChecks(targetSql);
@@ -173,7 +189,6 @@ bool checksHeldBySource(const QString& sourceSql, const QString& targetSql, cons
         return false;
     if (target.isEmpty())
         return false;
-    const QHash<QString, int> source = widthChecks(sourceSql);
     for (auto it = target.constBegin(); it != target.constEnd(); ++it) {
         const auto f = std::find_if(fields.begin(), fields.end(), [&](const FieldMap& m) { return m.target.name == it.key(); });
         if (f == fields.end()) {
@@ -215,6 +230,63 @@ public:
 
 private:
     platform::db::Driver& d_;
+};
+
+// The plain (not unique) indexes a SQLite table was made with, taken off
+// while a large number of rows goes in and made again from their stored
+// statements afterwards, in the same transaction: SQLite then sorts each
+// index's entries once instead of finding the place of every entry in the
+// tree, and a reader of the file sees, as before, the table of the last
+// commit. A table that has a unique index of its own keeps all its indexes
+// (a duplicate is refused by the insert, as before); the indexes are made
+// again in the order they had, which is the order SQLite weighs them in. A
+// move that fails makes them again before its error goes on.
+class IndexesAfterLoad {
+public:
+    IndexesAfterLoad(platform::db::Driver& d, const QString& table) : d_(d)
+    {
+        auto st = d_.prepare(QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = 'index' "
+                                            "AND tbl_name = ? AND sql IS NOT NULL ORDER BY rowid"));
+        st->bind(0, table);
+        st->execute();
+        while (st->next())
+            indexes_.emplace_back(st->value(0).toText(), st->value(1).toText());
+        st.reset();
+        static const QRegularExpression unique(QStringLiteral(R"(^\s*CREATE\s+UNIQUE\s)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        if (std::any_of(indexes_.begin(), indexes_.end(), [](const auto& ix) { return unique.match(ix.second).hasMatch(); }))
+            indexes_.clear();
+        for (const auto& ix : indexes_)
+            d_.exec(QStringLiteral("DROP INDEX main.") + quoted(ix.first));
+    }
+    ~IndexesAfterLoad()
+    {
+        if (built_)
+            return;
+        for (const auto& ix : indexes_) {
+            try {
+                d_.exec(QString(ix.second).replace(QRegularExpression(QStringLiteral(R"(^\s*CREATE\s+INDEX\s)"),
+                                                                      QRegularExpression::CaseInsensitiveOption),
+                                                   QStringLiteral("CREATE INDEX IF NOT EXISTS ")));
+            } catch (const platform::Error&) {
+            }
+        }
+    }
+    IndexesAfterLoad(const IndexesAfterLoad&) = delete;
+    IndexesAfterLoad& operator=(const IndexesAfterLoad&) = delete;
+    // (a failure leaves the rest to the destructor, which makes every index
+    // that is still missing)
+    void build()
+    {
+        for (const auto& ix : indexes_)
+            d_.exec(ix.second);
+        built_ = true;
+    }
+
+private:
+    platform::db::Driver& d_;
+    std::vector<std::pair<QString, QString>> indexes_;
+    bool built_ = false;
 };
 
 std::atomic<int> aliasCounter{0};
@@ -417,7 +489,7 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
     // Where the source already holds every check of the target (the
     // narrower fields looked at first), the statement writes without
     // evaluating them again.
-    const bool held = checksHeldBySource(storedSql(alias_, srcStored), targetSql, src, fields, true);
+    const bool held = checksHeldBySource(widthChecks(storedSql(alias_, srcStored)), targetSql, src, fields, true);
     bool targetChecks = true;
     for (const FieldMap& f : fields) {
         if (!f.cut)
@@ -527,19 +599,6 @@ MoveResult TableMover::streamMove(const QString& sourceTable, const QString& tar
     QStringList names;
     for (const FieldMap& f : fields)
         names << f.target.name;
-    std::vector<std::vector<Value>> batch;
-    batch.reserve(kBatchRows);
-    const auto flush = [&] {
-        if (batch.empty())
-            return;
-        try {
-            target_.bulkInsert(targetTable, names, batch);
-        } catch (const platform::Error& e) {
-            failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
-        }
-        r.rows += static_cast<long long>(batch.size());
-        batch.clear();
-    };
     if (fields.empty())
         return r;
     if (source_.backend() == Backend::Sqlite) {
@@ -573,17 +632,59 @@ MoveResult TableMover::streamMove(const QString& sourceTable, const QString& tar
         r.rows = count;
         return r;
     }
+    // Rows of the server into a file: where the server already held every
+    // width the file checks (its domains), the file does not count the
+    // texts again (a call a text field of every row).
+    std::optional<ChecksHeld> unchecked;
+    if (source_.backend() == Backend::Postgres && target_.backend() == Backend::Sqlite
+        && checksHeldBySource(serverWidths(src), storedSql(QStringLiteral("main"), targetTable), src, fields, true))
+        unchecked.emplace(target_.driver());
+    // The rows of a batch in one block of values, kept from batch to batch
+    // (no list of values a row, made and freed again).
+    const size_t width = fields.size();
+    std::vector<Value> cells;
+    size_t rows = 0;
+    std::optional<IndexesAfterLoad> rebuilt;
+    const auto flushCells = [&] {
+        if (rows == 0)
+            return;
+        try {
+            target_.bulkInsert(targetTable, names, rows,
+                               [&](size_t i) { return std::span<const Value>(cells.data() + i * width, width); });
+        } catch (const platform::Error& e) {
+            failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
+        }
+        r.rows += static_cast<long long>(rows);
+        rows = 0;
+    };
     while (!rs->eof()) {
-        std::vector<Value> row;
-        row.reserve(fields.size());
-        for (const FieldMap& f : fields)
-            row.push_back(fitted(rs->value(f.source), f));
-        batch.push_back(std::move(row));
-        if (static_cast<int>(batch.size()) >= kBatchRows)
-            flush();
+        if (cells.size() < (rows + 1) * width)
+            cells.resize((rows + 1) * width);
+        Value* row = cells.data() + rows * width;
+        for (size_t k = 0; k < width; ++k)
+            row[k] = fitted(rs->value(fields[k].source), fields[k]);
+        if (++rows == static_cast<size_t>(kBatchRows)) {
+            // More than a batch into a file: its plain indexes are built
+            // once after the rows rather than entry by entry.
+            if (!rebuilt && target_.backend() == Backend::Sqlite) {
+                try {
+                    rebuilt.emplace(target_.driver(), targetTable);
+                } catch (const platform::Error& e) {
+                    failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
+                }
+            }
+            flushCells();
+        }
         rs->moveNext();
     }
-    flush();
+    flushCells();
+    if (rebuilt) {
+        try {
+            rebuilt->build();
+        } catch (const platform::Error& e) {
+            failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
+        }
+    }
     return r;
 }
 

@@ -721,6 +721,68 @@ TEST_P(DbConnection, BulkInsertAddsEveryRowInTheCallersTransaction)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 0);
 }
 
+// Every kind of value a bulk insert writes is stored as a bound insert
+// stores it: texts with the characters a copy escapes, beside non-ASCII and
+// characters outside the BMP, empty and Null; reals at the edges of their
+// digits; whole reals and big integers into integer columns; money and
+// dates.
+TEST_P(DbConnection, BulkInsertStoresWhatABoundInsertStores)
+{
+    auto c = newDatabase();
+    TableDef t;
+    t.name = QStringLiteral("値表");
+    t.columns = {col(QStringLiteral("ID"), SqlType::Int, 0, false), col(QStringLiteral("文"), SqlType::VarChar, 60),
+                 col(QStringLiteral("実"), SqlType::Float), col(QStringLiteral("整"), SqlType::Int),
+                 col(QStringLiteral("大"), SqlType::BigInt), col(QStringLiteral("金"), SqlType::Money),
+                 col(QStringLiteral("日"), SqlType::DateTime)};
+    c->createTable(t);
+    const std::vector<Value> texts = {QStringLiteral("tab\there\\back"), QStringLiteral("改行\n復帰\r\n終"),
+                                      QStringLiteral("日本語\tと\\と"), QStringLiteral("𠮷野家ｶﾅ～"), QStringLiteral(""),
+                                      Value::null(), QStringLiteral("\\N"), QStringLiteral("\\."), QStringLiteral("plain ascii")};
+    const std::vector<Value> reals = {0.1, -2.5, 1e-300, 1.7976931348623157e308, 123456.789, 1e16, 1e17, 2.0 / 3.0, -0.0};
+    const std::vector<Value> ints = {3.0, 100000.0, 0, -1, 2147483647, 1e9, Value::null(), 7, -100000.0};
+    const std::vector<Value> bigs = {9007199254740993LL, -9223372036854775807LL, 1e15, 0, 42, Value::null(), 1LL << 40, -5, 10};
+    const QStringList names = {QStringLiteral("ID"), QStringLiteral("文"), QStringLiteral("実"), QStringLiteral("整"),
+                               QStringLiteral("大"), QStringLiteral("金"), QStringLiteral("日")};
+    std::vector<std::vector<Value>> rows;
+    for (size_t i = 0; i < texts.size(); ++i)
+        rows.push_back({static_cast<int>(i), texts[i], reals[i], ints[i], bigs[i],
+                        Currency::fromScaled(static_cast<long long>(i) * 98765 - 3),
+                        QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, static_cast<int>(i)))});
+    c->bulkInsert(t.name, names, rows);
+    for (std::vector<Value> row : rows) {
+        row[0] = row[0].toInt() + 100;
+        c->execute(QStringLiteral("INSERT INTO 値表 (ID, 文, 実, 整, 大, 金, 日) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   Params(row.begin(), row.end()));
+    }
+    const auto stored = [&](int from) {
+        std::vector<std::vector<Value>> out;
+        auto rs = c->query(QStringLiteral("SELECT 文, 実, 整, 大, 金, 日 FROM 値表 WHERE ID >= ? AND ID < ? ORDER BY ID"),
+                           {from, from + 100});
+        for (; !rs->eof(); rs->moveNext()) {
+            std::vector<Value> r;
+            for (int f = 0; f < 6; ++f)
+                r.push_back(rs->value(f));
+            out.push_back(r);
+        }
+        return out;
+    };
+    const auto bulk = stored(0);
+    ASSERT_EQ(bulk.size(), rows.size());
+    EXPECT_EQ(bulk, stored(100));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(bulk[i][0], rows[i][1]);
+        for (size_t f = 1; f < 4; ++f) {
+            ASSERT_EQ(bulk[i][f].isNull(), rows[i][f + 1].isNull()) << f;
+            if (!rows[i][f + 1].isNull()) {
+                EXPECT_EQ(bulk[i][f].toDouble(), rows[i][f + 1].toDouble()) << f;
+            }
+        }
+    }
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 大 FROM 値表 WHERE ID = 0")), Value(9007199254740993LL));
+}
+
 // Rows written again under new keys: the overlay's values replace the
 // rows' own in its columns only (a text by Null and Null by a text too),
 // are checked as the rows' are, and come from one buffer the caller fills

@@ -7,6 +7,7 @@
 #include "support/dbtest.h"
 #include "worktransfer/table_move.h"
 
+#include <algorithm>
 #include <tuple>
 
 namespace table_move_test {
@@ -414,6 +415,103 @@ TEST_P(TableMoveTest, AFailedRowsQuestionIsToldInsideATransactionAndIgnoredOutsi
         EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT 名称 FROM %1").arg(names[0])).toText(), QStringLiteral("後"));
         EXPECT_THROW(mover.move(names[1]), platform::Error);
         EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT 名称 FROM %1").arg(names[1])).toText(), QStringLiteral("古"));
+    }
+}
+
+// More rows than one batch from the database into a file whose table has
+// plain indexes (the work file's large tables): every row arrives, and
+// the file's indexes are there again as they were made
+// (the same statements, in the same order) and hold every row. A row the
+// file refuses in a later batch fails the move; its own transaction leaves
+// the file as it was, and a caller that commits what its transaction holds
+// still commits the indexes whole.
+TEST_P(TableMoveTest, ManyRowsIntoAFileKeepTheFilesIndexesWhetherTheMoveHoldsOrFails)
+{
+    const int n = TableMover::kBatchRows * 2 + 5;
+    enum class Case { Moves, FailsAlone, FailsInCallersTransaction };
+    for (const Case c : {Case::Moves, Case::FailsAlone, Case::FailsInCallersTransaction}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        restart();
+        src_ = newDatabase(QStringLiteral("src"));
+        dst_ = file(QStringLiteral("dst"));
+        src_->createTable(table(true, 20));
+        dst_->createTable(table(false, 20));
+        dst_->driver().exec(QStringLiteral("CREATE INDEX IX_移動表_名称 ON 移動表 (名称, キー)"));
+        dst_->driver().exec(QStringLiteral("CREATE INDEX IX_移動表_数量 ON 移動表 (数量 DESC)"));
+        // (the file refuses the source's last rows)
+        if (c != Case::Moves)
+            dst_->driver().exec(QStringLiteral("CREATE TRIGGER 移動表_拒否 BEFORE INSERT ON 移動表 WHEN NEW.数量 >= %1 "
+                                               "BEGIN SELECT RAISE(ABORT, '拒否'); END")
+                                    .arg(n - 3));
+        dst_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称, 数量, 先だけ) VALUES (-1, '古', 0, 'z')"));
+        std::vector<std::vector<Value>> rows;
+        for (int i = 0; i < n; ++i) {
+            const int key = (i * 7919) % n; // stored out of key order
+            rows.push_back({key, QStringLiteral("名%1").arg(key % 100), i % 3 ? Value(QStringLiteral("備考")) : Value::null(),
+                            static_cast<double>(i), Value::null()});
+        }
+        src_->bulkInsert(QStringLiteral("移動表"),
+                         {QStringLiteral("キー"), QStringLiteral("名称"), QStringLiteral("備考"), QStringLiteral("数量"),
+                          QStringLiteral("元だけ")},
+                         rows);
+        // (the file's own catalogue, asked of SQLite itself)
+        const auto ask = [&](const QString& sql) {
+            QStringList out;
+            auto st = dst_->driver().prepare(sql);
+            st->execute();
+            while (st->next()) {
+                QStringList r;
+                for (int i = 0; i < st->columnCount(); ++i)
+                    r << st->value(i).toDisplayText();
+                out << r.join(u'|');
+            }
+            return out;
+        };
+        const auto schemaOf = [&] {
+            return ask(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE tbl_name = '移動表' "
+                                      "AND type IN ('table', 'index') ORDER BY rowid"))
+                   + ask(QStringLiteral("SELECT name FROM pragma_index_list('移動表')"));
+        };
+        const QStringList schema = schemaOf();
+        ASSERT_EQ(schema.filter(QStringLiteral("IX_移動表_")).size(), 4) << schema.join(u'\n').toStdString();
+        const auto keys = [&] {
+            QList<int> out;
+            for (auto rs = dst_->query(QStringLiteral("SELECT キー FROM 移動表 ORDER BY キー")); !rs->eof(); rs->moveNext())
+                out << rs->value(0).toInt();
+            return out;
+        };
+        TableMover mover(*src_, *dst_);
+        if (c == Case::FailsInCallersTransaction)
+            dst_->beginWriteTrans();
+        if (c == Case::Moves) {
+            EXPECT_EQ(mover.move(QStringLiteral("移動表")).rows, n);
+        } else {
+            EXPECT_THROW(mover.move(QStringLiteral("移動表")), platform::Error);
+        }
+        if (c == Case::FailsInCallersTransaction)
+            dst_->commitTrans();
+        EXPECT_EQ(schemaOf(), schema);
+        EXPECT_EQ(ask(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+        if (c == Case::FailsAlone) {
+            EXPECT_EQ(keys(), QList<int>{-1});
+            continue;
+        }
+        // (refused in the caller's transaction: the rows of the batches before
+        // the refused row stay in it; SQLite's one statement writes none)
+        const int moved = c == Case::Moves ? n : backend() == Backend::Sqlite ? 0 : TableMover::kBatchRows * 2;
+        QList<int> expected;
+        for (int i = 0; i < moved; ++i)
+            expected << (i * 7919) % n;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(keys(), expected);
+        // Each index answers for every row.
+        EXPECT_EQ(ask(QStringLiteral("SELECT COUNT(*) FROM 移動表 INDEXED BY IX_移動表_名称 WHERE 名称 = '名7'")),
+                  QStringList{QString::number(std::count_if(expected.begin(), expected.end(), [](int k) { return k % 100 == 7; }))});
+        EXPECT_EQ(ask(QStringLiteral("SELECT COUNT(*) FROM 移動表 INDEXED BY IX_移動表_数量 WHERE 数量 >= 0")),
+                  QStringList{QString::number(moved)});
+        // The file's checks hold again for later writes.
+        EXPECT_THROW(dst_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称, 数量) VALUES (-2, 'あいうえおか', 0)")),
+                     platform::Error);
     }
 }
 

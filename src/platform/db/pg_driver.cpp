@@ -53,6 +53,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -3591,44 +3592,71 @@ private:
         return sql;
     }
 
+    // The bytes of a field's text with COPY's escapes: the runs between the
+    // characters that need one go in whole.
+    static void appendCopyEscaped(QByteArray& buf, const char* p, qsizetype n)
+    {
+        const char* const end = p + n;
+        while (p < end) {
+            const char* q = p;
+            while (q < end && *q != '\\' && *q != '\t' && *q != '\n' && *q != '\r') ++q;
+            buf.append(p, q - p);
+            if (q == end) break;
+            buf.append(*q == '\\' ? "\\\\" : *q == '\t' ? "\\t" : *q == '\n' ? "\\n" : "\\r", 2);
+            p = q + 1;
+        }
+    }
+
     static void appendCopyField(QByteArray& buf, const Value& v)
     {
-        // A text goes into the buffer as it is converted (plain ASCII without
-        // an escape straight, the rest through UTF-8); other values through
-        // their text.
-        if (v.type() == Value::Type::Text) {
+        switch (v.type()) {
+        case Value::Type::Text: {
+            // Plain ASCII without an escape goes into the buffer as it is
+            // read; the rest through UTF-8.
             const QString& s = v.asText();
-            bool plain = true;
+            const qsizetype at = buf.size();
+            buf.resize(at + s.size());
+            char* out = buf.data() + at;
             for (const QChar ch : s) {
                 const char16_t u = ch.unicode();
                 if (u >= 0x80 || u == '\\' || u == '\t' || u == '\n' || u == '\r') {
-                    plain = false;
-                    break;
+                    buf.resize(at);
+                    const QByteArray t = s.toUtf8();
+                    appendCopyEscaped(buf, t.constData(), t.size());
+                    return;
                 }
+                *out++ = static_cast<char>(u);
             }
-            if (plain) {
-                const qsizetype at = buf.size();
-                buf.resize(at + s.size());
-                char* out = buf.data() + at;
-                for (const QChar ch : s)
-                    *out++ = static_cast<char>(ch.unicode());
+            return;
+        }
+        case Value::Type::Int: {
+            // (the digits QByteArray::number gives, without a buffer of their own)
+            char digits[24];
+            const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(v.asInt()));
+            buf.append(digits, r.ptr - digits);
+            return;
+        }
+        case Value::Type::Double: {
+            // A finite number as valueText writes it (printf's %.17g: a whole
+            // number below 1e17 in plain digits, which an integer column
+            // takes too), without a buffer of its own.
+            const double d = v.asDouble();
+            char digits[32];
+            if (d == d && d <= 1.7976931348623157e308 && d >= -1.7976931348623157e308) {
+                const auto r = std::to_chars(digits, digits + sizeof digits, d, std::chars_format::general, 17);
+                buf.append(digits, r.ptr - digits);
                 return;
             }
+            break;
+        }
+        default: break;
         }
         const auto t = valueText(v);
         if (!t) {
             buf += "\\N";
             return;
         }
-        for (char ch : *t) {
-            switch (ch) {
-            case '\\': buf += "\\\\"; break;
-            case '\t': buf += "\\t"; break;
-            case '\n': buf += "\\n"; break;
-            case '\r': buf += "\\r"; break;
-            default: buf += ch;
-            }
-        }
+        appendCopyEscaped(buf, t->constData(), t->size());
     }
 
     // Counter values written by a bulk insert move the counter past them.
