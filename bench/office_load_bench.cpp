@@ -235,21 +235,36 @@ bool runOne(Backend backend, const QString& root, const std::vector<int>& savers
     {
         // The best of 3 (the earlier figure) and, over the same runs and two
         // more, the medians of alternated rounds: the bare update first in
-        // even rounds, the pre-steps first in odd ones.
+        // even rounds, the pre-steps first in odd ones. Each side starts on
+        // the numbers the other side left, as it did when they simply took
+        // turns: the pre-steps renumber only the rows whose numbers differ,
+        // and the bare update is cheaper on rows that already hold its
+        // values. Where the turn repeats a side (the pre-steps first in odd
+        // rounds, the bare first from the third round on), the other side
+        // runs once more, untimed, before it.
         Progress progress;
+        auto prepare = [&] {
+            QElapsedTimer t;
+            t.start();
+            calc::PrepareProject(*p, true, progress);
+            const double pre = seconds(t);
+            p->driver().waitForLogCopy(); // (untimed: the copy runs beside the transfer)
+            return pre;
+        };
         bench::Rounds rounds;
         for (int round = 0; round < kIdleRounds; ++round)
             rounds.measure(
                 round,
                 [&] {
-                    QElapsedTimer t;
-                    t.start();
-                    calc::PrepareProject(*p, true, progress);
-                    const double pre = seconds(t);
-                    p->driver().waitForLogCopy(); // (untimed: the copy runs beside the transfer)
-                    return pre;
+                    if (round % 2)
+                        bareUpdate(*p);
+                    return prepare();
                 },
-                [&] { return bareUpdate(*p); });
+                [&] {
+                    if (round % 2 == 0 && round > 0)
+                        prepare();
+                    return bareUpdate(*p);
+                });
         const double pre = *std::min_element(rounds.program.begin(), rounds.program.begin() + 3);
         const double bare = *std::min_element(rounds.bare.begin(), rounds.bare.begin() + 3);
         std::printf("[%s] idle: pre-steps on %d lines %.3f s, bare set-based update %.3f s, ratio %.2f (bar 2)\n", name,
