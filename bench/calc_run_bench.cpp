@@ -1,5 +1,6 @@
 #include "app/project_masters.h"
 #include "bench_pg.h"
+#include "bench_rounds.h"
 #include "calc_bench_project.h"
 // The calculation run from the first job to the import, on a project of
 // 2,000 rooms x 60 lines (outline floors, finish lines with codes, automatic
@@ -20,6 +21,14 @@
 // `--rooms=N` calculates a project of N rooms of the same lines instead
 // (the fixed part of a run shows at 500, its growth at 8,000);
 // `--backend=sqlite` or `--backend=postgres` runs that one alone.
+//
+// After the single run, the whole calculation is measured again in rounds
+// (bench_rounds.h): each round one whole run (job 2, the run, job 0) and
+// right before or after it (alternating) the raw limit's parts (on
+// PostgreSQL also the limit with the write by COPY) and the bare bulk copies
+// of jobs 0 and 2; printed as medians, the ratio of the medians and the
+// rounds' ratio range. `--rounds=N` sets their number (default 3 up to
+// 2,000 rooms, 1 above, so that the 8,000-room run stays affordable).
 #include "app/appstate.h"
 #include "app/copy_jobs.h"
 #include "app/schema/databases.h"
@@ -79,7 +88,167 @@ struct TimedProgress : calc::RunProgress {
     bool stopRequested() override { return false; }
 };
 
-void runOne(Backend backend, const QString& root, int rooms)
+const QStringList& limitInputs()
+{
+    static const QStringList t = {QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("O_仕上ﾘｽﾄB1"),
+                                  QStringLiteral("ﾒﾓﾘ式物件"), QStringLiteral("自動演算式")};
+    return t;
+}
+// The result rows the run leaves in the project.
+const QStringList& resultRows()
+{
+    static const QStringList t = {QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式"),
+                                  QStringLiteral("増減式新"), QStringLiteral("階構成")};
+    return t;
+}
+
+// The raw limit's write on the server: one COPY a table of the same result
+// rows (read from the work file beforehand). Seconds.
+double limitCopyWrite(const QString& workFile, Connection& p)
+{
+    auto w = Connection::open(kyotu::JetSettings(workFile));
+    double copy = 0;
+    for (const QString& table : resultRows())
+        copy += bench::calcproject::rawCopyIn(workFile, *w, p, p.settings().database, table);
+    return copy;
+}
+
+// The tables job 0 writes that both sides hold.
+QStringList job0Tables(Connection& work, Connection& p)
+{
+    QStringList tables;
+    for (const QString& table : mdlConvert::TblList_CalcResult())
+        if (work.storedTableName(table) && p.storedTableName(table))
+            tables << table;
+    return tables;
+}
+
+// Job 0's bare bulk copy (SQLite: ATTACH and INSERT ... SELECT, rolled
+// back; PostgreSQL: COPY), summed over its tables. Seconds.
+double bareJob0(Backend backend, Connection& work, Connection& p)
+{
+    double bare = 0;
+    for (const QString& table : job0Tables(work, p))
+        bare += backend == Backend::Sqlite
+                    ? bench::calcproject::bareAttachCopy(work, p, table)
+                    : bench::calcproject::bareCopyIn(work.settings().file, work, p, p.settings().database, table);
+    return bare;
+}
+
+// Job 2's bare bulk copy, project -> work file (SQLite: ATTACH and INSERT
+// ... SELECT; PostgreSQL: COPY out into the fresh file `fresh`). Seconds.
+double bareJob2(Backend backend, Connection& work, Connection& p, const QString& fresh)
+{
+    double bare = 0;
+    for (const QString& table : mdlConvert::TblList_Calc()) {
+        // Job 2 leaves the calculated formula rows in the project.
+        if (table == QStringLiteral("増減式") || !work.storedTableName(table) || !p.storedTableName(table))
+            continue;
+        if (backend == Backend::Sqlite) {
+            bare += bench::calcproject::bareAttachCopy(p, work, table);
+            continue;
+        }
+        QFile::remove(fresh);
+        bare += bench::calcproject::bareCopyOut(p, p.settings().database, table, fresh);
+    }
+    return bare;
+}
+
+// One whole calculation again as the single run times it: job 2, the run,
+// job 0 under one handle reuse scope (the project's log emptied untimed
+// before job 0 on SQLite, its copy waited for untimed after). Seconds of
+// each job and of the whole; `ok` false when a step failed.
+struct WholeRun {
+    double job2 = 0, job0 = 0, whole = 0;
+    bool ok = false;
+};
+WholeRun wholeAgain(bench::calcproject::Databases& dbs, Connection& p, Backend backend)
+{
+    struct Quiet : calc::RunProgress {
+        void caption(const QString&) override {}
+        void step(const QString&) override {}
+        void bar(int, int) override {}
+        bool stopRequested() override { return false; }
+    } progress;
+    WholeRun w;
+    QElapsedTimer t;
+    t.start();
+    std::optional<platform::db::HandleReuseScope> reuse(std::in_place);
+    const bool job2 = worktransfer::Convert_Main(dbs.state, dbs.names, {2, {}}, &p) == worktransfer::JobOutcome::Done;
+    w.job2 = now(t);
+    calc::RunSettings rs;
+    rs.workFile = worktransfer::LocalWorkFile(dbs.project);
+    rs.copyFile = worktransfer::CalcCopyFile();
+    calc::CalcRun run(p, rs, {}, progress);
+    const bool ran = job2 && run.Calc_Main() == 0;
+    const double beforeJob0 = now(t);
+    if (backend == Backend::Sqlite)
+        bench::calcproject::emptyLog(p.settings().file);
+    t.restart();
+    const bool job0 = ran && worktransfer::Convert_Main(dbs.state, dbs.names, {0, {}}, &p) == worktransfer::JobOutcome::Done;
+    reuse.reset();
+    w.job0 = now(t);
+    w.whole = beforeJob0 + w.job0;
+    w.ok = job0;
+    p.driver().waitForLogCopy();
+    return w;
+}
+
+// The whole calculation and its raw limit (and the jobs against their bare
+// copies) in `rounds` alternated rounds, printed as medians.
+void measureRounds(Backend backend, bench::calcproject::Databases& dbs, Connection& p, const QString& root, int rounds)
+{
+    const char* name = backend == Backend::Sqlite ? "SQLite" : "PostgreSQL";
+    const QString workFile = worktransfer::LocalWorkFile(dbs.project);
+    bench::Rounds whole, wholeCopy, job0, job2;
+    int failed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        WholeRun w;
+        double limit = 0, limitByCopy = 0, bare0 = 0, bare2 = 0;
+        auto program = [&] {
+            w = wholeAgain(dbs, p, backend);
+            failed += w.ok ? 0 : 1;
+            return w.whole;
+        };
+        auto bare = [&] {
+            // A scratch folder of the round's own: the raw writes go into fresh files.
+            const QString scratch = root + QStringLiteral("/raw/round%1").arg(round);
+            QDir().mkpath(scratch);
+            const auto l = bench::calcproject::rawLimit(workFile, limitInputs(), p, resultRows(), scratch);
+            limit = l.total();
+            if (backend == Backend::Postgres)
+                limitByCopy = l.read + l.engine + limitCopyWrite(workFile, p);
+            auto work = Connection::open(kyotu::JetSettings(workFile));
+            bare0 = backend == Backend::Sqlite ? bench::calcproject::bareAttachCopyCommitted(*work, p, job0Tables(*work, p))
+                                               : bareJob0(backend, *work, p);
+            bare2 = bareJob2(backend, *work, p, scratch + QStringLiteral("/job2.db"));
+            return limit;
+        };
+        whole.measure(round, program, bare);
+        if (backend == Backend::Postgres)
+            wholeCopy.add(w.whole, limitByCopy);
+        job0.add(w.job0, bare0);
+        job2.add(w.job2, bare2);
+    }
+    const QByteArray tag = QByteArrayLiteral("[") + name + "] rounds:";
+    whole.print(tag.constData(), backend == Backend::Sqlite ? "whole/limit (bar 2)" : "whole/limit, write by raw sqlite3", 1000,
+                "whole");
+    if (backend == Backend::Postgres)
+        wholeCopy.print(tag.constData(), "whole/limit, write by COPY (bar 3)", 1000, "whole");
+    job0.print(tag.constData(), backend == Backend::Sqlite ? "job 0/committed bare copy (bar 1.5)" : "job 0/bare copy (bar 1.5)",
+               1000, "job 0");
+    job2.print(tag.constData(), "job 2/bare copy (bar 1.5)", 1000, "job 2");
+    std::printf("[%s] rounds: ratio of the medians whole/limit %.2f%s, job 0 %.2f, job 2 %.2f%s\n", name,
+                bench::median(whole.program) / bench::median(whole.bare),
+                backend == Backend::Postgres
+                    ? qPrintable(QStringLiteral(" (by COPY %1)")
+                                     .arg(bench::median(wholeCopy.program) / bench::median(wholeCopy.bare), 0, 'f', 2))
+                    : "",
+                bench::median(job0.program) / bench::median(job0.bare), bench::median(job2.program) / bench::median(job2.bare),
+                failed ? " (a run FAILED)" : "");
+}
+
+void runOne(Backend backend, const QString& root, int rooms, int rounds)
 {
     const char* name = backend == Backend::Sqlite ? "SQLite" : "PostgreSQL";
     bench::calcproject::Databases dbs(backend, root, QStringLiteral("_b"));
@@ -179,25 +348,12 @@ void runOne(Backend backend, const QString& root, int rooms)
                                  QStringLiteral("増減式新"), QStringLiteral("階構成")})
         raw += rawInsert(*p, table, root + QStringLiteral("/raw/all_%1_%2.db").arg(name, table));
     std::printf("[%s] raw sqlite3 insert of the results %8.3f s; ratio whole/raw %.1f\n", name, raw, total / raw);
-    const auto limit = bench::calcproject::rawLimit(
-        rs.workFile,
-        {QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("O_仕上ﾘｽﾄB1"), QStringLiteral("ﾒﾓﾘ式物件"),
-         QStringLiteral("自動演算式")},
-        *p,
-        {QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式"), QStringLiteral("増減式新"),
-         QStringLiteral("階構成")},
-        root + QStringLiteral("/raw"));
+    const auto limit = bench::calcproject::rawLimit(rs.workFile, limitInputs(), *p, resultRows(), root + QStringLiteral("/raw"));
     std::printf("[%s] raw limit %8.3f s (read %.3f, engine %.3f over %lld lines (%lld refused), write %.3f); whole/limit %.2f%s\n",
                 name, limit.total(), limit.read, limit.engine, limit.lines, limit.refused, limit.write, total / limit.total(),
                 backend == Backend::Sqlite ? " (bar 2)" : " (the write by raw sqlite3)");
     if (backend == Backend::Postgres) {
-        // On the server the limit's raw write is one COPY a table of the
-        // same result rows (read from the work file beforehand).
-        auto w = Connection::open(kyotu::JetSettings(rs.workFile));
-        double copy = 0;
-        for (const QString& table : {QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式"),
-                                     QStringLiteral("増減式新"), QStringLiteral("階構成")})
-            copy += bench::calcproject::rawCopyIn(rs.workFile, *w, *p, p->settings().database, table);
+        const double copy = limitCopyWrite(rs.workFile, *p);
         const double byCopy = limit.read + limit.engine + copy;
         std::printf("[%s] raw limit with the write by COPY %8.3f s (write %.3f); whole/limit %.2f (bar 3)\n", name, byCopy, copy,
                     total / byCopy);
@@ -207,35 +363,12 @@ void runOne(Backend backend, const QString& root, int rooms)
     // (SQLite: ATTACH and INSERT ... SELECT; PostgreSQL: COPY), summed over
     // the tables of the job.
     auto work = Connection::open(kyotu::JetSettings(worktransfer::LocalWorkFile(project)));
-    double bare0 = 0, bare2 = 0;
-    for (const QString& table : mdlConvert::TblList_CalcResult()) {
-        if (!work->storedTableName(table) || !p->storedTableName(table))
-            continue;
-        bare0 += backend == Backend::Sqlite
-                     ? bench::calcproject::bareAttachCopy(*work, *p, table)
-                     : bench::calcproject::bareCopyIn(work->settings().file, *work, *p, p->settings().database, table);
-    }
-    {
-        const QString fresh = root + QStringLiteral("/raw/job2_%1.db").arg(name);
-        for (const QString& table : mdlConvert::TblList_Calc()) {
-            // Job 2 leaves the calculated formula rows in the project.
-            if (table == QStringLiteral("増減式") || !work->storedTableName(table) || !p->storedTableName(table))
-                continue;
-            if (backend == Backend::Sqlite) {
-                bare2 += bench::calcproject::bareAttachCopy(*p, *work, table);
-                continue;
-            }
-            QFile::remove(fresh);
-            bare2 += bench::calcproject::bareCopyOut(*p, p->settings().database, table, fresh);
-        }
-    }
+    const double bare0 = bareJob0(backend, *work, *p);
+    const double bare2 = bareJob2(backend, *work, *p, root + QStringLiteral("/raw/job2_%1.db").arg(name));
     if (backend == Backend::Sqlite) {
         // The bare copy committed as job 0 commits (one transaction, the
         // program's durability), beside the rolled-back one above.
-        QStringList tables;
-        for (const QString& table : mdlConvert::TblList_CalcResult())
-            if (work->storedTableName(table) && p->storedTableName(table))
-                tables << table;
+        const QStringList tables = job0Tables(*work, *p);
         const double committed = bench::calcproject::bareAttachCopyCommitted(*work, *p, tables);
         std::printf("[%s] job 0 %8.3f s, bare bulk copy rolled back %8.3f s, ratio %.2f; committed %8.3f s, ratio %.2f (bar 1.5)\n",
                     name, tJob0, bare0, tJob0 / bare0, committed, tJob0 / committed);
@@ -262,6 +395,15 @@ void runOne(Backend backend, const QString& root, int rooms)
         std::printf("[%s] job 0 %8.3f s, bare bulk copy %8.3f s, ratio %.2f (bar 1.5)\n", name, tJob0, bare0, tJob0 / bare0);
     }
     std::printf("[%s] job 2 %8.3f s, bare bulk copy %8.3f s, ratio %.2f (bar 1.5)\n", name, tJob2, bare2, tJob2 / bare2);
+
+    // The whole calculation, the limit and the jobs in alternated rounds.
+    // (Job 2 puts a new work file in place: the connection to it is opened
+    // again after them.)
+    if (rounds > 0) {
+        work.reset();
+        measureRounds(backend, dbs, *p, root, rounds);
+        work = Connection::open(kyotu::JetSettings(worktransfer::LocalWorkFile(project)));
+    }
 
     // Each move of the import against a raw insert of its rows.
     for (const QString& table : {QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式"),
@@ -290,20 +432,25 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     int rooms = bench::calcproject::kRooms;
     QString only;
+    int rounds = -1;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a.startsWith(QStringLiteral("--rooms=")))
             rooms = std::max(1, a.mid(8).toInt());
         else if (a.startsWith(QStringLiteral("--backend=")))
             only = a.mid(10);
+        else if (a.startsWith(QStringLiteral("--rounds=")))
+            rounds = std::max(0, a.mid(9).toInt());
     }
-    std::printf("%d rooms x %d lines\n", rooms, bench::calcproject::kLines);
+    if (rounds < 0)
+        rounds = rooms <= 2000 ? 3 : 1;
+    std::printf("%d rooms x %d lines, %d rounds\n", rooms, bench::calcproject::kLines, rounds);
     if (only != QStringLiteral("postgres"))
-        runOne(Backend::Sqlite, dir.path(), rooms);
+        runOne(Backend::Sqlite, dir.path(), rooms, rounds);
     if (only == QStringLiteral("sqlite"))
         return 0;
     if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty())
-        runOne(Backend::Postgres, dir.path() + QStringLiteral("/pg"), rooms);
+        runOne(Backend::Postgres, dir.path() + QStringLiteral("/pg"), rooms, rounds);
     else
         std::printf("TEV_TEST_PG is not set: PostgreSQL skipped.\n");
     return 0;

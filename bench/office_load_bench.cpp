@@ -14,7 +14,8 @@
 // its pre-steps, and then checks that every room holds the formula of its
 // last save. Beside the pre-steps, in the same run and with nobody saving,
 // the bare set-based UPDATE of the same rows (the take-off rooms' and
-// lines' numbers, one statement a table).
+// lines' numbers, one statement a table), in 5 alternated rounds: the best
+// of the first 3 of each and the rounds' medians and ratio range.
 //
 // The bars: every calculation completes, no save waits longer than 2 s at
 // the 99th percentile (8 savers), and the pre-steps within 2 times the bare
@@ -24,6 +25,7 @@
 //   TEV_OFFICE_SAVERS    the Ns, comma-separated (default 1,4,8,16)
 #include "app/copy_jobs.h"
 #include "bench_pg.h"
+#include "bench_rounds.h"
 #include "calc_bench_project.h"
 #include "calc/run/calc_run.h"
 #include "calc/run/presteps.h"
@@ -56,6 +58,7 @@ namespace {
 constexpr int kRooms = 1000;
 constexpr int kCalcEvery = 15; // seconds
 constexpr int kChangedRow = 6; // the grid row whose formula each save changes
+constexpr int kIdleRounds = 5; // the idle pre-steps against the bare update
 
 double seconds(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e9; }
 
@@ -230,18 +233,44 @@ bool runOne(Backend backend, const QString& root, const std::vector<int>& savers
     const QString backendArg = backend == Backend::Sqlite ? QStringLiteral("sqlite") : QStringLiteral("pg");
     // Idle: the pre-steps and the bare update of the same rows.
     {
+        // The best of 3 (the earlier figure) and, over the same runs and two
+        // more, the medians of alternated rounds: the bare update first in
+        // even rounds, the pre-steps first in odd ones. Each side starts on
+        // the numbers the other side left, as it did when they simply took
+        // turns: the pre-steps renumber only the rows whose numbers differ,
+        // and the bare update is cheaper on rows that already hold its
+        // values. Where the turn repeats a side (the pre-steps first in odd
+        // rounds, the bare first from the third round on), the other side
+        // runs once more, untimed, before it.
         Progress progress;
-        double pre = 1e9, bare = 1e9;
-        for (int i = 0; i < 3; ++i) {
+        auto prepare = [&] {
             QElapsedTimer t;
             t.start();
             calc::PrepareProject(*p, true, progress);
-            pre = std::min(pre, seconds(t));
+            const double pre = seconds(t);
             p->driver().waitForLogCopy(); // (untimed: the copy runs beside the transfer)
-            bare = std::min(bare, bareUpdate(*p));
-        }
+            return pre;
+        };
+        bench::Rounds rounds;
+        for (int round = 0; round < kIdleRounds; ++round)
+            rounds.measure(
+                round,
+                [&] {
+                    if (round % 2)
+                        bareUpdate(*p);
+                    return prepare();
+                },
+                [&] {
+                    if (round % 2 == 0 && round > 0)
+                        prepare();
+                    return bareUpdate(*p);
+                });
+        const double pre = *std::min_element(rounds.program.begin(), rounds.program.begin() + 3);
+        const double bare = *std::min_element(rounds.bare.begin(), rounds.bare.begin() + 3);
         std::printf("[%s] idle: pre-steps on %d lines %.3f s, bare set-based update %.3f s, ratio %.2f (bar 2)\n", name,
                     kRooms * bench::calcproject::kLines, pre, bare, pre / bare);
+        rounds.print((QByteArrayLiteral("[") + name + "] idle:").constData(), "pre-steps/bare set-based update (bar 2)", 1000,
+                     "pre-steps");
         // The first calculation makes the work file's tables and the project's results.
         const Calculation c = calculate(dbs, *p);
         std::printf("[%s] idle: calculation %s in %.3f s (pre-steps %.3f s)\n", name, c.completed ? "completed" : "FAILED",

@@ -7,7 +7,13 @@
 // rows into the same tables (one prepared INSERT per table, one transaction;
 // the values as the step stored them, the file opened as the layer opens it). Times are
 // CPU seconds of the running thread in the fastest of the runs; the ratio
-// step / raw is reported as "ratio".
+// step / raw is reported as "ratio". The runs are alternated rounds (5 at
+// 120,000 lines, 2 at 480,000): the step first in even rounds, the raw
+// write (of the rows the previous round's step wrote, the same each round)
+// first in odd ones; beside the bests, the medians ("median_step_s",
+// "median_raw_s"), the ratio of the medians ("median_ratio") and the
+// rounds' ratio range ("ratio_lo", "ratio_hi"), printed as a line as well.
+// On PostgreSQL likewise in 5 rounds, wall-clock seconds.
 // The memory the step holds ("bytes_per_line"): the highest sum of the heap
 // blocks the step had taken and not yet given back at any moment of the
 // step (every block of the process counted by its usable size, the blocks
@@ -23,6 +29,7 @@
 // A digest of every row the step wrote goes to the standard error, so that
 // the results of two builds can be compared.
 #include "bench_pg.h"
+#include "bench_rounds.h"
 #include "app/schema/databases.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlite_driver.h"
@@ -537,6 +544,22 @@ bool resetPeak()
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
+// The rounds' medians, the ratio of the medians and the rounds' ratio range
+// as counters ("median_<program>", "median_<bare>", "median_ratio",
+// "ratio_lo", "ratio_hi").
+void roundCounters(benchmark::State& state, const bench::Rounds& rounds, const std::string& program, const std::string& bare)
+{
+    if (rounds.ratio.empty())
+        return;
+    const double p = bench::median(rounds.program), b = bench::median(rounds.bare);
+    const auto [lo, hi] = std::minmax_element(rounds.ratio.begin(), rounds.ratio.end());
+    state.counters["median_" + program] = p;
+    state.counters["median_" + bare] = b;
+    state.counters["median_ratio"] = p / b;
+    state.counters["ratio_lo"] = *lo;
+    state.counters["ratio_hi"] = *hi;
+}
+
 bool memoryOverBar = false;
 constexpr double kBytesPerLineBar = 512;
 
@@ -554,10 +577,17 @@ void BM_SummaryStep(benchmark::State& state)
     req.names = {fx.conn.get(), fx.conn.get(), fx.conn.get()};
     req.showErrors = false;
     req.floorSummary = true;
-    double bestStep = 1e9, bestRaw = 1e9, bestWall = 1e9;
     long long workRows = 0, summaryRows = 0, floorRows = 0, portionRows = 0;
     unsigned long long digest = 0;
+    bench::Rounds rounds;
+    std::vector<double> walls;
+    std::vector<Written> data;
     for (auto _ : state) {
+        const int round = static_cast<int>(rounds.ratio.size());
+        double raw = 0;
+        // Odd rounds write the rows the previous round's step wrote first.
+        if (round % 2)
+            raw = rawWrite(copy.settings.file, data);
         const auto wall0 = std::chrono::steady_clock::now();
         const double t0 = cpuSeconds();
         const summaries::StepResult r = summaries::RunSummaryStep(*fx.conn, req);
@@ -567,17 +597,20 @@ void BM_SummaryStep(benchmark::State& state)
             state.SkipWithError(r.message.toStdString().c_str());
             return;
         }
-        const std::vector<Written> data = readWritten(fx.settings.file);
+        data = readWritten(fx.settings.file);
         digest = digestOf(data);
         workRows = static_cast<long long>(data[1].rows);
         summaryRows = static_cast<long long>(data[3].rows);
         floorRows = static_cast<long long>(data[5].rows);
         portionRows = static_cast<long long>(data[6].rows);
-        const double raw = rawWrite(copy.settings.file, data);
-        bestStep = std::min(bestStep, step);
-        bestWall = std::min(bestWall, wall);
-        bestRaw = std::min(bestRaw, raw);
+        if (round % 2 == 0)
+            raw = rawWrite(copy.settings.file, data);
+        rounds.add(step, raw);
+        walls.push_back(wall);
     }
+    const double bestStep = *std::min_element(rounds.program.begin(), rounds.program.end());
+    const double bestRaw = *std::min_element(rounds.bare.begin(), rounds.bare.end());
+    const double bestWall = *std::min_element(walls.begin(), walls.end());
     // The memory run, not timed, from an empty page cache: the cache's
     // blocks are taken again while the count is on.
     { const SqlitePageCacheHold empty(*fx.conn, 1); }
@@ -596,6 +629,9 @@ void BM_SummaryStep(benchmark::State& state)
     state.counters["step_wall_s"] = bestWall;
     state.counters["raw_s"] = bestRaw;
     state.counters["ratio"] = bestStep / bestRaw;
+    roundCounters(state, rounds, "step_s", "raw_s");
+    state.counters["median_step_wall_s"] = bench::median(walls);
+    rounds.print("SQLite", qPrintable(QStringLiteral("summary step, %1 lines (CPU)").arg(lines)), 1000, "step");
     state.counters["work_rows"] = static_cast<double>(workRows);
     state.counters["summary_rows"] = static_cast<double>(summaryRows);
     state.counters["floor_rows"] = static_cast<double>(floorRows);
@@ -613,7 +649,8 @@ void BM_SummaryStep(benchmark::State& state)
     }
 }
 // 1,000 rooms a floor: 120,000 calculated lines; 4,000: 480,000.
-BENCHMARK(BM_SummaryStep)->Arg(1000)->Arg(4000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryStep)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryStep)->Arg(4000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // On the PostgreSQL server of TEV_TEST_PG: the step, and beside it the same
 // rows, read back through the layer, written by the layer's bulk insert (the
@@ -635,20 +672,13 @@ void BM_SummaryStepPg(benchmark::State& state)
     auto wallSince = [](std::chrono::steady_clock::time_point t0) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     };
-    double bestStep = 1e9, bestBare = 1e9;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const summaries::StepResult r = summaries::RunSummaryStep(*fx.conn, req);
-        const double step = wallSince(t0);
-        if (!r.ok) {
-            state.SkipWithError(r.message.toStdString().c_str());
-            return;
-        }
-        struct Table {
-            QString name;
-            QStringList columns;
-            std::vector<std::vector<Value>> rows;
-        };
+    struct Table {
+        QString name;
+        QStringList columns;
+        std::vector<std::vector<Value>> rows;
+    };
+    // The rows the step wrote, read back through the layer (untimed).
+    auto readBack = [&] {
         std::vector<Table> data;
         for (const QString& t : kWritten) {
             Table w{t, {}, {}};
@@ -664,6 +694,9 @@ void BM_SummaryStepPg(benchmark::State& state)
             }
             data.push_back(std::move(w));
         }
+        return data;
+    };
+    auto bareWrite = [&](const std::vector<Table>& data) {
         Connection& c = *copy.conn;
         const auto t1 = std::chrono::steady_clock::now();
         c.beginTrans();
@@ -673,14 +706,38 @@ void BM_SummaryStepPg(benchmark::State& state)
                 c.bulkInsert(w.name, w.columns, w.rows);
         }
         c.commitTrans();
-        bestBare = std::min(bestBare, wallSince(t1));
-        bestStep = std::min(bestStep, step);
+        return wallSince(t1);
+    };
+    // Alternated rounds as on SQLite: odd rounds write the previous round's
+    // rows first.
+    bench::Rounds rounds;
+    std::vector<Table> data;
+    for (auto _ : state) {
+        const int round = static_cast<int>(rounds.ratio.size());
+        double bare = 0;
+        if (round % 2)
+            bare = bareWrite(data);
+        const auto t0 = std::chrono::steady_clock::now();
+        const summaries::StepResult r = summaries::RunSummaryStep(*fx.conn, req);
+        const double step = wallSince(t0);
+        if (!r.ok) {
+            state.SkipWithError(r.message.toStdString().c_str());
+            return;
+        }
+        data = readBack();
+        if (round % 2 == 0)
+            bare = bareWrite(data);
+        rounds.add(step, bare);
     }
+    const double bestStep = *std::min_element(rounds.program.begin(), rounds.program.end());
+    const double bestBare = *std::min_element(rounds.bare.begin(), rounds.bare.end());
     state.counters["step_wall_s"] = bestStep;
     state.counters["bare_wall_s"] = bestBare;
     state.counters["ratio"] = bestStep / bestBare;
+    roundCounters(state, rounds, "step_wall_s", "bare_wall_s");
+    rounds.print("PostgreSQL", "summary step, 120,000 lines (wall)", 1000, "step");
 }
-BENCHMARK(BM_SummaryStepPg)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryStepPg)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -63,6 +63,13 @@ for path, pat in [
     ("calculation: whole, first job to import", r" whole, first job to import\s+([\d.]+) s"),
 ]:
     rx("calc_run", path, "one run", *both(r"^\[SQLite\]", r"^\[PostgreSQL\]", pat), "s")
+# (the same in alternated rounds: the medians)
+for path, pat in [
+    ("calculation: job 2 (project -> work file)", r" rounds: job 2/.*?job 2\s+([\d.]+) ms"),
+    ("calculation: job 0 (work file -> project)", r" rounds: job 0/.*?job 0\s+([\d.]+) ms"),
+    ("calculation: whole, first job to import", r" rounds: whole/limit.*?whole\s+([\d.]+) ms"),
+]:
+    rx("calc_run", path, "median of the rounds", *both(r"^\[SQLite\]", r"^\[PostgreSQL\]", pat), "ms")
 for t in ["C_仕上拾D1", "C_仕上拾D9", "増減式", "増減式新"]:
     rx("calc_run", "calculation: import move of " + t, "one run",
        *both(r"^\[SQLite\]", r"^\[PostgreSQL\]", r" move " + re.escape(t) + r"\s+\d+ rows\s+([\d.]+) s"), "s")
@@ -151,6 +158,8 @@ rx("office_load", "take-off room save, 1 saver (p50)", "median of the saves",
    *both(r"^\[SQLite\]", r"^\[PostgreSQL\]", r"\s+1 savers: .*?p50\s+([\d.]+) ms"), "ms")
 rx("office_load", "pre-steps, idle (60,000 lines)", "best of 3",
    *both(r"^\[SQLite\]", r"^\[PostgreSQL\]", r" idle: pre-steps on \d+ lines ([\d.]+) s"), "s")
+rx("office_load", "pre-steps, idle (60,000 lines)", "median of 5 rounds",
+   *both(r"^\[SQLite\]", r"^\[PostgreSQL\]", r" idle:\s+pre-steps/.*?pre-steps\s+([\d.]+) ms"), "ms")
 rx("office_load", "calculation, idle", "one run",
    *both(r"^\[SQLite\]", r"^\[PostgreSQL\]", r" idle: calculation \w+ in ([\d.]+) s"), "s")
 # --- the older fittings window
@@ -181,8 +190,10 @@ gb("roomlist", "save of 500 new rooms", "mean", "real_time",
 sect("saimoku", "detail-code setting (細目セット)", "median of 3", ("^SQLite project,", "^PostgreSQL project,"),
      r"^detail-code setting \(細目セット\)\s+([\d.]+) s", "s")
 # --- the summary step
-gb("summary", "summary step (120,000 lines), wall", "best of 2", "step_wall_s",
-   "BM_SummaryStep/1000/iterations:2", "BM_SummaryStepPg/iterations:2", "s")
+gb("summary", "summary step (120,000 lines), wall", "best of 5", "step_wall_s",
+   "BM_SummaryStep/1000/iterations:5", "BM_SummaryStepPg/iterations:5", "s")
+gb("summary", "summary step (120,000 lines), wall", "median of 5 rounds", "median_step_wall_s",
+   "BM_SummaryStep/1000/iterations:5", "BM_SummaryStepPg/iterations:5", "s")
 # --- the take-off
 gb("takeoff_rooms", "次の部屋 (leave checks, save, next room)", "median", "median_ms",
    "BM_NextRoom300/iterations:20", "BM_NextRoom300_Postgres/iterations:10")

@@ -10,7 +10,8 @@
 #                PostgreSQL server of the sweep run pinned to these cores
 # Environment:
 #   SWEEP_ONLY     a regex: only the benches whose name matches (e.g. 'roomlist|summary')
-#   SWEEP_TIMEOUT  seconds a bench may run before it is stopped (default 150)
+#   SWEEP_TIMEOUT  seconds a bench may run before it is stopped (default 240: the
+#                  calculation and summary benches take their bars in rounds)
 # At the end parse.py writes the table to OUT_DIR/table.md (python3 parse.py OUT_DIR prints it again).
 set -uo pipefail
 
@@ -26,7 +27,7 @@ out=$(cd "$out" && pwd)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 main=${SWEEP_REPO:-$(cd "$here/../.." && pwd)}
 only=${SWEEP_ONLY:-.}
-limit=${SWEEP_TIMEOUT:-150}
+limit=${SWEEP_TIMEOUT:-240}
 
 # NAME;ARGUMENTS;ENVIRONMENT (ARGUMENTS and ENVIRONMENT split on blanks).
 # Google Benchmark programs get --benchmark_out NAME.json besides. A filter
