@@ -546,7 +546,7 @@ void TateguStore::Ins_MawariAll(long long key1, std::vector<std::pair<int, long 
     const QString bodySummary = columnOf(body, QStringLiteral("本体集計コード")).toDisplayText();
     const QString symbol = grids_.hontai1->text(Hontai1Col::Symbol, 1);
     std::vector<codec::Row> itemRows, specRows;
-    saimoku::MoveBuffer moves;
+    std::vector<std::pair<long long, long long>> moving; // a stored line's key, the key of its place
     long long n = 0;
     codec::Row* spec = nullptr;
     int line = 1;
@@ -602,10 +602,8 @@ void TateguStore::Ins_MawariAll(long long key1, std::vector<std::pair<int, long 
         if (!keyOf(g.text(MawariCol::OldKey2, r), old))
             old = 0;
         if (old != n) {
-            if (old != 0) {
-                saimoku::MoveBuffer m = saimoku::RowsOf(db_, kind_.itemKind, key1, old, n);
-                moves.insert(moves.end(), m.begin(), m.end());
-            }
+            if (old != 0)
+                moving.emplace_back(old, n);
             key2s.emplace_back(r, n);
         }
     }
@@ -613,8 +611,10 @@ void TateguStore::Ins_MawariAll(long long key1, std::vector<std::pair<int, long 
     bulkRows(db_, kind_.items, itemRows);
     for (const codec::Row& s : specRows)
         insertRow(db_, kind_.specs, s);
-    if (!moves.empty())
-        saimoku::Rewrite(db_, kind_.itemKind, moves);
+    // The detail codes of the lines that moved go with them: read in one
+    // statement, rewritten by a few deletes and one bulk insert.
+    if (!moving.empty())
+        saimoku::RewriteLines(db_, kind_.itemKind, key1, saimoku::RowsOfLines(db_, kind_.itemKind, key1, moving));
     saimoku::SweepItems(db_, kind_);
 }
 
