@@ -14,7 +14,9 @@
 // inserted by raw sqlite3 into a fresh file of the project file's tables
 // (the copy's snapshot into a file), and the same rows sent by COPY FROM
 // STDIN into the tables of a fresh database of the project's layout (the
-// attach of the copy, and what an archive read loads).
+// attach of the copy, and what an archive read loads: the project it
+// replaces is set aside on the server under another name and dropped once
+// the new one is attached, not copied into its file).
 //
 // SQLite always; PostgreSQL as well when TEV_TEST_PG names a server
 // (scripts/pg-test-server.sh). Prints the times and the ratios.
@@ -355,6 +357,8 @@ void runOne(Backend backend, const QString& root)
         like.file = file;
         like.work = platform::paths::workFolderIn(share + QStringLiteral("/TEV8SVQZ/QZ/TEMP"), QStringLiteral("read"));
         like.asides = {{file, like.work + QStringLiteral("/old/") + db + QStringLiteral(".MDF")}};
+        if (pg)
+            like.asideDatabase = projects::AsideDatabaseName(db, like.work);
         like.registers = true;
         const double journal = readRecords ? journalAlone(s, like, readRecords) : 1e9;
         records = 0;
@@ -377,7 +381,7 @@ void runOne(Backend backend, const QString& root)
     report(name, "archive read over the project", read);
     if (pg)
         std::printf("[%s] archive read: bare COPY FROM STDIN of the rows %7.3f s; read / in %.2f, read / (out + insert + in) "
-                    "%.2f (the project there is copied into its file first)\n",
+                    "%.2f (the project there is set aside on the server and dropped after)\n",
                     name, bareIn, read.whole / bareIn, read.whole / (bareOut + bareIn));
     projects::SetStepHook(nullptr);
 

@@ -141,24 +141,55 @@ projects::FileIntent readIntent(const app::AppState& s, const QString& db, const
     return intent;
 }
 
-// Detaches the database that is there and sets its files aside (the record
-// names them from its start); false after the message (everything put back).
+// What the record of a read over a database that is there names before
+// anything changes: the files set aside and, where the database is set
+// aside on its server, its aside name.
+void setAsideIn(ArchiveHost& host, projects::FileIntent& intent, const Replacement& r)
+{
+    intent.asides = r.plan(intent.database);
+    if (host.setsAsideOnServer(intent.database))
+        intent.asideDatabase = projects::AsideDatabaseName(intent.database, intent.work);
+}
+
+// The database that was there attached again after its files are back
+// (r.undo()): set aside on its server, it takes its name again first. True
+// for failure; a database that cannot take its name again leaves the
+// read's record to the next start's recovery.
+bool attachOld(ArchiveHost& host, projects::JournalEntry& entry, const QString& db, const QString& kind)
+{
+    const QString& aside = entry.intent().asideDatabase;
+    if (!aside.isEmpty() && host.takeBack(db, aside)) {
+        entry.leave();
+        return true;
+    }
+    return host.attach(db, kind);
+}
+
+// Sets the database that is there aside, detached into its data file or,
+// where the record names an aside name, set aside on its server, and moves
+// its files aside (the record names them from its start); false after the
+// message (everything put back).
 bool setOldAside(ArchiveHost& host, projects::JournalEntry& entry, Replacement& r, const QString& db, const QString& kind)
 {
-    if (host.detach(db, kind)) {
+    const QString& aside = entry.intent().asideDatabase;
+    if (aside.isEmpty() ? host.detach(db, kind) : host.setAside(db, aside, kind)) {
+        // Whatever of the setting aside was done is undone (a failed detach
+        // leaves the database attached).
+        if (!aside.isEmpty())
+            attachOld(host, entry, db, kind);
         Module1::box(kMsgBadDatabase, mb::Exclamation, kTitleConfirm);
         return false;
     }
     try {
         entry.reach(1);
     } catch (const platform::Error&) {
-        host.attach(db, kind);
+        attachOld(host, entry, db, kind);
         Module1::box(kMsgStartOver, mb::Exclamation, kTitleConfirm);
         return false;
     }
     if (!r.keepOld(entry.intent().asides)) {
         r.undo();
-        host.attach(db, kind);
+        attachOld(host, entry, db, kind);
         Module1::box(kMsgStartOver, mb::Exclamation, kTitleConfirm);
         return false;
     }
@@ -184,8 +215,9 @@ bool joinAndExtract(ArchiveHost& host, const QString& firstPiece, const QString&
 }
 
 // Copies the new database files in (old ones kept aside by `r`) and
-// attaches: true when installed. On failure everything is put back (and the
-// old database attached again) after the message.
+// attaches: true when installed (an old database set aside on its server is
+// dropped then). On failure everything is put back (and the old database
+// attached again) after the message.
 bool install(ArchiveHost& host, projects::JournalEntry& entry, Replacement& r, const QStringList& files, const QString& db,
              const QString& kind)
 {
@@ -196,18 +228,23 @@ bool install(ArchiveHost& host, projects::JournalEntry& entry, Replacement& r, c
     } catch (const platform::Error& e) {
         const bool hadOld = r.hadOld();
         r.undo();
-        if (hadOld && host.attach(db, kind))
+        if (hadOld && attachOld(host, entry, db, kind))
             Module1::box(kMsgBadDatabase, mb::Exclamation, kTitleConfirm);
         else
             Module1::programErrorBox(e);
         return false;
     }
-    if (!host.attach(db, kind))
+    if (!host.attach(db, kind)) {
+        if (const QString& aside = entry.intent().asideDatabase; !aside.isEmpty()) {
+            projects::JournalCheckpoint(projects::kOpRead);
+            host.dropAside(aside);
+        }
         return true;
+    }
     const bool hadOld = r.hadOld();
     r.undo();
     // With the old files back and attached, what was there is intact.
-    if (hadOld && !host.attach(db, kind))
+    if (hadOld && !attachOld(host, entry, db, kind))
         Module1::box(kMsgStartOver, mb::Exclamation, kTitleConfirm);
     else
         Module1::box(kMsgBadDatabase, mb::Exclamation, kTitleConfirm);
@@ -482,7 +519,7 @@ ReadResult readArchive(ArchiveHost& host, const QString& firstPiece)
     try {
         projects::FileIntent intent = readIntent(s, db, kind->folderKind, dest + mdf, work, master);
         if (!existing.isEmpty())
-            intent.asides = r.plan(db);
+            setAsideIn(host, intent, r);
         entry = projects::BeginFileOperation(s, intent);
     } catch (const platform::Error&) {
         Module1::box(kMsgStartOver, mb::Exclamation, kTitleConfirm);
@@ -571,7 +608,7 @@ Outcome readProject(ArchiveHost& host, const QString& firstPiece)
     try {
         projects::FileIntent intent = readIntent(s, db, kKindProject, folder + mdf, work, name);
         if (!existing.isEmpty())
-            intent.asides = r.plan(db);
+            setAsideIn(host, intent, r);
         intent.registers = true;
         intent.kanriNo = v.managementNumber;
         intent.biko = v.remarks;

@@ -14,7 +14,10 @@
 // from an archive must be sound names. An existing project, master or
 // drawing folder that is replaced is kept aside until the new one is in
 // place and attached; when any later step fails it is put back and attached
-// again, so a failed read leaves what was there intact and openable.
+// again, so a failed read leaves what was there intact and openable. On
+// PostgreSQL a database that is replaced is set aside on its server under
+// an aside name (ArchiveHost::setAside) rather than copied into its data
+// file, and dropped once the new one is attached.
 //
 // The runs show the system's messages themselves (through platform::Messages)
 // and use the archives::ArchiveHost handed to them for the state, attach,

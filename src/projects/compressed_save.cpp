@@ -8,6 +8,7 @@
 #include "common/code_text.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
+#include "platform/log.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "projects/lha_service.h"
@@ -159,6 +160,47 @@ bool FileLayerHost::detach(const QString& database, const QString& kind)
 bool FileLayerHost::attach(const QString& database, const QString& kind)
 {
     return projects::DB_Attach(state_, database, kind);
+}
+
+bool FileLayerHost::setsAsideOnServer(const QString& database)
+{
+    try {
+        return projects::SetsAsideOnServer(state_, database);
+    } catch (const platform::Error&) {
+        return false;
+    }
+}
+
+bool FileLayerHost::setAside(const QString& database, const QString& aside, const QString& kind)
+{
+    try {
+        const std::optional<QString> recorded = projects::attachedFile(state_, database);
+        projects::SetAsideOnServer(state_, database, aside, recorded ? *recorded : projects::dataFileOf(state_, database, kind), kind);
+        return false;
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, platform::mb::Critical, QStringLiteral("detach_Proc"));
+        return true;
+    }
+}
+
+bool FileLayerHost::takeBack(const QString& database, const QString& aside)
+{
+    try {
+        projects::TakeBackAside(state_, database, aside);
+        return false;
+    } catch (const platform::Error&) {
+        return true;
+    }
+}
+
+void FileLayerHost::dropAside(const QString& aside)
+{
+    try {
+        projects::DropAside(state_, aside);
+    } catch (const platform::Error& e) {
+        // The replacement stands; what is left aside is only a leftover.
+        platform::log::error(QStringLiteral("退避したデータベース '%1' を削除できません。%2").arg(aside, e.description()));
+    }
 }
 
 QString FileLayerHost::findProject(const QString& database)

@@ -71,6 +71,19 @@ public:
     // true for failure (the system's convention).
     virtual bool detach(const QString& database, const QString& kind) = 0;
     virtual bool attach(const QString& database, const QString& kind) = 0;
+    // A database replaced by a read is set aside on its server rather than
+    // detached, where its backend allows (projects/project_files.h): true
+    // when it is. Then setAside takes the place of the detach, takeBack
+    // undoes it before the old database is attached again, and dropAside
+    // ends it once the replacement is attached; setAside and takeBack answer
+    // true for failure. None of it by default.
+    virtual bool setsAsideOnServer(const QString& database) { return (void)database, false; }
+    virtual bool setAside(const QString& database, const QString& aside, const QString& kind)
+    {
+        return (void)database, (void)aside, (void)kind, true;
+    }
+    virtual bool takeBack(const QString& database, const QString& aside) { return (void)database, (void)aside, true; }
+    virtual void dropAside(const QString& aside) { (void)aside; }
     // The folder (relative to the share root, backslash-separated as stored, "…\") of a
     // project database file of that name anywhere in the project tree;
     // empty when there is none.
@@ -96,6 +109,10 @@ public:
     QWidget* owner() override { return owner_; }
     bool detach(const QString& database, const QString& kind) override;
     bool attach(const QString& database, const QString& kind) override;
+    bool setsAsideOnServer(const QString& database) override;
+    bool setAside(const QString& database, const QString& aside, const QString& kind) override;
+    bool takeBack(const QString& database, const QString& aside) override;
+    void dropAside(const QString& aside) override;
     QString findProject(const QString& database) override;
     void registerProject(const QString& projectName, const QString& folder, const RegisterValues& values) override;
     void showProgress(const QString& caption, const QString& line1, const QString& line2) override;

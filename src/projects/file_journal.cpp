@@ -63,6 +63,7 @@ QByteArray encode(const FileIntent& r)
         {QStringLiteral("sourceFolder"), r.sourceFolder},
         {QStringLiteral("work"), r.work},
         {QStringLiteral("asides"), asides},
+        {QStringLiteral("asideDatabase"), r.asideDatabase},
         {QStringLiteral("registers"), r.registers},
         {QStringLiteral("date"), r.date.isValid() ? r.date.toString(Qt::ISODate) : QString()},
         {QStringLiteral("kanriNo"), optionalText(r.kanriNo)},
@@ -100,6 +101,7 @@ std::optional<FileIntent> decode(const QByteArray& bytes)
         if (pair.size() == 2)
             r.asides.append({pair[0].toString(), pair[1].toString()});
     }
+    r.asideDatabase = text("asideDatabase"); // records written before it have none
     r.registers = o.value(QStringLiteral("registers")).toBool();
     r.date = QDate::fromString(text("date"), Qt::ISODate);
     r.kanriNo = optional("kanriNo");
@@ -245,12 +247,18 @@ bool recover(AppState& s, const FileIntent& r)
                 if (r.registers)
                     WriteRegisterRow(c, r);
             });
+            if (!r.asideDatabase.isEmpty())
+                DropAside(s, r.asideDatabase);
             for (const auto& a : r.asides)
                 removeDatabaseFiles(a.second);
             removeWork(r);
             return false;
         }
         putBackAsides(r);
+        // The old database set aside on the server takes its name again (a
+        // replacement under it goes), then is recorded from its stub put back.
+        if (!r.asideDatabase.isEmpty())
+            TakeBackAside(s, r.database, r.asideDatabase);
         for (const auto& a : r.asides)
             attachIfThere(s, r.database, a.first, r.kind);
         removeWork(r);
@@ -428,6 +436,8 @@ void JournalEntry::end()
     QFile::remove(path_);
     path_.clear();
 }
+
+void JournalEntry::leave() { path_.clear(); }
 
 JournalEntry BeginFileOperation(const AppState& s, FileIntent intent)
 {

@@ -56,6 +56,10 @@ struct FileIntent {
     QString work;         // the operation's work file or work folder
     // Files set aside, each with the place it came from.
     QList<std::pair<QString, QString>> asides; // {original, aside}
+    // PostgreSQL: the name the database replaced is set aside under on the
+    // server (projects/project_files.h) while its replacement is attached;
+    // empty when it is detached into its data file instead.
+    QString asideDatabase;
     // The register row the operation writes (projects).
     bool registers = false;
     QDate date;
@@ -98,6 +102,9 @@ public:
     void reach(int phase);
     // Removes the record now.
     void end();
+    // Lets go of the record without removing it: a failure that could not be
+    // undone in the process is left to the next start's recovery.
+    void leave();
 
 private:
     QString path_;

@@ -325,6 +325,49 @@ bool DB_Detach(AppState& s, const QString& database, const QString& kind)
     }
 }
 
+bool SetsAsideOnServer(AppState& s, const QString& database)
+{
+    return mdlChgSQL::ConnSettings(s, database).backend == Backend::Postgres;
+}
+
+QString AsideDatabaseName(const QString& database, const QString& work)
+{
+    return database + QLatin1Char('~') + QFileInfo(QDir::cleanPath(work)).fileName();
+}
+
+void SetAsideOnServer(AppState& s, const QString& database, const QString& aside, const QString& file, const QString& kind)
+{
+    requireSystem(s);
+    DB_KillSleeping(s, database);
+    SettleDatabase(s, database, file, kind);
+    const ConnectionSettings cs = settingsFor(s, database, file);
+    if (platform::db::databaseExists(cs)) {
+        platform::db::renameDatabase(cs, settingsFor(s, aside, file));
+        JournalCheckpoint(kOpDetach);
+    }
+    removeRecord(s, database);
+}
+
+void TakeBackAside(AppState& s, const QString& database, const QString& aside)
+{
+    const ConnectionSettings as = settingsFor(s, aside, {});
+    if (!platform::db::databaseExists(as))
+        return;
+    const ConnectionSettings cs = settingsFor(s, database, {});
+    if (platform::db::databaseExists(cs)) {
+        platform::db::dropDatabase(cs);
+        JournalCheckpoint(kOpAttach);
+    }
+    platform::db::renameDatabase(as, cs);
+}
+
+void DropAside(AppState& s, const QString& aside)
+{
+    const ConnectionSettings as = settingsFor(s, aside, {});
+    if (platform::db::databaseExists(as))
+        platform::db::dropDatabase(as);
+}
+
 void DB_KillSleeping(AppState& s, const QString& database)
 {
     using modDBCommon::Shared;

@@ -99,6 +99,36 @@ bool AttachFile(app::AppState& s, const QString& database, const QString& file, 
 // Detaches `database`, whose data file is `file`, when it is attached.
 void DetachFile(app::AppState& s, const QString& database, const QString& file, const QString& kind);
 
+// ---- a database set aside on its server while a replacement is attached ----
+//
+// On PostgreSQL an operation that replaces an attached database (an archive
+// read over it) sets the old one aside on the server rather than copying it
+// into its data file: its name goes to an aside name (its schema stays
+// whole), its record of `ｱﾀｯﾁDB` goes, and its data file, the stub, is moved
+// aside by the caller. When the replacement stands, the aside database is
+// dropped; on a failure the replacement goes and the aside one takes its
+// name again (the caller then attaches it from its stub put back). While it
+// is aside the database is not listed under its name: other sessions find
+// it absent, then the replacement. Each step is idempotent and throws
+// platform::Error.
+
+// Whether `database` is set aside on its server rather than detached.
+bool SetsAsideOnServer(app::AppState& s, const QString& database);
+// The aside name of `database` for an operation whose work folder is `work`
+// (unique to the operation).
+QString AsideDatabaseName(const QString& database, const QString& work);
+// Sets `database`, attached from `file`, aside under `aside`: this
+// program's shared connections to it closed, its server name given to
+// `aside`, its record removed. A database not attached has nothing to set
+// aside (its data file holds it).
+void SetAsideOnServer(app::AppState& s, const QString& database, const QString& aside, const QString& file, const QString& kind);
+// Undoes SetAsideOnServer: while `aside` exists, whatever stands under the
+// name `database` (a replacement half made or whole) is dropped and `aside`
+// takes the name again. Nothing when `aside` is gone.
+void TakeBackAside(app::AppState& s, const QString& database, const QString& aside);
+// Drops the aside database when it is there.
+void DropAside(app::AppState& s, const QString& aside);
+
 // Closes this program's shared connections to `database` (the project, a
 // master): the idle connections that would keep its file open.
 void DB_KillSleeping(app::AppState& s, const QString& database);

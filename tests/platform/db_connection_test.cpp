@@ -38,6 +38,43 @@ TEST_P(DbConnection, OpeningAMissingDatabaseFailsAndCreatesNothing)
     }
 }
 
+// A database renamed on its server (how a replaced project is set aside
+// while its replacement is attached): its rows, and a session open on it,
+// go with it under the new name; the old name is free, and a rename onto a
+// name in use or of a name not there is refused. SQLite names databases by
+// their files and refuses.
+TEST_P(DbConnection, ARenamedDatabaseKeepsItsRowsAndOpenSessionsUnderTheNewName)
+{
+    auto c = newDatabase(QStringLiteral("ren_a"));
+    fillItems(*c, 3);
+    const ConnectionSettings from = settingsFor(QStringLiteral("ren_a"));
+    const ConnectionSettings to = settingsFor(QStringLiteral("ren_a~aside"));
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM 品目");
+    if (backend() == Backend::Sqlite) {
+        EXPECT_EQ(errorNumberOf([&] { renameDatabase(from, to); }), err::OperationNotAllowed);
+        EXPECT_TRUE(databaseExists(from));
+        EXPECT_EQ(c->scalar(count).toInt(), 3);
+        return;
+    }
+    newDatabase(QStringLiteral("ren_b"));
+    EXPECT_EQ(errorNumberOf([&] { renameDatabase(from, settingsFor(QStringLiteral("ren_b"))); }), err::ErrorsInCommand);
+    renameDatabase(from, to);
+    EXPECT_FALSE(databaseExists(from));
+    EXPECT_TRUE(databaseExists(to));
+    EXPECT_EQ(errorNumberOf([&] { Connection::open(from); }), err::CannotOpen);
+    EXPECT_EQ(errorNumberOf([&] { renameDatabase(from, settingsFor(QStringLiteral("ren_c"))); }), err::ErrorsInCommand);
+    // The session open before goes on with its rows.
+    c->execute(QStringLiteral("DELETE FROM 品目 WHERE ID = 1"));
+    auto aside = Connection::open(to);
+    EXPECT_EQ(aside->scalar(count).toInt(), 2);
+    c.reset();
+    aside.reset();
+    // Back under its own name, whole.
+    renameDatabase(to, from);
+    EXPECT_FALSE(databaseExists(to));
+    EXPECT_EQ(Connection::open(from)->scalar(count).toInt(), 2);
+}
+
 TEST_P(DbConnection, AFileThatIsNotADatabaseIsRefusedWithAClearMessage)
 {
     if (backend() != Backend::Sqlite) {

@@ -1,7 +1,9 @@
 // Project archives through the real file layer (attach, detach, the
 // project-tree search and the register): a save and read on one backend
-// replaces the project that is there, and an archive written on one backend
-// reads back on the other with every row as it was.
+// replaces the project that is there (seen by another session, at every
+// step, as it was, absent or as read; a failed attach puts it back), and an
+// archive written on one backend reads back on the other with every row as
+// it was.
 #include "app/appstate.h"
 #include "app/schema/databases.h"
 #include "app/schema/system_tables.h"
@@ -10,11 +12,13 @@
 #include "platform/test_data_root.h"
 #include "projects/compressed_read.h"
 #include "projects/compressed_save.h"
+#include "projects/file_journal.h"
 #include "projects/project_files.h"
 #include "support/dbtest.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace archive_backends_test {
@@ -119,6 +123,12 @@ struct Site {
                       Value(QStringLiteral("一行目\r\n二行目"))});
     }
 
+    // The databases of the site on the server under an aside name (none on SQLite).
+    QStringList asides()
+    {
+        return backend == Backend::Postgres ? testsupport::serverDatabaseNames(*sys, prefix, QStringLiteral("~")) : QStringList();
+    }
+
     // Every row of the project as text, table by table; empty when it cannot be opened.
     QStringList rows()
     {
@@ -191,6 +201,28 @@ protected:
     std::unique_ptr<archives::FileLayerHost> host;
 };
 
+// The program's host whose next `failAttaches` attaches fail without a try.
+class FailingAttachHost : public archives::FileLayerHost {
+public:
+    using FileLayerHost::FileLayerHost;
+    bool attach(const QString& database, const QString& kind) override
+    {
+        if (failAttaches > 0) {
+            --failAttaches;
+            return true;
+        }
+        return FileLayerHost::attach(database, kind);
+    }
+    int failAttaches = 0;
+};
+
+// What runs at every step of the file journal while it is set.
+std::function<void()>& atEveryStep()
+{
+    static std::function<void()> f;
+    return f;
+}
+
 } // namespace
 
 // Saved, changed, and read back over itself: the saved rows return, the
@@ -216,6 +248,54 @@ TEST_P(ArchiveBackends, ReadBackReplacesTheProjectThatIsThere)
     EXPECT_TRUE(projects::attachedFile(a->st, kDb).has_value());
     EXPECT_EQ(a->registerRow(), (QStringList{QStringLiteral("TEV8SVQZ\\QZ\\DATA\\u1\\"), QStringLiteral("12-3"),
                                               QStringLiteral("255"), QStringLiteral("一行目\r\n二行目")}));
+    EXPECT_TRUE(QDir(a->share + QStringLiteral("/TEV8SVQZ/QZ/TEMP")).isEmpty());
+}
+
+// Read over the project that is there: another session opening it at any
+// step finds it as it was, absent, or as read, never part of either; the
+// read leaves nothing aside on the server. A read whose attach fails puts
+// the project back as it was, attached, with nothing aside.
+TEST_P(ArchiveBackends, AReadOverTheProjectIsSeenOldAbsentOrNewAndAFailedOnePutsItBack)
+{
+    auto a = site(backend(), QStringLiteral("a"));
+    a->makeProject();
+    const QStringList saved = a->rows();
+    const QString usb = tempPath() + QStringLiteral("/usb/");
+    QDir().mkpath(usb);
+    ASSERT_EQ(save(*a, usb), archives::Outcome::Saved) << texts().toStdString();
+    a->st.openDatabase(kDb)->execute(QStringLiteral("UPDATE O_共通概要A11 SET 工事名称 = '変更後'"));
+    const QStringList changed = a->rows();
+    ASSERT_NE(changed, saved);
+
+    FailingAttachHost failing(a->st);
+    failing.failAttaches = 1;
+    msgs->clear();
+    msgs->answer(mb::Yes);
+    EXPECT_EQ(archives::readProject(failing, usb + kDb + QStringLiteral(".001")), archives::Outcome::Failed);
+    EXPECT_EQ(a->rows(), changed);
+    EXPECT_TRUE(projects::attachedFile(a->st, kDb).has_value());
+    EXPECT_TRUE(a->asides().isEmpty()) << a->asides().join(QLatin1Char(' ')).toStdString();
+
+    int steps = 0;
+    QStringList seen;
+    atEveryStep() = [&] {
+        ++steps;
+        const QStringList now = a->rows();
+        if (now != changed && now != saved && !now.isEmpty())
+            seen << now.join(QLatin1Char(' '));
+    };
+    projects::SetStepHook([](const QString&, int) { atEveryStep()(); });
+    msgs->clear();
+    msgs->answer(mb::Yes);
+    const auto outcome = archives::readProject(failing, usb + kDb + QStringLiteral(".001"));
+    projects::SetStepHook(nullptr);
+    atEveryStep() = nullptr;
+    ASSERT_EQ(outcome, archives::Outcome::Saved) << texts().toStdString();
+    EXPECT_GT(steps, 3);
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(a->rows(), saved);
+    EXPECT_TRUE(projects::attachedFile(a->st, kDb).has_value());
+    EXPECT_TRUE(a->asides().isEmpty()) << a->asides().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(QDir(a->share + QStringLiteral("/TEV8SVQZ/QZ/TEMP")).isEmpty());
 }
 

@@ -3,8 +3,8 @@
 // next start's recovery runs here. After each kill the project list shows
 // each project once with a file that opens and passes the integrity check,
 // the share is wholly as before or wholly as after the operation, nothing
-// of the operation is left in the share or the data root, and the recovery
-// was shown once.
+// of the operation is left in the share, the data root or on the server
+// (no database under an aside name), and the recovery was shown once.
 #include "kill/kill_site.h"
 
 #include "platform/messages.h"
@@ -129,6 +129,11 @@ protected:
                     << "a schema without its record or a record without its schema: " << n;
             }
         }
+        // No database set aside on the server by an operation is left there.
+        if (backend() == Backend::Postgres) {
+            const QStringList left = asideDatabases();
+            EXPECT_TRUE(left.isEmpty()) << "set aside and left: " << left.join(QLatin1Char(' ')).toStdString();
+        }
         // Nothing of ours is left behind.
         for (const QString& root : {site_->share + QStringLiteral("/TEV8SVQZ"), platform::paths::workstationPath(QStringLiteral("QZ/TEMP"))}) {
             QDirIterator w(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -139,6 +144,10 @@ protected:
             }
         }
     }
+
+    // The server's databases of this site under an aside name (a '~' in it:
+    // no name of the system has one), whether listed in `ｱﾀｯﾁDB` or not.
+    QStringList asideDatabases() { return testsupport::serverDatabaseNames(*site_->sys, site_->prefix, QStringLiteral("~")); }
 
     // Runs `op` killed at each step in turn, from a fresh share made by
     // `setup` each time; after each kill the recovery and the checks. The

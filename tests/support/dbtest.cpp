@@ -198,6 +198,17 @@ ConnectionSettings settingsForDatabase(Backend backend, const QString& dirPath, 
     return s;
 }
 
+QStringList serverDatabaseNames(Connection& c, const QString& prefix, const QString& part)
+{
+    auto st = c.driver().prepare(QStringLiteral("SELECT display_name FROM public.tev_databases ORDER BY display_name"));
+    st->execute();
+    QStringList out;
+    while (st->next())
+        if (const QString n = st->value(0).toText(); n.startsWith(prefix) && n.contains(part))
+            out << n;
+    return out;
+}
+
 bool DbTest::setUpMadeOnce(const QString& fixture, const std::function<void()>& make)
 {
     FixtureSnapshot snapshot(fixture, backend());

@@ -77,6 +77,10 @@ private:
 // gives, for another process that shares the test's databases.
 platform::db::ConnectionSettings settingsForDatabase(Backend backend, const QString& dirPath, const QString& prefix,
                                                      const QString& name);
+// PostgreSQL: the names of the server's databases that start with `prefix`
+// and hold `part`, read from the name table over `c` (a connection to any
+// database of the server).
+QStringList serverDatabaseNames(platform::db::Connection& c, const QString& prefix, const QString& part);
 
 std::string backendName(const ::testing::TestParamInfo<Backend>& info);
 // libpq connection text of the test server as the program was started

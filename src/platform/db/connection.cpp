@@ -1034,6 +1034,13 @@ bool databaseExists(const ConnectionSettings& s)
     return s.backend == Backend::Sqlite ? sqliteDatabaseExists(s) : pgDatabaseExists(s);
 }
 
+void renameDatabase(const ConnectionSettings& from, const ConnectionSettings& to)
+{
+    if (from.backend != Backend::Postgres || to.backend != Backend::Postgres)
+        throw Error(err::OperationNotAllowed, QStringLiteral("データベース '%1' の名前はサーバー上で変更できません。").arg(from.database));
+    pgRenameDatabase(from, to.database);
+}
+
 void closeIdleServerConnections() { pgCloseIdleConnections(); }
 
 void registerProcedure(const QString& name, ProcedureFn fn)

@@ -356,6 +356,12 @@ private:
 void createDatabase(const ConnectionSettings& s);
 void dropDatabase(const ConnectionSettings& s);
 bool databaseExists(const ConnectionSettings& s);
+// PostgreSQL: gives the database of `from` the name of `to` (the same
+// server), in one step under the lock of the name table; its schema and
+// all it holds stay as they are, and sessions open on it go on working on
+// it. Refused when `from` does not exist or `to` does, and on SQLite, whose
+// databases are named by their files. Throws Error.
+void renameDatabase(const ConnectionSettings& from, const ConnectionSettings& to);
 // Closes the server connections kept idle for reuse (closed connections of a
 // PostgreSQL server go back to a small pool of the process): before a step
 // that needs a server database without sessions, such as renaming it.

@@ -3880,6 +3880,35 @@ void pgDropDatabase(const ConnectionSettings& settings)
     }
 }
 
+void pgRenameDatabase(const ConnectionSettings& from, const QString& to)
+{
+    if (to.trimmed().isEmpty())
+        throw Error(err::ErrorsInCommand, QStringLiteral("データベース名がありません。"), kSource);
+    auto s = serverSession(from);
+    s->simple("BEGIN");
+    try {
+        PQclear(s->run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey)));
+        if (!schemaOf(*s, to).isNull())
+            throw Error(ErrorInfo{err::ErrorsInCommand,
+                                  QStringLiteral("データベース '%1' は既に存在します。別のデータベース名を指定してください。").arg(to),
+                                  kSource, QStringLiteral("42P04"), packSqlState(QStringLiteral("42P04"))});
+        // Only the name row changes: the schema keeps its name, so what it
+        // holds (functions made with their search path among them) and the
+        // sessions open on it stay as they are.
+        const QString schema = firstValue(s->run(QStringLiteral("UPDATE public.tev_databases SET name = $1, display_name = $2 "
+                                                                "WHERE name = $3 RETURNING schema_name"),
+                                                 {textfold::identifierFold(to), to, textfold::identifierFold(from.database)}, true));
+        if (schema.isNull())
+            throw Error(ErrorInfo{err::ErrorsInCommand,
+                                  QStringLiteral("データベース '%1' は存在しないため、名前を変更できません。").arg(from.database),
+                                  kSource, QStringLiteral("3D000"), packSqlState(QStringLiteral("3D000"))});
+        s->simple("COMMIT");
+    } catch (...) {
+        PQclear(PQexec(s->conn, "ROLLBACK"));
+        throw;
+    }
+}
+
 void pgCloseIdleConnections()
 {
     if (auto pool = SessionPool::instance())

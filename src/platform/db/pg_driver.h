@@ -11,6 +11,7 @@ std::unique_ptr<Driver> makePgDriver(const ConnectionSettings& settings);
 void pgCreateDatabase(const ConnectionSettings& settings);
 void pgDropDatabase(const ConnectionSettings& settings);
 bool pgDatabaseExists(const ConnectionSettings& settings);
+void pgRenameDatabase(const ConnectionSettings& from, const QString& to);
 void pgCloseIdleConnections();
 // The text that makes the tables of `def` (with their notes, keys and
 // indexes) in the schema `schema`, as createTables sends it in one round
