@@ -954,6 +954,41 @@ TEST_P(OlderFittingsTest, ARenamedFittingsFirstRowTakesTheNewSymbol)
     closeWindow(w);
 }
 
+// A fitting renamed and saved by the store again and again: its first
+// surroundings row follows each new symbol and keeps it through a save
+// that does not rename; once that row is deleted the row now first, blank,
+// stays blank through a rename; a first row whose stored symbol differs
+// from the one read before takes the fitting's at the next save after the
+// fitting is read again.
+TEST_P(OlderFittingsTest, EachSaveOfARenamedFittingLeavesItsFirstRowTheSymbol)
+{
+    storeEditorFitting();
+    OlderStore store(*db_, QStringLiteral("tanaka"), defaults_, 0, {});
+    const auto itemSymbols = [this] { return rows(QStringLiteral("SELECT キー２, COALESCE(建具記号, '<null>') FROM O_建具拾２ ORDER BY キー２")); };
+    Fitting f = store.load(1);
+    ASSERT_EQ(f.rows.size(), 2u);
+    for (const char* symbol : {"SD7", "SD7", "SD6"}) {
+        SCOPED_TRACE(symbol);
+        f.symbol = QString::fromUtf8(symbol);
+        ASSERT_EQ(store.save(f), QString());
+        EXPECT_EQ(itemSymbols(), (QStringList{QStringLiteral("1|") + f.symbol, "2|"}));
+    }
+    // (read again: the row as stored is what the next save compares with)
+    db_->execute(QStringLiteral("UPDATE O_建具拾２ SET 建具記号 = 'XX1' WHERE キー１ = 1 AND キー２ = 1"));
+    f = store.load(1);
+    f.symbol = QStringLiteral("SD6");
+    ASSERT_EQ(store.save(f), QString());
+    EXPECT_EQ(itemSymbols(), (QStringList{"1|SD6", "2|"}));
+    f.deleted = {f.rows.front().key2};
+    f.rows.erase(f.rows.begin());
+    for (const char* symbol : {"SD5", "SD4"}) {
+        SCOPED_TRACE(symbol);
+        f.symbol = QString::fromUtf8(symbol);
+        ASSERT_EQ(store.save(f), QString());
+        EXPECT_EQ(itemSymbols(), QStringList{"2|"});
+    }
+}
+
 // 編集: 行挿入(ｺﾋﾟｰ) works under the mode's own "54" (no box naming the
 // user's login), stores the list as typed first so a typed cell survives
 // the list read again, puts the copy above the current row and keeps "54"

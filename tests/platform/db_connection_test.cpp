@@ -758,34 +758,50 @@ TEST_P(DbConnection, BulkInsertAddsEveryRowInTheCallersTransaction)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 0);
 }
 
-// Every kind of value a bulk insert writes is stored as a bound insert
-// stores it: texts with the characters a copy escapes, beside non-ASCII and
-// characters outside the BMP, empty and Null; reals at the edges of their
-// digits; whole reals and big integers into integer columns; money and
-// dates.
-TEST_P(DbConnection, BulkInsertStoresWhatABoundInsertStores)
+// 値表 (ID and one column of each kind a bulk insert writes) and rows of
+// every kind of value: texts with the characters a copy escapes, beside
+// non-ASCII and characters outside the BMP, empty and Null; reals at the
+// edges of their digits; whole reals and big integers into integer
+// columns; money and dates.
+struct ValueTable {
+    TableDef table;
+    QStringList names;
+    std::vector<std::vector<Value>> rows;
+};
+
+ValueTable valueTable()
 {
-    auto c = newDatabase();
-    TableDef t;
-    t.name = QStringLiteral("値表");
-    t.columns = {col(QStringLiteral("ID"), SqlType::Int, 0, false), col(QStringLiteral("文"), SqlType::VarChar, 60),
-                 col(QStringLiteral("実"), SqlType::Float), col(QStringLiteral("整"), SqlType::Int),
-                 col(QStringLiteral("大"), SqlType::BigInt), col(QStringLiteral("金"), SqlType::Money),
-                 col(QStringLiteral("日"), SqlType::DateTime)};
-    c->createTable(t);
+    ValueTable v;
+    v.table.name = QStringLiteral("値表");
+    v.table.columns = {col(QStringLiteral("ID"), SqlType::Int, 0, false), col(QStringLiteral("文"), SqlType::VarChar, 60),
+                       col(QStringLiteral("実"), SqlType::Float), col(QStringLiteral("整"), SqlType::Int),
+                       col(QStringLiteral("大"), SqlType::BigInt), col(QStringLiteral("金"), SqlType::Money),
+                       col(QStringLiteral("日"), SqlType::DateTime)};
     const std::vector<Value> texts = {QStringLiteral("tab\there\\back"), QStringLiteral("改行\n復帰\r\n終"),
                                       QStringLiteral("日本語\tと\\と"), QStringLiteral("𠮷野家ｶﾅ～"), QStringLiteral(""),
                                       Value::null(), QStringLiteral("\\N"), QStringLiteral("\\."), QStringLiteral("plain ascii")};
     const std::vector<Value> reals = {0.1, -2.5, 1e-300, 1.7976931348623157e308, 123456.789, 1e16, 1e17, 2.0 / 3.0, -0.0};
     const std::vector<Value> ints = {3.0, 100000.0, 0, -1, 2147483647, 1e9, Value::null(), 7, -100000.0};
     const std::vector<Value> bigs = {9007199254740993LL, -9223372036854775807LL, 1e15, 0, 42, Value::null(), 1LL << 40, -5, 10};
-    const QStringList names = {QStringLiteral("ID"), QStringLiteral("文"), QStringLiteral("実"), QStringLiteral("整"),
-                               QStringLiteral("大"), QStringLiteral("金"), QStringLiteral("日")};
-    std::vector<std::vector<Value>> rows;
+    for (const ColumnDef& c : v.table.columns)
+        v.names << c.name;
     for (size_t i = 0; i < texts.size(); ++i)
-        rows.push_back({static_cast<int>(i), texts[i], reals[i], ints[i], bigs[i],
-                        Currency::fromScaled(static_cast<long long>(i) * 98765 - 3),
-                        QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, static_cast<int>(i)))});
+        v.rows.push_back({static_cast<int>(i), texts[i], reals[i], ints[i], bigs[i],
+                          Currency::fromScaled(static_cast<long long>(i) * 98765 - 3),
+                          QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, static_cast<int>(i)))});
+    return v;
+}
+
+// Every kind of value a bulk insert writes is stored as a bound insert
+// stores it.
+TEST_P(DbConnection, BulkInsertStoresWhatABoundInsertStores)
+{
+    auto c = newDatabase();
+    const ValueTable v = valueTable();
+    const TableDef& t = v.table;
+    const QStringList& names = v.names;
+    const std::vector<std::vector<Value>>& rows = v.rows;
+    c->createTable(t);
     c->bulkInsert(t.name, names, rows);
     for (std::vector<Value> row : rows) {
         row[0] = row[0].toInt() + 100;
@@ -818,6 +834,84 @@ TEST_P(DbConnection, BulkInsertStoresWhatABoundInsertStores)
         }
     }
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT 大 FROM 値表 WHERE ID = 0")), Value(9007199254740993LL));
+}
+
+// A bulk insert of a few rows and one of many store the same: every row
+// of the value table written in calls of one, two, three, five and all
+// nine rows (on PostgreSQL one or two rows go as one INSERT of bound
+// values, more by COPY), every column compared with the rows written at
+// once, a text of a null string among them; on PostgreSQL a row of the
+// wrong width refuses a call of two rows as it does one of nine. Counter
+// values written either way move the counter past them, also after the
+// table was made again with a counter it had not had.
+TEST_P(DbConnection, BulkInsertOfFewRowsStoresWhatOneOfManyStores)
+{
+    auto c = newDatabase();
+    ValueTable v = valueTable();
+    v.rows[2][1] = Value(QString()); // a null string of a text value
+    c->createTable(v.table);
+    const auto stored = [&](int from) {
+        return c->query(QStringLiteral("SELECT 文, 実, 整, 大, 金, 日 FROM 値表 WHERE ID >= ? AND ID < ? ORDER BY ID"), {from, from + 100})
+            ->getRows();
+    };
+    const auto writeFrom = [&](int from, size_t perCall) {
+        for (size_t at = 0; at < v.rows.size(); at += perCall) {
+            std::vector<std::vector<Value>> part;
+            for (size_t i = at; i < std::min(at + perCall, v.rows.size()); ++i) {
+                part.push_back(v.rows[i]);
+                part.back()[0] = from + static_cast<int>(i);
+            }
+            c->bulkInsert(v.table.name, v.names, part);
+        }
+    };
+    writeFrom(0, v.rows.size());
+    const auto atOnce = stored(0);
+    ASSERT_EQ(atOnce.rowCount, static_cast<int>(v.rows.size()));
+    for (const size_t perCall : {1, 2, 3, 5}) {
+        SCOPED_TRACE(perCall);
+        const int from = static_cast<int>(perCall) * 100;
+        writeFrom(from, perCall);
+        const auto part = stored(from);
+        ASSERT_EQ(part.rowCount, atOnce.rowCount);
+        for (int r = 0; r < atOnce.rowCount; ++r)
+            for (int f = 0; f < 6; ++f)
+                EXPECT_EQ(part.at(f, r), atOnce.at(f, r)) << r << "," << f;
+    }
+    // (SQLite's prepared insert takes the values it has columns for.)
+    if (backend() == Backend::Postgres) {
+        for (const size_t n : {2, 9}) {
+            SCOPED_TRACE(n);
+            std::vector<std::vector<Value>> rows(n, std::vector<Value>{1000, QStringLiteral("a")});
+            rows.back().push_back(Value(1.5));
+            EXPECT_EQ(errorNumberOf([&] { c->bulkInsert(v.table.name, {QStringLiteral("ID"), QStringLiteral("文")}, rows); }),
+                      err::ErrorsInCommand);
+        }
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 値表 WHERE ID >= 1000")).toInt(), 0);
+    }
+
+    TableDef counted;
+    counted.name = QStringLiteral("行");
+    counted.columns = {col(QStringLiteral("SEQ"), SqlType::Int, 0, false), col(QStringLiteral("名称"), SqlType::VarChar, 10)};
+    c->createTable(counted);
+    c->bulkInsert(counted.name, {QStringLiteral("SEQ"), QStringLiteral("名称")}, std::vector<std::vector<Value>>{{1, QStringLiteral("前")}});
+    c->dropTable(counted.name);
+    counted.columns[0].identity = true;
+    counted.primaryKey = IndexDef{QStringLiteral("PK_行"), {QStringLiteral("SEQ")}, true, {}};
+    c->createTable(counted);
+    const auto next = [&](const QString& name) {
+        c->execute(QStringLiteral("INSERT INTO 行 (名称) VALUES (?)"), {name});
+        return c->scalar(QStringLiteral("SELECT SEQ FROM 行 WHERE 名称 = ?"), {name}).toInt();
+    };
+    c->bulkInsert(counted.name, {QStringLiteral("SEQ"), QStringLiteral("名称")},
+                  std::vector<std::vector<Value>>{{5, QStringLiteral("五")}, {7, QStringLiteral("七")}});
+    EXPECT_EQ(next(QStringLiteral("次1")), 8);
+    std::vector<std::vector<Value>> many;
+    for (int i = 20; i < 30; ++i)
+        many.push_back({i, QStringLiteral("多%1").arg(i)});
+    c->bulkInsert(counted.name, {QStringLiteral("SEQ"), QStringLiteral("名称")}, many);
+    EXPECT_EQ(next(QStringLiteral("次2")), 30);
+    c->bulkInsert(counted.name, {QStringLiteral("SEQ"), QStringLiteral("名称")}, std::vector<std::vector<Value>>{{40, QStringLiteral("四十")}});
+    EXPECT_EQ(next(QStringLiteral("次3")), 41);
 }
 
 // Rows written again under new keys: the overlay's values replace the

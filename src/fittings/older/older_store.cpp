@@ -77,7 +77,17 @@ Fitting osBodyOf(const platform::db::RowArray& a, int r)
 // them (from column `at` on).
 const QString kOsItemColumns = QStringLiteral(
     "キー２, 材料区分, 附属材料名称, 附属規格名称, 附属材料名称コード, 附属規格名称コード, 材料形状, 符号, 附属巾, "
-    "附属高さ, 附属個所, 附属倍数, 単位, 附属科目コード, 附属集計コード, 数量, 附属計算式, SEQNO");
+    "附属高さ, 附属個所, 附属倍数, 単位, 附属科目コード, 附属集計コード, 数量, 附属計算式, SEQNO, 建具記号");
+// The place of 建具記号 in kOsItemColumns.
+constexpr int kOsItemSymbolAt = 18;
+// A stored text without its trailing blanks, as the tables compare texts.
+QString osRightTrimmed(const Value& v)
+{
+    QString t = osText(v);
+    while (!t.isEmpty() && t.back() == u' ')
+        t.chop(1);
+    return t;
+}
 Surrounding osItemOf(const platform::db::RowArray& a, int r, int at = 0)
 {
     const auto v = [&](int c) { return a.at(at + c, r); };
@@ -329,6 +339,8 @@ Fitting OlderStore::load(long long key1)
         }
         f.rows.push_back(std::move(s));
     }
+    if (it.rowCount > 0)
+        f.firstRowSymbol = osRightTrimmed(it.at(kOsItemSymbolAt, 0));
     f.lines.resize(kOsLines);
     for (Surrounding& s : f.rows)
         s.lines.resize(kOsLines);
@@ -350,6 +362,8 @@ Fitting OlderStore::loadApart(long long key1)
     const BodyInput body = f.bodyInput();
     for (int r = 0; r < it.rowCount; ++r)
         f.rows.push_back(loadedRow(it, r, body));
+    if (it.rowCount > 0)
+        f.firstRowSymbol = osRightTrimmed(it.at(kOsItemSymbolAt, 0));
     const auto lines = codec::RowsOf(db_, QStringLiteral("SELECT キー２, ") + osSpecLineColumns() + QStringLiteral(" FROM ") +
                                               kOsSpecs + QStringLiteral(" WHERE キー１ = ?"),
                                      {Value(key1)});
@@ -465,6 +479,7 @@ QString OlderStore::save(Fitting& f)
     f.key2 = written.key2;
     f.placeBefore = 0;
     f.deleted.clear();
+    f.firstRowSymbol = written.firstRowSymbol;
     for (size_t i = 0; i < f.rows.size(); ++i)
         if (newKeys[i])
             f.rows[i].key2 = newKeys[i];
@@ -530,6 +545,8 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
     bodyWritten();
     if (f.linesEdited)
         writeLines(key1, 0, f.lines);
+    // Whether the stored row of the smallest key is still the one read.
+    bool firstRowKept = f.firstRowSymbol.has_value() && f.deleted.empty();
     for (long long k2 : f.deleted)
         removeItem(key1, k2);
     f.deleted.clear();
@@ -560,8 +577,10 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
         const bool fresh = s.key2 == 0;
         if (quantityOf(s, f).kind == RowQuantity::Empty) {
             // A row left with no content is no row: a stored one goes.
-            if (!fresh)
+            if (!fresh) {
                 removeItem(key1, s.key2);
+                firstRowKept = false;
+            }
             continue;
         }
         const long long k2 = fresh ? ++next : s.key2;
@@ -607,8 +626,10 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
         db_.bulkInsert(kOsItems, freshColumns, freshRows);
     const bool inOrder = std::is_sorted(placed.begin(), placed.end(),
                                         [](const auto& a, const auto& b) { return a.second < b.second; });
-    if (!updates && !inOrder)
+    if (!updates && !inOrder) {
         rekeyItems(key1, placed, newKeys);
+        firstRowKept = false;
+    }
     for (size_t i = 0; i < f.rows.size(); ++i)
         if (newKeys[i] && f.rows[i].linesEdited)
             writeLines(key1, newKeys[i], f.rows[i].lines);
@@ -616,11 +637,19 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
     // the current editor writes and the older layouts do: a fitting renamed
     // here gives that row the new symbol in place of the old one (a row
     // without a symbol, or with this one, is left as it is).
+    // The row read first and still first, blank or with this symbol,
+    // needs no statement.
     const QString symbol = codec::Symbol(f.symbol);
-    db_.execute(QStringLiteral("UPDATE ") + kOsItems +
-                    QStringLiteral(" SET 建具記号 = ? WHERE キー１ = ? AND キー２ = (SELECT MIN(キー２) FROM ") + kOsItems +
-                    QStringLiteral(" WHERE キー１ = ?) AND RTRIM(COALESCE(建具記号, '')) <> '' AND 建具記号 <> ?"),
-                platform::db::Params{Value(symbol), Value(key1), Value(key1), Value(symbol)});
+    const QString bare = osRightTrimmed(Value(symbol));
+    if (!firstRowKept || (!f.firstRowSymbol->isEmpty() && *f.firstRowSymbol != bare))
+        db_.execute(QStringLiteral("UPDATE ") + kOsItems +
+                        QStringLiteral(" SET 建具記号 = ? WHERE キー１ = ? AND キー２ = (SELECT MIN(キー２) FROM ") + kOsItems +
+                        QStringLiteral(" WHERE キー１ = ?) AND RTRIM(COALESCE(建具記号, '')) <> '' AND 建具記号 <> ?"),
+                    platform::db::Params{Value(symbol), Value(key1), Value(key1), Value(symbol)});
+    if (firstRowKept && !f.firstRowSymbol->isEmpty())
+        f.firstRowSymbol = bare;
+    else if (!firstRowKept)
+        f.firstRowSymbol.reset();
     f.key1 = key1;
     f.key2 = key2;
 }

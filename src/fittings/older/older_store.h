@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace fittings::older {
@@ -62,6 +63,10 @@ struct Fitting {
     // キー２ of stored rows deleted in the window: removed at the save
     // with their specification lines and detail codes.
     std::vector<long long> deleted;
+    // 建具記号 of the stored row with the smallest キー２ as read or last
+    // written, without trailing blanks (empty for a blank one); none when
+    // not known (no stored row, or rows removed or moved since).
+    std::optional<QString> firstRowSymbol;
 
     BodyInput bodyInput() const { return {shape, count, W, H, A, B}; }
 };

@@ -869,6 +869,14 @@ struct Session {
                               sql.contains(QLatin1String("DISCARD"), Qt::CaseInsensitive);
     }
     std::unordered_map<Oid, TableMeta> tables;
+    QByteArray copyBuffer; // the rows of a COPY being sent (PgDriver::copyRows)
+    // The counter (identity) columns of the tables bulk inserts wrote, by
+    // schema and stored table name: asked once, not at every bulk insert.
+    // Dropped with `tables` at this session's schema changes and whenever
+    // the schema version read differs from the one they were asked under,
+    // as the connection keeps its own column lists.
+    QHash<QString, QStringList> identities;
+    std::optional<long long> identitiesVersion;
     // The column domains of public known to be there (see
     // PgDriver::ensureDomains): read from the catalogue at the session's
     // first table change, and those it made since. The program never drops
@@ -1254,6 +1262,7 @@ struct Session {
                 tablesChangedInTx.insert(textfold::identifierFold(table), {table, exists});
         wrote();
         tables.clear();
+        identities.clear();
     }
 
     const TableMeta& tableMeta(Oid table);
@@ -1521,16 +1530,24 @@ public:
         current_ = rows_.front();
         rows_.pop_front();
         row_ = 0;
-        // Take whatever else has already arrived, so the server is not kept
-        // waiting: one read from the socket, then every complete row in the
-        // buffer. (A read per row would move the rest of the buffer each
-        // time, which grows with the square of the rows of a large table.)
-        // A cursor has its next batch asked for already.
-        if (streaming_ && !cursor_ && PQconsumeInput(s_->conn))
-            while (streaming_ && !PQisBusy(s_->conn))
+        // Take a few of the rows that have already arrived, so the server is
+        // not kept waiting. Each row is a result of its own in memory: every
+        // row of a few hundred taken at once grows the heap by a megabyte,
+        // which is given back and faulted in again at the next answer, so
+        // no more than kRowsAhead are held. The socket is read only when
+        // the buffer holds no whole row (a read moves the rest of the
+        // buffer; one per row would grow with the square of a large
+        // table's rows). A cursor has its next batch asked for already.
+        if (streaming_ && !cursor_)
+            while (streaming_ && rows_.size() < kRowsAhead) {
+                if (PQisBusy(s_->conn) && (!PQconsumeInput(s_->conn) || PQisBusy(s_->conn)))
+                    break;
                 receive(false);
+            }
         return true;
     }
+
+    static constexpr size_t kRowsAhead = 8;
 
     int columnCount() const override { return static_cast<int>(cols_.size()); }
     const ColumnInfo& column(int i) const override { return cols_.at(static_cast<size_t>(i)); }
@@ -2623,6 +2640,10 @@ public:
             serverStart_ = text(r, 0, 1);
         }
         PQclear(r);
+        if (v != s_->identitiesVersion) {
+            s_->identities.clear();
+            s_->identitiesVersion = v;
+        }
         if (s_->versionHolds > 0) {
             s_->heldVersion = v;
             s_->versionHeld = true;
@@ -2967,6 +2988,13 @@ public:
 
     QString rowIdExpression() const override { return QStringLiteral("ctid"); }
 
+    // Up to this many rows a bulk insert is one INSERT of bound values: one
+    // round trip, where COPY takes two (its start, then the rows and its
+    // end). From three rows of a save's wide tables on, the server's parse
+    // and plan of the longer statement cost as much as COPY's second round
+    // trip saves.
+    static constexpr size_t kInsertedRows = 2;
+
     void bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount, const RowSource& rowAt,
                         const RowOverlay* overlay) override
     {
@@ -2978,15 +3006,62 @@ public:
                 overAt[static_cast<size_t>(overlay->columns[k])] = static_cast<int>(k);
         QStringList cols;
         for (const QString& c : columns) cols << quoteIdent(c);
+        const bool fewRows = rowCount <= kInsertedRows && !cols.isEmpty() && rowCount * static_cast<size_t>(cols.size()) <= 65535;
+        if (!fewRows || !insertRows(table, cols, rowCount, rowAt, overlay, overAt))
+            copyRows(table, cols, rowCount, rowAt, overlay, overAt);
+        s_->wrote();
+        advanceIdentities(table, columns);
+    }
+
+    // The rows as one INSERT … VALUES of bound values, each the text COPY
+    // would send for it (a text value always a string, Null only for Null
+    // and Empty), so the server stores the same. False, with nothing sent,
+    // when a row's width differs from the column list: COPY then reports
+    // it as it always has.
+    bool insertRows(const QString& table, const QStringList& cols, size_t rowCount, const RowSource& rowAt,
+                    const RowOverlay* overlay, const std::vector<int>& overAt)
+    {
+        const size_t width = static_cast<size_t>(cols.size());
+        std::vector<QByteArray> params;
+        params.reserve(rowCount * width);
+        QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(qualified(table), cols.join(QStringLiteral(", ")));
+        static const Value missing = Value::null();
+        for (size_t n = 0; n < rowCount; ++n) {
+            const std::span<const Value> row = rowAt(n);
+            const std::span<const Value> over = overlay ? overlay->valuesAt(n) : std::span<const Value>();
+            if (row.size() != width) return false;
+            sql += n ? QStringLiteral(", (") : QStringLiteral("(");
+            for (size_t i = 0; i < width; ++i) {
+                const int k = overAt[i];
+                params.push_back(boundCopyText(k < 0 ? row[i] : static_cast<size_t>(k) < over.size() ? over[static_cast<size_t>(k)] : missing));
+                sql += (i ? QStringLiteral(", $") : QStringLiteral("$")) + QString::number(params.size());
+            }
+            sql += QLatin1Char(')');
+        }
+        PQclear(s_->runFormatted(sql, params, std::vector<int>(params.size(), 0), true));
+        return true;
+    }
+
+    void copyRows(const QString& table, const QStringList& cols, size_t rowCount, const RowSource& rowAt, const RowOverlay* overlay,
+                  const std::vector<int>& overAt)
+    {
+        const qsizetype columnCount = cols.size();
         const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(qualified(table), cols.join(QStringLiteral(", ")));
         s_->drain();
-        s_->guard();
-        PGresult* r = PQexec(s_->c(), sql.toUtf8().constData());
+        // The transaction's savepoint step goes first in the same text: one
+        // round trip for both.
+        QByteArray text = sql.toUtf8();
+        s_->c(); // a deferred opening connects first
+        if (const char* step = s_->guardStep())
+            text = QByteArray(step) + "; " + text;
+        PGresult* r = PQexec(s_->c(), text.constData());
         if (PQresultStatus(r) != PGRES_COPY_IN)
             s_->fail(r);
         PQclear(r);
-        QByteArray buf;
-        buf.reserve(1 << 17);
+        // The session's own buffer, its room kept from one bulk insert to
+        // the next: a save's rows are not written into fresh memory each time.
+        QByteArray& buf = s_->copyBuffer;
+        buf.resize(0);
         bool ok = true;
         for (size_t n = 0; n < rowCount; ++n) {
             std::span<const Value> row, over;
@@ -3002,7 +3077,7 @@ public:
                 s_->recover();
                 throw;
             }
-            if (row.size() != static_cast<size_t>(columns.size())) {
+            if (row.size() != static_cast<size_t>(columnCount)) {
                 PQputCopyEnd(s_->conn, "row width differs from the column list");
                 ok = false;
                 break;
@@ -3019,7 +3094,7 @@ public:
                     ok = false;
                     break;
                 }
-                buf.clear();
+                buf.resize(0);
             }
         }
         if (ok && !buf.isEmpty())
@@ -3029,7 +3104,7 @@ public:
         PGresult* extra;
         while ((extra = PQgetResult(s_->conn))) PQclear(extra);
         if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-            if (!ok && PQresultStatus(r) == PGRES_FATAL_ERROR && columns.size() > 0) {
+            if (!ok && PQresultStatus(r) == PGRES_FATAL_ERROR && columnCount > 0) {
                 ErrorInfo e = errorOf(r, s_->conn);
                 PQclear(r);
                 s_->recover();
@@ -3040,8 +3115,6 @@ public:
             s_->fail(r);
         }
         PQclear(r);
-        s_->wrote();
-        advanceIdentities(table, columns);
     }
 
     // UPDATE … FROM unnest($1::type[], …): each column's values as one
@@ -3607,6 +3680,29 @@ private:
         }
     }
 
+    // A value as insertRows binds it: the text appendCopyField writes,
+    // unescaped; a null array for Null.
+    static QByteArray boundCopyText(const Value& v)
+    {
+        switch (v.type()) {
+        case Value::Type::Text: {
+            QByteArray t = v.asText().toUtf8();
+            return t.isNull() ? QByteArray("", 0) : t; // (a null string is an empty one, as COPY writes it)
+        }
+        case Value::Type::Double: {
+            const double d = v.asDouble();
+            if (d == d && d <= 1.7976931348623157e308 && d >= -1.7976931348623157e308) {
+                char digits[32];
+                const auto r = std::to_chars(digits, digits + sizeof digits, d, std::chars_format::general, 17);
+                return QByteArray(digits, r.ptr - digits);
+            }
+            break;
+        }
+        default: break;
+        }
+        return valueText(v).value_or(QByteArray());
+    }
+
     static void appendCopyField(QByteArray& buf, const Value& v)
     {
         switch (v.type()) {
@@ -3662,15 +3758,30 @@ private:
     // Counter values written by a bulk insert move the counter past them.
     void advanceIdentities(const QString& table, const QStringList& columns)
     {
-        // Prepared, the table found by its quoted name: asked at every bulk insert.
-        PGresult* r = s_->runCatalogue("tev_cat_identities",
-                                       "SELECT a.attname FROM pg_attribute a "
-                                       "WHERE a.attrelid = to_regclass(format('%I.%I', $1::text, $2::text)) "
-                                       "AND a.attnum > 0 AND a.attidentity <> '' AND NOT a.attisdropped",
-                                       {s_->schema, physicalName(table)});
-        QStringList ids;
-        for (int i = 0; i < PQntuples(r); ++i) ids << declaredName(text(r, i, 0));
-        PQclear(r);
+        const QString key = s_->schema + QChar(0x1f) + physicalName(table);
+        auto kept = s_->identities.constFind(key);
+        if (kept == s_->identities.constEnd()) {
+            // Prepared, the table found by its quoted name.
+            PGresult* r = s_->runCatalogue("tev_cat_identities",
+                                           "SELECT a.attname FROM pg_attribute a "
+                                           "WHERE a.attrelid = to_regclass(format('%I.%I', $1::text, $2::text)) "
+                                           "AND a.attnum > 0 AND a.attidentity <> '' AND NOT a.attisdropped",
+                                           {s_->schema, physicalName(table)});
+            QStringList ids;
+            for (int i = 0; i < PQntuples(r); ++i) ids << declaredName(text(r, i, 0));
+            PQclear(r);
+            // (a transaction's own schema change may still be rolled back: nothing kept meanwhile)
+            if (s_->schemaChangedInTx) {
+                advanceIdentities(table, columns, ids);
+                return;
+            }
+            kept = s_->identities.insert(key, ids);
+        }
+        const QStringList ids = *kept;
+        advanceIdentities(table, columns, ids);
+    }
+    void advanceIdentities(const QString& table, const QStringList& columns, const QStringList& ids)
+    {
         for (const QString& id : ids) {
             if (!columns.contains(id)) continue;
             const QString seq = QStringLiteral("pg_get_serial_sequence(%1, %2)")
@@ -3736,6 +3847,7 @@ private:
         }
         s_->versionHeld = false;
         s_->tables.clear();
+        s_->identities.clear();
         return true;
     }
 
