@@ -886,6 +886,16 @@ TEST_P(DbConnection, BulkInsertOfFewRowsStoresWhatOneOfManyStores)
             EXPECT_EQ(errorNumberOf([&] { c->bulkInsert(v.table.name, {QStringLiteral("ID"), QStringLiteral("文")}, rows); }),
                       err::ErrorsInCommand);
         }
+        // A text with a NUL byte is refused however few its rows, never stored cut short.
+        const QString withNul = QStringLiteral("前") + QChar(0) + QStringLiteral("後");
+        const auto nulError = [&](size_t n) {
+            std::vector<std::vector<Value>> rows;
+            for (size_t i = 0; i < n; ++i) rows.push_back({2000 + static_cast<int>(i), withNul});
+            return errorNumberOf([&] { c->bulkInsert(v.table.name, {QStringLiteral("ID"), QStringLiteral("文")}, rows); });
+        };
+        const int manyRows = nulError(9);
+        EXPECT_NE(manyRows, 0);
+        EXPECT_EQ(nulError(1), manyRows);
         EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 値表 WHERE ID >= 1000")).toInt(), 0);
     }
 

@@ -3016,8 +3016,8 @@ public:
     // The rows as one INSERT … VALUES of bound values, each the text COPY
     // would send for it (a text value always a string, Null only for Null
     // and Empty), so the server stores the same. False, with nothing sent,
-    // when a row's width differs from the column list: COPY then reports
-    // it as it always has.
+    // when a row's width differs from the column list or a text holds a NUL
+    // byte: COPY then reports it as it always has.
     bool insertRows(const QString& table, const QStringList& cols, size_t rowCount, const RowSource& rowAt,
                     const RowOverlay* overlay, const std::vector<int>& overAt)
     {
@@ -3034,6 +3034,9 @@ public:
             for (size_t i = 0; i < width; ++i) {
                 const int k = overAt[i];
                 params.push_back(boundCopyText(k < 0 ? row[i] : static_cast<size_t>(k) < over.size() ? over[static_cast<size_t>(k)] : missing));
+                // A bound text ends at a NUL byte: such a row goes by COPY,
+                // which refuses it, and is never stored cut short.
+                if (params.back().contains('\0')) return false;
                 sql += (i ? QStringLiteral(", $") : QStringLiteral("$")) + QString::number(params.size());
             }
             sql += QLatin1Char(')');
