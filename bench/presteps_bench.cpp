@@ -1,5 +1,6 @@
 #include "bench_pg.h"
 #include "calc_bench_project.h"
+#include "table_dump.h"
 // The numbering before a calculation (`calc::PrepareProject`: the outline,
 // finish-list, fitting, timber and take-off numbers of the project, one
 // transaction) on projects of 200 and 1,000 rooms x 60 lines (12,000 and
@@ -10,7 +11,9 @@
 // The bar: within 2 times the bare update. Prints the times and the ratios.
 // On SQLite the pre-steps leave the copy of the project's log into its file
 // to a thread beside the steps after them; each run waits for it, untimed,
-// before the bare update, and the time it ran on is printed.
+// before the bare update, and the time it ran on is printed. With
+// TEV_BENCH_DUMP naming a folder, the tables the numbering writes are
+// dumped there after one more run (bench/table_dump.h).
 #include "calc/run/presteps.h"
 #include "platform/db/driver.h"
 
@@ -66,6 +69,17 @@ void runOne(Backend backend, const QString& root, int rooms)
                                   "連番Ｄ１ = キー１, 連番Ｄ９ = キー２"));
         p->commitTrans();
         bare = std::min(bare, t.nsecsElapsed() / 1e9);
+    }
+    // With TEV_BENCH_DUMP, the tables the numbering writes as a last run
+    // leaves them, for comparing two builds.
+    if (!qEnvironmentVariableIsEmpty("TEV_BENCH_DUMP")) {
+        calc::PrepareProject(*p, true, progress);
+        p->driver().waitForLogCopy();
+        bench::dumpTables(*p,
+                          {QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("O_仕上拾D1TYPE"),
+                           QStringLiteral("O_仕上拾D9TYPE"), QStringLiteral("O_仕上ﾘｽﾄB1"), QStringLiteral("O_仕上ﾘｽﾄB2"),
+                           QStringLiteral("O_木材拾E1"), QStringLiteral("O_木材拾E9"), QStringLiteral("O_建具拾C1")},
+                          QStringLiteral("presteps_%1_%2").arg(QString::fromLatin1(name)).arg(rooms));
     }
     for (size_t i = 0; i < progress.marks.size(); ++i) {
         const double end = i + 1 < progress.marks.size() ? progress.marks[i + 1].second : best;
