@@ -89,6 +89,18 @@ protected:
                   linesWanted);
     }
 
+    // The ordinary take-off emptied and filled again with `rooms` (キー１,
+    // キー２ of each) and `lines` (キー１, キー２, キー３, 仕上名称 of each),
+    // the lines' numbers stale.
+    static void staleTakeoff(Connection& p, const char* rooms, const char* lines)
+    {
+        p.execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ１"));
+        p.execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９"));
+        p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２) VALUES ") + QString::fromUtf8(rooms));
+        p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上名称) VALUES ") + QString::fromUtf8(lines));
+        p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = キー３, ＳＥＱＮＯＳｕｂ = 1, 連番Ｄ１ = 0"));
+    }
+
     // The finish list of the rebuild: finish 001/0000000001 with three
     // lines, 001/0000000002 with one, and a line without list codes.
     static void finishList(Connection& w)
@@ -654,11 +666,7 @@ TEST_P(RunPrepareTest, TakeoffNumbersOfRoomsAndItemsWhoseKeysLieApart)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        p.execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ１"));
-        p.execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９"));
-        p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２) VALUES ") + QString::fromUtf8(c.rooms));
-        p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上名称) VALUES ") + QString::fromUtf8(c.lines));
-        p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = キー３, ＳＥＱＮＯＳｕｂ = 1, 連番Ｄ１ = 0"));
+        staleTakeoff(p, c.rooms, c.lines);
         p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = 77 WHERE キー１ = 2 AND キー２ = 1 AND キー３ = 1 AND 仕上名称 = '床'"));
         for (bool full : c.runs) {
             SCOPED_TRACE(full);
@@ -916,11 +924,7 @@ TEST_P(RunPrepareTest, TakeoffNumbersOverRoomKeysWithGapsLeaveRightRowsAlone)
     const QString lineKeys = QStringLiteral("キー１, キー２, キー３");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        p.execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ１"));
-        p.execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９"));
-        p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２) VALUES ") + QString::fromUtf8(c.rooms));
-        p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上名称) VALUES ") + QString::fromUtf8(c.lines));
-        p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = キー３, ＳＥＱＮＯＳｕｂ = 1, 連番Ｄ１ = 0"));
+        staleTakeoff(p, c.rooms, c.lines);
         p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ) VALUES ") + strays);
         for (bool full : {false, true}) {
             SCOPED_TRACE(full);
