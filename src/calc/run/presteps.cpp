@@ -625,12 +625,11 @@ bool numberLinesByArrays(Connection& db, const FinishTables& t, const std::vecto
 // are lines no room holds; the same read of the rooms gives the numbers
 // they hold. The rooms whose numbers change then take them by the keyed
 // update of the layer (a room whose numbers stand is not written), and the
-// statements for lines without a room run only when
-// there are such lines. Without a gap the lines take their numbers from
-// their items' numbers sent as arrays (numberLinesByArrays); with a gap,
-// or keys too sparse for arrays, by one update joined to a sub-select from
-// their room's number (written just before) and their place among the
-// room's lines: one row an item when no item has a gap, else a line's rank
+// statements for lines without a room run only when there are such lines.
+// Without a gap the lines take their numbers from their items' numbers
+// sent as arrays (numberLinesByArrays); with a gap, or keys too sparse for
+// arrays, by one update joined to a sub-select from their room's number
+// (written just before) and their place among the room's lines: one row an item when no item has a gap, else a line's rank
 // in the room; both give a line of a room the same number. The counts are
 // integers, so that their sums stay integers too.
 bool renumberFinishServer(Connection& db, const FinishTables& t, bool fullRun, RunProgress& progress)
