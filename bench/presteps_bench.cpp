@@ -1,16 +1,20 @@
 #include "bench_pg.h"
 #include "calc_bench_project.h"
+#include "table_dump.h"
 // The numbering before a calculation (`calc::PrepareProject`: the outline,
 // finish-list, fitting, timber and take-off numbers of the project, one
 // transaction) on projects of 200 and 1,000 rooms x 60 lines (12,000 and
 // 60,000 take-off lines), beside the bare set-based UPDATE of the same rows
 // (the take-off rooms' and lines' numbers, one statement per table, the
 // same columns the numbering writes there) in the same run; on SQLite and,
-// when TEV_TEST_PG names a server, on PostgreSQL.
+// when TEV_TEST_PG names a server, on PostgreSQL; and on the larger one
+// again with keys that leave gaps (rooms and an item of each removed).
 // The bar: within 2 times the bare update. Prints the times and the ratios.
 // On SQLite the pre-steps leave the copy of the project's log into its file
 // to a thread beside the steps after them; each run waits for it, untimed,
-// before the bare update, and the time it ran on is printed.
+// before the bare update, and the time it ran on is printed. With
+// TEV_BENCH_DUMP naming a folder, the tables the numbering writes are
+// dumped there after one more run (bench/table_dump.h).
 #include "calc/run/presteps.h"
 #include "platform/db/driver.h"
 
@@ -40,12 +44,24 @@ struct Quiet : calc::RunProgress {
 
 constexpr int kRuns = 3;
 
-void runOne(Backend backend, const QString& root, int rooms)
+// With `gaps`, a room in ten is removed with its lines, and an item of
+// every room (キー２ 10) too: keys with gaps, as removing rooms and lines
+// leaves them, and rooms whose lines no longer run on.
+void runOne(Backend backend, const QString& root, int rooms, bool gaps = false)
 {
     const char* name = backend == Backend::Sqlite ? "SQLite" : "PostgreSQL";
-    bench::calcproject::Databases dbs(backend, root, QStringLiteral("_p%1").arg(rooms));
+    bench::calcproject::Databases dbs(backend, root, QStringLiteral("_p%1%2").arg(rooms).arg(gaps ? "g" : ""));
     auto p = dbs.makeProject();
     bench::calcproject::fillProject(*p, rooms);
+    if (gaps) {
+        QStringList removed;
+        for (int r = 5; r <= rooms; r += 10)
+            removed << QString::number(r);
+        const QString in = removed.join(QStringLiteral(", "));
+        p->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ１ WHERE キー１ IN (%1)").arg(in));
+        p->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ WHERE キー１ IN (%1) OR キー２ = 10").arg(in));
+    }
+    const auto lines = static_cast<qint64>(p->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９")).toDouble());
     Quiet progress;
     double best = 1e9, bare = 1e9, copy = 0;
     for (int i = 0; i < kRuns; ++i) {
@@ -67,13 +83,24 @@ void runOne(Backend backend, const QString& root, int rooms)
         p->commitTrans();
         bare = std::min(bare, t.nsecsElapsed() / 1e9);
     }
+    // With TEV_BENCH_DUMP, the tables the numbering writes as a last run
+    // leaves them, for comparing two builds.
+    if (!qEnvironmentVariableIsEmpty("TEV_BENCH_DUMP")) {
+        calc::PrepareProject(*p, true, progress);
+        p->driver().waitForLogCopy();
+        bench::dumpTables(*p,
+                          {QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("O_仕上拾D1TYPE"),
+                           QStringLiteral("O_仕上拾D9TYPE"), QStringLiteral("O_仕上ﾘｽﾄB1"), QStringLiteral("O_仕上ﾘｽﾄB2"),
+                           QStringLiteral("O_木材拾E1"), QStringLiteral("O_木材拾E9"), QStringLiteral("O_建具拾C1")},
+                          QStringLiteral("presteps_%1_%2%3").arg(QString::fromLatin1(name)).arg(rooms).arg(gaps ? "g" : ""));
+    }
     for (size_t i = 0; i < progress.marks.size(); ++i) {
         const double end = i + 1 < progress.marks.size() ? progress.marks[i + 1].second : best;
         std::printf("[%s]   %s %.3f s\n", name, qPrintable(progress.marks[i].first), end - progress.marks[i].second);
     }
-    std::printf("[%s] %d rooms, %d lines: pre-steps %.3f s, bare set-based update %.3f s, ratio %.2f (bar 2); the log "
-                "copy beside ran on for up to %.3f s\n",
-                name, rooms, rooms * bench::calcproject::kLines, best, bare, best / bare, copy);
+    std::printf("[%s] %d rooms%s, %lld lines: pre-steps %.3f s, bare set-based update %.3f s, ratio %.2f (bar 2); the "
+                "log copy beside ran on for up to %.3f s\n",
+                name, rooms, gaps ? " with gaps" : "", static_cast<long long>(lines), best, bare, best / bare, copy);
 }
 
 } // namespace
@@ -84,10 +111,11 @@ int main(int argc, char** argv)
     qputenv("TEV_DATA_ROOT", (dir.path() + QStringLiteral("/data")).toUtf8());
     QCoreApplication app(argc, argv);
     const bool pg = !qEnvironmentVariable("TEV_TEST_PG").isEmpty();
-    for (int rooms : {200, 1000}) {
-        runOne(Backend::Sqlite, dir.path() + QStringLiteral("/s%1").arg(rooms), rooms);
+    for (const auto& [rooms, gaps] : {std::pair{200, false}, std::pair{1000, false}, std::pair{1000, true}}) {
+        const QString tag = QStringLiteral("%1%2").arg(rooms).arg(gaps ? "g" : "");
+        runOne(Backend::Sqlite, dir.path() + QStringLiteral("/s") + tag, rooms, gaps);
         if (pg)
-            runOne(Backend::Postgres, dir.path() + QStringLiteral("/pg%1").arg(rooms), rooms);
+            runOne(Backend::Postgres, dir.path() + QStringLiteral("/pg") + tag, rooms, gaps);
     }
     if (!pg)
         std::printf("TEV_TEST_PG is not set: PostgreSQL skipped.\n");

@@ -89,6 +89,18 @@ protected:
                   linesWanted);
     }
 
+    // The ordinary take-off emptied and filled again with `rooms` (キー１,
+    // キー２ of each) and `lines` (キー１, キー２, キー３, 仕上名称 of each),
+    // the lines' numbers stale.
+    static void staleTakeoff(Connection& p, const char* rooms, const char* lines)
+    {
+        p.execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ１"));
+        p.execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９"));
+        p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２) VALUES ") + QString::fromUtf8(rooms));
+        p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上名称) VALUES ") + QString::fromUtf8(lines));
+        p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = キー３, ＳＥＱＮＯＳｕｂ = 1, 連番Ｄ１ = 0"));
+    }
+
     // The finish list of the rebuild: finish 001/0000000001 with three
     // lines, 001/0000000002 with one, and a line without list codes.
     static void finishList(Connection& w)
@@ -654,11 +666,7 @@ TEST_P(RunPrepareTest, TakeoffNumbersOfRoomsAndItemsWhoseKeysLieApart)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        p.execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ１"));
-        p.execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９"));
-        p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２) VALUES ") + QString::fromUtf8(c.rooms));
-        p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上名称) VALUES ") + QString::fromUtf8(c.lines));
-        p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = キー３, ＳＥＱＮＯＳｕｂ = 1, 連番Ｄ１ = 0"));
+        staleTakeoff(p, c.rooms, c.lines);
         p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = 77 WHERE キー１ = 2 AND キー２ = 1 AND キー３ = 1 AND 仕上名称 = '床'"));
         for (bool full : c.runs) {
             SCOPED_TRACE(full);
@@ -878,6 +886,80 @@ TEST_P(RunPrepareTest, LinesWithoutTheirRoomBesideRoomsWithAndWithoutLines)
     }
 }
 
+
+// Rooms whose keys leave gaps, some of them holding lines no room holds (a
+// key between the rooms' and one past them, item keys below and above the
+// rooms'), and rooms whose lines run on or not: in partial runs (the stray
+// lines stay) and full ones, every line of a room takes its number, a stray
+// line keeps its own, and a second run over numbers that are right leaves
+// every row as it is (its identity too) but the lines spoilt in between,
+// which take their numbers again.
+TEST_P(RunPrepareTest, TakeoffNumbersOverRoomKeysWithGapsLeaveRightRowsAlone)
+{
+    auto project = newProject(QStringLiteral("Q80_連番据置"));
+    Connection& p = *project;
+    const QString strays = QStringLiteral("(2, -7, 1, 70, 1), (2, 100, 1, 71, 1), (9, 1, 1, 72, 1)");
+    const QStringList kept{"2|-7|1|70|1|2|-7", "2|100|1|71|1|2|100", "9|1|1|72|1|9|1"};
+    const struct {
+        const char* name;
+        const char* rooms; // キー１ and キー２ of each room
+        const char* lines; // キー１, キー２, キー３, 仕上名称 of each line of a room
+        QStringList roomsWanted, linesWanted; // the lines of the rooms
+    } cases[] = {
+        {"rooms whose lines run on", "(1, 1), (3, 2)", "(1, 1, 1, NULL), (1, 2, 2, '床'), (3, 5, 4, NULL), (3, 5, 5, NULL), (3, 6, 6, NULL)",
+         {"1|1", "3|4"},
+         {"1|1|1|2|<null>|1|1", "1|2|2|3|3|1|2", "3|5|4|5|<null>|3|5", "3|5|5|6|<null>|3|5", "3|6|6|7|<null>|3|6"}},
+        {"a room whose items start again and leave keys out", "(1, 1), (3, 2), (5, 3)",
+         "(1, 1, 1, NULL), (1, 1, 2, NULL), (1, 2, 3, '床'), (3, 1, 1, NULL), (3, 4, 1, NULL), (3, 4, 2, '壁'), (5, 2, 7, NULL), "
+         "(5, 2, 8, NULL)",
+         {"1|1", "3|5", "5|9"},
+         {"1|1|1|2|<null>|1|1", "1|1|2|3|<null>|1|1", "1|2|3|4|4|1|2", "3|1|1|6|<null>|3|1", "3|4|1|7|<null>|3|4",
+          "3|4|2|8|8|3|4", "5|2|7|10|<null>|5|2", "5|2|8|11|<null>|5|2"}},
+    };
+    const QString id = p.rowIdColumn();
+    // The rows' identities (a row written again takes a new one on the server).
+    const auto identities = [&](const QString& table, const QString& keys, const QString& where = QStringLiteral("1 = 1")) {
+        return rows(p, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1").arg(keys, id, table, where));
+    };
+    const QString lineKeys = QStringLiteral("キー１, キー２, キー３");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        staleTakeoff(p, c.rooms, c.lines);
+        p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ) VALUES ") + strays);
+        for (bool full : {false, true}) {
+            SCOPED_TRACE(full);
+            QStringList wanted = c.linesWanted;
+            if (!full) {
+                wanted += kept;
+                std::sort(wanted.begin(), wanted.end(), [](const QString& a, const QString& b) {
+                    const QStringList x = a.split(u'|'), y = b.split(u'|');
+                    for (int i = 0; i < 3; ++i)
+                        if (x[i].toInt() != y[i].toInt())
+                            return x[i].toInt() < y[i].toInt();
+                    return false;
+                });
+            }
+            const auto expectRight = [&] {
+                EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, ＳＥＱＮＯ FROM O_仕上拾Ｄ１ ORDER BY キー１")), c.roomsWanted);
+                EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, キー２, キー３, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 連番Ｄ１, 連番Ｄ９ FROM "
+                                                 "O_仕上拾Ｄ９ ORDER BY キー１, キー２, キー３")),
+                          wanted);
+            };
+            ASSERT_TRUE(calc::PrepareProject(p, full, progress_));
+            expectRight();
+            // Two lines of room 3 spoilt: a number, and the number of an item.
+            p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = 0 WHERE キー１ = 3 AND キー３ = 1"));
+            p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯＳｕｂ = 1 WHERE キー１ = 3 AND キー２ = 5"));
+            const QString spoilt = QStringLiteral("キー１ <> 3 OR NOT (キー３ = 1 OR キー２ = 5)");
+            const QStringList roomIds = identities(QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("キー１"));
+            const QStringList lineIds = identities(QStringLiteral("O_仕上拾Ｄ９"), lineKeys, spoilt);
+            ASSERT_TRUE(calc::PrepareProject(p, full, progress_));
+            expectRight();
+            EXPECT_EQ(identities(QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("キー１")), roomIds);
+            EXPECT_EQ(identities(QStringLiteral("O_仕上拾Ｄ９"), lineKeys, spoilt), lineIds);
+        }
+    }
+}
 
 } // namespace
 

@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -197,10 +198,12 @@ struct FinishTables {
         return QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM %1 r WHERE r.キー１ = %2.キー１)").arg(rooms, lines);
     }
 
-    // The lines no room holds take their keys as 連番Ｄ１ and 連番Ｄ９.
+    // The lines no room holds take their keys as 連番Ｄ１ and 連番Ｄ９; a
+    // line that holds them already is not written again.
     void keyLinesWithoutRoom(Connection& db) const
     {
-        db.execute(QStringLiteral("UPDATE ") + lines + QStringLiteral(" SET 連番Ｄ１ = キー１, 連番Ｄ９ = キー２") + withoutRoom());
+        db.execute(QStringLiteral("UPDATE ") + lines + QStringLiteral(" SET 連番Ｄ１ = キー１, 連番Ｄ９ = キー２") + withoutRoom()
+                   + QStringLiteral(" AND (連番Ｄ１ IS NULL OR 連番Ｄ１ <> キー１ OR 連番Ｄ９ IS NULL OR 連番Ｄ９ <> キー２)"));
     }
 
     // The ordinary rooms of floors GG and ZZ move below their limits only,
@@ -430,40 +433,52 @@ bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProg
     return true;
 }
 
-// The lines of the rooms numbered without a gap take their numbers from two
+// The lines of the rooms numbered without a gap take their numbers from
 // bound arrays, so that the statement is the lines' own scan and update,
-// whatever the planner knows of the tables: `rooms` gives by a line's
-// キー１ where its room's items start in `items` (less the room's first
-// キー２), and `items` each item's number less its least キー３ (its
-// room's number + 1 + the lines of the items before it). A line whose room
-// is not among them finds Null and is left alone; a line that holds its
-// numbers already is not written again. `items` holds the items of the
-// rooms in key order; `number` their rooms' numbers. With `fillCodes` (a
-// full run whose remaining lines all lie in `items`) the same update does
-// the blank-code pass on the lines' codes, so the lines are scanned once: a
-// line is written when its numbers or its codes change. False when the keys
-// are too sparse for arrays of about the size of the rows; the caller then
-// numbers the lines by a joined update.
+// whatever the planner knows of the tables. When every line left lies in
+// `items` and each room's lines, in key order, take every キー３ from their
+// first one on, one array by a line's キー１ gives its room's number + 1
+// less that first キー３, and a line's number is that + its キー３. Else
+// `rooms` gives by a line's キー１ where its room's items start in `items`
+// (less the room's first キー２), and `items` each item's number less its
+// least キー３ (its room's number + 1 + the lines of the items before it).
+// The arrays hold no Null (the server finds an element of an array with a
+// Null by counting the elements before it, one by one, for every line): a
+// slot no line reads holds 0, and a room of `strays` (the items of lines no
+// room holds that stay) starts past the end of `items`, so that its lines
+// find Null and are left alone. A line that holds its numbers already is
+// not written again. `items` holds the items of the rooms in key order;
+// `number` their rooms' numbers. With `fillCodes` (a full run whose
+// remaining lines all lie in `items`) the same update does the blank-code
+// pass on the lines' codes, so the lines are scanned once: a line is
+// written when its numbers or its codes change. False when the keys are too
+// sparse for arrays of about the size of the rows; the caller then numbers
+// the lines by a joined update.
 bool numberLinesByArrays(Connection& db, const FinishTables& t, const std::vector<LineItem>& items,
-                         const QHash<qint64, qint64>& number, bool fillCodes)
+                         const std::vector<LineItem>& strays, const QHash<qint64, qint64>& number, bool fillCodes)
 {
     if (items.empty())
         return true;
-    // A slot per item key from the room's first to its last.
+    // A slot per item key from the room's first to its last; whether every
+    // room's items follow each other without a gap.
     constexpr qint64 kSpare = 1024;
     qint64 places = 0, rooms = 0;
+    bool runOn = strays.empty();
     for (size_t i = 0, first = 0; i < items.size(); ++i) {
         if (items[i].k1 != items[first].k1)
             first = i;
+        else if (i != first)
+            runOn = runOn && items[i].lo == items[i - 1].hi + 1;
+        runOn = runOn && items[i].hi - items[i].lo + 1 == items[i].c;
         if (i + 1 == items.size() || items[i + 1].k1 != items[i].k1) {
             places += items[i].k2 - items[first].k2 + 1;
             ++rooms;
         }
     }
     const qint64 k1From = items.front().k1, k1To = items.back().k1;
-    if (places > 4 * static_cast<qint64>(items.size()) + kSpare || k1To - k1From + 1 > 4 * rooms + kSpare)
+    if (k1To - k1From + 1 > 4 * rooms + kSpare || (!runOn && places > 4 * static_cast<qint64>(items.size()) + kSpare))
         return false;
-    // The arrays' texts; an absent value is NULL.
+    // The arrays' texts.
     QByteArray starts = "[" + QByteArray::number(k1From) + ":" + QByteArray::number(k1To) + "]={";
     QByteArray numbers = "{";
     const auto put = [](QByteArray& a, bool first, const QByteArray& v) {
@@ -471,28 +486,63 @@ bool numberLinesByArrays(Connection& db, const FinishTables& t, const std::vecto
             a += ',';
         a += v;
     };
-    const QByteArray null("NULL");
-    qint64 nextRoom = k1From, place = 1;
-    for (size_t i = 0; i < items.size();) {
-        const qint64 k1 = items[i].k1, firstKey = items[i].k2;
-        const qint64 start = place - firstKey;
-        if (start < std::numeric_limits<int>::min() || start > std::numeric_limits<int>::max())
-            return false;
-        for (; nextRoom < k1; ++nextRoom)
-            put(starts, nextRoom == k1From, null);
-        put(starts, k1 == k1From, QByteArray::number(start));
-        ++nextRoom;
-        const qint64 room = number.value(k1) + 1;
-        qint64 before = 0;
-        for (qint64 k2 = firstKey; i < items.size() && items[i].k1 == k1; ++k2, ++place) {
-            if (k2 < items[i].k2) {
-                put(numbers, place == 1, null);
+    const QByteArray unread("0");
+    qint64 nextRoom = k1From;
+    if (runOn) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (i != 0 && items[i].k1 == items[i - 1].k1)
                 continue;
-            }
-            put(numbers, place == 1, QByteArray::number(room + before - items[i].lo));
-            before += items[i].c;
-            ++i;
+            for (; nextRoom < items[i].k1; ++nextRoom)
+                put(starts, nextRoom == k1From, unread);
+            put(starts, nextRoom == k1From, QByteArray::number(number.value(items[i].k1) + 1 - items[i].lo));
+            ++nextRoom;
         }
+    } else {
+        // The rooms of the stray lines within the range, by their least
+        // キー２: they start past the last slot.
+        QHash<qint64, std::pair<qint64, qint64>> keys; // a room's least and greatest キー２
+        for (const LineItem& i : strays)
+            if (i.k1 >= k1From && i.k1 <= k1To) {
+                auto at = keys.find(i.k1);
+                if (at == keys.end())
+                    keys.insert(i.k1, {i.k2, i.k2});
+                else
+                    *at = {std::min(at->first, i.k2), std::max(at->second, i.k2)};
+            }
+        QHash<qint64, qint64> past;
+        for (auto at = keys.cbegin(); at != keys.cend(); ++at) {
+            // Its start, and the slot its greatest キー２ finds, stay integers.
+            const qint64 start = places + 1 - at->first;
+            if (start < std::numeric_limits<int>::min() || places + 1 + at->second - at->first > std::numeric_limits<int>::max())
+                return false;
+            past.insert(at.key(), start);
+        }
+        const auto skipTo = [&](qint64 k1) {
+            for (; nextRoom < k1; ++nextRoom)
+                put(starts, nextRoom == k1From, past.contains(nextRoom) ? QByteArray::number(past.value(nextRoom)) : unread);
+        };
+        qint64 place = 1;
+        for (size_t i = 0; i < items.size();) {
+            const qint64 k1 = items[i].k1, firstKey = items[i].k2;
+            const qint64 start = place - firstKey;
+            if (start < std::numeric_limits<int>::min() || start > std::numeric_limits<int>::max())
+                return false;
+            skipTo(k1);
+            put(starts, k1 == k1From, QByteArray::number(start));
+            ++nextRoom;
+            const qint64 room = number.value(k1) + 1;
+            qint64 before = 0;
+            for (qint64 k2 = firstKey; i < items.size() && items[i].k1 == k1; ++k2, ++place) {
+                if (k2 < items[i].k2) {
+                    put(numbers, place == 1, unread);
+                    continue;
+                }
+                put(numbers, place == 1, QByteArray::number(room + before - items[i].lo));
+                before += items[i].c;
+                ++i;
+            }
+        }
+        skipTo(k1To + 1);
     }
     starts += '}';
     numbers += '}';
@@ -512,7 +562,9 @@ bool numberLinesByArrays(Connection& db, const FinishTables& t, const std::vecto
     for (const char* c : kItemColumns)
         named << QStringLiteral("rtrim(%1) <> ''").arg(col(QString::fromUtf8(c)));
     const QString item = named.join(QStringLiteral(" OR "));
-    const QString n = QStringLiteral("(($2::bigint[])[($1::integer[])[%1] + %2] + %3)").arg(k1, k2, k3);
+    const QString n = runOn ? QStringLiteral("(($1::bigint[])[%1] + %2)").arg(k1, k3)
+                            : QStringLiteral("(($2::bigint[])[($1::integer[])[%1] + %2] + %3)").arg(k1, k2, k3);
+    const int arrays = runOn ? 1 : 2;
     // The blank-code pass's test: nothing without trailing blanks, and
     // shorter than the width (a code of blanks only has a byte a blank, so
     // its bytes are its length; byte counts need no count of characters or
@@ -525,24 +577,31 @@ bool numberLinesByArrays(Connection& db, const FinishTables& t, const std::vecto
             if (!stored.contains(platform::textfold::identifierFold(column)))
                 continue;
             const QString v = col(column);
-            const QString blank = QStringLiteral("(octet_length(rtrim(%1)) = 0 AND octet_length(%1) < %2)").arg(v).arg(w);
+            const QString blank = QStringLiteral("(octet_length(%1) < %2 AND octet_length(rtrim(%1)) = 0)").arg(v).arg(w);
             blanks.emplace_back(w, QLatin1Char(' '));
-            codes += QStringLiteral(", %1 = CASE WHEN %2 THEN $%3 ELSE %4 END").arg(name(column), blank).arg(blanks.size() + 2).arg(v);
+            codes += QStringLiteral(", %1 = CASE WHEN %2 THEN $%3 ELSE %4 END")
+                         .arg(name(column), blank)
+                         .arg(blanks.size() + arrays)
+                         .arg(v);
             changed += QStringLiteral(" OR ") + blank;
         }
+    // Only lines of stray rooms find Null: without them every line is a
+    // room's, and the test is left out.
+    const QString found = strays.empty() ? QString() : n + QStringLiteral(" IS NOT NULL AND ");
     const QString sql =
-        QStringLiteral("UPDATE %1 AS a SET %2 = %3, %4 = CASE WHEN %5 THEN %3 ELSE NULL END, %6 = %7, %8 = %9%14 WHERE %3 IS NOT "
-                       "NULL AND (%10 IS NULL OR %10 <> %3 OR %11 IS NULL OR %11 <> %7 OR %12 IS NULL OR %12 <> %9 OR CASE WHEN "
+        QStringLiteral("UPDATE %1 AS a SET %2 = %3, %4 = CASE WHEN %5 THEN %3 ELSE NULL END, %6 = %7, %8 = %9%14 WHERE %16("
+                       "%10 IS NULL OR %10 <> %3 OR %11 IS NULL OR %11 <> %7 OR %12 IS NULL OR %12 <> %9 OR CASE WHEN "
                        "%5 THEN CASE WHEN %13 IS NULL OR %13 <> %3 THEN 1 ELSE 0 END WHEN %13 IS NULL THEN 0 ELSE 1 END = 1%15)")
             .arg(quoteIdent(db.storedTableName(t.lines).value_or(t.lines)), name(QStringLiteral("ＳＥＱＮＯ")), n,
                  name(QStringLiteral("ＳＥＱＮＯＳｕｂ")), item, name(QStringLiteral("連番Ｄ１")), k1, name(QStringLiteral("連番Ｄ９")), k2)
-            .arg(seq, d1, d9, sub, codes, changed);
+            .arg(seq, d1, d9, sub, codes, changed, found);
     try {
         auto st = db.driver().prepare(sql);
         st->bind(0, Value(QString::fromLatin1(starts)));
-        st->bind(1, Value(QString::fromLatin1(numbers)));
+        if (!runOn)
+            st->bind(1, Value(QString::fromLatin1(numbers)));
         for (size_t i = 0; i < blanks.size(); ++i)
-            st->bind(static_cast<int>(i) + 2, Value(blanks[i]));
+            st->bind(static_cast<int>(i) + arrays, Value(blanks[i]));
         st->execute();
     } catch (const platform::Error& e) {
         db.errors().clear();
@@ -563,14 +622,14 @@ bool numberLinesByArrays(Connection& db, const FinishTables& t, const std::vecto
 // everything before the lines are numbered: each room's number (the rooms
 // before it, type by type, and their lines; a room of several types keeps
 // the greatest), whether any item of a room has a gap, and whether there
-// are lines no room holds. The rooms then take their numbers by the keyed
-// update of the layer (one statement, rows whose numbers stand unchanged
-// not written), and the statements for lines without a room run only when
-// there are such lines. Without a gap the lines take their numbers from
-// their items' numbers sent as arrays (numberLinesByArrays); with a gap,
-// or keys too sparse for arrays, by one update joined to a sub-select from
-// their room's number (written just before) and their place among the
-// room's lines: one row an item when no item has a gap, else a line's rank
+// are lines no room holds; the same read of the rooms gives the numbers
+// they hold. The rooms whose numbers change then take them by the keyed
+// update of the layer (a room whose numbers stand is not written), and the
+// statements for lines without a room run only when there are such lines.
+// Without a gap the lines take their numbers from their items' numbers
+// sent as arrays (numberLinesByArrays); with a gap, or keys too sparse for
+// arrays, by one update joined to a sub-select from their room's number
+// (written just before) and their place among the room's lines: one row an item when no item has a gap, else a line's rank
 // in the room; both give a line of a room the same number. The counts are
 // integers, so that their sums stay integers too.
 bool renumberFinishServer(Connection& db, const FinishTables& t, bool fullRun, RunProgress& progress)
@@ -596,13 +655,19 @@ bool renumberFinishServer(Connection& db, const FinishTables& t, bool fullRun, R
     // type (the links' key makes a room's types distinct, so no two rows
     // tie): a room's number is 1 + the rooms before it and their lines.
     QHash<qint64, qint64> number;
+    // The rooms whose 連番, 枝番 and ＳＥＱＮＯ read as integers: their values.
+    QHash<qint64, std::array<qint64, 3>> held;
     std::vector<std::vector<Value>> rooms;
     {
-        auto rs = db.query(QStringLiteral("SELECT k1 FROM (SELECT %1 AS g, r.キー２ AS o, r.キー１ AS k1 FROM %2 r%3) e ORDER BY %4")
+        auto rs = db.query(QStringLiteral("SELECT k1, n1, n2, n3 FROM (SELECT %1 AS g, r.キー２ AS o, r.キー１ AS k1, r.連番 AS n1, "
+                                          "r.枝番 AS n2, r.ＳＥＱＮＯ AS n3 FROM %2 r%3) e ORDER BY %4")
                                .arg(t.typeKey(), t.rooms, t.typeLink(), t.roomOrder()));
         qint64 before = 0;
         for (; !rs->eof(); rs->moveNext()) {
             const qint64 k1 = key(rs->value(0));
+            const Value n1 = rs->value(1), n2 = rs->value(2), n3 = rs->value(3);
+            if (n1.type() == Value::Type::Int && n2.type() == Value::Type::Int && n3.type() == Value::Type::Int)
+                held.insert(k1, {n1.asInt(), n2.asInt(), n3.asInt()});
             const qint64 n = 1 + lines.value(k1);
             auto at = number.find(k1);
             if (at == number.end())
@@ -614,17 +679,21 @@ bool renumberFinishServer(Connection& db, const FinishTables& t, bool fullRun, R
     }
     qint64 inRooms = 0;
     bool gap = false;
-    std::vector<LineItem> ofRooms;
+    std::vector<LineItem> ofRooms, ofNone;
     ofRooms.reserve(items.size());
     for (const LineItem& i : items)
         if (number.contains(i.k1)) {
             ofRooms.push_back(i);
             inRooms += i.c;
             gap = gap || i.hi - i.lo + 1 != i.c;
+        } else {
+            ofNone.push_back(i);
         }
+    // A room that holds its numbers already is not written again.
     rooms.reserve(static_cast<size_t>(number.size()));
     for (auto it = number.cbegin(); it != number.cend(); ++it)
-        rooms.push_back({it.key(), it.key(), it.key(), it.value()});
+        if (const auto h = held.constFind(it.key()); h == held.cend() || *h != std::array<qint64, 3>{it.key(), it.key(), it.value()})
+            rooms.push_back({it.key(), it.key(), it.key(), it.value()});
     std::sort(rooms.begin(), rooms.end(), [](const auto& a, const auto& b) { return a[0].asInt() < b[0].asInt(); });
     platform::db::updateByKeys(
         db, {t.rooms, {QStringLiteral("キー１")}, {QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("ＳＥＱＮＯ")}},
@@ -632,9 +701,10 @@ bool renumberFinishServer(Connection& db, const FinishTables& t, bool fullRun, R
     // The lines no room holds: a full run removes those of the ordinary
     // rooms; else they take their keys as 連番Ｄ１ and 連番Ｄ９.
     const bool strays = all > inRooms;
-    if (strays && t.kind == 0 && fullRun)
+    if (strays && t.kind == 0 && fullRun) {
         db.execute(QStringLiteral("DELETE FROM ") + t.lines + t.withoutRoom());
-    else if (strays)
+        ofNone.clear();
+    } else if (strays)
         t.keyLinesWithoutRoom(db);
     if (progress.stopRequested())
         return false;
@@ -649,7 +719,7 @@ bool renumberFinishServer(Connection& db, const FinishTables& t, bool fullRun, R
                                      "(PARTITION BY l.キー１ ORDER BY l.キー２, l.キー３) AS n FROM %1 l JOIN %2 r ON r.キー１ = "
                                      "l.キー１) w ON w.k1 = a.キー１ AND w.k2 = a.キー２ AND w.k3 = a.キー３")
                           .arg(t.lines, t.rooms));
-    else if (!(folded = numberLinesByArrays(db, t, ofRooms, number, fold)))
+    else if (!(folded = numberLinesByArrays(db, t, ofRooms, ofNone, number, fold)))
         t.numberLines(db, QStringLiteral("w.f + a.キー３"),
                       QStringLiteral("(SELECT i.k1, i.k2, r.ＳＥＱＮＯ + 1 + SUM(i.c) OVER (PARTITION BY i.k1 ORDER BY i.k2) - i.c "
                                      "- i.lo AS f FROM (SELECT キー１ AS k1, キー２ AS k2, CAST(COUNT(*) AS INTEGER) AS c, "
