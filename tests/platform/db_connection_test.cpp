@@ -893,7 +893,7 @@ TEST_P(DbConnection, BulkInsertOfFewRowsStoresWhatOneOfManyStores)
             for (size_t i = 0; i < n; ++i) rows.push_back({2000 + static_cast<int>(i), withNul});
             return errorNumberOf([&] { c->bulkInsert(v.table.name, {QStringLiteral("ID"), QStringLiteral("文")}, rows); });
         };
-        const int manyRows = nulError(9);
+        const auto manyRows = nulError(9);
         EXPECT_NE(manyRows, 0);
         EXPECT_EQ(nulError(1), manyRows);
         EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 値表 WHERE ID >= 1000")).toInt(), 0);
