@@ -12,7 +12,9 @@
 //
 // Operations: copy, overwrite (copy over a project that is there), rename,
 // move, trash, delete, restore, read (argument: the archive's first piece),
-// readover (the same over the project that is there), save (argument: the
+// readover (the same over the project that is there), readmaster (argument:
+// a master archive's first piece "Q80_<master>.101"; read over the master
+// of MST that is there), save (argument: the
 // folder the pieces go to), calc (arguments: project database, work file,
 // calculation copy), import (arguments: project database, share folder;
 // transfer job 0 from the local work file of $TEV_DATA_ROOT, stopped at
@@ -315,6 +317,8 @@ int main(int argc, char** argv)
             ok = projects::RestoreFromTrash(s, QStringLiteral("元"));
         else if (op == QLatin1String("read") || op == QLatin1String("readover"))
             ok = archives::readProject(host, args.value(6)) == archives::Outcome::Saved;
+        else if (op == QLatin1String("readmaster"))
+            ok = archives::readArchive(host, args.value(6)).outcome == archives::Outcome::Saved;
         else if (op == QLatin1String("stdcsvin"))
             ok = exchange::ImportProjectArchive(s, args.value(6));
         else if (op == QLatin1String("save")) {

@@ -91,14 +91,20 @@ struct Site {
             out << rs->value(0).toText();
         return out;
     }
-    // The schemas of the projects on PostgreSQL, whether recorded or not.
+    // The names of the projects and the master the tests make.
+    static QStringList databaseNames()
+    {
+        QStringList out;
+        for (const char* n : {"Q80_元", "Q80_複", "Q80_新", "Q80_読", "Q80_単位ﾏｽﾀｰ"})
+            out << QString::fromUtf8(n);
+        return out;
+    }
+    // The schemas of the projects and masters on PostgreSQL, whether recorded or not.
     void dropAttached()
     {
         if (backend != Backend::Postgres)
             return;
-        QStringList names = attachedNames();
-        for (const char* n : {"Q80_元", "Q80_複", "Q80_新", "Q80_読"})
-            names << QString::fromUtf8(n);
+        QStringList names = attachedNames() + databaseNames();
         for (const QString& n : names)
             try {
                 platform::db::dropDatabase(settings(n));
@@ -148,6 +154,14 @@ struct Site {
             throw platform::Error(0, QStringLiteral("attach failed: ") + name);
         sys->execute(QStringLiteral("INSERT INTO DATATBL (物件名, 更新日付, 物件フォルダ) VALUES (?, '2024/01/01', ?)"),
                      {name, st.bukkenFolder});
+    }
+
+    // The same as a master of MST, attached (a master has no register row).
+    void makeMaster(const QString& name, const QString& job)
+    {
+        makeFile(name, job, qz(QStringLiteral("MST")));
+        if (projects::DB_Attach(st, projects::kProjectPrefix + name, projects::kKindMst))
+            throw platform::Error(0, QStringLiteral("attach failed: ") + name);
     }
 
     // The job name stored in an attached project; "" when it does not open.

@@ -2,6 +2,7 @@
 // child process runs the operation and SIGKILLs itself at step n, then the
 // next start's recovery runs here. After each kill the project list shows
 // each project once with a file that opens and passes the integrity check,
+// each master of MST is attached from its file,
 // the share is wholly as before or wholly as after the operation, nothing
 // of the operation is left in the share, the data root or on the server
 // (no database under an aside name), and the recovery was shown once.
@@ -64,8 +65,10 @@ protected:
         return {p.exitStatus() == QProcess::CrashExit, QString::fromUtf8(p.readAll())};
     }
 
-    // What the project list and the trash hold: "name|folder|job" of each
-    // register row (its file opening), "trash:<name>" of each trashed file.
+    // What the project list, the masters and the trash hold: "name|folder|job"
+    // of each register row (its file opening), "master:<name>|<job>" of each
+    // data file of MST (job "not attached" unless its record of `ｱﾀｯﾁDB`
+    // names that file as a master), "trash:<name>" of each trashed file.
     QStringList state()
     {
         QStringList out;
@@ -76,6 +79,15 @@ protected:
         rs.reset();
         for (const auto& [name, folder] : rows)
             out << name + QLatin1Char('|') + folder + QLatin1Char('|') + site_->jobName(name);
+        for (const QFileInfo& fi : QDir(site_->qz(QStringLiteral("MST"))).entryInfoList({QStringLiteral("*.MDF")}, QDir::Files)) {
+            const QString db = fi.completeBaseName();
+            const QString name = db.mid(projects::kProjectPrefix.size());
+            const auto file = projects::attachedFile(site_->st, db);
+            const QString kind =
+                site_->sys->scalar(QStringLiteral("SELECT ﾌｫﾙﾀﾞ区分 FROM ｱﾀｯﾁDB WHERE ﾃﾞｰﾀﾍﾞｰｽ名 = ?"), {db}).toText().trimmed();
+            const bool listed = file && QDir::cleanPath(*file) == QDir::cleanPath(fi.filePath()) && kind == projects::kKindMst;
+            out << QStringLiteral("master:") + name + QLatin1Char('|') + (listed ? site_->jobName(name) : QStringLiteral("not attached"));
+        }
         for (const QFileInfo& fi : QDir(site_->qz(QStringLiteral("TRASH"))).entryInfoList({QStringLiteral("*.MDF")}, QDir::Files))
             out << QStringLiteral("trash:") + fi.completeBaseName().mid(4);
         return out;
@@ -123,10 +135,9 @@ protected:
         }
         if (backend() == Backend::Postgres) {
             const QStringList attached = site_->attachedNames();
-            for (const char* n : {"Q80_元", "Q80_複", "Q80_新", "Q80_読"}) {
-                const QString db = QString::fromUtf8(n);
+            for (const QString& db : Site::databaseNames()) {
                 EXPECT_EQ(platform::db::databaseExists(site_->settings(db)), attached.contains(db))
-                    << "a schema without its record or a record without its schema: " << n;
+                    << "a schema without its record or a record without its schema: " << db.toStdString();
             }
         }
         // No database set aside on the server by an operation is left there.
@@ -196,8 +207,9 @@ protected:
         return QString::fromUtf8(name) + QLatin1Char('|') + folderOf(sub) + QLatin1Char('|') + QString::fromUtf8(job);
     }
 
-    // A one-piece archive of a project file whose job name is `job`.
-    QString archiveOf(const QString& name, const QString& job)
+    // A one-piece archive of a project file whose job name is `job`; with
+    // `ending` ".101", of a master file.
+    QString archiveOf(const QString& name, const QString& job, const QString& ending = QStringLiteral(".001"))
     {
         const QString scratch = tempPath() + QStringLiteral("/scratch-") + name + QLatin1Char('/');
         const QString fdd = tempPath() + QStringLiteral("/fdd-") + name + QLatin1Char('/');
@@ -206,7 +218,7 @@ protected:
         QDir().mkpath(fdd);
         const QString file = site_->makeFile(name, job, scratch);
         EXPECT_FALSE(Module1::LzhCompress(nullptr, QStringLiteral("a -r"), file, scratch));
-        const QString piece = fdd + projects::kProjectPrefix + name + QStringLiteral(".001");
+        const QString piece = fdd + projects::kProjectPrefix + name + ending;
         QFile::remove(piece);
         EXPECT_TRUE(QFile::copy(scratch + projects::kProjectPrefix + name + QStringLiteral(".lzh"), piece));
         return piece;
@@ -244,13 +256,21 @@ TEST_P(FileJournalKills, TrashDeleteAndRestore)
     killEveryStep(QStringLiteral("restore"), trashed, {QStringLiteral("trash:元")}, {row("元", "元")});
 }
 
-TEST_P(FileJournalKills, ArchiveReadIntoANewNameAndOverAProjectThatIsThere)
+TEST_P(FileJournalKills, ArchiveReadIntoANewNameAndOverAProjectOrMasterThatIsThere)
 {
     auto one = [&] { site_->makeProject(QStringLiteral("元"), QStringLiteral("元")); };
     const QString fresh = archiveOf(QStringLiteral("読"), QStringLiteral("読"));
     killEveryStep(QStringLiteral("read"), one, {row("元", "元")}, {row("元", "元"), row("読", "読")}, {fresh});
     const QString over = archiveOf(QStringLiteral("元"), QStringLiteral("新しい"));
     killEveryStep(QStringLiteral("readover"), one, {row("元", "元")}, {row("元", "新しい")}, {over});
+    // A master read over the master of MST: the project beside it untouched.
+    auto withMaster = [&] {
+        one();
+        site_->makeMaster(QStringLiteral("単位ﾏｽﾀｰ"), QStringLiteral("旧"));
+    };
+    const QString master = archiveOf(QStringLiteral("単位ﾏｽﾀｰ"), QStringLiteral("新しい"), QStringLiteral(".101"));
+    killEveryStep(QStringLiteral("readmaster"), withMaster, {row("元", "元"), QStringLiteral("master:単位ﾏｽﾀｰ|旧")},
+                  {row("元", "元"), QStringLiteral("master:単位ﾏｽﾀｰ|新しい")}, {master});
 }
 
 TEST_P(FileJournalKills, ArchiveSave)
