@@ -159,8 +159,18 @@ void sortByLists(std::vector<int>& idx, std::vector<QStringList>&& lists)
     std::vector<std::pair<int, int>> keyed(idx.size());   // rank, entry
     std::vector<std::map<QStringList, int>::iterator> of;
     of.reserve(idx.size());
-    for (QStringList& l : lists)
+    // Lists that share their texts (the rows of one line) are equal: found
+    // by their texts' place, without comparing them.
+    std::unordered_map<const QString*, std::map<QStringList, int>::iterator> shared;
+    for (QStringList& l : lists) {
+        const QString* texts = l.constData();
+        if (const auto known = shared.find(texts); known != shared.end() && texts) {
+            of.push_back(known->second);
+            continue;
+        }
         of.push_back(ranks.try_emplace(std::move(l), 0).first);
+        shared.emplace(texts, of.back());
+    }
     int rank = 0;
     for (auto& entry : ranks)
         entry.second = rank++;

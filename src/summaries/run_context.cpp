@@ -251,23 +251,29 @@ namespace {
 // default collation); values the collation holds equal share a rank.
 std::vector<int> columnRanks(const FinishLines& all, int field)
 {
+    // A column whose values repeat has them numbered already: each line's
+    // number is its value's place among them.
+    const bool numbered = FinishLines::repeats(field);
     QHash<QString, int> textIds;
     std::unordered_map<std::int64_t, int> intIds;
-    std::vector<Value> distinct;
+    std::vector<Value> own;
+    const std::vector<Value>& distinct = numbered ? all.distinctValues(field) : own;
     std::vector<int> ids(static_cast<size_t>(all.rowCount));
-    for (int i = 0; i < all.rowCount; ++i) {
+    for (int i = 0; numbered && i < all.rowCount; ++i)
+        ids[static_cast<size_t>(i)] = static_cast<int>(all.idAt(field, i));
+    for (int i = 0; !numbered && i < all.rowCount; ++i) {
         const Value v = all.at(field, i);
         int id = -1;
         if (v.isText()) {
             auto it = textIds.constFind(v.asText());
-            id = it != textIds.cend() ? *it : textIds.insert(v.asText(), static_cast<int>(distinct.size())).value();
+            id = it != textIds.cend() ? *it : textIds.insert(v.asText(), static_cast<int>(own.size())).value();
         } else if (v.type() == Value::Type::Int) {
-            id = intIds.try_emplace(v.toInt(), static_cast<int>(distinct.size())).first->second;
+            id = intIds.try_emplace(v.toInt(), static_cast<int>(own.size())).first->second;
         } else {
-            id = static_cast<int>(distinct.size());
+            id = static_cast<int>(own.size());
         }
-        if (id == static_cast<int>(distinct.size()))
-            distinct.push_back(v);
+        if (id == static_cast<int>(own.size()))
+            own.push_back(v);
         ids[static_cast<size_t>(i)] = id;
     }
     // What the order asks of each distinct value, worked out once before
@@ -328,7 +334,23 @@ FinishLinePick pickRows(const RunContext& ctx, std::vector<int> rows, std::initi
         spans.push_back(span);
         range *= span;
     }
-    if (range < (static_cast<unsigned __int128>(1) << 63)) {
+    // With the row's place in the low bits as well, one number a row.
+    const int placeBits = std::bit_width(rows.size());
+    if (placeBits < 64 && range < (static_cast<unsigned __int128>(1) << (64 - placeBits))) {
+        std::vector<std::uint64_t> keyed(rows.size());
+        for (size_t p = 0; p < rows.size(); ++p) {
+            std::uint64_t key = 0;
+            for (size_t k = 0; k < ranks.size(); ++k)
+                key = key * spans[k] + static_cast<std::uint64_t>((*ranks[k])[static_cast<size_t>(rows[p])]);
+            keyed[p] = (key << placeBits) | p;
+        }
+        std::sort(keyed.begin(), keyed.end());
+        const std::uint64_t place = (std::uint64_t{1} << placeBits) - 1;
+        std::vector<int> sorted(rows.size());
+        for (size_t p = 0; p < keyed.size(); ++p)
+            sorted[p] = rows[keyed[p] & place];
+        rows = std::move(sorted);
+    } else if (range < (static_cast<unsigned __int128>(1) << 63)) {
         std::vector<std::pair<std::uint64_t, size_t>> keyed(rows.size());
         for (size_t p = 0; p < rows.size(); ++p) {
             std::uint64_t key = 0;

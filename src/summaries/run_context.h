@@ -160,6 +160,16 @@ public:
             throw std::logic_error("a finish-line column without value numbers asked for its number");
         return ids_[static_cast<size_t>(row) * kRepeated + kSlot[f]];
     }
+    // The column's distinct values, in the order of their numbers (`idAt`);
+    // only for the columns whose values repeat.
+    const std::vector<platform::Value>& distinctValues(int field) const
+    {
+        const size_t f = static_cast<size_t>(field);
+        if (!kRepeats[f])
+            throw std::logic_error("a finish-line column without value numbers asked for its values");
+        return distinct_[f];
+    }
+    static constexpr bool repeats(int field) { return kRepeats[static_cast<size_t>(field)]; }
     // Whether column `field` is held (see `dropKeys`).
     bool holds(int field) const
     {
@@ -359,7 +369,8 @@ struct OfPass {
     int pass;
     bool operator()(const FinishLines& all, int r) const
     {
-        const Value& v = all.at(flType, r);
+        // By the kind's value number: the lines hold few kinds.
+        const Value& v = all.distinctValues(flType)[all.idAt(flType, r)];
         return !v.isNull() && v.toInt() == pass;
     }
 };

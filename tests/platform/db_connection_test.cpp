@@ -964,6 +964,70 @@ TEST_P(DbConnection, BulkInsertLaysTheOverlayOverTheRowsOwnValues)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 3);
 }
 
+// Rows that repeat values of the row before them, in every way a caller
+// hands them over: a text shared by several rows, a text changed in place
+// (the same characters' place and length, other characters), one buffer
+// filled again for every row, numbers and Nulls that repeat and change, and
+// a second call whose first row repeats the last of the first call. Every
+// row is stored with its own values as they stood when it was given.
+TEST_P(DbConnection, BulkInsertStoresEachRowsValuesWhereRowsRepeatTheRowBefore)
+{
+    auto c = newDatabase();
+    c->createTable(itemTable());
+    const QStringList cols = {QStringLiteral("ID"), QStringLiteral("コード"), QStringLiteral("名称"), QStringLiteral("数量"),
+                              QStringLiteral("金額")};
+    const QString shared = QStringLiteral("共通の名称");
+    QString inPlace = QStringLiteral("K0");
+    inPlace.detach();
+    // name: 0 shared, 1 changed in place, 2 Null, 3 a fresh text; the
+    // quantity and amount as given.
+    struct Case {
+        int name;
+        Value qty, amount;
+    };
+    const std::vector<Case> cases = {{0, 1.5, Currency::fromScaled(15000)}, {0, 1.5, Currency::fromScaled(15000)},
+                                     {1, 1.5, Value::null()},              {1, Value::null(), Value::null()},
+                                     {2, 2.0, Currency::fromScaled(20000)}, {1, 2.0, Currency::fromScaled(20000)},
+                                     {0, 2.0, 7},                           {3, -0.0, 7},
+                                     {3, 0.0, 7}};
+    std::vector<std::vector<Value>> expected;
+    std::vector<Value> buffer;
+    const auto rowAt = [&](int base) {
+        return [&, base](size_t i) {
+            const Case& k = cases[i];
+            if (k.name == 1)
+                inPlace[1] = QChar(u'0' + static_cast<char16_t>(i));
+            const Value name = k.name == 0 ? Value(shared)
+                               : k.name == 1 ? Value(inPlace)
+                               : k.name == 2 ? Value::null()
+                                             : Value(QStringLiteral("新%1").arg(i));
+            buffer = {base + static_cast<int>(i), Value(QStringLiteral("C%1").arg(i % 2)), name, k.qty, k.amount};
+            expected.push_back(buffer);
+            return std::span<const Value>(buffer);
+        };
+    };
+    c->bulkInsert(QStringLiteral("品目"), cols, cases.size(), rowAt(1));
+    c->bulkInsert(QStringLiteral("品目"), cols, 1, [&](size_t) {
+        buffer = expected.back();
+        buffer[0] = 100;
+        expected.push_back(buffer);
+        return std::span<const Value>(buffer);
+    });
+    const auto a = c->query(QStringLiteral("SELECT ID, コード, 名称, 数量, 金額 FROM 品目 ORDER BY ID"))->getRows();
+    ASSERT_EQ(a.rowCount, static_cast<int>(expected.size()));
+    for (int r = 0; r < a.rowCount; ++r)
+        for (int f = 0; f < 5; ++f) {
+            const Value& want = expected[size_t(r)][size_t(f)];
+            const Value& got = a.at(f, r);
+            if (want.isNull())
+                EXPECT_TRUE(got.isNull()) << r << "," << f;
+            else if (f >= 3)
+                EXPECT_EQ(got.toDouble(), want.toDouble()) << r << "," << f;
+            else
+                EXPECT_EQ(got.toDisplayText(), want.toDisplayText()) << r << "," << f;
+        }
+}
+
 // A caller that writes in batches calls the same insert again and again;
 // each call writes into the table as it stands at that call: one made
 // again with a narrower column and a check of its own between two calls

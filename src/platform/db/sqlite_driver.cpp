@@ -21,10 +21,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <ctime>
 #include <cmath>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -518,6 +520,55 @@ int bindValue(sqlite3_stmt* st, int index, const Value& v, QString* keep)
     }
     return SQLITE_OK;
 }
+
+// What a parameter of a statement was last bound to, so that a row that
+// gives it the same value again need not bind it again: a statement keeps
+// its bindings from one step to the next. A text is bound without a copy,
+// so it is the same binding only when the row's text is at the very place
+// (and of the length) bound, where the statement reads it at its step.
+class BoundValue {
+public:
+    // Whether binding `v` would bind what the parameter holds already.
+    bool holds(const Value& v) const
+    {
+        const Bound b = of(v);
+        return b.kind != Kind::Unknown && b.kind == bound_.kind && b.bits == bound_.bits && b.chars == bound_.chars;
+    }
+    void bind(const Value& v) { bound_ = of(v); }
+    void forget() { bound_ = {}; }
+
+private:
+    enum class Kind : std::uint8_t { Unknown, Null, Int, Double, Text };
+    struct Bound {
+        Kind kind = Kind::Unknown;
+        std::int64_t bits = 0;         // the number, a double's bits, a text's length
+        const void* chars = nullptr;   // a text's characters
+    };
+    static Bound of(const Value& v)
+    {
+        switch (v.type()) {
+        case Value::Type::Empty:
+        case Value::Type::Null:
+            return {Kind::Null, 0, nullptr};
+        case Value::Type::Int:
+            return {Kind::Int, v.asInt(), nullptr};
+        case Value::Type::Bool:
+            return {Kind::Int, v.asBool() ? 1 : 0, nullptr};
+        case Value::Type::Double:
+            return {Kind::Double, std::bit_cast<std::int64_t>(v.asDouble()), nullptr};
+        case Value::Type::Currency:
+            return {Kind::Double, std::bit_cast<std::int64_t>(v.asCurrency().toDouble()), nullptr};
+        case Value::Type::Text: {
+            const QString& t = v.asText();
+            return {Kind::Text, t.size(), t.isNull() ? static_cast<const void*>(u"") : static_cast<const void*>(t.constData())};
+        }
+        case Value::Type::Date:   // bound as a copy of its text
+            break;
+        }
+        return {};
+    }
+    Bound bound_;
+};
 
 QString literalSql(const Value& v)
 {
@@ -1423,17 +1474,41 @@ public:
         static const Value missing = Value::null();
         // The rowids added, as runs of consecutive ones (first, last).
         std::vector<std::pair<sqlite3_int64, sqlite3_int64>> added;
+        // Rows mostly repeat many of the values of the row before them (the
+        // rows of one line share its texts): a parameter is bound only when
+        // its value differs from the one it holds. A column the overlay
+        // gives is bound from the overlay alone.
+        std::vector<BoundValue> bound(static_cast<size_t>(n));
+        std::vector<char> overlaid(static_cast<size_t>(n), 0);
+        if (overlay)
+            for (const int c : overlay->columns)
+                if (c >= 0 && c < n)
+                    overlaid[static_cast<size_t>(c)] = 1;
+        const auto bindAt = [&](int i, const Value& v) {
+            if (i < 0 || i >= n) {
+                bindValue(st, i, v, nullptr);
+                return;
+            }
+            BoundValue& b = bound[static_cast<size_t>(i)];
+            if (b.holds(v))
+                return;
+            if (bindValue(st, i, v, nullptr) == SQLITE_OK)
+                b.bind(v);
+            else
+                b.forget();
+        };
         const auto insertAll = [&](bool keepRowIds) {
             for (size_t r = 0; r < rowCount; ++r) {
                 const std::span<const Value> row = rowAt(r);
                 startCommand();
                 for (int i = 0; i < n; ++i)
-                    bindValue(st, i, i < static_cast<int>(row.size()) ? row[static_cast<size_t>(i)] : missing, nullptr);
+                    if (!overlaid[static_cast<size_t>(i)])
+                        bindAt(i, i < static_cast<int>(row.size()) ? row[static_cast<size_t>(i)] : missing);
                 if (overlay) {
-                    // Bound again: the overlay's value replaces the row's.
+                    // The overlay's value in place of the row's.
                     const std::span<const Value> over = overlay->valuesAt(r);
                     for (size_t k = 0; k < overlay->columns.size(); ++k)
-                        bindValue(st, overlay->columns[k], k < over.size() ? over[k] : missing, nullptr);
+                        bindAt(overlay->columns[k], k < over.size() ? over[k] : missing);
                 }
                 rc = sqlite3_step(st);
                 if (rc != SQLITE_DONE) {
