@@ -181,6 +181,8 @@ gb("outside_imports", "building-estimating message import", "mean of 3", "real_t
 for rooms in (200, 1000):
     rx("presteps", "pre-steps, %d rooms" % rooms, "best of 3",
        *both(r"^\[SQLite\]", r"^\[PostgreSQL\]", r" %d rooms, \d+ lines: pre-steps ([\d.]+) s" % rooms), "s")
+rx("presteps", "pre-steps, 1000 rooms with gaps in their keys", "best of 3",
+   *both(r"^\[SQLite\]", r"^\[PostgreSQL\]", r" 1000 rooms with gaps, \d+ lines: pre-steps ([\d.]+) s"), "s")
 # --- room list
 gb("roomlist", "save of 500 edited rooms", "mean", "real_time",
    "BM_RoomList_Save500", "BM_RoomList_Save500_Postgres/iterations:3")
