@@ -185,7 +185,10 @@ BENCHMARK(OutlineTwoClose)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMill
 // operation it stands on in the same run: the table's delete and the same
 // rows by one bulk insert of the connection (one COPY on PostgreSQL,
 // prepared inserts on SQLite) in one transaction. Wall times, the fastest
-// of five; argument 0 SQLite, 1 the PostgreSQL test server.
+// of fifteen: a save takes one or two milliseconds, and five in a row fit
+// inside one pause of a shared core (the server's own background work runs
+// on the same core in the sweep); argument 0 SQLite, 1 the PostgreSQL test
+// server.
 void OutlineThreeSaves(benchmark::State& state)
 {
     const bool pg = state.range(0) == 1;
@@ -252,7 +255,7 @@ void OutlineThreeSaves(benchmark::State& state)
     };
     const auto wall = [&](auto&& f) {
         double best = 1e9;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 15; ++i) {
             const double w0 = wallSeconds();
             f();
             best = std::min(best, wallSeconds() - w0);

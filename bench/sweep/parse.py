@@ -171,7 +171,7 @@ gb("outline", "close of outline 2 (989 classes), wall", "best of 5", "close_wall
    "OutlineTwoClose/0/iterations:1", "OutlineTwoClose/1/iterations:1")
 for field, path in [("a2_ms", "save of the cost-item grid (600 rows)"), ("a3_ms", "save of the parts (400 rows)"),
                     ("a4_ms", "save of the types (400 rows)")]:
-    gb("outline", path, "best of 5", field, "OutlineThreeSaves/0/iterations:1", "OutlineThreeSaves/1/iterations:1")
+    gb("outline", path, "best of 15", field, "OutlineThreeSaves/0/iterations:1", "OutlineThreeSaves/1/iterations:1")
 # --- outside imports
 gb("outside_imports", "cost-data file import (Vantorix)", "mean of 3", "real_time",
    "BM_VxImport/iterations:3", "BM_VxImportPg/iterations:3")
