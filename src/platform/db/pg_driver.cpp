@@ -629,7 +629,7 @@ QString columnNoteText(const ColumnDef& c)
         }))
         return QStringLiteral("{\"type\":\"") + type + QStringLiteral("\"}");
     QJsonObject o;
-    o.insert(QLatin1String("type"), sqlTypeName(c.type, c.size, c.precision, c.scale));
+    o.insert(QLatin1String("type"), type);
     if (!c.defaultName.isEmpty())
         o.insert(QLatin1String("default"), c.defaultName);
     if (physicalName(c.name) != c.name)
@@ -2851,20 +2851,14 @@ public:
                 sql += QStringLiteral(", ");
             sql += name;
             appendColumnType(sql, c);
-            notes += QStringLiteral("COMMENT ON COLUMN ");
-            notes += table;
-            notes += QLatin1Char('.');
-            notes += name;
-            notes += QStringLiteral(" IS ");
-            notes += quoteLiteral(columnNoteText(c));
-            notes += QStringLiteral(";\n");
+            appendColumnNote(notes, table, name, c);
         }
         sql += QLatin1Char(')');
         if (t.fillFactor)
             sql += QStringLiteral(" WITH (fillfactor = %1)").arg(*t.fillFactor);
         sql += QStringLiteral(";\n");
         if (physicalName(t.name) != t.name)
-            sql += QStringLiteral("COMMENT ON TABLE %1 IS %2;\n").arg(qualified(t.name), quoteLiteral(tableNoteText(t.name)));
+            sql += QStringLiteral("COMMENT ON TABLE %1 IS %2;\n").arg(table, quoteLiteral(tableNoteText(t.name)));
         sql += notes;
         if (t.primaryKey)
             sql += keySql(t, *t.primaryKey, true);
@@ -3603,7 +3597,20 @@ private:
 
     QString commentOnColumn(const QString& table, const ColumnDef& c) const
     {
-        return QStringLiteral("COMMENT ON COLUMN %1.%2 IS %3;\n").arg(qualified(table), quoteIdent(c.name), quoteLiteral(columnNoteText(c)));
+        QString sql;
+        appendColumnNote(sql, qualified(table), quoteIdent(c.name), c);
+        return sql;
+    }
+    // The statement of a column's note, its table and name quoted already.
+    static void appendColumnNote(QString& sql, const QString& table, const QString& column, const ColumnDef& c)
+    {
+        sql += QStringLiteral("COMMENT ON COLUMN ");
+        sql += table;
+        sql += QLatin1Char('.');
+        sql += column;
+        sql += QStringLiteral(" IS ");
+        sql += quoteLiteral(columnNoteText(c));
+        sql += QStringLiteral(";\n");
     }
 
     QString defaultNameOf(const QString& table, const QString& column)
@@ -3683,6 +3690,19 @@ private:
         }
     }
 
+    // A finite number as valueText writes it (printf's %.17g: a whole number
+    // below 1e17 in plain digits, which an integer column takes too), into
+    // `out` without a buffer of its own: the count of its characters, or -1
+    // for NaN and the infinities, which go through valueText.
+    static constexpr int kDigits = 32;
+    static int finiteDigits(double d, char (&out)[kDigits])
+    {
+        if (!(d == d && d <= 1.7976931348623157e308 && d >= -1.7976931348623157e308))
+            return -1;
+        const auto r = std::to_chars(out, out + kDigits, d, std::chars_format::general, 17);
+        return static_cast<int>(r.ptr - out);
+    }
+
     // A value as insertRows binds it: the text appendCopyField writes,
     // unescaped; a null array for Null.
     static QByteArray boundCopyText(const Value& v)
@@ -3693,12 +3713,9 @@ private:
             return t.isNull() ? QByteArray("", 0) : t; // (a null string is an empty one, as COPY writes it)
         }
         case Value::Type::Double: {
-            const double d = v.asDouble();
-            if (d == d && d <= 1.7976931348623157e308 && d >= -1.7976931348623157e308) {
-                char digits[32];
-                const auto r = std::to_chars(digits, digits + sizeof digits, d, std::chars_format::general, 17);
-                return QByteArray(digits, r.ptr - digits);
-            }
+            char digits[kDigits];
+            if (const int n = finiteDigits(v.asDouble(), digits); n >= 0)
+                return QByteArray(digits, n);
             break;
         }
         default: break;
@@ -3736,14 +3753,9 @@ private:
             return;
         }
         case Value::Type::Double: {
-            // A finite number as valueText writes it (printf's %.17g: a whole
-            // number below 1e17 in plain digits, which an integer column
-            // takes too), without a buffer of its own.
-            const double d = v.asDouble();
-            char digits[32];
-            if (d == d && d <= 1.7976931348623157e308 && d >= -1.7976931348623157e308) {
-                const auto r = std::to_chars(digits, digits + sizeof digits, d, std::chars_format::general, 17);
-                buf.append(digits, r.ptr - digits);
+            char digits[kDigits];
+            if (const int n = finiteDigits(v.asDouble(), digits); n >= 0) {
+                buf.append(digits, n);
                 return;
             }
             break;
