@@ -1,6 +1,7 @@
 #include "fittings/older/older_store.h"
 
 #include "app/schema/builder.h"
+#include "common/code_text.h"
 #include "fittings/editor/area_formulas.h"
 #include "fittings/store/saimoku_rows.h"
 #include "platform/db/key_chunks.h"
@@ -81,13 +82,7 @@ const QString kOsItemColumns = QStringLiteral(
 // The place of 建具記号 in kOsItemColumns.
 constexpr int kOsItemSymbolAt = 18;
 // A stored text without its trailing blanks, as the tables compare texts.
-QString osRightTrimmed(const Value& v)
-{
-    QString t = osText(v);
-    while (!t.isEmpty() && t.back() == u' ')
-        t.chop(1);
-    return t;
-}
+QString osRightTrimmed(const Value& v) { return kyotu::RTrim(osText(v)); }
 Surrounding osItemOf(const platform::db::RowArray& a, int r, int at = 0)
 {
     const auto v = [&](int c) { return a.at(at + c, r); };
@@ -640,7 +635,7 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
     // The row read first and still first, blank or with this symbol,
     // needs no statement.
     const QString symbol = codec::Symbol(f.symbol);
-    const QString bare = osRightTrimmed(Value(symbol));
+    const QString bare = kyotu::RTrim(symbol);
     if (!firstRowKept || (!f.firstRowSymbol->isEmpty() && *f.firstRowSymbol != bare))
         db_.execute(QStringLiteral("UPDATE ") + kOsItems +
                         QStringLiteral(" SET 建具記号 = ? WHERE キー１ = ? AND キー２ = (SELECT MIN(キー２) FROM ") + kOsItems +
