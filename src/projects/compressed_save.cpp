@@ -174,8 +174,7 @@ bool FileLayerHost::setsAsideOnServer(const QString& database)
 bool FileLayerHost::setAside(const QString& database, const QString& aside, const QString& kind)
 {
     try {
-        const std::optional<QString> recorded = projects::attachedFile(state_, database);
-        projects::SetAsideOnServer(state_, database, aside, recorded ? *recorded : projects::dataFileOf(state_, database, kind), kind);
+        projects::SetAsideOnServer(state_, database, aside, kind);
         return false;
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, platform::mb::Critical, QStringLiteral("detach_Proc"));

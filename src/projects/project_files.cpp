@@ -335,9 +335,12 @@ QString AsideDatabaseName(const QString& database, const QString& work)
     return database + QLatin1Char('~') + QFileInfo(QDir::cleanPath(work)).fileName();
 }
 
-void SetAsideOnServer(AppState& s, const QString& database, const QString& aside, const QString& file, const QString& kind)
+void SetAsideOnServer(AppState& s, const QString& database, const QString& aside, const QString& kind)
 {
     requireSystem(s);
+    // Its data file as the detach finds it: the one recorded, else its kind's.
+    const std::optional<QString> recorded = attachedFile(s, database);
+    const QString file = recorded ? *recorded : dataFileOf(s, database, kind);
     DB_KillSleeping(s, database);
     SettleDatabase(s, database, file, kind);
     const ConnectionSettings cs = settingsFor(s, database, file);

@@ -117,11 +117,12 @@ bool SetsAsideOnServer(app::AppState& s, const QString& database);
 // The aside name of `database` for an operation whose work folder is `work`
 // (unique to the operation).
 QString AsideDatabaseName(const QString& database, const QString& work);
-// Sets `database`, attached from `file`, aside under `aside`: this
+// Sets `database` (its data file the one recorded, else its kind's, as
+// DB_Detach finds it) aside under `aside`: this
 // program's shared connections to it closed, its server name given to
 // `aside`, its record removed. A database not attached has nothing to set
 // aside (its data file holds it).
-void SetAsideOnServer(app::AppState& s, const QString& database, const QString& aside, const QString& file, const QString& kind);
+void SetAsideOnServer(app::AppState& s, const QString& database, const QString& aside, const QString& kind);
 // Undoes SetAsideOnServer: while `aside` exists, whatever stands under the
 // name `database` (a replacement half made or whole) is dropped and `aside`
 // takes the name again. Nothing when `aside` is gone.
