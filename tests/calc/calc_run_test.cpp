@@ -345,6 +345,35 @@ TEST_P(CalcRunTest, WriteBackIsAllOrNothing)
     EXPECT_EQ(flag(*work()), 4);
 }
 
+// A row the work file refuses while the finish calculation writes its rows
+// beside the reading of the lines (here a trigger of 増減式新): the user
+// reads the refusal, the work file keeps the earlier run's rows and its flag
+// says the run failed, as at a refusal in the write-back.
+TEST_P(CalcRunTest, ARowTheWorkFileRefusesDuringTheLinesIsToldAndChangesNothing)
+{
+    ui_->answer(platform::mb::OK);
+    ASSERT_EQ(calc::CalcRun(*project_, settings(), {}, progress_).Calc_Main(), 0);
+    const QString rowsSql = QStringLiteral("SELECT * FROM 増減式新 ORDER BY rowid");
+    const QStringList before = workRows(rowsSql);
+    const int items = count(*work(), QStringLiteral("C_仕上拾D9"));
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_GT(items, 0);
+    work()->driver().exec(QStringLiteral(
+        "CREATE TRIGGER 拒否 BEFORE INSERT ON 増減式新 BEGIN SELECT RAISE(ABORT, '増減式新は書けません'); END"));
+    ui_->clear();
+    ui_->answer(platform::mb::OK);
+    ui_->answer(platform::mb::OK);
+    calc::CalcRun run(*project_, settings(), {}, progress_);
+    EXPECT_EQ(run.Calc_Main(), 2);
+    bool told = false;
+    for (const auto& call : ui_->calls())
+        told = told || call.text.contains(QStringLiteral("増減式新は書けません"));
+    EXPECT_TRUE(told);
+    EXPECT_EQ(workRows(rowsSql), before);
+    EXPECT_EQ(count(*work(), QStringLiteral("C_仕上拾D9")), items);
+    EXPECT_EQ(flag(*work()), 4);
+}
+
 // A full disk under the work file while the results are written back: the
 // user reads the step that met it and that the disk is full and nothing
 // was saved (not an error of the rollback after it), and the work file is

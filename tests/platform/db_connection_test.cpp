@@ -268,6 +268,19 @@ TEST_P(DbConnection, APageCacheHoldNarrowsTheCacheAndRestoresIt)
     EXPECT_EQ(connect()->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 3);
 }
 
+// SQLite counts no allocations, however the process first opened a file
+// (making a database opens it without a driver): a count takes a global
+// mutex on every value read or written.
+TEST_P(DbConnection, SqliteCountsNoAllocationsWhateverOpenedTheFirstFile)
+{
+    auto c = newDatabase();
+    fillItems(*c, 50);
+    EXPECT_EQ(connect()->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 50);
+    if (backend() == Backend::Sqlite) {
+        EXPECT_EQ(sqlite3_memory_used(), 0);
+    }
+}
+
 using testsupport::fileWriters;
 using testsupport::noteFileWrite;
 
@@ -754,6 +767,26 @@ TEST_P(DbConnection, BulkInsertAddsEveryRowInTheCallersTransaction)
     c->commitTrans();
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), left + 10);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目 WHERE ID <= 250 OR ID >= 2010")).toInt(), 0);
+    // A trigger made after those calls (a temporary one, which SQLite has)
+    // writes a row elsewhere for each row: a refused row takes out what the
+    // trigger wrote too.
+    if (backend() == Backend::Sqlite) {
+        c->driver().exec(QStringLiteral("CREATE TEMP TABLE 記録 (ID integer)"));
+        c->driver().exec(QStringLiteral("CREATE TEMP TRIGGER 品目記録 AFTER INSERT ON 品目 BEGIN INSERT INTO 記録 VALUES (new.ID); END"));
+        const auto tooLongFrom3000 = [&big](size_t i) {
+            big = {static_cast<int>(3000 + i), QString(i == 3000 ? 11 : 8, QChar(u'名'))};
+            return std::span<const Value>(big);
+        };
+        c->beginTrans();
+        EXPECT_EQ(errorNumberOf([&] {
+                      c->bulkInsert(QStringLiteral("品目"), {QStringLiteral("ID"), QStringLiteral("名称")}, 5000, tooLongFrom3000);
+                  }),
+                  err::DataOverflow);
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 記録")).toInt(), 0);
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), left + 10);
+        c->rollbackTrans();
+        c->driver().exec(QStringLiteral("DROP TRIGGER 品目記録"));
+    }
     c->truncateTable(QStringLiteral("品目"));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 0);
 }

@@ -12,6 +12,8 @@
 
 #include <QHash>
 #include <QSet>
+#include <future>
+#include <system_error>
 #include <cmath>
 
 namespace calcporland {
@@ -107,29 +109,80 @@ private:
     bool done_ = false;
 };
 
-// The rows waiting to be written, by table.
+// The rows waiting to be written, by table. Where the formula rows and the
+// items go into a connection of their own (the work file, while the lines
+// are read from the copy), a writer thread writes each full batch beside
+// the calculation making the next one: one batch at a time, and each
+// connection used by one thread at a time. A failed write is told at the
+// next hand-over (settle), before anything the calculation found later.
 struct Batches {
     static constexpr size_t kRows = 4096;
     Batches(Connection& c, Connection& formulaTarget, Connection& linesTarget)
-        : copy(c), formulaTarget(formulaTarget), linesTarget(linesTarget)
+        : copy(c), formulaTarget(formulaTarget), linesTarget(linesTarget),
+          beside(&formulaTarget != &c && &linesTarget != &c)
     {
+    }
+    Batches(const Batches&) = delete;
+    Batches& operator=(const Batches&) = delete;
+    // (a write still going when the calculation ends early is waited for;
+    // its failure, if any, goes with the earlier one)
+    ~Batches()
+    {
+        if (pending.valid())
+            pending.wait();
     }
     void flush()
     {
-        const auto put = [&](const QString& table, const QStringList& cols, std::vector<Row>& rows, Connection& to) {
-            if (!rows.empty())
-                to.bulkInsert(table, cols, rows);
-            rows.clear();
-        };
-        put(QStringLiteral("増減式"), formulaCols, formulas, formulaTarget);
-        put(QStringLiteral("増減式新"), formulaNewCols, formulasNew, linesTarget);
-        put(QStringLiteral("C_仕上拾D9"), itemCols, items, linesTarget);
+        settle();
+        // (the rows written are let go here, on the thread that made them:
+        // memory freed on another thread waits for this thread's allocator)
+        writing.formulas.clear();
+        writing.formulasNew.clear();
+        writing.items.clear();
+        std::swap(formulas, writing.formulas);
+        std::swap(formulasNew, writing.formulasNew);
+        std::swap(items, writing.items);
+        if (beside) {
+            try {
+                pending = std::async(std::launch::async, [this] { writeOut(writing); });
+            } catch (const std::system_error&) {
+                writeOut(writing); // (no thread to be had: written here)
+            }
+        } else {
+            writeOut(writing);
+        }
         put(QStringLiteral("C_仕上拾D1"), roomCols, rooms, copy);
+        rooms.clear();
+    }
+    // Waits for the batch being written; its failure is thrown here.
+    void settle()
+    {
+        if (pending.valid())
+            pending.get();
     }
     Connection& copy;
     Connection& formulaTarget;
     Connection& linesTarget; // 増減式新 and C_仕上拾D9
     std::vector<Row> formulas, formulasNew, items, rooms;
+
+private:
+    struct Written {
+        std::vector<Row> formulas, formulasNew, items;
+    };
+    static void put(const QString& table, const QStringList& cols, const std::vector<Row>& rows, Connection& to)
+    {
+        if (!rows.empty())
+            to.bulkInsert(table, cols, rows);
+    }
+    void writeOut(const Written& w)
+    {
+        put(QStringLiteral("増減式"), formulaCols, w.formulas, formulaTarget);
+        put(QStringLiteral("増減式新"), formulaNewCols, w.formulasNew, linesTarget);
+        put(QStringLiteral("C_仕上拾D9"), itemCols, w.items, linesTarget);
+    }
+    const bool beside;
+    Written writing;
+    std::future<void> pending;
 };
 
 // The columns of a row of 増減式新 and of C_仕上拾D9 that hold its floors.
@@ -555,6 +608,7 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
     for (; !lines->eof(); lines->moveNext(), ++n) {
         if (n % 512 == 0 && progress.stopRequested()) {
             out.status = calc::StepStatus::Stopped;
+            batches.settle();
             return out;
         }
         ++out.lines;
@@ -629,6 +683,7 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
             if (!r.ok()) {
                 if (options.rtnSelect != 1) {
                     fail(autoFormula);
+                    batches.settle();
                     return out;
                 }
                 v = 0;
@@ -642,6 +697,7 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
                 const QString rowMemo = formulaIn.isEmpty() && !itemMemo.isEmpty() ? itemMemo : QString();
                 if (!writeRow(autoFormula, ctx.Siki_DispStr, ctx.Siki_KigoDispStr, rowMemo, itemTotal, {}, {}, {})) {
                     out.status = calc::StepStatus::Failed;
+                    batches.settle();
                     return out;
                 }
             }
@@ -654,6 +710,7 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         if (!r.ok()) {
             if (options.rtnSelect != 1) {
                 fail(formulaIn);
+                batches.settle();
                 return out;
             }
             value = 0;
@@ -673,6 +730,7 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
                       autoLine ? QString() : text(lines->value(10)), autoLine ? QString() : text(lines->value(11)),
                       autoLine ? QString() : text(lines->value(12)))) {
             out.status = calc::StepStatus::Failed;
+            batches.settle();
             return out;
         }
         itemTotal += value;
@@ -683,6 +741,7 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
     // The rows of the last batch, the deduction pass, the findings and the
     // rooms; then the four tables are committed together.
     batches.flush();
+    batches.settle();
     QHash<qint64, QString> categories;
     for (const Room& r : rooms)
         categories.insert(r.key1, r.floor1 == QStringLiteral("GG")   ? QStringLiteral("1")
@@ -695,6 +754,7 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
                                  static_cast<qint64>(r.count == 0 ? 1 : r.count), r.maxX, r.maxY, r.type, r.incX,
                                  r.incY, r.ceiling, r.skirting, code(r.portion), r.name, r.seqNo, r.key1});
     batches.flush();
+    batches.settle();
     trans.commit();
     return out;
 }

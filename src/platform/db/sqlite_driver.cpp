@@ -957,6 +957,7 @@ public:
     {
         waitForLogCopy();
         sqlite3_finalize(versionStatement_);
+        sqlite3_finalize(tempVersionStatement_);
         sqlite3_finalize(createByRow_);
         sqlite3_finalize(createByName_);
         for (const auto& [sql, st] : insertStatements_)
@@ -973,19 +974,21 @@ public:
 
     // The header's schema version: reading it takes no parse of the schema
     // (the statement does not check the schema it was prepared against).
-    std::optional<long long> schemaVersion() override
+    std::optional<long long> schemaVersion() override { return versionBy(versionStatement_, "PRAGMA main.schema_version"); }
+    // The version of the connection's temporary schema.
+    std::optional<long long> tempSchemaVersion() { return versionBy(tempVersionStatement_, "PRAGMA temp.schema_version"); }
+    // The number a version statement reads (prepared at its first use).
+    std::optional<long long> versionBy(sqlite3_stmt*& st, const char* sql)
     {
-        if (!versionStatement_
-            && sqlite3_prepare_v3(db_, "PRAGMA main.schema_version", -1, SQLITE_PREPARE_PERSISTENT, &versionStatement_, nullptr)
-                   != SQLITE_OK) {
-            sqlite3_finalize(versionStatement_);
-            versionStatement_ = nullptr;
+        if (!st && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            st = nullptr;
             return std::nullopt;
         }
         std::optional<long long> v;
-        if (sqlite3_step(versionStatement_) == SQLITE_ROW)
-            v = sqlite3_column_int64(versionStatement_, 0);
-        sqlite3_reset(versionStatement_);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            v = sqlite3_column_int64(st, 0);
+        sqlite3_reset(st);
         return v;
     }
 
@@ -1820,6 +1823,26 @@ private:
     // which change only the inserted row.
     bool rowsTakenOutByRowId(const QString& table)
     {
+        // The answer holds while neither schema changes: a caller writing
+        // its rows in many batches asks once.
+        const std::optional<long long> mainVersion = schemaVersion();
+        const std::optional<long long> tempVersion = tempSchemaVersion();
+        if (mainVersion && tempVersion) {
+            if (rowIdUndo_.mainVersion != *mainVersion || rowIdUndo_.tempVersion != *tempVersion) {
+                rowIdUndo_.answers.clear();
+                rowIdUndo_.mainVersion = *mainVersion;
+                rowIdUndo_.tempVersion = *tempVersion;
+            }
+            if (const auto it = rowIdUndo_.answers.constFind(table); it != rowIdUndo_.answers.constEnd())
+                return *it;
+        }
+        const bool answer = askRowsTakenOutByRowId(table);
+        if (mainVersion && tempVersion)
+            rowIdUndo_.answers.insert(table, answer);
+        return answer;
+    }
+    bool askRowsTakenOutByRowId(const QString& table)
+    {
         static const QString sql = QStringLiteral(
             "SELECT (SELECT COUNT(*) FROM sqlite_temp_master WHERE name = ?1 COLLATE NOCASE OR (type = 'trigger' AND "
             "tbl_name = ?1 COLLATE NOCASE)), (SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?1 "
@@ -1967,6 +1990,12 @@ private:
     dev_t reuseDev_ = 0;          // and the file that path named then
     ino_t reuseIno_ = 0;
     sqlite3_stmt* versionStatement_ = nullptr; // schemaVersion(), prepared once
+    sqlite3_stmt* tempVersionStatement_ = nullptr; // tempSchemaVersion(), prepared once
+    // rowsTakenOutByRowId()'s answers by table, for the schema versions read.
+    struct RowIdUndo {
+        long long mainVersion = -1, tempVersion = -1;
+        QHash<QString, bool> answers;
+    } rowIdUndo_;
     sqlite3_stmt* createByRow_ = nullptr;      // createStatement(), prepared once
     sqlite3_stmt* createByName_ = nullptr;
     QHash<QString, sqlite3_int64> mainTableRows_; // main tables' rows in the schema table, as last listed
@@ -2213,6 +2242,13 @@ bool hasSqliteHeader(const QString& file)
 // Set by openForReading around its open.
 thread_local bool g_openForReading = false;
 
+// Connections are used from one thread each: no allocator statistics, which
+// take a global mutex on every allocation SQLite makes (it makes one for
+// most values it reads or writes). The library takes the setting only
+// before it is initialised, which the first open of any file does, so it
+// is made as the program loads.
+[[maybe_unused]] const bool g_noMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+
 void checkOpened(sqlite3* db, const ConnectionSettings& s, int rc, bool create);
 void setCaches(sqlite3* db);
 
@@ -2337,6 +2373,11 @@ void setCaches(sqlite3* db)
     // statement, as much as the update itself. The copy never outgrows the
     // pages the statement touches.
     sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+    // Deleted content is cleared from the pages a change writes anyway, but
+    // the pages a delete frees are not written once more only to be
+    // cleared: a calculation frees the rows of the last one (hundreds of
+    // thousands at a large project) before it writes its own.
+    sqlite3_exec(db, "PRAGMA secure_delete = FAST", nullptr, nullptr, nullptr);
     registerSqliteFunctions(db);
 }
 
@@ -2344,14 +2385,6 @@ void setCaches(sqlite3* db)
 
 std::unique_ptr<Driver> makeSqliteDriver(const ConnectionSettings& s)
 {
-    // Connections are used from one thread each: no allocator statistics
-    // (they take a global mutex on every allocation). Refused harmlessly
-    // once the library is initialised.
-    static const bool configured = [] {
-        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        return true;
-    }();
-    (void)configured;
     sqlite3* db = s.createIfMissing ? nullptr : takeIdle(QFileInfo(s.file).absoluteFilePath());
     sqlite3* holder = nullptr;
     if (db) // an idle handle takes this open's durability, whatever its last one had
