@@ -786,6 +786,23 @@ TEST_P(DbConnection, BulkInsertAddsEveryRowInTheCallersTransaction)
         EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), left + 10);
         c->rollbackTrans();
         c->driver().exec(QStringLiteral("DROP TRIGGER 品目記録"));
+        // A schema change undone by a rollback, then another that takes the
+        // schema to the same version with the trigger back: what was read
+        // in between does not hold.
+        const std::vector<std::vector<Value>> one = {{4000, QStringLiteral("名")}};
+        c->beginTrans();
+        c->driver().exec(QStringLiteral("CREATE TEMP TABLE 別表 (ID integer)"));
+        c->bulkInsert(QStringLiteral("品目"), {QStringLiteral("ID"), QStringLiteral("名称")}, one);
+        c->rollbackTrans();
+        c->driver().exec(QStringLiteral("CREATE TEMP TRIGGER 品目記録 AFTER INSERT ON 品目 BEGIN INSERT INTO 記録 VALUES (new.ID); END"));
+        c->beginTrans();
+        EXPECT_EQ(errorNumberOf([&] {
+                      c->bulkInsert(QStringLiteral("品目"), {QStringLiteral("ID"), QStringLiteral("名称")}, 5000, tooLongFrom3000);
+                  }),
+                  err::DataOverflow);
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 記録")).toInt(), 0);
+        c->rollbackTrans();
+        c->driver().exec(QStringLiteral("DROP TRIGGER 品目記録"));
     }
     c->truncateTable(QStringLiteral("品目"));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 0);

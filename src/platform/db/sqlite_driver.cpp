@@ -1107,6 +1107,9 @@ public:
     {
         if (!sqlite3_get_autocommit(db_))
             exec(QStringLiteral("ROLLBACK"));
+        // (a schema change undone takes the schema back to a version the
+        // kept answers may not have been read at)
+        rowIdUndo_ = {};
         detachAll();
     }
     bool inTransaction() const override { return !sqlite3_get_autocommit(db_); }
@@ -1882,8 +1885,10 @@ private:
             sqlite3_reset(del);
         }
         sqlite3_finalize(del);
-        if (!ok && inTransaction())
+        if (!ok && inTransaction()) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            rowIdUndo_ = {};
+        }
     }
 
     // Runs f inside a savepoint: all of it, or nothing.
