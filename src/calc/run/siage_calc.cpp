@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSet>
 #include <future>
+#include <span>
 #include <system_error>
 #include <cmath>
 
@@ -109,6 +110,31 @@ private:
     bool done_ = false;
 };
 
+// The rows of a batch, kept from batch to batch: a row taken again is
+// written over in its own storage, so that once the pool has grown to a
+// batch its rows cost no allocation. Rows are reached by their place, as
+// taking one may move the others.
+class RowPool {
+public:
+    Row& next()
+    {
+        if (used_ == rows_.size())
+            rows_.emplace_back();
+        return rows_[used_++];
+    }
+    Row& at(size_t i) { return rows_[i]; }
+    const Row& at(size_t i) const { return rows_[i]; }
+    void dropLast() { --used_; }
+    size_t size() const { return used_; }
+    bool empty() const { return used_ == 0; }
+    // (the rows' values stay until they are written over)
+    void reset() { used_ = 0; }
+
+private:
+    std::vector<Row> rows_;
+    size_t used_ = 0;
+};
+
 // The rows waiting to be written, by table. Where the formula rows and the
 // items go into a connection of their own (the work file, while the lines
 // are read from the copy), a writer thread writes each full batch beside
@@ -136,9 +162,9 @@ struct Batches {
         settle();
         // (the rows written are let go here, on the thread that made them:
         // memory freed on another thread waits for this thread's allocator)
-        writing.formulas.clear();
-        writing.formulasNew.clear();
-        writing.items.clear();
+        writing.formulas.reset();
+        writing.formulasNew.reset();
+        writing.items.reset();
         std::swap(formulas, writing.formulas);
         std::swap(formulasNew, writing.formulasNew);
         std::swap(items, writing.items);
@@ -163,16 +189,22 @@ struct Batches {
     Connection& copy;
     Connection& formulaTarget;
     Connection& linesTarget; // 増減式新 and C_仕上拾D9
-    std::vector<Row> formulas, formulasNew, items, rooms;
+    RowPool formulas, formulasNew, items;
+    std::vector<Row> rooms;
 
 private:
     struct Written {
-        std::vector<Row> formulas, formulasNew, items;
+        RowPool formulas, formulasNew, items;
     };
     static void put(const QString& table, const QStringList& cols, const std::vector<Row>& rows, Connection& to)
     {
         if (!rows.empty())
             to.bulkInsert(table, cols, rows);
+    }
+    static void put(const QString& table, const QStringList& cols, const RowPool& rows, Connection& to)
+    {
+        if (!rows.empty())
+            to.bulkInsert(table, cols, rows.size(), [&rows](size_t i) { return std::span<const Value>(rows.at(i)); });
     }
     void writeOut(const Written& w)
     {
@@ -194,30 +226,29 @@ constexpr std::ptrdiff_t kLineValue = 12;
 
 namespace {
 
-// A row of room `r` (増減式新 or C_仕上拾D9) into `to`: as calculated when
-// the rows do not go out over floors; else written once as the floor
-// multiplication leaves it, for its own floor or once for each floor of its
-// range (r.range), the last floor blank.
-void pushOverFloors(std::vector<Row>& to, Row row, const Room& r, bool overFloors)
+// The row of room `r` (増減式新 or C_仕上拾D9) last taken from `to`, at
+// `at`: left as calculated when the rows do not go out over floors; else
+// written once as the floor multiplication leaves it, for its own floor or
+// once for each floor of its range (r.range) in the range's order, the last
+// floor blank; a range of no floors leaves no row.
+void spreadOverFloors(RowPool& to, size_t at, const Room& r, bool overFloors)
 {
-    if (!overFloors) {
-        to.push_back(std::move(row));
+    if (!overFloors)
         return;
-    }
-    row[kFloor2] = QStringLiteral("  ");
-    if (!r.range) {
-        to.push_back(std::move(row));
+    to.at(at)[kFloor2] = QStringLiteral("  ");
+    if (!r.range)
         return;
-    }
     const std::vector<QString>& range = *r.range;
-    for (size_t i = 0; i + 1 < range.size(); ++i) {
-        to.push_back(row);
-        to.back()[kFloor1] = range[i];
+    if (range.empty()) {
+        to.dropLast();
+        return;
     }
-    if (!range.empty()) {
-        row[kFloor1] = range.back();
-        to.push_back(std::move(row));
+    for (size_t i = 1; i < range.size(); ++i) {
+        Row& copy = to.next();
+        copy = to.at(at);
+        copy[kFloor1] = range[i];
     }
+    to.at(at)[kFloor1] = range.front();
 }
 
 } // namespace
@@ -556,16 +587,17 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         totalsBlank = totalsBlank && mTotal.trimmed().isEmpty();
         // The row of 増減式新, and the same without the line value (行計,
         // its 13th column) for 増減式.
-        Row row = {kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, itemPartCode, itemFinishCode,
-                   formula.trimmed().isEmpty() ? QStringLiteral(" ") : formula.trimmed(), calcShown, rowCounter,
-                   memoShown, Value(lineValue), exp, itemKey1, itemKey2, mPart, mFinish, mTotal};
-        Row& plain = formulaRows.emplace_back();
-        plain.reserve(row.size() - 1);
-        plain.insert(plain.end(), row.begin(), row.begin() + kLineValue);
+        const size_t at = formulaNewRows.size();
+        Row& row = formulaNewRows.next();
+        row.assign({kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, itemPartCode, itemFinishCode,
+                    formula.trimmed().isEmpty() ? QStringLiteral(" ") : formula.trimmed(), calcShown, rowCounter,
+                    memoShown, Value(lineValue), exp, itemKey1, itemKey2, mPart, mFinish, mTotal});
+        Row& plain = formulaRows.next();
+        plain.assign(row.begin(), row.begin() + kLineValue);
         plain.insert(plain.end(), row.begin() + kLineValue + 1, row.end());
         if (deductingRooms.contains(itemKey1))
             lineValues.emplace(LineKey{itemKey1, itemKey2, rowCounter}, lineValue);
-        pushOverFloors(formulaNewRows, std::move(row), *r, expandOver != nullptr);
+        spreadOverFloors(formulaNewRows, at, *r, expandOver != nullptr);
         return true;
     };
 
@@ -582,9 +614,10 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
             out.findings.emplace_back(QStringLiteral("D91230"), itemSeqNo);
             out.warnMinus = true;
         }
-        Row row{kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, itemPartCode, itemFinishCode, quantity,
-                itemMemo.isEmpty() ? Value::null() : Value(itemMemo), itemKey1, itemKey2};
-        pushOverFloors(itemRows, std::move(row), *r, expandOver != nullptr);
+        const size_t at = itemRows.size();
+        itemRows.next().assign({kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, itemPartCode, itemFinishCode,
+                                quantity, itemMemo.isEmpty() ? Value::null() : Value(itemMemo), itemKey1, itemKey2});
+        spreadOverFloors(itemRows, at, *r, expandOver != nullptr);
     };
 
     D9_Cal::Context ctx;
