@@ -160,8 +160,9 @@ struct Batches {
     void flush()
     {
         settle();
-        // (the rows written are let go here, on the thread that made them:
-        // memory freed on another thread waits for this thread's allocator)
+        // (the rows written are taken again here, on the thread that made
+        // them: their values are written over, and freed, on this thread
+        // alone, as memory freed on another waits for this one's allocator)
         writing.formulas.reset();
         writing.formulasNew.reset();
         writing.items.reset();
