@@ -528,13 +528,17 @@ int bindValue(sqlite3_stmt* st, int index, const Value& v, QString* keep)
 // (and of the length) bound, where the statement reads it at its step.
 class BoundValue {
 public:
-    // Whether binding `v` would bind what the parameter holds already.
-    bool holds(const Value& v) const
+    // Whether binding `v` would bind something else than the parameter
+    // holds; if so, `v` counts as held from here on (forget() when its bind
+    // fails).
+    bool takes(const Value& v)
     {
         const Bound b = of(v);
-        return b.kind != Kind::Unknown && b.kind == bound_.kind && b.bits == bound_.bits && b.chars == bound_.chars;
+        if (b.kind != Kind::Unknown && b.kind == bound_.kind && b.bits == bound_.bits && b.chars == bound_.chars)
+            return false;
+        bound_ = b;
+        return true;
     }
-    void bind(const Value& v) { bound_ = of(v); }
     void forget() { bound_ = {}; }
 
 private:
@@ -1496,11 +1500,7 @@ public:
                 return;
             }
             BoundValue& b = bound[static_cast<size_t>(i)];
-            if (b.holds(v))
-                return;
-            if (bindValue(st, i, v, nullptr) == SQLITE_OK)
-                b.bind(v);
-            else
+            if (b.takes(v) && bindValue(st, i, v, nullptr) != SQLITE_OK)
                 b.forget();
         };
         const auto insertAll = [&](bool keepRowIds) {
