@@ -259,22 +259,25 @@ std::vector<int> columnRanks(const FinishLines& all, int field)
     std::vector<Value> own;
     const std::vector<Value>& distinct = numbered ? all.distinctValues(field) : own;
     std::vector<int> ids(static_cast<size_t>(all.rowCount));
-    for (int i = 0; numbered && i < all.rowCount; ++i)
-        ids[static_cast<size_t>(i)] = static_cast<int>(all.idAt(field, i));
-    for (int i = 0; !numbered && i < all.rowCount; ++i) {
-        const Value v = all.at(field, i);
-        int id = -1;
-        if (v.isText()) {
-            auto it = textIds.constFind(v.asText());
-            id = it != textIds.cend() ? *it : textIds.insert(v.asText(), static_cast<int>(own.size())).value();
-        } else if (v.type() == Value::Type::Int) {
-            id = intIds.try_emplace(v.toInt(), static_cast<int>(own.size())).first->second;
-        } else {
-            id = static_cast<int>(own.size());
+    if (numbered) {
+        for (int i = 0; i < all.rowCount; ++i)
+            ids[static_cast<size_t>(i)] = static_cast<int>(all.idAt(field, i));
+    } else {
+        for (int i = 0; i < all.rowCount; ++i) {
+            const Value v = all.at(field, i);
+            int id = -1;
+            if (v.isText()) {
+                auto it = textIds.constFind(v.asText());
+                id = it != textIds.cend() ? *it : textIds.insert(v.asText(), static_cast<int>(own.size())).value();
+            } else if (v.type() == Value::Type::Int) {
+                id = intIds.try_emplace(v.toInt(), static_cast<int>(own.size())).first->second;
+            } else {
+                id = static_cast<int>(own.size());
+            }
+            if (id == static_cast<int>(own.size()))
+                own.push_back(v);
+            ids[static_cast<size_t>(i)] = id;
         }
-        if (id == static_cast<int>(own.size()))
-            own.push_back(v);
-        ids[static_cast<size_t>(i)] = id;
     }
     // What the order asks of each distinct value, worked out once before
     // the sort: its class (Null, number, text) and its number.
@@ -334,16 +337,18 @@ FinishLinePick pickRows(const RunContext& ctx, std::vector<int> rows, std::initi
         spans.push_back(span);
         range *= span;
     }
+    const auto keyOf = [&](size_t p) {
+        std::uint64_t key = 0;
+        for (size_t k = 0; k < ranks.size(); ++k)
+            key = key * spans[k] + static_cast<std::uint64_t>((*ranks[k])[static_cast<size_t>(rows[p])]);
+        return key;
+    };
     // With the row's place in the low bits as well, one number a row.
     const int placeBits = std::bit_width(rows.size());
     if (placeBits < 64 && range < (static_cast<unsigned __int128>(1) << (64 - placeBits))) {
         std::vector<std::uint64_t> keyed(rows.size());
-        for (size_t p = 0; p < rows.size(); ++p) {
-            std::uint64_t key = 0;
-            for (size_t k = 0; k < ranks.size(); ++k)
-                key = key * spans[k] + static_cast<std::uint64_t>((*ranks[k])[static_cast<size_t>(rows[p])]);
-            keyed[p] = (key << placeBits) | p;
-        }
+        for (size_t p = 0; p < rows.size(); ++p)
+            keyed[p] = (keyOf(p) << placeBits) | p;
         std::sort(keyed.begin(), keyed.end());
         const std::uint64_t place = (std::uint64_t{1} << placeBits) - 1;
         std::vector<int> sorted(rows.size());
@@ -352,12 +357,8 @@ FinishLinePick pickRows(const RunContext& ctx, std::vector<int> rows, std::initi
         rows = std::move(sorted);
     } else if (range < (static_cast<unsigned __int128>(1) << 63)) {
         std::vector<std::pair<std::uint64_t, size_t>> keyed(rows.size());
-        for (size_t p = 0; p < rows.size(); ++p) {
-            std::uint64_t key = 0;
-            for (size_t k = 0; k < ranks.size(); ++k)
-                key = key * spans[k] + static_cast<std::uint64_t>((*ranks[k])[static_cast<size_t>(rows[p])]);
-            keyed[p] = {key, p};
-        }
+        for (size_t p = 0; p < rows.size(); ++p)
+            keyed[p] = {keyOf(p), p};
         std::sort(keyed.begin(), keyed.end());
         std::vector<int> sorted(rows.size());
         for (size_t p = 0; p < keyed.size(); ++p)
