@@ -3964,22 +3964,18 @@ QString pgCreateTablesText(const DatabaseDef& def, const QString& schema)
     return sql;
 }
 
-void pgCreateDatabase(const ConnectionSettings& settings)
+namespace {
+
+// `step` in one transaction of a server session, under the setup lock the
+// server-level operations take; rolled back when it throws.
+template <class Step>
+void underSetupLock(const ConnectionSettings& settings, Step&& step)
 {
-    if (settings.database.trimmed().isEmpty())
-        throw Error(err::ErrorsInCommand, QStringLiteral("データベース名がありません。"), kSource);
     auto s = serverSession(settings);
     s->simple("BEGIN");
     try {
         PQclear(s->run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey)));
-        if (!schemaOf(*s, settings.database).isNull())
-            throw Error(ErrorInfo{err::ErrorsInCommand,
-                                  QStringLiteral("データベース '%1' は既に存在します。別のデータベース名を指定してください。").arg(settings.database),
-                                  kSource, QStringLiteral("42P04"), packSqlState(QStringLiteral("42P04"))});
-        const QString schema = QStringLiteral("d") + firstValue(s->run(QStringLiteral("SELECT nextval('public.tev_schema_seq')")));
-        s->simple(QStringLiteral("CREATE SCHEMA %1").arg(quoteIdent(schema)));
-        PQclear(s->run(QStringLiteral("INSERT INTO public.tev_databases (name, display_name, schema_name) VALUES ($1, $2, $3)"),
-                       {textfold::identifierFold(settings.database), settings.database, schema}));
+        step(*s);
         s->simple("COMMIT");
     } catch (...) {
         PQclear(PQexec(s->conn, "ROLLBACK"));
@@ -3987,53 +3983,63 @@ void pgCreateDatabase(const ConnectionSettings& settings)
     }
 }
 
+// Refuses a database name the server lists already.
+void requireFreeName(Session& s, const QString& database)
+{
+    if (!schemaOf(s, database).isNull())
+        throw Error(ErrorInfo{err::ErrorsInCommand,
+                              QStringLiteral("データベース '%1' は既に存在します。別のデータベース名を指定してください。").arg(database),
+                              kSource, QStringLiteral("42P04"), packSqlState(QStringLiteral("42P04"))});
+}
+
+// A database the server does not list: `what` cannot be done to it.
+Error missingDatabase(const QString& database, const QString& what)
+{
+    return Error(ErrorInfo{err::ErrorsInCommand, QStringLiteral("データベース '%1' は存在しないため、%2。").arg(database, what), kSource,
+                           QStringLiteral("3D000"), packSqlState(QStringLiteral("3D000"))});
+}
+
+} // namespace
+
+void pgCreateDatabase(const ConnectionSettings& settings)
+{
+    if (settings.database.trimmed().isEmpty())
+        throw Error(err::ErrorsInCommand, QStringLiteral("データベース名がありません。"), kSource);
+    underSetupLock(settings, [&](Session& s) {
+        requireFreeName(s, settings.database);
+        const QString schema = QStringLiteral("d") + firstValue(s.run(QStringLiteral("SELECT nextval('public.tev_schema_seq')")));
+        s.simple(QStringLiteral("CREATE SCHEMA %1").arg(quoteIdent(schema)));
+        PQclear(s.run(QStringLiteral("INSERT INTO public.tev_databases (name, display_name, schema_name) VALUES ($1, $2, $3)"),
+                      {textfold::identifierFold(settings.database), settings.database, schema}));
+    });
+}
+
 void pgDropDatabase(const ConnectionSettings& settings)
 {
-    auto s = serverSession(settings);
-    s->simple("BEGIN");
-    try {
-        PQclear(s->run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey)));
-        const QString schema = schemaOf(*s, settings.database);
+    underSetupLock(settings, [&](Session& s) {
+        const QString schema = schemaOf(s, settings.database);
         if (schema.isNull())
-            throw Error(ErrorInfo{err::ErrorsInCommand,
-                                  QStringLiteral("データベース '%1' は存在しないため、削除できません。").arg(settings.database),
-                                  kSource, QStringLiteral("3D000"), packSqlState(QStringLiteral("3D000"))});
-        s->simple(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoteIdent(schema)));
-        PQclear(s->run(QStringLiteral("DELETE FROM public.tev_databases WHERE schema_name = $1"), {schema}));
-        s->simple("COMMIT");
-    } catch (...) {
-        PQclear(PQexec(s->conn, "ROLLBACK"));
-        throw;
-    }
+            throw missingDatabase(settings.database, QStringLiteral("削除できません"));
+        s.simple(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoteIdent(schema)));
+        PQclear(s.run(QStringLiteral("DELETE FROM public.tev_databases WHERE schema_name = $1"), {schema}));
+    });
 }
 
 void pgRenameDatabase(const ConnectionSettings& from, const QString& to)
 {
     if (to.trimmed().isEmpty())
         throw Error(err::ErrorsInCommand, QStringLiteral("データベース名がありません。"), kSource);
-    auto s = serverSession(from);
-    s->simple("BEGIN");
-    try {
-        PQclear(s->run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey)));
-        if (!schemaOf(*s, to).isNull())
-            throw Error(ErrorInfo{err::ErrorsInCommand,
-                                  QStringLiteral("データベース '%1' は既に存在します。別のデータベース名を指定してください。").arg(to),
-                                  kSource, QStringLiteral("42P04"), packSqlState(QStringLiteral("42P04"))});
+    underSetupLock(from, [&](Session& s) {
+        requireFreeName(s, to);
         // Only the name row changes: the schema keeps its name, so what it
         // holds (functions made with their search path among them) and the
         // sessions open on it stay as they are.
-        const QString schema = firstValue(s->run(QStringLiteral("UPDATE public.tev_databases SET name = $1, display_name = $2 "
-                                                                "WHERE name = $3 RETURNING schema_name"),
-                                                 {textfold::identifierFold(to), to, textfold::identifierFold(from.database)}, true));
+        const QString schema = firstValue(s.run(QStringLiteral("UPDATE public.tev_databases SET name = $1, display_name = $2 "
+                                                               "WHERE name = $3 RETURNING schema_name"),
+                                                {textfold::identifierFold(to), to, textfold::identifierFold(from.database)}, true));
         if (schema.isNull())
-            throw Error(ErrorInfo{err::ErrorsInCommand,
-                                  QStringLiteral("データベース '%1' は存在しないため、名前を変更できません。").arg(from.database),
-                                  kSource, QStringLiteral("3D000"), packSqlState(QStringLiteral("3D000"))});
-        s->simple("COMMIT");
-    } catch (...) {
-        PQclear(PQexec(s->conn, "ROLLBACK"));
-        throw;
-    }
+            throw missingDatabase(from.database, QStringLiteral("名前を変更できません"));
+    });
 }
 
 void pgCloseIdleConnections()
