@@ -157,7 +157,7 @@ calc::StepStatus SummaryRunStep::run(calc::StepContext& ctx)
     req.siageCodeSort = project_->options().siageCodeSort != 0;
     req.masters = {uses.get(), structures.get()};
     req.detailCodes = &ctx.project;
-    req.finishLines = ctx.finishLines;
+    req.calculated = ctx.calculated;
     const summaries::StepResult r = summaries::RunSummaryStep(ctx.copy, req);
     if (r.ok)
         return calc::StepStatus::Done;

@@ -404,7 +404,7 @@ public:
     {
         long long n = 0;
         for (const char* t : {"C_仕上拾D9", "C_建具拾", "C_建具廻", "C_木材拾E9"})
-            n += (qstrcmp(t, "C_仕上拾D9") == 0 ? ctx_.finishLineDb(work_) : work_)
+            n += ctx_.calculatedDb(work_)
                      .scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(t)))
                      .toInt() *
                  (qstrcmp(t, "C_木材拾E9") == 0 ? 2 : 1); // a timber line and its painting
@@ -740,7 +740,7 @@ void Collector::fittings()
 {
     enum T { tType, tKey1, tNaigai, tFurikae, tKamoku, tName, tKikaku, tZaiName, tKikName, tKigo, tWidth, tHeight,
              tKosho };
-    const RowArray bodies = allRows(work_, QStringLiteral("SELECT タイプ区分, キー１, 内外指示, 振替科目, 科目分類ｺｰﾄﾞ, 名称, 規格, "
+    const RowArray bodies = allRows(ctx_.calculatedDb(work_), QStringLiteral("SELECT タイプ区分, キー１, 内外指示, 振替科目, 科目分類ｺｰﾄﾞ, 名称, 規格, "
                                                           "材料名称, 規格名称, 建具記号, 建具巾, 建具高, 建具個所 FROM C_建具拾 "
                                                           "ORDER BY SEQNO, タイプ区分, キー１"));
     if (bodies.rowCount == 0)
@@ -785,7 +785,7 @@ void Collector::fittings()
 
     enum M { mType, mKey1, mKey2, mNaigai, mFurikae, mKamoku, mZairyo, mClass, mZaiName, mKikCode, mKikName, mUnit,
              mLength, mHeight, mSign, mQty };
-    const RowArray items = allRows(work_, QStringLiteral("SELECT タイプ区分, キー１, キー２, 内外指示, 振替科目, 名称科目ｺｰﾄﾞ, "
+    const RowArray items = allRows(ctx_.calculatedDb(work_), QStringLiteral("SELECT タイプ区分, キー１, キー２, 内外指示, 振替科目, 名称科目ｺｰﾄﾞ, "
                                                          "名称材料ｺｰﾄﾞ, 材料区分, 附属材料名称, 規格ｺｰﾄﾞ, 附属規格名称, 単位, "
                                                          "寸法長, 寸法高, 符号, 数量 FROM C_建具廻 "
                                                          "ORDER BY タイプ区分, キー１, キー２, SEQNO"));
@@ -837,7 +837,7 @@ void Collector::timber()
     QHash<QString, Value> places;
     QHash<QString, QString> roomPortion;
     {
-        const RowArray rooms = allRows(work_, QStringLiteral("SELECT 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所, 部分別ｺｰﾄﾞ FROM C_木材拾E1 "
+        const RowArray rooms = allRows(ctx_.calculatedDb(work_), QStringLiteral("SELECT 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所, 部分別ｺｰﾄﾞ FROM C_木材拾E1 "
                                                              "ORDER BY タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO"));
         for (int r = 0; r < rooms.rowCount; ++r) {
             const QString room = text(rooms, 0, r) + u'\x1f' + text(rooms, 1, r) + u'\x1f' + text(rooms, 2, r);
@@ -851,7 +851,7 @@ void Collector::timber()
     SpecRows specs;
     specs.load(work_, QStringLiteral("O_木材拾E91"), {QStringLiteral("キー１"), QStringLiteral("キー２")});
     BlockRead read(
-        work_,
+        ctx_.calculatedDb(work_),
         QStringLiteral("SELECT タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, キー１, キー２, 木材振替科目, "
                        "木材仕上名称ｺｰﾄﾞ, 木材規格名称ｺｰﾄﾞ, 木材場所名称ｺｰﾄﾞ, 木材場所名称, 木材材料名称, 木材規格名称, "
                        "木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, 木材個所, 木材長さ計, 木材材積計, 塗装振替科目, "

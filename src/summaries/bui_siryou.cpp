@@ -179,7 +179,7 @@ void Builder::head(int c, std::vector<Value>& row)
     const bool glassCounted = glassOpt.rowCount == 0 || glassOpt.at(0, 0).isNull() || numberOf(glassOpt.at(0, 0)).scaled == 0;
     std::array<std::vector<Value>, 2> sides;
     for (int side = 0; side < 2; ++side) {
-        const RowArray bodies = allRows(work_, QStringLiteral("SELECT 建具面積, 建具個所 FROM C_建具拾 WHERE 内外指示 = ? AND "
+        const RowArray bodies = allRows(ctx_.calculatedDb(work_), QStringLiteral("SELECT 建具面積, 建具個所 FROM C_建具拾 WHERE 内外指示 = ? AND "
                                                       "(? = 0 OR 仕上区分ｺｰﾄﾞ = ?)"),
                                         {Value(QString::number(side)), Value(c), Value(c)});
         Currency qty, count;
@@ -194,7 +194,7 @@ void Builder::head(int c, std::vector<Value>& row)
             v.emplace_back(wall_.scaled == 0 ? qty : PerArea(qty, wall_));
         v.emplace_back(PerArea(qty, building_));
         for (int m = 1; m <= 4; ++m) {
-            const RowArray items = allRows(work_, QStringLiteral("SELECT 単位, 符号, 数量, 寸法長, 寸法高, 個所 FROM C_建具廻 "
+            const RowArray items = allRows(ctx_.calculatedDb(work_), QStringLiteral("SELECT 単位, 符号, 数量, 寸法長, 寸法高, 個所 FROM C_建具廻 "
                                                                  "WHERE 内外指示 = ? AND 材料区分 = ? AND (? = 0 OR 仕上区分ｺｰﾄﾞ = ?)"),
                                            {Value(QString::number(side)), Value(QString::number(m)), Value(c), Value(c)});
             Currency total;

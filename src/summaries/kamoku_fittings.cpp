@@ -140,7 +140,7 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
     enum B { bKey1, bKai, bNaigai, bSiage, bFurikae, bKamoku, bName, bKikaku, bZaiName, bKikName, bShukei, bKigo,
              bShape, bWidth, bHeight, bKosho, bSeq };
     const RowArray bodies = allRows(
-        work, QStringLiteral("SELECT キー１, 階ｺｰﾄﾞ1, 内外指示, 仕上区分ｺｰﾄﾞ, 振替科目, 科目分類ｺｰﾄﾞ, 名称, 規格, 材料名称, "
+        ctx.calculatedDb(work), QStringLiteral("SELECT キー１, 階ｺｰﾄﾞ1, 内外指示, 仕上区分ｺｰﾄﾞ, 振替科目, 科目分類ｺｰﾄﾞ, 名称, 規格, 材料名称, "
                              "規格名称, 集計, 建具記号, 形状, 建具巾, 建具高, 建具個所, SEQNO FROM C_建具拾 "
                              "WHERE タイプ区分 = ? ORDER BY キー１, SEQNO"),
         {Value(pass)});
@@ -336,7 +336,7 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
     enum M { mKey1, mKey2, mKai, mNaigai, mSiage, mFurikae, mShukei, mKigo, mClass, mNameKamoku, mNameZairyo,
              mZaiName, mKikBun, mKikCode, mKikName, mUnit, mLength, mHeight, mSign, mQty, mSeq };
     const RowArray items = allRows(
-        work, QStringLiteral("SELECT キー１, キー２, 階ｺｰﾄﾞ1, 内外指示, 仕上区分ｺｰﾄﾞ, 振替科目, 集計, 建具記号, 材料区分, "
+        ctx.calculatedDb(work), QStringLiteral("SELECT キー１, キー２, 階ｺｰﾄﾞ1, 内外指示, 仕上区分ｺｰﾄﾞ, 振替科目, 集計, 建具記号, 材料区分, "
                              "名称科目ｺｰﾄﾞ, 名称材料ｺｰﾄﾞ, 附属材料名称, 規格分類ｺｰﾄﾞ, 規格ｺｰﾄﾞ, 附属規格名称, 単位, 寸法長, "
                              "寸法高, 符号, 数量, SEQNO FROM C_建具廻 WHERE タイプ区分 = ?"),
         {Value(pass)});

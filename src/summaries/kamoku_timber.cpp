@@ -80,12 +80,12 @@ QString TimberSizeText(int unit, Currency height, Currency width, Currency lengt
 
 void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRow>& out, int& keySeq)
 {
-    const RoomPlaces places(work, QStringLiteral("C_木材拾E1"), pass);
+    const RoomPlaces places(ctx.calculatedDb(work), QStringLiteral("C_木材拾E1"), pass);
     enum E { eSiage, eKai, eKai2, eRoom, eKey1, eKey2, eFurikae, eNameCode, eShukei, eBashoCode, eBasho, eZaiName,
              eKikCode, eKikName, eUnit, eTate, eYoko, eNaga, eKosho, eLength, eVolume, eTFurikae, eTNameCode,
              eTShukei, eTName, eTKikCode, eTKikName, eTUnit, eTWidth, eTHeight, eQty };
     // The lines in the order the rows are numbered, a block at a time.
-    BlockRead read(work,
+    BlockRead read(ctx.calculatedDb(work),
         QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, キー１, キー２, 木材振替科目, 木材仕上名称ｺｰﾄﾞ, 集計ｺｰﾄﾞ, "
                        "木材場所名称ｺｰﾄﾞ, 木材場所名称, 木材材料名称, 木材規格名称ｺｰﾄﾞ, 木材規格名称, 木材単位, 木材寸法縦, "
                        "木材寸法横, 木材寸法長, 木材個所, 木材長さ計, 木材材積計, 塗装振替科目, 塗装仕上名称ｺｰﾄﾞ, "

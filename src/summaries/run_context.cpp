@@ -145,7 +145,7 @@ const FinishLines& finishLines(Connection& work, const RunContext& ctx)
 {
     if (ctx.finishLines)
         return *ctx.finishLines;
-    Connection& from = ctx.finishLineDb(work);
+    Connection& from = ctx.calculatedDb(work);
     BlockRead read(from, QStringLiteral("SELECT タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, "
                                         "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, キー１, キー２ FROM C_仕上拾D9"));
     FinishLines all;

@@ -226,9 +226,10 @@ struct RunContext {
     // Every calculated finish line (C_仕上拾D9), read for the run's
     // collectors when one first asks for them; the step writes none of them.
     mutable std::optional<FinishLines> finishLines;
-    // Where they are read (null: the database the step runs on).
-    Connection* finishLineSource = nullptr;
-    Connection& finishLineDb(Connection& work) const { return finishLineSource ? *finishLineSource : work; }
+    // Where they and the other calculated lines (C_建具拾, C_建具廻,
+    // C_木材拾E1, C_木材拾E9) are read (null: the database the step runs on).
+    Connection* calculatedSource = nullptr;
+    Connection& calculatedDb(Connection& work) const { return calculatedSource ? *calculatedSource : work; }
     // By column of them: each line's rank in the column's ORDER BY order,
     // worked out when a collector first sorts by the column.
     mutable std::array<std::vector<int>, 11> finishLineRanks;

@@ -77,10 +77,11 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
     // timber line: room for the usual case at once.
     std::vector<WorkRow>& rows = ctx.workRows;
     rows.clear();
-    rows.reserve(static_cast<size_t>(ctx.finishLineDb(work).scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9")).toInt() +
-                                     work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具拾")).toInt() +
-                                     work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具廻")).toInt() +
-                                     2 * work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_木材拾E9")).toInt()));
+    Connection& calculated = ctx.calculatedDb(work);
+    rows.reserve(static_cast<size_t>(calculated.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9")).toInt() +
+                                     calculated.scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具拾")).toInt() +
+                                     calculated.scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具廻")).toInt() +
+                                     2 * calculated.scalar(QStringLiteral("SELECT COUNT(*) FROM C_木材拾E9")).toInt()));
     // The finish rows of both passes are built first, and the ranks their
     // sorts made and the lines' keys are let go before the fitting and
     // timber rows; the finish lines themselves, held compact, are kept for
@@ -174,7 +175,7 @@ constexpr int kSummaryPageCacheKib = 4096;
 StepResult RunSummaryStep(Connection& work, const SummaryRequest& req)
 {
     RunContext ctx;
-    ctx.finishLineSource = req.finishLines;
+    ctx.calculatedSource = req.calculated;
     const platform::db::SqlitePageCacheHold cache(work, kSummaryPageCacheKib);
     work.beginWriteTrans();
     try {

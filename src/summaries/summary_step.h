@@ -29,10 +29,11 @@ struct SummaryRequest {
     // where the run's detail-code step has just written them (the work copy
     // was made before it). Null: the work copy's own.
     Connection* detailCodes = nullptr;
-    // The database whose `C_仕上拾D9` holds the calculated finish lines: the
-    // calculation writes them straight into the work file's open
-    // transaction of its results. Null: the work copy's own.
-    Connection* finishLines = nullptr;
+    // The database whose calculated lines (`C_仕上拾D9`, `C_建具拾`,
+    // `C_建具廻`, `C_木材拾E1`, `C_木材拾E9`) the step reads: the calculation
+    // writes them straight into the work file's open transaction of its
+    // results. Null: the work copy's own.
+    Connection* calculated = nullptr;
 };
 
 struct StepResult {

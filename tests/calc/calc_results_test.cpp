@@ -1,6 +1,7 @@
 // Every table a calculation writes, row by row: small projects (memory
 // formulas, registers, automatic formulas, a floor range, places, a minus
-// line and a deduction) are calculated and their results moved into the
+// line and a deduction; fittings and timber, a timber room over a floor
+// range) are calculated and their results moved into the
 // project by job 0; every result table of the work file and every
 // calculated table of the project is compared, as a digest of its rows in
 // the order of their values (natural keys first, so the order rows are
@@ -15,10 +16,14 @@
 #include "app/schema/databases.h"
 #include "app/workfile.h"
 #include "calc/run/calc_run.h"
+#include "calc/run/fittings_step.h"
+#include "calc/run/presteps.h"
 #include "platform/db/attach.h"
 #include "platform/messages.h"
 #include "summaries/summary_step.h"
+#include "timber/calc/timber_step.h"
 #include "support/dbtest.h"
+#include "support/fittings_rows.h"
 #include "support/scoped_env.h"
 #include "worktransfer/jobs.h"
 #include "worktransfer/table_lists.h"
@@ -49,7 +54,7 @@ struct Summaries : calc::SummaryStep {
         req.showErrors = false;
         req.floorSummary = true;
         req.detailCodes = &ctx.project;
-        req.finishLines = ctx.finishLines;
+        req.calculated = ctx.calculated;
         const summaries::StepResult r = summaries::RunSummaryStep(ctx.copy, req);
         ctx.failure = r.message;
         return r.ok ? calc::StepStatus::Done : calc::StepStatus::Failed;
@@ -70,12 +75,58 @@ struct Shape {
     bool deduction;     // a line of room " 1" deducted from the first finish
     bool secondFloor;   // room " 2" over floors 1 to 3
     bool outline;       // a finish list and the outline of the cost-item summary
+    bool fittingsTimber = false; // two fittings with items, timber rooms and lines (one over floors 1 to 3)
 };
 
 const Shape kShapes[] = {
     {"plain", 0, false, false, false},
     {"places, deduction, floor range and summaries", 3, true, true, true},
+    {"fittings and timber with summaries", 0, false, true, true, true},
 };
+
+// AW1 (1800 x 1200, count 2: painting and glass) on floor 1, SD1 (900 x
+// 2100, A 300, B 500: hardware) on floor 2, as the fitting screens store
+// them, and their flat rows.
+void addFittings(Connection& w)
+{
+    using testsupport::fittingBody;
+    using testsupport::fittingItem;
+    fittings::codec::Body aw = fittingBody(u"AW1", u"0", u"", u"1800", u"1200", u"2", u"アルミサッシ");
+    aw.floor = QStringLiteral("1");
+    testsupport::insertFitting(w, false, 11, 1, aw,
+                               {fittingItem(u"1", u"010003", u"ＳＯＰ", u"(W+H)*2"),
+                                fittingItem(u"2", u"010004", u"透明ガラス", u"W*H", u"2.0")});
+    fittings::codec::Body sd = fittingBody(u"SD1", u"0", u"", u"900", u"2100", u"1", u"鋼製扉");
+    sd.floor = QStringLiteral("2");
+    sd.A = QStringLiteral("300");
+    sd.B = QStringLiteral("500");
+    testsupport::insertFitting(w, false, 12, 2, sd, {fittingItem(u"5", u"010006", u"丁番", u"1", u"3")});
+    w.beginTrans();
+    calc::TateguC1_Create(w);
+    w.commitTrans();
+}
+
+// Timber rooms " 101" on floor 1 and " 201" over floors 1 to 3, a line of
+// each with a section and a painting, and one without sizes.
+void addTimber(Connection& w)
+{
+    const QString room = QStringLiteral(
+        "INSERT INTO O_木材拾E1 (区分, 連番, 枝番, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 部屋名称ｺｰﾄﾞ, 部屋名称, 個所, 部分別ｺｰﾄﾞ, SEQNO, "
+        "キー１, キー２, 仕上区分ｺｰﾄﾞ) VALUES ('E1', ?, ?, ?, ?, ?, '001', '事務室', ?, '000', ?, ?, ?, 1)");
+    w.execute(room, {1, 1, QStringLiteral(" 1"), QStringLiteral("  "), QStringLiteral(" 101"), QStringLiteral("  2"), 10, 1, 1});
+    w.execute(room, {2, 2, QStringLiteral(" 1"), QStringLiteral(" 3"), QStringLiteral(" 201"), QStringLiteral(""), 20, 2, 2});
+    const QString line = QStringLiteral(
+        "INSERT INTO O_木材拾E9 (区分, 連番E1, 連番E9, 枝番, 木材振替科目, 木材名称ｺｰﾄﾞ科目, 木材名称ｺｰﾄﾞ材料, 集計コード, "
+        "木材寸法縦, 木材寸法横, 木材寸法長, 個所, 余長個所, 塗装振替科目, 形状, 指示, 塗装寸法長, 塗装寸法高, SEQNO, "
+        "木材材料名称, キー１, キー２) VALUES ('E9', ?, ?, ?, '140', '140', '001', '01', ?, ?, ?, ?, ' 1', '220', ?, ' ', "
+        "'', '', ?, '杉', ?, ?)");
+    w.execute(line, {1, 1, 1, QStringLiteral("  45"), QStringLiteral("  90"), QStringLiteral(" 300"), QStringLiteral(" 2"),
+                     QStringLiteral("A"), 1, 1, 1});
+    w.execute(line, {1, 2, 2, QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("3"),
+                     QStringLiteral(""), 2, 1, 2});
+    w.execute(line, {2, 1, 3, QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("200"), QStringLiteral("2"),
+                     QStringLiteral("D"), 3, 2, 1});
+}
 
 Value orNull(const char16_t* text)
 {
@@ -128,6 +179,10 @@ void fill(Connection& w, const Shape& s)
                       {key, key, key, part, finish, part, finish, f % 2 ? QStringLiteral("20") : QStringLiteral("21"),
                        QStringLiteral("仕上%1").arg(f), f == 2 ? QStringLiteral("2") : QStringLiteral("1")});
         }
+    }
+    if (s.fittingsTimber) {
+        addFittings(w);
+        addTimber(w);
     }
     for (const Line& l : lines)
         w.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
@@ -208,9 +263,15 @@ protected:
         Quiet progress;
         ui_->answer(platform::mb::OK); // the minus warning
         Summaries summaries;
+        fittings::calc::FittingsStep fittingsStep;
+        timber::calc::TimberStep timberStep;
         calc::RunSteps steps;
         if (s.outline)
             steps.summaries = &summaries;
+        if (s.fittingsTimber) {
+            steps.fittings = &fittingsStep;
+            steps.timber = &timberStep;
+        }
         calc::CalcRun run(*project_, rs, steps, progress);
         const int result = run.Calc_Main();
         EXPECT_EQ(run.failure(), QString());
@@ -385,6 +446,75 @@ const std::map<QString, QString>& expected(int shape)
             {QStringLiteral("work:部位別資料"), QStringLiteral("3:811056a0d7c84424")},
             {QStringLiteral("work:部位別集計横軸"), QStringLiteral("7:3eb0f5d683e90c97")},
             {QStringLiteral("work:部位別集計縦軸"), QStringLiteral("10:4129c3c3d8d6051b")},
+            {QStringLiteral("work:部分別集計"), kEmpty},
+            {QStringLiteral("work:部分別集計ワーク"), kEmpty},
+            {QStringLiteral("work:部分鑑"), kEmpty},
+            {QStringLiteral("work:階構成"), QStringLiteral("7:dc15e6978fbac1bb")},
+            {QStringLiteral("work:ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ"), QStringLiteral("12:9602e7ba05a097d2")},
+            {QStringLiteral("work:ﾌﾟﾙｰﾌｴﾗｰ"), QStringLiteral("1:0626001825a57f4a")},
+        },
+        {
+            {QStringLiteral("project:C_仕上拾D1"), QStringLiteral("4:2c28cff84b626bd0")},
+            {QStringLiteral("project:C_仕上拾D9"), QStringLiteral("9:23294df0a0ed41de")},
+            {QStringLiteral("project:C_建具廻"), QStringLiteral("3:3704701f13c0fad8")},
+            {QStringLiteral("project:C_建具拾"), QStringLiteral("2:ed11c6c170e56018")},
+            {QStringLiteral("project:C_木材拾E1"), QStringLiteral("4:17a11136f0a65bdd")},
+            {QStringLiteral("project:C_木材拾E9"), QStringLiteral("5:4cb748d4fe367eae")},
+            {QStringLiteral("project:O_ショット三角形"), kEmpty},
+            {QStringLiteral("project:O_仕上ﾘｽﾄB1"), QStringLiteral("7:9009b88b34a742fb")},
+            {QStringLiteral("project:O_柱型"), kEmpty},
+            {QStringLiteral("project:O_柱型TYPE"), kEmpty},
+            {QStringLiteral("project:P_仕上ﾘｽﾄB1"), QStringLiteral("7:9009b88b34a742fb")},
+            {QStringLiteral("project:仕上計算書"), kEmpty},
+            {QStringLiteral("project:内外名称"), kEmpty},
+            {QStringLiteral("project:区分名称"), kEmpty},
+            {QStringLiteral("project:名称未登録"), kEmpty},
+            {QStringLiteral("project:場所名称"), kEmpty},
+            {QStringLiteral("project:増減式"), QStringLiteral("10:2086279a6714373f")},
+            {QStringLiteral("project:増減式新"), QStringLiteral("12:baa29f07a628588d")},
+            {QStringLiteral("project:摘要名称"), kEmpty},
+            {QStringLiteral("project:材料名称"), kEmpty},
+            {QStringLiteral("project:科目別階別集計"), QStringLiteral("8:5bc8089eb1a9b4a5")},
+            {QStringLiteral("project:科目別集計"), QStringLiteral("6:1bd77399e4ac8d00")},
+            {QStringLiteral("project:科目名称"), kEmpty},
+            {QStringLiteral("project:科目鑑"), QStringLiteral("5:ad62f353c08ab14b")},
+            {QStringLiteral("project:科目階鑑"), QStringLiteral("13:c917e8d157681313")},
+            {QStringLiteral("project:種目名称"), kEmpty},
+            {QStringLiteral("project:部位別資料"), QStringLiteral("3:c9b8eb791f8d7921")},
+            {QStringLiteral("project:部位別集計横軸"), QStringLiteral("6:870f5ef638a84ff6")},
+            {QStringLiteral("project:部位別集計縦軸"), QStringLiteral("9:326124f6962fe036")},
+            {QStringLiteral("project:部位名称"), kEmpty},
+            {QStringLiteral("project:部分別階別集計"), kEmpty},
+            {QStringLiteral("project:部分別集計"), kEmpty},
+            {QStringLiteral("project:部分名称"), kEmpty},
+            {QStringLiteral("project:部分鑑"), kEmpty},
+            {QStringLiteral("project:部屋名称"), kEmpty},
+            {QStringLiteral("project:階構成"), QStringLiteral("7:dc15e6978fbac1bb")},
+            {QStringLiteral("project:集計名称"), kEmpty},
+            {QStringLiteral("project:ﾀｲﾌﾟ名称"), kEmpty},
+            {QStringLiteral("project:ﾌﾟﾙｰﾌｴﾗｰ"), QStringLiteral("1:0626001825a57f4a")},
+            {QStringLiteral("work:C_仕上拾Ｄ１"), QStringLiteral("4:2c28cff84b626bd0")},
+            {QStringLiteral("work:C_仕上拾Ｄ９"), QStringLiteral("9:23294df0a0ed41de")},
+            {QStringLiteral("work:C_建具廻"), QStringLiteral("3:3704701f13c0fad8")},
+            {QStringLiteral("work:C_建具拾"), QStringLiteral("2:ed11c6c170e56018")},
+            {QStringLiteral("work:C_木材拾Ｅ１"), QStringLiteral("4:17a11136f0a65bdd")},
+            {QStringLiteral("work:C_木材拾Ｅ９"), QStringLiteral("5:4cb748d4fe367eae")},
+            {QStringLiteral("work:O_建具拾１"), QStringLiteral("2:462656d7965515af")},
+            {QStringLiteral("work:O_建具拾２"), QStringLiteral("3:432f92da6cca4a7c")},
+            {QStringLiteral("work:P_仕上ﾘｽﾄB1"), QStringLiteral("7:9009b88b34a742fb")},
+            {QStringLiteral("work:仕上リスト連番"), kEmpty},
+            {QStringLiteral("work:仕上計算書"), kEmpty},
+            {QStringLiteral("work:名称未登録"), kEmpty},
+            {QStringLiteral("work:増減式"), QStringLiteral("10:2086279a6714373f")},
+            {QStringLiteral("work:増減式新"), QStringLiteral("12:baa29f07a628588d")},
+            {QStringLiteral("work:科目別階別集計"), QStringLiteral("8:5bc8089eb1a9b4a5")},
+            {QStringLiteral("work:科目別集計"), QStringLiteral("6:1bd77399e4ac8d00")},
+            {QStringLiteral("work:科目別集計ワーク"), QStringLiteral("24:e19daee3bcd74cb4")},
+            {QStringLiteral("work:科目鑑"), QStringLiteral("5:ad62f353c08ab14b")},
+            {QStringLiteral("work:科目階鑑"), QStringLiteral("13:c917e8d157681313")},
+            {QStringLiteral("work:部位別資料"), QStringLiteral("3:c9b8eb791f8d7921")},
+            {QStringLiteral("work:部位別集計横軸"), QStringLiteral("6:870f5ef638a84ff6")},
+            {QStringLiteral("work:部位別集計縦軸"), QStringLiteral("9:326124f6962fe036")},
             {QStringLiteral("work:部分別集計"), kEmpty},
             {QStringLiteral("work:部分別集計ワーク"), kEmpty},
             {QStringLiteral("work:部分鑑"), kEmpty},

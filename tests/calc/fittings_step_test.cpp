@@ -251,7 +251,8 @@ TEST_P(FittingsStepTest, EdgeCasesOfTheSteps)
 // A failure inside the step rolls it back and fails the run with its
 // message: the work file keeps the results of the run before, and the
 // outcome is that of a failed run. A stop inside the step rolls it back
-// on the calculation copy.
+// too. The step writes its rows into the work file's transaction of the
+// run's results alone: the copy keeps none of them.
 TEST_P(FittingsStepTest, FailureAndStopInsideTheStep)
 {
     goldenFittings(*work());
@@ -281,18 +282,18 @@ TEST_P(FittingsStepTest, FailureAndStopInsideTheStep)
         auto w = work();
         EXPECT_EQ(lines(items(*w)), lines(before));
         EXPECT_EQ(kyotu::Version_Read(*w)->outcome, 4);
-        // The copy holds what it was made with: the bodies of the step are gone too.
+        EXPECT_EQ(w->scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具拾")).toInt(), 3);
         auto copy = Connection::open(kyotu::JetSettings(settings().copyFile));
-        EXPECT_EQ(lines(items(*copy)), lines(before));
-        EXPECT_EQ(copy->scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具拾")).toInt(), 3);
+        EXPECT_TRUE(items(*copy).isEmpty());
+        EXPECT_EQ(copy->scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具拾")).toInt(), 0);
     }
-    // A stop in the same place: the copy keeps the rows it was made with.
+    // A stop in the same place: the work file keeps the earlier results.
     StepProgress stopping;
     stopping.at = QStringLiteral("建具計算処理");
     EXPECT_EQ(run(stopping), 2);
-    auto copy = Connection::open(kyotu::JetSettings(settings().copyFile));
-    EXPECT_EQ(lines(items(*copy)), lines(before));
-    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具拾")).toInt(), 3);
+    auto w = work();
+    EXPECT_EQ(lines(items(*w)), lines(before));
+    EXPECT_EQ(w->scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具拾")).toInt(), 3);
 }
 
 // The run's end marks blank item rows of the work file's flat rows as glass;

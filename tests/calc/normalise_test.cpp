@@ -32,12 +32,13 @@ protected:
 
 TEST_P(NormaliseTest, FinishTakeoffNumberTextsAndNulls)
 {
-    // 巾木 of rooms 1 to 4, and a type room that is not visited.
+    // 巾木 of rooms 1 to 6 (each room's Null name code filled in the same
+    // pass), and a type room that is not visited.
     const struct {
         int key;
         const char* skirting;
         const char* expected;
-    } cases[] = {{1, " 50", "050"}, {2, "- 5", "-05"}, {3, "   ", "   "}, {4, "60", "60"}};
+    } cases[] = {{1, " 50", "050"}, {2, "- 5", "-05"}, {3, "   ", "   "}, {4, "60", "60"}, {5, "6 ", "60"}, {6, " -1-", "-010"}};
     for (const auto& c : cases)
         copy_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, 連番, 巾木, 部屋名称ｺｰﾄﾞ) VALUES (?, ?, ?, NULL)"),
                        {c.key, c.key, QString::fromUtf8(c.skirting)});
@@ -47,7 +48,8 @@ TEST_P(NormaliseTest, FinishTakeoffNumberTextsAndNulls)
     for (const auto& c : cases)
         EXPECT_EQ(cell(QStringLiteral("SELECT 巾木 FROM O_仕上拾Ｄ１ WHERE キー１ = ?"), {c.key}), QString::fromUtf8(c.expected))
             << c.skirting;
-    EXPECT_EQ(cell(QStringLiteral("SELECT 部屋名称ｺｰﾄﾞ FROM O_仕上拾Ｄ１ WHERE キー１ = 1")), QStringLiteral(" "));
+    EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ１ WHERE 部屋名称ｺｰﾄﾞ = ' ' AND 部屋名称ｺｰﾄﾞ IS NOT NULL")),
+              QStringLiteral("6"));
     EXPECT_EQ(cell(QStringLiteral("SELECT 増減式 FROM O_仕上拾Ｄ９")), QStringLiteral(" "));
     EXPECT_EQ(cell(QStringLiteral("SELECT 増減式 FROM O_仕上拾D9TYPE")), QStringLiteral("<null>"));
 }

@@ -49,6 +49,40 @@ inline void structuralOpenings(platform::db::Connection& kd, std::initializer_li
     }
 }
 
+// A fitting body without a floor of cost item 010, summary code 01.
+inline fittings::codec::Body fittingBody(const char16_t* symbol, const char16_t* naigai, const char16_t* shape,
+                                         const char16_t* W, const char16_t* H, const char16_t* count, const char16_t* name)
+{
+    fittings::codec::Body b;
+    b.symbol = QString::fromUtf16(symbol);
+    b.naigai = QString::fromUtf16(naigai);
+    b.costItem = QStringLiteral("010");
+    b.summary = QStringLiteral("01");
+    b.shape = QString::fromUtf16(shape);
+    b.W = QString::fromUtf16(W);
+    b.H = QString::fromUtf16(H);
+    b.count = QString::fromUtf16(count);
+    b.materialName = QString::fromUtf16(name);
+    return b;
+}
+
+// A surroundings item of cost item 010 in unit 2.
+inline fittings::codec::Item fittingItem(const char16_t* cls, const char16_t* code, const char16_t* name,
+                                         const char16_t* formula, const char16_t* count = u"",
+                                         const char16_t* multiplier = u"")
+{
+    fittings::codec::Item it;
+    it.materialClass = QString::fromUtf16(cls);
+    it.costItem = QStringLiteral("010");
+    it.materialCode = QString::fromUtf16(code);
+    it.materialName = QString::fromUtf16(name);
+    it.unit = QStringLiteral("2");
+    it.formula = QString::fromUtf16(formula);
+    it.count = QString::fromUtf16(count);
+    it.multiplier = QString::fromUtf16(multiplier);
+    return it;
+}
+
 // The fitting `body` with its items under キー１ `key1` at place `key2` of
 // the ordinary (type false) or the type take-off's list.
 inline void insertFitting(platform::db::Connection& c, bool type, int key1, int key2, const fittings::codec::Body& body,

@@ -216,9 +216,11 @@ TEST_P(TimberStepTest, FailureAndStopKeepThePreviousResults)
     StepProgress stopping;
     stopping.at = QStringLiteral("木材拾い計算処理");
     EXPECT_EQ(run(stopping), 2);
+    EXPECT_EQ(lines(timberLines(*work())), lines(before));
+    // The step writes into the work file's transaction of the run's results
+    // alone: the copy keeps none of its lines.
     auto copy = Connection::open(kyotu::JetSettings(tempPath() + QStringLiteral("/Q80_TMPTEV.Q80")));
-    // As the copy was made from the work file: the six lines of the run before.
-    EXPECT_EQ(lines(timberLines(*copy)), lines(before));
+    EXPECT_TRUE(timberLines(*copy).isEmpty());
 }
 
 TEV_DB_TEST_SUITE(TimberStepTest);

@@ -634,6 +634,24 @@ int CalcRun::calculate(StepContext& ctx)
             failure_ = ctx.failure;
         return st == StepStatus::Done && !progress_.stopRequested();
     };
+    // The work file's transaction of the results begins here: the
+    // calculated lines go straight into it as they are calculated (written
+    // once), the other results follow at the end; all are committed with
+    // the outcome flag, or rolled back together when the run does not
+    // calculate. The transaction is a deferred one: the copy, attached to
+    // the work file, is read only at the end, when every step has written
+    // it (the work file is this workstation's own, so no other writer waits
+    // for it).
+    beginWorkWrite(true);
+    resultsOpen_ = true;
+    // The formula lines per floor, the calculated items, the fittings'
+    // bodies and surroundings and the timber rooms and lines go into the
+    // work file alone, already over the floors of their ranges; the copy
+    // keeps none, and the summary step reads them there.
+    for (const char16_t* t : {u"増減式新", u"C_仕上拾D9", u"C_建具拾", u"C_建具廻", u"C_木材拾E1", u"C_木材拾E9"})
+        copy_->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf16(t));
+    ctx.calculated = work_.get();
+    ctx.floors = &floors_;
     if (!check(run(steps_.fittings)))
         return 2;
 
@@ -670,23 +688,8 @@ int CalcRun::calculate(StepContext& ctx)
     // the error texts when it is there (read once a run, shared with the
     // detail-code check), else those delivered with the program.
     so.errorTexts = LocalErrorTexts(ctx);
-    // The work file's transaction of the results begins here: the formula
-    // rows go straight into it as they are calculated (written once), the
-    // other results follow at the end; all are committed with the outcome
-    // flag, or rolled back together when the run does not calculate. The
-    // transaction is a deferred one: the copy, attached to the work file,
-    // is read only at the end, when every step has written it (the work
-    // file is this workstation's own, so no other writer waits for it).
-    beginWorkWrite(true);
-    resultsOpen_ = true;
     so.formulaTarget = work_.get();
     so.floors = &floors_;
-    // The formula lines per floor and the calculated items go into the
-    // work file alone, already over the floors of their ranges; the copy
-    // keeps none. The summary step reads the items there.
-    copy_->execute(QStringLiteral("DELETE FROM 増減式新"));
-    copy_->execute(QStringLiteral("DELETE FROM C_仕上拾D9"));
-    ctx.finishLines = work_.get();
     for (int kind = 0; kind < 2; ++kind) {
         // The type take-off pass blanks the error marks the ordinary one
         // would (the rows of every other kind, the ordinary ones included).
@@ -720,9 +723,11 @@ int CalcRun::calculate(StepContext& ctx)
     }
     progress_.step(QStringLiteral("書込み処理"));
     // The tables the calculation left in the copy, into the open transaction
-    // (the formula rows and the calculated items are there already).
+    // (the formula rows and the calculated lines are there already).
     QStringList tables = kResultTables, targets = resultTargets();
-    for (const QString& t : {QStringLiteral("増減式"), QStringLiteral("増減式新"), QStringLiteral("C_仕上拾Ｄ９")}) {
+    for (const QString& t : {QStringLiteral("増減式"), QStringLiteral("増減式新"), QStringLiteral("C_仕上拾Ｄ９"),
+                             QStringLiteral("C_建具廻"), QStringLiteral("C_建具拾"), QStringLiteral("C_木材拾Ｅ１"),
+                             QStringLiteral("C_木材拾Ｅ９")}) {
         const qsizetype at = tables.indexOf(t);
         tables.removeAt(at);
         targets.removeAt(at);

@@ -15,8 +15,12 @@ namespace fittings::calc {
         const Tategu_Module::CalcOptions options = Tategu_Module::ReadOptions(copy, units_);
         copy.beginWriteTrans();
         const platform::db::RowArray rows = Tategu_Module::ReadFlatRows(copy);
-        const bool done = Tategu_Module::Calc_TateguHontai(copy, rows, options, progress)
-                          && Tategu_Module::Calc_TateguMawari(copy, rows, options, progress);
+        // The bodies and surroundings go where the run keeps its calculated
+        // lines: into its open transaction of the work file's results, which
+        // a failure or a stop rolls back with the rest of the run.
+        platform::db::Connection& target = ctx.calculated ? *ctx.calculated : copy;
+        const bool done = Tategu_Module::Calc_TateguHontai(rows, options, progress, target)
+                          && Tategu_Module::Calc_TateguMawari(rows, options, progress, target);
         if (!done) {
             copy.rollbackTrans();
             return ::calc::StepStatus::Stopped;

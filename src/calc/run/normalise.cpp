@@ -70,6 +70,41 @@ void nullsToBlank(Connection& db, const QString& table, const QStringList& colum
                        .arg(table, sets.join(QStringLiteral(", ")), nulls.join(QStringLiteral(" OR "))));
 }
 
+// Whether `keys` are the primary key of `table`: then they find one row each.
+bool primaryKeyIs(Connection& db, const QString& table, const QStringList& keys)
+{
+    const auto stored = db.storedTableName(table);
+    if (!stored)
+        return false;
+    const std::optional<platform::db::IndexDef> pk = db.driver().primaryKey(*stored);
+    if (!pk)
+        return false;
+    QSet<QString> pkCols, keyCols;
+    for (const QString& c : pk->columns)
+        pkCols.insert(platform::textfold::identifierFold(c));
+    for (const QString& c : keys)
+        keyCols.insert(platform::textfold::identifierFold(c));
+    return pkCols == keyCols;
+}
+
+// moji::SignedSpaceToZero of a number text `c` with a blank inside, as SQL:
+// a text with a minus sign becomes "-" and the rest after its first
+// character with every blank and minus as a zero, any other its blanks as
+// zeros. The searches are exact (binary), as the program's are.
+QString signedSpaceToZeroSql(const QString& c)
+{
+    return QStringLiteral("CASE WHEN CHARINDEX('-', %1) > 0 THEN '-' + REPLACE(REPLACE(SUBSTRING(%1, 2, 4000), ' ', '0'), '-', '0') "
+                          "ELSE REPLACE(%1, ' ', '0') END")
+        .arg(c);
+}
+
+// A number text that SignedSpaceToZero changes: a blank inside, and not
+// blanks only (LEN counts without the trailing blanks).
+QString changedBySignedSpaceToZero(const QString& c)
+{
+    return QStringLiteral("(CHARINDEX(' ', %1) > 0 AND LEN(%1) > 0)").arg(c);
+}
+
 // The number columns held as text: a value with a blank inside is passed
 // through moji::SignedSpaceToZero (blanks only stay as they are). Rows are
 // found by `keys`.
@@ -78,53 +113,6 @@ void signedSpaceToZero(Connection& db, const QString& table, const QStringList& 
     const QStringList cols = present(db, table, columns);
     if (cols.isEmpty())
         return;
-    // Keys that are the table's primary key find one row each: all the
-    // columns go in one read and one update, a row's other columns written
-    // as they are.
-    const auto stored = db.storedTableName(table);
-    std::optional<platform::db::IndexDef> pk;
-    if (stored)
-        pk = db.driver().primaryKey(*stored);
-    QSet<QString> pkCols, keyCols;
-    if (pk)
-        for (const QString& c : pk->columns)
-            pkCols.insert(platform::textfold::identifierFold(c));
-    for (const QString& c : keys)
-        keyCols.insert(platform::textfold::identifierFold(c));
-    if (pk && pkCols == keyCols) {
-        QStringList blanks;
-        for (const QString& c : cols)
-            blanks << c + QStringLiteral(" LIKE '% %'");
-        auto rs = db.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
-                               .arg(keys.join(QStringLiteral(", ")), cols.join(QStringLiteral(", ")), table,
-                                    blanks.join(QStringLiteral(" OR "))));
-        const int k = static_cast<int>(keys.size()), n = static_cast<int>(cols.size());
-        std::vector<std::vector<Value>> changes; // the keys, then every column's value
-        for (; !rs->eof(); rs->moveNext()) {
-            std::vector<Value> row;
-            bool changed = false, nullKey = false;
-            for (int i = 0; i < k; ++i) {
-                row.push_back(rs->value(i));
-                nullKey = nullKey || row.back().isNull();
-            }
-            for (int i = 0; i < n; ++i) {
-                const Value& v = rs->value(k + i);
-                const QString before = text(v);
-                const Value after = moji::SignedSpaceToZero(before);
-                if (text(after) != before && before.contains(QLatin1Char(' '))) {
-                    row.push_back(after);
-                    changed = true;
-                } else {
-                    row.push_back(v);
-                }
-            }
-            if (changed && !nullKey)
-                changes.push_back(std::move(row));
-        }
-        rs.reset();
-        platform::db::updateByKeys(db, {table, keys, cols, {}, QStringLiteral("WK_数値補正")}, changes);
-        return;
-    }
     for (const QString& c : cols) {
         auto rs = db.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 LIKE '% %'")
                                .arg(keys.join(QStringLiteral(", ")), c, table));
@@ -153,6 +141,53 @@ void signedSpaceToZero(Connection& db, const QString& table, const QStringList& 
     }
 }
 
+// A table's Nulls of `blanks` to one blank (nullsToBlank) and its number
+// texts of `numbers` through SignedSpaceToZero (signedSpaceToZero). Where
+// `keys` are the table's primary key, both are one UPDATE carried out by
+// the database: each row written once, whatever it needs, and no value
+// read into the program. A row with a Null key keeps its number texts, as
+// a row the keys cannot find.
+void blanksAndNumbers(Connection& db, const QString& table, const QStringList& blanks, const QStringList& keys,
+                      const QStringList& numbers)
+{
+    if (!primaryKeyIs(db, table, keys)) {
+        nullsToBlank(db, table, blanks);
+        signedSpaceToZero(db, table, keys, numbers);
+        return;
+    }
+    const QStringList blankCols = present(db, table, blanks), numberCols = present(db, table, numbers);
+    QSet<QString> numberSet;
+    for (const QString& c : numberCols)
+        numberSet.insert(platform::textfold::identifierFold(c));
+    QStringList keyed, sets, nulls, changed;
+    for (const QString& k : keys)
+        keyed << k + QStringLiteral(" IS NOT NULL");
+    const QString found = keyed.join(QStringLiteral(" AND "));
+    QSet<QString> blanked;
+    for (const QString& c : blankCols) {
+        blanked.insert(platform::textfold::identifierFold(c));
+        nulls << c + QStringLiteral(" IS NULL");
+        if (!numberSet.contains(platform::textfold::identifierFold(c)))
+            sets << QStringLiteral("%1 = COALESCE(%1, ' ')").arg(c);
+    }
+    for (const QString& c : numberCols) {
+        const QString otherwise =
+            blanked.contains(platform::textfold::identifierFold(c)) ? QStringLiteral("COALESCE(%1, ' ')").arg(c) : c;
+        sets << QStringLiteral("%1 = CASE WHEN %2 AND %3 THEN %4 ELSE %5 END")
+                    .arg(c, found, changedBySignedSpaceToZero(c), signedSpaceToZeroSql(c), otherwise);
+        changed << changedBySignedSpaceToZero(c);
+    }
+    if (sets.isEmpty())
+        return;
+    QStringList where;
+    if (!nulls.isEmpty())
+        where << nulls.join(QStringLiteral(" OR "));
+    if (!changed.isEmpty())
+        where << QStringLiteral("(%1 AND (%2))").arg(found, changed.join(QStringLiteral(" OR ")));
+    db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                   .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" OR "))));
+}
+
 // `target` takes `source` where `target` is blanks only and `condition` holds.
 void defaultFrom(Connection& db, const QString& table, const QString& target, const QString& source,
                  const QString& condition)
@@ -171,12 +206,12 @@ void B1_Main(Connection& copy)
 {
     const QString t = QStringLiteral("O_仕上ﾘｽﾄB1");
     inTransaction(copy, [&] {
-        nullsToBlank(copy, t,
-                     {QStringLiteral("仕上ﾘｽﾄ部位ｺｰﾄﾞ"), QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ"), QStringLiteral("仕上名称ｺｰﾄﾞ科目"),
-                      QStringLiteral("仕上名称ｺｰﾄﾞ材料"), QStringLiteral("振替科目"), QStringLiteral("集計ｺｰﾄﾞ"),
-                      QStringLiteral("仕上名称"), QStringLiteral("規格名称ｺｰﾄﾞ分類"), QStringLiteral("規格名称ｺｰﾄﾞ規格"),
-                      QStringLiteral("規格名称"), QStringLiteral("単位"), QStringLiteral("変換係数")});
-        signedSpaceToZero(copy, t, {QStringLiteral("キー１")}, {QStringLiteral("変換係数")});
+        blanksAndNumbers(copy, t,
+                         {QStringLiteral("仕上ﾘｽﾄ部位ｺｰﾄﾞ"), QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ"), QStringLiteral("仕上名称ｺｰﾄﾞ科目"),
+                          QStringLiteral("仕上名称ｺｰﾄﾞ材料"), QStringLiteral("振替科目"), QStringLiteral("集計ｺｰﾄﾞ"),
+                          QStringLiteral("仕上名称"), QStringLiteral("規格名称ｺｰﾄﾞ分類"), QStringLiteral("規格名称ｺｰﾄﾞ規格"),
+                          QStringLiteral("規格名称"), QStringLiteral("単位"), QStringLiteral("変換係数")},
+                         {QStringLiteral("キー１")}, {QStringLiteral("変換係数")});
         defaultFrom(copy, t, QStringLiteral("規格名称ｺｰﾄﾞ分類"), QStringLiteral("仕上名称ｺｰﾄﾞ科目"),
                     QStringLiteral("RTRIM(COALESCE(規格名称ｺｰﾄﾞ規格, '')) <> ''"));
     });
@@ -190,18 +225,18 @@ void C1_Main(Connection& copy)
 {
     const QString t = QStringLiteral("O_建具拾C1");
     inTransaction(copy, [&] {
-        nullsToBlank(copy, t,
-                     {QStringLiteral("建具記号"), QStringLiteral("ﾀｲﾌﾟ"), QStringLiteral("建具振替科目"),
-                      QStringLiteral("科目分類ｺｰﾄﾞ"), QStringLiteral("名称規格"), QStringLiteral("建具集計"),
-                      QStringLiteral("建具形状"), QStringLiteral("建具"), QStringLiteral("増減分"), QStringLiteral("内外"),
-                      QStringLiteral("建具個所"), QStringLiteral("巾木指示"), QStringLiteral("材料振替科目"),
-                      QStringLiteral("材料区分"), QStringLiteral("名称科目"), QStringLiteral("名称材料"),
-                      QStringLiteral("規格分類"), QStringLiteral("規格ｺｰﾄﾞ"), QStringLiteral("指示係数"),
-                      QStringLiteral("材料形状"), QStringLiteral("単位"), QStringLiteral("符号"), QStringLiteral("寸法長"),
-                      QStringLiteral("寸法高"), QStringLiteral("個所"), QStringLiteral("材料集計"),
-                      QStringLiteral("計算式")});
         const QStringList keys = {QStringLiteral("タイプ区分"), QStringLiteral("連番"), QStringLiteral("枝番")};
-        signedSpaceToZero(copy, t, keys, {QStringLiteral("建具"), QStringLiteral("増減分")});
+        blanksAndNumbers(copy, t,
+                         {QStringLiteral("建具記号"), QStringLiteral("ﾀｲﾌﾟ"), QStringLiteral("建具振替科目"),
+                          QStringLiteral("科目分類ｺｰﾄﾞ"), QStringLiteral("名称規格"), QStringLiteral("建具集計"),
+                          QStringLiteral("建具形状"), QStringLiteral("建具"), QStringLiteral("増減分"), QStringLiteral("内外"),
+                          QStringLiteral("建具個所"), QStringLiteral("巾木指示"), QStringLiteral("材料振替科目"),
+                          QStringLiteral("材料区分"), QStringLiteral("名称科目"), QStringLiteral("名称材料"),
+                          QStringLiteral("規格分類"), QStringLiteral("規格ｺｰﾄﾞ"), QStringLiteral("指示係数"),
+                          QStringLiteral("材料形状"), QStringLiteral("単位"), QStringLiteral("符号"), QStringLiteral("寸法長"),
+                          QStringLiteral("寸法高"), QStringLiteral("個所"), QStringLiteral("材料集計"),
+                          QStringLiteral("計算式")},
+                         keys, {QStringLiteral("建具"), QStringLiteral("増減分")});
         // The row right after a symbol row inherits its cost-item class when
         // its own is empty and it names a specification.
         std::vector<Params> carried;
@@ -234,13 +269,13 @@ void D19_Main(Connection& copy)
         const QString rooms = QStringLiteral("O_仕上拾Ｄ１");
         const QStringList numbers = {QStringLiteral("最大寸法Ｘ"), QStringLiteral("最大寸法Ｙ"), QStringLiteral("増減寸法Ｘ"),
                                      QStringLiteral("増減寸法Ｙ"), QStringLiteral("天井"), QStringLiteral("巾木")};
-        nullsToBlank(copy, rooms,
-                     QStringList{QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("部屋ＮＯ"),
-                                 QStringLiteral("元の部屋階"), QStringLiteral("元の部屋部屋ＮＯ"),
-                                 QStringLiteral("部屋名称ｺｰﾄﾞ"), QStringLiteral("個所"), QStringLiteral("ﾀｲﾌﾟ"),
-                                 QStringLiteral("部分別ｺｰﾄﾞ")}
-                         + numbers);
-        signedSpaceToZero(copy, rooms, {QStringLiteral("キー１")}, numbers);
+        blanksAndNumbers(copy, rooms,
+                         QStringList{QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("部屋ＮＯ"),
+                                     QStringLiteral("元の部屋階"), QStringLiteral("元の部屋部屋ＮＯ"),
+                                     QStringLiteral("部屋名称ｺｰﾄﾞ"), QStringLiteral("個所"), QStringLiteral("ﾀｲﾌﾟ"),
+                                     QStringLiteral("部分別ｺｰﾄﾞ")}
+                             + numbers,
+                         {QStringLiteral("キー１")}, numbers);
         nullsToBlank(copy, QStringLiteral("O_仕上拾Ｄ９"),
                      {QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"), QStringLiteral("自動演算"),
                       QStringLiteral("ﾒﾓ"), QStringLiteral("増減式")});
@@ -270,17 +305,17 @@ void E19_Main(Connection& copy)
         const QString t = QStringLiteral("O_木材拾E9");
         const QStringList numbers = {QStringLiteral("木材寸法縦"), QStringLiteral("木材寸法横"), QStringLiteral("木材寸法長"),
                                      QStringLiteral("塗装寸法長"), QStringLiteral("塗装寸法高")};
-        nullsToBlank(copy, t,
-                     QStringList{QStringLiteral("連番E1"), QStringLiteral("連番E9"), QStringLiteral("木材振替科目"),
-                                 QStringLiteral("木材名称ｺｰﾄﾞ科目"), QStringLiteral("木材名称ｺｰﾄﾞ材料"),
-                                 QStringLiteral("木材規格ｺｰﾄﾞ科目"), QStringLiteral("木材規格ｺｰﾄﾞ規格"), QStringLiteral("ﾒﾓ"),
-                                 QStringLiteral("木材単位"), QStringLiteral("個所"), QStringLiteral("余長個所"),
-                                 QStringLiteral("塗装振替科目"), QStringLiteral("塗装名称ｺｰﾄﾞ科目"),
-                                 QStringLiteral("塗装名称ｺｰﾄﾞ材料"), QStringLiteral("塗装規格ｺｰﾄﾞ分類"),
-                                 QStringLiteral("塗装規格ｺｰﾄﾞ規格"), QStringLiteral("形状"), QStringLiteral("塗装単位"),
-                                 QStringLiteral("指示")}
-                         + numbers);
-        signedSpaceToZero(copy, t, {QStringLiteral("キー１"), QStringLiteral("キー２")}, numbers);
+        blanksAndNumbers(copy, t,
+                         QStringList{QStringLiteral("連番E1"), QStringLiteral("連番E9"), QStringLiteral("木材振替科目"),
+                                     QStringLiteral("木材名称ｺｰﾄﾞ科目"), QStringLiteral("木材名称ｺｰﾄﾞ材料"),
+                                     QStringLiteral("木材規格ｺｰﾄﾞ科目"), QStringLiteral("木材規格ｺｰﾄﾞ規格"), QStringLiteral("ﾒﾓ"),
+                                     QStringLiteral("木材単位"), QStringLiteral("個所"), QStringLiteral("余長個所"),
+                                     QStringLiteral("塗装振替科目"), QStringLiteral("塗装名称ｺｰﾄﾞ科目"),
+                                     QStringLiteral("塗装名称ｺｰﾄﾞ材料"), QStringLiteral("塗装規格ｺｰﾄﾞ分類"),
+                                     QStringLiteral("塗装規格ｺｰﾄﾞ規格"), QStringLiteral("形状"), QStringLiteral("塗装単位"),
+                                     QStringLiteral("指示")}
+                             + numbers,
+                         {QStringLiteral("キー１"), QStringLiteral("キー２")}, numbers);
         const auto setDefault = [&](const QString& column, const QString& value, const QString& condition) {
             if (copy.columnExists(t, column))
                 copy.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE RTRIM(COALESCE(%2, '')) = ''%3").arg(t, column, condition),

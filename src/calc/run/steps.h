@@ -12,6 +12,7 @@
 // project keeps no calculated table and the outcome flag becomes 4.
 // Stopped means the user pressed the stop button inside the step.
 #include "common/progress.h"
+#include "takeoff/expand/moto_heya.h"
 
 #include <QString>
 
@@ -46,10 +47,16 @@ struct StepContext {
     // Failure text a step leaves for the run's message (optional).
     QString failure;
     SummaryScope summaryScope = SummaryScope::Full;
-    // Where the calculated finish lines (C_仕上拾D9) of this run stand when
-    // not in the copy: the calculation writes them once, into the work
-    // file's open transaction of its results. Null: the copy.
-    platform::db::Connection* finishLines = nullptr;
+    // Where the calculated lines of this run (C_仕上拾D9, the fittings'
+    // C_建具拾 and C_建具廻, the timber's C_木材拾E1 and C_木材拾E9) stand
+    // when not in the copy: the calculation and its fitting and timber steps
+    // write them once, into the work file's open transaction of its results,
+    // already over the floors of their ranges (`floors`). Null: the copy.
+    platform::db::Connection* calculated = nullptr;
+    // The floor list the rows written into `calculated` are spread over
+    // (each row of a range once for each of its floors); null when
+    // `calculated` is.
+    const motoHeya::FloorList* floors = nullptr;
     // The texts of errorTextPath once a step has read them (see
     // LocalErrorTexts); the steps of the run share them.
     std::shared_ptr<const K_ERRCHK::ErrorTexts> localErrorTexts = nullptr;

@@ -324,12 +324,12 @@ platform::db::RowArray ReadFlatRows(Connection& copy)
 
 bool Calc_TateguHontai(Connection& copy, const CalcOptions& o, Progress& progress)
 {
-    return Calc_TateguHontai(copy, ReadFlatRows(copy), o, progress);
+    return Calc_TateguHontai(ReadFlatRows(copy), o, progress, copy);
 }
 
-bool Calc_TateguHontai(Connection& copy, const platform::db::RowArray& rows, const CalcOptions& o, Progress& progress)
+bool Calc_TateguHontai(const platform::db::RowArray& rows, const CalcOptions& o, Progress& progress, Connection& target)
 {
-    copy.execute(QStringLiteral("DELETE FROM C_建具拾"));
+    target.execute(QStringLiteral("DELETE FROM C_建具拾"));
     // The rows 1 and 2 of every fitting; each SEQNO counts once.
     std::vector<int> order;
     order.reserve(static_cast<size_t>(rows.rowCount));
@@ -391,18 +391,18 @@ bool Calc_TateguHontai(Connection& copy, const platform::db::RowArray& rows, con
                        second(cMultiplier),
                        second(cTotal));
     }
-    out.insert(copy, QStringLiteral("C_建具拾"), cols);
+    out.insert(target, QStringLiteral("C_建具拾"), cols);
     return true;
 }
 
 bool Calc_TateguMawari(Connection& copy, const CalcOptions& o, Progress& progress)
 {
-    return Calc_TateguMawari(copy, ReadFlatRows(copy), o, progress);
+    return Calc_TateguMawari(ReadFlatRows(copy), o, progress, copy);
 }
 
-bool Calc_TateguMawari(Connection& copy, const platform::db::RowArray& rows, const CalcOptions& o, Progress& progress)
+bool Calc_TateguMawari(const platform::db::RowArray& rows, const CalcOptions& o, Progress& progress, Connection& target)
 {
-    copy.execute(QStringLiteral("DELETE FROM C_建具廻"));
+    target.execute(QStringLiteral("DELETE FROM C_建具廻"));
     if (rows.rowCount == 0)
         return true;
     progress.caption(QStringLiteral("建具計算処理"));
@@ -522,7 +522,7 @@ bool Calc_TateguMawari(Connection& copy, const platform::db::RowArray& rows, con
             rememberedShukei = at(cItemShukei);
         }
     }
-    out.insert(copy, QStringLiteral("C_建具廻"), cols);
+    out.insert(target, QStringLiteral("C_建具廻"), cols);
     return true;
 }
 

@@ -52,10 +52,11 @@ using Progress = progress::StepProgress;
 bool Calc_TateguHontai(Connection& copy, const CalcOptions& options, Progress& progress);
 bool Calc_TateguMawari(Connection& copy, const CalcOptions& options, Progress& progress);
 // The flat rows of the copy as both steps read them, and the steps on rows
-// read once for both.
+// read once for both, writing their table into `target` (the copy, or the
+// database where the run keeps its calculated tables).
 platform::db::RowArray ReadFlatRows(Connection& copy);
-bool Calc_TateguHontai(Connection& copy, const platform::db::RowArray& rows, const CalcOptions& options, Progress& progress);
-bool Calc_TateguMawari(Connection& copy, const platform::db::RowArray& rows, const CalcOptions& options, Progress& progress);
+bool Calc_TateguHontai(const platform::db::RowArray& rows, const CalcOptions& options, Progress& progress, Connection& target);
+bool Calc_TateguMawari(const platform::db::RowArray& rows, const CalcOptions& options, Progress& progress, Connection& target);
 
 // ---- the rules, for the steps and their tests ----
 

@@ -1,6 +1,7 @@
 #include "timber/calc/mokuzai_module.h"
 
 #include "app/code_names.h"
+#include "calc/run/siage_calc.h"
 #include "common/code_text.h"
 #include "fittings/store/codec.h"
 #include "takeoff/expand/cell_text.h"
@@ -25,6 +26,32 @@ qint64 storedWhole(const Value& v) { return v.isNull() || v.isEmpty() ? 0 : stat
 int roomClass(const app::ProjectOptions& o, const Value& cls, const Value& floor)
 {
     return func::Get_SiageKbnDef(o, 3, str(cls), str(floor), QString());
+}
+
+// The places of both floor codes in a row of C_木材拾E1 and of C_木材拾E9.
+constexpr size_t kFloor1 = 2, kFloor2 = 3;
+
+// `row` added to `out` as `target` wants it: as calculated, or over the
+// floors of its range (Target).
+void put(std::vector<std::vector<Value>>& out, std::vector<Value>&& row, const Target& target)
+{
+    if (!target.floors) {
+        out.push_back(std::move(row));
+        return;
+    }
+    const auto range = calcporland::FloorsOfRange(text(row[kFloor1]), text(row[kFloor2]), *target.floors);
+    row[kFloor2] = QStringLiteral("  ");
+    if (!range) {
+        out.push_back(std::move(row));
+        return;
+    }
+    for (size_t i = 0; i < range->size(); ++i) {
+        if (i + 1 < range->size())
+            out.push_back(row);
+        else
+            out.push_back(std::move(row));
+        out.back()[kFloor1] = (*range)[i];
+    }
 }
 
 QString key(std::initializer_list<QString> parts)
@@ -90,10 +117,11 @@ LineResult Line(const LineInput& in)
     return r;
 }
 
-bool Calc_MokuzaiE1(Connection& copy, const app::ProjectOptions& classes, Progress& progress)
+bool Calc_MokuzaiE1(Connection& copy, const app::ProjectOptions& classes, Progress& progress, const Target& target)
 {
     progress.caption(QStringLiteral("木材拾い計算処理"));
-    copy.execute(QStringLiteral("DELETE FROM C_木材拾E1"));
+    Connection& to = target.to ? *target.to : copy;
+    to.execute(QStringLiteral("DELETE FROM C_木材拾E1"));
     const auto rooms = codec::RowsOf(copy, QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 部屋名称ｺｰﾄﾞ, 部屋名称, 個所, "
                                                  "部分別ｺｰﾄﾞ, キー１ FROM O_木材拾E1 ORDER BY 連番, キー１"));
     if (rooms.rowCount == 0)
@@ -142,16 +170,17 @@ bool Calc_MokuzaiE1(Connection& copy, const app::ProjectOptions& classes, Progre
             }
         }
         row.push_back(at(8));
-        out.push_back(std::move(row));
+        put(out, std::move(row), target);
     }
-    copy.bulkInsert(QStringLiteral("C_木材拾E1"), cols, out);
+    to.bulkInsert(QStringLiteral("C_木材拾E1"), cols, out);
     return true;
 }
 
-bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progress& progress)
+bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progress& progress, const Target& target)
 {
     progress.caption(QStringLiteral("木材拾い計算処理"));
-    copy.execute(QStringLiteral("DELETE FROM C_木材拾E9"));
+    Connection& to = target.to ? *target.to : copy;
+    to.execute(QStringLiteral("DELETE FROM C_木材拾E9"));
     struct Room {
         int cls;
         Value floor1, floor2, number;
@@ -200,46 +229,46 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
             throw Failure{QStringLiteral("木材E9計算ｴﾗｰ: SEQNO %1 の明細の部屋がありません。").arg(str(at(lSeq)).trimmed())};
         const LineResult q = Line({str(at(lTate)), str(at(lYoko)), str(at(lLength)), str(at(lCount)), str(at(lExtra)),
                                    str(at(lShape)), str(at(lInstr)), str(at(lPW)), str(at(lPH))});
-        out.push_back({0,
-                       room->cls,
-                       room->floor1,
-                       room->floor2,
-                       room->number,
-                       code(at(lCost)),
-                       code(at(lPlaceCode)),
-                       code(str(at(lNameK)) + str(at(lNameZ))),
-                       code(str(at(lKikK)) + str(at(lKikC))),
-                       code(at(lShukei)),
-                       at(lMemo),
-                       at(lUnit),
-                       q.tate,
-                       q.yoko,
-                       q.length,
-                       q.count,
-                       q.extra,
-                       q.lengthTotal,
-                       q.volume,
-                       code(at(lPCost)),
-                       code(str(at(lPNameK)) + str(at(lPNameZ))),
-                       code(str(at(lPKikB)) + str(at(lPKikC))),
-                       code(at(lPShukei)),
-                       at(lShape),
-                       at(lPUnit),
-                       at(lInstr),
-                       q.paintWidth,
-                       q.paintHeight,
-                       q.quantity,
-                       at(lSeq),
-                       at(lPlaceName),
-                       at(lMatName),
-                       at(lSpecName),
-                       at(lPName),
-                       at(lPSpec),
-                       at(lKey1),
-                       at(lKey2)});
+        put(out, {0,
+                  room->cls,
+                  room->floor1,
+                  room->floor2,
+                  room->number,
+                  code(at(lCost)),
+                  code(at(lPlaceCode)),
+                  code(str(at(lNameK)) + str(at(lNameZ))),
+                  code(str(at(lKikK)) + str(at(lKikC))),
+                  code(at(lShukei)),
+                  at(lMemo),
+                  at(lUnit),
+                  q.tate,
+                  q.yoko,
+                  q.length,
+                  q.count,
+                  q.extra,
+                  q.lengthTotal,
+                  q.volume,
+                  code(at(lPCost)),
+                  code(str(at(lPNameK)) + str(at(lPNameZ))),
+                  code(str(at(lPKikB)) + str(at(lPKikC))),
+                  code(at(lPShukei)),
+                  at(lShape),
+                  at(lPUnit),
+                  at(lInstr),
+                  q.paintWidth,
+                  q.paintHeight,
+                  q.quantity,
+                  at(lSeq),
+                  at(lPlaceName),
+                  at(lMatName),
+                  at(lSpecName),
+                  at(lPName),
+                  at(lPSpec),
+                  at(lKey1),
+                  at(lKey2)}, target);
     }
     if (!out.empty())
-        copy.bulkInsert(QStringLiteral("C_木材拾E9"), cols, out);
+        to.bulkInsert(QStringLiteral("C_木材拾E9"), cols, out);
     return true;
 }
 

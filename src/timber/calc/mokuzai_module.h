@@ -6,13 +6,15 @@
 // C_木材拾E9 per timber line (section and length in metres, length total
 // and volume, the painting quantity). Both empty their table and write it
 // anew in one bulk insert on the caller's connection, whose transaction
-// keeps the previous rows after a stop or a failure.
+// keeps the previous rows after a stop or a failure: the copy's, or that of
+// the database where the run keeps its calculated tables (Target).
 //
 // Units: a line's section (縦, 横) and painting sizes are millimetres, its
 // length (長) centimetres; a blank or zero section or length counts 1 m.
 #include "app/project_options.h"
 #include "common/progress.h"
 #include "platform/db/connection.h"
+#include "takeoff/expand/moto_heya.h"
 
 #include <QString>
 #include <QStringView>
@@ -28,12 +30,22 @@ struct Failure {
     QString text;
 };
 
+// Where a step writes its table: `to` (null: the copy). With `floors` each
+// row is written as the floor multiplication of the run leaves it: a row of
+// a range once for each floor of the range in the list's order, with that
+// floor first and its last floor blank, a reversed range not at all, any
+// other row once with its last floor blank (calcporland::FloorsOfRange).
+struct Target {
+    Connection* to = nullptr;
+    const motoHeya::FloorList* floors = nullptr;
+};
+
 // True when done, false when stopped. Throws Failure for two timber rooms
 // of one class, floors and number (room and floor named) and for a line
 // whose room is missing (its SEQNO named); platform::Error for a database
 // failure.
-bool Calc_MokuzaiE1(Connection& copy, const app::ProjectOptions& classes, Progress& progress);
-bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progress& progress);
+bool Calc_MokuzaiE1(Connection& copy, const app::ProjectOptions& classes, Progress& progress, const Target& target = {});
+bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progress& progress, const Target& target = {});
 
 // ---- the rules, for the steps and their tests ----
 

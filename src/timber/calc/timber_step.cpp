@@ -22,10 +22,15 @@ namespace timber::calc {
     try {
         app::ProjectOptions classes;
         func::Read_OptV4Switches(copy, classes);
+        // The rooms and lines go where the run keeps its calculated lines,
+        // over the floors of their ranges: into its open transaction of the
+        // work file's results, which a failure or a stop rolls back with the
+        // rest of the run.
+        const Mokuzai_Module::Target target{ctx.calculated, ctx.calculated ? ctx.floors : nullptr};
         copy.beginWriteTrans();
-        bool done = Mokuzai_Module::Calc_MokuzaiE1(copy, classes, progress);
+        bool done = Mokuzai_Module::Calc_MokuzaiE1(copy, classes, progress, target);
         stage = "E9";
-        done = done && Mokuzai_Module::Calc_MokuzaiE9(copy, classes, progress);
+        done = done && Mokuzai_Module::Calc_MokuzaiE9(copy, classes, progress, target);
         if (!done) {
             copy.rollbackTrans();
             return ::calc::StepStatus::Stopped;
