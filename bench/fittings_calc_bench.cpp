@@ -250,10 +250,11 @@ void runOne(Backend backend, const QString& root)
     }
     std::printf("[%s]   phase \"%s\" %.3f s\n", name, qPrintable(prevText), tRun - prev);
     QDir().mkpath(root + QStringLiteral("/raw"));
+    const QStringList results = {QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式"),
+                                 QStringLiteral("増減式新"),   QStringLiteral("階構成"),     QStringLiteral("C_建具拾"),
+                                 QStringLiteral("C_建具廻"),   QStringLiteral("C_木材拾E1"), QStringLiteral("C_木材拾E9")};
     double raw = 0;
-    for (const QString& table : {QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式"),
-                                 QStringLiteral("増減式新"), QStringLiteral("階構成"), QStringLiteral("C_建具拾"),
-                                 QStringLiteral("C_建具廻"), QStringLiteral("C_木材拾E1"), QStringLiteral("C_木材拾E9")})
+    for (const QString& table : results)
         raw += bench::calcproject::rawInsert(*p, table, root + QStringLiteral("/raw/all_%1_%2.db").arg(name, table));
     std::printf("[%s] raw sqlite3 insert of the results %.3f s; whole/raw %.2f (bar 6)\n", name, raw, total / raw);
     const auto limit = bench::calcproject::rawLimit(
@@ -261,14 +262,21 @@ void runOne(Backend backend, const QString& root)
         {QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("O_仕上ﾘｽﾄB1"), QStringLiteral("ﾒﾓﾘ式物件"),
          QStringLiteral("自動演算式"), QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２"), QStringLiteral("O_木材拾E1"),
          QStringLiteral("O_木材拾E9")},
-        *p,
-        {QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式"), QStringLiteral("増減式新"),
-         QStringLiteral("階構成"), QStringLiteral("C_建具拾"), QStringLiteral("C_建具廻"), QStringLiteral("C_木材拾E1"),
-         QStringLiteral("C_木材拾E9")},
-        root + QStringLiteral("/raw"));
-    std::printf("[%s] raw limit %.3f s (read %.3f, engine %.3f over %lld lines (%lld refused), write %.3f); whole/limit %.2f (bar %s)\n",
+        *p, results, root + QStringLiteral("/raw"));
+    std::printf("[%s] raw limit %.3f s (read %.3f, engine %.3f over %lld lines (%lld refused), write %.3f); whole/limit %.2f%s\n",
                 name, limit.total(), limit.read, limit.engine, limit.lines, limit.refused, limit.write, total / limit.total(),
-                backend == Backend::Sqlite ? "2" : "3");
+                backend == Backend::Sqlite ? " (bar 2)" : " (the write by raw sqlite3)");
+    if (backend == Backend::Postgres) {
+        // On the server the limit's write is one COPY a table of the same
+        // result rows, read from the work file beforehand.
+        auto w = Connection::open(kyotu::JetSettings(rs.workFile));
+        double copy = 0;
+        for (const QString& table : results)
+            copy += bench::calcproject::rawCopyIn(rs.workFile, *w, *p, p->settings().database, table);
+        const double byCopy = limit.read + limit.engine + copy;
+        std::printf("[%s] raw limit with the write by COPY %.3f s (write %.3f); whole/limit %.2f (bar 3)\n", name, byCopy, copy,
+                    total / byCopy);
+    }
     p.reset();
 
     if (backend == Backend::Sqlite) {
