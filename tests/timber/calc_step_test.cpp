@@ -182,6 +182,47 @@ TEST_P(TimberStepTest, RoomsAndLinesThroughTheRun)
                      " 4| 201|5|11|140001|0.03|0.04|2|2|4|0.0048|4", "GG|   1|7|12|140001|0.1|0.1|1|1|1|0.01|0.2"}));
 }
 
+// The rooms and lines are written already over the floors of their ranges,
+// in the stored order, as the floor multiplication leaves them: a range
+// once for each floor of the list from its first to its last, a reversed
+// range not at all, a range whose floor the list lacks (case counts) or a
+// blank or one-floor range once for its own floor; the last floor blank.
+TEST_P(TimberStepTest, RangesOverTheFloorListAsTheFloorMultiplicationLeavesThem)
+{
+    {
+        auto w = work();
+        const struct {
+            int key;
+            const char16_t *first, *last, *number;
+        } ranges[] = {{11, u" 1", u" 4", u" 301"}, {12, u" 3", u" 1", u" 302"}, {13, u" 2", u"X9", u" 303"},
+                      {14, u" 2", u"  ", u" 304"}, {15, u" 2", u" 2", u" 305"}, {16, u" 1", u"GG", u" 306"}};
+        for (const auto& r : ranges) {
+            room(*w, r.key, r.first, r.last, r.number, 11, u"");
+            line(*w, r.key, 1, 100 + r.key, u"30", u"40", u"200", u"1", u"", u"", u"", u"");
+        }
+    }
+    StepProgress p;
+    ASSERT_EQ(run(p), 0) << failure_.toStdString();
+    auto w = work();
+    const auto floors = [&](const char* table, const char* number) {
+        return rows(*w, QStringLiteral("SELECT 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2 FROM %1 WHERE 部屋NO = '%2' ORDER BY rowid")
+                            .arg(QString::fromUtf8(table), QString::fromLatin1(number)));
+    };
+    for (const char* table : {"C_木材拾E1", "C_木材拾E9"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(floors(table, " 301"), QStringList({" 1|  ", " 2|  ", " 3|  ", " 4|  "}));
+        EXPECT_TRUE(floors(table, " 302").isEmpty());
+        EXPECT_EQ(floors(table, " 303"), QStringList({" 2|  "}));
+        EXPECT_EQ(floors(table, " 304"), QStringList({" 2|  "}));
+        EXPECT_EQ(floors(table, " 305"), QStringList({" 2|  "}));
+        // GG is not on the floor list (4 general floors): the room's own floor.
+        EXPECT_EQ(floors(table, " 306"), QStringList({" 1|  "}));
+    }
+    // The copies of a range's line follow it at once, the rooms' order kept.
+    EXPECT_EQ(rows(*w, QStringLiteral("SELECT 部屋NO FROM C_木材拾E9 WHERE 部屋NO IN (' 301', ' 303', ' 306') ORDER BY rowid")),
+              QStringList({" 301", " 301", " 301", " 301", " 303", " 306"}));
+}
+
 TEST_P(TimberStepTest, RoomsOfOneKeyAndLinesWithoutRoomAreRefused)
 {
     // A second " 101" of floor 1 in class 11.
