@@ -225,6 +225,14 @@ TEST_P(TimberStepTest, RangesOverTheFloorListAsTheFloorMultiplicationLeavesThem)
 
 TEST_P(TimberStepTest, RoomsOfOneKeyAndLinesWithoutRoomAreRefused)
 {
+    // Room " 201" of floors 2 to 4 meets a second " 201" of class 11 on floor 3.
+    room(*work(), 5, u" 3", u"  ", u" 201", 11, u"");
+    StepProgress first;
+    ui_->answer(platform::mb::OK);
+    EXPECT_EQ(run(first), 2);
+    EXPECT_TRUE(failure_.startsWith(QStringLiteral("階ｺｰﾄﾞ： 3  部屋No.： 201"))) << failure_.toStdString();
+    EXPECT_TRUE(timberLines(*work()).isEmpty());
+    work()->execute(QStringLiteral("DELETE FROM O_木材拾E1 WHERE キー１ = 5"));
     // A second " 101" of floor 1 in class 11.
     room(*work(), 4, u" 1", u"  ", u" 101", 11, u"");
     StepProgress p;

@@ -7,6 +7,7 @@
 #include "takeoff/expand/cell_text.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace Mokuzai_Module {
 
@@ -171,6 +172,18 @@ bool Calc_MokuzaiE1(Connection& copy, const app::ProjectOptions& classes, Progre
         }
         row.push_back(at(8));
         put(out, std::move(row), target);
+    }
+    // Over the floors, a room of a range may meet another room of its class
+    // and number on one of its floors: told with that floor and number, as
+    // two such rooms of one floor are, before anything is written.
+    if (target.floors) {
+        QSet<QString> placed;
+        for (const std::vector<Value>& row : out) {
+            const QString k = key({QString::number(storedWhole(row[1])), rtrimmed(row[kFloor1]), rtrimmed(row[4])});
+            if (placed.contains(k))
+                throw Failure{duplicateText(str(row[kFloor1]), str(row[4]))};
+            placed.insert(k);
+        }
     }
     to.bulkInsert(QStringLiteral("C_木材拾E1"), cols, out);
     return true;
