@@ -279,99 +279,6 @@ void refuseDuplicateRooms(const QStringList& cols, size_t count,
     }
 }
 
-QString sqliteName(const QString& name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
-
-// The floor multiplication of one table of SQLite by the database itself:
-// the rows of a range are listed with the floors they stand for (a
-// reversed range with none) by one statement over a work table of the
-// floor list, then the carried columns are set aside in a work table and
-// the table emptied and written again, each row in its stored place, once
-// for its own floor or once for each floor of its list. The rows are those
-// the row-by-row rewrite gives (the same carried values, the emptied
-// columns at their defaults), without reading every value into the program
-// and back. The write does not evaluate the width checks again: every
-// carried value is one the table already holds, and the floor codes are
-// those of the floor list, which the floor columns already hold. `table` is
-// schema-qualified and quoted.
-void expandRows(Connection& c, const QString& table, const QStringList& kept, qsizetype f1, qsizetype f2,
-                const motoHeya::FloorList& floors)
-{
-    platform::db::Driver& d = c.driver();
-    const QString& source = table;
-    QStringList cols, srcCols, outCols;
-    for (qsizetype i = 0; i < kept.size(); ++i) {
-        cols << sqliteName(kept[i]);
-        srcCols << QStringLiteral("c%1").arg(i);
-        const QString from = QStringLiteral("s.c%1").arg(i);
-        outCols << (i == f2 ? QStringLiteral("'  '") : i == f1 ? QStringLiteral("COALESCE(m.floor, %1)").arg(from) : from);
-    }
-    const QString listTable = QStringLiteral("temp.tev_kaibai_list"), srcTable = QStringLiteral("temp.tev_kaibai_src"),
-                  floorTable = QStringLiteral("temp.tev_kaibai_floors"), firstTable = QStringLiteral("temp.tev_kaibai_first");
-    bool checksOff = false;
-    const auto dropWork = [&] {
-        if (checksOff)
-            d.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
-        checksOff = false;
-        d.exec(QStringLiteral("DROP TABLE IF EXISTS ") + listTable);
-        d.exec(QStringLiteral("DROP TABLE IF EXISTS ") + srcTable);
-        d.exec(QStringLiteral("DROP TABLE IF EXISTS ") + floorTable);
-        d.exec(QStringLiteral("DROP TABLE IF EXISTS ") + firstTable);
-    };
-    dropWork();
-    // k: the position within the range; -1 marks a row that gives none.
-    d.exec(QStringLiteral("CREATE TABLE %1 (src INTEGER, k INTEGER, floor, PRIMARY KEY (src, k))").arg(listTable));
-    // The floor list, and each code at the position of its first entry.
-    d.exec(QStringLiteral("CREATE TABLE %1 (pos INTEGER PRIMARY KEY, code TEXT)").arg(floorTable));
-    d.exec(QStringLiteral("CREATE TABLE %1 (code TEXT PRIMARY KEY, pos INTEGER)").arg(firstTable));
-    try {
-        {
-            auto add = d.prepare(QStringLiteral("INSERT INTO %1 (pos, code) VALUES (?, ?)").arg(floorTable));
-            auto first = d.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (code, pos) VALUES (?, ?)").arg(firstTable));
-            for (size_t i = 0; i < floors.size(); ++i) {
-                add->reset();
-                add->bind(0, static_cast<qint64>(i) + 1);
-                add->bind(1, floors[i].code);
-                add->execute();
-                first->reset();
-                first->bind(0, floors[i].code);
-                first->bind(1, floors[i].position);
-                first->execute();
-            }
-        }
-        // A range whose last floor is blank, or with a floor the list does
-        // not hold, stays once for its own floor (no list row). The codes are
-        // compared as they are stored, not by the columns' collation.
-        const QString ranged = QStringLiteral(
-                                   "FROM %1 AS t JOIN %2 AS a ON a.code = COALESCE(t.%3, '') COLLATE BINARY "
-                                   "JOIN %2 AS b ON b.code = t.%4 COLLATE BINARY "
-                                   "WHERE t.%4 IS NOT NULL AND t.%4 <> '  ' AND TRIM(t.%4) <> ''")
-                                   .arg(source, firstTable, cols[f1], cols[f2]);
-        d.exec(QStringLiteral("INSERT INTO %1 (src, k, floor) SELECT t.rowid, -1, NULL %2 AND a.pos > b.pos")
-                   .arg(listTable, ranged));
-        d.exec(QStringLiteral("INSERT INTO %1 (src, k, floor) SELECT t.rowid, f.pos - a.pos, f.code %2 "
-                              "AND a.pos <= b.pos AND f.pos BETWEEN a.pos AND b.pos")
-                   .arg(listTable, QString(ranged).replace(QStringLiteral("JOIN %1 AS b").arg(firstTable),
-                                                           QStringLiteral("JOIN %1 AS f JOIN %2 AS b").arg(floorTable, firstTable))));
-        d.exec(QStringLiteral("CREATE TABLE %1 (tev_src INTEGER PRIMARY KEY, %2)").arg(srcTable, srcCols.join(QStringLiteral(", "))));
-        d.exec(QStringLiteral("INSERT INTO %1 (tev_src, %2) SELECT rowid, %3 FROM %4")
-                   .arg(srcTable, srcCols.join(QStringLiteral(", ")), cols.join(QStringLiteral(", ")), source));
-        const QString rows = srcTable, key = QStringLiteral("tev_src");
-        d.exec(QStringLiteral("DELETE FROM ") + table);
-        d.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
-        checksOff = true;
-        d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS s LEFT JOIN %5 AS m ON m.src = s.%6 "
-                              "WHERE m.k IS NULL OR m.k >= 0 ORDER BY s.%6, m.k")
-                   .arg(table, cols.join(QStringLiteral(", ")), outCols.join(QStringLiteral(", ")), rows, listTable, key));
-    } catch (...) {
-        try {
-            dropWork();
-        } catch (const platform::Error&) {
-        }
-        throw;
-    }
-    dropWork();
-}
-
 // The columns of `t` in `c` that its rows carry over the floor
 // multiplication (`kept`, with the places of both floor codes in it) and
 // the others, which it empties.
@@ -435,11 +342,6 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
             }
             // The table written again in its stored order, each row of a range
             // followed at once by its copies for the later floors of the range.
-            if (copy.backend() == platform::db::Backend::Sqlite && t.name != QStringLiteral("C_仕上拾D1")) {
-                const QString main = QStringLiteral("main.") + sqliteName(copy.storedTableName(t.name).value_or(t.name));
-                expandRows(copy, main, kept, f1, f2, floors);
-                continue;
-            }
             platform::db::RowArray read;
             {
                 auto rs = copy.query(QStringLiteral("SELECT ") + kept.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")

@@ -71,8 +71,9 @@ public:
     static void KaiKousei_Write(platform::db::Connection& work, const motoHeya::FloorList& floors);
     // The five calculated take-off tables expanded over the floors of their
     // ranges, in one transaction. Throws platform::Error (nothing changed).
-    // (The run writes 増減式新 into the work file already expanded, as the
-    // calculation makes it: calcporland::FloorsOfRange.)
+    // (The run writes 増減式新, C_仕上拾D9, C_木材拾E1 and C_木材拾E9 into the
+    // work file already expanded, as they are calculated, by the same rule:
+    // calcporland::FloorsOfRange. In the copy only C_仕上拾D1 has rows then.)
     static void Kaibai_Main(platform::db::Connection& copy, const motoHeya::FloorList& floors);
     // The tables emptied in the project when a run ends without a calculation.
     static QStringList CalcTblList();
