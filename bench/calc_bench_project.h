@@ -13,6 +13,7 @@
 #include "platform/db/sqlite_driver.h"
 #include "platform/textfold.h"
 #include "takeoff/formula/d9_cal.h"
+#include "worktransfer/table_lists.h"
 
 #include <libpq-fe.h>
 #include <algorithm>
@@ -262,6 +263,9 @@ struct BarePg {
     explicit BarePg(const QString& database)
     {
         conn = PQconnectdb(qgetenv("TEV_TEST_PG").constData());
+        // (the server's notices, e.g. of a long name cut, would land in the
+        // middle of a printed line)
+        PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
         const QByteArray name = platform::textfold::identifierFold(database).toUtf8();
         const char* params[] = {name.constData()};
         PGresult* r = PQexecParams(conn, "SELECT schema_name FROM public.tev_databases WHERE name = $1", 1, nullptr, params,
@@ -540,6 +544,28 @@ inline void emptyLog(const QString& file)
         || sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, &log, &copied) != SQLITE_OK || log != copied)
         std::printf("the log of %s not emptied: %s\n", qPrintable(file), sqlite3_errmsg(db));
     sqlite3_close(db);
+}
+
+// The tables job 0 writes that both sides hold.
+inline QStringList job0Tables(Connection& work, Connection& p)
+{
+    QStringList tables;
+    for (const QString& table : mdlConvert::TblList_CalcResult())
+        if (work.storedTableName(table) && p.storedTableName(table))
+            tables << table;
+    return tables;
+}
+
+// Job 0's bare bulk copy (SQLite: ATTACH and INSERT ... SELECT, rolled
+// back; PostgreSQL: COPY), summed over its tables. Seconds.
+inline double bareJob0(platform::db::Backend backend, Connection& work, Connection& p)
+{
+    double bare = 0;
+    for (const QString& table : job0Tables(work, p))
+        bare += backend == platform::db::Backend::Sqlite
+                    ? bareAttachCopy(work, p, table)
+                    : bareCopyIn(work.settings().file, work, p, p.settings().database, table);
+    return bare;
 }
 
 // SQLite's bare bulk copy as a job writes: the rows of every table of

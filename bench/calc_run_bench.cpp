@@ -58,6 +58,8 @@ using platform::db::Backend;
 using platform::db::Connection;
 using platform::db::ConnectionSettings;
 using bench::calcproject::fillProject;
+using bench::calcproject::bareJob0;
+using bench::calcproject::job0Tables;
 using bench::calcproject::rawInsert;
 
 namespace {
@@ -111,28 +113,6 @@ double limitCopyWrite(const QString& workFile, Connection& p)
     for (const QString& table : resultRows())
         copy += bench::calcproject::rawCopyIn(workFile, *w, p, p.settings().database, table);
     return copy;
-}
-
-// The tables job 0 writes that both sides hold.
-QStringList job0Tables(Connection& work, Connection& p)
-{
-    QStringList tables;
-    for (const QString& table : mdlConvert::TblList_CalcResult())
-        if (work.storedTableName(table) && p.storedTableName(table))
-            tables << table;
-    return tables;
-}
-
-// Job 0's bare bulk copy (SQLite: ATTACH and INSERT ... SELECT, rolled
-// back; PostgreSQL: COPY), summed over its tables. Seconds.
-double bareJob0(Backend backend, Connection& work, Connection& p)
-{
-    double bare = 0;
-    for (const QString& table : job0Tables(work, p))
-        bare += backend == Backend::Sqlite
-                    ? bench::calcproject::bareAttachCopy(work, p, table)
-                    : bench::calcproject::bareCopyIn(work.settings().file, work, p, p.settings().database, table);
-    return bare;
 }
 
 // Job 2's bare bulk copy, project -> work file (SQLite: ATTACH and INSERT
@@ -416,8 +396,16 @@ void runOne(Backend backend, const QString& root, int rooms, int rounds)
         const double tm = now(m);
         const double cpu = cpuSeconds() - c0;
         const double tr = rawInsert(*work, table, root + QStringLiteral("/raw/move_%1_%2.db").arg(name, table));
-        std::printf("[%s] move %-8s %7lld rows %7.3f s (%s; this process's CPU %.3f s), raw insert %7.3f s, ratio %.1f\n", name,
-                    qPrintable(table), r.rows, tm, r.path == worktransfer::MovePath::Attach ? "attach" : "stream", cpu, tr, tm / tr);
+        // The database's own bulk copy of the same rows into the same table
+        // (its indexes kept up, as the move keeps them): what the move
+        // stands on, on either backend.
+        const double tb = backend == Backend::Sqlite
+                              ? bench::calcproject::bareAttachCopy(*work, *p, table)
+                              : bench::calcproject::bareCopyIn(work->settings().file, *work, *p, p->settings().database, table);
+        std::printf("[%s] move %-8s %7lld rows %7.3f s (%s; this process's CPU %.3f s), raw insert %7.3f s, ratio %.1f; "
+                    "bare bulk copy into the table %7.3f s, ratio %.2f\n",
+                    name, qPrintable(table), r.rows, tm, r.path == worktransfer::MovePath::Attach ? "attach" : "stream", cpu, tr,
+                    tm / tr, tb, tm / tb);
     }
     work.reset();
     p.reset();

@@ -277,6 +277,16 @@ void runOne(Backend backend, const QString& root)
         std::printf("[%s] raw limit with the write by COPY %.3f s (write %.3f); whole/limit %.2f (bar 3)\n", name, byCopy, copy,
                     total / byCopy);
     }
+    {
+        // Job 0 against the database's bare bulk copy of the same tables
+        // (SQLite: ATTACH and INSERT ... SELECT in one committed
+        // transaction; PostgreSQL: one COPY a table).
+        auto w = Connection::open(kyotu::JetSettings(rs.workFile));
+        const double bare0 = backend == Backend::Sqlite
+                                 ? bench::calcproject::bareAttachCopyCommitted(*w, *p, bench::calcproject::job0Tables(*w, *p))
+                                 : bench::calcproject::bareJob0(backend, *w, *p);
+        std::printf("[%s] job 0 %.3f s, bare bulk copy %.3f s, ratio %.2f (bar 1.5)\n", name, tJob0, bare0, tJob0 / bare0);
+    }
     p.reset();
 
     if (backend == Backend::Sqlite) {

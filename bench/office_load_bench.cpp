@@ -340,7 +340,7 @@ bool runOne(Backend backend, const QString& root, const std::vector<int>& savers
                              .arg(c.total, 0, 'f', 2)
                              .arg(c.presteps, 0, 'f', 2);
         }
-        std::printf("[%s] %2d savers: %6.1f saves/s, p50 %7.1f ms, p99 %7.1f ms, max %7.1f ms, %d refused, %d failed; "
+        std::printf("[%s] %2d savers: %6.1f saves/s, p50 %7.2f ms, p99 %7.2f ms, max %7.1f ms, %d refused, %d failed; "
                     "calculations %d of %zu completed: %s; rooms checked %zu, lost %d\n",
                     name, n, static_cast<double>(saved) / wall, percentile(ms, 0.5), percentile(ms, 0.99),
                     ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()), refused, failed, completed, calcs.size(),

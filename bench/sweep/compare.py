@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The ratio PG/SQLite of each save path in several sweep outputs side by side:
-python3 compare.py OUT_DIR... (rows where any run reaches 3 marked **)."""
+python3 compare.py OUT_DIR... (as parse.py marks them: ** where a ratio of 3 or more
+is over parse.BARE_BAR times its bare on the server, or has none)."""
 import importlib.util
 import os
 import sys
@@ -13,15 +14,8 @@ outs = sys.argv[1:]
 print("| bench | save path | " + " | ".join(os.path.basename(o.rstrip("/")) for o in outs) + " |")
 print("|---|---|" + "---:|" * len(outs))
 for bench, path, figure, kind, lite, pg, unit in parse.ROWS:
-    cells, hot = [], False
+    cells = []
     for out in outs:
-        js = parse.load_json(out, bench) if kind.startswith("gb:") else None
-        text = None if kind.startswith("gb:") else parse.load_text(out, bench)
-        a, b = parse.value(kind, lite, unit, js, text), parse.value(kind, pg, unit, js, text)
-        if a and b is not None:
-            r = b / a
-            hot = hot or r >= 3
-            cells.append(("**%.2f**" if r >= 3 else "%.2f") % r)
-        else:
-            cells.append("n/a")
+        a, b, r, base, holds = parse.judge(out, bench, path, figure, kind, lite, pg, unit)
+        cells.append(parse.cell(r, b, base, holds))
     print("| %s | %s | %s |" % (bench, path, " | ".join(cells)))

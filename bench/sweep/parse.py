@@ -3,8 +3,10 @@
 
 Reads what sweep.sh left in OUT_DIR (NAME.out, NAME.json, times.txt,
 uptime.txt) and prints one markdown table: bench, path, the figure used,
-SQLite time, PostgreSQL time (ms), ratio PG/SQLite; ratios of 3 or more
-in bold (**). Where a bench prints its own medians (or bests) for each
+SQLite time, PostgreSQL time (ms), ratio PG/SQLite; a ratio of 3 or more
+shown beside the PostgreSQL time against the server's bare execution of the
+same work where the bench prints one (BARES), and in bold (**) unless it is
+within BARE_BAR times that bare. Where a bench prints its own medians (or bests) for each
 backend those are used; for Google Benchmark cases without one, the mean
 real time of the run's iterations.
 """
@@ -216,6 +218,51 @@ sect("timber_screens", "timber room save (300 lines)", "as printed", (r"^\[SQLit
 gb("type_takeoff", "type finish grid save (600 lines)", "mean", "real_time",
    "BM_TypeFinish_Save", "BM_TypeFinish_Save_Postgres")
 
+# The server's own bare execution of the same work, where a bench prints it
+# beside the PostgreSQL figure: (bench, path, figure) -> the parts summed,
+# each (kind, selector, unit) as in ROWS. A path at 3 or more times its
+# SQLite time still holds when it is within BARE_BAR times this bare: the
+# statements it stands on are then that far from SQLite's time by
+# themselves (the bar of jobs 0 and 2 against their bare copies).
+BARES = {}
+BARE_BAR = 1.5
+
+
+def bare(bench, path, figure, *parts):
+    BARES[(bench, path, figure)] = list(parts)
+
+
+bare("calc_run", "calculation: job 0 (work file -> project)", "one run",
+     ("re", r"^\[PostgreSQL\] job 0\s+[\d.]+ s, bare bulk copy\s+([\d.]+) s", "s"))
+bare("calc_run", "calculation: job 0 (work file -> project)", "median of the rounds",
+     ("re", r"^\[PostgreSQL\] rounds: job 0/bare copy.*?bare\s+([\d.]+) ms", "ms"))
+bare("calc_run", "calculation: job 2 (project -> work file)", "one run",
+     ("re", r"^\[PostgreSQL\] job 2\s+[\d.]+ s, bare bulk copy\s+([\d.]+) s", "s"))
+bare("calc_run", "calculation: job 2 (project -> work file)", "median of the rounds",
+     ("re", r"^\[PostgreSQL\] rounds: job 2/bare copy.*?bare\s+([\d.]+) ms", "ms"))
+for t in ["C_仕上拾D1", "C_仕上拾D9", "増減式", "増減式新"]:
+    bare("calc_run", "calculation: import move of " + t, "one run",
+         ("re", r"^\[PostgreSQL\] move " + re.escape(t) + r"\s+\d+ rows.*?bare bulk copy into the table\s+([\d.]+) s", "s"))
+bare("fittings_calc", "fittings calculation: job 0", "one run",
+     ("re", r"^\[PostgreSQL\] job 0 [\d.]+ s, bare bulk copy ([\d.]+) s", "s"))
+for label in ["paste of 100 fittings x 20 items", "rules-editor key switch (49 rows)"]:
+    bare("fittings_commands", label, "median of 5",
+         ("sect", ("^PostgreSQL$", r"^\s+" + re.escape(label) + r"\s+[\d.]+ ms\s+bare\s+([\d.]+) ms"), "ms"))
+for label in ["Excel import, .xlsx, 2,000 fittings x 5 rows", "Excel import, .xls, 2,000 fittings x 5 rows",
+              "KD import, 5,000 openings", "replacement of 1,000 lines"]:
+    bare("fittings_import", label, "median of 5",
+         ("sect", ("^PostgreSQL$", r"^\s+" + re.escape(label) + r"\s+[\d.]+ ms\s+bare\s+([\d.]+) ms"), "ms"))
+bare("file_journal", "copy of the project", "best of 6 / 3",
+     ("re", r"^\[PostgreSQL\] copy: bare COPY TO STDOUT \+ raw sqlite3 insert\s+([\d.]+) s", "s"),
+     ("re", r"^\[PostgreSQL\] copy: .*?bare COPY FROM STDIN of the rows\s+([\d.]+) s", "s"))
+bare("file_journal", "archive read over the project", "best of 6 / 3",
+     ("re", r"^\[PostgreSQL\] archive read: bare COPY FROM STDIN of the rows\s+([\d.]+) s", "s"))
+bare("jx_transfer", "making of the empty project", "mean of 3 / 8",
+     ("gb:real_time", "BM_BareTablesPg/iterations:8", "ms"))
+for field, path in [("a2", "save of the cost-item grid (600 rows)"), ("a3", "save of the parts (400 rows)"),
+                    ("a4", "save of the types (400 rows)")]:
+    bare("outline", path, "best of 15", ("gb:" + field + "_bare_ms", "OutlineThreeSaves/1/iterations:1", "ms"))
+
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
@@ -271,6 +318,32 @@ def value(kind, sel, unit, js, text):
     return None
 
 
+def judge(out, bench, path, figure, kind, lite, pg, unit):
+    """(SQLite ms, PostgreSQL ms, ratio, PostgreSQL bare ms, holds) of one
+    row of one sweep; ratio None when a figure is missing."""
+    js = load_json(out, bench) if kind.startswith("gb:") or any(
+        k.startswith("gb:") for k, _, _ in BARES.get((bench, path, figure), [])) else None
+    text = load_text(out, bench)
+    a, b = value(kind, lite, unit, js, text), value(kind, pg, unit, js, text)
+    if a is None or b is None or a <= 0:
+        return a, b, None, None, False
+    r = b / a
+    parts = [value(k, sel, u, js, text) for k, sel, u in BARES.get((bench, path, figure), [])]
+    base = sum(parts) if parts and None not in parts else None
+    return a, b, r, base, r < 3 or (base is not None and b <= BARE_BAR * base)
+
+
+def cell(r, b, base, holds):
+    """A ratio as the tables print it: bold where the row does not hold;
+    with its PostgreSQL time against its bare where 3 or more."""
+    if r is None:
+        return "n/a"
+    text = "%.2f" % r
+    if r >= 3 and base:
+        text += " (%.2f of its bare)" % (b / base)
+    return text if holds else "**" + text + "**"
+
+
 def fmt(ms):
     if ms is None:
         return "n/a"
@@ -300,20 +373,15 @@ def main():
     print("|---|---|---|---:|---:|---:|")
     crossed, missing = [], []
     for bench, path, figure, kind, lite, pg, unit in ROWS:
-        js = load_json(out, bench) if kind.startswith("gb:") else None
-        text = None if kind.startswith("gb:") else load_text(out, bench)
-        a, b = value(kind, lite, unit, js, text), value(kind, pg, unit, js, text)
-        if a is not None and b is not None and a > 0:
-            r = b / a
-            ratio = ("**%.2f**" if r >= 3 else "%.2f") % r
-            if r >= 3:
-                crossed.append((bench, path, r))
-        else:
-            ratio = "n/a"
+        a, b, r, base, holds = judge(out, bench, path, figure, kind, lite, pg, unit)
+        if r is None:
             missing.append((bench, path, status.get(bench, "not run")))
-        print("| %s | %s | %s | %s | %s | %s |" % (bench, path, figure, fmt(a), fmt(b), ratio))
+        elif not holds:
+            crossed.append((bench, path, r))
+        print("| %s | %s | %s | %s | %s | %s |" % (bench, path, figure, fmt(a), fmt(b), cell(r, b, base, holds)))
     print()
-    print("Rows at 3 or more: " + (", ".join("%s / %s (%.2f)" % c for c in crossed) if crossed else "none"))
+    print("Rows at 3 or more and over %.1f times their bare on the server: " % BARE_BAR
+          + (", ".join("%s / %s (%.2f)" % c for c in crossed) if crossed else "none"))
     if missing:
         print("Rows without both figures:")
         for bench, path, st in missing:

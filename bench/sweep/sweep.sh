@@ -56,7 +56,7 @@ benches=(
   "fittings_editor_bench;;"
   "fittings_import_bench;;"
   "fittings_store_bench;;"
-  "jx_transfer_bench;--benchmark_filter=^BM_(Import|CreateEmpty)(Pg)?/;"
+  "jx_transfer_bench;--benchmark_filter=^BM_(Import|CreateEmpty|BareTables)(Pg)?/;"
   "kamsum_editor_bench;;"
   "legacy_conversion_bench;--benchmark_filter=^BM_(OcrRead|OcrSteps|V2Conversion)(Pg)?/;"
   "name_master_save_bench;--benchmark_filter=^BM_Save/(sqlite|pg)_save $gbmin;"
