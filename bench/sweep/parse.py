@@ -257,6 +257,10 @@ bare("file_journal", "copy of the project", "best of 6 / 3",
      ("re", r"^\[PostgreSQL\] copy: .*?bare COPY FROM STDIN of the rows\s+([\d.]+) s", "s"))
 bare("file_journal", "archive read over the project", "best of 6 / 3",
      ("re", r"^\[PostgreSQL\] archive read: bare COPY FROM STDIN of the rows\s+([\d.]+) s", "s"))
+for label in ["row change (save 20 rows with details, next)", "leaving 編集 (1 of 1,000 fittings changed)",
+              "pasting 100 fittings", "a row typed above 20 stored ones (saved)"]:
+    bare("older_fittings", label, "median of 9 rounds",
+         ("re", r"^PostgreSQL\s+" + re.escape(label) + r"\s+[\d.]+ ms\s+bare\s+([\d.]+) ms", "ms"))
 bare("jx_transfer", "making of the empty project", "mean of 3 / 8",
      ("gb:real_time", "BM_BareTablesPg/iterations:8", "ms"))
 for field, path in [("a2", "save of the cost-item grid (600 rows)"), ("a3", "save of the parts (400 rows)"),
