@@ -43,6 +43,7 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
@@ -478,18 +479,12 @@ void completeForTheProgram(Connection& c)
 // rooms already: nothing a user typed is overwritten.
 int fillProjectFile(const QString& file, const QString& unitMaster, int rooms)
 {
-    try {
-        if (!unitMaster.isEmpty()) {
-            // The finishes' unit 2 (㎡) in the installation's unit master,
-            // where it is missing (a fresh installation's is empty).
-            auto u = Connection::open(kyotu::JetSettings(unitMaster));
-            if (!u->storedTableName(QStringLiteral("単位ﾏｽﾀｰ"))) {
-                std::printf("%s is not a unit master.\n", qPrintable(unitMaster));
-                return 1;
-            }
-            if (u->scalar(QStringLiteral("SELECT COUNT(*) FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ = '2'")).toInt() == 0)
-                u->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('2', '㎡', '1')"));
+    for (const QString& f : {file, unitMaster})
+        if (!f.isEmpty() && !QFileInfo(f).isFile()) {
+            std::printf("%s: no such file.\n", qPrintable(f));
+            return 1;
         }
+    try {
         auto c = Connection::open(kyotu::JetSettings(file));
         if (!c->storedTableName(QStringLiteral("O_仕上拾Ｄ１"))) {
             std::printf("%s is not a project database.\n", qPrintable(file));
@@ -498,6 +493,17 @@ int fillProjectFile(const QString& file, const QString& unitMaster, int rooms)
         if (c->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ１")).toInt() > 0) {
             std::printf("%s holds rooms already: nothing written.\n", qPrintable(file));
             return 1;
+        }
+        if (!unitMaster.isEmpty()) {
+            // The finishes' unit 2 (㎡) in the installation's unit master,
+            // where it is missing (a fresh installation's is empty).
+            auto u = Connection::open(kyotu::JetSettings(unitMaster));
+            if (!u->storedTableName(QStringLiteral("単位ﾏｽﾀｰ"))) {
+                std::printf("%s is not a unit master: nothing written.\n", qPrintable(unitMaster));
+                return 1;
+            }
+            if (u->scalar(QStringLiteral("SELECT COUNT(*) FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ = '2'")).toInt() == 0)
+                u->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('2', '㎡', '1')"));
         }
         fillProject(*c, rooms);
         completeForTheProgram(*c);
