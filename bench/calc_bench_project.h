@@ -38,6 +38,10 @@ constexpr int kLines = 60;
 // `rooms` rooms of kLines lines each (the benchmark project has kRooms).
 inline void fillProject(Connection& c, int roomCount = kRooms)
 {
+    // In the caller's transaction where it has one, else in one of its own.
+    const bool own = !c.inTransaction();
+    if (own)
+        c.beginTrans();
     c.execute(QStringLiteral("DELETE FROM O_共通概要A12"));
     c.execute(QStringLiteral("INSERT INTO O_共通概要A12 (階構成地下, 階構成一般, 階構成PH) VALUES ('B1', '9', 'P1')"));
     c.execute(QStringLiteral("DELETE FROM 自動演算式"));
@@ -64,7 +68,6 @@ inline void fillProject(Connection& c, int roomCount = kRooms)
                              formulas[(l - 1) % formulas.size()], l % 20 == 1 ? QStringLiteral("1") : QString()});
         }
     }
-    c.beginTrans();
     c.bulkInsert(QStringLiteral("O_仕上拾Ｄ１"),
                  {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("部屋ＮＯ"), QStringLiteral("階ｺｰﾄﾞ1"),
                   QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("ﾀｲﾌﾟ"), QStringLiteral("最大寸法Ｘ"),
@@ -80,7 +83,8 @@ inline void fillProject(Connection& c, int roomCount = kRooms)
                  lines);
     c.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 連番Ｄ１ = キー１, 連番Ｄ９ = キー２, 枝番 = キー３, ＳＥＱＮＯ = キー１ * 100 + キー３"));
     c.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 連番 = キー１, 枝番 = キー１, ＳＥＱＮＯ = キー１ * 100"));
-    c.commitTrans();
+    if (own)
+        c.commitTrans();
 }
 
 // A value bound to parameter `i` of a raw sqlite3 statement as the layer

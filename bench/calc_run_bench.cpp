@@ -417,10 +417,9 @@ void runOne(Backend backend, const QString& root, int rooms, int rounds)
 // one cost-item path (work kind 01, cost item 010, summary code 01), the
 // finish list of its twenty finishes of part 001, the rooms and finish
 // lines coded as that list, and the names of those codes in the project's
-// own name tables (as 名称追加 enters them).
+// own name tables (as 名称追加 enters them). In the caller's transaction.
 void completeForTheProgram(Connection& c)
 {
-    c.beginTrans();
     c.execute(QStringLiteral("UPDATE O_共通概要A12 SET 区分 = 'A1', 連番 = 1, 枝番 = 0, SEQNO = 1"));
     c.execute(QStringLiteral("DELETE FROM O_概要２"));
     c.execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称, SEQNO) VALUES ('A2', 1, '一般', 1)"));
@@ -468,7 +467,6 @@ void completeForTheProgram(Connection& c)
                   {QString::fromUtf16(n.cls), QString::fromUtf16(n.c1), QString::fromUtf16(n.c2), QString::fromUtf16(n.c3),
                    QString::fromUtf16(n.name)});
     }
-    c.commitTrans();
 }
 
 // --fill=FILE: the benchmark project's rooms and lines written into the
@@ -505,8 +503,18 @@ int fillProjectFile(const QString& file, const QString& unitMaster, int rooms)
             if (u->scalar(QStringLiteral("SELECT COUNT(*) FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ = '2'")).toInt() == 0)
                 u->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('2', '㎡', '1')"));
         }
-        fillProject(*c, rooms);
-        completeForTheProgram(*c);
+        // The rows and the rest in one transaction: a failure or a kill
+        // leaves the project as 新規作成 made it.
+        c->beginWriteTrans();
+        try {
+            fillProject(*c, rooms);
+            completeForTheProgram(*c);
+            c->commitTrans();
+        } catch (...) {
+            if (c->inTransaction())
+                c->rollbackTrans();
+            throw;
+        }
         std::printf("%s: %d rooms x %d lines written.\n", qPrintable(file), rooms, bench::calcproject::kLines);
         return 0;
     } catch (const std::exception& e) {
