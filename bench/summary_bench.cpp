@@ -7,7 +7,7 @@
 // rows into the same tables (one prepared INSERT per table, one transaction;
 // the values as the step stored them, the file opened as the layer opens it). Times are
 // CPU seconds of the running thread in the fastest of the runs; the ratio
-// step / raw is reported as "ratio". The runs are alternated rounds (5 at
+// step / raw is reported as "ratio". The runs are alternated rounds (9 at
 // 120,000 lines, 2 at 480,000): the step first in even rounds, the raw
 // write (of the rows the previous round's step wrote, the same each round)
 // first in odd ones; beside the bests, the medians ("median_step_s",
@@ -649,7 +649,7 @@ void BM_SummaryStep(benchmark::State& state)
     }
 }
 // 1,000 rooms a floor: 120,000 calculated lines; 4,000: 480,000.
-BENCHMARK(BM_SummaryStep)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryStep)->Arg(1000)->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryStep)->Arg(4000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // On the PostgreSQL server of TEV_TEST_PG: the step, and beside it the same

@@ -194,10 +194,10 @@ gb("roomlist", "save of 500 new rooms", "mean", "real_time",
 sect("saimoku", "detail-code setting (細目セット)", "median of 3", ("^SQLite project,", "^PostgreSQL project,"),
      r"^detail-code setting \(細目セット\)\s+([\d.]+) s", "s")
 # --- the summary step
-gb("summary", "summary step (120,000 lines), wall", "best of 5", "step_wall_s",
-   "BM_SummaryStep/1000/iterations:5", "BM_SummaryStepPg/iterations:5", "s")
-gb("summary", "summary step (120,000 lines), wall", "median of 5 rounds", "median_step_wall_s",
-   "BM_SummaryStep/1000/iterations:5", "BM_SummaryStepPg/iterations:5", "s")
+gb("summary", "summary step (120,000 lines), wall", "best of 9 / 5", "step_wall_s",
+   "BM_SummaryStep/1000/iterations:9", "BM_SummaryStepPg/iterations:5", "s")
+gb("summary", "summary step (120,000 lines), wall", "median of 9 / 5 rounds", "median_step_wall_s",
+   "BM_SummaryStep/1000/iterations:9", "BM_SummaryStepPg/iterations:5", "s")
 # --- the take-off
 gb("takeoff_rooms", "次の部屋 (leave checks, save, next room)", "median", "median_ms",
    "BM_NextRoom300/iterations:20", "BM_NextRoom300_Postgres/iterations:10")
