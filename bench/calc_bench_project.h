@@ -560,15 +560,21 @@ inline QStringList job0Tables(Connection& work, Connection& p)
     return tables;
 }
 
-// Job 0's bare bulk copy (SQLite: ATTACH and INSERT ... SELECT, rolled
-// back; PostgreSQL: COPY), summed over its tables. Seconds.
+// The database's bare bulk copy of the rows of `table` of the work file
+// into the same table of the project (SQLite: ATTACH and INSERT ... SELECT,
+// rolled back; PostgreSQL: one COPY). Seconds.
+inline double bareTableCopy(platform::db::Backend backend, Connection& work, Connection& p, const QString& table)
+{
+    return backend == platform::db::Backend::Sqlite ? bareAttachCopy(work, p, table)
+                                                    : bareCopyIn(work.settings().file, work, p, p.settings().database, table);
+}
+
+// Job 0's bare bulk copy, summed over its tables. Seconds.
 inline double bareJob0(platform::db::Backend backend, Connection& work, Connection& p)
 {
     double bare = 0;
     for (const QString& table : job0Tables(work, p))
-        bare += backend == platform::db::Backend::Sqlite
-                    ? bareAttachCopy(work, p, table)
-                    : bareCopyIn(work.settings().file, work, p, p.settings().database, table);
+        bare += bareTableCopy(backend, work, p, table);
     return bare;
 }
 
@@ -623,6 +629,15 @@ inline double bareAttachCopyCommitted(Connection& fromDb, Connection& toDb, cons
     const double secs = t.nsecsElapsed() / 1e9;
     sqlite3_close(db);
     return secs;
+}
+
+// Job 0's bare bulk copy as the job commits it: on SQLite committed as
+// durably as the job commits (bareAttachCopyCommitted), on PostgreSQL
+// bareJob0's COPY. Seconds.
+inline double bareJob0Committed(platform::db::Backend backend, Connection& work, Connection& p)
+{
+    return backend == platform::db::Backend::Sqlite ? bareAttachCopyCommitted(work, p, job0Tables(work, p))
+                                                    : bareJob0(backend, work, p);
 }
 
 // The databases of a benchmark's project: the masters a calculation reads

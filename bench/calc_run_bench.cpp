@@ -200,8 +200,7 @@ void measureRounds(Backend backend, bench::calcproject::Databases& dbs, Connecti
             if (backend == Backend::Postgres)
                 limitByCopy = l.read + l.engine + limitCopyWrite(workFile, p);
             auto work = Connection::open(kyotu::JetSettings(workFile));
-            bare0 = backend == Backend::Sqlite ? bench::calcproject::bareAttachCopyCommitted(*work, p, job0Tables(*work, p))
-                                               : bareJob0(backend, *work, p);
+            bare0 = bench::calcproject::bareJob0Committed(backend, *work, p);
             bare2 = bareJob2(backend, *work, p, scratch + QStringLiteral("/job2.db"));
             return limit;
         };
@@ -400,9 +399,7 @@ void runOne(Backend backend, const QString& root, int rooms, int rounds)
         // The database's own bulk copy of the same rows into the same table
         // (its indexes kept up, as the move keeps them): what the move
         // stands on, on either backend.
-        const double tb = backend == Backend::Sqlite
-                              ? bench::calcproject::bareAttachCopy(*work, *p, table)
-                              : bench::calcproject::bareCopyIn(work->settings().file, *work, *p, p->settings().database, table);
+        const double tb = bench::calcproject::bareTableCopy(backend, *work, *p, table);
         std::printf("[%s] move %-8s %7lld rows %7.3f s (%s; this process's CPU %.3f s), raw insert %7.3f s, ratio %.1f; "
                     "bare bulk copy into the table %7.3f s, ratio %.2f\n",
                     name, qPrintable(table), r.rows, tm, r.path == worktransfer::MovePath::Attach ? "attach" : "stream", cpu, tr,

@@ -282,9 +282,7 @@ void runOne(Backend backend, const QString& root)
         // (SQLite: ATTACH and INSERT ... SELECT in one committed
         // transaction; PostgreSQL: one COPY a table).
         auto w = Connection::open(kyotu::JetSettings(rs.workFile));
-        const double bare0 = backend == Backend::Sqlite
-                                 ? bench::calcproject::bareAttachCopyCommitted(*w, *p, bench::calcproject::job0Tables(*w, *p))
-                                 : bench::calcproject::bareJob0(backend, *w, *p);
+        const double bare0 = bench::calcproject::bareJob0Committed(backend, *w, *p);
         std::printf("[%s] job 0 %.3f s, bare bulk copy %.3f s, ratio %.2f (bar 1.5)\n", name, tJob0, bare0, tJob0 / bare0);
     }
     p.reset();

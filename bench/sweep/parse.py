@@ -245,13 +245,13 @@ for t in ["C_仕上拾D1", "C_仕上拾D9", "増減式", "増減式新"]:
          ("re", r"^\[PostgreSQL\] move " + re.escape(t) + r"\s+\d+ rows.*?bare bulk copy into the table\s+([\d.]+) s", "s"))
 bare("fittings_calc", "fittings calculation: job 0", "one run",
      ("re", r"^\[PostgreSQL\] job 0 [\d.]+ s, bare bulk copy ([\d.]+) s", "s"))
-for label in ["paste of 100 fittings x 20 items", "rules-editor key switch (49 rows)"]:
-    bare("fittings_commands", label, "median of 5",
-         ("sect", ("^PostgreSQL$", r"^\s+" + re.escape(label) + r"\s+[\d.]+ ms\s+bare\s+([\d.]+) ms"), "ms"))
-for label in ["Excel import, .xlsx, 2,000 fittings x 5 rows", "Excel import, .xls, 2,000 fittings x 5 rows",
-              "KD import, 5,000 openings", "replacement of 1,000 lines"]:
-    bare("fittings_import", label, "median of 5",
-         ("sect", ("^PostgreSQL$", r"^\s+" + re.escape(label) + r"\s+[\d.]+ ms\s+bare\s+([\d.]+) ms"), "ms"))
+for bench, labels in [("fittings_commands", ["paste of 100 fittings x 20 items", "rules-editor key switch (49 rows)"]),
+                      ("fittings_import", ["Excel import, .xlsx, 2,000 fittings x 5 rows",
+                                           "Excel import, .xls, 2,000 fittings x 5 rows", "KD import, 5,000 openings",
+                                           "replacement of 1,000 lines"])]:
+    for label in labels:
+        bare(bench, label, "median of 5",
+             ("sect", ("^PostgreSQL$", r"^\s+" + re.escape(label) + r"\s+[\d.]+ ms\s+bare\s+([\d.]+) ms"), "ms"))
 bare("file_journal", "copy of the project", "best of 6 / 3",
      ("re", r"^\[PostgreSQL\] copy: bare COPY TO STDOUT \+ raw sqlite3 insert\s+([\d.]+) s", "s"),
      ("re", r"^\[PostgreSQL\] copy: .*?bare COPY FROM STDIN of the rows\s+([\d.]+) s", "s"))
