@@ -47,7 +47,7 @@ protected:
     {
         QStringList out;
         for (auto rs = c.query(QStringLiteral("SELECT 名称ｺｰﾄﾞ, 名称 FROM 名称ﾘｽﾄ")); !rs->eof(); rs->moveNext())
-            out << rs->value(0).toText() + QLatin1Char('|') + rs->value(1).toDisplayText();
+            out << rs->value(0).toDisplayText() + QLatin1Char('|') + rs->value(1).toDisplayText();
         return out;
     }
     QTemporaryDir dir_;
@@ -105,14 +105,16 @@ TEST_F(WorkFileTest, NameListIsRebuiltInTableOrderAndOneGo)
                                      QStringLiteral("8  5  3  1|") + QString(19, QChar(0x3042)) + QStringLiteral("ab"),
                                      QStringLiteral("C        1|一階")}));
 
-    // A code that cannot be formed fails the run and leaves the list as it was.
+    // A row whose code cannot be formed is listed with its name and no code.
     add(*c, u"区分名称", QStringLiteral("B"), QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("1x"),
         QStringLiteral("x"));
-    const QStringList before = list(*c);
-    EXPECT_THROW(meisho_lst_mak::MeishoList_Make(file), platform::Error);
-    EXPECT_EQ(list(*c), before);
-    // So does a work file without a name table.
+    meisho_lst_mak::MeishoList_Make(file);
+    EXPECT_TRUE(list(*c).contains(QStringLiteral("|x")));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 名称ﾘｽﾄ WHERE 名称ｺｰﾄﾞ IS NULL")).toInt(), 1);
+    // A work file without a name table fails the run and leaves the list as it was.
     c->execute(QStringLiteral("DELETE FROM 区分名称"));
+    meisho_lst_mak::MeishoList_Make(file);
+    const QStringList before = list(*c);
     c->dropTable(QStringLiteral("摘要名称"));
     EXPECT_THROW(meisho_lst_mak::MeishoList_Make(file), platform::Error);
     EXPECT_EQ(list(*c), before);
@@ -183,13 +185,12 @@ TEST_F(WorkFileTest, NameListInFileMatchesRowByRow)
 }
 
 // Code parts with blanks are trimmed on both paths; parts that are no
-// digits leave the run to the row path, which refuses them, and the list
-// stays as it was.
+// digits leave the run to the row path, which lists the row without a code.
 TEST_F(WorkFileTest, NameListInFileTrimsOrRefusesOddCodes)
 {
     struct Case {
         Value b3;
-        const char* expected; // nullptr: the run fails
+        const char* expected; // nullptr: the row has no code
     };
     const Case cases[] = {
         {QStringLiteral(" 5"), "3        5|x"},
@@ -214,8 +215,9 @@ TEST_F(WorkFileTest, NameListInFileTrimsOrRefusesOddCodes)
         } else {
             EXPECT_FALSE(meisho_lst_mak::makeInFile(*c)) << shown;
             EXPECT_EQ(list(*c), QStringList{QStringLiteral("old|old")}) << shown;
-            EXPECT_THROW(meisho_lst_mak::MeishoList_Make(file), platform::Error) << shown;
-            EXPECT_EQ(list(*c), QStringList{QStringLiteral("old|old")}) << shown;
+            meisho_lst_mak::MeishoList_Make(file);
+            EXPECT_EQ(list(*c), QStringList{QStringLiteral("|x")}) << shown;
+            EXPECT_TRUE(c->scalar(QStringLiteral("SELECT 名称ｺｰﾄﾞ FROM 名称ﾘｽﾄ")).isNull()) << shown;
         }
     }
 }

@@ -179,7 +179,13 @@ void makeByRows(Connection& db)
         const platform::db::RowArray a = rs->getRows();
         cells.reserve(cells.size() + 2 * static_cast<size_t>(a.rowCount));
         for (int r = 0; r < a.rowCount; ++r) {
-            cells.emplace_back(NameListCode(a.at(0, r), a.at(1, r), a.at(2, r), a.at(3, r)));
+            // A row whose code cannot be formed is listed all the same,
+            // with its name and no code.
+            try {
+                cells.emplace_back(NameListCode(a.at(0, r), a.at(1, r), a.at(2, r), a.at(3, r)));
+            } catch (const platform::Error&) {
+                cells.emplace_back(Value::null());
+            }
             cells.emplace_back(cutName(a.at(4, r)));
         }
     }

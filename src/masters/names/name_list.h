@@ -21,9 +21,11 @@ QString NameListCode(const platform::Value& codeClass, const platform::Value& bu
 // every row of the twelve name tables added, table by table in the order
 // 種目 部分 科目 部位 集計 ﾀｲﾌﾟ 部屋 材料 摘要 内外 区分 場所 and within a
 // table in code order, the name (`分類名称`, Null as "") cut to 40 bytes.
-// All in one transaction: any failure (the file, a missing table, a code
-// that cannot be formed) is thrown as platform::Error and leaves the list
-// as it was.
+// A row whose code cannot be formed (a part that is no whole number) is
+// listed with its name and a Null code, which the name list report, joining
+// on the code's first character, leaves out. All in one transaction: any
+// failure (the file, a missing table) is thrown as platform::Error and
+// leaves the list as it was.
 void MeishoList_Make(const QString& workFile);
 
 // The two ways MeishoList_Make takes, with the same rows as result. Inside
@@ -31,7 +33,8 @@ void MeishoList_Make(const QString& workFile);
 // it cannot make the list exactly (another backend, a file that stores UTF-8,
 // a code part that is not plain digits, a value that is not text, any
 // failure), and the row path is taken. Row by row: reads the tables and
-// writes the list in one transaction; throws platform::Error.
+// writes the list in one transaction (a code it cannot form as Null);
+// throws platform::Error.
 bool makeInFile(platform::db::Connection& db);
 void makeByRows(platform::db::Connection& db);
 
