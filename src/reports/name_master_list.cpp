@@ -3,6 +3,7 @@
 #include "app/name_kinds.h"
 #include "app/name_master_tables.h"
 #include "app/serverconn.h"
+#include "common/progress.h"
 #include "common/sjis_text.h"
 #include "platform/messages.h"
 #include "reports/runtime/dispatch.h"
@@ -358,6 +359,18 @@ bool MeiM_Print(mdlACT::RunContext& ctx, const app::AppState& s, const QStringLi
         box.msgBox(QStringLiteral("データベースを開くことが出来ません。"), mb::OKOnly);
         return false;
     }
+    // The wait window while the rows are read.
+    struct Wait {
+        Wait()
+        {
+            progress::runWindow().open(QStringLiteral("印刷処理"), false);
+            progress::runWindow().setStep(QStringLiteral("データ　抽出中"));
+            progress::DoEvents();
+        }
+        ~Wait() { progress::runWindow().close(); }
+    };
+    std::optional<Wait> wait;
+    wait.emplace();
     std::array<std::vector<NameLine>, 12> kinds;
     bool found = false;
     auto load = [&](int kindNumber, NameTable t) {
@@ -375,6 +388,7 @@ bool MeiM_Print(mdlACT::RunContext& ctx, const app::AppState& s, const QStringLi
             load(n, *meisho::fromListPosition(n));
     }
     master.reset();
+    wait.reset();
     if (!found)
         return false;
     clsPrintMeisho events(ctx, *request, std::move(kinds));

@@ -5,9 +5,11 @@
 
 #include "app/schema/master_tables.h"
 #include "app/schema/option_tables.h"
+#include "common/progress.h"
 #include "common/sjis_text.h"
 #include "platform/messages.h"
 #include "platform/report/paint.h"
+#include "projects/run_window_recorder.h"
 #include "support/dbtest.h"
 #include "support/tools.h"
 
@@ -382,7 +384,12 @@ TEST_P(NameMasterListDb, PrintShowsTheListOnlyWhenRowsWereFound)
         return MeiM_Print(ctx, s, f);
     };
     const QString server = QStringLiteral("(local)");
+    // The wait window stands while the rows are read.
+    auto wait = std::make_shared<RecordingRunWindow>();
+    progress::installWindows({wait, nullptr, nullptr});
     EXPECT_TRUE(print({server, {}, {}, QStringLiteral("8"), QStringLiteral("材料名"), QStringLiteral("0"), {}, {}, {}}));
+    progress::installWindows({});
+    EXPECT_EQ(wait->seen, (QStringList{QStringLiteral("印刷処理"), QStringLiteral("データ　抽出中"), QStringLiteral("closed")}));
     EXPECT_EQ(services.pages, 1);
     EXPECT_EQ(services.toolbar, mdlACT::ReportServices::Toolbar::Exit);
     EXPECT_FALSE(print({server, {}, {}, QStringLiteral("10"), QStringLiteral("場所名"), QStringLiteral("0"), {}, {}, {}}));
