@@ -484,6 +484,7 @@ tev_unity_group(masters_ui_1
   masters/ui/saimoku_set.cpp
   masters/ui/frm_kikaku.cpp
   masters/ui/picker_desk.cpp
+  masters/ui/key_moves.cpp
 )
 tev_unity_group(masters_ui_2
   masters/ui/name_master.cpp

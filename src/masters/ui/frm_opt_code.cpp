@@ -2,6 +2,7 @@
 
 #include "app/locks.h"
 #include "app/project_options.h"
+#include "masters/ui/key_moves.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 
@@ -74,7 +75,8 @@ Frm_Opt_Code::Frm_Opt_Code(app::AppState& s, platform::db::Connection& options, 
         }
     });
     siage->addWidget(ImText1);
-    siage->addWidget(new QLabel(QStringLiteral("から自動採番する")));
+    startLabel_[0] = new QLabel(QStringLiteral("から自動採番する"));
+    siage->addWidget(startLabel_[0]);
     takeRows->addLayout(siage);
     auto* autoNum = new QHBoxLayout;
     auto* g4 = new QButtonGroup(this);
@@ -88,7 +90,8 @@ Frm_Opt_Code::Frm_Opt_Code(app::AppState& s, platform::db::Connection& options, 
     Option3[1] = radio(QStringLiteral("自動セットしない"), QStringLiteral("Option3(1)"), g3, heya);
     ImText2 = box(QStringLiteral("ImText2"), 4, QStringLiteral("[0-9]*"), take);
     heya->addWidget(ImText2);
-    heya->addWidget(new QLabel(QStringLiteral("から自動採番する")));
+    startLabel_[1] = new QLabel(QStringLiteral("から自動採番する"));
+    heya->addWidget(startLabel_[1]);
     takeRows->addLayout(heya);
     layout->addWidget(take);
 
@@ -154,11 +157,29 @@ Frm_Opt_Code::Frm_Opt_Code(app::AppState& s, platform::db::Connection& options, 
     enableStart(ImText2, v.heyaAuto == 0);
     Option1[v.heyaNoSet == 0 ? 3 : 2]->setChecked(true);
     SCd_AutoNum[v.siageAutoNum]->setChecked(true);
+
+    // Enter goes on through the choices and boxes; Esc goes to "閉じる".
+    auto* keys = new settings_ui::KeyMoves(this);
+    auto checked = [](QRadioButton* a, QRadioButton* b) { return [a, b]() -> QWidget* { return b->isChecked() ? b : a; }; };
+    for (QRadioButton* b : Option1)
+        keys->onEnter(b, checked(Option2[0], Option2[1]));
+    keys->onEnter(Option2[0], [this] { return ImText1; });
+    keys->onEnter(Option2[1], [this] { return Text1; });
+    keys->onEnter(ImText1, [this] { return Text1; });
+    keys->onEnter(ImText2, [this] { return Text1; });
+    keys->onEnter(Text1, [this] { return Text2; });
+    keys->onEnter(Text2, [this] { return Text3; });
+    keys->onEnter(Text3, checked(Option1[0], Option1[1]));
+    for (QWidget* w : std::initializer_list<QWidget*>{Option1[0], Option1[1], Option1[2], Option1[3], Option2[0],
+                                                      Option2[1], ImText1, ImText2, Text1, Text2, Text3})
+        keys->onEscape(w, Command1);
 }
 
 void Frm_Opt_Code::enableStart(QLineEdit* box, bool on)
 {
+    // The start value with its label: greyed while not numbered automatically.
     box->setEnabled(on);
+    startLabel_[box == ImText1 ? 0 : 1]->setEnabled(on);
 }
 
 void Frm_Opt_Code::showBubun(int index)

@@ -54,6 +54,7 @@ private:
     platform::db::Connection* master_;
     QString lockDb_;
     app::ProjectOptions* projectOptions_;
+    QLabel* startLabel_[2] = {}; // "から自動採番する" beside ImText1 and ImText2
 
     void enableStart(QLineEdit* box, bool on);
     void showBubun(int index);

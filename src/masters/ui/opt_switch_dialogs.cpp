@@ -2,6 +2,7 @@
 
 #include "app/locks.h"
 #include "masters/settings/opt_switches.h"
+#include "masters/ui/key_moves.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 
@@ -42,6 +43,14 @@ QPushButton* closeButton(dialogs::ModalDialog* dialog, QLayout* layout)
     return button;
 }
 
+// Esc on an option button moves the focus to "閉じる".
+void escapeToClose(QWidget* dialog, std::initializer_list<QRadioButton*> buttons, QPushButton* close)
+{
+    auto* keys = new settings_ui::KeyMoves(dialog);
+    for (QRadioButton* b : buttons)
+        keys->onEscape(b, close);
+}
+
 } // namespace
 
 Frm_Opt_NMst::Frm_Opt_NMst(app::AppState& s, QWidget* parent) : ModalDialog(parent), s_(s)
@@ -69,6 +78,7 @@ Frm_Opt_NMst::Frm_Opt_NMst(app::AppState& s, QWidget* parent) : ModalDialog(pare
         // An unreadable table leaves "名称を取り込む" chosen.
     }
     optSansho[s_.sanshoKind != 0 ? 1 : 0]->setChecked(true);
+    escapeToClose(this, {Option1, Option2, optSansho[0], optSansho[1]}, Command1);
 }
 
 bool Frm_Opt_NMst::canClose(dialogs::CloseReason)
@@ -110,6 +120,7 @@ Frm_Opt_ErrSListDsp::Frm_Opt_ErrSListDsp(app::AppState& s, platform::db::Connect
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), mb::Critical, windowTitle());
     }
+    escapeToClose(this, {Option1, Option2}, Command1);
 }
 
 bool Frm_Opt_ErrSListDsp::canClose(dialogs::CloseReason)

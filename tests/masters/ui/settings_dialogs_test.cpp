@@ -131,6 +131,28 @@ TEST_P(SettingsDialogTest, CodeSettingsShownCheckedAndWritten)
     EXPECT_TRUE(w.SCd_AutoNum[0]->isChecked());
     EXPECT_EQ(w.Label_Bubun[0]->text(), QStringLiteral("内部"));
 
+    // Enter goes on through the choices and boxes, Esc to "閉じる"; neither closes.
+    struct Move {
+        QWidget* from;
+        Qt::Key key;
+        QWidget* to;
+    };
+    const Move moves[] = {
+        {w.Option1[0], Qt::Key_Return, w.Option2[0]}, {w.Option1[3], Qt::Key_Return, w.Option2[0]},
+        {w.Option2[0], Qt::Key_Return, w.ImText1},    {w.Option2[1], Qt::Key_Return, w.Text1},
+        {w.ImText1, Qt::Key_Return, w.Text1},         {w.ImText2, Qt::Key_Enter, w.Text1},
+        {w.Text1, Qt::Key_Return, w.Text2},           {w.Text2, Qt::Key_Return, w.Text3},
+        {w.Text3, Qt::Key_Return, w.Option1[0]},      {w.Option2[0], Qt::Key_Escape, w.Command1},
+        {w.Text2, Qt::Key_Escape, w.Command1},
+    };
+    for (const Move& m : moves) {
+        m.from->setFocus();
+        QTest::keyClick(m.from, m.key);
+        EXPECT_EQ(w.focusWidget(), m.to) << m.from->objectName().toStdString() << " " << m.key;
+        EXPECT_TRUE(w.isVisible());
+    }
+    EXPECT_TRUE(messages_->calls().empty());
+
     // Keys: small letters become capitals; a fitting box takes digits only.
     retype(w.ImText1, QStringLiteral("a0001"));
     EXPECT_EQ(w.ImText1->text(), QStringLiteral("A0001"));
@@ -199,8 +221,14 @@ TEST_P(SettingsDialogTest, NameMasterSettingsWriteTheRowsAndTheSettingsFile)
     db_->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_名称ﾏｽﾀｰ取込) VALUES (1, NULL)"));
     lock("15", "");
     Frm_Opt_NMst w(s_);
+    w.show();
     EXPECT_TRUE(w.Option1->isChecked()); // Null shows "名称を取り込む"
     EXPECT_TRUE(w.optSansho[0]->isChecked());
+    // Esc on a choice goes to "閉じる" and closes nothing.
+    w.optSansho[1]->setFocus();
+    QTest::keyClick(w.optSansho[1], Qt::Key_Escape);
+    EXPECT_EQ(w.focusWidget(), w.Command1);
+    EXPECT_TRUE(w.isVisible());
     w.Option2->setChecked(true);
     w.optSansho[1]->setChecked(true);
     QTest::mouseClick(w.Command1, Qt::LeftButton);
