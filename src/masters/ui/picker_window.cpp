@@ -180,6 +180,9 @@ PickerWindow::PickerWindow(PickerDesk& desk, const pickers::WindowKind& kind)
             buildEditPopup();
     }
 
+    if (isAdditions(kind))
+        buildListPopup();
+
     connect(vaSpread1, &platform::GridView::cellDoubleClicked, this, [this](int, int row) { pickRow(row); });
     connect(vaSpread1, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
         if (e->key != Qt::Key_Return && e->key != Qt::Key_Enter)
@@ -388,6 +391,32 @@ void PickerWindow::buildEditPopup()
         if (vaSpread2->isVisible())
             popEdit->popup(at);
     });
+}
+
+void PickerWindow::buildListPopup()
+{
+    // The project-addition lists are read-only: of the popup only the copy
+    // (and in the room list the row delete, on screen only) is enabled.
+    popEdit = new QMenu(QStringLiteral("編集２"), this);
+    popEdit->setObjectName(QStringLiteral("mnu_edit_2"));
+    const bool rooms = kind_.openKind == 7;
+    platform::GridModel& g = *grid_;
+    Module2::CopyState& copy = desk_.appState().gridCopy;
+    auto add = [&](const char* name, const QString& caption, bool enabled, std::function<void()> run = {}) {
+        QAction* a = popEdit->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        a->setEnabled(enabled);
+        if (run)
+            connect(a, &QAction::triggered, this, run);
+    };
+    add("pop_Cut", QStringLiteral("切り取り(&T)"), false);
+    add("pop_Copy", QStringLiteral("ｺﾋﾟｰ(&C)"), true, [&g, &copy] { Module2::Spd_Copy(g, copy); });
+    add("pop_Paste", QStringLiteral("貼り付け(&P)"), false);
+    add("pop_Insert", QStringLiteral("行挿入（空白）(&H)"), false);
+    add("pop_Insert_Paste", QStringLiteral("行挿入（ｺﾋﾟｰ）(&I)"), false);
+    add("pop_Clear", QStringLiteral("ｸﾘｱ(&K)"), false);
+    add("pop_Delete", QStringLiteral("行削除(&D)"), rooms, [&g] { Module2::Spd_Delete(g, 2, nullptr); });
+    connect(vaSpread1, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) { popEdit->popup(at); });
 }
 
 bool PickerWindow::takeParent()

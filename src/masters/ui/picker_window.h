@@ -63,7 +63,7 @@ public:
     QRadioButton* option0 = nullptr;        // 参照
     QRadioButton* option1 = nullptr;        // 追加
     QMenuBar* menuBar = nullptr;
-    QMenu* popEdit = nullptr;               // 編集２: the edit grid's popup
+    QMenu* popEdit = nullptr;               // 編集２: the edit grid's popup (additions: the list's)
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -89,6 +89,8 @@ private:
     // The jump menus and the parent combo, off while 追加 is on.
     void setJumpsEnabled(bool on);
     void buildEditPopup();
+    // The popup of a project-addition list.
+    void buildListPopup();
     Module2::CopyState copy_;
     int copyRowCnt_ = 0; // CopyRowCnt: rows of the last copy for 行挿入（ｺﾋﾟｰ）
     bool saveEdits();

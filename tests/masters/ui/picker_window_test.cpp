@@ -179,6 +179,21 @@ TEST_P(PickerWindowTest, MasterAndAdditionListsAndPicks)
     EXPECT_EQ(row(nt, 1), QStringLiteral("1|0|5|天井  "));
     emit nt->vaSpread1->cellDoubleClicked(1, 1);
     EXPECT_EQ(desk_->state().source, PickSource::Additions);
+    // Its popup only copies; the room list's also deletes rows, on screen only.
+    ASSERT_TRUE(nt->popEdit);
+    for (QAction* a : nt->popEdit->actions())
+        EXPECT_EQ(a->isEnabled(), a->objectName() == QLatin1String("pop_Copy")) << a->objectName().toStdString();
+    add(*project_, "部屋名称", "7", "00", "000", "001", "居間");
+    add(*project_, "部屋名称", "7", "00", "000", "002", "寝室");
+    PickerWindow* rooms = open(7, kOpenAdditions);
+    ASSERT_TRUE(rooms && rooms->popEdit);
+    QAction* del = rooms->popEdit->findChild<QAction*>(QStringLiteral("pop_Delete"));
+    ASSERT_TRUE(del && del->isEnabled());
+    rooms->list().setActiveCell(4, 1);
+    rooms->list().setSelection(platform::CellRange::row(1));
+    del->trigger();
+    EXPECT_EQ(row(rooms, 1), QStringLiteral(" | |2|寝室"));
+    EXPECT_EQ(project_->scalar(QStringLiteral("SELECT COUNT(*) FROM 部屋名称")).toInt(), 2);
 
     // Asking again brings the same window forward.
     nm->showMinimized();
