@@ -187,6 +187,15 @@ TEST_P(MasterFiles, TheCopyWindowThroughItsWidgets)
 
     name_master_list chooser(s_, name_master_list::Mode::Reference);
     EXPECT_EQ(chooser.windowTitle(), QStringLiteral("マスタ選択"));
+    // A heading sorts by its column, then by the other: names, then dates.
+    ASSERT_EQ(chooser.list().lastDataRow(), 2);
+    emit chooser.vaSpread1->cellClicked(1, 0);
+    EXPECT_EQ(chooser.list().text(1, 1), QStringLiteral("元"));
+    EXPECT_EQ(chooser.list().text(1, 2), QStringLiteral("写"));
+    chooser.list().setText(2, 1, QStringLiteral("2030/01/01"));
+    emit chooser.vaSpread1->cellClicked(2, 0);
+    EXPECT_EQ(chooser.list().text(1, 1), QStringLiteral("写"));
+    EXPECT_EQ(chooser.list().text(2, 2), QStringLiteral("2030/01/01"));
     chooser.list().setActiveCell(1, chooser.list().text(1, 1) == QStringLiteral("写") ? 1 : 2);
     const QString picked = chooser.list().text(1, chooser.list().activeRow());
     QTest::mouseClick(chooser.Command1, Qt::LeftButton);

@@ -145,6 +145,12 @@ name_master_list::name_master_list(app::AppState& s, Mode mode, QWidget* parent)
         if (row > 0)
             choose();
     });
+    // A click on a heading sorts by that column, then by the other one.
+    connect(vaSpread1, &platform::GridView::cellClicked, this, [this](int col, int row) {
+        const int last = grid_->lastDataRow();
+        if (row == 0 && (col == 1 || col == 2) && last > 1)
+            grid_->sortRows(1, last, {platform::SortKey{col, true}, platform::SortKey{3 - col, true}});
+    });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Command1);
