@@ -194,6 +194,14 @@ PickerWindow::PickerWindow(PickerDesk& desk, const pickers::WindowKind& kind)
         pickRow(row);
     });
     connect(vaSpread1, &platform::GridView::cellClicked, this, [this](int, int row) { rememberRowCode(row); });
+    if (isMaster(kind) && kind.openKind == 3) {
+        // Moving to another row hands its cost item out; only a click makes
+        // it the current one that the jumps take along.
+        connect(vaSpread1, &platform::GridView::leaveCell, this, [this](int, int row, int, int newRow, bool*) {
+            if (newRow > 0 && newRow != row)
+                desk_.state().context(PickSource::Master).kamoku = kamokuOfRow(newRow);
+        });
+    }
     if (parentCombo)
         connect(parentCombo, &QComboBox::activated, this, [this](int i) { parentChanged(i); });
 
@@ -812,12 +820,17 @@ void PickerWindow::rememberRowCode(int row)
         if (isAdditions(kind_))
             desk_.state().context(PickSource::Additions).shumoku = shumokuCd_;
     } else if (kind_.openKind == 3) {
-        QStringList cells;
-        for (int c = 1; c <= 3; ++c)
-            cells << (grid_->text(c, row).trimmed().isEmpty() ? QStringLiteral("0") : grid_->text(c, row));
-        kamokuCd_ = cells.join(QString());
+        kamokuCd_ = kamokuOfRow(row);
         desk_.state().context(sourceOf(kind_)).kamoku = kamokuCd_;
     }
+}
+
+QString PickerWindow::kamokuOfRow(int row) const
+{
+    QStringList cells;
+    for (int c = 1; c <= 3; ++c)
+        cells << (grid_->text(c, row).trimmed().isEmpty() ? QStringLiteral("0") : grid_->text(c, row));
+    return cells.join(QString());
 }
 
 // ---- picking ----

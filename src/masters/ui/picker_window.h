@@ -80,6 +80,8 @@ private:
     void applySearch();
     void jump(int openKind, bool direct);
     void rememberRowCode(int row);
+    // The cost item of a row of a cost-item list, blank cells as "0".
+    QString kamokuOfRow(int row) const;
     platform::db::Connection* connection();
     // The save keys of 追加 and, for materials and specifications, the row
     // mark of the chosen cost item; false when another login holds the mark

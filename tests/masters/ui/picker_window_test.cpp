@@ -260,6 +260,12 @@ TEST_P(PickerWindowTest, NestedPickersOpenOnTheirContext)
     // A click on the cost item 7 makes it 007.
     emit k->vaSpread1->cellClicked(4, 1);
     EXPECT_EQ(k->kamokuCd(), QStringLiteral("007"));
+    // Moving to row 2 hands its cost item out and keeps the current one.
+    bool cancel = false;
+    emit k->vaSpread1->leaveCell(4, 1, 4, 2, &cancel);
+    EXPECT_EQ(desk_->state().context(PickSource::Master).kamoku, QStringLiteral("015"));
+    EXPECT_EQ(k->kamokuCd(), QStringLiteral("007"));
+    emit k->vaSpread1->cellClicked(4, 1);
 
     // The material jump hands the context on and closes the cost items.
     desk_->setPickContext(PickSource::Master, QStringLiteral("20"), QStringLiteral("012"));
