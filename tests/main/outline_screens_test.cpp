@@ -171,6 +171,13 @@ TEST_P(OutlineScreensTest, ANewProjectOpensOutline1UnderItsLockAndTheCloseSavesA
     EXPECT_EQ(a11->K_MENSEKI->text(), QStringLiteral("123.46"));
     EXPECT_EQ(a11->YOUTO->currentText(), QStringLiteral("共同住宅"));
     EXPECT_TRUE(locks().contains(QStringLiteral("田中 Q80_新築 23")));
+    // A right click in a box opens 編集２, whose first three items act.
+    ASSERT_NE(a11->popEdit_, nullptr);
+    EXPECT_EQ(a11->KMEI->contextMenuPolicy(), Qt::CustomContextMenu);
+    QStringList popup;
+    for (QAction* a : a11->popEdit_->actions())
+        popup << a->text();
+    EXPECT_EQ(popup.join(u'|'), QStringLiteral("切り取り(&T)|ｺﾋﾟｰ(&C)|貼り付け(&P)|行挿入(空白)(&H)|行挿入(ｺﾋﾟｰ)(&I)|ｸﾘｱ(&K)|行削除(&D)"));
 
     // 概要２ beside it under "A0"; the windows tile one above the other.
     w->button(QStringLiteral("Com_H14"))->click();
