@@ -420,6 +420,15 @@ TEST_P(OutlineScreensTest, Outline3EndGoesToTheLastInputColumnOfTheType)
 {
     Data_A2New* a2 = openPastOutline1<Data_A2New>("Com_H2");
     ASSERT_NE(a2, nullptr) << boxes().toStdString();
+    // Its ﾏｽﾀｰ menu offers every name kind and the three of the cost items.
+    QStringList items;
+    for (QAction* a : a2->findChild<QMenu*>(QStringLiteral("mnu_MeishoMst"))->actions())
+        items << a->text();
+    EXPECT_EQ(items.join(u' '), QStringLiteral("種目 部分 科目 部位 集計 ﾀｲﾌﾟ 部屋 材料 摘要 内外 仕上区分 内外・仕上区分"));
+    items.clear();
+    for (QAction* a : a2->findChild<QMenu*>(QStringLiteral("mnu_MASTER"))->actions())
+        items << a->text();
+    EXPECT_EQ(items.join(u' '), QStringLiteral("名称ﾏｽﾀｰ(&A) 名称追加(&B) 単位ﾏｽﾀｰ(&C) 用途ﾏｽﾀｰ(&D) 構造ﾏｽﾀｰ(&E) 仕上ﾘｽﾄﾌｧｲﾙ(&F)"));
     // Types 1 and 2 end at 仕上区分集計 (12); the others at their last code column.
     const struct {
         int entry, last;
