@@ -589,6 +589,11 @@ void ListHost::progress(const QString& caption, int value, int max)
         return;
     }
     shell->lblPrg->setText(caption);
+    // Wide enough for the caption and a bar beside it.
+    const int captionWidth = shell->lblPrg->fontMetrics().horizontalAdvance(caption) + 8;
+    shell->lblPrg->setMinimumWidth(captionWidth);
+    shell->prgBar->setMinimumWidth(160);
+    shell->picPrg->setMinimumWidth(captionWidth + 170);
     shell->prgBar->setMaximum(max);
     shell->prgBar->setValue(std::clamp(value, 0, max));
     shell->picPrg->show();
