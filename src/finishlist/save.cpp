@@ -57,10 +57,13 @@ std::optional<int> intOf(const QString& t)
     return ok ? std::optional<int>(v) : std::nullopt;
 }
 
-// Whether a take-off line refers to the finish.
+// Whether a line of the finish take-off or of the type take-off (whose
+// rooms show the same spec rows) refers to the finish.
 const QString kTakeoffRefers = QStringLiteral(
-    "EXISTS (SELECT 1 FROM O_仕上拾Ｄ９ d WHERE (d.仕上部位ｺｰﾄﾞ = ? AND d.仕上仕上ｺｰﾄﾞ = ?)"
-    " OR (d.仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND d.仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?))");
+    "(EXISTS (SELECT 1 FROM O_仕上拾Ｄ９ d WHERE (d.仕上部位ｺｰﾄﾞ = ? AND d.仕上仕上ｺｰﾄﾞ = ?)"
+    " OR (d.仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND d.仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?))"
+    " OR EXISTS (SELECT 1 FROM O_仕上拾D9TYPE t WHERE (t.仕上部位ｺｰﾄﾞ = ? AND t.仕上仕上ｺｰﾄﾞ = ?)"
+    " OR (t.仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND t.仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?)))");
 
 // Whether a take-off line refers to each finish, asked for a chunk of
 // finishes a statement (one test a column) rather than a statement each: a
@@ -72,7 +75,10 @@ std::vector<bool> takeoffRefers(Connection& c, const std::vector<std::pair<QStri
     // A take-off without lines (a finish list made before the take-off)
     // refers to none: one look at the table instead of a test a finish.
     if (finishes.empty()
-        || c.scalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM O_仕上拾Ｄ９) THEN 1 ELSE 0 END")).toInt() == 0)
+        || c.scalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM O_仕上拾Ｄ９) OR EXISTS (SELECT 1 FROM "
+                                   "O_仕上拾D9TYPE) THEN 1 ELSE 0 END"))
+                   .toInt()
+               == 0)
         return std::vector<bool>(finishes.size(), false);
     const QString one = QStringLiteral("CASE WHEN ") + kTakeoffRefers + QStringLiteral(" THEN 1 ELSE 0 END");
     for (size_t i = 0; i < finishes.size(); i += platform::db::kKeyChunk) {
@@ -82,7 +88,7 @@ std::vector<bool> takeoffRefers(Connection& c, const std::vector<std::pair<QStri
         for (size_t k = i; k < end; ++k) {
             tests << one;
             const Value part(finishes[k].first), finish(finishes[k].second);
-            p.insert(p.end(), {part, finish, part, finish});
+            p.insert(p.end(), {part, finish, part, finish, part, finish, part, finish});
         }
         auto rs = c.query(QStringLiteral("SELECT ") + tests.join(QStringLiteral(", ")), p);
         for (size_t k = i; k < end; ++k)

@@ -126,7 +126,10 @@ const QString kUnusedB2 = QStringLiteral(
     " WHERE b.仕上表部位ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.部位コード AND b.仕上表仕上ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.仕上コード"
     " AND b.枝番 = O_仕上ﾘｽﾄB2.枝番)"
     " AND NOT EXISTS (SELECT 1 FROM O_仕上拾Ｄ９ d WHERE d.仕上部位ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.部位コード"
-    " AND d.仕上仕上ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.仕上コード AND d.キー３ = O_仕上ﾘｽﾄB2.枝番)");
+    " AND d.仕上仕上ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.仕上コード AND d.キー３ = O_仕上ﾘｽﾄB2.枝番)"
+    // The type take-off's lines show the same rows.
+    " AND NOT EXISTS (SELECT 1 FROM O_仕上拾D9TYPE t WHERE t.仕上部位ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.部位コード"
+    " AND t.仕上仕上ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.仕上コード AND t.キー３ = O_仕上ﾘｽﾄB2.枝番)");
 } // namespace
 
 long long B2_UnusedDeleteOf(platform::db::Connection& c, const std::vector<std::pair<QString, QString>>& keys)

@@ -45,8 +45,9 @@ void B2_BufWrite(platform::db::Connection& c, KikakuBuf& buf, int op, int target
 std::vector<platform::Value> B2_RowValues(const KikakuBuf& buf);
 const QStringList& B2_Columns();
 // Deletes in one statement the rows of `O_仕上ﾘｽﾄB2` that neither a list
-// line (`O_仕上ﾘｽﾄB1`) nor a take-off line (`O_仕上拾Ｄ９`) refers to; with a
-// part shown (not "ALL") only rows of that part. Returns the rows deleted.
+// line (`O_仕上ﾘｽﾄB1`) nor a take-off line (`O_仕上拾Ｄ９`, or of the type
+// take-off, `O_仕上拾D9TYPE`) refers to; with a part shown (not "ALL") only
+// rows of that part. Returns the rows deleted.
 long long B2_UnusedDelete(platform::db::Connection& c, const QString& listBuiCode);
 // The same for the rows of the given (part, finish) keys only: all a save
 // that rewrote or dropped lines of those finishes can have left unused.

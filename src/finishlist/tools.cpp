@@ -1,12 +1,14 @@
 #include "finishlist/tools.h"
 
 #include "app/schema/builder.h"
+#include "common/code_text.h"
 #include "common/name_text.h"
 #include "finishlist/codes.h"
 #include "finishlist/columns.h"
 #include "platform/value_text.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -179,6 +181,17 @@ int CombiningSet(GridModel& g)
             ++n;
         }
     return n;
+}
+
+int NameWidthConvert(GridModel& g, int mode)
+{
+    const int last = g.lastDataRow();
+    for (int r = 1; r <= last; ++r) {
+        for (int c : {col::LocName, col::MatName, col::SpecName})
+            g.setText(c, r, func::ConvWidth(func::DelSpaces(g.text(c, r)), mode));
+        g.setText(col::Changed, r, QStringLiteral("1"));
+    }
+    return std::max(last, 0);
 }
 
 void UpdChk_SetAll(GridModel& g, bool on)

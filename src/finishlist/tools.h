@@ -31,6 +31,12 @@ int B1_AddFromTakeoff(platform::db::Connection& c, const QString& part, const st
 // the join flag (23) and the change mark (747). Returns the rows set.
 int CombiningSet(platform::GridModel& g);
 
+// 置換(全角→半角) (mode 1) and 置換(半角→全角) (mode 2): the location,
+// material and spec names (columns 6, 8, 10) of every data row lose their
+// half- and full-width blanks and are converted to that width; each row
+// gets the change mark. Returns the rows marked.
+int NameWidthConvert(platform::GridModel& g, int mode);
+
 // "1" or "" into the change mark of every data row.
 void UpdChk_SetAll(platform::GridModel& g, bool on);
 

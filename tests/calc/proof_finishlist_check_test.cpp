@@ -4,6 +4,7 @@
 #include "app/schema/databases.h"
 #include "app/schema/master_tables.h"
 #include "calc/proof/b1_chk.h"
+#include "calc/run/presteps.h"
 #include "calc/run/steps.h"
 #include "calc/check_copy_fixture.h"
 
@@ -166,6 +167,34 @@ TEST_P(FinishListCheck, TableOfFaults)
         expected.sort();
         EXPECT_EQ(check(), expected);
     }
+}
+
+// The groups of the line-count and unit rules are the finishes as the run
+// numbers them (連番 by part and finish code, from the 0 the list screens
+// write): a line with blank list codes counts with the finish above it, and
+// the lines of one finish are not counted with another's.
+TEST_P(FinishListCheck, GroupsAreTheFinishesTheRunNumbersWithTheirBlankCodedLines)
+{
+    fill();
+    for (const QString& s : moreLines(3, 40))
+        copy->execute(s);
+    // A second finish whose following line has the first finish's main unit.
+    line(41, 0, 1, QStringLiteral("001"), QStringLiteral("0000000002"), QStringLiteral("2"), QString(), QStringLiteral("壁"));
+    line(42, 0, 2, QStringLiteral("   "), QStringLiteral("          "), QStringLiteral("1"), QStringLiteral("1"),
+         QStringLiteral("材42"));
+    copy->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 仕上表仕上ｺｰﾄﾞ = '0000000002' WHERE キー１ >= 41"));
+    copy->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = 0"));
+    testsupport::CheckProgress progress;
+    calc::B1_KeyRenum(*copy, progress);
+    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT COUNT(DISTINCT 連番) FROM O_仕上ﾘｽﾄB1")).toInt(), 2);
+    EXPECT_EQ(check(), QStringList()); // 40 and 2 lines, each unit once in its finish
+    // A 41st line of the first finish, walked after the second finish.
+    copy->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, SEQNO, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                 "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 振替科目, 単位, 変換係数, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ) "
+                                 "VALUES ('B1', 43, 0, 41, 43, '001', '0000000001', '   ', '          ', '材43', '010', '1', "
+                                 "'1', 0, 0)"));
+    calc::B1_KeyRenum(*copy, progress);
+    EXPECT_EQ(check(), (QStringList{QStringLiteral("B10270 43"), QStringLiteral("B10310 43")}));
 }
 
 TEST_P(FinishListCheck, BlankCostItemsTakeTheMaterialsAndNullsAreNotChecked)

@@ -286,21 +286,27 @@ TEST_P(ListSaveTest, LinesTakingAnotherNumberDoNotInheritItsDetailItems)
 
 TEST_P(ListSaveTest, RemovedFinishKeepsSpecLinesATakeoffLineUses)
 {
+    const QString F14 = QStringLiteral("0000000014");
     line("001", F12, 1, "used");
     line("001", F13, 1, "unused");
-    for (const QString& f : {F12, F13})
+    line("001", F14, 1, "used by a type room");
+    for (const QString& f : {F12, F13, F14})
         db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, 規格名称２) VALUES ('001', ?, 1, 'x')"),
                      {Value(f)});
     db_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, "
                                 "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上) VALUES (1, 1, 1, 1, '001', ?, '001', ?)"),
                  {Value(F12), Value(F12)});
+    db_->execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (キー１, キー２, キー３, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ) "
+                                "VALUES (7, 1, 1, 1, '001', ?)"),
+                 {Value(F14)});
     load();
-    ASSERT_EQ(grid_->lastDataRow(), 4); // each line with its spec line
-    grid_->clearBlock(platform::CellRange::rows(1, 4));
+    ASSERT_EQ(grid_->lastDataRow(), 6); // each line with its spec line
+    grid_->clearBlock(platform::CellRange::rows(1, 6));
     ASSERT_EQ(save(), finishlist::SaveResult::Saved);
     EXPECT_EQ(count("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2 WHERE 仕上コード = '0000000012'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2 WHERE 仕上コード = '0000000013'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2 WHERE 仕上コード = '0000000014'"), 1);
 }
 
 // Many finishes saved or removed at once, of two parts and past the size

@@ -129,6 +129,30 @@ TEST(ToolsGrid, CombiningSetTakesOnlyAPlainOne)
     EXPECT_EQ(joined, (QStringList{"1/1", "/", "/", "/", "1/1"}));
 }
 
+TEST(ToolsGrid, NameWidthConversionDropsBlanksAndMarksEveryRow)
+{
+    GridModel g(col::kCols, 10);
+    g.setText(col::LocName, 1, QStringLiteral("ﾛｳｶ 1"));
+    g.setText(col::MatName, 1, QStringLiteral("ﾋﾞﾆﾙ　ﾀｲﾙ"));
+    g.setText(col::SpecName, 2, QStringLiteral("ＡＢ　１２"));
+    const struct {
+        int mode;
+        QStringList names; // columns 6, 8, 10 of rows 1 and 2
+    } cases[] = {{1, {"ﾛｳｶ1", "ﾋﾞﾆﾙﾀｲﾙ", "", "", "", "AB12"}}, {2, {"ロウカ１", "ビニルタイル", "", "", "", "ＡＢ１２"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        GridModel h(col::kCols, 10);
+        h.setArray(1, 1, g.getArray(platform::CellRange(1, 1, col::kCols, 2)));
+        EXPECT_EQ(finishlist::NameWidthConvert(h, c.mode), 2);
+        QStringList got;
+        for (int r = 1; r <= 2; ++r)
+            for (int cc : {col::LocName, col::MatName, col::SpecName})
+                got << h.text(cc, r);
+        EXPECT_EQ(got, c.names);
+        EXPECT_EQ(h.text(col::Changed, 1) + h.text(col::Changed, 2), QStringLiteral("11"));
+    }
+}
+
 TEST_P(ToolsTest, UsageSearchMarksUnusedFinishesWithTheirFollowingLines)
 {
     GridModel g(col::kCols, 20);

@@ -10,6 +10,8 @@
 #include "platform/ui/gridview.h"
 
 #include <QComboBox>
+#include <QProgressBar>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -97,6 +99,14 @@ TEST_P(FinishListSessionsTest, PartNamesAddedWhileTheListIsOpenShowThereAtOnce)
     };
     ASSERT_FALSE(partText().isEmpty());
     EXPECT_FALSE(partText().contains(QStringLiteral("yuka")));
+    // The list's long steps show in the shell's progress panel, gone after the load.
+    EXPECT_TRUE(shell->picPrg->isHidden());
+    list->engine().controls().progress(QStringLiteral("仕上表更新中"), 5, 10);
+    EXPECT_FALSE(shell->picPrg->isHidden());
+    EXPECT_EQ(shell->lblPrg->text(), QStringLiteral("仕上表更新中"));
+    EXPECT_EQ(shell->prgBar->value(), 5);
+    list->engine().controls().progress({}, 0, 0);
+    EXPECT_TRUE(shell->picPrg->isHidden());
 
     // 名称追加: part 010 named; closing it renews the list's part choice.
     shell->runCommand(shell::Cmd::NameAdd);

@@ -171,6 +171,13 @@ TEST_P(OutlineScreensTest, ANewProjectOpensOutline1UnderItsLockAndTheCloseSavesA
     EXPECT_EQ(a11->K_MENSEKI->text(), QStringLiteral("123.46"));
     EXPECT_EQ(a11->YOUTO->currentText(), QStringLiteral("共同住宅"));
     EXPECT_TRUE(locks().contains(QStringLiteral("田中 Q80_新築 23")));
+    // A right click in a box opens 編集２, whose first three items act.
+    ASSERT_NE(a11->popEdit_, nullptr);
+    EXPECT_EQ(a11->KMEI->contextMenuPolicy(), Qt::CustomContextMenu);
+    QStringList popup;
+    for (QAction* a : a11->popEdit_->actions())
+        popup << a->text();
+    EXPECT_EQ(popup.join(u'|'), QStringLiteral("切り取り(&T)|ｺﾋﾟｰ(&C)|貼り付け(&P)|行挿入(空白)(&H)|行挿入(ｺﾋﾟｰ)(&I)|ｸﾘｱ(&K)|行削除(&D)"));
 
     // 概要２ beside it under "A0"; the windows tile one above the other.
     w->button(QStringLiteral("Com_H14"))->click();
@@ -413,6 +420,15 @@ TEST_P(OutlineScreensTest, Outline3EndGoesToTheLastInputColumnOfTheType)
 {
     Data_A2New* a2 = openPastOutline1<Data_A2New>("Com_H2");
     ASSERT_NE(a2, nullptr) << boxes().toStdString();
+    // Its ﾏｽﾀｰ menu offers every name kind and the three of the cost items.
+    QStringList items;
+    for (QAction* a : a2->findChild<QMenu*>(QStringLiteral("mnu_MeishoMst"))->actions())
+        items << a->text();
+    EXPECT_EQ(items.join(u' '), QStringLiteral("種目 部分 科目 部位 集計 ﾀｲﾌﾟ 部屋 材料 摘要 内外 仕上区分 内外・仕上区分"));
+    items.clear();
+    for (QAction* a : a2->findChild<QMenu*>(QStringLiteral("mnu_MASTER"))->actions())
+        items << a->text();
+    EXPECT_EQ(items.join(u' '), QStringLiteral("名称ﾏｽﾀｰ(&A) 名称追加(&B) 単位ﾏｽﾀｰ(&C) 用途ﾏｽﾀｰ(&D) 構造ﾏｽﾀｰ(&E) 仕上ﾘｽﾄﾌｧｲﾙ(&F)"));
     // Types 1 and 2 end at 仕上区分集計 (12); the others at their last code column.
     const struct {
         int entry, last;

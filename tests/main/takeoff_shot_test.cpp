@@ -13,6 +13,7 @@
 #include "main/takeoff_screens.h"
 #include "platform/ui/drawingview.h"
 #include "platform/ui/gridview.h"
+#include "takeoff/screen/lines.h"
 #include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/data_d9_roomshapezoom.h"
 #include "takeoff/ui/data_d9_shotlength.h"
@@ -395,13 +396,17 @@ TEST_P(TakeoffShotTest, FinishPickerForATypeTakeoffHasNoSetButtonsAndHonoursTheB
 // A type room on the take-off: 参照 › 仕上表(ﾀｲﾌﾟ拾い) opens the finish
 // picker without its set buttons; a double click on a finish appends it
 // after the room's items (one line per finish-list line, the codes on the
-// first) wherever the cursor is, and the room is saved; a finish room
-// takes nothing; the picker goes with the screen.
+// first, each line followed by its further spec lines as the room shows
+// them when it is read again) wherever the cursor is, and the room is
+// saved; a finish room takes nothing; the picker goes with the screen.
 TEST_P(TakeoffShotTest, FinishPickerGivesATypeRoomTheFinishAsANewItemAndSavesIt)
 {
     finishList();
     // The further line of 004/5 with a unit carries its factor (the save checks it).
     db_->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 変換係数 = '  1000' WHERE 枝番 = 2"));
+    // Line 1 of 004/5 has two further spec lines.
+    db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, 規格名称２, 規格コード２, 規格名称３, "
+                                "規格コード３) VALUES ('004', '0000000005', 1, '厚9.5', '010020', '目地処理', '')"));
     db_->execute(QStringLiteral("INSERT INTO O_仕上拾D1TYPE (区分, キー１, キー２, 連番, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋ＮＯ, 部屋名称, "
                                 "最大寸法Ｘ, 最大寸法Ｙ, 天井, 巾木, ﾀｲﾌﾟ, ショットコード, 仕上区分ｺｰﾄﾞ, ＳＥＱＮＯ) "
                                 "VALUES ('D1', 5, 5, 5, ' 1', '  ', ' 101', '住戸', '  500', '  400', '  240', ' 60', ' ', 0, 0, 0)"));
@@ -438,10 +443,23 @@ TEST_P(TakeoffShotTest, FinishPickerGivesATypeRoomTheFinishAsANewItemAndSavesIt)
         doubleClick(2); // the further line of 004/5 pastes the whole finish
         EXPECT_EQ(lines(*d9), (QStringList{"3/W1=M|", "4/5=|"})) << boxes().toStdString();
         const platform::GridModel& g = d9->room().ss;
-        EXPECT_EQ(g.text(ss::ZairyoName, 2), QStringLiteral("天井ﾎﾞｰﾄﾞ"));
-        EXPECT_EQ(g.text(ss::ZairyoName, 3), QStringLiteral("下地"));
-        EXPECT_TRUE(g.text(ss::BuiCode, 3).trimmed().isEmpty());
+        // Rows 2 to 5: the finish's line 1, its two spec lines, its line 2.
+        const auto rows = [](const platform::GridModel& m) {
+            QStringList out;
+            for (int r = 2; r <= 5; ++r)
+                out << m.text(ss::ZairyoName, r) + u'|' + m.text(ss::KikakuCode, r) + u'|' + m.text(ss::KikakuName, r) + u'|'
+                           + m.text(ss::Kikaku2, r).trimmed();
+            return out;
+        };
+        const QStringList pasted{"天井ﾎﾞｰﾄﾞ|||", "|010020|厚9.5|1", "||目地処理|1", "下地|||"};
+        EXPECT_EQ(rows(g), pasted);
+        EXPECT_TRUE(g.text(ss::BuiCode, 5).trimmed().isEmpty());
         EXPECT_FALSE(d9->room().changed); // saved in place
+        {
+            platform::GridModel read(g.maxCols(), 1);
+            takeoff::screen::RecD9_Read(*db_, 2, 5, read, {});
+            EXPECT_EQ(rows(read), pasted); // the room read again shows the same rows
+        }
         QStringList stored;
         for (auto rs = db_->query(QStringLiteral("SELECT 仕上部位ｺｰﾄﾞ, 仕上名称, 増減式 FROM O_仕上拾D9TYPE WHERE キー１ = 5 "
                                                  "ORDER BY キー２, キー３"));

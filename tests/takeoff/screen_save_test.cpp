@@ -181,7 +181,8 @@ TEST_P(ScreenSaveTest, ARepeatedNewFinishIsRegisteredOnceAndItsLaterUseCompared)
 
 // The save drops the spec rows its rewrite of the room's lines left unused
 // (kept by a line the room no longer has) and leaves spec rows of finishes
-// the room never used as they are; rows a list line uses stay.
+// the room never used as they are; rows a list line or a type room's line
+// uses stay.
 TEST_P(ScreenSaveTest, TheRewriteDropsOnlyTheSpecRowsItLeftUnused)
 {
     listFinish(QStringLiteral("001"), QStringLiteral("0000000010"), {QStringLiteral("床")});
@@ -198,6 +199,9 @@ TEST_P(ScreenSaveTest, TheRewriteDropsOnlyTheSpecRowsItLeftUnused)
     spec("001", "0000000010", 1); // the list line uses it
     spec("001", "0000000010", 3); // only the room's third line uses it
     spec("002", "0000000020", 1); // no line uses it, and this room never did
+    spec("001", "0000000010", 2); // only a type room's line uses it
+    db_->execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (区分, キー１, キー２, キー３, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ) "
+                                "VALUES ('D9', 9, 1, 2, 2, '001', '0000000010')"));
     r.ss.setText(8, 2, QString());
     r.ss.setText(8, 3, QString());
     ASSERT_TRUE(Chk_SListCode_B1_Main(r, *db_, SaveMode::InPlace, calls).saved);
@@ -205,7 +209,8 @@ TEST_P(ScreenSaveTest, TheRewriteDropsOnlyTheSpecRowsItLeftUnused)
     auto rs = db_->query(QStringLiteral("SELECT 部位コード, 仕上コード, 枝番 FROM O_仕上ﾘｽﾄB2 ORDER BY 部位コード, 枝番"));
     for (; !rs->eof(); rs->moveNext())
         left << rs->value(0).toDisplayText() + u'/' + rs->value(1).toDisplayText() + u'/' + rs->value(2).toDisplayText();
-    EXPECT_EQ(left, (QStringList{QStringLiteral("001/0000000010/1"), QStringLiteral("002/0000000020/1")}));
+    EXPECT_EQ(left, (QStringList{QStringLiteral("001/0000000010/1"), QStringLiteral("001/0000000010/2"),
+                                 QStringLiteral("002/0000000020/1")}));
 }
 
 TEST_P(ScreenSaveTest, AFailureAtAnyWriteStepLeavesTheDatabaseAndTheRoomAsTheyWere)

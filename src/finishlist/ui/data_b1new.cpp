@@ -20,6 +20,7 @@
 #include "finishlist/list_modes.h"
 #include "finishlist/save.h"
 #include "finishlist/screen_colours.h"
+#include "finishlist/tools.h"
 #include "finishlist/ui/add_bui.h"
 #include "finishlist/unit_check.h"
 #include "platform/messages.h"
@@ -89,9 +90,9 @@ void Data_B1New::build()
     mnu_Select_In = edit->addAction(QStringLiteral("マスタ参照(&A)"));
     connect(mnu_Select_In, &QAction::triggered, this, &Data_B1New::B1L_MstSansyo);
     edit->addSeparator();
-    mnu_Undo = edit->addAction(QStringLiteral("元に戻す(&U)"));
+    mnu_Undo = edit->addAction(QStringLiteral("元に戻す"));
     mnu_Undo->setShortcut(QKeySequence::Undo);
-    mnu_Redo = edit->addAction(QStringLiteral("やり直し(&R)"));
+    mnu_Redo = edit->addAction(QStringLiteral("やり直し"));
     mnu_Redo->setShortcut(QKeySequence::Redo);
     for (QAction* a : {mnu_Undo, mnu_Redo})
         connect(a, &QAction::triggered, this, [this, a] {
@@ -157,6 +158,14 @@ void Data_B1New::build()
     mnu_Replace = edit->addAction(QStringLiteral("置換"));
     mnu_Replace->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(mnu_Replace, &QAction::triggered, this, [this] { openReplace(kyotu::ReplaceDialog::Replace); });
+    // The name width conversions (hidden items, as the screen's menus have them).
+    for (int mode : {1, 2}) {
+        QAction* a = edit->addAction(mode == 1 ? QStringLiteral("置換(全角→半角)") : QStringLiteral("置換(半角→全角)"));
+        a->setObjectName(QStringLiteral("mnu_MeiReplace_%1").arg(mode));
+        a->setVisible(false);
+        mnu_MeiReplace[size_t(mode - 1)] = a;
+        connect(a, &QAction::triggered, this, [this, mode] { nameWidthConvert(mode); });
+    }
     connect(edit, &QMenu::aboutToShow, this, [this] { editMenuSet(false); });
     mnu_pop_Edit = new QMenu(QStringLiteral("編集"), this);
     mnu_pop_Edit->addAction(mnu_Select_In);
@@ -172,10 +181,10 @@ void Data_B1New::build()
     mnu_pop_Edit->addAction(mnu_Serch);
     mnu_pop_Edit->addAction(mnu_Replace);
     QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
-    mnu_NameIn = view->addAction(QStringLiteral("名称表示"));
-    mnu_CodeIn = view->addAction(QStringLiteral("ｺｰﾄﾞ表示"));
-    mnu_SaimokuIn = view->addAction(QStringLiteral("細目表示"));
-    mnu_TankaBikoIn = view->addAction(QStringLiteral("単価・備考表示"));
+    mnu_NameIn = view->addAction(QStringLiteral("名称表示(&N)"));
+    mnu_CodeIn = view->addAction(QStringLiteral("ｺｰﾄﾞ表示(&Z)"));
+    mnu_SaimokuIn = view->addAction(QStringLiteral("細目表示(&S)"));
+    mnu_TankaBikoIn = view->addAction(QStringLiteral("単価・備考表示(&T)"));
     connect(mnu_NameIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeName); });
     connect(mnu_CodeIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeCode); });
     connect(mnu_SaimokuIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeSaimoku); });
@@ -658,6 +667,18 @@ void Data_B1New::B1L_InsertCopy()
         restartUndo();
     }
     kikakuFollow(false);
+}
+
+void Data_B1New::nameWidthConvert(int mode)
+{
+    if (platform::msgBox(QStringLiteral("場所材料規格セルの文字を、空白カット＆") + (mode == 1 ? QStringLiteral("半角") : QStringLiteral("全角"))
+                             + QStringLiteral("変換しますか？"),
+                         mb::YesNo)
+        != mb::Yes)
+        return;
+    SS_B1L->stopEdit();
+    if (finishlist::NameWidthConvert(*grid_, mode) > 0)
+        B1UpdFlg = 1;
 }
 
 void Data_B1New::xlsPaste(int kind)

@@ -13,6 +13,7 @@
 #include "masters/pickers/pick_receiver.h"
 
 #include <QPointer>
+#include <array>
 #include <QWidget>
 
 namespace app { class ProjectPicker; }
@@ -61,6 +62,9 @@ public:
     // grid (non-modal); each replacement is an undo step, replace-all one
     // step for all.
     kyotu::ReplaceDialog* openReplace(int mode = 1);
+    // 置換(全角→半角) (mode 1) and 置換(半角→全角) (mode 2), after the
+    // question: the names of every row without blanks in that width.
+    void nameWidthConvert(int mode);
     // Ctrl+Alt+S in the grid: the dialog's 細目検索 (a line by its 科目 and
     // the 細目 code in one of its 細目 columns; non-modal).
     kyotu::ReplaceDialog* openDetailSearch();
@@ -161,6 +165,7 @@ public:
     QAction* mnu_pop_KikakuIn = nullptr; // 規格複数入力(&M) of the pop-up menu
     QAction* mnu_Serch = nullptr;
     QAction* mnu_Replace = nullptr;
+    std::array<QAction*, 2> mnu_MeiReplace{}; // 置換(全角→半角), 置換(半角→全角) (hidden)
     QAction* mnu_NameIn = nullptr;
     QAction* mnu_CodeIn = nullptr;
     QAction* mnu_SaimokuIn = nullptr;

@@ -22,6 +22,7 @@
 #include "masters/pickers/pick_receiver.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
+#include "shell/ui/mdi_data_main.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -38,9 +39,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <functional>
 
 using platform::CellRange;
@@ -572,6 +575,29 @@ bool ListHost::detailKindTicked(int kind) const
     if (!ChkS[0])
         return true;
     return kind >= 0 && kind < 4 && ChkS[size_t(kind)]->isChecked();
+}
+
+void ListHost::progress(const QString& caption, int value, int max)
+{
+    // The editing shell's progress panel, when the screen is one of its windows.
+    auto* shell = qobject_cast<MDI_data_main*>(screen_.window());
+    if (!shell || !shell->picPrg)
+        return;
+    if (max <= 0) {
+        shell->lblPrg->clear();
+        shell->picPrg->hide();
+        return;
+    }
+    shell->lblPrg->setText(caption);
+    // Wide enough for the caption and a bar beside it.
+    const int captionWidth = shell->lblPrg->fontMetrics().horizontalAdvance(caption) + 8;
+    shell->lblPrg->setMinimumWidth(captionWidth);
+    shell->prgBar->setMinimumWidth(160);
+    shell->picPrg->setMinimumWidth(captionWidth + 170);
+    shell->prgBar->setMaximum(max);
+    shell->prgBar->setValue(std::clamp(value, 0, max));
+    shell->picPrg->show();
+    shell->picPrg->repaint();
 }
 
 // ---------------------------------------------------------------------------

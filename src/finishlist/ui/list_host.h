@@ -96,6 +96,8 @@ public:
     void showDetailSelector(bool on, const QStringList& classItems) override;
     int detailClassChoice() const override;
     bool detailKindTicked(int kind) const override;
+    // The editing shell's progress panel (none outside the shell).
+    void progress(const QString& caption, int value, int max) override;
 
     // Controls (named as the screens name them); those a host does not
     // build stay null.

@@ -116,14 +116,18 @@ bool FindListdata(ProjectListHost& s)
         return false;
     }
     UsageSearch found;
+    HostControls& panel = s.engine().controls();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    panel.progress(QStringLiteral("検索中…"), 0, g.lastDataRow());
     try {
         found = FindUnused(*c, g, Is_TypeCoexist(*c));
     } catch (const platform::Error& e) {
+        panel.progress({}, 0, 0);
         QApplication::restoreOverrideCursor();
         showError(e);
         return false;
     }
+    panel.progress({}, 0, 0);
     QApplication::restoreOverrideCursor();
     if (found.status == UsageSearch::NoTakeoff) {
         platform::msgBox(QStringLiteral("仕上拾いデータが1件もありません。"), mb::Information);
@@ -137,9 +141,13 @@ bool FindListdata(ProjectListHost& s)
     if (platform::msgBox(QStringLiteral("未使用のリストを削除しますか？"), mb::YesNo | mb::Question | mb::DefaultButton2)
         != mb::Yes)
         return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    panel.progress(QStringLiteral("削除中…"), 0, g.maxRows());
     g.setRedraw(false);
     DeleteMarked(g);
     g.setRedraw(true);
+    panel.progress({}, 0, 0);
+    QApplication::restoreOverrideCursor();
     return true;
 }
 

@@ -185,6 +185,25 @@ void Data_A11::buildMenus()
     connect(a, &QAction::triggered, this, onBox(&QLineEdit::paste));
     for (const char* t : {"行挿入（空白）(&H)", "行挿入（ｺﾋﾟｰ）(&I)", "ｸﾘｱ(&K)", "行削除(&D)"})
         edit->addAction(QString::fromUtf8(t));
+    // The popup 編集２ of every text box: the same three actions and the
+    // four row items, which do nothing here.
+    popEdit_ = new QMenu(QStringLiteral("編集２"), this);
+    popEdit_->setObjectName(QStringLiteral("mnu_EDIT_2"));
+    const QList<QAction*> twins = edit->actions();
+    for (int i = 0; i < twins.size(); ++i) {
+        QString text = twins[i]->text();
+        text.replace(QStringLiteral("（"), QStringLiteral("(")).replace(QStringLiteral("）"), QStringLiteral(")"));
+        QAction* p = popEdit_->addAction(text);
+        if (i < 3)
+            connect(p, &QAction::triggered, twins[i], &QAction::trigger);
+    }
+    for (QLineEdit* b : findChildren<QLineEdit*>()) {
+        b->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(b, &QLineEdit::customContextMenuRequested, this, [this, b](const QPoint& at) {
+            b->setFocus();
+            popEdit_->popup(b->mapToGlobal(at));
+        });
+    }
     addMenu(QStringLiteral("mnu_CALC"), QStringLiteral("計算(&C)"));
     addMenu(QStringLiteral("mnu_PRINT"), QStringLiteral("印刷(&P)"));
     addHiroiMenu(shell::Cmd::Gaiyou1);

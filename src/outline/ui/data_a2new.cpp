@@ -218,11 +218,11 @@ void Data_A2New::buildMenus()
     attachGridMouse(SS, 13, 12, false);
     addHiroiMenu(shell::Cmd::Gaiyou3);
     QList<std::pair<QString, int>> kinds;
-    const char* names[] = {"種目", "科目", "集計", "内外", "仕上区分", "内外・仕上区分"};
-    const int openKinds[] = {1, 3, 5, 12, 13, 14};
-    for (int i = 0; i < 6; ++i)
+    const char* names[] = {"種目", "部分", "科目", "部位", "集計", "ﾀｲﾌﾟ", "部屋", "材料", "摘要", "内外", "仕上区分", "内外・仕上区分"};
+    const int openKinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14};
+    for (int i = 0; i < 12; ++i)
         kinds.append({QString::fromUtf8(names[i]), openKinds[i]});
-    addMasterMenu(kinds, this);
+    addMasterMenu(kinds, this, true);
     addWindowMenu();
 }
 

@@ -45,7 +45,7 @@ Data_A3::Data_A3(MDI_data_main& shell, app::OpenProject& project)
     const char* names[] = {"種目", "部分", "科目", "部位", "集計", "ﾀｲﾌﾟ", "部屋", "材料", "規格"};
     for (int i = 0; i < 9; ++i)
         kinds.append({QString::fromUtf8(names[i]), i + 1});
-    addMasterMenu(kinds, this);
+    addMasterMenu(kinds, this, true);
     addWindowMenu();
 
     loading_ = true;

@@ -207,7 +207,8 @@ void OutlineScreen::openPicker(int openKind, bool master, pickers::PickReceiver*
     pickers_->open(openKind, master ? pickers::kOpenMaster : pickers::kOpenAdditions);
 }
 
-void OutlineScreen::addMasterMenu(const QList<std::pair<QString, int>>& kinds, pickers::PickReceiver* receiver)
+void OutlineScreen::addMasterMenu(const QList<std::pair<QString, int>>& kinds, pickers::PickReceiver* receiver,
+                                  bool useAndStructureItems)
 {
     QMenu* m = addMenu(QStringLiteral("mnu_MASTER"), QStringLiteral("ﾏｽﾀｰ(&M)"));
     for (const bool master : {true, false}) {
@@ -223,6 +224,10 @@ void OutlineScreen::addMasterMenu(const QList<std::pair<QString, int>>& kinds, p
         }
     }
     m->addAction(QStringLiteral("単位ﾏｽﾀｰ(&C)"));
+    if (useAndStructureItems) {
+        m->addAction(QStringLiteral("用途ﾏｽﾀｰ(&D)"));
+        m->addAction(QStringLiteral("構造ﾏｽﾀｰ(&E)"));
+    }
     m->addAction(QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ(&F)"));
 }
 

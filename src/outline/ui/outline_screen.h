@@ -63,8 +63,11 @@ protected:
     void addHiroiMenu(shell::Cmd self);
     void addWindowMenu();
     // The ﾏｽﾀｰ menu: "名称ﾏｽﾀｰ(&A)" and "名称追加(&B)" with one item per open
-    // kind, each naming this screen the calling screen with `receiver`.
-    void addMasterMenu(const QList<std::pair<QString, int>>& kinds, pickers::PickReceiver* receiver);
+    // kind, each naming this screen the calling screen with `receiver`; then
+    // the items without action here ("用途ﾏｽﾀｰ(&D)" and "構造ﾏｽﾀｰ(&E)" only
+    // with `useAndStructureItems`, as the outline-3 screens have them).
+    void addMasterMenu(const QList<std::pair<QString, int>>& kinds, pickers::PickReceiver* receiver,
+                       bool useAndStructureItems = false);
     // Opens the picker of an open kind from the name master or the additions.
     void openPicker(int openKind, bool master, pickers::PickReceiver* receiver);
     // Called before a picker opens (the screen records its cell).

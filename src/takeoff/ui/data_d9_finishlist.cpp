@@ -123,8 +123,9 @@ public:
     }
     // The rows the picker wrote below the room's items become new items at
     // the end of the room's lines: one line per line of the finish in the
-    // finish list (only its codes when the list has none), without
-    // formulas; then the room is saved in place.
+    // finish list (only its codes when the list has none), each followed by
+    // its further spec lines as the room shows them, without formulas; then
+    // the room is saved in place.
     void UpdSpread_spdTypeFinish() override
     {
         platform::db::Connection* c = screen_.project_.project();
@@ -139,11 +140,12 @@ public:
                 continue;
             const QString part = Edit_S1::StoredCode(partShown.trimmed(), 3);
             const QString finish = finishShown.isEmpty() ? QString() : Edit_S1::StoredCode(finishShown, 10);
-            std::vector<finishlist::FinishLine> lines = finishlist::ReadFinish(*c, part, finish);
-            for (finishlist::FinishLine& l : lines)
-                l.specs.clear(); // a type item keeps one line per branch
+            const std::vector<finishlist::FinishLine> lines = finishlist::ReadFinish(*c, part, finish);
             const int row = g.lastDataRow() + 1;
-            const int n = std::max<int>(1, int(lines.size()));
+            int n = 0;
+            for (const finishlist::FinishLine& l : lines)
+                n += 1 + int(l.specs.size());
+            n = std::max(1, n);
             if (g.maxRows() < row + n)
                 g.setMaxRows(row + n);
             finishlist::WriteTakeoffLines(g, row, lines, [this](int kind, const QString& code) { return codeName(kind, code); },
