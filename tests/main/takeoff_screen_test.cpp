@@ -471,6 +471,51 @@ TEST_P(TakeoffScreenTest, RoomButtonsMoveAddAndDeleteRooms)
     EXPECT_TRUE(shell->close());
 }
 
+// 上書 saves the room in place; saving, moving and closing turn an edit into
+// the take-off's input-edit flag; every room shown starts an undo history
+// of its own, so that 元に戻す never brings another room's lines.
+TEST_P(TakeoffScreenTest, SavingInPlaceMarksTheEditAndEachRoomUndoesOnlyItself)
+{
+    room(3, QStringLiteral(" 1"), QStringLiteral("101"));
+    room(4, QStringLiteral(" 1"), QStringLiteral("102"));
+    db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = '5*5' WHERE キー１ = 4 AND キー３ = 1"));
+    const auto edited = [&] { return db_->scalar(QStringLiteral("SELECT 仕上 FROM 入力編集ﾁｪｯｸ")).toInt(); };
+    db_->execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET 仕上 = 0"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QPointer<Data_D9> d9 = open(*shell, 3);
+    platform::GridModel& g = d9->room().ss;
+    messages_->clear();
+
+    EXPECT_FALSE(d9->commandButton(13).isHidden());
+    EXPECT_EQ(d9->commandButton(13).text(), QStringLiteral("上書"));
+    g.setText(ss::Zogensiki, 3, QStringLiteral("9*9"));
+    d9->room().changed = true;
+    d9->commandButton(13).click();
+    EXPECT_EQ(d9->openRoomKey(), 3) << boxes().toStdString();
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ WHERE キー１ = 3")).toInt(), 3);
+    EXPECT_EQ(edited(), 1);
+    // The saved room is where its undo history starts.
+    d9->undoGrid();
+    EXPECT_EQ(g.text(ss::Zogensiki, 3), QStringLiteral("9*9"));
+
+    d9->addRows(); // changes of room 3 taken into its history
+    d9->addRows();
+    d9->commandButton(5).click(); // 次の部屋
+    ASSERT_EQ(d9->openRoomKey(), 4) << boxes().toStdString();
+    db_->execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET 仕上 = 0"));
+    d9->undoGrid();
+    EXPECT_EQ(g.text(ss::Zogensiki, 1), QStringLiteral("5*5"));
+    EXPECT_EQ(g.text(ss::Zogensiki, 3), QString());
+
+    // An edit that the close saves is marked too.
+    g.setText(ss::Zogensiki, 2, QStringLiteral("3*3"));
+    d9->room().changed = true;
+    EXPECT_TRUE(d9->close()) << boxes().toStdString();
+    EXPECT_EQ(edited(), 1);
+    EXPECT_TRUE(shell->close());
+}
+
 TEST_P(TakeoffScreenTest, RoomsAnotherLoginHoldsAreNotTaken)
 {
     for (long long k : {3, 4, 5})

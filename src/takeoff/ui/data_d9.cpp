@@ -4,6 +4,7 @@
 #include "app/code_names.h"
 #include "app/name_caches.h"
 #include "app/dropdown_lists.h"
+#include "app/editflags.h"
 #include "app/open_project.h"
 #include "app/shared_connections.h"
 #include "common/code_text.h"
@@ -337,7 +338,7 @@ void Data_D9::buildControls()
         b->setObjectName(QStringLiteral("d9n_Cmd_%1").arg(i));
         b->setAutoDefault(false);
         buttons_[i] = b;
-        if (i >= 13 && i != 16 && i != 22)
+        if (i > 13 && i != 16 && i != 22)
             b->hide(); // the CAD, shot and zoom commands come with their own screens
         else
             bar->addWidget(b);
@@ -350,6 +351,7 @@ void Data_D9::buildControls()
     connect(buttons_[10], &QPushButton::clicked, this, [this] {
         collectHeader();
         recalculate();
+        restartUndo();
     });
     connect(buttons_[11], &QPushButton::clicked, this, [this] { setSiryoHidden(!room_.siryoHidden); });
     connect(buttons_[12], &QPushButton::clicked, this, [this] { setMemoryShown(!room_.memoryShown); });
@@ -831,6 +833,7 @@ void Data_D9::DataS4_After(int kind)
     room_.changed = changed;
     room_.ss.setTopRow(1);
     autoNumberRoom();
+    restartUndo(); // the room read starts its own history
     afterRoomShown();
 }
 
@@ -1043,10 +1046,14 @@ int Data_D9::leaveRoom(int mode)
     o.codeAutoNum = project_.options().siageCodeAutoNum != 0;
     o.names = &project_.names();
     o.recalcMinus = true;
+    const bool edited = room_.changed || room_.memoryChanged;
     const screen::SaveOutcome out =
         screen::Chk_SListCode_B1_Main(room_, *c, static_cast<screen::SaveMode>(mode), host, o);
     if (!out.saved)
         return 2; // refused, cancelled or failed (shown): the room stays as typed
+    // The take-off changed since the last calculation.
+    if (edited)
+        mdlChgSQL::SetInputEditChk(c, 2, 1);
     room_.changed = false;
     room_.memoryChanged = false;
     return 0;
