@@ -262,6 +262,14 @@ TEST_P(TakeoffScreenTest, DisplayModesFollowTheFunctionKeys)
     key(d9->dimensionBox(0), Qt::Key_F9); // from a header box
     EXPECT_EQ(d9->displayMode(), 2);
     EXPECT_FALSE(d9->room().spD11.isColHidden(6)); // the room-name code beside the name
+    // F11 in the box D, and F9 to F12 on the room buttons, end one mode earlier.
+    key(d9->dimensionBox(3), Qt::Key_F11);
+    EXPECT_EQ(d9->displayMode(), 1);
+    const std::pair<int, int> buttonKeys[] = {{Qt::Key_F10, 2}, {Qt::Key_F11, 3}, {Qt::Key_F12, 4}, {Qt::Key_F9, 1}};
+    for (const auto& [k, mode] : buttonKeys) {
+        key(d9->commandButton(5), k);
+        EXPECT_EQ(d9->displayMode(), mode) << k;
+    }
     EXPECT_TRUE(d9->close());
     EXPECT_TRUE(shell->close());
 }

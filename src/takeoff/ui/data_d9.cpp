@@ -454,6 +454,18 @@ bool Data_D9::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // On the buttons of the room commands F9 to F12 end in the modes 1
+        // to 4 (F9 name display, F10 code display); in the box D F11 ends
+        // in the name display.
+        for (int b : {0, 2, 3, 4, 5, 6, 7, 10})
+            if (watched == buttons_[size_t(b)] && k->key() >= Qt::Key_F9 && k->key() <= Qt::Key_F12) {
+                Field_Change(k->key() - Qt::Key_F9 + 1);
+                return true;
+            }
+        if (watched == txt_[3] && k->key() == Qt::Key_F11) {
+            Field_Change(1);
+            return true;
+        }
         if (modeKey(k->key()))
             return true;
     }
