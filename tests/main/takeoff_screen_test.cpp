@@ -524,6 +524,37 @@ TEST_P(TakeoffScreenTest, SavingInPlaceMarksTheEditAndEachRoomUndoesOnlyItself)
     EXPECT_TRUE(shell->close());
 }
 
+// A minus finish whose formula multiplies a fitting symbol is asked about
+// before the room is left by the close or for the room list; No keeps it.
+TEST_P(TakeoffScreenTest, AMinusFinishMultiplyingAFittingAsksBeforeTheRoomIsLeft)
+{
+    room(3, QStringLiteral(" 1"), QStringLiteral("101"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    // The fitting is not stored: the formula check would refuse the save.
+    QAction* check = shell->action(QStringLiteral("SkipZogen"));
+    if (check->isChecked())
+        check->trigger();
+    QPointer<Data_D9> d9 = open(*shell, 3);
+    platform::GridModel& g = d9->room().ss;
+    g.setText(ss::MinusBuiCode, 1, QStringLiteral("1"));
+    g.setText(ss::Zogensiki, 2, QStringLiteral("AW1*2"));
+    for (int step = 0; step < 2; ++step) {
+        messages_->clear();
+        messages_->answer(mb::No);
+        EXPECT_FALSE(step == 0 ? d9->close() : d9->showRoomList());
+        ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+        EXPECT_EQ(messages_->calls()[0].title, QStringLiteral("マイナス仕上計算"));
+        EXPECT_EQ(d9->openRoomKey(), 3);
+        EXPECT_FALSE(d9->isClosed());
+    }
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    EXPECT_TRUE(d9->close()) << boxes().toStdString();
+    check->trigger();
+    EXPECT_TRUE(shell->close());
+}
+
 TEST_P(TakeoffScreenTest, RoomsAnotherLoginHoldsAreNotTaken)
 {
     for (long long k : {3, 4, 5})

@@ -876,6 +876,8 @@ bool Data_D9::showRoomList()
     if (isVisible()) {
         if (ssView_->isEditing())
             ssView_->stopEdit();
+        if (!minusFinishConfirmed())
+            return false;
         collectHeader();
         const int r = leaveRoom(0);
         if (r == 2 || r == 3)
@@ -1088,9 +1090,12 @@ bool Data_D9::requestClose()
                 return false;
             }
     }
-    room_.closing = true;
     if (ssView_->isEditing())
         ssView_->stopEdit();
+    // A minus finish deducting fittings by products or quotients: No keeps the room.
+    if (!minusFinishConfirmed())
+        return false;
+    room_.closing = true;
     collectHeader();
     const int r = leaveRoom(0);
     if (r == 2 || r == 3) {
