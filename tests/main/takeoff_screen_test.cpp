@@ -548,6 +548,15 @@ TEST_P(TakeoffScreenTest, AMinusFinishMultiplyingAFittingAsksBeforeTheRoomIsLeft
         EXPECT_EQ(d9->openRoomKey(), 3);
         EXPECT_FALSE(d9->isClosed());
     }
+    // Yes leaves the room for the list; the fitting reference goes with it.
+    d9->commandButton(8).click();
+    QPointer<QWidget> reference = qobject_cast<QWidget*>(shell->project().toolWindows().find(QStringLiteral("Data_D9_TateguS")));
+    ASSERT_FALSE(reference.isNull());
+    EXPECT_TRUE(reference->isVisible());
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    EXPECT_TRUE(d9->showRoomList()) << boxes().toStdString();
+    EXPECT_TRUE(reference.isNull() || !reference->isVisible());
     messages_->clear();
     messages_->answer(mb::Yes);
     EXPECT_TRUE(d9->close()) << boxes().toStdString();

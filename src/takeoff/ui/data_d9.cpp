@@ -878,6 +878,8 @@ bool Data_D9::showRoomList()
             ssView_->stopEdit();
         if (!minusFinishConfirmed())
             return false;
+        // The aids act on the room shown; the list leaves it.
+        closeAidWindows();
         collectHeader();
         const int r = leaveRoom(0);
         if (r == 2 || r == 3)
