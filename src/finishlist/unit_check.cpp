@@ -155,12 +155,14 @@ bool Chk_TaniHenkan(const GridModel& g, int gridKind, int hostKind, const QStrin
     if (gridKind != 1 && gridKind != 2)
         return true;
     const TaniWalk w = TaniHenkanWalk(g, gridKind, remedy, firstLineCode);
-    const QString title = titleOf(gridKind, hostKind);
     if (w.stopRow) {
+        // The stop names the finish list or its file by the host alone,
+        // also when the take-off grid is checked.
         platform::msgBox(QStringLiteral("結合行に科目コードが入力されていません。\r\n　行No = ") + QString::number(w.stopRow),
-                         mb::Exclamation | mb::OKOnly, title);
+                         mb::Exclamation | mb::OKOnly, titleOf(1, hostKind));
         return false;
     }
+    const QString title = titleOf(gridKind, hostKind);
     if (w.listed.empty())
         return true;
     QString prefix = gridKind == 2 ? QStringLiteral("仕上拾い画面で、")

@@ -180,6 +180,7 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
     setup.typeColumn = type || (project.options().kaibetuSiji == u"2" && project.options().kaiKamSumTategu == u"1");
     setup.floorDivision = project.options().kaibetuSiji;
     setup.floorSummary = project.options().kaiKamSumTategu;
+    setup.formulaCheck = project.options().checks.zogenChk;
     try {
         if (finishlist::LearningSwitchOn() && project.connections().open(s, modDBCommon::Shared::KihonJoho))
             setup.learning = project.connections().get(modDBCommon::Shared::KihonJoho);

@@ -157,17 +157,24 @@ TEST(UnitCheck, VerdictsByRoleOnBothGridKinds)
 
 TEST(UnitCheck, JoinedLineWithoutCostItemStopsAtOnce)
 {
-    testsupport::ScriptedMessagesScope msgs;
-    auto g = std::make_unique<GridModel>(col::kCols, 100);
-    g->setText(3, 1, "1"); // main line without unit: would be listed
-    for (int r = 2; r <= 6; ++r)
-        g->setText(8, r, "x");
-    g->setText(3, 7, "2");
-    g->setText(23, 7, "1");
-    EXPECT_FALSE(D9_Cal::Chk_TaniHenkan(*g, 1, finishlist::HostList, {}));
-    ASSERT_EQ(msgs->calls().size(), 1u);
-    EXPECT_EQ(msgs->calls()[0].text, QStringLiteral("結合行に科目コードが入力されていません。\r\n　行No = 7"));
-    EXPECT_EQ(msgs->calls()[0].title, QStringLiteral("仕上表　単位･変換係数ｴﾗｰ"));
+    // The take-off grid (kind 2, host 3) is stopped under the finish list's title too.
+    struct Case { int gridKind, hostKind, joinCol; const char* title; };
+    const Case cases[] = {{1, finishlist::HostList, 23, "仕上表　単位･変換係数ｴﾗｰ"},
+                          {1, finishlist::HostLibrary, 23, "仕上ﾘｽﾄﾌｧｲﾙ　単位･変換係数ｴﾗｰ"},
+                          {2, finishlist::HostTakeoffGrid, 21, "仕上表　単位･変換係数ｴﾗｰ"}};
+    for (const Case& c : cases) {
+        testsupport::ScriptedMessagesScope msgs;
+        auto g = std::make_unique<GridModel>(col::kCols, 100);
+        g->setText(3, 1, "1"); // main line without unit: would be listed
+        for (int r = 2; r <= 6; ++r)
+            g->setText(8, r, "x");
+        g->setText(3, 7, "2");
+        g->setText(c.joinCol, 7, "1");
+        EXPECT_FALSE(D9_Cal::Chk_TaniHenkan(*g, c.gridKind, c.hostKind, {}));
+        ASSERT_EQ(msgs->calls().size(), 1u);
+        EXPECT_EQ(msgs->calls()[0].text, QStringLiteral("結合行に科目コードが入力されていません。\r\n　行No = 7"));
+        EXPECT_EQ(msgs->calls()[0].title, QString::fromUtf8(c.title)) << c.gridKind << c.hostKind;
+    }
 }
 
 TEST(UnitCheck, QuestionAnswersTheSave)

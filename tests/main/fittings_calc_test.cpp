@@ -465,6 +465,22 @@ protected:
         l->setFocus();
         l->moveActiveCell(1, row);
     }
+    // R1's formulas without the deduction of a fitting the test removes:
+    // with the shell's 増減式チェック on the editor does not close while a
+    // formula names a fitting that neither take-off holds.
+    void dropFromFormulas(const char* symbol)
+    {
+        auto c = db();
+        const QString minus = QStringLiteral("-") + QString::fromUtf8(symbol);
+        std::vector<std::pair<long long, QString>> changed;
+        for (auto rs = c->query(QStringLiteral("SELECT キー２, 増減式 FROM O_仕上拾Ｄ９ WHERE キー１ = 1")); !rs->eof(); rs->moveNext()) {
+            QString f = rs->value(1).toDisplayText().trimmed();
+            if (f.contains(minus))
+                changed.emplace_back(rs->value(0).toInt(), f.remove(minus + QStringLiteral("*2")).remove(minus));
+        }
+        for (const auto& [key2, f] : changed)
+            c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = ? WHERE キー１ = 1 AND キー２ = ?"), {f, key2});
+    }
 };
 
 // AW1, SD1 and KV1 typed into the editor as a new user types them, moving
@@ -593,6 +609,8 @@ TEST_P(FittingsEditorTest, SymbolsCountedByFloorCalculate)
         else
             c->execute(QStringLiteral("UPDATE 科目設定 SET 集計先科目２ = '190'"));
         testsupport::insertCountExampleRules(*c);
+        dropFromFormulas("AW1");
+        dropFromFormulas("KV1");
         // Fitting summaries per floor: the count window may open.
         c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計建具 = '1'"));
         // Cost item 190 named and in the cost-item structure, as the run's checks ask.
@@ -743,6 +761,7 @@ TEST_P(FittingsEditorTest, JumpsLocksAndRefusals)
     messages_->clear();
     c->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = NULL, 排他区分 = NULL WHERE キー１ = 3"));
     ASSERT_TRUE(e.Delete_Tategu(3, 3)) << boxes().toStdString();
+    dropFromFormulas("KV1");
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT RTRIM(建具記号), キー２ FROM O_建具拾１ ORDER BY キー２"))), lines({"AW1|1", "SD1|2"}));
     EXPECT_EQ(w->listView()->gridModel()->lastDataRow(), 2);
     moveToFittingRow(*w, 2);
@@ -1082,6 +1101,25 @@ TEST_P(FittingsEditorTest, CloseTeachesTheLearningMasterAndKeepsTheWidths)
     ASSERT_NE(w, nullptr) << boxes().toStdString();
     EXPECT_EQ(w->mawariView()->gridModel()->colWidth(fst::MawariCol::MaterialName1), 21.5);
     MdlAPI_INIFile::PutIniValue(QStringLiteral("学習マスター登録"), QStringLiteral("FLG"), QStringLiteral("0"));
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+}
+
+// With the shell's 増減式チェック on, the editor stays open while a formula
+// of the take-off names a fitting that neither take-off holds.
+TEST_P(FittingsEditorTest, CloseRefusedWhileATakeoffFormulaNamesAMissingFitting)
+{
+    db()->execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (キー１, キー２, キー３, 増減式) VALUES (999, 1, 1, 'A*B-QQ9:W')"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    messages_->clear();
+    EXPECT_FALSE(w->closeScreen());
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].title, QStringLiteral("増減式エラー"));
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("増減式に使用している建具記号QQ9がありません。\r登録してください。"));
+    // A symbol of this list passes, with its dimension suffix too.
+    db()->execute(QStringLiteral("UPDATE O_仕上拾D9TYPE SET 増減式 = 'A*B-AW1:W' WHERE キー１ = 999"));
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
 }
 
@@ -2270,6 +2308,7 @@ TEST_P(FittingsEditorTest, TheSaveStepDeletesFittingsThatLostTheirSymbol)
     auto c = db();
     c->execute(QStringLiteral("UPDATE O_建具拾１ SET 建具記号 = NULL WHERE キー１ = 2"));
     c->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = 'suzuki', 排他区分 = 1 WHERE キー１ = 3"));
+    dropFromFormulas("SD1");
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
     messages_->clear();

@@ -262,6 +262,14 @@ TEST_P(TakeoffScreenTest, DisplayModesFollowTheFunctionKeys)
     key(d9->dimensionBox(0), Qt::Key_F9); // from a header box
     EXPECT_EQ(d9->displayMode(), 2);
     EXPECT_FALSE(d9->room().spD11.isColHidden(6)); // the room-name code beside the name
+    // F11 in the box D, and F9 to F12 on the room buttons, end one mode earlier.
+    key(d9->dimensionBox(3), Qt::Key_F11);
+    EXPECT_EQ(d9->displayMode(), 1);
+    const std::pair<int, int> buttonKeys[] = {{Qt::Key_F10, 2}, {Qt::Key_F11, 3}, {Qt::Key_F12, 4}, {Qt::Key_F9, 1}};
+    for (const auto& [k, mode] : buttonKeys) {
+        key(d9->commandButton(5), k);
+        EXPECT_EQ(d9->displayMode(), mode) << k;
+    }
     EXPECT_TRUE(d9->close());
     EXPECT_TRUE(shell->close());
 }
@@ -468,6 +476,91 @@ TEST_P(TakeoffScreenTest, RoomButtonsMoveAddAndDeleteRooms)
     EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ１")).toInt(), rooms);
     EXPECT_TRUE(d9->newRoomOpen());
     EXPECT_TRUE(d9->close());
+    EXPECT_TRUE(shell->close());
+}
+
+// 上書 saves the room in place; saving, moving and closing turn an edit into
+// the take-off's input-edit flag; every room shown starts an undo history
+// of its own, so that 元に戻す never brings another room's lines.
+TEST_P(TakeoffScreenTest, SavingInPlaceMarksTheEditAndEachRoomUndoesOnlyItself)
+{
+    room(3, QStringLiteral(" 1"), QStringLiteral("101"));
+    room(4, QStringLiteral(" 1"), QStringLiteral("102"));
+    db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = '5*5' WHERE キー１ = 4 AND キー３ = 1"));
+    const auto edited = [&] { return db_->scalar(QStringLiteral("SELECT 仕上 FROM 入力編集ﾁｪｯｸ")).toInt(); };
+    db_->execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET 仕上 = 0"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QPointer<Data_D9> d9 = open(*shell, 3);
+    platform::GridModel& g = d9->room().ss;
+    messages_->clear();
+
+    EXPECT_FALSE(d9->commandButton(13).isHidden());
+    EXPECT_EQ(d9->commandButton(13).text(), QStringLiteral("上書"));
+    g.setText(ss::Zogensiki, 3, QStringLiteral("9*9"));
+    d9->room().changed = true;
+    d9->commandButton(13).click();
+    EXPECT_EQ(d9->openRoomKey(), 3) << boxes().toStdString();
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ WHERE キー１ = 3")).toInt(), 3);
+    EXPECT_EQ(edited(), 1);
+    // The saved room is where its undo history starts.
+    d9->undoGrid();
+    EXPECT_EQ(g.text(ss::Zogensiki, 3), QStringLiteral("9*9"));
+
+    d9->addRows(); // changes of room 3 taken into its history
+    d9->addRows();
+    d9->commandButton(5).click(); // 次の部屋
+    ASSERT_EQ(d9->openRoomKey(), 4) << boxes().toStdString();
+    db_->execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET 仕上 = 0"));
+    d9->undoGrid();
+    EXPECT_EQ(g.text(ss::Zogensiki, 1), QStringLiteral("5*5"));
+    EXPECT_EQ(g.text(ss::Zogensiki, 3), QString());
+
+    // An edit that the close saves is marked too.
+    g.setText(ss::Zogensiki, 2, QStringLiteral("3*3"));
+    d9->room().changed = true;
+    EXPECT_TRUE(d9->close()) << boxes().toStdString();
+    EXPECT_EQ(edited(), 1);
+    EXPECT_TRUE(shell->close());
+}
+
+// A minus finish whose formula multiplies a fitting symbol is asked about
+// before the room is left by the close or for the room list; No keeps it.
+TEST_P(TakeoffScreenTest, AMinusFinishMultiplyingAFittingAsksBeforeTheRoomIsLeft)
+{
+    room(3, QStringLiteral(" 1"), QStringLiteral("101"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    // The fitting is not stored: the formula check would refuse the save.
+    QAction* check = shell->action(QStringLiteral("SkipZogen"));
+    if (check->isChecked())
+        check->trigger();
+    QPointer<Data_D9> d9 = open(*shell, 3);
+    platform::GridModel& g = d9->room().ss;
+    g.setText(ss::MinusBuiCode, 1, QStringLiteral("1"));
+    g.setText(ss::Zogensiki, 2, QStringLiteral("AW1*2"));
+    for (int step = 0; step < 2; ++step) {
+        messages_->clear();
+        messages_->answer(mb::No);
+        EXPECT_FALSE(step == 0 ? d9->close() : d9->showRoomList());
+        ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+        EXPECT_EQ(messages_->calls()[0].title, QStringLiteral("マイナス仕上計算"));
+        EXPECT_EQ(d9->openRoomKey(), 3);
+        EXPECT_FALSE(d9->isClosed());
+    }
+    // Yes leaves the room for the list; the fitting reference goes with it.
+    d9->commandButton(8).click();
+    QPointer<QWidget> reference = qobject_cast<QWidget*>(shell->project().toolWindows().find(QStringLiteral("Data_D9_TateguS")));
+    ASSERT_FALSE(reference.isNull());
+    EXPECT_TRUE(reference->isVisible());
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    EXPECT_TRUE(d9->showRoomList()) << boxes().toStdString();
+    EXPECT_TRUE(reference.isNull() || !reference->isVisible());
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    EXPECT_TRUE(d9->close()) << boxes().toStdString();
+    check->trigger();
     EXPECT_TRUE(shell->close());
 }
 

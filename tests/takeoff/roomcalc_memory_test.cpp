@@ -158,7 +158,8 @@ TEST(RoomcalcMemory, StoredRowsInStoredOrder)
     EXPECT_EQ(value(ctx, 'H'), 12);
     struct Case { const char* f; const char* stored; int code; double v; };
     const Case cases[] = {{"-5", "7", 3, 0},      {"", "7", 3, 0},       {"(A)2", "7", 3, 0}, {"Aa", "", 6, 0},
-                          {"1/3", "", 0, 0.33},   {"H", "", 2, 0},       {"1/0", "5", 0, 0},  {"A*2", "", 0, 4}};
+                          {"1/3", "", 0, 0.33},   {"H", "", 2, 0},       {"1/0", "5", 0, 0},  {"A*2", "", 0, 4},
+                          {"(H+1", "", 3, 0},     {"(H)2", "", 3, 0}};
     for (const Case& c : cases) {
         run({{L1("G"), L1(c.f), L1(c.stored)}});
         EXPECT_EQ(status(ctx, 'G'), c.code) << c.f;

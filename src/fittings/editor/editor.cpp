@@ -8,6 +8,7 @@
 #include "platform/db/transaction.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "takeoff/roomcalc/d9_kigo.h"
 #include "takeoff/screen/entry.h"
 
 namespace fittings::editor {
@@ -590,6 +591,20 @@ bool Editor::close()
 {
     if (!open_)
         return true;
+    // A formula of the finish or type take-off that names a fitting no
+    // longer on this list nor in the other take-off keeps the editor open.
+    if (setup_.formulaCheck) {
+        try {
+            if (!D9_Cal::Chk_SikiTateguKigo(setup_.project, *grids_.list, setup_.kind.otherBody, setup_.symbolX,
+                                            [](const D9_Cal::WarningBox& b) {
+                                                platform::msgBox(b.text, platform::mb::Exclamation, b.title);
+                                            }))
+                return false;
+        } catch (const platform::Error& e) {
+            st::ShowDbError(e);
+            return false;
+        }
+    }
     if (!saveCurrent())
         return false;
     release();

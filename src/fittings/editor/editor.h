@@ -60,6 +60,9 @@ struct EditorSetup {
     // floor; "1" summarised per floor or type (the count window needs it).
     QString floorDivision{};
     QString floorSummary{};
+    // The shell's 増減式チェック: at the close the finish take-off's formulas
+    // are checked for fitting symbols that neither take-off holds any more.
+    bool formulaCheck = false;
 };
 
 // 建具寸法小数区分 of オプションＶ２ is 1 (0 when the row or value is missing).

@@ -531,7 +531,9 @@ void Memory_CalRows(Context& ctx, MemorySiki& siki, const std::vector<MemoryRow>
     // The arithmetic of a text without symbols; `round` rounds a value to
     // two decimals (first pass).
     auto finish = [&](Entry& x, Scan s, bool round, bool further) {
-        if (!s.error && !s.unresolved && (Chk_SikiEndKakko(s.text) || Chk_SikiKakko(s.text)))
+        // The bracket tests hold the formula as read, also one that still
+        // names memory symbols of other entries.
+        if (!s.error && (Chk_SikiEndKakko(s.text) || Chk_SikiKakko(s.text)))
             s.error = 3;
         if (s.error) {
             x.status = QString::number(s.error);

@@ -4,6 +4,7 @@
 #include "app/code_names.h"
 #include "app/name_caches.h"
 #include "app/dropdown_lists.h"
+#include "app/editflags.h"
 #include "app/open_project.h"
 #include "app/shared_connections.h"
 #include "common/code_text.h"
@@ -337,7 +338,7 @@ void Data_D9::buildControls()
         b->setObjectName(QStringLiteral("d9n_Cmd_%1").arg(i));
         b->setAutoDefault(false);
         buttons_[i] = b;
-        if (i >= 13 && i != 16 && i != 22)
+        if (i > 13 && i != 16 && i != 22)
             b->hide(); // the CAD, shot and zoom commands come with their own screens
         else
             bar->addWidget(b);
@@ -350,6 +351,7 @@ void Data_D9::buildControls()
     connect(buttons_[10], &QPushButton::clicked, this, [this] {
         collectHeader();
         recalculate();
+        restartUndo();
     });
     connect(buttons_[11], &QPushButton::clicked, this, [this] { setSiryoHidden(!room_.siryoHidden); });
     connect(buttons_[12], &QPushButton::clicked, this, [this] { setMemoryShown(!room_.memoryShown); });
@@ -452,6 +454,18 @@ bool Data_D9::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // On the buttons of the room commands F9 to F12 end in the modes 1
+        // to 4 (F9 name display, F10 code display); in the box D F11 ends
+        // in the name display.
+        for (int b : {0, 2, 3, 4, 5, 6, 7, 10})
+            if (watched == buttons_[size_t(b)] && k->key() >= Qt::Key_F9 && k->key() <= Qt::Key_F12) {
+                Field_Change(k->key() - Qt::Key_F9 + 1);
+                return true;
+            }
+        if (watched == txt_[3] && k->key() == Qt::Key_F11) {
+            Field_Change(1);
+            return true;
+        }
         if (modeKey(k->key()))
             return true;
     }
@@ -831,6 +845,7 @@ void Data_D9::DataS4_After(int kind)
     room_.changed = changed;
     room_.ss.setTopRow(1);
     autoNumberRoom();
+    restartUndo(); // the room read starts its own history
     afterRoomShown();
 }
 
@@ -861,6 +876,10 @@ bool Data_D9::showRoomList()
     if (isVisible()) {
         if (ssView_->isEditing())
             ssView_->stopEdit();
+        if (!minusFinishConfirmed())
+            return false;
+        // The aids act on the room shown; the list leaves it.
+        closeAidWindows();
         collectHeader();
         const int r = leaveRoom(0);
         if (r == 2 || r == 3)
@@ -1043,10 +1062,14 @@ int Data_D9::leaveRoom(int mode)
     o.codeAutoNum = project_.options().siageCodeAutoNum != 0;
     o.names = &project_.names();
     o.recalcMinus = true;
+    const bool edited = room_.changed || room_.memoryChanged;
     const screen::SaveOutcome out =
         screen::Chk_SListCode_B1_Main(room_, *c, static_cast<screen::SaveMode>(mode), host, o);
     if (!out.saved)
         return 2; // refused, cancelled or failed (shown): the room stays as typed
+    // The take-off changed since the last calculation.
+    if (edited)
+        mdlChgSQL::SetInputEditChk(c, 2, 1);
     room_.changed = false;
     room_.memoryChanged = false;
     return 0;
@@ -1069,9 +1092,12 @@ bool Data_D9::requestClose()
                 return false;
             }
     }
-    room_.closing = true;
     if (ssView_->isEditing())
         ssView_->stopEdit();
+    // A minus finish deducting fittings by products or quotients: No keeps the room.
+    if (!minusFinishConfirmed())
+        return false;
+    room_.closing = true;
     collectHeader();
     const int r = leaveRoom(0);
     if (r == 2 || r == 3) {

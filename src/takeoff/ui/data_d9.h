@@ -332,6 +332,9 @@ public:
     void deleteRows();
     void undoGrid();
     void redoGrid();
+    // The grid's undo history starts anew from the grid as it stands: a room
+    // read, recalculated by 部屋計算 or saved in place.
+    void restartUndo();
     // 行固定 (edition code 7): the rows above the first selected row of the
     // item grid stay in view; 行固定解除 releases them. A room shown
     // releases them too.

@@ -844,6 +844,16 @@ void Data_D9::viewModeCommand(int idx)
     QApplication::restoreOverrideCursor();
 }
 
+void Data_D9::restartUndo()
+{
+    try {
+        mdlUndoRedo::Del_UndoFiles(0, kUndoScreen);
+        mdlUndoRedo::Save_Undo(room_.ss, kUndoScreen, false);
+    } catch (const platform::Error&) {
+        // Without a first snapshot undo has nothing to go back to.
+    }
+}
+
 void Data_D9::undoGrid()
 {
     GridModel& g = room_.ss;

@@ -51,7 +51,7 @@ void Data_D9::fitScreenWidth()
             text = std::max(text, fm.horizontalAdvance(QStringLiteral("資料非表示")));
         if (i == 12)
             text = std::max(text, fm.horizontalAdvance(QStringLiteral("ﾒﾓﾘ式非表示")));
-        buttons_[size_t(i)]->setMinimumWidth(text + 8);
+        buttons_[size_t(i)]->setMinimumWidth(text + 6);
     }
 }
 

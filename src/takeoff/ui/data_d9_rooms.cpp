@@ -5,6 +5,7 @@
 // finish-list mismatch dialog of the save.
 #include "takeoff/ui/data_d9.h"
 
+#include "app/editflags.h"
 #include "app/name_caches.h"
 #include "app/open_project.h"
 #include "finishlist/checks.h"
@@ -314,6 +315,7 @@ bool Data_D9::deleteRoom()
                 return false;
             }
             next = out.opened;
+            mdlChgSQL::SetInputEditChk(c, 2, 1);
         } catch (const platform::Error& e) {
             platform::msgBox(e.info().description, mb::Critical, windowTitle());
             return false;
@@ -335,7 +337,10 @@ bool Data_D9::saveInPlace()
     collectHeader();
     const int r = leaveRoom(1);
     ssView_->setFocus();
-    return r == 0 || r == 1;
+    if (r != 0 && r != 1)
+        return false;
+    restartUndo();
+    return true;
 }
 
 void Data_D9::openOtherRooms()
