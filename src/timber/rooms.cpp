@@ -1,5 +1,6 @@
 #include "timber/rooms.h"
 
+#include "app/recordlocks.h"
 #include "app/schema/builder.h"
 #include "app/schema/timber_tables.h"
 #include "common/code_text.h"
@@ -843,26 +844,13 @@ std::optional<RoomCopy> ReadCopy(const QString& path)
     return copy;
 }
 
-bool TakeRoom(Connection& c, long long key1, const QString& login, QString* holder)
+RoomTake TakeRoom(app::AppState& s, Connection& c, long long key1)
 {
-    const long long n = c.execute(QStringLiteral("UPDATE O_木材拾E1 SET ＬＯＧＩＮ = ?, 排他区分 = '1' WHERE キー１ = ? AND "
-                                                 "(ＬＯＧＩＮ IS NULL OR RTRIM(ＬＯＧＩＮ) = '' OR ＬＯＧＩＮ = ?)"),
-                                  {Value(login), Value(key1), Value(login)});
-    if (n > 0)
-        return true;
-    if (holder) {
-        const Value h = c.scalar(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_木材拾E1 WHERE キー１ = ?"), {Value(key1)});
-        *holder = trimmed(h);
-    }
-    return false;
+    if (c.scalar(QStringLiteral("SELECT キー１ FROM O_木材拾E1 WHERE キー１ = ?"), {Value(key1)}).isEmpty())
+        return RoomTake::Missing;
+    return mdlChgSQL::setLockE1(s, c, s.loginName, key1, 1) ? RoomTake::Taken : RoomTake::Busy;
 }
 
-void FreeRoom(Connection& c, long long key1, const QString& login)
-{
-    if (key1 == 0)
-        return;
-    c.execute(QStringLiteral("UPDATE O_木材拾E1 SET ＬＯＧＩＮ = '', 排他区分 = '0' WHERE キー１ = ? AND ＬＯＧＩＮ = ?"),
-              {Value(key1), Value(login)});
-}
+void FreeRoom(app::AppState& s, Connection& c, long long key1) { mdlChgSQL::setLockE1(s, c, QString(), key1, 0); }
 
 } // namespace timber

@@ -10,6 +10,7 @@
 // `O_木材拾E1`: new keys (largest + 1, 1 in an empty table) are taken inside
 // it, and a failure rolls everything back and leaves the caller's rows as
 // they were. Database errors (platform::Error) go to the caller.
+#include "app/appstate.h"
 #include "platform/db/connection.h"
 #include "platform/value.h"
 
@@ -143,11 +144,14 @@ std::optional<RoomCopy> ReadCopy(const QString& path);
 
 // ---- the record lock of a room ----
 
-// Takes the room for `login` when it is free or the login's own (one
-// conditional update); false with the holder in `holder` when another login
-// holds it. A missing room answers false with an empty holder.
-bool TakeRoom(Connection& c, long long key1, const QString& login, QString* holder);
-// Frees the room while it is the login's.
-void FreeRoom(Connection& c, long long key1, const QString& login);
+// Both go through the shared record-lock operations of the room table
+// (`mdlChgSQL::setLockE1`), as the signed-in login `s.loginName`.
+enum class RoomTake { Taken, Busy, Missing };
+// Takes the room when it is free or the login's own (one conditional
+// update). Busy: another login holds it, named in `s.haitaUser`. A missing
+// room is not taken.
+RoomTake TakeRoom(app::AppState& s, Connection& c, long long key1);
+// Frees the room while it is the login's (key 0: nothing).
+void FreeRoom(app::AppState& s, Connection& c, long long key1);
 
 } // namespace timber

@@ -4,6 +4,7 @@
 // a room, the list save with its keys and order, the room clipboard through
 // its file, the room's record lock, the two operation locks, the loss rates,
 // and a failing write that keeps everything as it was.
+#include "app/recordlocks.h"
 #include "app/schema/databases.h"
 #include "app/schema/procedures.h"
 #include "app/schema/system_tables.h"
@@ -310,14 +311,23 @@ TEST_P(TimberRoomsTest, RoomRecordLockAndSeqNoSearch)
     std::vector<Line> lines{line(QStringLiteral("杉"), QStringLiteral("45"))};
     lines[0].seqNo = Value(6);
     const long long key = SaveRoom(*c_, r, ListKind::Interior, lines, QStringLiteral("140"));
-    QString holder;
-    EXPECT_TRUE(TakeRoom(*c_, key, QStringLiteral("田中"), &holder));
-    EXPECT_FALSE(TakeRoom(*c_, key, QStringLiteral("佐藤"), &holder));
-    EXPECT_EQ(holder, QStringLiteral("田中"));
-    FreeRoom(*c_, key, QStringLiteral("佐藤")); // not his: stays
-    EXPECT_FALSE(TakeRoom(*c_, key, QStringLiteral("佐藤"), &holder));
-    FreeRoom(*c_, key, QStringLiteral("田中"));
-    EXPECT_TRUE(TakeRoom(*c_, key, QStringLiteral("佐藤"), &holder));
+    app::AppState tanaka, sato;
+    tanaka.loginName = QStringLiteral("田中");
+    sato.loginName = QStringLiteral("佐藤");
+    EXPECT_EQ(TakeRoom(tanaka, *c_, key), RoomTake::Taken);
+    EXPECT_EQ(TakeRoom(sato, *c_, key), RoomTake::Busy);
+    EXPECT_EQ(sato.haitaUser, QStringLiteral("田中"));
+    // The room carries the holder and kind "1" that the shared test reads.
+    EXPECT_FALSE(mdlChgSQL::chkLockE1(sato, *c_, key));
+    EXPECT_EQ(c_->scalar(QStringLiteral("SELECT 排他区分 FROM O_木材拾E1 WHERE キー１ = ?"), {Value(key)}).toDisplayText(),
+              QStringLiteral("1"));
+    FreeRoom(sato, *c_, key); // not his: stays
+    EXPECT_EQ(TakeRoom(sato, *c_, key), RoomTake::Busy);
+    FreeRoom(tanaka, *c_, key);
+    EXPECT_EQ(c_->scalar(QStringLiteral("SELECT 排他区分 FROM O_木材拾E1 WHERE キー１ = ?"), {Value(key)}).toDisplayText(),
+              QStringLiteral("0"));
+    EXPECT_EQ(TakeRoom(sato, *c_, key), RoomTake::Taken);
+    EXPECT_EQ(TakeRoom(sato, *c_, key + 100), RoomTake::Missing);
     long long at = -1;
     EXPECT_EQ(FindSeqNo(*c_, 5, &at), key);
     EXPECT_EQ(at, 0);

@@ -329,7 +329,7 @@ void Data_E9NEW::showList()
         const long long was = room_.key1;
         room_ = Room{};
         if (was != list.chosenKey())
-            FreeRoom(project_.connection(), was, project_.state().loginName);
+            FreeRoom(project_.state(), project_.connection(), was);
         kind_ = list.kind();
         if (list.chosenKey() == 0) {
             clearGrids();
@@ -375,17 +375,17 @@ bool Data_E9NEW::openRoom(long long key1, ListKind kind)
     app::AppState& s = project_.state();
     try {
         if (key1 != 0) {
-            QString holder;
-            if (!TakeRoom(project_.connection(), key1, s.loginName, &holder)) {
-                if (holder.isEmpty())
+            const RoomTake t = TakeRoom(s, project_.connection(), key1);
+            if (t != RoomTake::Taken) {
+                if (t == RoomTake::Missing)
                     platform::msgBox(QStringLiteral("選択した部屋は存在しません。"), mb::Critical, kConfirm);
                 else
-                    platform::msgBox(QStringLiteral("「 ") + holder + QStringLiteral(" 」 が編集中です。"), mb::Exclamation, kConfirm);
+                    platform::msgBox(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が編集中です。"), mb::Exclamation, kConfirm);
                 return false;
             }
         }
         if (room_.key1 != 0 && room_.key1 != key1)
-            FreeRoom(project_.connection(), room_.key1, s.loginName);
+            FreeRoom(s, project_.connection(), room_.key1);
         kind_ = kind;
         room_ = Room{};
         if (key1 == 0) {
@@ -566,7 +566,7 @@ int Data_E9NEW::save()
     try {
         SaveRoom(project_.connection(), stored, kind_, ls, project_.options().kamokuSetCd[9]);
         if (room_.key1 == 0)
-            TakeRoom(project_.connection(), stored.key1, project_.state().loginName, nullptr);
+            TakeRoom(project_.state(), project_.connection(), stored.key1);
     } catch (const platform::Error& e) {
         errorBox(e);
         return 2;
@@ -773,7 +773,7 @@ void Data_E9NEW::release()
     saveWidths();
     app::AppState& s = project_.state();
     try {
-        FreeRoom(project_.connection(), room_.key1, s.loginName);
+        FreeRoom(s, project_.connection(), room_.key1);
         if (updated_)
             mdlChgSQL::SetInputEditChk(&project_.connection(), 3, 1);
     } catch (const platform::Error&) {

@@ -415,14 +415,14 @@ void Data_S6::jump()
         }
         const long long key = grid_.text(cKey1, grid_.activeRow()).trimmed().toLongLong();
         if (key != 0) {
-            QString holder;
-            if (!TakeRoom(project_.connection(), key, s.loginName, &holder)) {
-                if (holder.isEmpty()) {
-                    platform::msgBox(QStringLiteral("選択した部屋は存在しません。"), mb::Critical);
-                    reload();
-                } else {
-                    platform::msgBox(screenHolder(holder), mb::Exclamation, kConfirm);
-                }
+            const RoomTake t = TakeRoom(s, project_.connection(), key);
+            if (t == RoomTake::Missing) {
+                platform::msgBox(QStringLiteral("選択した部屋は存在しません。"), mb::Critical);
+                reload();
+                return;
+            }
+            if (t == RoomTake::Busy) {
+                platform::msgBox(screenHolder(s.haitaUser), mb::Exclamation, kConfirm);
                 return;
             }
         }
