@@ -8,6 +8,8 @@
 #include "calc/run/d9_recreate.h"
 #include "calc/run/older_procedures.h"
 #include "calc/run/presteps.h"
+#include "common/logging.h"
+#include "platform/cp932.h"
 #include "platform/db/driver.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -15,6 +17,8 @@
 #include "support/failing_vfs.h"
 #include "support/file_writers.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -388,6 +392,30 @@ TEST_P(RunPrepareTest, BlankCodesFilledToTheirWidthBeforeAFullRun)
         ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
         EXPECT_EQ(stored(table, column, 1), bracketed(blanks).toStdString());
     }
+}
+
+// The blank-code pass writes one line in the login's log for each table
+// whose codes it filled, with the count of rows; a pass that fills nothing
+// writes nothing.
+TEST_P(RunPrepareTest, BlankCodePassLogsEachTableItFilled)
+{
+    auto project = newProject(QStringLiteral("Q80_記録"));
+    Connection& p = *project;
+    p.execute(QStringLiteral("INSERT INTO O_木材拾E1 (キー１, キー２, 部屋NO, 元の部屋部屋NO) VALUES (1, 1, '', ' 1'), (2, 2, ' ', ''), "
+                             "(3, 3, '   1', '   1')"));
+    const QString share = tempPath() + QStringLiteral("/log");
+    QDir().mkpath(share + QStringLiteral("/TEV8SVQZ"));
+    mdlLogging::SetLogContext(share, QStringLiteral("user01"));
+    ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
+    ASSERT_TRUE(calc::PrepareProject(p, true, progress_)); // nothing left to fill
+    const QString file = mdlLogging::LogFile();
+    mdlLogging::SetLogContext({}, {});
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(file);
+    const QStringList lines = platform::cp932::decode(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << qPrintable(lines.join(QLatin1Char('\n')));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" user01 [ WARN] DB[%1] テーブル[O_木材拾E1] 更新行数=2").arg(p.name())))
+        << qPrintable(lines[0]);
 }
 
 // The take-off lines' codes are filled by a full run whichever way their

@@ -1,6 +1,7 @@
 #include "calc/run/presteps.h"
 
 #include "app/schema/builder.h"
+#include "common/logging.h"
 #include "fittings/store/codec.h"
 #include "platform/db/connection.h"
 #include "platform/db/driver.h"
@@ -82,8 +83,12 @@ void fillBlankCodesOf(Connection& db, const QString& table, const CodeTable& t)
     }
     if (set.isEmpty())
         return;
-    db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" OR "))),
-               params);
+    const long long n = db.execute(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" OR "))), params);
+    // One line a table in the login's log: a warning when codes were filled,
+    // an error for a negative count; nothing is written when none was.
+    mdlLogging::WriteLog(n > 0 ? 3 : (n < 0 ? 4 : 2),
+                         QStringLiteral("DB[%1] テーブル[%2] 更新行数=%3").arg(db.name(), table).arg(n));
 }
 
 // The blank-code pass over every table of codes; `withLines` false leaves
