@@ -116,6 +116,7 @@ TEST(MinusShiage, DeductionAndFittingTermsPutBack)
         {u"10-SM", 1, u"-10.40", u"14.60"},
         {u"AW1:W*3", 0, u"-10.00", u"15.00"},   // a dimension term is left out
         {u"10-NONE", 0, u"-10.00", u"15.00"},
+        {u"10-2AW1", 0, u"-10.00", u"15.00"},   // a symbol read from a digit names no fitting
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.formula).toStdString());
@@ -197,15 +198,8 @@ TEST(MinusShiage, TargetThatHoldsAnErrorMarksTheDeduction)
     EXPECT_EQ(r.errors.rows[0].errorDeal, QStringLiteral("増減式を確認する"));
 }
 
-TEST(MinusShiage, SymbolScanner)
+TEST(MinusShiage, RowsOfDifferentCountsChangeNothing)
 {
-    EXPECT_EQ(func::SikiKigoAt(u"AW1*2", 0, false), u"AW1");
-    EXPECT_EQ(func::SikiKigoAt(u"2*AW1", 0, false), u"");
-    EXPECT_EQ(func::SikiKigoAt(u"AW1:W+1", 0, false), u"AW1:W");
-    EXPECT_EQ(func::SikiKigoAt(u"AXB", 0, false), u"A");
-    EXPECT_EQ(func::SikiKigoAt(u"AXB", 0, true), u"AXB");
-    EXPECT_EQ(func::SikiKigoAt(u"A'_.b c", 0, false), u"A'_.b");
-    // Rows of different counts, or none, change nothing.
     GridArray a = rows({{u"055", u"TILE", u"1", u"055", u"TILE", u"1", u"1.00"}});
     GridArray b = rows({{u"055", u"TILE", u"1", u"055", u"TILE", u"1", u"1.00"}, {u"", u"", u"", u"", u"", u"", u""}});
     MinusShiageEnv env;

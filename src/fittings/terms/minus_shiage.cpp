@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "takeoff/expand/cell_text.h"
+#include "takeoff/roomcalc/d9_kigo.h"
 
 namespace func {
 
@@ -31,25 +32,7 @@ bool numberOf(const Value& v, double& out)
     return ok;
 }
 
-bool symbolChar(QChar c, bool allowX, bool first)
-{
-    const char16_t u = c.unicode();
-    if ((u == u'X' || u == u'x') && !allowX)
-        return false;
-    if ((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'\'' || u == u'_' || u == u'.' || u == u':')
-        return true;
-    return !first && u >= u'0' && u <= u'9';
-}
-
 } // namespace
-
-QStringView SikiKigoAt(QStringView formula, qsizetype pos, bool tatKigoInputX)
-{
-    qsizetype e = pos;
-    while (e < formula.size() && symbolChar(formula[e], tatKigoInputX, e == pos))
-        ++e;
-    return formula.sliced(pos, e - pos);
-}
 
 void Calc_MinusShiage(double roomKey, const GridArray& src, GridArray& dst, int kind, MinusShiageEnv& env)
 {
@@ -111,7 +94,7 @@ void Calc_MinusShiage(double roomKey, const GridArray& src, GridArray& dst, int 
                 const QString f = src.at(r, kFormula).isNull() ? QString() : src.at(r, kFormula).toDisplayText();
                 qsizetype p = 0;
                 while (p < f.size()) {
-                    const QStringView sym = SikiKigoAt(f, p, env.tatKigoInputX);
+                    const QString sym = D9_Cal::Get_SikiKigo(int(p) + 1, f, env.tatKigoInputX);
                     if (sym.isEmpty()) {
                         ++p;
                         continue;

@@ -7,7 +7,6 @@
 #include "takeoff/formula/d9_cal.h"
 
 #include <QString>
-#include <QStringView>
 
 namespace func {
 
@@ -21,11 +20,6 @@ struct MinusShiageEnv {
     D9_Cal::ErrorReporter* errors = nullptr;    // the formula error list
     bool errListFound = false;                  // global.ErrListD9Found, set when an entry was listed
 };
-
-// The symbol that starts at `pos` (0-based) of the formula: letters, digits
-// (not first), "'", "_", "." and ":"; X and x end it unless allowed. Empty
-// when no symbol starts there.
-QStringView SikiKigoAt(QStringView formula, qsizetype pos, bool tatKigoInputX);
 
 // Checks the deduction items of one room and refreshes their targets.
 // `source` is the room's rows as they stood before the run, `target` the rows
