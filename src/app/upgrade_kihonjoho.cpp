@@ -152,12 +152,10 @@ void OutOpt_UpgradeSchema(Connection& c)
     steps.createTable(kLearning);
 }
 
-void OutOpt_Upgrade(AppState& s)
+void OutOpt_Upgrade(AppState& s, Connection& c)
 {
-    modDBCommon::KihonJoho_Open(s);
-    if (Connection* c = modDBCommon::Get(s, modDBCommon::Shared::KihonJoho))
-        OutOpt_UpgradeSchema(*c);
-    modDBCommon::KihonJoho_Close(s);
+    OutOpt_UpgradeSchema(c);
+    // The error texts of the newer checks, in both of their copies.
     ErrFile_AddD91460(s);
     ErrFile_AddY99999(s);
     ErrFile_AddD91470(s);

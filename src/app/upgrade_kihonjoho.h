@@ -54,11 +54,11 @@ void Create_GakushuMst(Connection& c);
 // learning master after a sign-in.
 void InstallSignInUpgrades();
 
-// The output-option upgrade: on the shared basic-information connection
-// (closed afterwards, whether or not it was open) the newer columns of
-// `自動部位設定` and `オプションＶ４` and the learning master, then the
-// error-text steps of the newer checks.
-void OutOpt_Upgrade(AppState& s);
+// The output-option upgrade: on `c`, an open connection to the
+// basic-information database, the newer columns of `自動部位設定` and
+// `オプションＶ４` and the learning master; then the error-text steps of
+// the newer checks.
+void OutOpt_Upgrade(AppState& s, Connection& c);
 // Its schema steps on an open connection to the basic-information database.
 void OutOpt_UpgradeSchema(Connection& c);
 

@@ -283,8 +283,14 @@ TEST_P(ExportCommandTest, TheDefaultSettingsOpenInSettingsModeAndAreKept)
         d.selectVersion(1);
         d.Command4->click();
     });
+    // An error-text database without the texts of the newer checks gets
+    // them when the settings open.
+    const QString codes = QStringLiteral("('D91460', 'Y99999', 'D91470', 'C12500', 'D91480')");
+    const auto texts = s_.openDatabase(QStringLiteral("Q80_仕上エラー"));
+    texts->execute(QStringLiteral("DELETE FROM エラーファイル WHERE エラーコード IN ") + codes);
     manager->runCommand(QStringLiteral("mnu_OptOutTrelvan"));
     EXPECT_EQ(title, QStringLiteral("TRELVAN標準TXT出力設定"));
+    EXPECT_EQ(texts->scalar(QStringLiteral("SELECT COUNT(*) FROM エラーファイル WHERE エラーコード IN ") + codes).toInt(), 5);
     EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT V4_Opt_TRELVAN_数量端数丸め FROM オプションＶ４ WHERE キー = 1")).toInt(), 3);
     EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT V4_Opt_TRELVAN_出力バージョン FROM オプションＶ４ WHERE キー = 1")).toInt(), 3);
     EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 = '56'")).toInt(), 0);

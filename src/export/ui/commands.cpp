@@ -85,7 +85,7 @@ void mnu_OptOutTrelvan(app::AppState& s, QWidget* parent)
     }
     try {
         std::unique_ptr<platform::db::Connection> settings = s.openDatabase(db);
-        kyotu::OutOpt_UpgradeSchema(*settings);
+        kyotu::OutOpt_Upgrade(s, *settings);
         OutTrvContext ctx;
         ctx.state = &s;
         ctx.settings = settings.get();
