@@ -594,6 +594,8 @@ TEST_P(OlderFittingsTest, LinesStoredTwiceLeaveTheRowsOnceEach)
 TEST_P(OlderFittingsTest, AFittingOfTheCurrentEditorKeepsEveryStoredColumn)
 {
     storeEditorFitting();
+    // A free fitting: a given-back row lock leaves both lock columns Null.
+    db_->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = NULL, 排他区分 = NULL"));
     const QStringList items = dump(QStringLiteral("O_建具拾２"), QStringLiteral("キー１, キー２"));
     const QStringList specs = dump(QStringLiteral("O_建具拾３"), QStringLiteral("キー１, キー２"));
     const QStringList details = dump(QStringLiteral("細目"), QStringLiteral("キー１, キー２"));
@@ -638,6 +640,8 @@ TEST_P(OlderFittingsTest, AFittingHeldByAnotherLoginIsRefused)
     EXPECT_FALSE(w->chooseRow(0));
     EXPECT_EQ(boxes(), QStringList{"確認:「 sato 」 が編集中です。"});
     EXPECT_EQ(w->currentListRow(), 1);
+    // The fitting shown carries the login and the kind "1".
+    EXPECT_EQ(rows(QStringLiteral("SELECT LOGIN, 排他区分 FROM O_建具拾１ WHERE キー１ = 2")), QStringList{"tanaka|1"});
     // Another store of this login takes the free row; the held one stays sato's.
     OlderStore other(*db_, QStringLiteral("suzuki"), defaults_, 0, {});
     QString holder;
@@ -645,6 +649,8 @@ TEST_P(OlderFittingsTest, AFittingHeldByAnotherLoginIsRefused)
     EXPECT_EQ(holder, QStringLiteral("tanaka"));
     closeWindow(w);
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, LOGIN FROM O_建具拾１ ORDER BY キー１")), (QStringList{"1|sato", "2|"}));
+    // Given back, both columns are Null.
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１ WHERE キー１ = 2 AND LOGIN IS NULL AND 排他区分 IS NULL")).toInt(), 1);
 }
 
 // 行削除 asks with Cancel as the default; OK removes the fitting with its

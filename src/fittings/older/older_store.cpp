@@ -1,5 +1,6 @@
 #include "fittings/older/older_store.h"
 
+#include "app/recordlocks.h"
 #include "app/schema/builder.h"
 #include "common/code_text.h"
 #include "fittings/editor/area_formulas.h"
@@ -909,22 +910,20 @@ std::pair<long long, long long> OlderStore::findSeq(int seq)
 
 bool OlderStore::lockRow(long long key1, QString* holder)
 {
-    const long long n = db_.execute(QStringLiteral("UPDATE ") + kOsBody +
-                                        QStringLiteral(" SET LOGIN = ? WHERE キー１ = ? AND (LOGIN IS NULL OR LOGIN = '' OR LOGIN = ?)"),
-                                    {Value(login_), Value(key1), Value(login_)});
-    if (n > 0)
+    app::AppState s;
+    s.loginName = login_;
+    if (mdlChgSQL::setLockC1(s, db_, login_, key1, QStringLiteral("1")))
         return true;
     if (holder)
-        *holder = osTrim(db_.scalar(QStringLiteral("SELECT LOGIN FROM ") + kOsBody + QStringLiteral(" WHERE キー１ = ?"),
-                                    {Value(key1)}));
+        *holder = s.haitaUser;
     return false;
 }
 
 void OlderStore::unlockRow(long long key1)
 {
-    db_.execute(QStringLiteral("UPDATE ") + kOsBody +
-                    QStringLiteral(" SET LOGIN = ? WHERE キー１ = ? AND LOGIN = ?"),
-                {Value(QString(20, u' ')), Value(key1), Value(login_)});
+    app::AppState s;
+    s.loginName = login_;
+    mdlChgSQL::setLockC1(s, db_, QString(), key1, QString());
 }
 
 QSet<QString> OlderStore::CountOnlyUnits(Connection* unitMaster)

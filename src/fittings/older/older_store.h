@@ -124,8 +124,10 @@ public:
     // The same for several fittings in one transaction.
     void remove(const std::vector<long long>& keys);
 
-    // The row lock: taken when the fitting is free or this login's (one
-    // conditional update whose count decides); else false with the holder.
+    // The row lock, through the shared record-lock operations
+    // (mdlChgSQL::setLockC1): taken (the login and 排他区分 "1") when the
+    // fitting is free or this login's, else false with the holder; given
+    // back (both Null) while it is this login's.
     bool lockRow(long long key1, QString* holder = nullptr);
     void unlockRow(long long key1);
 
