@@ -109,11 +109,6 @@ RoomPos Find_TypeRoomPos(Connection& c, long long key)
     return p;
 }
 
-void clearTypeLogins(Connection& c, const QString& login)
-{
-    c.execute(QStringLiteral("UPDATE O_建物ﾀｲﾌﾟA4 SET ＬＯＧＩＮ = NULL WHERE ＬＯＧＩＮ = ?"), {Value(login)});
-}
-
 QString classKey(const QString& code)
 {
     double d = 0;

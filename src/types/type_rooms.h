@@ -50,8 +50,6 @@ struct RoomPos {
 };
 RoomPos Find_TypeRoomPos(platform::db::Connection& c, long long key);
 
-// The normal close: ＬＯＧＩＮ of every type this login holds set to Null.
-void clearTypeLogins(platform::db::Connection& c, const QString& login);
 
 // ---- the room grid ----
 enum RoomCol {

@@ -302,11 +302,16 @@ TEST_P(TypeTakeoffTest, RoomsAndItemsAreTypedMovedToTheTakeoffAndBack)
     types->Exec_EditMenu(10, false);
     EXPECT_DOUBLE_EQ(types->roomGrid().colWidth(3), 19.00);
 
-    // Closing gives the shell back and frees "D3".
+    // Closing gives the shell back, frees "D3" and the building types the
+    // login holds (another login's stay held).
+    db_->execute(QStringLiteral("UPDATE O_建物ﾀｲﾌﾟA4 SET ＬＯＧＩＮ = CASE WHEN ﾀｲﾌﾟﾘﾝｸｷｰ = 10 THEN ? ELSE '佐藤' END"),
+                 {Value(s_.loginName)});
     ASSERT_TRUE(types->close()) << boxes().toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(shell->QWidget::isEnabled());
     EXPECT_EQ(locks(QStringLiteral("D3")), 0);
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建物ﾀｲﾌﾟA4 WHERE ﾀｲﾌﾟﾘﾝｸｷｰ = 10 AND ＬＯＧＩＮ IS NULL")).toInt(), 1);
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_建物ﾀｲﾌﾟA4 WHERE ﾀｲﾌﾟﾘﾝｸｷｰ = 20")).toDisplayText(), QStringLiteral("佐藤"));
 }
 
 // A second program (its own process and login) against the type take-off's

@@ -5,6 +5,7 @@
 #include "app/editflags.h"
 #include "app/name_sources.h"
 #include "app/open_project.h"
+#include "app/recordlocks.h"
 #include "app/serverconn.h"
 #include "common/settings_files.h"
 #include "common/code_text.h"
@@ -1600,7 +1601,7 @@ void frmTypeEstimationMain::closeEvent(QCloseEvent* e)
             if (d3Held_)
                 locks_.upd_D1D9Lock(QStringLiteral("D3"), true);
             if (!leaveForTakeoff_) {
-                clearTypeLogins(db(), project_.state().loginName);
+                mdlChgSQL::clrLockA4(db(), project_.state().loginName);
                 locks_.upd_D1D9Lock(QStringLiteral("D1"), true);
             } else {
                 locks_.upd_D1D9Lock(QStringLiteral("59"), true);
