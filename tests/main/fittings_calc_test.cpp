@@ -919,7 +919,11 @@ TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
     typeIntoFittingGrid(w->mawariView(), fst::MawariCol::MaterialCode, 3, QStringLiteral("10006"));
     EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::MaterialCode, 3), QStringLiteral("010006"));
     EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::MaterialName1, 3), QStringLiteral("丁番"));
-    typeIntoFittingGrid(w->mawariView(), fst::MawariCol::Class, 3, QStringLiteral("5"));
+    // Keys 1 to 7 in 分類 pick by list position: 6 gives 内装, 7 その他.
+    for (const auto& [key, cls] : {std::pair{"6", "内装"}, {"7", "その他"}, {"5", "金物"}}) {
+        typeIntoFittingGrid(w->mawariView(), fst::MawariCol::Class, 3, QString::fromUtf8(key));
+        EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::Class, 3), QString::fromUtf8(cls)) << key;
+    }
     typeIntoFittingGrid(w->mawariView(), fst::MawariCol::Formula, 3, QStringLiteral("2"));
 
     // A change of 内外 clears the codes of SD1 and its items, those under the old 内外 too.
@@ -2109,6 +2113,14 @@ TEST_P(FittingsEditorTest, RulesEditorKeysNamesAndStartCostItem)
     g.setText(RC::UnitName, 8, units[1].name);
     w->editor().change(0, RC::UnitName, 8);
     EXPECT_EQ(g.text(RC::Unit, 8), units[1].code);
+    // 行削除 asks first, in the window's own wording.
+    messages_->clear();
+    g.setSelection(platform::CellRange::rows(8, 8));
+    w->findChild<QAction*>(QStringLiteral("mnu_Delete"))->trigger();
+    ASSERT_FALSE(messages_->calls().empty());
+    EXPECT_EQ(messages_->calls().back().text, QStringLiteral("削除を行います。よろしいですか？"));
+    EXPECT_EQ(messages_->calls().back().title, QStringLiteral("削除確認"));
+    messages_->clear();
     w->close();
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.isNull());

@@ -451,7 +451,7 @@ void Frm_Tategukanren_Mst::editCommand(const QString& entry)
         g.clearBlock(g.selection());
     } else if (entry == u"mnu_Delete") {
         v->stopEdit();
-        if (wholeRows && platform::msgBox(QStringLiteral("削除を行います．よろしいですか？"),
+        if (wholeRows && platform::msgBox(QStringLiteral("削除を行います。よろしいですか？"),
                                           mb::OKCancel | mb::Question | mb::DefaultButton2, QStringLiteral("削除確認")) == mb::OK)
             rows::DeleteSelRows(g);
     } else if (entry == u"mnu_AddRow") {
