@@ -268,13 +268,16 @@ public:
         w->keep(std::move(sources));
         w->setPickerCalls(pickers_);
         w->setCostItemDefaults(st::DefaultsOf(project.options()));
-        // 集計先科目２ of the project's 科目設定 (metal fittings).
+        // 集計先科目１ and ２ of the project's 科目設定 (wooden and metal fittings).
         try {
-            const platform::Value start =
-                project.connection().scalar(QStringLiteral("SELECT TOP 1 集計先科目２ FROM 科目設定"));
-            w->setStartCostItem(start.isNull() ? QString() : start.toText());
+            const auto item = [&](const char* column) {
+                const platform::Value v =
+                    project.connection().scalar(QStringLiteral("SELECT TOP 1 %1 FROM 科目設定").arg(QString::fromUtf8(column)));
+                return v.isNull() ? QString() : v.toText();
+            };
+            w->setBodyCostItems(item("集計先科目１"), item("集計先科目２"));
         } catch (const platform::Error&) {
-            // Without 科目設定 the tabs start without a cost item.
+            // Without 科目設定 the boxes offer no body cost item.
         }
         w->Display();
     }

@@ -2044,6 +2044,10 @@ TEST_P(FittingsEditorTest, RulesEditorKeysNamesAndStartCostItem)
         EXPECT_EQ(w->tabWidgets(i).costItem->currentText(), QStringLiteral("010   ") + kamoku010);
         EXPECT_EQ(w->editor().keyOf(i).costItem, QStringLiteral("010"));
     }
+    // On the project the cost-item box offers the body cost items of 科目設定
+    // only (集計先科目１ is unset here).
+    ASSERT_EQ(w->tabWidgets(0).costItem->count(), 2);
+    EXPECT_EQ(w->tabWidgets(0).costItem->itemText(1), QStringLiteral("010   金属製建具"));
     EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("SSCmd_Sugatazu"))->isEnabled());
     EXPECT_FALSE(w->tabWidgets(0).shapes[5]->icon().isNull());
     ASSERT_NE(w->tabWidgets(0).shapePanel->pixmap().cacheKey(), 0);
@@ -2113,6 +2117,31 @@ TEST_P(FittingsEditorTest, RulesEditorKeysNamesAndStartCostItem)
     g.setText(RC::UnitName, 8, units[1].name);
     w->editor().change(0, RC::UnitName, 8);
     EXPECT_EQ(g.text(RC::Unit, 8), units[1].code);
+    // The right-click menu: on cells the row commands are off and ﾏｽﾀ参照
+    // is on only in the name and unit columns; on whole rows everything but
+    // ﾏｽﾀ参照 is on. Each item of 編集 has its Ctrl key.
+    const auto popupItem = [&](const char* name) -> QAction* {
+        for (QAction* a : w->popupMenu()->actions())
+            if (a->objectName() == QString::fromUtf8(name))
+                return a;
+        return nullptr;
+    };
+    for (const auto& [col, wholeRows, reference, rowCommands] :
+         {std::tuple{int(RC::MaterialName1), false, true, false}, {int(RC::Formula), false, false, false},
+          {int(RC::UnitName), true, false, true}}) {
+        SCOPED_TRACE(col);
+        g.setActiveCell(col, 8);
+        g.setSelection(wholeRows ? platform::CellRange::rows(8, 8) : platform::CellRange(col, 8));
+        w->showPopup();
+        ASSERT_NE(popupItem("mnu_pop_Select_In"), nullptr);
+        EXPECT_EQ(popupItem("mnu_pop_Select_In")->isEnabled(), reference);
+        EXPECT_EQ(popupItem("mnu_pop_Delete")->isEnabled(), rowCommands);
+        EXPECT_EQ(popupItem("mnu_pop_Insert_SPC")->isEnabled(), rowCommands);
+        EXPECT_TRUE(popupItem("mnu_pop_Copy")->isEnabled());
+        EXPECT_TRUE(popupItem("mnu_pop_CodeIn")->isVisible());
+    }
+    EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("mnu_Insert_SPC"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+    EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("mnu_AddRow"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
     // 行削除 asks first, in the window's own wording.
     messages_->clear();
     g.setSelection(platform::CellRange::rows(8, 8));
