@@ -2048,7 +2048,22 @@ TEST_P(FittingsEditorTest, RulesEditorKeysNamesAndStartCostItem)
     // only (集計先科目１ is unset here).
     ASSERT_EQ(w->tabWidgets(0).costItem->count(), 2);
     EXPECT_EQ(w->tabWidgets(0).costItem->itemText(1), QStringLiteral("010   金属製建具"));
-    EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("SSCmd_Sugatazu"))->isEnabled());
+    // 姿図 opens the elevation master for maintenance under its lock 07.
+    auto elevationMaster = newNamedDatabase(mdlChgSQL::kSugatazuMstDB);
+    schema::createDatabase(*elevationMaster, schema::databaseLike(schema::kElevationMaster, mdlChgSQL::kSugatazuMstDB));
+    QPushButton* sugatazu = w->findChild<QPushButton*>(QStringLiteral("SSCmd_Sugatazu"));
+    ASSERT_TRUE(sugatazu->isEnabled());
+    sugatazu->click();
+    QPointer<fittings::aids::ui::Data_C1S2_Sugatazu> elevation = w->findChild<fittings::aids::ui::Data_C1S2_Sugatazu*>();
+    ASSERT_FALSE(elevation.isNull()) << boxes().toStdString();
+    EXPECT_EQ(elevation->windowTitle(), QStringLiteral("建具　姿図マスタ編集"));
+    auto sys = s_.openDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
+    const auto lock07 = [&] { return sys->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 = '07'")).toInt(); };
+    EXPECT_EQ(lock07(), 1);
+    elevation->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(elevation.isNull());
+    EXPECT_EQ(lock07(), 0);
     EXPECT_FALSE(w->tabWidgets(0).shapes[5]->icon().isNull());
     ASSERT_NE(w->tabWidgets(0).shapePanel->pixmap().cacheKey(), 0);
     const qint64 shape0 = w->tabWidgets(0).shapePanel->pixmap().cacheKey();

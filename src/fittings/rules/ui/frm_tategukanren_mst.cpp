@@ -143,11 +143,14 @@ Frm_Tategukanren_Mst::Frm_Tategukanren_Mst(app::AppState& s, std::shared_ptr<pla
     editButton->setMenu(editMenu_);
     bar->addWidget(editButton);
     bar->addStretch();
-    // The elevation-drawing master is not part of this system yet.
-    auto* sugatazu = new QPushButton(QStringLiteral("姿図"), this);
-    sugatazu->setObjectName(QStringLiteral("SSCmd_Sugatazu"));
-    sugatazu->setEnabled(false);
-    bar->addWidget(sugatazu);
+    sugatazu_ = new QPushButton(QStringLiteral("姿図"), this);
+    sugatazu_->setObjectName(QStringLiteral("SSCmd_Sugatazu"));
+    sugatazu_->setEnabled(false);
+    connect(sugatazu_, &QPushButton::clicked, this, [this] {
+        if (openElevation_)
+            openElevation_(this);
+    });
+    bar->addWidget(sugatazu_);
     close_ = new QPushButton(QStringLiteral("閉じる"), this);
     close_->setObjectName(QStringLiteral("SSCmd_Close"));
     connect(close_, &QPushButton::clicked, this, [this] {
@@ -509,6 +512,12 @@ void Frm_Tategukanren_Mst::editCommand(const QString& entry)
     } else if (entry == u"mnu_AddRow") {
         g.setMaxRows(g.maxRows() + 20);
     }
+}
+
+void Frm_Tategukanren_Mst::setElevationOpener(std::function<void(QWidget*)> open)
+{
+    openElevation_ = std::move(open);
+    sugatazu_->setEnabled(bool(openElevation_));
 }
 
 void Frm_Tategukanren_Mst::showPopup()

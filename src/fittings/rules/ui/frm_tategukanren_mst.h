@@ -14,6 +14,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     void setBodyCostItems(const QString& wood, const QString& metal) { bodyItems_ = {wood, metal}; }
     // Where the material and spec names of typed codes are read (not owned; see keep).
     void setNameSources(kyotu::NameSources* n) { editor_->setNameSources(n); }
+    // 姿図: what opens the elevation master in maintenance mode (the button
+    // is off without it); set before Display.
+    void setElevationOpener(std::function<void(QWidget*)> open);
     // Objects the window's lookups use, kept for its life.
     void keep(std::shared_ptr<void> object) { kept_.push_back(std::move(object)); }
     // The pickers F1 opens (none: F1 does nothing) and the default cost
@@ -119,6 +123,8 @@ private:
     QMenu* editMenu_ = nullptr;
     QMenu* popup_ = nullptr;
     QPushButton* close_ = nullptr;
+    QPushButton* sugatazu_ = nullptr;
+    std::function<void(QWidget*)> openElevation_;
     QStatusBar* statusBar_ = nullptr;
     std::array<QString, 2> bodyItems_;
     pickers::PickerCalls* pickers_ = nullptr;
