@@ -20,6 +20,8 @@
 #include "takeoff/screen/entry.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "app/rights.h"
+#include "projects/manager.h"
 #include "shell/ui/mdi_data_main.h"
 
 #include <QAction>
@@ -234,6 +236,16 @@ private:
     fittings::aids::ui::SpecLinesOpener specLines_;
 };
 
+// 姿図 of the rules editor: the elevation master's maintenance, for a login
+// with the master right, under the master's lock "07".
+void openElevationUnderLock(app::AppState& s, QWidget* parent, pickers::PickerCalls* pickers)
+{
+    if (!app::rights::check(s, app::rights::Need::Master))
+        return;
+    if (projects::TakeMasterLock(s, QStringLiteral("07"), mdlChgSQL::kSugatazuMstDB))
+        wiring::showElevationMaster(s, parent, pickers);
+}
+
 // 建具関連ﾏｽﾀｰ on the open project: its lists from the project and the
 // unit master, the summary lists of its cost-item structure.
 class TateguKanrenOpener : public shell::ScreenOpener {
@@ -267,14 +279,18 @@ public:
         w->setNameSources(sources.get());
         w->keep(std::move(sources));
         w->setPickerCalls(pickers_);
+        w->setElevationOpener([&s, p = pickers_](QWidget* parent) { openElevationUnderLock(s, parent, p); });
         w->setCostItemDefaults(st::DefaultsOf(project.options()));
-        // 集計先科目２ of the project's 科目設定 (metal fittings).
+        // 集計先科目１ and ２ of the project's 科目設定 (wooden and metal fittings).
         try {
-            const platform::Value start =
-                project.connection().scalar(QStringLiteral("SELECT TOP 1 集計先科目２ FROM 科目設定"));
-            w->setStartCostItem(start.isNull() ? QString() : start.toText());
+            const auto item = [&](const char* column) {
+                const platform::Value v =
+                    project.connection().scalar(QStringLiteral("SELECT TOP 1 %1 FROM 科目設定").arg(QString::fromUtf8(column)));
+                return v.isNull() ? QString() : v.toText();
+            };
+            w->setBodyCostItems(item("集計先科目１"), item("集計先科目２"));
         } catch (const platform::Error&) {
-            // Without 科目設定 the tabs start without a cost item.
+            // Without 科目設定 the boxes offer no body cost item.
         }
         w->Display();
     }
@@ -310,6 +326,7 @@ void showTateguKanrenMaster(app::AppState& s, QWidget* parent, pickers::PickerCa
     auto* w = new fittings::rules::ui::Frm_Tategukanren_Mst(s, std::move(db), std::move(names),
                                                            fittings::rules::ui::Frm_Tategukanren_Mst::Master, parent);
     w->setPickerCalls(pickers);
+    w->setElevationOpener([&s, pickers](QWidget* at) { openElevationUnderLock(s, at, pickers); });
     try {
         // The default cost items of Q80_科目設定.
         std::unique_ptr<platform::db::Connection> settings = s.openDatabase(mdlChgSQL::kKamokuSetDB);

@@ -433,6 +433,7 @@ bool takeMasterLock(app::AppState& s, const QString& code, const QString& db)
 } // namespace
 
 bool TakeMasterLock(Manager& m, const QString& code, const QString& db) { return takeMasterLock(m.state(), code, db); }
+bool TakeMasterLock(app::AppState& s, const QString& code, const QString& db) { return takeMasterLock(s, code, db); }
 
 void OpenSmallMaster(Manager& m, MasterEditors& editors, SmallMaster which, QWidget* parent)
 {

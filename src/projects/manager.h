@@ -309,6 +309,7 @@ private:
 // `code`; else the login takes `code` on it. False after the busy box or a
 // database error's box; true when taken (the caller gives it back).
 bool TakeMasterLock(Manager& m, const QString& code, const QString& db);
+bool TakeMasterLock(app::AppState& s, const QString& code, const QString& db);
 
 // The maintenance menu's small master: refused with the busy message
 // while another login holds another operation on the master's database

@@ -24,6 +24,7 @@
 #include "fittings/aids/ui/data_c1s2_toso.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/ui/gridview.h"
 #include "support/dbtest.h"
 #include "support/fittings_rows.h"
@@ -31,10 +32,12 @@
 #include "support/scoped_env.h"
 #include "support/scripted_messages.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -1548,9 +1551,19 @@ TEST_P(FittingAidsTest, ElevationDrawingsKeptWholeAndAppliedToAFitting)
                                     "ORDER BY 建具廻連番")
                          .arg(n)));
     };
+    // Drawing 1 has its picture file in the elevation master's folder.
+    const QString pictures = platform::paths::dataRoot() + QStringLiteral("/TEV8/QZ/GIF_TATEGU/姿図マスタ");
+    QDir().mkpath(pictures);
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(pictures + QStringLiteral("/1.gif"), "PNG"));
+    const auto centre = [](QAbstractButton* b) { return b->icon().pixmap(120, 120).toImage().pixelColor(60, 60); };
     {
         ui::Data_C1S2_Sugatazu w(master, names_, defaults, false, 0);
         ASSERT_TRUE(w.Display());
+        QFile::remove(pictures + QStringLiteral("/1.gif"));
+        EXPECT_EQ(centre(w.pictureButton(1)), QColor(Qt::red));
+        EXPECT_NE(centre(w.pictureButton(2)), QColor(Qt::red));
         EXPECT_EQ(w.windowTitle().toStdString(), "建具　姿図マスタ編集");
         EXPECT_FALSE(w.selectButton()->isEnabled());
         EXPECT_EQ(w.headerEdit(2)->text().toStdString(), "片開き戸");

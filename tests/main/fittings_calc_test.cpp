@@ -919,7 +919,11 @@ TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
     typeIntoFittingGrid(w->mawariView(), fst::MawariCol::MaterialCode, 3, QStringLiteral("10006"));
     EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::MaterialCode, 3), QStringLiteral("010006"));
     EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::MaterialName1, 3), QStringLiteral("丁番"));
-    typeIntoFittingGrid(w->mawariView(), fst::MawariCol::Class, 3, QStringLiteral("5"));
+    // Keys 1 to 7 in 分類 pick by list position: 6 gives 内装, 7 その他.
+    for (const auto& [key, cls] : {std::pair{"6", "内装"}, {"7", "その他"}, {"5", "金物"}}) {
+        typeIntoFittingGrid(w->mawariView(), fst::MawariCol::Class, 3, QString::fromUtf8(key));
+        EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::Class, 3), QString::fromUtf8(cls)) << key;
+    }
     typeIntoFittingGrid(w->mawariView(), fst::MawariCol::Formula, 3, QStringLiteral("2"));
 
     // A change of 内外 clears the codes of SD1 and its items, those under the old 内外 too.
@@ -2040,7 +2044,26 @@ TEST_P(FittingsEditorTest, RulesEditorKeysNamesAndStartCostItem)
         EXPECT_EQ(w->tabWidgets(i).costItem->currentText(), QStringLiteral("010   ") + kamoku010);
         EXPECT_EQ(w->editor().keyOf(i).costItem, QStringLiteral("010"));
     }
-    EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("SSCmd_Sugatazu"))->isEnabled());
+    // On the project the cost-item box offers the body cost items of 科目設定
+    // only (集計先科目１ is unset here).
+    ASSERT_EQ(w->tabWidgets(0).costItem->count(), 2);
+    EXPECT_EQ(w->tabWidgets(0).costItem->itemText(1), QStringLiteral("010   金属製建具"));
+    // 姿図 opens the elevation master for maintenance under its lock 07.
+    auto elevationMaster = newNamedDatabase(mdlChgSQL::kSugatazuMstDB);
+    schema::createDatabase(*elevationMaster, schema::databaseLike(schema::kElevationMaster, mdlChgSQL::kSugatazuMstDB));
+    QPushButton* sugatazu = w->findChild<QPushButton*>(QStringLiteral("SSCmd_Sugatazu"));
+    ASSERT_TRUE(sugatazu->isEnabled());
+    sugatazu->click();
+    QPointer<fittings::aids::ui::Data_C1S2_Sugatazu> elevation = w->findChild<fittings::aids::ui::Data_C1S2_Sugatazu*>();
+    ASSERT_FALSE(elevation.isNull()) << boxes().toStdString();
+    EXPECT_EQ(elevation->windowTitle(), QStringLiteral("建具　姿図マスタ編集"));
+    auto sys = s_.openDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
+    const auto lock07 = [&] { return sys->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 = '07'")).toInt(); };
+    EXPECT_EQ(lock07(), 1);
+    elevation->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(elevation.isNull());
+    EXPECT_EQ(lock07(), 0);
     EXPECT_FALSE(w->tabWidgets(0).shapes[5]->icon().isNull());
     ASSERT_NE(w->tabWidgets(0).shapePanel->pixmap().cacheKey(), 0);
     const qint64 shape0 = w->tabWidgets(0).shapePanel->pixmap().cacheKey();
@@ -2109,6 +2132,39 @@ TEST_P(FittingsEditorTest, RulesEditorKeysNamesAndStartCostItem)
     g.setText(RC::UnitName, 8, units[1].name);
     w->editor().change(0, RC::UnitName, 8);
     EXPECT_EQ(g.text(RC::Unit, 8), units[1].code);
+    // The right-click menu: on cells the row commands are off and ﾏｽﾀ参照
+    // is on only in the name and unit columns; on whole rows everything but
+    // ﾏｽﾀ参照 is on. Each item of 編集 has its Ctrl key.
+    const auto popupItem = [&](const char* name) -> QAction* {
+        for (QAction* a : w->popupMenu()->actions())
+            if (a->objectName() == QString::fromUtf8(name))
+                return a;
+        return nullptr;
+    };
+    for (const auto& [col, wholeRows, reference, rowCommands] :
+         {std::tuple{int(RC::MaterialName1), false, true, false}, {int(RC::Formula), false, false, false},
+          {int(RC::UnitName), true, false, true}}) {
+        SCOPED_TRACE(col);
+        g.setActiveCell(col, 8);
+        g.setSelection(wholeRows ? platform::CellRange::rows(8, 8) : platform::CellRange(col, 8));
+        w->showPopup();
+        ASSERT_NE(popupItem("mnu_pop_Select_In"), nullptr);
+        EXPECT_EQ(popupItem("mnu_pop_Select_In")->isEnabled(), reference);
+        EXPECT_EQ(popupItem("mnu_pop_Delete")->isEnabled(), rowCommands);
+        EXPECT_EQ(popupItem("mnu_pop_Insert_SPC")->isEnabled(), rowCommands);
+        EXPECT_TRUE(popupItem("mnu_pop_Copy")->isEnabled());
+        EXPECT_TRUE(popupItem("mnu_pop_CodeIn")->isVisible());
+    }
+    EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("mnu_Insert_SPC"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+    EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("mnu_AddRow"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    // 行削除 asks first, in the window's own wording.
+    messages_->clear();
+    g.setSelection(platform::CellRange::rows(8, 8));
+    w->findChild<QAction*>(QStringLiteral("mnu_Delete"))->trigger();
+    ASSERT_FALSE(messages_->calls().empty());
+    EXPECT_EQ(messages_->calls().back().text, QStringLiteral("削除を行います。よろしいですか？"));
+    EXPECT_EQ(messages_->calls().back().title, QStringLiteral("削除確認"));
+    messages_->clear();
     w->close();
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.isNull());

@@ -445,10 +445,10 @@ int Ikkatsu_KeyPress(int col, const QString& text, int& key)
 bool MawariLines::PickByKey(platform::GridModel& g, const store::CodeNames& names, int col, int row, int key)
 {
     if (col == M::Class) {
-        const int entry = key - '0';
-        if (entry < 1 || entry > 7 || entry > int(names.bunrui.size()))
+        const QString cls = key >= '1' && key <= '7' ? names.bunruiAtKey(QString(QChar(key))) : QString();
+        if (cls.isEmpty())
             return false;
-        g.setText(M::Class, row, names.bunrui[size_t(entry - 1)].name);
+        g.setText(M::Class, row, cls);
         Change(g, names, M::Class, row);
         return true;
     }

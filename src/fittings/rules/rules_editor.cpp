@@ -261,8 +261,8 @@ int RulesEditor::keyPress(int tab, int col, int row, int code, const QString& cu
     case RuleCol::Class:
         if (control)
             return code;
-        if (code >= '1' && code <= '7' && size_t(code - '1') < names_.bunrui.size())
-            g.setText(col, row, names_.bunrui[size_t(code - '1')].name);
+        if (const QString cls = names_.bunruiAtKey(QString(QChar(code))); !cls.isEmpty())
+            g.setText(col, row, cls);
         return 0;
     case RuleCol::MaterialCode:
     case RuleCol::SpecCode:

@@ -57,6 +57,14 @@ QString CodeNames::naigaiName(const QString& code) const
 QString CodeNames::naigaiCode(const QString& name) const { return find(naigai, name, false); }
 QString CodeNames::bunruiName(const QString& code) const { return find(bunrui, code, true); }
 QString CodeNames::bunruiCode(const QString& name) const { return find(bunrui, name, false); }
+QString CodeNames::bunruiAtKey(const QString& typed) const
+{
+    const QString t = typed.trimmed();
+    if (t.size() != 1 || t[0] < u'1' || t[0] > u'7')
+        return {};
+    const size_t entry = size_t(t[0].unicode() - u'1');
+    return entry < bunrui.size() ? bunrui[entry].name : QString();
+}
 QString CodeNames::siageKbnName(const QString& code) const { return find(siageKbn, code, true); }
 QString CodeNames::siageKbnCode(const QString& name) const { return find(siageKbn, name, false); }
 QString CodeNames::taniName(const QString& code) const { return find(tani, code, true); }

@@ -41,6 +41,9 @@ struct CodeNames {
     QString naigaiCode(const QString& name) const;
     QString bunruiName(const QString& code) const;
     QString bunruiCode(const QString& name) const;
+    // The class a typed key "1" to "7" picks: the name at that position of
+    // the list (6 gives 内装, 7 その他); empty for any other text.
+    QString bunruiAtKey(const QString& typed) const;
     QString siageKbnName(const QString& code) const;
     QString siageKbnCode(const QString& name) const;
     QString taniName(const QString& code) const;

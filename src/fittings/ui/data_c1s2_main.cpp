@@ -390,7 +390,8 @@ void Data_C1S2_Main::build()
         });
     connect(mawari_, &platform::GridView::cellChanged, this, [this](int col, int row) {
         if (col == st::MawariCol::Class)
-            codeToName(*editor_->grids().mawari, col, row, editor_->names().bunrui);
+            if (const QString cls = editor_->names().bunruiAtKey(st::Cell(*editor_->grids().mawari, col, row)); !cls.isEmpty())
+                editor_->grids().mawari->setText(col, row, cls);
         editor_->mawariLeft(col, row);
         editor_->snapshot(true);
     });

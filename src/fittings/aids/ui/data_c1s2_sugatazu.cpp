@@ -41,7 +41,7 @@ namespace {
 // face with the number.
 QPixmap szPicture(int n)
 {
-    const QString file = platform::paths::dataRoot() + QStringLiteral("/TEV8/QZ/GIF_TATEGU/%1.gif").arg(n);
+    const QString file = platform::paths::dataRoot() + QStringLiteral("/TEV8/QZ/GIF_TATEGU/姿図マスタ/%1.gif").arg(n);
     QPixmap p;
     if (QFile::exists(file) && p.load(file))
         return p.scaled(120, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -8,7 +8,7 @@
 // Maintenance mode also has the menus 編集 (ﾏｽﾀ参照 and the row commands,
 // the grid's pop-up too) and ﾏｽﾀｰ (the name master's pickers), and its
 // grid takes input by the rules of the fittings surroundings grid.
-// A picture is `<data root>/TEV8/QZ/GIF_TATEGU/<n>.gif` when that file
+// A picture is `<data root>/TEV8/QZ/GIF_TATEGU/姿図マスタ/<n>.gif` when that file
 // exists, else a framed outline with the drawing's number.
 #include "fittings/aids/sugatazu.h"
 #include "masters/pickers/pick_receiver.h"

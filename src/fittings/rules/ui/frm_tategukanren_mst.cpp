@@ -44,10 +44,16 @@ const char16_t* const kRuleCaptions[] = {u"分類", u"材料ｺｰﾄﾞ", u"材
 constexpr double kRuleNameWidths[] = {8.37, 0, 12.5, 12.5, 0, 12.5, 12.5, 0, 0, 0, 0, 0, 7.37, 20.75, 5.75};
 constexpr double kRuleCodeWidths[] = {8.37, 12.5, 0, 0, 12.5, 0, 0, 8.37, 12.5, 0, 12.5, 0, 0, 20.75, 5.75};
 
-const char* const kRuleEditEntries[][2] = {
-    {"mnu_Cut", "切り取り(&T)"},       {"mnu_Copy", "ｺﾋﾟｰ(&C)"},       {"mnu_Paste", "貼り付け(&P)"},
-    {"mnu_Insert_SPC", "行挿入（空白）(&H)"}, {"mnu_Insert_Copy", "行挿入(ｺﾋﾟｰ)(&I)"}, {"mnu_Clear", "ｸﾘｱ(&K)"},
-    {"mnu_Delete", "行削除(&D)"},      {"mnu_AddRow", "行追加(&R)"},
+struct RuleEditEntry {
+    const char* name;
+    const char* text;
+    Qt::Key key; // with Ctrl
+};
+const RuleEditEntry kRuleEditEntries[] = {
+    {"mnu_Cut", "切り取り(&T)", Qt::Key_X},           {"mnu_Copy", "ｺﾋﾟｰ(&C)", Qt::Key_C},
+    {"mnu_Paste", "貼り付け(&P)", Qt::Key_V},         {"mnu_Insert_SPC", "行挿入（空白）(&H)", Qt::Key_H},
+    {"mnu_Insert_Copy", "行挿入(ｺﾋﾟｰ)(&I)", Qt::Key_I}, {"mnu_Clear", "ｸﾘｱ(&K)", Qt::Key_K},
+    {"mnu_Delete", "行削除(&D)", Qt::Key_D},          {"mnu_AddRow", "行追加(&R)", Qt::Key_R},
 };
 
 QString ruleTabList(const std::vector<store::CodeName>& list, bool withCodes)
@@ -109,24 +115,42 @@ Frm_Tategukanren_Mst::Frm_Tategukanren_Mst(app::AppState& s, std::shared_ptr<pla
     editMenu_->addAction(QStringLiteral("ﾏｽﾀ参照(&A)..."), this, [this] { mnu_Select_In_Click(); })
         ->setObjectName(QStringLiteral("mnu_Select_In"));
     editMenu_->addSeparator();
-    for (const auto& e : kRuleEditEntries) {
-        const QString name = QLatin1String(e[0]);
-        QAction* a = editMenu_->addAction(QString::fromUtf8(e[1]), this, [this, name] { editCommand(name); });
+    // The right-click menu 編集２ of the rule grids holds the same items.
+    popup_ = new QMenu(QStringLiteral("編集２"), this);
+    popup_->setObjectName(QStringLiteral("mnu_pop_Edit"));
+    popup_->addAction(QStringLiteral("ﾏｽﾀ参照(&A)..."), this, [this] { mnu_Select_In_Click(); })
+        ->setObjectName(QStringLiteral("mnu_pop_Select_In"));
+    popup_->addSeparator();
+    for (const RuleEditEntry& e : kRuleEditEntries) {
+        const QString name = QLatin1String(e.name);
+        QAction* a = editMenu_->addAction(QString::fromUtf8(e.text), this, [this, name] { editCommand(name); });
         a->setObjectName(name);
+        // The Ctrl keys of the menu's items work wherever the focus is in the window.
+        a->setShortcut(QKeySequence(Qt::CTRL | e.key));
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        popup_->addAction(QString::fromUtf8(e.text), this, [this, name] { editCommand(name); })
+            ->setObjectName(QStringLiteral("mnu_pop_") + name.mid(4));
     }
     editMenu_->addSeparator();
     editMenu_->addAction(QStringLiteral("名称表示(&N)"), this, [this] { setDisplay(false); })->setObjectName(QStringLiteral("mnu_NameIn"));
     editMenu_->addAction(QStringLiteral("ｺｰﾄﾞ表示(Z)"), this, [this] { setDisplay(true); })->setObjectName(QStringLiteral("mnu_CodeIn"));
+    popup_->addSeparator()->setObjectName(QStringLiteral("mnu_pop_Line2"));
+    popup_->addAction(QStringLiteral("名称表示(&N)"), this, [this] { setDisplay(false); })->setObjectName(QStringLiteral("mnu_pop_NameIn"));
+    popup_->addAction(QStringLiteral("ｺｰﾄﾞ表示(&Z)"), this, [this] { setDisplay(true); })->setObjectName(QStringLiteral("mnu_pop_CodeIn"));
     auto* editButton = new QPushButton(QStringLiteral("編集"), this);
     editButton->setObjectName(QStringLiteral("mnu_EditButton"));
     editButton->setMenu(editMenu_);
     bar->addWidget(editButton);
     bar->addStretch();
-    // The elevation-drawing master is not part of this system yet.
-    auto* sugatazu = new QPushButton(QStringLiteral("姿図"), this);
-    sugatazu->setObjectName(QStringLiteral("SSCmd_Sugatazu"));
-    sugatazu->setEnabled(false);
-    bar->addWidget(sugatazu);
+    sugatazu_ = new QPushButton(QStringLiteral("姿図"), this);
+    sugatazu_->setObjectName(QStringLiteral("SSCmd_Sugatazu"));
+    sugatazu_->setEnabled(false);
+    connect(sugatazu_, &QPushButton::clicked, this, [this] {
+        if (openElevation_)
+            openElevation_(this);
+    });
+    bar->addWidget(sugatazu_);
     close_ = new QPushButton(QStringLiteral("閉じる"), this);
     close_->setObjectName(QStringLiteral("SSCmd_Close"));
     connect(close_, &QPushButton::clicked, this, [this] {
@@ -294,6 +318,23 @@ void Frm_Tategukanren_Mst::buildTab(int i)
         }
         e->code = code;
     });
+    // The clipboard keys in the grid run the menu's commands (whole rows to the row buffer).
+    connect(w.grid, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+        const bool ctrl = (e->modifiers & Qt::ControlModifier) && !(e->modifiers & (Qt::AltModifier | Qt::ShiftModifier));
+        const QString entry = !ctrl ? QString()
+                              : e->key == Qt::Key_X ? QStringLiteral("mnu_Cut")
+                              : e->key == Qt::Key_C ? QStringLiteral("mnu_Copy")
+                              : e->key == Qt::Key_V ? QStringLiteral("mnu_Paste")
+                                                    : QString();
+        if (!entry.isEmpty()) {
+            editCommand(entry);
+            e->key = 0;
+        }
+    });
+    connect(w.grid, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) {
+        showPopup();
+        popup_->popup(at);
+    });
     layout->addWidget(w.grid);
     tabWidget_->addTab(page, glass ? QStringLiteral("ガラス自動設定") : QStringLiteral("建具廻り設定"));
 
@@ -355,8 +396,22 @@ void Frm_Tategukanren_Mst::Display()
 {
     for (int i = 0; i < 2; ++i) {
         showShape(i, 0);
+        if (mode_ == Project) {
+            // On the project the boxes offer the two body cost items only.
+            QComboBox* box = tabs_[size_t(i)].costItem;
+            filling_ = true;
+            box->clear();
+            box->addItem(QString());
+            const std::pair<const QString&, const char16_t*> items[] = {{bodyItems_[0], u"木製建具"}, {bodyItems_[1], u"金属製建具"}};
+            for (const auto& [item, label] : items) {
+                const QString kamoku = item.trimmed().isEmpty() ? QString() : RulesEditor::KamokuCode(item.left(3)).trimmed();
+                if (!kamoku.isEmpty())
+                    box->addItem(kamoku + QStringLiteral("   ") + QString::fromUtf16(label), kamoku);
+            }
+            filling_ = false;
+        }
         // On the project both tabs start on the cost item of metal fittings.
-        const QString code = startCostItem_.left(3);
+        const QString code = bodyItems_[1].left(3);
         if (mode_ == Project && code.size() == 3 && code[0].isDigit() && code[1].isDigit() && code[2].isDigit()) {
             const QString kamoku = RulesEditor::KamokuCode(code).trimmed();
             const QString name = editor_->names().kamokuName(kamoku);
@@ -451,11 +506,38 @@ void Frm_Tategukanren_Mst::editCommand(const QString& entry)
         g.clearBlock(g.selection());
     } else if (entry == u"mnu_Delete") {
         v->stopEdit();
-        if (wholeRows && platform::msgBox(QStringLiteral("削除を行います．よろしいですか？"),
+        if (wholeRows && platform::msgBox(QStringLiteral("削除を行います。よろしいですか？"),
                                           mb::OKCancel | mb::Question | mb::DefaultButton2, QStringLiteral("削除確認")) == mb::OK)
             rows::DeleteSelRows(g);
     } else if (entry == u"mnu_AddRow") {
         g.setMaxRows(g.maxRows() + 20);
+    }
+}
+
+void Frm_Tategukanren_Mst::setElevationOpener(std::function<void(QWidget*)> open)
+{
+    openElevation_ = std::move(open);
+    sugatazu_->setEnabled(bool(openElevation_));
+}
+
+void Frm_Tategukanren_Mst::showPopup()
+{
+    // Cells: the row commands off, ﾏｽﾀ参照 only on the name and unit
+    // columns; whole rows: everything but ﾏｽﾀ参照.
+    const platform::GridModel& g = *shownGrid()->gridModel();
+    const bool wholeRows = g.isWholeRowsSelected();
+    const int col = g.activeCol();
+    const bool named = col == RuleCol::MaterialName1 || col == RuleCol::MaterialName2 || col == RuleCol::SpecName1 ||
+                       col == RuleCol::SpecName2 || col == RuleCol::UnitName;
+    for (QAction* a : popup_->actions()) {
+        const QString n = a->objectName();
+        a->setVisible(true);
+        if (n == u"mnu_pop_Select_In")
+            a->setEnabled(!wholeRows && named);
+        else if (n == u"mnu_pop_Insert_SPC" || n == u"mnu_pop_Insert_Copy" || n == u"mnu_pop_Delete")
+            a->setEnabled(wholeRows);
+        else
+            a->setEnabled(true);
     }
 }
 

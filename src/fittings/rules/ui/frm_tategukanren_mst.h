@@ -14,6 +14,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,11 +44,16 @@ public:
                          QWidget* caller);
     ~Frm_Tategukanren_Mst() override;
 
-    // The cost item both tabs start on in project mode (集計先科目２ of the
-    // project's 科目設定); set before Display.
-    void setStartCostItem(const QString& code) { startCostItem_ = code; }
+    // The body cost items of the project's 科目設定 (集計先科目１ wooden,
+    // 集計先科目２ metal fittings): in project mode the cost-item boxes list
+    // them, as 木製建具 and 金属製建具, and both tabs start on the second;
+    // set before Display.
+    void setBodyCostItems(const QString& wood, const QString& metal) { bodyItems_ = {wood, metal}; }
     // Where the material and spec names of typed codes are read (not owned; see keep).
     void setNameSources(kyotu::NameSources* n) { editor_->setNameSources(n); }
+    // 姿図: what opens the elevation master in maintenance mode (the button
+    // is off without it); set before Display.
+    void setElevationOpener(std::function<void(QWidget*)> open);
     // Objects the window's lookups use, kept for its life.
     void keep(std::shared_ptr<void> object) { kept_.push_back(std::move(object)); }
     // The pickers F1 opens (none: F1 does nothing) and the default cost
@@ -85,6 +91,9 @@ public:
     TabWidgets& tabWidgets(int i) { return tabs_[size_t(i)]; }
     QTabWidget* tabWidget() const { return tabWidget_; }
     QMenu* editMenu() const { return editMenu_; }
+    // The right-click menu 編集２ of the rule grids, its items set as for the shown grid.
+    QMenu* popupMenu() const { return popup_; }
+    void showPopup();
     QPushButton* closeButton() const { return close_; }
 
     // 名称表示 (F8) and ｺｰﾄﾞ表示 (F9) on the shown tab's grid.
@@ -112,9 +121,12 @@ private:
     std::array<TabWidgets, 2> tabs_;
     QTabWidget* tabWidget_ = nullptr;
     QMenu* editMenu_ = nullptr;
+    QMenu* popup_ = nullptr;
     QPushButton* close_ = nullptr;
+    QPushButton* sugatazu_ = nullptr;
+    std::function<void(QWidget*)> openElevation_;
     QStatusBar* statusBar_ = nullptr;
-    QString startCostItem_;
+    std::array<QString, 2> bodyItems_;
     pickers::PickerCalls* pickers_ = nullptr;
     codec::CostItemDefaults defaults_;
     pickers::RecordedCell recorded_;
