@@ -457,6 +457,9 @@ TEST_F(LhaArchive, HostileNamesNeverLeaveTheTarget)
         {"a device name", level0Entry("CON", "-lh0-", d, d), nullptr},
         {"a device name with an extension", level0Entry("dir\\com1.txt", "-lh0-", d, d), nullptr},
         {"a device name in full width", level0Entry("\x82\x6d\x82\x74\x82\x6b", "-lh0-", d, d), nullptr}, // ＮＵＬ
+        // Bytes that read as no character would be written under another name.
+        {"half a double-byte character at the end", level0Entry("Q80_\x83", "-lh0-", d, d), nullptr},
+        {"half a double-byte character before the extension", level2Entry("Q80_\x83.MDF", "-lh0-", d, d), nullptr},
         // A backslash that ends a double-byte character is part of it.
         {"a double-byte character ending in 0x5C", level0Entry("\x95\x5c.txt", "-lh0-", d, d), "表.txt"},
     };
@@ -496,7 +499,8 @@ TEST_F(LhaArchive, AnArchiveWithOneRefusedEntryWritesNothing)
     };
     for (const Case& c : {Case{level2Entry("\x83/evil.txt", "-lh0-", d, d), QStringLiteral("\u30FB/evil.txt")},
                           Case{level2Entry(QByteArray("a.txt\0evil", 10), "-lh0-", d, d), QStringLiteral("a.txt?evil")},
-                          Case{level0Entry("CON", "-lh0-", d, d), QStringLiteral("CON")}}) {
+                          Case{level0Entry("CON", "-lh0-", d, d), QStringLiteral("CON")},
+                          Case{level0Entry("Q80_\x83", "-lh0-", d, d), QStringLiteral("Q80_\u30FB")}}) {
         SCOPED_TRACE(c.shown.toStdString());
         QTemporaryDir root;
         const QString target = root.path() + QStringLiteral("/t");
