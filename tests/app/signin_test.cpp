@@ -361,9 +361,12 @@ TEST_P(SignInTest, LegacyPasswordsAreRehashedAtTheFirstSignInAndAnEmptyOneNeedsT
 
     // Login administration: a login added without a password signs in with
     // none; a new password ends that.
-    login_admin::InsertLogin(s_, QStringLiteral("追加"), QString(), QStringLiteral("1    "));
+    s_.userKengen = QStringLiteral("11111"); // the administrator
+    ASSERT_TRUE(login_admin::InsertLogin(s_, QStringLiteral("追加"), QString(), QStringLiteral("1    ")));
     EXPECT_TRUE(signin::Chk_Pwd(s_, QStringLiteral("追加"), QString()));
-    ASSERT_TRUE(login_admin::UpdateLogin(s_, QStringLiteral("追加"), QStringLiteral("neu"), QStringLiteral("1    ")));
+    s_.userKengen = QStringLiteral("11111"); // the sign-in check took 追加's
+    ASSERT_EQ(login_admin::UpdateLogin(s_, QStringLiteral("追加"), QStringLiteral("neu"), QStringLiteral("1    ")),
+              login_admin::Write::Done);
     EXPECT_FALSE(signin::Chk_Pwd(s_, QStringLiteral("追加"), QString()));
     EXPECT_TRUE(signin::Chk_Pwd(s_, QStringLiteral("追加"), QStringLiteral("neu")));
 }

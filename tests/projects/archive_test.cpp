@@ -149,6 +149,7 @@ protected:
         share = root.temp() + QStringLiteral("/share");
         st.shareRoot = share;
         st.loginName = QStringLiteral("user1");
+        st.userKengen = QStringLiteral("11111"); // every right
         st.bukkenFolder = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\u1\\");
         st.cnSystem = system.get();
         st.openDatabase = [this](const QString&) { return connect(QStringLiteral("kihon")); };
