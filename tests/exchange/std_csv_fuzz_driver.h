@@ -71,7 +71,7 @@ inline const char* runInput(const QString& root, const std::uint8_t* data, std::
         if (!f.open(QIODevice::WriteOnly))
             return nullptr;
         f.write(rest);
-    } else if (!fuzz_members::pack(rest, root + QStringLiteral("/members"), archive)) {
+    } else if (!fuzz_members::pack(rest, archive)) {
         return nullptr;
     }
     const QString temp = root + QStringLiteral("/TEMP");

@@ -6,6 +6,7 @@
 #include "platform/lha/archive.h"
 #include "platform/lha/crc16.h"
 #include "platform/lha/lh5_encoder.h"
+#include "support/lha_entries.h"
 #include "support/tools.h"
 
 #include <QDir>
@@ -101,30 +102,9 @@ QByteArray rowLikeBytes(int n)
 
 // --- archives as other LHA programs write them, built byte by byte -------
 
-void le16(QByteArray& b, quint32 v) { b += char(v & 0xFF); b += char((v >> 8) & 0xFF); }
-void le32(QByteArray& b, quint32 v) { le16(b, v & 0xFFFF); le16(b, v >> 16); }
-
-// A level-0 entry (MS-DOS LHA): name field with '\' between folders.
-QByteArray level0Entry(const QByteArray& name, const char* method, const QByteArray& packed, const QByteArray& data)
-{
-    QByteArray h;
-    h += method;
-    le32(h, packed.size());
-    le32(h, data.size());
-    le32(h, (45u << 25) | (3u << 21) | (14u << 16) | (10u << 11)); // 2025-03-14 10:00:00
-    h += char(0x20);
-    h += char(0);
-    h += char(name.size());
-    h += name;
-    le16(h, lha::Crc16::of(data.constData(), data.size()));
-    unsigned sum = 0;
-    for (char c : h)
-        sum += static_cast<unsigned char>(c);
-    QByteArray e;
-    e += char(h.size());
-    e += char(sum & 0xFF);
-    return e + h + packed;
-}
+using lha_entries::le16;
+using lha_entries::le32;
+using lha_entries::level0Entry;
 
 // A level-2 entry with a file name header, optional folder and Unix
 // permission headers.

@@ -183,11 +183,15 @@ inline QStringList tree(const QString& folder, const QStringList& except = {})
 
 // Runs one input in `root` (an existing folder, emptied here); nullptr
 // when every check held, else what failed. `placed` (when given): the
-// project a read placed, empty when none.
-inline const char* runInput(const QString& root, const std::uint8_t* data, std::size_t size, QString* placed = nullptr)
+// project a read placed, empty when none; `boxes`: the messages the read
+// showed (-1: the input held no archive to read).
+inline const char* runInput(const QString& root, const std::uint8_t* data, std::size_t size, QString* placed = nullptr,
+                            int* boxes = nullptr)
 {
     if (placed)
         placed->clear();
+    if (boxes)
+        *boxes = -1;
     if (size < 1)
         return nullptr;
     QDir(root).removeRecursively();
@@ -213,10 +217,9 @@ inline const char* runInput(const QString& root, const std::uint8_t* data, std::
             if (!f.open(QIODevice::WriteOnly))
                 return nullptr;
             f.write(rest);
-        } else if (!fuzz_members::pack(rest, root + QStringLiteral("/members"), piece)) {
+        } else if (!fuzz_members::pack(rest, piece)) {
             return nullptr;
         }
-        QDir(root + QStringLiteral("/members")).removeRecursively();
         const QString temp = host.share() + QStringLiteral("/TEV8SVQZ/QZ/TEMP");
         const QString u1 = data1.chopped(1);
         const QString system = root + QStringLiteral("/system");
@@ -225,6 +228,8 @@ inline const char* runInput(const QString& root, const std::uint8_t* data, std::
         const QStringList beforeElsewhere = tree(host.share(), {temp, u1});
 
         const archives::Outcome outcome = archives::readProject(host, piece);
+        if (boxes)
+            *boxes = answers->boxes;
 
         if (tree(root, {host.share(), system}) != outside)
             failed = "a read wrote outside the share";

@@ -1,7 +1,8 @@
 // The placing step of a project archive's read replayed through the fuzz
 // target's checks: its seed corpus (fuzz/archive_place_seeds) and the inputs
 // it found, each of which must end with every check held; the seeds place
-// what they hold.
+// what they hold, and those that hold nothing to place are refused with a
+// message.
 #include "archive_place_fuzz_driver.h"
 
 #include <QDir>
@@ -35,10 +36,16 @@ TEST(ArchivePlaceFuzzInputs, SeedsEndWithEveryCheckHeld)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << seed.toStdString();
         const QByteArray in = f.readAll();
         QString placed;
-        const char* failed = archive_place_fuzz::runInput(root.path() + QStringLiteral("/run"), bytesOf(in), std::size_t(in.size()), &placed);
+        int boxes = 0;
+        const char* failed =
+            archive_place_fuzz::runInput(root.path() + QStringLiteral("/run"), bytesOf(in), std::size_t(in.size()), &placed, &boxes);
         EXPECT_EQ(failed, nullptr) << seed.toStdString() << ": " << (failed ? failed : "");
+        EXPECT_GE(boxes, 0) << seed.toStdString() << ": no archive read";
         if (places.contains(seed)) {
             EXPECT_EQ(placed, places.value(seed)) << seed.toStdString();
+            if (places.value(seed).isEmpty()) {
+                EXPECT_GT(boxes, 0) << seed.toStdString() << ": refused without a word";
+            }
         }
     }
     old.isNull() ? qunsetenv("TEV_DATA_ROOT") : qputenv("TEV_DATA_ROOT", old);

@@ -1,16 +1,17 @@
 #pragma once
 // The archive of a fuzz input given as members, for the targets that fuzz
 // what a reader does with an archive's members rather than the archive
-// layer itself: the bytes split at 0x1E into members, each its name
-// (Shift-JIS) up to the first 0x1F and its content after it, packed in that
-// order into one LHA archive by the archive layer, stored as they are, so
-// that every member's bytes reach the reader as the input has them. A
-// member whose name cannot name a file of one folder is left out.
+// layer itself: the bytes split at 0x1E into members, each its name (the
+// bytes stored, Shift-JIS, '\' between folders) up to the first 0x1F and
+// its content after it, written in that order as stored (-lh0-) level-0
+// entries with sound checksums, so that every member's name and bytes
+// reach the reader as the input has them, a name that reads as no text
+// among them. A member without a name, or with one longer than a level-0
+// header holds, is left out.
 #include "platform/cp932.h"
-#include "platform/lha/archive.h"
+#include "support/lha_entries.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QString>
 #include <utility>
@@ -30,36 +31,24 @@ inline QByteArray join(const std::vector<std::pair<QString, QByteArray>>& member
     return out;
 }
 
-// Packs the members of `input` into `archive` (replaced), with `work` (an
-// existing folder, emptied here) for the member files. False when no
-// member could be packed.
-inline bool pack(const QByteArray& input, const QString& work, const QString& archive)
+// Writes the archive of the members of `input` to `archive` (replaced).
+// False when it would hold no member.
+inline bool pack(const QByteArray& input, const QString& archive)
 {
-    QDir(work).removeRecursively();
-    QDir().mkpath(work);
-    QFile::remove(archive);
-    bool any = false;
+    QByteArray bytes;
     for (const QByteArray& member : input.split('\x1e')) {
         const qsizetype cut = member.indexOf('\x1f');
-        if (cut <= 0)
+        if (cut <= 0 || cut > lha_entries::kLevel0NameBytes)
             continue;
-        bool valid = true;
-        const QString name = platform::cp932::decode(member.left(cut), &valid);
-        if (!valid || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
-            || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
-            continue;
-        const QString file = work + QLatin1Char('/') + name;
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly))
-            continue;
-        f.write(member.mid(cut + 1));
-        f.close();
-        platform::lha::AddOptions stored;
-        stored.compress = false;
-        any = platform::lha::addFile(archive, file, nullptr, stored) || any;
-        QFile::remove(file);
+        const QByteArray content = member.mid(cut + 1);
+        bytes += lha_entries::level0Entry(member.left(cut), "-lh0-", content, content);
     }
-    return any;
+    if (bytes.isEmpty())
+        return false;
+    QFile f(archive);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes + '\0') == bytes.size() + 1;
 }
 
 } // namespace fuzz_members
