@@ -65,15 +65,8 @@ inline const char* runInput(const QString& root, const std::uint8_t* data, std::
     const ProjectFormat format = (data[0] & 3) == 1 ? ProjectFormat::V6 : (data[0] & 3) == 2 ? ProjectFormat::V5 : ProjectFormat::V7;
     const QString templ = projectTemplate(root);
     const QString archive = root + QStringLiteral("/Q80_取込.Q40");
-    const QByteArray rest(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    if (data[0] & 0x80) {
-        QFile f(archive);
-        if (!f.open(QIODevice::WriteOnly))
-            return nullptr;
-        f.write(rest);
-    } else if (!fuzz_members::pack(rest, archive)) {
+    if (!fuzz_members::writeArchive(data, size, archive))
         return nullptr;
-    }
     const QString temp = root + QStringLiteral("/TEMP");
     QDir(temp).removeRecursively();
     QDir().mkpath(temp);

@@ -211,15 +211,8 @@ inline const char* runInput(const QString& root, const std::uint8_t* data, std::
         const QString fdd = root + QStringLiteral("/fdd");
         QDir().mkpath(fdd);
         const QString piece = fdd + QStringLiteral("/Q80_A.001");
-        const QByteArray rest(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-        if (data[0] & 0x80) {
-            QFile f(piece);
-            if (!f.open(QIODevice::WriteOnly))
-                return nullptr;
-            f.write(rest);
-        } else if (!fuzz_members::pack(rest, piece)) {
+        if (!fuzz_members::writeArchive(data, size, piece))
             return nullptr;
-        }
         const QString temp = host.share() + QStringLiteral("/TEV8SVQZ/QZ/TEMP");
         const QString u1 = data1.chopped(1);
         const QString system = root + QStringLiteral("/system");

@@ -14,6 +14,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -49,6 +51,20 @@ inline bool pack(const QByteArray& input, const QString& archive)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return f.write(bytes + '\0') == bytes.size() + 1;
+}
+
+// The archive of a target's input after its first byte: with bit 7 of
+// that byte the bytes as they stand, else their members (pack). False
+// when there is no archive to read.
+inline bool writeArchive(const std::uint8_t* data, std::size_t size, const QString& archive)
+{
+    if (size < 1)
+        return false;
+    const QByteArray rest(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    if (!(data[0] & 0x80))
+        return pack(rest, archive);
+    QFile f(archive);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(rest) == rest.size();
 }
 
 } // namespace fuzz_members
