@@ -29,9 +29,9 @@ done
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTEV_FUZZ=ON -DTEV_BUILD_TESTS=OFF -DTEV_BUILD_BENCH=OFF >"$build.configure.log" 2>&1 ||
   { cat "$build.configure.log" >&2; exit 1; }
-targets=(archive_fuzz formula_fuzz jetcopy_fuzz joint_fuzz jx_preread_fuzz ocr_text_fuzz record_file_fuzz
-         sekisan_fuzz tategu_formula_fuzz text_table_fuzz v2_kind_fuzz v5_formula_fuzz vantorix_fuzz
-         vxm_fuzz work_types_fuzz workbook_fuzz)
+targets=(archive_fuzz archive_place_fuzz digitiser_fuzz formula_fuzz jetcopy_fuzz joint_fuzz jx_preread_fuzz
+         ocr_text_fuzz record_file_fuzz sekisan_fuzz std_csv_fuzz tategu_formula_fuzz text_table_fuzz v2_kind_fuzz
+         v5_formula_fuzz vantorix_fuzz vxm_fuzz work_types_fuzz workbook_fuzz)
 ninja -C "$build" -j"$jobs" "${targets[@]}"
 echo "fuzz-stage: build: $((SECONDS - start)) s wall"
 

@@ -1,9 +1,11 @@
 #include "app/login_admin.h"
 
 #include "app/options.h"
+#include "app/rights.h"
 #include "app/schema/procedures.h"
 #include "app/signin.h"
 #include "platform/error.h"
+#include "platform/messages.h"
 
 using platform::Value;
 using platform::db::Connection;
@@ -16,6 +18,23 @@ namespace {
 // login's own row always qualifies.
 const QString kNotInUseElsewhere =
     QStringLiteral("(使用状況 IS NULL OR 使用状況 <> '1' OR ユーザー名 = ?)");
+
+// Whether the signed-in login may write a login with the rights text
+// `wanted` over one holding `kept`: the master management right, and no
+// right of the edition's dialog it lacks that `kept` does not hold. A
+// refusal shows its box.
+bool mayWrite(const AppState& s, const QString& wanted, const QString& kept)
+{
+    if (!app::rights::check(s, app::rights::Need::Master))
+        return false;
+    for (int right : BoxLayoutFor(s.kihonJohoOpt).boxes) {
+        if (signin::hasRight(wanted, right) && !signin::hasRight(s.userKengen, right) && !signin::hasRight(kept, right)) {
+            platform::msgBox(app::rights::rightRefusalText(s.loginName, right), platform::mb::Critical);
+            return false;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -99,11 +118,15 @@ BoxLayout BoxLayoutFor(int editionCode)
     return {3105, 1035, {1, 3}, {r1, QStringLiteral("権限２ ※ﾏｽﾀｰ管理実行の権限")}};
 }
 
-bool UpdateLogin(AppState& s, const QString& name, const std::optional<QString>& password, const QString& rightsText)
+Write UpdateLogin(AppState& s, const QString& name, const std::optional<QString>& password, const QString& rightsText)
 {
+    Connection& c = func::SystemConnection(s);
+    const QString kept =
+        c.scalar(QStringLiteral("SELECT 権限２ FROM ログイン WHERE ユーザー名 = ?"), {name.trimmed()}).toDisplayText();
+    if (!mayWrite(s, rightsText, kept))
+        return Write::Refused;
     const QString where = QStringLiteral(" WHERE ユーザー名 = ? AND ") + kNotInUseElsewhere;
     long long changed = 0;
-    Connection& c = func::SystemConnection(s);
     // A new password ends what an empty one allowed.
     const QString emptyAllowed = c.columnExists(QStringLiteral("ログイン"), QStringLiteral("空ﾊﾟｽﾜｰﾄﾞ許可"))
                                      ? QStringLiteral(", 空ﾊﾟｽﾜｰﾄﾞ許可 = NULL")
@@ -112,27 +135,37 @@ bool UpdateLogin(AppState& s, const QString& name, const std::optional<QString>&
         changed = c.execute(QStringLiteral("UPDATE ログイン SET PASSWORD = ?, 権限 = 1, 権限２ = ?") + emptyAllowed + where,
                             {schema::hashPassword(*password), rightsText, name.trimmed(), s.loginName.trimmed()});
     else
-        changed = func::SystemConnection(s).execute(QStringLiteral("UPDATE ログイン SET 権限 = 1, 権限２ = ?") + where,
-                                    {rightsText, name.trimmed(), s.loginName.trimmed()});
-    return changed > 0;
+        changed = c.execute(QStringLiteral("UPDATE ログイン SET 権限 = 1, 権限２ = ?") + where,
+                            {rightsText, name.trimmed(), s.loginName.trimmed()});
+    return changed > 0 ? Write::Done : Write::InUse;
 }
 
-void InsertLogin(AppState& s, const QString& name, const QString& password, const QString& rightsText)
+bool InsertLogin(AppState& s, const QString& name, const QString& password, const QString& rightsText)
 {
+    if (!mayWrite(s, rightsText, {}))
+        return false;
     Connection& c = func::SystemConnection(s);
     c.execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, PASSWORD, 権限, 権限２) VALUES (?, ?, 1, ?)"),
               {name.trimmed(), schema::hashPassword(password), rightsText});
     // A login added without a password: the administrator lets it sign in so.
     if (password.trimmed().isEmpty() && c.columnExists(QStringLiteral("ログイン"), QStringLiteral("空ﾊﾟｽﾜｰﾄﾞ許可")))
         c.execute(QStringLiteral("UPDATE ログイン SET 空ﾊﾟｽﾜｰﾄﾞ許可 = '1' WHERE ユーザー名 = ?"), {name.trimmed()});
+    return true;
 }
 
-bool DeleteLogin(AppState& s, const QString& name)
+Write DeleteLogin(AppState& s, const QString& name)
 {
+    if (!app::rights::check(s, app::rights::Need::Master))
+        return Write::Refused;
+    Connection& c = func::SystemConnection(s);
     // A signed-in login (this one included) is never deleted.
-    return func::SystemConnection(s).execute(QStringLiteral("DELETE FROM ログイン WHERE ユーザー名 = ? AND (使用状況 IS NULL OR 使用状況 <> '1')"),
-                             {name.trimmed()})
-           > 0;
+    if (c.execute(QStringLiteral("DELETE FROM ログイン WHERE ユーザー名 = ? AND (使用状況 IS NULL OR 使用状況 <> '1')"),
+                  {name.trimmed()})
+        == 0)
+        return Write::InUse;
+    if (c.tableExists(QStringLiteral("ﾊﾟｽﾜｰﾄﾞ誤り")))
+        c.execute(QStringLiteral("DELETE FROM ﾊﾟｽﾜｰﾄﾞ誤り WHERE ユーザー名 = ?"), {name.trimmed()});
+    return Write::Done;
 }
 
 } // namespace login_admin

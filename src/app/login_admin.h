@@ -63,17 +63,26 @@ BoxLayout BoxLayoutFor(int editionCode);
 inline constexpr int kNameBytes = 20;
 inline constexpr int kPasswordChars = 10;
 
+// The writes below are the administrator's: each checks the signed-in
+// login's rights itself. Without the master management right (the right of
+// the menu item), or when the rights text would give a login a right of the
+// edition's dialog that the signed-in login lacks and that login does not
+// hold already, the write is refused: its box is shown (the menu's words,
+// app::rights) and nothing is changed.
+enum class Write { Done, InUse, Refused };
+
 // Changes a login's rights and, when a password is given, its password (which
 // also ends the empty password's allowance, 空ﾊﾟｽﾜｰﾄﾞ許可).
-// False when nothing was changed because the login is in use by another
+// InUse when nothing was changed because the login is in use by another
 // workstation or no longer exists (tested in the same statement, so a
 // sign-in elsewhere in between is not overrun). Database errors are raised.
-bool UpdateLogin(AppState& s, const QString& name, const std::optional<QString>& password, const QString& rightsText);
+Write UpdateLogin(AppState& s, const QString& name, const std::optional<QString>& password, const QString& rightsText);
 // Adds a login (in-use mark and project folder left Null); one added with an
-// empty password is allowed to sign in with it. Raised on failure, a name
-// taken meanwhile included.
-void InsertLogin(AppState& s, const QString& name, const QString& password, const QString& rightsText);
-// Deletes a login that is not signed in anywhere. False when it is in use or gone.
-bool DeleteLogin(AppState& s, const QString& name);
+// empty password is allowed to sign in with it. False when refused. Raised
+// on failure, a name taken meanwhile included.
+bool InsertLogin(AppState& s, const QString& name, const QString& password, const QString& rightsText);
+// Deletes a login that is not signed in anywhere (with its counts of wrong
+// passwords). InUse when it is in use or gone.
+Write DeleteLogin(AppState& s, const QString& name);
 
 } // namespace login_admin

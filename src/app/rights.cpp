@@ -54,10 +54,11 @@ const std::vector<CommandRight>& commandTable()
         {M, "dm_Sygatazumaster", Master}, {M, "dm_TateguKanrenMaster", Master}, {M, "dm_GakushuMaster", Master},
         {M, "mst_copy*", Master}, {M, "mst_delete*", Master}, {M, "mst_rename*", Master}, {M, "mst_save*", Master},
         {M, "mst_read", Master}, {M, "mst_lockclear", Master}, {M, "mst_repair", Master},
-        // 外部入出力.
+        // 外部入出力. The older versions' master inputs overwrite the shared
+        // masters: the master management right, as ﾏｽﾀｰ管理.
         {M, "dg_ocr_inp", None}, {M, "dg_tev1_inp", None}, {M, "dg_tev2_inp", None}, {M, "dg_tev3_inp", None},
-        {M, "dg_tev35_inp", None}, {M, "dg_tev4_inp", None}, {M, "dg_tev1Mst_inp", None}, {M, "dg_tev2Mst_inp", None},
-        {M, "dg_tev3Mst_inp*", None}, {M, "dg_tev35Mst_inp*", None}, {M, "dg_tev40Mst_inp*", None},
+        {M, "dg_tev35_inp", None}, {M, "dg_tev4_inp", None}, {M, "dg_tev1Mst_inp", Master}, {M, "dg_tev2Mst_inp", Master},
+        {M, "dg_tev3Mst_inp*", Master}, {M, "dg_tev35Mst_inp*", Master}, {M, "dg_tev40Mst_inp*", Master},
         {M, "dg_Vantorix_inp", None}, {M, "trelvanout", None}, {M, "csvout", None}, {M, "kenseki_in", None},
         {M, "kenseki_out", None}, {M, "dg_V2DataOut", None}, {M, "dg_V3DataOut", None}, {M, "dg_V35DataOut", None},
         {M, "dg_V40DataOut", None}, {M, "dg_V2MstOut*", None}, {M, "dg_V3MstOut*", None}, {M, "dg_V35MstOut*", None},
@@ -167,6 +168,14 @@ QString refusalText(const QString& login, int editionCode, Need need)
 }
 
 QString refusalText(const AppState& s, Need need) { return refusalText(s.loginName, s.kihonJohoOpt, need); }
+
+QString rightRefusalText(const QString& login, int right)
+{
+    static const char16_t* const rights[] = {u"物件管理実行の権限", u"物件管理実行の権限(FDD保存を除く)", u"ﾏｽﾀｰ管理実行の権限",
+                                             u"ﾌﾟﾙｰﾌﾘｽﾄ､仕上ﾘｽﾄ印刷の権限", u"退避ﾃﾞｰﾀ削除実行の権限"};
+    const QString what = right >= 1 && right <= 5 ? QString::fromUtf16(rights[right - 1]) : QStringLiteral("権限");
+    return QStringLiteral("ﾛｸﾞｲﾝﾕｰｻﾞｰ｢") + login.trimmed() + QStringLiteral("｣には") + what + QStringLiteral("がありません。");
+}
 
 void refuse(const AppState& s, Need need) { platform::msgBox(refusalText(s, need), platform::mb::Critical); }
 

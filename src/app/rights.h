@@ -3,8 +3,9 @@
 // needs, in one table: the menus, pop-ups and toolbar buttons are greyed
 // from it and the windows' dispatch checks it again before a command runs,
 // so that an item and its twins always agree and a command reached by a key
-// or a button is refused like its greyed item. The login administration
-// and the lock clearer check it where they run too.
+// or a button is refused like its greyed item. Every function that does the
+// work of a guarded command checks its need again where it runs (check(s,
+// need)): a call that lacks it shows the same refusal and changes nothing.
 //
 // Rights are the characters of the login's rights text `権限２` (1 project
 // management, 2 project management without compressed save, 3 master
@@ -24,8 +25,9 @@ enum class Need {
     ProjectSave, // right 1: the compressed saves of projects
     Folder,      // right 1: creating, renaming and deleting folders of the tree
     Trash,       // right 1 or 2; under edition 4 right 5: deleting from the trash
-    Master,      // right 3: master management, login administration and the
-                 // lock rows of other logins
+    Master,      // right 3: master management (the older versions' master
+                 // inputs too), login administration and the lock rows of
+                 // other logins
 };
 
 // Whether the rights text grants the need under the edition.
@@ -56,6 +58,9 @@ bool allowed(const AppState& s, Window window, const QString& key);
 // sign-in window has just checked).
 QString refusalText(const QString& login, int editionCode, Need need);
 QString refusalText(const AppState& s, Need need);
+// The refusal of one right (1 to 5 of the rights text) the login lacks, in
+// the same words: "ﾛｸﾞｲﾝﾕｰｻﾞｰ｢<login>｣には<the right>がありません。".
+QString rightRefusalText(const QString& login, int right);
 void refuse(const AppState& s, Need need);
 // allowed(), else the refusal; true when the command may run.
 bool check(const AppState& s, Window window, const QString& key);

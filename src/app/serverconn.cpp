@@ -1,5 +1,7 @@
 #include "app/serverconn.h"
 
+#include "common/logging.h"
+#include "platform/cp932.h"
 #include "platform/db/servers.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
@@ -9,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSaveFile>
+#include <QSet>
 #include <QSysInfo>
 #include <cmath>
 #include <sodium.h>
@@ -100,9 +104,38 @@ std::optional<QString> unseal(const QString& stored)
     return QString::fromUtf8(msg);
 }
 
+// Once a day, the first connection to a server whose entry names
+// SslMode=prefer writes a warning to the day log: a server that declines TLS
+// there gets its password over a plain connection. A line already in
+// today's file (an earlier run) counts.
+void notePlainFallback(const QString& server)
+{
+    static QMutex mutex;
+    static QSet<QString> noted;
+    const QDate today = QDate::currentDate();
+    const QString text = mdlChgSQL::PlainFallbackText(server);
+    {
+        QMutexLocker lock(&mutex);
+        if (noted.contains(today.toString(Qt::ISODate) + text))
+            return;
+        noted.insert(today.toString(Qt::ISODate) + text);
+    }
+    QFile log(func::DayLogFile(today));
+    if (log.open(QIODevice::ReadOnly) && platform::cp932::decode(log.readAll()).contains(text))
+        return;
+    func::WriteDayLog(QStringLiteral("[ WARN] ") + text);
+}
+
 } // namespace
 
 namespace mdlChgSQL {
+
+QString PlainFallbackText(const QString& server)
+{
+    return QStringLiteral("サーバー '%1' は SslMode=prefer のため、TLS を使わないサーバーにも暗号化せずに接続し、"
+                          "パスワードを送ります。")
+        .arg(server.trimmed());
+}
 
 QString sharedDataFolder(const QString& server)
 {
@@ -142,6 +175,8 @@ ConnectionSettings serverDatabaseSettings(const AppState& s, const QString& serv
     }
     if (c.password.isEmpty())
         c.password = ServerPassword(server);
+    if (c.backend == Backend::Postgres && c.plainFallbackNamed)
+        notePlainFallback(server);
     // The setting is the connection time-out; a statement, and the wait for
     // another user's lock, keeps the command time-out of the settings (30 s).
     if (s.connTimeout > 0)

@@ -53,9 +53,13 @@ QString ServerPassword(const QString& server);
 // (ServerPassword, unless the resolver gave one) and the time-outs of the state: through s.resolveDatabase when set, else the
 // machine's mapping. An empty database: the server itself (PostgreSQL: the
 // server's database without a schema; SQLite: no file). Throws
-// platform::Error for a server the mapping refuses.
+// platform::Error for a server the mapping refuses. For a server whose
+// entry names SslMode=prefer over TCP, the first of the day writes
+// PlainFallbackText to the day log (func::WriteDayLog), once.
 platform::db::ConnectionSettings serverDatabaseSettings(const AppState& s, const QString& server,
                                                         const QString& database);
+// The day log's warning about a server whose entry names SslMode=prefer.
+QString PlainFallbackText(const QString& server);
 // Settings of `database` on the chosen server (what BaseConnStr + database was).
 platform::db::ConnectionSettings ConnSettings(const AppState& s, const QString& database);
 // A text naming backend, host and database for boxes and logs; never the password.

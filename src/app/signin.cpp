@@ -100,9 +100,25 @@ QStringList Set_UserName(AppState& s)
 
 namespace {
 
-const QString kWrongTries = QStringLiteral("ﾊﾟｽﾜｰﾄﾞ誤り回数");
-const QString kWrongAt = QStringLiteral("ﾊﾟｽﾜｰﾄﾞ誤り時刻");
+const QString kWrongTable = QStringLiteral("ﾊﾟｽﾜｰﾄﾞ誤り");
 const QString kEmptyAllowed = QStringLiteral("空ﾊﾟｽﾜｰﾄﾞ許可");
+
+// Counts a wrong password of `name` typed on workstation `here`: the row of
+// the pair updated, or made (by another program of this workstation
+// meanwhile too: then updated).
+void countWrong(Connection& c, const QString& name, const QString& here, int tries, const QDateTime& at, bool haveRow)
+{
+    const QString update = QStringLiteral("UPDATE ﾊﾟｽﾜｰﾄﾞ誤り SET ﾊﾟｽﾜｰﾄﾞ誤り回数 = ?, ﾊﾟｽﾜｰﾄﾞ誤り時刻 = ? "
+                                          "WHERE ユーザー名 = ? AND 端末 = ?");
+    if (haveRow && c.execute(update, {tries, platform::Value(at), name, here}) > 0)
+        return;
+    try {
+        c.execute(QStringLiteral("INSERT INTO ﾊﾟｽﾜｰﾄﾞ誤り (ユーザー名, 端末, ﾊﾟｽﾜｰﾄﾞ誤り回数, ﾊﾟｽﾜｰﾄﾞ誤り時刻) VALUES (?, ?, ?, ?)"),
+                  {name, here, tries, platform::Value(at)});
+    } catch (const platform::Error&) {
+        c.execute(update, {tries, platform::Value(at), name, here});
+    }
+}
 
 } // namespace
 
@@ -128,21 +144,27 @@ PasswordCheck CheckPassword(AppState& s, const QString& user, const QString& pas
     const QString stored = storedValue.toDisplayText();
     const QString rights = rs->value(QStringLiteral("権限２")).toDisplayText();
     rs->close();
-    // The guards, on a database whose upkeep has added them.
-    const bool guarded = s.cnSystem->columnExists(QStringLiteral("ログイン"), kWrongTries)
-                         && s.cnSystem->columnExists(QStringLiteral("ログイン"), kWrongAt)
-                         && s.cnSystem->columnExists(QStringLiteral("ログイン"), kEmptyAllowed);
+    // The guards, on a database whose upkeep has added them. Wrong passwords
+    // count per workstation: those typed elsewhere never delay this one.
+    const bool guarded = s.cnSystem->columnExists(QStringLiteral("ログイン"), kEmptyAllowed)
+                         && s.cnSystem->tableExists(kWrongTable);
+    const QString here = platform::process::hostName();
     int wrong = 0;
     QDateTime lastWrong;
+    bool haveRow = false;
     bool emptyAllowed = stored.trimmed().isEmpty(); // what the administrator stored
     if (guarded) {
-        auto g = s.cnSystem->query(
-            QStringLiteral("SELECT ﾊﾟｽﾜｰﾄﾞ誤り回数, ﾊﾟｽﾜｰﾄﾞ誤り時刻, 空ﾊﾟｽﾜｰﾄﾞ許可 FROM ログイン WHERE ユーザー名 = ?"), {name});
-        if (g && !g->eof()) {
-            const platform::Value tries = g->value(0), when = g->value(1);
+        auto g = s.cnSystem->query(QStringLiteral("SELECT 空ﾊﾟｽﾜｰﾄﾞ許可 FROM ログイン WHERE ユーザー名 = ?"), {name});
+        if (g && !g->eof())
+            emptyAllowed = emptyAllowed || g->value(0).toDisplayText().trimmed() == QLatin1String("1");
+        auto w = s.cnSystem->query(
+            QStringLiteral("SELECT ﾊﾟｽﾜｰﾄﾞ誤り回数, ﾊﾟｽﾜｰﾄﾞ誤り時刻 FROM ﾊﾟｽﾜｰﾄﾞ誤り WHERE ユーザー名 = ? AND 端末 = ?"),
+            {name, here});
+        if (w && !w->eof()) {
+            haveRow = true;
+            const platform::Value tries = w->value(0), when = w->value(1);
             wrong = tries.isNull() || tries.isEmpty() ? 0 : int(tries.toInt());
             lastWrong = when.isNull() || when.isEmpty() ? QDateTime() : when.toDate();
-            emptyAllowed = emptyAllowed || g->value(2).toDisplayText().trimmed() == QLatin1String("1");
         }
     }
     const QDateTime at = now ? now() : QDateTime::currentDateTime();
@@ -161,10 +183,8 @@ PasswordCheck CheckPassword(AppState& s, const QString& user, const QString& pas
     const bool typedEmpty = password.trimmed().isEmpty();
     if ((typedEmpty && !emptyAllowed) || !schema::passwordMatches(stored, password)) {
         r.result = PasswordCheck::Wrong;
-        if (guarded) {
-            s.cnSystem->execute(QStringLiteral("UPDATE ログイン SET ﾊﾟｽﾜｰﾄﾞ誤り回数 = ?, ﾊﾟｽﾜｰﾄﾞ誤り時刻 = ? WHERE ユーザー名 = ?"),
-                                {wrong + 1, platform::Value(at), name});
-        }
+        if (guarded)
+            countWrong(*s.cnSystem, name, here, wrong + 1, at, haveRow);
         WriteSignInLog(s, name, 3, QStringLiteral("ﾊﾟｽﾜｰﾄﾞが正しくありません。"));
         if (guarded && wrong + 1 >= kWrongPasswords)
             WriteSignInLog(s, name, 3, QStringLiteral("ﾊﾟｽﾜｰﾄﾞの誤りが%1回続きました。次の入力は%2秒後から受け付けます。")
@@ -186,9 +206,8 @@ PasswordCheck CheckPassword(AppState& s, const QString& user, const QString& pas
         if (typedEmpty && guarded)
             s.cnSystem->execute(QStringLiteral("UPDATE ログイン SET 空ﾊﾟｽﾜｰﾄﾞ許可 = '1' WHERE ユーザー名 = ?"), {name});
     }
-    if (guarded && (wrong != 0 || lastWrong.isValid()))
-        s.cnSystem->execute(QStringLiteral("UPDATE ログイン SET ﾊﾟｽﾜｰﾄﾞ誤り回数 = 0, ﾊﾟｽﾜｰﾄﾞ誤り時刻 = NULL WHERE ユーザー名 = ?"),
-                            {name});
+    if (guarded && haveRow)
+        s.cnSystem->execute(QStringLiteral("DELETE FROM ﾊﾟｽﾜｰﾄﾞ誤り WHERE ユーザー名 = ? AND 端末 = ?"), {name, here});
     s.userKengen = rights;
     r.result = PasswordCheck::Match;
     return r;

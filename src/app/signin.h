@@ -40,10 +40,13 @@ QStringList Set_UserName(AppState& s);
 //    empty stored password, or `空ﾊﾟｽﾜｰﾄﾞ許可` "1").
 //  - A match on a password stored empty or as plain text (older versions)
 //    stores it as its Argon2id hash at once.
-//  - Every wrong password is counted on the login's row and written to its
-//    log; after kWrongPasswords of them the next try waits kWrongPasswordWait
-//    seconds from the last (refused unchecked meanwhile, with the seconds
-//    left), and a match starts the count again.
+//  - Every wrong password is counted for the login and this workstation
+//    (the host name of its in-use marks, table `ﾊﾟｽﾜｰﾄﾞ誤り`) and written to
+//    the login's log; after kWrongPasswords of them the next try on this
+//    workstation waits kWrongPasswordWait seconds from the last (refused
+//    unchecked meanwhile, with the seconds left), and a match here starts
+//    this workstation's count again. Wrong passwords typed on another
+//    workstation never delay this one.
 // `now` is the clock (the system's when empty).
 inline constexpr int kWrongPasswords = 5;
 inline constexpr int kWrongPasswordWait = 30;

@@ -107,10 +107,14 @@ void KihonJoho_Upgrade(Connection& c)
 int Add_LoginPasswordCols(Connection& c)
 {
     const QString table = QStringLiteral("ログイン");
-    const QStringList cols{QStringLiteral("空ﾊﾟｽﾜｰﾄﾞ許可"), QStringLiteral("ﾊﾟｽﾜｰﾄﾞ誤り回数"),
-                           QStringLiteral("ﾊﾟｽﾜｰﾄﾞ誤り時刻")};
-    QuietSteps(c).addColumns(table, cols);
-    return haveColumns(c, table, cols) ? 1 : 0;
+    const QStringList cols{QStringLiteral("空ﾊﾟｽﾜｰﾄﾞ許可")};
+    const QString wrong = QStringLiteral("ﾊﾟｽﾜｰﾄﾞ誤り");
+    QuietSteps steps(c);
+    steps.addColumns(table, cols);
+    steps.createTable(wrong);
+    bool there = false;
+    upgrade::ignoreErrors([&] { there = c.tableExists(wrong); });
+    return there && haveColumns(c, table, cols) ? 1 : 0;
 }
 
 int Add_LoginHolderCols(Connection& c)

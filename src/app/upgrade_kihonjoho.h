@@ -41,7 +41,8 @@ int Add_DataTblCols(Connection& c);        // `DATATBL`: 物件管理番号, 備
 // (`ログイン`: 使用端末, 使用プロセス); 1 when both columns are there.
 int Add_LoginHolderCols(Connection& c);
 // Also at every upgrade: the password guards of the logins (`ログイン`:
-// 空ﾊﾟｽﾜｰﾄﾞ許可, ﾊﾟｽﾜｰﾄﾞ誤り回数, ﾊﾟｽﾜｰﾄﾞ誤り時刻); 1 when all three are there.
+// 空ﾊﾟｽﾜｰﾄﾞ許可, and the table `ﾊﾟｽﾜｰﾄﾞ誤り` of the wrong passwords per
+// login and workstation); 1 when both are there.
 int Add_LoginPasswordCols(Connection& c);
 
 // The learning master `学習マスター`, when missing, on the shared

@@ -176,14 +176,19 @@ void InstallPlatformLog()
 
 namespace func {
 
+QString DayLogFile(const QDate& day)
+{
+    return platform::paths::workstationPath(QStringLiteral("QZ/TEMP")) + QLatin1Char('/')
+           + day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
+}
+
 void WriteDayLog(const QString& text)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    const QString folder = platform::paths::workstationPath(QStringLiteral("QZ/TEMP"));
-    if (!QDir().mkpath(folder))
+    const QString file = DayLogFile(now.date());
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
         return;
-    appendLine(folder + QLatin1Char('/') + now.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"),
-               now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) + QLatin1Char(':') + text);
+    appendLine(file, now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) + QLatin1Char(':') + text);
 }
 
 } // namespace func

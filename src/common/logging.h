@@ -5,6 +5,7 @@
 // in Shift-JIS with CR LF, one line "yyyy/mm/dd hh:nn:ss <login> <tag> <text>".
 // The file is rotated at 1 MiB into .1 (newest) to .5 (oldest). Writing a
 // line never disturbs the user: every failure is ignored and the line lost.
+#include <QDate>
 #include <QString>
 
 namespace mdlLogging {
@@ -48,5 +49,7 @@ namespace func {
 // Appends "yyyy/mm/dd hh:nn:ss:<text>" to <data root>/TEV8/QZ/TEMP/<yyyymmdd>.log.
 // Failures are ignored.
 void WriteDayLog(const QString& text);
+// That file for `day`.
+QString DayLogFile(const QDate& day);
 
 } // namespace func

@@ -176,12 +176,7 @@ ProjectArchiveLoad ReadProjectArchive(platform::db::Connection& db, const QStrin
     return out;
 }
 
-namespace {
-
-// The finish list of a loaded project carried into its rooms' take-off
-// lines (the branch numbers of each finish renumbered), on the load's
-// connection inside its transaction.
-void propagateFinishList(platform::db::Connection& c)
+void PropagateFinishList(platform::db::Connection& c)
 {
     const QString b1 = QStringLiteral("O_仕上ﾘｽﾄB1");
     if (!c.tableExists(b1))
@@ -195,6 +190,8 @@ void propagateFinishList(platform::db::Connection& c)
     for (const auto& [part, finish] : finishes)
         kyotu::Read_SiageListOn(c, part, finish, 0);
 }
+
+namespace {
 
 enum class ImportOutcome { Created, Exists, Failed };
 
@@ -227,7 +224,7 @@ ImportOutcome importOne(app::AppState& s, const QString& archive, bool& zogen, P
                 if (!kyotu::Copy_OptMstNames(s, t))
                     throw platform::Error(kFileError, QStringLiteral("オプションの補正に失敗しました。"));
                 if (format == ProjectFormat::V7)
-                    propagateFinishList(t);
+                    PropagateFinishList(t);
             },
             format);
         zogen = zogen || r.zogenKetaFlg;

@@ -72,6 +72,10 @@ struct ProjectArchiveLoad {
 ProjectArchiveLoad ReadProjectArchive(platform::db::Connection& db, const QString& archive, const QString& workParent,
                                       const std::function<void(platform::db::Connection&)>& inTransaction = {},
                                       ProjectFormat format = ProjectFormat::V7);
+// The finish list of a loaded project carried into its rooms' take-off
+// lines (the branch numbers of each finish renumbered): the Ver.7.0 import's
+// step on the load's connection inside its transaction.
+void PropagateFinishList(platform::db::Connection& c);
 
 // The Ver.6.0 archive of a project: "Q70_<project>.Q30" holding the text
 // tables of the Ver.6.0 layout (texttables::SaveBasic) and

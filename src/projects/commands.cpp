@@ -4,6 +4,7 @@
 #include "app/name_kinds.h"
 #include "app/project_masters.h"
 #include "app/register.h"
+#include "app/rights.h"
 #include "app/serverconn.h"
 #include "projects/project_files.h"
 #include "common/window_helpers.h"
@@ -70,6 +71,8 @@ bool folderCheck(Manager& m)
 
 void moveSelect(Manager& m)
 {
+    if (!app::rights::check(m.state(), app::rights::Need::Project))
+        return;
     const QString name = m.activeName();
     if (name.isEmpty()) {
         platform::msgBox(QStringLiteral("物件を選択して下さい"), mb::Exclamation, kConfirmTitle);
@@ -136,6 +139,8 @@ bool MoveBukkenFiles(Manager& m, const QString& target)
 bool moveExecute(Manager& m)
 {
     app::AppState& s = m.state();
+    if (!app::rights::check(s, app::rights::Need::Project))
+        return false;
     if (m.moveNames.isEmpty() || !m.fileLayer())
         return false;
     const QString target = m.TreeViewGetPath(0);
@@ -266,6 +271,9 @@ QString drawingRoot(int kind)
 
 bool drawingDelete(app::AppState& s, int kind, const QString& folder)
 {
+    // The shot drawings belong to the project commands; the drawings to every login.
+    if (kind == 1 && !app::rights::check(s, app::rights::Need::Project))
+        return false;
     const QString what = kind == 0 ? QStringLiteral("図面ﾃﾞｰﾀ") : QStringLiteral("ｼｮｯﾄ図面ﾃﾞｰﾀ");
     // A folder name from the picker, never a path that leaves the drawing folder.
     if (folder.isEmpty() || folder.contains(QLatin1Char('/')) || folder.contains(QLatin1Char('\\')) || folder == "." ||
@@ -290,6 +298,8 @@ bool drawingDelete(app::AppState& s, int kind, const QString& folder)
 
 void masterLockClear(app::AppState& s)
 {
+    if (!app::rights::check(s, app::rights::Need::Master))
+        return;
     QString name;
     try {
         // The name master the basic information names, whatever project was opened last.

@@ -459,6 +459,8 @@ ReadResult readArchive(ArchiveHost& host, const QString& firstPiece)
         Module1::box(QStringLiteral("拡張子が<.001>または<.101>または<.201>または<.301>のファイルを選択してください"), mb::OKOnly);
         return {Outcome::Failed, false};
     }
+    if (!app::rights::check(host.state(), archiveNeed(kind->folderKind, false)))
+        return {Outcome::Cancelled, true};
     if (kind->folderKind == kKindDrawing || kind->folderKind == kKindShot)
         return readDrawing(host, firstPiece, *kind);
 
@@ -540,8 +542,10 @@ ReadResult readArchive(ArchiveHost& host, const QString& firstPiece)
 
 Outcome readProject(ArchiveHost& host, const QString& firstPiece)
 {
-    progress::FileJob job(kReadCaption);
     app::AppState& s = host.state();
+    if (!app::rights::check(s, archiveNeed(kKindProject, false)))
+        return Outcome::Cancelled;
+    progress::FileJob job(kReadCaption);
     auto own = ownFolder(s);
     if (!own)
         return Outcome::Failed;

@@ -49,11 +49,13 @@ struct ReadResult {
 // shot-drawing archive from its first piece (".101", ".201", ".301",
 // ".D01", ".S01"); lock "33" on the database name is held during a
 // database read. Another ending: the extension message, window kept open.
+// Without the right of the kind (archiveNeed) the refusal, nothing read.
 ReadResult readArchive(ArchiveHost& host, const QString& firstPiece);
 
 // Reads one project archive (first piece "Q80_<name>.001") into the current
 // user folder, with its register row. Cancelled: the user declined to
-// replace the project that is there.
+// replace the project that is there, or the login lacks the project
+// commands' right (the refusal shown, nothing read).
 Outcome readProject(ArchiveHost& host, const QString& firstPiece);
 
 // True when `name` can name a project, master or drawing folder taken from

@@ -301,8 +301,22 @@ RegisterValues readRegisterValues(app::AppState& s, const QString& projectName)
 
 // ---- runs ----
 
+app::rights::Need archiveNeed(const QString& kind, bool save)
+{
+    using app::rights::Need;
+    if (kind == kKindProject)
+        return save ? Need::ProjectSave : Need::Project;
+    if (kind == kKindMaster || kind == kKindNameMaster || kind == kKindFinishList)
+        return Need::Master;
+    if (kind == kKindShot)
+        return Need::Project;
+    return Need::None;
+}
+
 Outcome saveDatabase(ArchiveHost& host, const DatabaseSave& save)
 {
+    if (!app::rights::check(host.state(), archiveNeed(save.kind, true)))
+        return Outcome::Cancelled;
     progress::FileJob job(kSaveCaption);
     const QFileInfo data(save.dataFile);
     const QString db = data.fileName().chopped(4);
@@ -384,6 +398,8 @@ Outcome saveDatabase(ArchiveHost& host, const DatabaseSave& save)
 
 Outcome saveLearningMaster(ArchiveHost& host, const QString& destFolder)
 {
+    if (!app::rights::check(host.state(), app::rights::Need::Master))
+        return Outcome::Cancelled;
     progress::FileJob job(kSaveCaption);
     WorkFolder own(localWorkFolder(), QStringLiteral("save"));
     WorkFiles made(own.path());
@@ -425,6 +441,8 @@ Outcome saveLearningMaster(ArchiveHost& host, const QString& destFolder)
 
 Outcome saveDrawingFolder(ArchiveHost& host, const QString& folder, const QString& name, const QString& kind, const QString& destFolder)
 {
+    if (!app::rights::check(host.state(), archiveNeed(kind, true)))
+        return Outcome::Cancelled;
     progress::FileJob job(kSaveCaption);
     // A folder of this run's own inside the share's work folder: the copies
     // never meet another workstation's files of the same name.

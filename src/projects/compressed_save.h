@@ -15,6 +15,7 @@
 // window, the project list refresh, the state and owner window) comes in
 // through the archives::ArchiveHost its caller hands it, so that the runs
 // can be driven in tests.
+#include "app/rights.h"
 #include "platform/error.h"
 
 #include <QString>
@@ -147,6 +148,14 @@ QByteArray registerFileText(const std::optional<QString>& value);
 // ---- runs ----
 
 enum class Outcome { Saved, Cancelled, Failed };
+
+// What a compressed save (`save`) or read of a folder kind needs of the
+// login: a project's save right 1, its read the project commands' right; a
+// master, name master, finish-list file or the learning master the master
+// management right; a shot-drawing folder the project commands' right; a
+// drawing folder none. Each run checks it first; a refused run shows the
+// refusal, changes nothing and ends Cancelled.
+app::rights::Need archiveNeed(const QString& kind, bool save);
 
 // Whose messages a run shows: the save dialog of projects and masters, the
 // dialog of name masters and finish-list files, or the batch save.

@@ -6,6 +6,7 @@
 #include "app/locks.h"
 #include "app/project_state.h"
 #include "app/register.h"
+#include "app/rights.h"
 #include "platform/file_names.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -210,6 +211,8 @@ QString drawingRootOf(const AppState& s, int kind)
 
 CopyOutcome CopyProject(AppState& s, const QString& source, const QString& typedNew, CopyMode mode)
 {
+    if (!app::rights::check(s, app::rights::Need::Project))
+        return CopyOutcome::Stopped;
     const QString name = typedNew.trimmed();
     if (name.contains(QLatin1Char(' ')) || name.contains(QChar(0x3000))) {
         platform::msgBox(QStringLiteral("ﾌｧｲﾙ名にｽﾍﾟｰｽが含まれています。"), mb::Critical);
@@ -254,6 +257,9 @@ CopyOutcome CopyProject(AppState& s, const QString& source, const QString& typed
 
 bool DataCopy(AppState& s, int kind, const QString& source, const QString& newName)
 {
+    // The shot drawings belong to the project commands; the drawings to every login.
+    if ((kind == CopyShot || kind == RenameShot) && !app::rights::check(s, app::rights::Need::Project))
+        return false;
     const bool copy = kind == CopyDrawing || kind == CopyShot;
     if (source.trimmed().isEmpty()) {
         platform::msgBox(copy ? QStringLiteral("複写元ﾃﾞｰﾀ名を入力してください.") : QStringLiteral("変更元ﾃﾞｰﾀ名を入力してください."),

@@ -3,6 +3,7 @@
 #include "app/locks.h"
 #include "app/name_kinds.h"
 #include "app/register.h"
+#include "app/rights.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "projects/commands.h"
@@ -41,6 +42,8 @@ void errorBox(const std::exception& e)
 bool FolderAdd(Manager& m, int* created)
 {
     app::AppState& s = m.state();
+    if (!app::rights::check(s, app::rights::Need::Folder))
+        return false;
     const int node = m.selectedNode();
     const QString path = m.TreeViewGetPath(0, node);
     if (isAboveData(path)) {
@@ -113,6 +116,8 @@ bool FolderInUseChk(Manager& m)
 bool FolderDelete(Manager& m)
 {
     app::AppState& s = m.state();
+    if (!app::rights::check(s, app::rights::Need::Folder))
+        return false;
     const int node = m.selectedNode();
     const QString path = m.TreeViewGetPath(0, node);
     if (isSystemFolder(path)) {
@@ -305,6 +310,8 @@ int DataTblRepairAll(Manager& m)
 void InitBukken(Manager& m)
 {
     app::AppState& s = m.state();
+    if (!app::rights::check(s, app::rights::Need::Project))
+        return;
     const QString name = m.txtName.trimmed();
     if (name.isEmpty())
         return;
@@ -351,6 +358,8 @@ void InitBukken(Manager& m)
 void ProjectRepair(Manager& m)
 {
     app::AppState& s = m.state();
+    if (!app::rights::check(s, app::rights::Need::Project))
+        return;
     FileLayer* ops = m.fileLayer();
     const QString name = m.txtName.trimmed();
     if (name.isEmpty() || !ops)

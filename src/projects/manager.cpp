@@ -3,6 +3,7 @@
 #include "app/locks.h"
 #include "app/project_masters.h"
 #include "app/register.h"
+#include "app/rights.h"
 #include "app/schema/databases.h"
 #include "app/serverconn.h"
 #include "app/shared_connections.h"
@@ -442,6 +443,8 @@ void OpenSmallMaster(Manager& m, MasterEditors& editors, SmallMaster which, QWid
 
 void OpenSmallMaster(app::AppState& s, MasterEditors& editors, SmallMaster which, QWidget* parent)
 {
+    if (!app::rights::check(s, app::rights::Need::Master))
+        return;
     const SmallMasterLock lock = smallMasterLock(which);
     if (!takeMasterLock(s, lock.code, lock.database))
         return;
@@ -456,6 +459,8 @@ void OpenSmallMaster(app::AppState& s, MasterEditors& editors, SmallMaster which
 void OpenNameMaster(Manager& m, MasterEditors& editors, QWidget* parent)
 {
     app::AppState& s = m.state();
+    if (!app::rights::check(s, app::rights::Need::Master))
+        return;
     QString db;
     try {
         db = s.cnSystem->scalar(QStringLiteral("SELECT 名称ﾏｽﾀｰ FROM オプション")).toDisplayText().trimmed();
@@ -492,6 +497,8 @@ void OpenSaimoku(Manager& m, MasterEditors& editors, QWidget* parent)
 
 void OpenTateguKanren(Manager& m, MasterEditors& editors, QWidget* parent)
 {
+    if (!app::rights::check(m.state(), app::rights::Need::Master))
+        return;
     if (!takeMasterLock(m.state(), QStringLiteral("08"), mdlChgSQL::kTateguMstDB))
         return;
     editors.showTateguKanren(parent);
@@ -499,6 +506,8 @@ void OpenTateguKanren(Manager& m, MasterEditors& editors, QWidget* parent)
 
 void OpenSugatazu(Manager& m, MasterEditors& editors, QWidget* parent)
 {
+    if (!app::rights::check(m.state(), app::rights::Need::Master))
+        return;
     if (!takeMasterLock(m.state(), QStringLiteral("07"), mdlChgSQL::kSugatazuMstDB))
         return;
     editors.showElevationMaster(parent);
@@ -523,6 +532,10 @@ SettingsLock settingsLock(SettingsWindow which)
 void OpenSettings(Manager& m, MasterEditors& editors, SettingsWindow which, QWidget* parent)
 {
     app::AppState& s = m.state();
+    // The maintenance menu's 科目設定ﾏｽﾀｰ and 学習ﾏｽﾀｰ edit shared masters.
+    if ((which == SettingsWindow::KamokuSet || which == SettingsWindow::Gakushu)
+        && !app::rights::check(s, app::rights::Need::Master))
+        return;
     const SettingsLock lock = settingsLock(which);
     try {
         if (lock.systemFile && mdlChgSQL::SysFileChk(s, false)) {
@@ -580,6 +593,8 @@ bool Manager::selectedFolderExists()
 
 bool Manager::renameFolder(int node, const QString& newName)
 {
+    if (!app::rights::check(s_, app::rights::Need::Folder))
+        return false;
     static const QString bad = QStringLiteral("\\/:;,*?<>|_\"");
     for (QChar ch : newName)
         if (bad.contains(ch)) {

@@ -1,6 +1,7 @@
 #include "projects/master_files.h"
 
 #include "app/locks.h"
+#include "app/rights.h"
 #include "app/schema/databases.h"
 #include "app/project_state.h"
 #include "common/progress.h"
@@ -274,6 +275,8 @@ QString MstNewNameFilter(const QString& typed)
 
 MstEditOutcome MstEditRun(AppState& s, MasterKind kind, MasterAction action, const QString& source, const QString& typedNew)
 {
+    if (!app::rights::check(s, app::rights::Need::Master))
+        return MstEditOutcome::Failed;
     if (source.isEmpty())
         return MstEditOutcome::Stopped;
     try {

@@ -4,6 +4,7 @@
 #include "app/findmdf.h"
 #include "app/locks.h"
 #include "app/project_masters.h"
+#include "app/rights.h"
 #include "app/schema/databases.h"
 #include "app/serverconn.h"
 #include "app/shared_connections.h"
@@ -385,6 +386,8 @@ void DB_KillSleeping(AppState& s, const QString& database)
 
 void MstRepair(AppState& s)
 {
+    if (!app::rights::check(s, app::rights::Need::Master))
+        return;
     QString nameMaster, finishList;
     try {
         const ConnectionSettings sys = mdlChgSQL::ConnSettings(s, mdlChgSQL::kKihonJohoDB);

@@ -3,6 +3,7 @@
 #include "app/locks.h"
 #include "app/project_state.h"
 #include "app/register.h"
+#include "app/rights.h"
 #include "platform/db/attach.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -128,6 +129,8 @@ QString trashMissingText(const AppState& s)
 
 bool DeleteProject(AppState& s, const QString& name, DeleteMode mode)
 {
+    if (!app::rights::check(s, app::rights::Need::Project))
+        return true;
     const bool trash = mode == DeleteMode::Trash;
     if (platform::msgBox(trash ? QStringLiteral("このファイルを退避してもいいですか？") : QStringLiteral("このファイルを削除してもいいですか？"),
                          mb::YesNo) != mb::Yes)
@@ -157,6 +160,8 @@ bool DeleteProject(AppState& s, const QString& name, DeleteMode mode)
 
 BatchStep BukkenDelete(AppState& s, const QString& folder, const QString& name, DeleteMode mode)
 {
+    if (!app::rights::check(s, app::rights::Need::Project))
+        return BatchStep::Stop;
     if (!UnsafeNameText(name).isEmpty() || shareFolder(s, folder).isEmpty())
         return BatchStep::Skipped;
     const QString saved = s.bukkenFolder;
@@ -231,6 +236,8 @@ std::vector<TrashEntry> TrashEntries(const AppState& s)
 
 bool DeleteFromTrash(const AppState& s, const QStringList& names)
 {
+    if (!app::rights::check(s, app::rights::Need::Trash))
+        return false;
     bool ok = true;
     const QString folder = trashFolder(s);
     for (const QString& name : names) {
@@ -252,6 +259,8 @@ bool DeleteFromTrash(const AppState& s, const QStringList& names)
 
 bool RestoreFromTrash(AppState& s, const QString& name)
 {
+    if (!app::rights::check(s, app::rights::Need::Project))
+        return false;
     if (const QString unsafe = UnsafeNameText(name); !unsafe.isEmpty()) {
         platform::msgBox(unsafe, mb::Critical);
         return false;

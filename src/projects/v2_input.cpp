@@ -1,6 +1,7 @@
 #include "projects/v2_input.h"
 
 #include "app/locks.h"
+#include "app/rights.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -157,6 +158,9 @@ QString v2MasterLockCode(int kind)
 
 void V2MstDataIn(Manager& m, V2MasterReader& reader, V2InputQuestions& questions, int version)
 {
+    // It overwrites the shared masters: the master management right.
+    if (!app::rights::check(m.state(), app::rights::Need::Master))
+        return;
     // version 1: .RUV or .QDB files; version 2: .RU2 or .QD2
     const QString v = QString::number(version);
     const QString first = version == 1 ? QStringLiteral(".RUV") : QStringLiteral(".RU2");

@@ -135,6 +135,7 @@ TEST_P(LockScreensTest, ViewerListsOneLinePerUserWithTheTextOfItsOperation)
     lock(kA, kProject, "99");
     lock(kA, kProject, "17");
     lock(kA, QStringLiteral("Q80_他"), "30");
+    s_.userKengen = QStringLiteral(" 1"); // the project commands' right of 編集者確認
     auto w = Frm_UsrView::create(s_, QStringLiteral("物件A"));
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("編集者一覧"));

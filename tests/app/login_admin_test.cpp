@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 
 namespace login_admin_test {
 
@@ -58,6 +59,7 @@ protected:
         schema::createDatabase(*sys_, schema::systemDatabase(schema::kBasicInfoDatabase)->def);
         s_.cnSystem = sys_.get();
         s_.loginName = kMe;
+        s_.userKengen = QStringLiteral("11111"); // signed in as the administrator
         addLogin(kMe, testsupport::storedPassword(QStringLiteral("root")), QStringLiteral("11111"), QStringLiteral("1"));
         addLogin(kOther, testsupport::storedPassword(QStringLiteral("pw")), QStringLiteral("1 11 "), QStringLiteral("1"));
         addLogin(kPlain, QStringLiteral("plain"), QStringLiteral("   1 "), {});
@@ -73,6 +75,19 @@ protected:
     {
         sys_->execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, PASSWORD, 権限, 権限２, 使用状況) VALUES (?, ?, 1, ?, ?)"),
                       {name, stored, rights.leftJustified(20), mark});
+    }
+    // Every row of the logins, for a comparison before and after.
+    QString rowsText()
+    {
+        QStringList rows;
+        auto rs = sys_->query(QStringLiteral("SELECT ユーザー名, PASSWORD, 権限, 権限２, 使用状況 FROM ログイン ORDER BY ユーザー名"));
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int c = 0; c < 5; ++c)
+                cells << rs->value(c).toDisplayText();
+            rows << cells.join(u'|');
+        }
+        return rows.join(u'\n');
     }
     QString column(const QString& col, const QString& name)
     {
@@ -257,7 +272,8 @@ TEST_P(LoginAdminTest, ChangingRightsAndPasswords)
     EXPECT_TRUE(schema::passwordMatches(stored, QStringLiteral("neu")));
 
     // A sign-in elsewhere between the check and the write is not overrun.
-    EXPECT_FALSE(login_admin::UpdateLogin(s_, kOther, QStringLiteral("x"), QStringLiteral("1").leftJustified(20)));
+    EXPECT_EQ(login_admin::UpdateLogin(s_, kOther, QStringLiteral("x"), QStringLiteral("1").leftJustified(20)),
+              login_admin::Write::InUse);
     EXPECT_TRUE(schema::passwordMatches(column(QStringLiteral("PASSWORD"), kOther), QStringLiteral("pw")));
 }
 
@@ -306,12 +322,69 @@ TEST_P(LoginAdminTest, DeletingWithItsChecksAndClosingReleasesTheLock)
     ui_->clear();
     EXPECT_EQ(rowOf(*w, kPlain), 0);
     EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM ログイン")).toInt(), 2);
-    EXPECT_FALSE(login_admin::DeleteLogin(s_, kOther)); // signed in elsewhere
+    EXPECT_EQ(login_admin::DeleteLogin(s_, kOther), login_admin::Write::InUse); // signed in elsewhere
 
     EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 = '52'")).toInt(), 1);
     w->CmdEnd->click();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 = '52'")).toInt(), 0);
+}
+
+// The writes check the signed-in login's rights themselves: without the
+// master management right nothing is written; with it, no login gets a
+// right of the edition's dialog that the administrator lacks (unless it has
+// it already), and the administrator cannot raise its own. A refusal shows
+// one box and changes no row.
+TEST_P(LoginAdminTest, WritesGiveNoRightTheAdministratorLacks)
+{
+    const auto rights = [this](const QString& name) { return column(QStringLiteral("権限２"), name).trimmed(); };
+    sys_->execute(QStringLiteral("UPDATE ログイン SET 使用状況 = NULL WHERE ユーザー名 = ?"), {kOther});
+    using W = login_admin::Write;
+    struct Case {
+        const char* what;
+        int edition;
+        const char* mine; // the signed-in login's rights
+        std::function<bool()> write; // true when done
+        const char* refusal; // nullptr: done
+    };
+    const auto insert = [this](const char* name, const char* r) {
+        return [this, name, r] { return login_admin::InsertLogin(s_, QString::fromUtf8(name), QStringLiteral("pw"), QString::fromLatin1(r).leftJustified(20)); };
+    };
+    const auto update = [this](const QString& name, const char* r) {
+        return [this, name, r] { return login_admin::UpdateLogin(s_, name, std::nullopt, QString::fromLatin1(r).leftJustified(20)) == W::Done; };
+    };
+    const Case cases[] = {
+        {"a login without the master right adds none", 0, "1  1", insert("新人1", "   1"), "ﾏｽﾀｰ管理実行の権限"},
+        {"nor changes one", 0, "1  1", update(kPlain, "   1"), "ﾏｽﾀｰ管理実行の権限"},
+        {"nor deletes one", 0, "1  1", [this] { return login_admin::DeleteLogin(s_, kPlain) == W::Done; }, "ﾏｽﾀｰ管理実行の権限"},
+        {"no new login with a right the administrator lacks", 0, "  11", insert("新人2", "1  1"), "物件管理実行の権限"},
+        {"a new login with the administrator's rights", 0, "  11", insert("新人3", "  11"), nullptr},
+        {"no right raised the administrator lacks", 0, "  11", update(kPlain, "1  1"), "物件管理実行の権限"},
+        {"nor its own", 0, "  11", update(kMe, "1 11"), "物件管理実行の権限"},
+        {"a right the login holds kept, another taken", 0, "  11", update(kOther, "1  1"), nullptr},
+        {"edition 2: right 2 and 4 are boxes of their own", 2, "1 1 ", insert("新人4", "1111"), "物件管理実行の権限(FDD保存を除く)"},
+        {"edition 4: right 5", 4, "1 11 ", insert("新人5", "1 111"), "退避ﾃﾞｰﾀ削除実行の権限"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s_.kihonJohoOpt = c.edition;
+        s_.userKengen = QString::fromLatin1(c.mine).leftJustified(20);
+        sys_->execute(QStringLiteral("UPDATE ログイン SET 権限２ = ? WHERE ユーザー名 = ?"), {s_.userKengen, kMe});
+        const QString before = rowsText();
+        ui_->clear();
+        EXPECT_EQ(c.write(), c.refusal == nullptr);
+        if (c.refusal) {
+            ASSERT_EQ(ui_->calls().size(), 1u);
+            EXPECT_EQ(ui_->calls()[0].text,
+                      QStringLiteral("ﾛｸﾞｲﾝﾕｰｻﾞｰ｢管理者｣には") + QString::fromUtf8(c.refusal) + QStringLiteral("がありません。"));
+            EXPECT_EQ(rowsText(), before);
+        } else {
+            EXPECT_TRUE(ui_->calls().empty());
+        }
+    }
+    EXPECT_EQ(rights(QStringLiteral("新人3")), QStringLiteral("11"));
+    EXPECT_EQ(rights(kOther), QStringLiteral("1  1"));
+    EXPECT_EQ(rights(kPlain), QStringLiteral("1"));
 }
 
 TEV_DB_TEST_SUITE(LoginAdminTest);

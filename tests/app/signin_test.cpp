@@ -361,17 +361,21 @@ TEST_P(SignInTest, LegacyPasswordsAreRehashedAtTheFirstSignInAndAnEmptyOneNeedsT
 
     // Login administration: a login added without a password signs in with
     // none; a new password ends that.
-    login_admin::InsertLogin(s_, QStringLiteral("追加"), QString(), QStringLiteral("1    "));
+    s_.userKengen = QStringLiteral("11111"); // the administrator
+    ASSERT_TRUE(login_admin::InsertLogin(s_, QStringLiteral("追加"), QString(), QStringLiteral("1    ")));
     EXPECT_TRUE(signin::Chk_Pwd(s_, QStringLiteral("追加"), QString()));
-    ASSERT_TRUE(login_admin::UpdateLogin(s_, QStringLiteral("追加"), QStringLiteral("neu"), QStringLiteral("1    ")));
+    s_.userKengen = QStringLiteral("11111"); // the sign-in check took 追加's
+    ASSERT_EQ(login_admin::UpdateLogin(s_, QStringLiteral("追加"), QStringLiteral("neu"), QStringLiteral("1    ")),
+              login_admin::Write::Done);
     EXPECT_FALSE(signin::Chk_Pwd(s_, QStringLiteral("追加"), QString()));
     EXPECT_TRUE(signin::Chk_Pwd(s_, QStringLiteral("追加"), QStringLiteral("neu")));
 }
 
-// Five wrong passwords for one login make its next try wait thirty seconds
-// from the last, on the clock the check is given; a sign-in starts the count
-// again. The wait is logged and shown in the window.
-TEST_P(SignInTest, FiveWrongPasswordsMakeTheNextTryOfThatLoginWait)
+// Five wrong passwords for one login on one workstation make its next try
+// there wait thirty seconds from the last, on the clock the check is given;
+// a sign-in there starts the count again. Wrong passwords typed on another
+// workstation delay nobody here. The wait is logged and shown in the window.
+TEST_P(SignInTest, FiveWrongPasswordsMakeTheNextTryOfThatLoginOnThatWorkstationWait)
 {
     const QString share = root_->temp() + QStringLiteral("/share");
     ASSERT_TRUE(QDir().mkpath(share + QStringLiteral("/TEV8SVQZ")));
@@ -383,9 +387,18 @@ TEST_P(SignInTest, FiveWrongPasswordsMakeTheNextTryOfThatLoginWait)
     const auto clock = [&t] { return t; };
     using R = signin::PasswordCheck;
     const auto check = [&](const QString& name, const QString& pw) { return signin::CheckPassword(s_, name, pw, clock); };
-    const auto tries = [this] {
-        return basic()->scalar(QStringLiteral("SELECT ﾊﾟｽﾜｰﾄﾞ誤り回数 FROM ログイン WHERE ユーザー名 = '田中'")).toInt();
+    const auto tries = [this](const QString& workstation = platform::process::hostName()) {
+        return basic()
+            ->scalar(QStringLiteral("SELECT ﾊﾟｽﾜｰﾄﾞ誤り回数 FROM ﾊﾟｽﾜｰﾄﾞ誤り WHERE ユーザー名 = '田中' AND 端末 = ?"),
+                     {workstation})
+            .toInt();
     };
+    // Someone typed five wrong passwords for 田中 at another desk just now:
+    // the owner signs in at their own all the same.
+    basic()->execute(QStringLiteral("INSERT INTO ﾊﾟｽﾜｰﾄﾞ誤り (ユーザー名, 端末, ﾊﾟｽﾜｰﾄﾞ誤り回数, ﾊﾟｽﾜｰﾄﾞ誤り時刻) "
+                                    "VALUES ('田中', '他の端末', 5, ?)"),
+                     {platform::Value(t)});
+    EXPECT_EQ(check(QStringLiteral("田中"), QStringLiteral("pw")).result, R::Match);
 
     for (int i = 0; i < signin::kWrongPasswords; ++i, t = t.addSecs(1))
         EXPECT_EQ(check(QStringLiteral("田中"), QStringLiteral("no")).result, R::Wrong) << i;
@@ -408,7 +421,9 @@ TEST_P(SignInTest, FiveWrongPasswordsMakeTheNextTryOfThatLoginWait)
     EXPECT_EQ(check(QStringLiteral("田中"), QStringLiteral("pw")).result, R::Match);
     EXPECT_EQ(tries(), 0);
     EXPECT_EQ(check(QStringLiteral("田中"), QStringLiteral("no")).result, R::Wrong); // counting from one again
+    EXPECT_EQ(tries(), 1);
     EXPECT_EQ(check(QStringLiteral("田中"), QStringLiteral("pw")).result, R::Match);
+    EXPECT_EQ(tries(QStringLiteral("他の端末")), 5); // that desk's count is its own
 
     // In the window: the box tells the wait and nothing signs in.
     for (int i = 0; i < signin::kWrongPasswords; ++i)

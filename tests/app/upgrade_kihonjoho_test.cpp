@@ -27,8 +27,8 @@ protected:
 
     // What a version-0 database lacks: the automatic formulas, the name
     // master's server, the register's newer columns, the holder of the
-    // in-use mark and the version column; its project-file path holds 50
-    // bytes only.
+    // in-use mark, the password guards and the version column; its
+    // project-file path holds 50 bytes only.
     static void dropVersionSteps(Connection& c, bool versionColumnToo)
     {
         platform::db::ColumnDef path = *schema::systemDatabase(schema::kBasicInfoDatabase)
@@ -36,8 +36,9 @@ protected:
                                             ->column(u"基本情報");
         path.size = 50;
         c.alterColumn(QStringLiteral("基本情報"), path);
-        for (const char16_t* col : {u"使用端末", u"使用プロセス", u"空ﾊﾟｽﾜｰﾄﾞ許可", u"ﾊﾟｽﾜｰﾄﾞ誤り回数", u"ﾊﾟｽﾜｰﾄﾞ誤り時刻"})
+        for (const char16_t* col : {u"使用端末", u"使用プロセス", u"空ﾊﾟｽﾜｰﾄﾞ許可"})
             c.dropColumn(QStringLiteral("ログイン"), QString::fromUtf16(col));
+        c.dropTable(QStringLiteral("ﾊﾟｽﾜｰﾄﾞ誤り"));
         c.dropTable(QStringLiteral("自動演算式"));
         c.dropColumn(QStringLiteral("オプション"), QStringLiteral("名称ﾏｽﾀｰserver名"));
         for (const char16_t* col : {u"物件管理番号", u"備考", u"背景色"})
@@ -120,8 +121,8 @@ TEST_P(KihonJohoUpgrade, StoredVersionChoosesTheSteps)
         EXPECT_EQ(c->columnExists(QStringLiteral("DATATBL"), QStringLiteral("背景色")), registerColumns);
         // The mark's holder and the password guards come whatever the version.
         EXPECT_TRUE(c->columnExists(QStringLiteral("ログイン"), QStringLiteral("使用プロセス")));
-        for (const char* col : {"空ﾊﾟｽﾜｰﾄﾞ許可", "ﾊﾟｽﾜｰﾄﾞ誤り回数", "ﾊﾟｽﾜｰﾄﾞ誤り時刻"})
-            EXPECT_TRUE(c->columnExists(QStringLiteral("ログイン"), QString::fromUtf8(col))) << col;
+        EXPECT_TRUE(c->columnExists(QStringLiteral("ログイン"), QStringLiteral("空ﾊﾟｽﾜｰﾄﾞ許可")));
+        EXPECT_TRUE(c->tableExists(QStringLiteral("ﾊﾟｽﾜｰﾄﾞ誤り")));
         const Value v = version(*c);
         EXPECT_EQ(v.isEmpty(), k.after.isEmpty());
         if (!k.after.isEmpty()) {

@@ -8,6 +8,7 @@
 #include "legacy_fuzz_driver.h"
 #include "jx_preread_fuzz_driver.h"
 #include "sekisan_fuzz_driver.h"
+#include "std_csv_fuzz_driver.h"
 #include "text_table_fuzz_driver.h"
 #include "vantorix_fuzz_driver.h"
 #include "work_types_fuzz_driver.h"
@@ -87,6 +88,33 @@ TEST(ArchiveFuzzInputs, EndWithEveryCheckHeld)
     }
 }
 
+// The standard CSV import's seeds load what they hold: each layout's
+// project loads its rows, a project without its check file or with a row
+// of too many fields is refused whole.
+TEST(StdCsvFuzzInputs, SeedsLoadOrAreRefusedWhole)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const struct {
+        const char* seed;
+        bool loads;
+    } cases[] = {{"v7_project.members", true}, {"v6_project.members", true}, {"v5_project.members", true},
+                 {"v7_unmarked.members", false}, {"v7_bad_row.members", false}};
+    for (const auto& c : cases) {
+        QFile f(QStringLiteral(TEV_FUZZ_DIR "/std_csv_seeds/") + QLatin1String(c.seed));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.seed;
+        const QByteArray in = f.readAll();
+        long long loaded = -2;
+        const char* failed = std_csv_fuzz::runInput(root.path(), bytesOf(in), std::size_t(in.size()), &loaded);
+        EXPECT_EQ(failed, nullptr) << c.seed << ": " << (failed ? failed : "");
+        if (c.loads) {
+            EXPECT_GE(loaded, 4) << c.seed;
+        } else {
+            EXPECT_EQ(loaded, -1) << c.seed;
+        }
+    }
+}
+
 TEST(ExchangeFuzzSeeds, EndWithEveryCheckHeld)
 {
     QTemporaryDir root;
@@ -103,6 +131,8 @@ TEST(ExchangeFuzzSeeds, EndWithEveryCheckHeld)
         {"work_types_seeds", work_types_fuzz::runInput, nullptr},
         {"jetcopy_seeds", nullptr, legacy_fuzz::runJetCopy},
         {"v2_kind_seeds", nullptr, legacy_fuzz::runKind},
+        {"std_csv_seeds", nullptr,
+         [](const QString& r, const std::uint8_t* d, std::size_t n) { return std_csv_fuzz::runInput(r, d, n); }},
     };
     for (const auto& [folder, run, runIn] : targets) {
         const QDir dir(QStringLiteral(TEV_FUZZ_DIR "/") + QLatin1String(folder));

@@ -58,6 +58,7 @@ struct Site {
         }
         st.cnSystem = sys.get();
         st.loginName = QStringLiteral("田中");
+        st.userKengen = QStringLiteral("11111"); // every right
         st.shareRoot = share;
         st.bukkenFolder = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\");
         st.serverName = b == Backend::Sqlite ? QStringLiteral("(local)") : QStringLiteral("pgtest");

@@ -50,6 +50,7 @@ protected:
         app::AppState s;
         s.cnSystem = sys_.get();
         s.loginName = login;
+        s.userKengen = QStringLiteral("  1"); // the master management right the window needs
         s.serverName = QStringLiteral("(local)");
         s.openDatabase = [this](const QString& name) { return connect(name); };
         return s;

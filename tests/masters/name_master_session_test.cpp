@@ -83,6 +83,37 @@ TEST_P(NameMasterSessionTest, KeptCascadesRunWithTheRowsAndAFailedSaveChangesNot
     s.release();
 }
 
+// The save writes the shared master: a login without the master management
+// right (the window reached some other way than its menu) is refused with
+// the menu's refusal, and the master and the grid stay as they were.
+TEST_P(NameMasterSessionTest, TheSaveNeedsTheMasterManagementRight)
+{
+    addCostItems();
+    for (const auto& [rights, granted] : {std::pair{"11 11", false}, std::pair{"  1", true}, std::pair{"11111", true}}) {
+        SCOPED_TRACE(rights);
+        me_.userKengen = QLatin1String(rights);
+        NameMasterSession s(me_);
+        s.open();
+        ASSERT_TRUE(s.chooseTable(NameTable::Kamoku));
+        s.grid(Side::Edit).setActiveCell(2, 1);
+        s.editStarted(2, 1);
+        s.grid(Side::Edit).setText(2, 1, QStringLiteral("床仕上"));
+        s.editEnded(2, 1);
+        const QStringList before = rows(master(), u"科目名称");
+        messages_->clear();
+        EXPECT_EQ(s.finalSave(), granted);
+        if (granted) {
+            EXPECT_TRUE(boxes().isEmpty()) << boxes().join(u'/').toStdString();
+            EXPECT_EQ(rows(master(), u"科目名称").value(0), QStringLiteral("01/101/000 床仕上"));
+        } else {
+            EXPECT_EQ(boxes(), QStringList({QStringLiteral("ﾛｸﾞｲﾝﾕｰｻﾞｰ｢田中｣にはﾏｽﾀｰ管理実行の権限がありません。")}));
+            EXPECT_EQ(rows(master(), u"科目名称"), before);
+            EXPECT_TRUE(s.edited());
+        }
+        s.release();
+    }
+}
+
 TEST_P(NameMasterSessionTest, QuestionsSeeTheMasterAsTheKeptCascadesLeaveIt)
 {
     addCostItems();

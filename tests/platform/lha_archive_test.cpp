@@ -6,6 +6,7 @@
 #include "platform/lha/archive.h"
 #include "platform/lha/crc16.h"
 #include "platform/lha/lh5_encoder.h"
+#include "support/lha_entries.h"
 #include "support/tools.h"
 
 #include <QDir>
@@ -101,30 +102,9 @@ QByteArray rowLikeBytes(int n)
 
 // --- archives as other LHA programs write them, built byte by byte -------
 
-void le16(QByteArray& b, quint32 v) { b += char(v & 0xFF); b += char((v >> 8) & 0xFF); }
-void le32(QByteArray& b, quint32 v) { le16(b, v & 0xFFFF); le16(b, v >> 16); }
-
-// A level-0 entry (MS-DOS LHA): name field with '\' between folders.
-QByteArray level0Entry(const QByteArray& name, const char* method, const QByteArray& packed, const QByteArray& data)
-{
-    QByteArray h;
-    h += method;
-    le32(h, packed.size());
-    le32(h, data.size());
-    le32(h, (45u << 25) | (3u << 21) | (14u << 16) | (10u << 11)); // 2025-03-14 10:00:00
-    h += char(0x20);
-    h += char(0);
-    h += char(name.size());
-    h += name;
-    le16(h, lha::Crc16::of(data.constData(), data.size()));
-    unsigned sum = 0;
-    for (char c : h)
-        sum += static_cast<unsigned char>(c);
-    QByteArray e;
-    e += char(h.size());
-    e += char(sum & 0xFF);
-    return e + h + packed;
-}
+using lha_entries::le16;
+using lha_entries::le32;
+using lha_entries::level0Entry;
 
 // A level-2 entry with a file name header, optional folder and Unix
 // permission headers.
@@ -457,6 +437,9 @@ TEST_F(LhaArchive, HostileNamesNeverLeaveTheTarget)
         {"a device name", level0Entry("CON", "-lh0-", d, d), nullptr},
         {"a device name with an extension", level0Entry("dir\\com1.txt", "-lh0-", d, d), nullptr},
         {"a device name in full width", level0Entry("\x82\x6d\x82\x74\x82\x6b", "-lh0-", d, d), nullptr}, // ＮＵＬ
+        // Bytes that read as no character would be written under another name.
+        {"half a double-byte character at the end", level0Entry("Q80_\x83", "-lh0-", d, d), nullptr},
+        {"half a double-byte character before the extension", level2Entry("Q80_\x83.MDF", "-lh0-", d, d), nullptr},
         // A backslash that ends a double-byte character is part of it.
         {"a double-byte character ending in 0x5C", level0Entry("\x95\x5c.txt", "-lh0-", d, d), "表.txt"},
     };
@@ -496,7 +479,8 @@ TEST_F(LhaArchive, AnArchiveWithOneRefusedEntryWritesNothing)
     };
     for (const Case& c : {Case{level2Entry("\x83/evil.txt", "-lh0-", d, d), QStringLiteral("\u30FB/evil.txt")},
                           Case{level2Entry(QByteArray("a.txt\0evil", 10), "-lh0-", d, d), QStringLiteral("a.txt?evil")},
-                          Case{level0Entry("CON", "-lh0-", d, d), QStringLiteral("CON")}}) {
+                          Case{level0Entry("CON", "-lh0-", d, d), QStringLiteral("CON")},
+                          Case{level0Entry("Q80_\x83", "-lh0-", d, d), QStringLiteral("Q80_\u30FB")}}) {
         SCOPED_TRACE(c.shown.toStdString());
         QTemporaryDir root;
         const QString target = root.path() + QStringLiteral("/t");

@@ -59,4 +59,70 @@ TEST(PgServers, TheSettingFileMapsAnyNameAndKeepsItsOtherKeys)
     EXPECT_EQ(paths::shareRoot(QStringLiteral("(local)")), root.temp());
 }
 
+TEST(PgServers, AServerOverTcpProvesItselfUnlessItsEntryNamesPrefer)
+{
+    TestDataRoot root;
+    struct Case {
+        const char* host;      // the entry's Host ("-": the name is not registered, it is the host)
+        const char* sslMode;   // the entry's SslMode
+        const char* rootCert;  // the entry's SslRootCert
+        const char* mode;      // libpq's sslmode
+        const char* binding;   // libpq's channel_binding
+        bool fallbackNamed;
+    };
+    const Case cases[] = {
+        {"db.office", "", "", "require", "require", false},
+        {"db.office", "", "/etc/ca.crt", "verify-full", "", false},
+        {"db.office", "require", "", "require", "require", false},
+        {"db.office", "require", "/etc/ca.crt", "require", "require", false},
+        {"db.office", "verify-ca", "/etc/ca.crt", "verify-ca", "", false},
+        {"db.office", "verify-full", "", "verify-full", "", false},
+        {"db.office", "PREFER", "", "prefer", "", true},
+        {"192.168.10.5:5433", "", "", "require", "require", false},
+        {"-", "", "", "require", "require", false},
+        // On this machine: as it was.
+        {"/run/postgresql", "", "", "prefer", "", false},
+        {"@pgsocket", "", "", "prefer", "", false},
+        {"", "", "", "prefer", "", false},
+        {"localhost", "", "", "prefer", "", false},
+        {"LocalHost:5433", "require", "", "require", "", false},
+        {"localhost", "prefer", "", "prefer", "", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString where = QStringLiteral("%1 / %2 / %3").arg(QLatin1String(c.host), QLatin1String(c.sslMode), QLatin1String(c.rootCert));
+        QString name = QStringLiteral("db.office");
+        if (QLatin1String(c.host) != QLatin1String("-")) {
+            name = QStringLiteral("sv%1").arg(++n);
+            const QString ini = paths::machineSettingsFile();
+            ASSERT_TRUE(writePrivateProfileString(name, QStringLiteral("Backend"), QStringLiteral("PostgreSQL"), ini));
+            ASSERT_TRUE(writePrivateProfileString(name, QStringLiteral("Host"), QLatin1String(c.host), ini));
+            if (*c.sslMode) {
+                ASSERT_TRUE(writePrivateProfileString(name, QStringLiteral("SslMode"), QLatin1String(c.sslMode), ini));
+            }
+            if (*c.rootCert) {
+                ASSERT_TRUE(writePrivateProfileString(name, QStringLiteral("SslRootCert"), QLatin1String(c.rootCert), ini));
+            }
+        }
+        const ConnectionSettings s = serverSettings(name);
+        EXPECT_EQ(s.sslMode, QLatin1String(c.mode)) << where.toStdString();
+        EXPECT_EQ(s.channelBinding, QLatin1String(c.binding)) << where.toStdString();
+        EXPECT_EQ(s.plainFallbackNamed, c.fallbackNamed) << where.toStdString();
+        EXPECT_EQ(s.sslRootCert, QLatin1String(c.rootCert)) << where.toStdString();
+    }
+    // An entry written without a mode names none, and one naming a mode keeps it.
+    ServerMapping m;
+    m.host = QStringLiteral("db.office");
+    ASSERT_TRUE(setServerMapping(QStringLiteral("written"), m));
+    EXPECT_FALSE(getPrivateProfileString(QStringLiteral("written"), QStringLiteral("SslMode"), QStringLiteral("none"),
+                                         paths::machineSettingsFile())
+                     .contains(QLatin1String("prefer")));
+    EXPECT_EQ(serverSettings(QStringLiteral("written")).sslMode, QStringLiteral("require"));
+    m.sslMode = QStringLiteral("prefer");
+    ASSERT_TRUE(setServerMapping(QStringLiteral("written"), m));
+    EXPECT_TRUE(serverSettings(QStringLiteral("written")).plainFallbackNamed);
+    m.sslMode = QStringLiteral("disable");
+    EXPECT_FALSE(setServerMapping(QStringLiteral("written"), m));
+}
+
 } // namespace pg_servers_test

@@ -60,6 +60,7 @@ struct Site {
             sys->createTable(t);
         st.cnSystem = sys.get();
         st.loginName = QStringLiteral("user1");
+        st.userKengen = QStringLiteral("11111"); // every right
         st.shareRoot = share;
         st.bukkenFolder = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\u1\\");
         st.serverName = b == Backend::Sqlite ? QStringLiteral("(local)") : QStringLiteral("pgtest");

@@ -149,6 +149,7 @@ protected:
         share = root.temp() + QStringLiteral("/share");
         st.shareRoot = share;
         st.loginName = QStringLiteral("user1");
+        st.userKengen = QStringLiteral("11111"); // every right
         st.bukkenFolder = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\u1\\");
         st.cnSystem = system.get();
         st.openDatabase = [this](const QString&) { return connect(QStringLiteral("kihon")); };
@@ -427,6 +428,9 @@ TEST_P(Archives, FailedReadsLeaveTheExistingProjectIntact)
     flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x55);
     const QByteArray foreign = storedEntry("Q80_A.MDF", "Microsoft SQL Server data file") + '\0';
     const QByteArray hostile = storedEntry("..\\..\\..\\Q80_A.MDF", "not a database") + '\0';
+    // A member name ending in the first half of a double-byte character
+    // would be written as another name ("・" for the lone byte): not stored.
+    const QByteArray splitName = storedEntry("Q80_A\x83", "not a database") + '\0';
     const QString checkBox = QStringLiteral(" は LHx形式で圧縮されたファイルでないか、壊れている可能性があります。");
     const std::vector<Case> cases = {
         {"a damaged archive", {flipped, {}}, 0, 0, false, "Check Archive Error"},
@@ -434,6 +438,7 @@ TEST_P(Archives, FailedReadsLeaveTheExistingProjectIntact)
          "Check Archive Error"},
         {"a foreign database file", {foreign, {}}, 0, 0, false, "このﾌｧｲﾙはQZﾃﾞｰﾀではありません。"},
         {"names that climb out", {hostile, {}}, 0, 0, false, "このﾌｧｲﾙはQZﾃﾞｰﾀではありません。"},
+        {"a member name split in a character", {splitName, {}}, 0, 0, false, "Check Archive Error"},
         {"a target that refuses the log file", {archive, {}}, 0, 0, true, "エラーメッセージ"},
         {"an attach that fails", {archive, {}}, 0, 1, false, "処理に異常が発生しました。最初からやり直してください"},
     };

@@ -32,8 +32,9 @@ TableDef logins()
     // ("<pid>-<start>"), so that a mark left by a program that ended on that
     // workstation is recognised there (Null: a mark of an older version);
     // "1" when the administrator lets the login sign in with an empty
-    // password; the wrong passwords typed since the last sign-in and when
-    // the last was typed (the sign-in makes the next try wait after five).
+    // password. (Databases of earlier versions also hold the columns
+    // ﾊﾟｽﾜｰﾄﾞ誤り回数 and ﾊﾟｽﾜｰﾄﾞ誤り時刻, no longer written: the wrong
+    // passwords are counted per workstation, below.)
     return Table(u"ログイン", u"logins, their passwords and rights")
         .varchar(u"ユーザー名", 20)
         .varchar(u"PASSWORD", 128)
@@ -44,9 +45,22 @@ TableDef logins()
         .varchar(u"使用端末", 64)
         .varchar(u"使用プロセス", 40)
         .varchar(u"空ﾊﾟｽﾜｰﾄﾞ許可", 1)
+        .pk(u"PK_ログイン", {u"ユーザー名"})
+        .def();
+}
+
+TableDef wrongPasswords()
+{
+    // One row per login and workstation (the host name the in-use marks
+    // carry) where wrong passwords were typed since the last sign-in there:
+    // how many, and when the last was typed. After five the next try on that
+    // workstation waits; the login's other workstations are not delayed.
+    return Table(u"ﾊﾟｽﾜｰﾄﾞ誤り", u"wrong passwords per login and workstation")
+        .varchar(u"ユーザー名", 20)
+        .varchar(u"端末", 64)
         .integer(u"ﾊﾟｽﾜｰﾄﾞ誤り回数")
         .datetime(u"ﾊﾟｽﾜｰﾄﾞ誤り時刻")
-        .pk(u"PK_ログイン", {u"ユーザー名"})
+        .pk(u"PK_ﾊﾟｽﾜｰﾄﾞ誤り", {u"ユーザー名", u"端末"})
         .def();
 }
 
@@ -106,7 +120,7 @@ TableDef attachedDatabasesTable()
 
 std::vector<TableDef> basicInfoSystemTables()
 {
-    return {basicInfo(), logins(), lockTable(), projectRegisterTable(), attachedDatabasesTable()};
+    return {basicInfo(), logins(), wrongPasswords(), lockTable(), projectRegisterTable(), attachedDatabasesTable()};
 }
 
 std::vector<TableDef> freeSpaceTables()

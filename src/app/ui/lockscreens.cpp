@@ -1,6 +1,7 @@
 #include "app/ui/lockscreens.h"
 
 #include "app/lockclear.h"
+#include "app/rights.h"
 #include "platform/messages.h"
 
 #include <QComboBox>
@@ -50,6 +51,8 @@ QString Frm_UsrView::GetKbnText(const QString& code) { return Frm_UsrView_logic:
 
 std::unique_ptr<Frm_UsrView> Frm_UsrView::create(app::AppState& s, const QString& projectName, QWidget* parent)
 {
+    if (!app::rights::check(s, app::rights::Need::Project))
+        return nullptr;
     const auto lines = Frm_UsrView_logic::Lines(s, projectName);
     if (lines.empty()) {
         platform::msgBox(QStringLiteral("選択した物件を編集中のユーザーはいません"), mb::Information);

@@ -155,9 +155,14 @@ void Frm_EditLoginUserDlg::CmdOK_Click()
             std::optional<QString> password;
             if (!imtPwd1->text().isEmpty())
                 password = imtPwd1->text();
-            if (!login_admin::UpdateLogin(s_, name, password, rights)) {
+            switch (login_admin::UpdateLogin(s_, name, password, rights)) {
+            case login_admin::Write::Refused:
+                return;
+            case login_admin::Write::InUse:
                 box(QStringLiteral("現在、他で使用中であるため変更できません。"), mb::Critical);
                 return;
+            case login_admin::Write::Done:
+                break;
             }
         } else {
             if (name.isEmpty())
@@ -168,7 +173,8 @@ void Frm_EditLoginUserDlg::CmdOK_Click()
                 return refuse(QStringLiteral("LOGINが重複しています。"), imtUser);
             if (!ChkPwd1to2())
                 return refuse(passwordMismatch, imtPwd1);
-            login_admin::InsertLogin(s_, name, imtPwd1->text(), rights);
+            if (!login_admin::InsertLogin(s_, name, imtPwd1->text(), rights))
+                return;
         }
     } catch (const std::exception& e) {
         showError(e);
@@ -349,7 +355,7 @@ void Frm_EditLoginUser::CmdDel_Click()
         }
         if (box(QStringLiteral("選択したＬＯＧＩＮを削除してよろしいですか？"), mb::YesNo + mb::Question) != mb::Yes)
             return;
-        if (!login_admin::DeleteLogin(s_, name))
+        if (login_admin::DeleteLogin(s_, name) == login_admin::Write::InUse)
             box(QStringLiteral("現在、他で使用中であるため削除できません。"), mb::Critical);
         Set_UserName();
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "exchange/older/vxm_runs.h"
 
 #include "app/locks.h"
+#include "app/rights.h"
 #include "common/progress.h"
 #include "exchange/older/vxm_export.h"
 #include "exchange/older/vxm_import.h"
@@ -166,6 +167,9 @@ void OldDataIn_Run(projects::Manager& m, int versionCode, OlderQuestions& q)
 void OldMstIn_Run(projects::Manager& m, int versionCode, int kind, OlderQuestions& q)
 {
     app::AppState& s = m.state();
+    // It overwrites the shared masters: the master management right.
+    if (!app::rights::check(s, app::rights::Need::Master))
+        return;
     for (;;) {
         SourceChoice source = q.chooseSource(versionCode, kind);
         if (source.empty())

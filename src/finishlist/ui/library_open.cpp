@@ -2,6 +2,7 @@
 
 #include "app/locks.h"
 #include "app/open_project.h"
+#include "app/rights.h"
 #include "finishlist/library.h"
 #include "finishlist/ui/data_sl.h"
 #include "platform/messages.h"
@@ -31,6 +32,8 @@ private:
 
 void OpenLibraryMaintenance(app::AppState& s, QWidget* parent, pickers::PickerCalls* pickers, LibraryPrinter* printer)
 {
+    if (!app::rights::check(s, app::rights::Need::Master))
+        return;
     QString db;
     try {
         db = DefaultLibraryName(s);

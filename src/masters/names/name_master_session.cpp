@@ -2,6 +2,7 @@
 
 #include "app/name_master_tables.h"
 #include "app/locks.h"
+#include "app/rights.h"
 #include "app/serverconn.h"
 #include "common/grid_helpers.h"
 #include "common/grid_rowops.h"
@@ -160,6 +161,10 @@ bool NameMasterSession::checkAndSave()
 {
     if (!table_ || !shown_[int(Side::Edit)])
         return true;
+    // The save writes the shared name master: the master management right,
+    // checked here as well as where the window opens.
+    if (edited_ && !app::rights::check(s_, app::rights::Need::Master))
+        return false;
     if (edited_ && !Func_name::Spd_CodeChk(*editGrid_))
         return false;
     if (*table_ == NameTable::Kamoku && !Func_name::Spd_KamokuDupChk(*edit_, *editGrid_, scope_[0].shumoku))

@@ -49,9 +49,15 @@ struct ConnectionSettings {
     // PostgreSQL over TCP: libpq's sslmode ("prefer" tries TLS first;
     // "require" refuses a server without it; "verify-ca" and "verify-full"
     // check its certificate against sslRootCert, libpq's default file when
-    // empty). Sockets of this machine do without TLS whatever it says.
+    // empty) and channel_binding ("require": only SCRAM bound to the TLS
+    // channel, never a clear-text or MD5 password; empty: libpq's default).
+    // Sockets of this machine do without TLS whatever it says. A server
+    // entry's settings (servers.h) fill them; plainFallbackNamed tells that
+    // the entry names "prefer" for a server reached over TCP.
     QString sslMode = QStringLiteral("prefer");
     QString sslRootCert = {};
+    QString channelBinding = {};
+    bool plainFallbackNamed = false;
     int connectTimeout = 15;      // seconds
     int commandTimeout = 30;      // seconds, 0 = none
 };

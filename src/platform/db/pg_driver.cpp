@@ -2000,6 +2000,7 @@ PGconn* connectServer(const ConnectionSettings& s)
     add("password", s.password);
     add("sslmode", s.sslMode.isEmpty() ? QStringLiteral("prefer") : s.sslMode);
     add("sslrootcert", s.sslRootCert);
+    add("channel_binding", s.channelBinding);
     add("connect_timeout", s.connectTimeout > 0 ? QString::number(std::max(2, s.connectTimeout)) : QString());
     add("application_name", QStringLiteral("TEV QZ"));
     add("client_encoding", QStringLiteral("UTF8"));
@@ -2239,7 +2240,8 @@ QByteArray poolKeyOf(const ConnectionSettings& s)
 {
     QCryptographicHash h(QCryptographicHash::Sha256);
     for (const QString& part : {s.host, QString::number(s.port), s.serverDatabase, s.user, s.password, s.sslMode,
-                                s.sslRootCert, QString::number(s.connectTimeout), QString::number(s.commandTimeout)}) {
+                                s.sslRootCert, s.channelBinding, QString::number(s.connectTimeout),
+                                QString::number(s.commandTimeout)}) {
         h.addData(part.toUtf8());
         h.addData(QByteArrayView("\0", 1));
     }

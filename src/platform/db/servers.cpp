@@ -61,6 +61,37 @@ QString sectionOf(const IniFile& ini, const QString& server)
     return {};
 }
 
+// Whether libpq reaches `host` over TCP: not a socket folder ("/...", or
+// "@..." in the abstract namespace), not libpq's default (its socket), not
+// "localhost".
+bool overTcp(const QString& host)
+{
+    const QString h = host.trimmed();
+    return !h.isEmpty() && !h.startsWith(QLatin1Char('/')) && !h.startsWith(QLatin1Char('@'))
+           && h.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0;
+}
+
+// The TLS settings of `s` for the mode its entry names (empty: none): a
+// server over TCP proves itself before it gets a password, unless the entry
+// names prefer.
+void applyTls(ConnectionSettings& s, const QString& named)
+{
+    s.channelBinding.clear();
+    s.plainFallbackNamed = false;
+    if (!overTcp(s.host)) {
+        s.sslMode = named.isEmpty() ? QStringLiteral("prefer") : named;
+        return;
+    }
+    if (named == QLatin1String("prefer")) {
+        s.sslMode = named;
+        s.plainFallbackNamed = true;
+        return;
+    }
+    s.sslMode = !named.isEmpty() ? named : s.sslRootCert.isEmpty() ? QStringLiteral("require") : QStringLiteral("verify-full");
+    if (s.sslMode == QLatin1String("require"))
+        s.channelBinding = QStringLiteral("require");
+}
+
 } // namespace
 
 ConnectionSettings serverSettings(const QString& server)
@@ -81,6 +112,7 @@ ConnectionSettings serverSettings(const QString& server)
         }
         s.backend = Backend::Postgres;
         splitHostPort(name, name, s.host, s.port);
+        applyTls(s, {});
         return s;
     }
     const QString b = textfold::identifierFold(backend->trimmed());
@@ -99,14 +131,15 @@ ConnectionSettings serverSettings(const QString& server)
     if (const auto db = ini.value(section, QStringLiteral("Database")); db && !db->trimmed().isEmpty())
         s.serverDatabase = db->trimmed();
     s.user = ini.value(section, QStringLiteral("User")).value_or(QString()).trimmed();
+    QString named;
     if (const auto mode = ini.value(section, QStringLiteral("SslMode")); mode && !mode->trimmed().isEmpty()) {
-        const QString m = mode->trimmed().toLower();
-        if (!isKnownSslMode(m))
+        named = mode->trimmed().toLower();
+        if (!isKnownSslMode(named))
             bad(QStringLiteral("サーバー '%1' の SslMode '%2' は使用できません (prefer, require, verify-ca, verify-full)。")
                     .arg(name, *mode));
-        s.sslMode = m;
     }
     s.sslRootCert = ini.value(section, QStringLiteral("SslRootCert")).value_or(QString()).trimmed();
+    applyTls(s, named);
     return s;
 }
 
@@ -141,13 +174,16 @@ bool setServerMapping(const QString& server, const ServerMapping& m)
         int port = m.port;
         if (!m.host.trimmed().isEmpty())
             splitHostPort(m.host, server, host, port);
-        if (!isKnownSslMode(m.sslMode))
+        if (!m.sslMode.isEmpty() && !isKnownSslMode(m.sslMode))
             return false;
         ok = ok && ini.setValue(section, QStringLiteral("Host"), host) &&
              ini.setValue(section, QStringLiteral("Port"), QString::number(port)) &&
              ini.setValue(section, QStringLiteral("Database"), m.serverDatabase) &&
-             ini.setValue(section, QStringLiteral("User"), m.user) &&
-             ini.setValue(section, QStringLiteral("SslMode"), m.sslMode);
+             ini.setValue(section, QStringLiteral("User"), m.user);
+        if (m.sslMode.isEmpty())
+            ini.removeKey(section, QStringLiteral("SslMode"));
+        else
+            ok = ok && ini.setValue(section, QStringLiteral("SslMode"), m.sslMode);
         if (m.sslRootCert.isEmpty())
             ini.removeKey(section, QStringLiteral("SslRootCert"));
         else

@@ -76,7 +76,11 @@ QDateTime fromDosTime(std::uint32_t t)
 // folders. A lead byte whose next byte cannot end a pair leaves that byte
 // standing alone; when it is a slash or a backslash the name is marked
 // unsafe (what was shown as one character would become a folder), and so is
-// a name holding a NUL.
+// a name holding a NUL, and one whose last part (the name written) has
+// bytes that read as no character (a lead byte at its end, the first half
+// of a character whose second half is missing, among them): it would be
+// written as another name ("・" in its place), so it cannot be stored as
+// it stands.
 struct NameText {
     QStringList parts;
     QList<QByteArray> bytes; // the parts as stored
@@ -113,7 +117,10 @@ NameText decodeName(const QByteArray& stored)
         t.bytes.append(part);
     }
     for (const QByteArray& b : t.bytes) {
-        QString text = cp932::decode(b);
+        bool valid = true;
+        QString text = cp932::decode(b, &valid);
+        if (!valid && &b == &t.bytes.constLast()) // the last part is the name written
+            t.unsafe = true;
         text.replace(QChar(0), QLatin1Char('?')); // shown as it could never be written
         // The text of a part holds no separator of its own.
         if (text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\')))

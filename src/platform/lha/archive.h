@@ -7,11 +7,11 @@
 // looked for. Folders inside an archive are never created here: extraction
 // writes each entry into one folder under the last part of its name, and
 // refuses an archive with an entry that has no usable last part (empty, "."
-// or "..", control characters, a device name such as CON), whose name holds
-// a NUL or a separator left by a split double-byte character, or that is a
-// symbolic link, before it writes anything. A damaged
-// archive is reported, never trusted: lengths are checked against the file,
-// every entry's data against its CRC and length.
+// or "..", control characters, a device name such as CON, bytes that read as
+// no character), whose name holds a NUL or a separator left by a split
+// double-byte character, or that is a symbolic link, before it writes
+// anything. A damaged archive is reported, never trusted: lengths are
+// checked against the file, every entry's data against its CRC and length.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -33,8 +33,10 @@ struct Entry {
     std::uint16_t crc = 0;
     QDateTime modified;          // invalid when the header holds none
     bool symlink = false;
-    // A NUL in the name, or a '/' or '\\' left standing by a double-byte
-    // character split in two: refused (refusalOf).
+    // A NUL in the name, a '/' or '\\' left standing by a double-byte
+    // character split in two, or bytes of the last part that read as no
+    // character (a name ending in the first half of a double-byte
+    // character): refused (refusalOf).
     bool unsafeName = false;
     std::int64_t headerOffset = 0; // where the entry's header starts
     std::int64_t dataOffset = 0;   // where its data starts
