@@ -134,6 +134,8 @@ void writeRecord(const QString& path, const FileIntent& r, bool durable)
     bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush()
         && (!durable || ::fdatasync(f.handle()) == 0);
     f.close();
+    if (StepHook hook = stepHook(); hook && ok)
+        hook(r.op, kRecordHalfWritten);
     ok = ok && std::rename(QFile::encodeName(work).constData(), QFile::encodeName(path).constData()) == 0;
     if (!ok) {
         QFile::remove(work);
