@@ -348,6 +348,18 @@ bool isWorkFile(const QString& fileName)
     return workPattern().match(fileName).hasMatch() || writerlessPattern().match(fileName).hasMatch();
 }
 
+QString userPathOf(const QString& path)
+{
+    static const QRegularExpression target(
+        QStringLiteral("^\\.(.+)\\.[A-Za-z]+~[^~/]+~[0-9]+(?:-[0-9]+)?\\.tmp(?:-journal|-wal|-shm)?$"));
+    const QFileInfo fi(path);
+    const auto m = target.match(fi.fileName());
+    if (!m.hasMatch())
+        return path;
+    // (a work name made from a work name: the innermost target)
+    return userPathOf(fi.dir().filePath(m.captured(1)));
+}
+
 QString ownerOf(const QString& fileName)
 {
     auto m = workPattern().match(fileName);

@@ -1,5 +1,7 @@
 #include "platform/db/attach.h"
 
+#include "platform/db/storage_errors.h"
+
 #include "platform/progress.h"
 
 #include "platform/db/recordset_impl.h"
@@ -17,6 +19,8 @@
 #include <QTextStream>
 #include <cstdio>
 #include <sqlite3.h>
+
+#include <cerrno>
 
 namespace platform::db {
 
@@ -493,6 +497,13 @@ void copyPages(RawSqlite& src, const QString& from, const QString& work)
     sqlite3_backup_finish(b);
     if (stopped)
         throw failure(kStopped, err::ErrorsInCommand);
+    // A disk that refused the copy is named with the copy as the user knows it.
+    const int sys = sqlite3_system_errno(dst.get());
+    if (const int cause = (rc & 0xff) == SQLITE_FULL       ? ENOSPC
+                          : (rc & 0xff) == SQLITE_READONLY ? EROFS
+                          : (rc & 0xff) == SQLITE_IOERR    ? (sys != 0 ? sys : EIO)
+                                                           : 0)
+        throw fileError(paths::shown(paths::userPathOf(work)), cause);
     if (rc != SQLITE_DONE)
         throw failure(QStringLiteral("ファイル '%1' を複写できません。(%2)").arg(from, QString::fromUtf8(sqlite3_errstr(rc))),
                       err::ErrorsInCommand);

@@ -5,6 +5,7 @@
 
 #include "platform/cp932.h"
 #include "platform/file_modes.h"
+#include "platform/paths.h"
 #include "platform/textfold.h"
 
 #include <QDateTime>
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <ctime>
 #include <cmath>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -125,6 +127,38 @@ QString whereOf(sqlite3* db)
     return f ? QString::fromUtf8(f) : QString();
 }
 
+// A file as the user reads it in a message: a work copy named as what it is for.
+QString shownFile(const QString& file)
+{
+    return file.isEmpty() ? QString() : paths::shown(paths::userPathOf(file));
+}
+
+// The failure of the storage under a result code (and the system's error
+// number where SQLite kept it), or none.
+std::optional<StorageFailure> storageFailureOf(int rc, int systemErrno)
+{
+    if (systemErrno == ENOSPC || systemErrno == EDQUOT)
+        return StorageFailure::DiskFull;
+    if (systemErrno == EROFS)
+        return StorageFailure::ReadOnly;
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return StorageFailure::DiskFull;
+    case SQLITE_READONLY:
+        return StorageFailure::ReadOnly;
+    case SQLITE_IOERR:
+        return StorageFailure::IoError;
+    case SQLITE_CANTOPEN:
+        if (systemErrno == EACCES || systemErrno == EPERM)
+            return StorageFailure::ReadOnly;
+        if (systemErrno == EIO)
+            return StorageFailure::IoError;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
 // `seconds`: the connection's time-out, named in the text of a time-out.
 Error sqliteError(sqlite3* db, int rc, int seconds = 0)
 {
@@ -137,11 +171,10 @@ Error sqliteError(sqlite3* db, int rc, int seconds = 0)
     case SQLITE_INTERRUPT:
         return storageError(StorageFailure::CommandTimeout, msg, kSource, ext, whereOf(db), seconds);
     case SQLITE_FULL:
-        return storageError(StorageFailure::DiskFull, msg, kSource, ext, whereOf(db));
     case SQLITE_READONLY:
-        return storageError(StorageFailure::ReadOnly, msg, kSource, ext, whereOf(db));
     case SQLITE_IOERR:
-        return storageError(StorageFailure::IoError, msg, kSource, ext, whereOf(db));
+        return storageError(*storageFailureOf(rc, db ? sqlite3_system_errno(db) : 0), msg, kSource, ext, whereOf(db), 0,
+                            shownFile(whereOf(db)));
     case SQLITE_CONSTRAINT:
         if ((ext == SQLITE_CONSTRAINT_CHECK) && msg.contains(kWidthCheckPrefix))
             return makeError(err::DataOverflow,
@@ -2283,7 +2316,10 @@ sqlite3* openFile(const ConnectionSettings& s, bool create, bool logHolder = fal
         QFile::setPermissions(file, filemodes::newFilePermissions());
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const int sysErr = db ? sqlite3_system_errno(db) : 0;
         sqlite3_close_v2(db);
+        if (const auto f = storageFailureOf(rc, sysErr))
+            throw storageError(*f, msg, kSource, rc, file, 0, shownFile(file));
         throw makeError(err::CannotOpen, QStringLiteral("データベース '%1' を開けません。(%2)").arg(shown, msg), rc,
                         QStringLiteral("08001"));
     }
@@ -2323,9 +2359,12 @@ sqlite3* openReader(const ConnectionSettings& s, sqlite3*& holder)
                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const int sysErr = db ? sqlite3_system_errno(db) : 0;
         sqlite3_close_v2(db);
         sqlite3_close_v2(holder);
         holder = nullptr;
+        if (const auto f = storageFailureOf(rc, sysErr))
+            throw storageError(*f, msg, kSource, rc, fileName(s), 0, shownFile(fileName(s)));
         throw makeError(err::CannotOpen,
                         QStringLiteral("データベース '%1' を開けません。(%2)").arg(s.database.isEmpty() ? fileName(s) : s.database, msg),
                         rc, QStringLiteral("08001"));
@@ -2351,7 +2390,12 @@ void checkOpened(sqlite3* db, const ConnectionSettings& s, int rc, bool create)
         return;
     const int ext = sqlite3_extended_errcode(db);
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+    const int sysErr = sqlite3_system_errno(db);
     sqlite3_close_v2(db);
+    // A disk that is full, read-only or failing is told as such (a file that
+    // cannot even be opened for its log is no damaged file).
+    if (const auto f = storageFailureOf(ext, sysErr))
+        throw storageError(*f, msg, kSource, ext, file, 0, shownFile(file));
     if ((rc & 0xff) == SQLITE_BUSY) {
         // Waited for a holder of the file: a file without a database
         // header is damaged, whoever holds it.
