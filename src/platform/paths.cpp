@@ -352,12 +352,19 @@ QString userPathOf(const QString& path)
 {
     static const QRegularExpression target(
         QStringLiteral("^\\.(.+)\\.[A-Za-z]+~[^~/]+~[0-9]+(?:-[0-9]+)?\\.tmp(?:-journal|-wal|-shm)?$"));
-    const QFileInfo fi(path);
-    const auto m = target.match(fi.fileName());
-    if (!m.hasMatch())
-        return path;
-    // (a work name made from a work name: the innermost target)
-    return userPathOf(fi.dir().filePath(m.captured(1)));
+    const bool folder = path.endsWith(QLatin1Char('/'));
+    const QStringList parts = QDir::cleanPath(path).split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const auto m = target.match(parts[i]);
+        if (!m.hasMatch())
+            continue;
+        // Something inside a work folder: the folder the work folder is in.
+        if (i + 1 < parts.size() || folder)
+            return parts.mid(0, i).join(QLatin1Char('/')) + QLatin1Char('/');
+        // (a work name made from a work name: the innermost target)
+        return userPathOf((parts.mid(0, i) << m.captured(1)).join(QLatin1Char('/')));
+    }
+    return path;
 }
 
 QString ownerOf(const QString& fileName)

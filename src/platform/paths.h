@@ -91,7 +91,8 @@ bool copyFileInto(const QString& from, const QString& to);
 // file, or the ".<name>.<operation>.tmp" form without its writer).
 bool isWorkFile(const QString& fileName);
 // The path the user knows a file by: a work file (or its journal) named as
-// what it is for, "<folder>/<target's file name>"; any other path as it is.
+// what it is for, "<folder>/<target's file name>"; a file or folder inside a
+// work folder as the folder that holds the work folder; any other path as it is.
 QString userPathOf(const QString& path);
 // The writer a work name or journal record carries, "<host>~<process>";
 // empty for a name without one.

@@ -1,6 +1,7 @@
 #include "platform/db/storage_errors.h"
 
 #include "platform/log.h"
+#include "platform/paths.h"
 
 #include <cerrno>
 #include <cstring>
@@ -73,8 +74,10 @@ Error storageError(StorageFailure f, const QString& nativeText, const QString& s
     return Error(ErrorInfo{numberOf(f), storageFailureText(f, seconds, file), source, storageSqlState(f), nativeCode});
 }
 
-Error fileError(const QString& file, int errnum)
+Error fileError(const QString& shownFile, int errnum)
 {
+    // (a work copy or work folder named by what the user knows)
+    const QString file = paths::userPathOf(shownFile);
     QString text;
     long number = 75;
     switch (errnum) {
