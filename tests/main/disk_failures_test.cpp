@@ -1,15 +1,16 @@
 // A share and data root on a disk that is full or read-only, or whose
 // database files fail with an input/output error: 計算, an archive read, a
-// project copy and the opening of a database each tell the first failure
-// they met, in the system's words, naming the file as the user knows it
-// (no work copy), in one box and nothing after it. A damaged archive is
-// named as the user chose it, not as the joined work copy. On both
-// backends; the disk is a small file system of the test's own
-// (support/small_disk.h), the input/output error a failing file layer.
+// project copy, the program's start and the opening of a database each
+// tell the first failure they met, in the system's words, naming the file
+// as the user knows it (no work copy), in one box and nothing after it. A
+// damaged archive is named as the user chose it, not as the joined work
+// copy. On both backends; the disk is a small file system of the test's
+// own (support/small_disk.h), the input/output error a failing file layer.
 #include "support/calc_project.h"
 #include "support/failing_vfs.h"
 #include "support/small_disk.h"
 
+#include "app/startup.h"
 #include "app/workfile.h"
 #include "platform/db/storage_errors.h"
 #include "projects/compressed_read.h"
@@ -96,6 +97,12 @@ TEST_P(DiskFailuresTest, EachPathTellsTheFirstCauseInOneBoxNamingTheUsersFile)
              archives::readProject(host, piece);
          }},
         {"copy", [&] { projects::CopyProject(s_, kName, QStringLiteral("複写先"), projects::CopyMode::Copy); }},
+        {"start", [&] {
+             // The program's first step at a start: its lock under the data root.
+             StartMain::SingleInstance instance;
+             if (!instance.acquire())
+                 platform::msgBox(instance.failure().isEmpty() ? QStringLiteral("another copy") : instance.failure());
+         }},
         {"open", [&] {
              // A database no connection holds, as every file is at the program's start.
              try {
