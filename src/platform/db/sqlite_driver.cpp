@@ -1996,6 +1996,25 @@ private:
     // its first read: another connection of the file that closes holds the
     // file for a moment to tell whether it is the last, and a read that
     // gave up then would leave the whole log uncopied.
+    // A passive copy of the log of `c`'s file, again for a moment while it
+    // leaves pages uncopied: a reader that begins just then holds its slot
+    // of the log's index to move its mark to the log's end, and a copy that
+    // meets the slot held stops at the slot's old mark, often before the
+    // first page of the commit. Once the reader has its place the copy goes
+    // on. A reader that keeps an older view for longer leaves the rest to a
+    // later copy, as before.
+    static void copyLogPassively(sqlite3* c)
+    {
+        for (int wait = 1;; wait *= 2) {
+            int log = -1, copied = -1;
+            const int rc = sqlite3_wal_checkpoint_v2(c, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+            if ((rc != SQLITE_OK && rc != SQLITE_BUSY) || (rc == SQLITE_OK && copied >= log) || wait > kLogCopyWaitMs)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        }
+    }
+    static constexpr int kLogCopyWaitMs = 256; // the last wait; about half a second in all
+
     static int logWritten(void* self, sqlite3*, const char* database, int pages)
     {
         auto* d = static_cast<SqliteDriver*>(self);
@@ -2013,7 +2032,7 @@ private:
             if (sqlite3_open_v2(file.constData(), &c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
                 setBusyTime(c, seconds);
                 if (sqlite3_exec(c, "PRAGMA main.schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
-                    sqlite3_wal_checkpoint_v2(c, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+                    copyLogPassively(c);
             }
             sqlite3_close_v2(c);
             done->store(false);
