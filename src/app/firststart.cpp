@@ -295,6 +295,11 @@ void makeFoldersOrSay(const QStringList& folders)
 
 } // namespace
 
+void SweepWorkstation()
+{
+    platform::paths::removeLeftWorkFiles(platform::paths::workstationPath(), false);
+}
+
 void PrepareShare(const QString& shareRoot, bool exclusive)
 {
     if (shareRoot.isEmpty())
@@ -342,8 +347,7 @@ void ProtectSignedInShare(const app::AppState& s)
 void RunFirstStart(app::AppState& s)
 {
     makeFoldersOrSay(WorkstationFolders());
-    // The work copies of this machine's archive saves and calculation runs.
-    platform::paths::removeLeftWorkFiles(platform::paths::workstationPath(QStringLiteral("QZ/TEMP")), false);
+    SweepWorkstation();
     const QString shareRoot = platform::paths::shareRoot(kEmbeddedServer);
     PrepareShare(shareRoot, true);
     // The embedded server's share: the data root, or the ShareRoot that

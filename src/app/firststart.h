@@ -76,6 +76,12 @@ void PrepareShare(const QString& shareRoot, bool exclusive);
 // (the embedded server's share was prepared at start).
 void PrepareSignedInShare(const app::AppState& s);
 
+// The work files and folders that this workstation's processes left below
+// its TEV8 folder (the copies of archive saves and calculation runs in
+// QZ/TEMP, an export's work file beside its output in TEV8 itself) once
+// those processes have ended, and the spent journals there.
+void SweepWorkstation();
+
 // Before anything is written at a start: what the program makes is its
 // user's alone (or the group's, in a data root that is a group's folder,
 // platform/file_modes.h), and a data root or settings folder of an earlier
@@ -87,8 +93,8 @@ int ProtectDataRoot();
 void ProtectSignedInShare(const app::AppState& s);
 
 // Both for the embedded server, as the program runs them before the splash,
-// after the workstation's folders (with the work files left in its
-// TEV8/QZ/TEMP) and the embedded share have been prepared; the server drive
+// after the workstation's folders (with the work files left below its
+// TEV8, SweepWorkstation) and the embedded share have been prepared; the server drive
 // is the embedded server's share root. On a server already set up (by
 // another workstation sharing it) the missing [Common] keys are filled.
 // Failures are shown in a box; the program goes on to the sign-in.

@@ -137,10 +137,13 @@ bool finishTake(app::AppState& s, const Take& t)
 }
 
 // A take decided by `decide` from the rows on db.
+// Refused: true. A refusal by another holder names it in s.haitaUser; one
+// for a failure (its box shown) leaves that empty.
 template <class D>
 bool take(app::AppState& s, const QString& code, const QString& db, D decide)
 {
-    return guarded(
+    bool failed = true;
+    const bool refused = guarded(
         [&] {
             const Take t = serialised(s, [&] {
                 const Take t = decide(rowsOn(sys(s), db));
@@ -148,9 +151,13 @@ bool take(app::AppState& s, const QString& code, const QString& db, D decide)
                     insertRow(s, db, code);
                 return t;
             });
+            failed = false;
             return finishTake(s, t);
         },
         true);
+    if (failed)
+        s.haitaUser.clear();
+    return refused;
 }
 
 void deleteRows(app::AppState& s, const QString& where, Params params)

@@ -15,10 +15,15 @@ public:
     SingleInstance();
     // True when this is the only running instance (the lock is now held).
     bool acquire();
+    // Why acquire() failed when no other instance holds the lock: the data
+    // root cannot take the lock file (a disk that is full or read-only),
+    // in the system's words; empty when another instance runs.
+    const QString& failure() const { return failure_; }
     QString lockFile() const { return path_; }
 
 private:
     QString path_;
+    QString failure_;
     std::unique_ptr<QLockFile> lock_;
 };
 

@@ -1,6 +1,7 @@
 #include "app/upgrade_steps.h"
 
 #include "app/schema/databases.h"
+#include "common/logging.h"
 #include "platform/messages.h"
 #include "platform/textfold.h"
 
@@ -98,14 +99,25 @@ const DatabaseDef& templateNamed(QStringView name)
 
 } // namespace
 
-bool ignoreErrors(const std::function<void()>& step)
+bool ignoreErrors(const std::function<void()>& step, const QString& what)
 {
     try {
         step();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // Skipped, as the upgrade skips what it cannot do; the day log
+        // tells an administrator why a database differs from its template.
+        const auto* err = dynamic_cast<const platform::Error*>(&e);
+        func::WriteDayLog(QStringLiteral("スキーマ更新の手順を飛ばしました（%1）: %2")
+                              .arg(what.isEmpty() ? QStringLiteral("-") : what,
+                                   err ? err->description() : QString::fromLocal8Bit(e.what())));
         return false;
     }
+}
+
+QString Steps::where(const QString& step, const QString& table, const QString& name) const
+{
+    return c_.settings().database + QStringLiteral(" ") + step + table + (name.isEmpty() ? QString() : QLatin1Char('.') + name);
 }
 
 Steps::Steps(Connection& c, const DatabaseDef& templ) : c_(c), hold_(c), templ_(&templ), collected_(c.collectErrors())
@@ -142,7 +154,7 @@ bool Steps::columnMissing(const QString& tableName, const QString& name)
     if (report_)
         return kyotu::ChkColumn(c_, tableName, name);
     bool missing = false;
-    ignoreErrors([&] { missing = !c_.columnExists(tableName, name); });
+    ignoreErrors([&] { missing = !c_.columnExists(tableName, name); }, where(QStringLiteral("列の確認 "), tableName, name));
     return missing;
 }
 
@@ -151,7 +163,7 @@ bool Steps::tableMissing(const QString& name)
     if (report_)
         return kyotu::ChkTable(c_, name);
     bool missing = false;
-    ignoreErrors([&] { missing = !c_.tableExists(name); });
+    ignoreErrors([&] { missing = !c_.tableExists(name); }, where(QStringLiteral("テーブルの確認 "), name));
     return missing;
 }
 
@@ -160,7 +172,7 @@ bool Steps::addColumn(const QString& tableName, const QString& name)
     const ColumnDef* def = column(tableName, name);
     if (!def || !columnMissing(tableName, name))
         return false;
-    return ignoreErrors([&] { c_.addColumn(tableName, *def); });
+    return ignoreErrors([&] { c_.addColumn(tableName, *def); }, where(QStringLiteral("列の追加 "), tableName, name));
 }
 
 bool Steps::addColumnFilled(const QString& tableName, const QString& name, const platform::Value& fill)
@@ -172,13 +184,15 @@ bool Steps::addColumnFilled(const QString& tableName, const QString& name, const
     open.nullable = true;
     open.defaultValue.reset();
     open.defaultName.clear();
-    if (!ignoreErrors([&] { c_.addColumn(tableName, open); }))
+    if (!ignoreErrors([&] { c_.addColumn(tableName, open); }, where(QStringLiteral("列の追加 "), tableName, name)))
         return false;
-    ignoreErrors([&] {
-        const QString stored = c_.storedTableName(tableName).value_or(tableName);
-        c_.execute(QStringLiteral("UPDATE [%1] SET [%2] = ?").arg(stored, def->name), {fill});
-    });
-    ignoreErrors([&] { c_.alterColumn(tableName, *def); });
+    ignoreErrors(
+        [&] {
+            const QString stored = c_.storedTableName(tableName).value_or(tableName);
+            c_.execute(QStringLiteral("UPDATE [%1] SET [%2] = ?").arg(stored, def->name), {fill});
+        },
+        where(QStringLiteral("列の値の設定 "), tableName, name));
+    ignoreErrors([&] { c_.alterColumn(tableName, *def); }, where(QStringLiteral("列の変更 "), tableName, name));
     return true;
 }
 
@@ -193,7 +207,7 @@ bool Steps::createTable(const QString& name)
     const TableDef* def = table(name);
     if (!def || !tableMissing(name))
         return false;
-    return ignoreErrors([&] { c_.createTable(*def); });
+    return ignoreErrors([&] { c_.createTable(*def); }, where(QStringLiteral("テーブルの作成 "), name));
 }
 
 void Steps::alterColumn(const QString& tableName, const QString& name)
@@ -207,30 +221,34 @@ void Steps::alterColumn(const QString& tableName, const QString& name)
     // A definition with a default is left to the backend, which sets it.
     if (!def->defaultValue) {
         bool current = false;
-        ignoreErrors([&] {
-            for (const platform::db::ColumnInfo& ci : c_.tableColumns(tableName))
-                if (sameName(ci.name, name))
-                    current = ci.type == def->type && ci.size == def->size && ci.precision == def->precision
-                              && ci.scale == def->scale && ci.nullable == def->nullable;
-        });
+        ignoreErrors(
+            [&] {
+                for (const platform::db::ColumnInfo& ci : c_.tableColumns(tableName))
+                    if (sameName(ci.name, name))
+                        current = ci.type == def->type && ci.size == def->size && ci.precision == def->precision
+                                  && ci.scale == def->scale && ci.nullable == def->nullable;
+            },
+            where(QStringLiteral("列の確認 "), tableName, name));
         if (current)
             return;
     }
-    ignoreErrors([&] { c_.alterColumn(tableName, *def); });
+    ignoreErrors([&] { c_.alterColumn(tableName, *def); }, where(QStringLiteral("列の変更 "), tableName, name));
 }
 
 void Steps::dropColumn(const QString& tableName, const QString& name)
 {
-    ignoreErrors([&] {
-        if (c_.columnExists(tableName, name))
-            c_.dropColumn(tableName, name);
-    });
+    ignoreErrors(
+        [&] {
+            if (c_.columnExists(tableName, name))
+                c_.dropColumn(tableName, name);
+        },
+        where(QStringLiteral("列の削除 "), tableName, name));
 }
 
 void Steps::dropKey(const QString& tableName, const QString& keyName)
 {
     if (!kyotu::ChkPrimaryKey(c_, tableName, keyName))
-        ignoreErrors([&] { c_.dropPrimaryKey(tableName, keyName); });
+        ignoreErrors([&] { c_.dropPrimaryKey(tableName, keyName); }, where(QStringLiteral("主キーの削除 "), tableName, keyName));
 }
 
 void Steps::setKey(const QString& tableName)
@@ -264,7 +282,7 @@ void Steps::setKey(const QString& tableName)
             throw;
         }
         c_.commitTrans();
-    });
+    }, where(QStringLiteral("主キーの設定 "), tableName));
 }
 
 void Steps::createIndex(const QString& tableName, const QString& index)
@@ -306,7 +324,7 @@ void Steps::createIndex(const QString& tableName, const QString& index)
                     c_.commitTrans();
                     return;
                 }
-            });
+            }, where(QStringLiteral("索引の作成 "), tableName, index));
             return;
         }
     missing_ << tableName + QLatin1Char('.') + index;
@@ -317,15 +335,17 @@ void Steps::setFillFactor(const QString& tableName)
     const TableDef* def = table(tableName);
     if (!def || !def->fillFactor)
         return;
-    ignoreErrors([&] {
-        if (c_.fillFactor(tableName) != def->fillFactor)
-            c_.setFillFactor(tableName, *def->fillFactor);
-    });
+    ignoreErrors(
+        [&] {
+            if (c_.fillFactor(tableName) != def->fillFactor)
+                c_.setFillFactor(tableName, *def->fillFactor);
+        },
+        where(QStringLiteral("FILLFACTOR の設定 "), tableName));
 }
 
 bool Steps::execute(const QString& sql, const platform::db::Params& params)
 {
-    return ignoreErrors([&] { c_.execute(sql, params); });
+    return ignoreErrors([&] { c_.execute(sql, params); }, where(QStringLiteral("文の実行 "), sql));
 }
 
 void WidenLevelElements(Steps& st)

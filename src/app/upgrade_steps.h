@@ -41,8 +41,10 @@ namespace upgrade {
 using platform::db::Connection;
 using platform::db::DatabaseDef;
 
-// Runs `step` with its errors ignored: true when it ran through.
-bool ignoreErrors(const std::function<void()>& step);
+// Runs `step` with its errors ignored: true when it ran through. A step
+// that failed is skipped, with a line in the day log naming it (`what`:
+// the database and the object) and its cause.
+bool ignoreErrors(const std::function<void()>& step, const QString& what = {});
 
 // The steps of one upgrade on one connection, with the definitions of the
 // database's template. While they live, the connection raises its errors
@@ -102,6 +104,8 @@ public:
     const QStringList& missingDefinitions() const { return missing_; }
 
 private:
+    // The step as the day log names it: the database, the step, the table and its object.
+    QString where(const QString& step, const QString& table, const QString& name = {}) const;
     const platform::db::TableDef* table(const QString& name);
     const platform::db::ColumnDef* column(const QString& table, const QString& name);
     bool columnMissing(const QString& table, const QString& column);

@@ -212,8 +212,12 @@ bool importDataFile(app::AppState& s, const QString& archive)
     WorkFolder work(tempParent(s), QStringLiteral("mstin"));
     // ".201" and ".301" are also the first volumes of a set cut into pieces:
     // the set is joined first (a whole archive is taken as it is).
-    if (lzhpieces::File_Joint(archive, work.path(), names ? QStringLiteral("200") : QStringLiteral("300"), mb::Exclamation) == -1) {
-        platform::msgBox(QStringLiteral("結合処理に異常が発生しました。最初からやり直してください"), mb::Exclamation);
+    bool told = false;
+    if (lzhpieces::File_Joint(archive, work.path(), names ? QStringLiteral("200") : QStringLiteral("300"), mb::Exclamation,
+                              &told)
+        == -1) {
+        if (!told)
+            platform::msgBox(QStringLiteral("結合処理に異常が発生しました。最初からやり直してください"), mb::Exclamation);
         return false;
     }
     const QString joined = QDir(work.path()).filePath(file.chopped(4) + QStringLiteral(".lzh"));

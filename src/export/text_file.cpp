@@ -848,22 +848,8 @@ WriteResult writeFile(TrvRunState& st, const Rows& rows, const QString& path, in
     }
     OutputFiles own;
     OutputFiles& f = files ? *files : own;
-    const QString work = platform::paths::workFileFor(path, QStringLiteral("export"));
-    bool ok = false;
-    {
-        std::unique_ptr<QFileDevice> dev = f.create(work);
-        if (dev->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            ok = writeAll(*dev, rows, st.kojiName, c) && dev->flush();
-            dev->close();
-            ok = ok && dev->error() == QFileDevice::NoError;
-        }
-    }
-    if (ok)
-        ok = std::rename(QFile::encodeName(work).constData(), QFile::encodeName(path).constData()) == 0;
-    if (!ok) {
-        QFile::remove(work);
+    if (!f.writeWhole(path, [&](QIODevice& dev) { return writeAll(dev, rows, st.kojiName, c); }))
         return result;
-    }
     result.outcome = WriteOutcome::Written;
     return result;
 }
@@ -878,6 +864,26 @@ std::optional<QString> FieldFit_Chk(const std::vector<MeisaiRow>& rows, const Li
 std::unique_ptr<QFileDevice> OutputFiles::create(const QString& path)
 {
     return std::make_unique<QFile>(path);
+}
+
+bool OutputFiles::writeWhole(const QString& path, const std::function<bool(QIODevice&)>& write)
+{
+    platform::paths::removeLeftWorkFiles(QFileInfo(path).absolutePath(), false, {}, platform::paths::Depth::FolderOnly);
+    const QString work = platform::paths::workFileFor(path, QStringLiteral("export"));
+    bool ok = false;
+    {
+        std::unique_ptr<QFileDevice> dev = create(work);
+        if (dev->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            ok = write(*dev) && dev->flush();
+            dev->close();
+            ok = ok && dev->error() == QFileDevice::NoError;
+        }
+    }
+    if (ok)
+        ok = std::rename(QFile::encodeName(work).constData(), QFile::encodeName(path).constData()) == 0;
+    if (!ok)
+        QFile::remove(work);
+    return ok;
 }
 
 bool writeLines(QIODevice& out, const std::vector<MeisaiRow>& rows, const Value& kojiName, const LineContext& c)

@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,6 +56,12 @@ class OutputFiles {
 public:
     virtual ~OutputFiles() = default;
     virtual std::unique_ptr<QFileDevice> create(const QString& path);
+    // The file at `path` written whole by `write` under a work name beside
+    // it, then renamed over it; false (the old file kept, the work file
+    // gone) when a write fails. The work files that ended processes left
+    // beside the output go first: the start-up sweeps only the folders of
+    // the program's own.
+    bool writeWhole(const QString& path, const std::function<bool(QIODevice&)>& write);
 };
 
 enum class WriteOutcome {

@@ -35,8 +35,12 @@ int main(int argc, char** argv)
 
     StartMain::ProtectDataRoot();
     StartMain::SingleInstance instance;
-    if (!instance.acquire())
-        return 0; // another copy runs: end without a window
+    if (!instance.acquire()) {
+        if (instance.failure().isEmpty())
+            return 0; // another copy runs: end without a window
+        platform::msgBox(instance.failure(), platform::mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+        return 1;
+    }
 
     schema::registerProcedures();
     kyotu::InstallSignInUpgrades();

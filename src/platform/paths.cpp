@@ -16,6 +16,7 @@
 
 #if defined(__linux__)
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -347,6 +348,25 @@ bool isWorkFile(const QString& fileName)
     return workPattern().match(fileName).hasMatch() || writerlessPattern().match(fileName).hasMatch();
 }
 
+QString userPathOf(const QString& path)
+{
+    static const QRegularExpression target(
+        QStringLiteral("^\\.(.+)\\.[A-Za-z]+~[^~/]+~[0-9]+(?:-[0-9]+)?\\.tmp(?:-journal|-wal|-shm)?$"));
+    const bool folder = path.endsWith(QLatin1Char('/'));
+    const QStringList parts = QDir::cleanPath(path).split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const auto m = target.match(parts[i]);
+        if (!m.hasMatch())
+            continue;
+        // Something inside a work folder: the folder the work folder is in.
+        if (i + 1 < parts.size() || folder)
+            return parts.mid(0, i).join(QLatin1Char('/')) + QLatin1Char('/');
+        // (a work name made from a work name: the innermost target)
+        return userPathOf((parts.mid(0, i) << m.captured(1)).join(QLatin1Char('/')));
+    }
+    return path;
+}
+
 QString ownerOf(const QString& fileName)
 {
     auto m = workPattern().match(fileName);
@@ -370,15 +390,58 @@ QStringList journalOwners(const QString& shareRoot)
     QStringList out;
     if (shareRoot.isEmpty())
         return out;
+    // Only whole records count: a record half written (its work file
+    // "….jnl.part~….tmp") was never put in place, so its operation had not
+    // begun, and it is a work file like any other.
     for (const QString& name : QDir(journalFolder(shareRoot)).entryList(QDir::Files | QDir::Hidden)) {
-        const QString owner = ownerOf(name);
+        const auto m = recordPattern().match(name);
+        const QString owner = m.hasMatch() ? m.captured(1) + QLatin1Char('~') + m.captured(2) : QString();
         if (!owner.isEmpty() && !out.contains(owner))
             out << owner;
     }
     return out;
 }
 
-QStringList removeLeftWorkFiles(const QString& folder, bool exclusive, const QStringList& keep)
+namespace {
+
+// A rollback journal that SQLite would never play back: empty, or with the
+// first byte of its header zeroed (a journal emptied or zeroed at the end
+// of its commit, or one whose writer died before its header was written).
+bool spentJournal(const QFileInfo& fi)
+{
+    if (fi.size() == 0)
+        return true;
+    QFile f(fi.filePath());
+    char first = 1;
+    return f.open(QIODevice::ReadOnly) && f.getChar(&first) && first == 0;
+}
+
+// Whether any connection (of any process, this one included) holds a lock
+// on the database file `db`: SQLite's locks lie in the bytes from 2^30 on.
+bool databaseHeld(const QString& db)
+{
+#if defined(__linux__)
+    const int fd = ::open(QFile::encodeName(db).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno != ENOENT; // a journal without its database is held by nobody
+    struct flock lk {};
+    lk.l_type = F_WRLCK;
+    lk.l_whence = SEEK_SET;
+    lk.l_start = 0x40000000;
+    lk.l_len = 512;
+    // (an open-file lock test also sees the locks of this process)
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &lk) != 0 || lk.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+#else
+    Q_UNUSED(db);
+    return true;
+#endif
+}
+
+} // namespace
+
+QStringList removeLeftWorkFiles(const QString& folder, bool exclusive, const QStringList& keep, Depth depth)
 {
     QStringList removed;
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
@@ -392,8 +455,15 @@ QStringList removeLeftWorkFiles(const QString& folder, bool exclusive, const QSt
         for (const QFileInfo& fi : entries) {
             const QString name = fi.fileName();
             if (!isWorkFile(name)) {
+                if (depth == Depth::FolderOnly)
+                    continue;
                 if (fi.isDir() && !fi.isSymLink())
                     pending << fi.filePath();
+                // The journal of a database that nobody holds and SQLite
+                // would not play back is of no use to anyone.
+                else if (fi.isFile() && name.endsWith(QLatin1String("-journal")) && spentJournal(fi)
+                         && !databaseHeld(fi.filePath().chopped(8)) && QFile::remove(fi.filePath()))
+                    removed << fi.filePath();
                 continue;
             }
             const auto m = workPattern().match(name);

@@ -90,6 +90,10 @@ bool copyFileInto(const QString& from, const QString& to);
 // True for a work name (a work file or folder, its -journal, -wal or -shm
 // file, or the ".<name>.<operation>.tmp" form without its writer).
 bool isWorkFile(const QString& fileName);
+// The path the user knows a file by: a work file (or its journal) named as
+// what it is for, "<folder>/<target's file name>"; a file or folder inside a
+// work folder as the folder that holds the work folder; any other path as it is.
+QString userPathOf(const QString& path);
 // The writer a work name or journal record carries, "<host>~<process>";
 // empty for a name without one.
 QString ownerOf(const QString& fileName);
@@ -102,7 +106,7 @@ QString ownOwner();
 // journalRecordFor, so that its writer is known without reading it.
 QString journalFolder(const QString& shareRoot);
 QString journalRecordFor(const QString& shareRoot, const QString& operation);
-// The writers of the records now in the share's journal.
+// The writers of the records now in the share's journal (whole records only).
 QStringList journalOwners(const QString& shareRoot);
 
 // Removes the work files and folders in `folder` and every folder below it
@@ -113,7 +117,13 @@ QStringList journalOwners(const QString& shareRoot);
 // machines and those without a writer go at once. A work name of a running
 // process of this machine is never touched, nor one whose writer is in
 // `keep` (a writer whose journal record is still to be recovered: what it
-// set aside is what recovery puts back). Returns what was removed.
-QStringList removeLeftWorkFiles(const QString& folder, bool exclusive, const QStringList& keep = {});
+// set aside is what recovery puts back). A database's rollback journal that
+// SQLite would not play back (empty, or its header zeroed) goes too, unless
+// a connection holds the database. `depth`: the folders below too, or only
+// the folder's own work files (a user's folder that an output goes to,
+// where nothing else is ours). Returns what was removed.
+enum class Depth { Below, FolderOnly };
+QStringList removeLeftWorkFiles(const QString& folder, bool exclusive, const QStringList& keep = {},
+                                Depth depth = Depth::Below);
 
 } // namespace platform::paths

@@ -7,6 +7,7 @@
 #include "common/sjis_text.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
+#include "platform/db/storage_errors.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/textfold.h"
@@ -22,6 +23,7 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <set>
 
@@ -56,9 +58,14 @@ QString dataFileIn(const QString& folder, const QString& db)
 std::unique_ptr<WorkFolder> ownFolder(const app::AppState& s)
 {
     const QString temp = shareWorkFolder(s);
+    errno = 0;
     auto d = std::make_unique<WorkFolder>(temp, QStringLiteral("read"));
     if (!d->isValid()) {
-        Module1::programErrorBox(fileError(d->path(), QStringLiteral("作成できません")));
+        // (a disk that is full or read-only named as such, at the share's folder)
+        const int cause = errno;
+        Module1::programErrorBox(cause == ENOSPC || cause == EROFS || cause == EIO
+                                     ? platform::db::fileError(platform::paths::shown(d->path(), true), cause)
+                                     : fileError(d->path(), QStringLiteral("作成できません")));
         return nullptr;
     }
     return d;
@@ -202,13 +209,17 @@ bool setOldAside(ArchiveHost& host, projects::JournalEntry& entry, Replacement& 
 bool joinAndExtract(ArchiveHost& host, const QString& firstPiece, const QString& code, const QString& own, int missingIcon, int icon,
                     QString* joined)
 {
-    if (lzhpieces::File_Joint(firstPiece, own, code, missingIcon) == -1) {
-        Module1::box(kMsgStartOver, icon);
+    // (a failure whose cause was told gets no second message)
+    bool told = false;
+    if (lzhpieces::File_Joint(firstPiece, own, code, missingIcon, &told) == -1) {
+        if (!told)
+            Module1::box(kMsgStartOver, icon);
         return false;
     }
     *joined = own + lzhpieces::MinusPathFile(firstPiece).chopped(4) + QStringLiteral(".lzh");
-    if (Module1::LzhExtract(host.owner(), QStringLiteral("e"), *joined, own + QStringLiteral("x/"))) {
-        Module1::box(kMsgStartOver, icon);
+    if (Module1::LzhExtract(host.owner(), QStringLiteral("e"), *joined, own + QStringLiteral("x/"), &told, firstPiece)) {
+        if (!told)
+            Module1::box(kMsgStartOver, icon);
         return false;
     }
     return true;
@@ -346,8 +357,10 @@ ReadResult readDrawing(ArchiveHost& host, const QString& firstPiece, const Archi
         return {};
     const QString work = own->path();
     QString joined;
-    if (lzhpieces::File_Joint(firstPiece, work, k.code, mb::Exclamation) == -1) {
-        Module1::box(kMsgStartOver, mb::Exclamation);
+    bool told = false;
+    if (lzhpieces::File_Joint(firstPiece, work, k.code, mb::Exclamation, &told) == -1) {
+        if (!told)
+            Module1::box(kMsgStartOver, mb::Exclamation);
         return {};
     }
     joined = work + name + QStringLiteral(".lzh");
@@ -360,8 +373,9 @@ ReadResult readDrawing(ArchiveHost& host, const QString& firstPiece, const Archi
     // The archive is extracted and checked before the old folder is touched.
     const QString x = work + QStringLiteral("x/");
     QDir().mkpath(x);
-    if (Module1::LzhExtract(host.owner(), QStringLiteral("e"), joined, x)) {
-        Module1::box(kMsgStartOver, mb::Exclamation);
+    if (Module1::LzhExtract(host.owner(), QStringLiteral("e"), joined, x, &told, firstPiece)) {
+        if (!told)
+            Module1::box(kMsgStartOver, mb::Exclamation);
         return {};
     }
     // The new folder is made whole beside the old one, which is set aside

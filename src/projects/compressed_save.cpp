@@ -8,6 +8,7 @@
 #include "common/code_text.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
+#include "platform/db/storage_errors.h"
 #include "platform/log.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -81,6 +82,21 @@ platform::Error fileError(const QString& path, const QString& reason)
                            QStringLiteral("archives"));
 }
 
+namespace {
+
+// A write into `path` that failed: the disk's refusal (full, read-only, an
+// input/output error) told as such, naming the file as the user knows it;
+// any other failure as fileError tells it.
+platform::Error writeError(const QString& path, const QFile& f)
+{
+    const int cause = errno;
+    if (cause == ENOSPC || cause == EDQUOT || cause == EROFS || cause == EIO)
+        return platform::db::fileError(platform::paths::shown(platform::paths::userPathOf(path)), cause);
+    return fileError(path, f.errorString());
+}
+
+} // namespace
+
 WorkFolder::WorkFolder(const QString& parent, const QString& operation)
     : path_(platform::paths::workFolderIn(parent, operation) + QLatin1Char('/'))
 {
@@ -100,8 +116,9 @@ void copyReplacing(const QString& from, const QString& to)
         throw fileError(from, in.errorString());
     const QString work = platform::paths::workFileFor(to, QStringLiteral("copy"));
     QFile out(work);
+    errno = 0;
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw fileError(to, out.errorString());
+        throw writeError(to, out);
     struct Drop {
         QFile& f;
         bool armed = true;
@@ -122,12 +139,12 @@ void copyReplacing(const QString& from, const QString& to)
         if (n == 0)
             break;
         if (out.write(buf.data(), n) != n)
-            throw fileError(to, out.errorString());
+            throw writeError(to, out);
         if (!progress::advance(n))
             throw fileError(to, platform::kStopped); // the new file is not put in place
     }
     if (!out.flush() || ::fsync(out.handle()) != 0)
-        throw fileError(to, out.errorString());
+        throw writeError(to, out);
     out.close();
     if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(to).constData()) != 0)
         throw fileError(to, QString::fromLocal8Bit(std::strerror(errno)));

@@ -7,6 +7,7 @@
 #include "app/project_state.h"
 #include "app/register.h"
 #include "app/rights.h"
+#include "platform/db/storage_errors.h"
 #include "platform/file_names.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -20,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace projects {
 
@@ -44,6 +47,12 @@ void snapshot(AppState& s, const QString& db, const QString& work)
 bool moveFile(const QString& from, const QString& to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// The copy failed: its message with the first cause met on a line of its own.
+void copyFailed(const QString& cause)
+{
+    platform::msgBox(QStringLiteral("複写に失敗しました") + (cause.isEmpty() ? QString() : QStringLiteral("\r\n") + cause), mb::OKOnly);
 }
 
 // The step of a copy that puts it in place.
@@ -93,7 +102,7 @@ CopyOutcome copyProject(AppState& s, const QString& source, const QString& name,
     } catch (const platform::Error& e) {
         // A copy the user stopped ends without another word.
         if (e.description() != platform::kStopped)
-            platform::msgBox(QStringLiteral("複写に失敗しました"), mb::OKOnly);
+            copyFailed(e.description());
         return finish(CopyOutcome::Failed);
     }
     if (overwrite && DB_Detach(s, db, kKindProject)) {
@@ -108,8 +117,8 @@ CopyOutcome copyProject(AppState& s, const QString& source, const QString& name,
     };
     try {
         entry.reach(kCopyPlacing);
-    } catch (const platform::Error&) {
-        platform::msgBox(QStringLiteral("複写に失敗しました"), mb::OKOnly);
+    } catch (const platform::Error& e) {
+        copyFailed(e.description());
         putBack();
         return finish(CopyOutcome::Failed);
     }
@@ -117,7 +126,7 @@ CopyOutcome copyProject(AppState& s, const QString& source, const QString& name,
     if (setAside)
         JournalCheckpoint(kOpCopy);
     if (!setAside || !moveFile(work, target)) {
-        platform::msgBox(QStringLiteral("複写に失敗しました"), mb::OKOnly);
+        copyFailed(platform::db::fileError(platform::paths::shown(setAside ? target : existing), errno).description());
         putBack();
         return finish(CopyOutcome::Failed);
     }
@@ -310,7 +319,9 @@ bool DataCopy(AppState& s, int kind, const QString& source, const QString& newNa
         if (platform::msgBox(QStringLiteral("既にフォルダが存在します。上書しますか？"), mb::YesNo | mb::Exclamation) != mb::Yes)
             return false;
     } else if (!QDir().mkpath(to)) {
-        platform::msgBox(QStringLiteral("複写に失敗しました"), mb::Critical);
+        platform::msgBox(QStringLiteral("複写に失敗しました\r\n")
+                             + platform::db::fileError(platform::paths::shown(to, true), errno).description(),
+                         mb::Critical);
         return false;
     }
     const auto files = QDir(from).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
@@ -318,9 +329,13 @@ bool DataCopy(AppState& s, int kind, const QString& source, const QString& newNa
         const QString dest = QDir(to).filePath(fi.fileName());
         const QString tmp = platform::paths::workFileFor(dest, QStringLiteral("copy"));
         QFile::remove(tmp);
+        errno = 0;
         if (!platform::paths::copyFileInto(fi.filePath(), tmp) || (QFileInfo::exists(dest) && !QFile::remove(dest)) || !QFile::rename(tmp, dest)) {
+            const int cause = errno;
             QFile::remove(tmp);
-            platform::msgBox(QStringLiteral("複写に失敗しました"), mb::Critical);
+            platform::msgBox(QStringLiteral("複写に失敗しました\r\n")
+                                 + platform::db::fileError(platform::paths::shown(dest), cause).description(),
+                             mb::Critical);
             return false;
         }
     }

@@ -1,8 +1,11 @@
 #include "projects/file_journal.h"
 
+#include "platform/db/storage_errors.h"
+
 #include "app/register.h"
 #include "app/serverconn.h"
 #include "platform/db/attach.h"
+#include "platform/db/storage_errors.h"
 #include "platform/log.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -36,8 +39,11 @@ StepHook& stepHook()
     return hook;
 }
 
-platform::Error journalError(const QString& path)
+// `errnum`: why the system refused it, when it said.
+platform::Error journalError(const QString& path, int errnum = 0)
 {
+    if (errnum != 0)
+        return platform::db::fileError(platform::paths::shown(path), errnum);
     return platform::Error(75, QStringLiteral("作業記録 '%1' を書き込めません。").arg(platform::paths::shown(path)),
                            QStringLiteral("journal"));
 }
@@ -131,13 +137,20 @@ void writeRecord(const QString& path, const FileIntent& r, bool durable)
     const QString work = platform::paths::workFileFor(path, QStringLiteral("part"));
     QFile f(work);
     const QByteArray bytes = encode(r);
+    errno = 0;
     bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush()
         && (!durable || ::fdatasync(f.handle()) == 0);
+    int cause = ok ? 0 : errno;
     f.close();
-    ok = ok && std::rename(QFile::encodeName(work).constData(), QFile::encodeName(path).constData()) == 0;
+    if (StepHook hook = stepHook(); hook && ok)
+        hook(r.op, kRecordHalfWritten);
+    if (ok && std::rename(QFile::encodeName(work).constData(), QFile::encodeName(path).constData()) != 0) {
+        ok = false;
+        cause = errno;
+    }
     if (!ok) {
         QFile::remove(work);
-        throw journalError(path);
+        throw journalError(path, cause);
     }
     if (durable)
         syncFolder(QFileInfo(path).absolutePath());

@@ -127,9 +127,12 @@ QStringList RecoverFileOperations(app::AppState& s);
 void RecoverAtStart(app::AppState& s);
 
 // Called at every step an operation reaches, with the operation and the
-// step, and between two changes within a step (JournalCheckpoint, phase
-// -1); the kill tests stop a process there. None by default.
+// step, between two changes within a step (JournalCheckpoint, phase -1),
+// and while a record is written, whole under its work name and not yet in
+// place (kRecordHalfWritten); the kill tests stop a process there. None by
+// default.
 using StepHook = void (*)(const QString& operation, int phase);
+constexpr int kRecordHalfWritten = -2;
 void SetStepHook(StepHook hook);
 // A point between two changes of an operation: nothing is written, the
 // step hook runs.

@@ -4,9 +4,11 @@
 #include "common/progress.h"
 #include "common/wildcard.h"
 #include "common/window_helpers.h"
+#include "platform/db/storage_errors.h"
 #include "platform/error.h"
 #include "platform/lha/archive.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 
 #include <QFileInfo>
 
@@ -157,20 +159,30 @@ bool LzhCompress(QWidget*, const QString& command, const QString& filePath, cons
     }
 }
 
-bool LzhExtract(QWidget*, const QString& command, const QString& archivePath, const QString& destFolder)
+bool LzhExtract(QWidget*, const QString& command, const QString& archivePath, const QString& destFolder, bool* told,
+                const QString& shownAs)
 {
+    if (told)
+        *told = false;
     // All three checks run, each with its own message.
     const bool usable = LhaVersionCheck();
     const bool busy = LhaRunningCheck();
-    const bool valid = LhaArchiveCheck(archivePath);
+    const bool valid = LhaArchiveCheck(archivePath, shownAs);
     if (!usable || busy || !valid)
         return true;
     try {
         progress::step(QStringLiteral("圧縮ﾌｧｲﾙ解凍中  ") + fileNamePart(archivePath), QFileInfo(archivePath).size());
         if (!failed(library().command(command, archivePath, destFolder)))
             return false;
-        box(QStringLiteral("ファイルの解凍中にエラーが発生しました。ファイルは正常に解凍されていない可能性があります。"),
+        // The disk's refusal of a write, when that is what stopped it.
+        const int cause = platform::lha::lastExtractionSystemError();
+        box(QStringLiteral("ファイルの解凍中にエラーが発生しました。ファイルは正常に解凍されていない可能性があります。")
+                + (cause == 0 ? QString()
+                              : QStringLiteral("\r\n")
+                                    + platform::db::fileError(platform::paths::shown(destFolder, true), cause).description()),
             platform::mb::OKOnly, kTitleConfirm);
+        if (told)
+            *told = cause != 0;
         return true;
     } catch (const platform::Error& e) {
         programErrorBox(e);
@@ -212,13 +224,13 @@ bool LhaRunningCheck()
     }
 }
 
-bool LhaArchiveCheck(const QString& archivePath)
+bool LhaArchiveCheck(const QString& archivePath, const QString& shownAs)
 {
     try {
         progress::step(QStringLiteral("圧縮ﾌｧｲﾙ検査中  ") + fileNamePart(archivePath), QFileInfo(archivePath).size());
         if (library().checkArchive(archivePath))
             return true;
-        box(QStringLiteral("ファイル ") + archivePath
+        box(QStringLiteral("ファイル ") + (shownAs.isEmpty() ? archivePath : platform::paths::shown(shownAs))
                 + QStringLiteral(" は LHx形式で圧縮されたファイルでないか、壊れている可能性があります。\r\n"
                                  "　ファイルの解凍は行われませんでした。"),
             platform::mb::Critical, QStringLiteral("Check Archive Error"));

@@ -54,13 +54,18 @@ Library& library();
 bool LzhCompress(QWidget* owner, const QString& command, const QString& filePath, const QString& folder);
 // Checks the library and the archive, then extracts with `command` ("e")
 // into `destFolder`. True when it failed or was refused (after a message).
-bool LzhExtract(QWidget* owner, const QString& command, const QString& archivePath, const QString& destFolder);
+// A disk that refused a write is named on a line of the message; `told`
+// then says so, for the caller to add nothing after it.
+// `shownAs`: the archive as the user knows it (the first piece a join was
+// made from), named in the messages instead of the joined work copy.
+bool LzhExtract(QWidget* owner, const QString& command, const QString& archivePath, const QString& destFolder,
+                bool* told = nullptr, const QString& shownAs = {});
 // The name of the last entry matching "*.TSV" (flag non-zero) or "*.MDF"
 // (flag zero); empty when there is none or the archive cannot be opened.
 QString LzhFindFile(QWidget* owner, const QString& archivePath, int flag);
 bool LhaVersionCheck();
 bool LhaRunningCheck();
-bool LhaArchiveCheck(const QString& archivePath);
+bool LhaArchiveCheck(const QString& archivePath, const QString& shownAs = {});
 
 // The part of a path after its last '/' (the whole text when it has none).
 QString fileNamePart(const QString& path);

@@ -2,9 +2,11 @@
 
 #include "common/progress.h"
 #include "common/runtime_errors.h"
+#include "platform/db/storage_errors.h"
 #include "platform/error.h"
 #include "platform/lha/archive.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "projects/lha_service.h"
 
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -213,8 +216,22 @@ bool File_Copy(const QString& MyFile, const QString& YourDir, std::int32_t MySiz
     }
 }
 
-int File_Joint(const QString& firstPiece, const QString& targetFolder, const QString& code, int missingIcon)
+int File_Joint(const QString& firstPiece, const QString& targetFolder, const QString& code, int missingIcon, bool* told)
 {
+    if (told)
+        *told = false;
+    // A refusal of the disk that is no device's input/output error: the
+    // program's error box, with the archive and the cause.
+    auto refused = [&](int errnum) {
+        const platform::Error cause = platform::db::fileError(platform::paths::shown(targetFolder, true), errnum);
+        Module1::programErrorBox(platform::Error(cause.number(),
+                                                 QStringLiteral("圧縮ファイル '%1' を読み込めませんでした。\r\n")
+                                                         .arg(platform::paths::shown(firstPiece))
+                                                     + cause.description(),
+                                                 cause.info().source));
+        if (told)
+            *told = true;
+    };
     const QString first = MinusPathFile(firstPiece);
     if (first.size() <= 4) {
         Module1::programErrorBox(common::invalidArgument());
@@ -228,7 +245,11 @@ int File_Joint(const QString& firstPiece, const QString& targetFolder, const QSt
     QFile joined(joinedPath);
     if (joined.exists())
         joined.remove();
-    while (!joined.open(QIODevice::WriteOnly)) {
+    for (errno = 0; !joined.open(QIODevice::WriteOnly); errno = 0) {
+        if (errno != 0 && errno != EIO) {
+            refused(errno);
+            return -1;
+        }
         if (!retry(writeTrouble(Module1::withSeparator(targetFolder)), true))
             return -1;
     }
@@ -244,9 +265,15 @@ int File_Joint(const QString& firstPiece, const QString& targetFolder, const QSt
         bool readFailed = false;
         const qint64 mark = joined.pos();
         progress::step(QStringLiteral("圧縮ﾌｧｲﾙ結合中  ") + MinusPathFile(path), QFileInfo(path).size());
+        errno = 0;
         if (!piece.open(QIODevice::ReadOnly) || !copyRange(piece, 0, piece.size(), joined, &readFailed)) {
+            const int cause = errno;
             if (progress::stopped())
                 return fail();
+            if (piece.isOpen() && !readFailed && cause != 0 && cause != EIO) {
+                refused(cause);
+                return fail();
+            }
             const bool found = QFileInfo::exists(path);
             piece.close();
             // The piece is appended again from where it began.

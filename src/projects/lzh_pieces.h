@@ -48,8 +48,12 @@ bool File_Copy(const QString& MyFile, const QString& YourDir, std::int32_t MySiz
 // is asked for ("…フロッピーに入替えて…"), again and again until it is there
 // or the user answers No. 0 when joined, -1 when it failed or the user
 // cancelled (then no joined file is left). `missingIcon` is the icon of the
-// box for a piece that is still not there.
-int File_Joint(const QString& firstPiece, const QString& targetFolder, const QString& code, int missingIcon = 0);
+// box for a piece that is still not there. A joined file that the disk
+// refuses for another cause than a device's input/output error (full,
+// read-only) is told in the program's error box naming the archive and
+// the cause; `told` then says so, for the caller to add nothing after it.
+int File_Joint(const QString& firstPiece, const QString& targetFolder, const QString& code, int missingIcon = 0,
+               bool* told = nullptr);
 
 // True when the file is a whole LHA archive: every entry's header and data
 // lie in the file and the end mark (one 0 byte) is its last byte, so that

@@ -3,10 +3,14 @@
 #include "app/finish_code_mend.h"
 #include "app/schema/databases.h"
 #include "app/upgrade_steps.h"
+#include "platform/cp932.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
+#include "../platform/test_data_root.h"
 
+#include <QDate>
+#include <QFile>
 #include <array>
 #include <gtest/gtest.h>
 
@@ -358,8 +362,10 @@ TEST_P(ProjectUpgrade, CreationUpgradeBringsAnOlderProjectToTheTemplate)
     EXPECT_EQ(cell(*old, QStringLiteral("SELECT 仕上リスト内連番 FROM 部位別集計横軸")).toInt(), 1);
 }
 
+// ... and the day log says which step was skipped and why.
 TEST_P(ProjectUpgrade, AKeyThatCannotBeMadeLeavesTheOldOne)
 {
+    const TestDataRoot root;
     auto c = project(QStringLiteral("p"));
     const QString t = q(u"C_建具拾");
     const auto key = *templ().table(t)->primaryKey;
@@ -380,6 +386,12 @@ TEST_P(ProjectUpgrade, AKeyThatCannotBeMadeLeavesTheOldOne)
     ASSERT_TRUE(now.has_value());
     EXPECT_EQ(now->name, older.name);
     EXPECT_EQ(cell(*c, QStringLiteral("SELECT COUNT(*) FROM C_建具拾")).toInt(), 1);
+    QFile log(root.root() + QStringLiteral("/TEV8/QZ/TEMP/") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
+              + QStringLiteral(".log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString lines = platform::cp932::decode(log.readAll());
+    EXPECT_TRUE(lines.contains(QStringLiteral("スキーマ更新の手順を飛ばしました（%1 主キーの設定 C_建具拾）: ").arg(c->settings().database)))
+        << lines.toStdString();
 }
 
 TEST_P(ProjectUpgrade, CodeClassesOnlyIntoAnEmptyTable)

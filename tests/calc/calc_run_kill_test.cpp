@@ -16,6 +16,7 @@
 #include "calc/run/calc_run.h"
 #include "platform/db/attach.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "support/dbtest.h"
 #include "support/failing_vfs.h"
 #include "support/scoped_env.h"
@@ -156,6 +157,13 @@ protected:
     QString work_, copy_, pristine_;
 };
 
+bool firstByteZero(const QString& file)
+{
+    QFile f(file);
+    char c = 1;
+    return f.open(QIODevice::ReadOnly) && f.getChar(&c) && c == 0;
+}
+
 TEST_P(CalcRunKills, TheWorkFileIsWhollyTheEarlierRunsOrWhollyTheNewOnes)
 {
     ASSERT_EQ(run(), 0);
@@ -178,7 +186,7 @@ TEST_P(CalcRunKills, TheWorkFileIsWhollyTheEarlierRunsOrWhollyTheNewOnes)
     ASSERT_NE(fresh.quantities, earlier.quantities);
     ASSERT_TRUE(fresh.quantities.contains(QStringLiteral("1@ 2="))) << fresh.quantities.toStdString();
 
-    int kills = 0;
+    int kills = 0, spent = 0;
     QStringList stops;
     for (int n = 1; n <= 40; ++n) {
         SCOPED_TRACE(n);
@@ -191,6 +199,13 @@ TEST_P(CalcRunKills, TheWorkFileIsWhollyTheEarlierRunsOrWhollyTheNewOnes)
         p.start();
         ASSERT_TRUE(p.waitForFinished(120000));
         const QString out = QString::fromUtf8(p.readAll());
+        // The start's sweep of the folder: a journal left empty or zeroed
+        // goes, a hot one stays for the next open to play back.
+        const QString journal = work_ + QStringLiteral("-journal");
+        const bool hot = QFileInfo(journal).size() > 0 && !firstByteZero(journal);
+        spent += QFileInfo::exists(journal) && !hot ? 1 : 0;
+        platform::paths::removeLeftWorkFiles(QFileInfo(work_).absolutePath(), false);
+        EXPECT_EQ(QFileInfo::exists(journal), hot) << out.toStdString();
         EXPECT_EQ(platform::db::sqliteIntegrity(work_), QStringLiteral("ok")) << out.toStdString();
         const Result now = result();
         if (p.exitStatus() != QProcess::CrashExit) {
@@ -209,6 +224,7 @@ TEST_P(CalcRunKills, TheWorkFileIsWhollyTheEarlierRunsOrWhollyTheNewOnes)
         }
     }
     EXPECT_GT(kills, 2) << "the run was stopped at its commits";
+    EXPECT_GT(spent, 0) << "no kill left a spent journal beside the work file";
     // The work file is written in place: the kills met commits half in it and wholly in it.
     const QString all = stops.join(QLatin1Char(' '));
     EXPECT_TRUE(all.contains(QStringLiteral("page in place")) && all.contains(QStringLiteral("journal end"))) << all.toStdString();

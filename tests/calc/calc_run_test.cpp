@@ -405,7 +405,8 @@ TEST_P(CalcRunTest, AFullDiskDuringTheWriteBackIsToldAndLeavesTheWorkFileAsItWas
     ASSERT_FALSE(ui_->calls().empty());
     const QString told = ui_->calls().back().text;
     EXPECT_TRUE(told.startsWith(QStringLiteral("テーブルコピー失敗("))
-                && told.endsWith(QStringLiteral("\r\n") + platform::db::storageFailureText(platform::db::StorageFailure::DiskFull)))
+                && told.endsWith(QStringLiteral("\r\n")
+                                 + platform::db::storageFailureText(platform::db::StorageFailure::DiskFull, 0, work_)))
         << told.toStdString();
     EXPECT_EQ(ui_->calls().back().title, QStringLiteral("計算処理"));
     EXPECT_EQ(count(*work(), QStringLiteral("C_仕上拾D9")), rows);

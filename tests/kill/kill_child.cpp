@@ -26,13 +26,19 @@
 // dialog of the by-part editor closed after room 1's 最大寸法Ｘ typed as
 // 6.00 and room 1 copied as room 102, stopped at its n-th write step, or
 // after its commit when n is past the steps), stdcsvin (argument: a Ver.7.0 project archive
-// "Q70_<name>.Q50"; the standard exchange archive read into a new project).
+// "Q70_<name>.Q50"; the standard exchange archive read into a new project),
+// export (argument: the output file; the standard text file of a one-line
+// statement, stopped at its first write). A file operation named
+// "<operation>@record" stops instead at the n-th journal record it writes,
+// the record whole under its work name and not yet in place.
 #include "kill/kill_site.h"
 
 #include "app/project_masters.h"
+#include "app/schema/databases.h"
 #include "app/workfile.h"
 #include "calc/run/calc_run.h"
 #include "exchange/archive.h"
+#include "export/text_file.h"
 #include "platform/messages.h"
 #include "projects/compressed_read.h"
 #include "projects/compressed_save.h"
@@ -63,6 +69,7 @@ namespace {
 int killAt = 0;
 std::atomic<int> reached{0};
 QByteArray workWal;
+bool killInRecord = false; // "<operation>@record"
 
 [[noreturn]] void die(const QString& where)
 {
@@ -73,6 +80,8 @@ QByteArray workWal;
 
 void atStep(const QString& operation, int phase)
 {
+    if ((phase == projects::kRecordHalfWritten) != killInRecord)
+        return;
     if (++reached == killAt)
         die(operation + QLatin1Char(' ') + QString::number(phase));
 }
@@ -134,6 +143,44 @@ void atProjectWrite(const char* path, const void*, int, sqlite3_int64)
 {
     if (path && !projectFile.isEmpty() && std::strcmp(path, projectFile.constData()) == 0 && ++reached == killAt)
         die(QStringLiteral("log copy ") + QString::number(reached.load()));
+}
+
+// The export's file, which dies once its first bytes are in the work file.
+struct KilledAtFirstWrite : QFile {
+    using QFile::QFile;
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        QFile::writeData(data, len);
+        QFile::flush();
+        die(QStringLiteral("export write"));
+    }
+};
+struct KillingFiles : modOutTrv::OutputFiles {
+    std::unique_ptr<QFileDevice> create(const QString& path) override { return std::make_unique<KilledAtFirstWrite>(path); }
+};
+
+// A statement of one line written as the Ver.3 text file at `output`.
+int exportOneLine(const QString& folder, const QString& output)
+{
+    auto cs = kyotu::JetSettings(folder + QStringLiteral("/export-work.ud2"));
+    cs.createIfMissing = true;
+    modOutTrv::TrvRunState st;
+    st.cnWork = platform::db::Connection::open(cs);
+    schema::createDatabase(*st.cnWork, schema::systemDatabase(schema::kEstimateExportWork)->def);
+    modOutTrv::MeisaiRow r;
+    r.kaisou1 = 1;
+    r.pos[0] = 1;
+    r.kaisou2 = 1;
+    r.order = 1;
+    r.dataKind = QStringLiteral("M");
+    r.buiName = QStringLiteral("床");
+    r.q[0].suryo = modOutTrv::Currency::fromDouble(1);
+    st.meisai.add(r);
+    st.meisai.store(*st.cnWork);
+    KillingFiles files;
+    const auto w = modOutTrv::TxtFile_Write(st, output, 3, &files);
+    std::cout << (w.outcome == modOutTrv::WriteOutcome::Written ? "done" : "failed") << std::endl;
+    return 0;
 }
 
 struct QuietProgress : calc::RunProgress {
@@ -210,7 +257,11 @@ int main(int argc, char** argv)
     }
     const platform::db::Backend backend =
         args[1] == QLatin1String("pg") ? platform::db::Backend::Postgres : platform::db::Backend::Sqlite;
-    const QString op = args[4];
+    QString op = args[4];
+    if (op.endsWith(QLatin1String("@record"))) {
+        killInRecord = true;
+        op.chop(7);
+    }
     killAt = args[5].toInt();
     // Every question is answered Yes (replace what is there).
     auto messages = std::make_shared<platform::ScriptedMessages>();
@@ -260,6 +311,8 @@ int main(int argc, char** argv)
             return 0;
         }
 
+        if (op == QLatin1String("export"))
+            return exportOneLine(args[2], args.value(6));
         if (op == QLatin1String("buisum")) {
             auto project = platform::db::Connection::open(
                 testsupport::settingsForDatabase(backend, args[2], args[3], args.value(6)));

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <span>
 #include <thread>
@@ -411,6 +413,88 @@ TEST_P(DbConnection, ALogCopyBesideTheCommitWaitsForAConnectionClosingMeanwhile)
     EXPECT_TRUE(held.released) << "no connection found the file held";
     held.file = nullptr;
     sqlite3_close_v2(closing);
+    EXPECT_GT(QFileInfo(c->settings().file).size(), 5LL * 1000 * 1000) << "the log was not copied into the file";
+}
+
+// A reader of the file that takes its place in the log's index just as the
+// copy beside a commit runs: it holds a reader's slot of the index for a
+// moment to move its mark to the end of the log (as long as a slow machine
+// lets it wait there), and a copy that met the slot held copied only what
+// the slot's old mark allowed.
+struct SlotTakenByAReader {
+    std::mutex m;
+    std::condition_variable changed;
+    std::thread::id reader;   // the thread of the reader
+    bool armed = false;       // its next move of a slot's mark is held
+    bool held = false;        // it holds a slot to move its mark
+    bool copying = false;     // the copy holds the index's copy lock
+    bool refused = false;     // the copy found the reader's slot held
+};
+
+SlotTakenByAReader& slotRace()
+{
+    static SlotTakenByAReader r;
+    return r;
+}
+
+// The locks of the index: the copy lock, and the readers' slots after the
+// first (which a reader takes only where the log is copied whole).
+constexpr int kCopyLock = 1, kFirstReaderSlot = 4, kLastReaderSlot = 7;
+
+void holdTheReadersSlot(const char*, int offset, int n, int flags, int rc)
+{
+    SlotTakenByAReader& r = slotRace();
+    const bool exclusive = (flags & SQLITE_SHM_LOCK) && (flags & SQLITE_SHM_EXCLUSIVE) && n == 1;
+    const bool slot = offset >= kFirstReaderSlot && offset <= kLastReaderSlot;
+    std::unique_lock<std::mutex> lock(r.m);
+    if (std::this_thread::get_id() == r.reader) {
+        if (r.armed && exclusive && slot && rc == SQLITE_OK) {
+            r.armed = false;
+            r.held = true;
+            r.changed.notify_all();
+            r.changed.wait_for(lock, std::chrono::seconds(5), [&] { return r.refused; });
+        }
+        return;
+    }
+    // The copy: it starts once the reader holds its slot.
+    if (rc == -1 && !r.held)
+        r.changed.wait_for(lock, std::chrono::seconds(5), [&] { return r.held; });
+    if (exclusive && offset == kCopyLock && rc == SQLITE_OK)
+        r.copying = true;
+    if (r.copying && exclusive && slot && rc == SQLITE_BUSY) {
+        r.refused = true;
+        r.changed.notify_all();
+    }
+}
+
+TEST_P(DbConnection, ALogCopyBesideTheCommitCopiesPastAReaderTakingItsPlaceMeanwhile)
+{
+    if (backend() != Backend::Sqlite) {
+        GTEST_SKIP() << "only SQLite commits into a write-ahead log";
+    }
+    testsupport::FailingVfs vfs; // (every file opened from here on passes it)
+    auto c = newDatabase();
+    c->createTable(longTexts());
+    SlotTakenByAReader& race = slotRace();
+    {
+        const std::lock_guard<std::mutex> lock(race.m);
+        race.reader = std::this_thread::get_id();
+        race.armed = race.held = race.copying = race.refused = false;
+    }
+    c->driver().copyLogBeside(true);
+    vfs.observeShmLocks(&holdTheReadersSlot);
+    // 6 MB of text, past the log's limit of 1,000 pages of 4 kB.
+    const QString text(3000, QChar(u'文'));
+    commitLongTexts(*c, 1000, text);
+    {
+        const std::lock_guard<std::mutex> lock(race.m);
+        race.armed = true;
+    }
+    EXPECT_EQ(connect()->scalar(QStringLiteral("SELECT COUNT(*) FROM 長文 WHERE 本文 = ?"), {text}).toInt(), 1000);
+    c->driver().waitForLogCopy();
+    vfs.observeShmLocks(nullptr);
+    c->driver().copyLogBeside(false);
+    EXPECT_TRUE(race.refused) << "the copy did not find the reader's slot held";
     EXPECT_GT(QFileInfo(c->settings().file).size(), 5LL * 1000 * 1000) << "the log was not copied into the file";
 }
 

@@ -8,6 +8,7 @@
 #include "platform/db/attach.h"
 #include "platform/db/storage_errors.h"
 #include "platform/log.h"
+#include "platform/paths.h"
 #include "support/dbtest.h"
 #include "support/failing_vfs.h"
 
@@ -106,7 +107,7 @@ TEST_P(DbStorageFailures, AFullDiskOrAnIoErrorIsToldAsSuchAndNothingIsSaved)
         const Error e = failureOf([&] { saveRows(*w, 100, 4000); });
         EXPECT_GT(vfs.refusedWrites(), 0);
         vfs.fail(QString(), testsupport::FailingVfs::Mode::None);
-        EXPECT_EQ(e.description(), storageFailureText(k.failure)) << e.description().toStdString();
+        EXPECT_EQ(e.description(), storageFailureText(k.failure, 0, paths::shown(file))) << e.description().toStdString();
         EXPECT_EQ(e.info().sqlState, storageSqlState(k.failure));
         EXPECT_FALSE(w->inTransaction());
         EXPECT_TRUE(logged(QString::fromLatin1(k.native))) << log_->lines.join(QLatin1Char('\n')).toStdString();
@@ -135,7 +136,9 @@ TEST_P(DbStorageFailures, AReadOnlyDatabaseIsToldAsSuch)
     }
     EXPECT_EQ(w->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 3) << "a read-only database reads";
     const Error e = failureOf([&] { saveRows(*w, 100, 10); });
-    EXPECT_EQ(e.description(), storageFailureText(StorageFailure::ReadOnly)) << e.description().toStdString();
+    EXPECT_EQ(e.description(), storageFailureText(StorageFailure::ReadOnly, 0,
+                                                  backend() == Backend::Sqlite ? paths::shown(w->settings().file) : QString()))
+        << e.description().toStdString();
     EXPECT_TRUE(logged(QStringLiteral("read"))) << log_->lines.join(QLatin1Char('\n')).toStdString();
     w.reset();
     vfs.reset();

@@ -13,7 +13,9 @@
 #include "platform/test_data_root.h"
 #include "projects/file_journal.h"
 #include "projects/lha_service.h"
+#include "app/firststart.h"
 #include "app/schema/databases.h"
+#include "app/workfile.h"
 #include "app/schema/option_tables.h"
 #include "exchange/archive.h"
 
@@ -145,15 +147,30 @@ protected:
             const QStringList left = asideDatabases();
             EXPECT_TRUE(left.isEmpty()) << "set aside and left: " << left.join(QLatin1Char(' ')).toStdString();
         }
-        // Nothing of ours is left behind.
-        for (const QString& root : {site_->share + QStringLiteral("/TEV8SVQZ"), platform::paths::workstationPath(QStringLiteral("QZ/TEMP"))}) {
+        expectNothingLeft();
+    }
+    // Nothing of ours is left behind: no work file or folder, no journal
+    // record, no database journal.
+    void expectNothingLeft()
+    {
+        for (const QString& root : {site_->share + QStringLiteral("/TEV8SVQZ"), platform::paths::workstationPath()}) {
             QDirIterator w(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
             while (w.hasNext()) {
                 const QFileInfo fi = w.nextFileInfo();
-                EXPECT_FALSE(platform::paths::isWorkFile(fi.fileName()) || fi.suffix() == QLatin1String("jnl"))
+                EXPECT_FALSE(platform::paths::isWorkFile(fi.fileName()) || fi.suffix() == QLatin1String("jnl")
+                             || fi.fileName().endsWith(QLatin1String("-journal")))
                     << "left behind: " << fi.filePath().toStdString();
             }
         }
+    }
+    // What the program does with the share and its own folders at a start:
+    // the recovery of what the journal holds, then the sweep of the share
+    // and of the workstation's folders.
+    void nextStart()
+    {
+        projects::RecoverFileOperations(site_->st);
+        StartMain::PrepareShare(site_->share, false);
+        StartMain::SweepWorkstation();
     }
 
     // The server's databases of this site under an aside name (a '~' in it:
@@ -311,6 +328,69 @@ TEST_P(FileJournalKills, StandardArchiveReadIntoANewProject)
             site_->sys->createTable(t);
     auto one = [&] { site_->makeProject(QStringLiteral("元"), QStringLiteral("元")); };
     killEveryStep(QStringLiteral("stdcsvin"), one, {row("元", "元")}, {row("元", "元"), row("読", "標準")}, {archive});
+}
+
+// A process killed while it writes a journal record (the record whole
+// under its work name, not yet in place), or while the export writes its
+// work file beside its output, or after a commit with a rollback journal
+// left zeroed beside a project file: the next start removes every file of
+// it, and what it had done is recovered as for any other kill.
+TEST_P(FileJournalKills, NothingIsLeftAtTheNextStartByAHalfWrittenRecordAnExportOrASpentJournal)
+{
+    auto one = [&] { site_->makeProject(QStringLiteral("元"), QStringLiteral("元")); };
+    const QString temp = platform::paths::journalFolder(site_->share);
+    const QStringList before{row("元", "元")}, after{row("元", "元"), row("複", "元")};
+    // The first record half written (nothing done yet), and the second
+    // beside the record it moves on.
+    int halfWritten = 0;
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        site_->reset();
+        one();
+        const ChildRun run = runChild(QStringLiteral("copy@record"), n, {});
+        ASSERT_TRUE(run.killed) << run.output.toStdString();
+        const QStringList parts = QDir(temp).entryList({QStringLiteral("*.jnl.part~*")}, QDir::Files | QDir::Hidden);
+        halfWritten += static_cast<int>(parts.size());
+        messages_->clear();
+        nextStart();
+        const QStringList now = state();
+        EXPECT_TRUE(now == before || (n > 1 && now == after)) << now.join(QLatin1Char(' ')).toStdString();
+        expectConsistent();
+    }
+    EXPECT_EQ(halfWritten, 2) << "each kill left its record half written";
+
+    // The export killed at its first write into the default output folder.
+    const QString output = platform::paths::workstationPath(QStringLiteral("見積出力.txt"));
+    QDir().mkpath(platform::paths::workstationPath());
+    const ChildRun run = runChild(QStringLiteral("export"), 0, {output});
+    ASSERT_TRUE(run.killed) << run.output.toStdString();
+    ASSERT_EQ(QDir(platform::paths::workstationPath()).entryList({QStringLiteral(".見積出力.txt.export~*")}, QDir::Files | QDir::Hidden).size(), 1);
+    // A zeroed and an empty journal beside a project file and a work file of the calculation.
+    const QString project = projects::dataFileOf(site_->st, QStringLiteral("Q80_元"), projects::kKindProject);
+    const QString work = platform::paths::workstationPath(QStringLiteral("QZ/TEMP/WKQ80_元.Q80"));
+    QDir().mkpath(QFileInfo(work).absolutePath());
+    {
+        auto cs = kyotu::JetSettings(work);
+        cs.createIfMissing = true;
+        platform::db::Connection::open(cs)->driver().exec(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+    }
+    for (const auto& [file, bytes] : {std::pair{project, QByteArray(512, '\0')}, std::pair{work, QByteArray()}}) {
+        QFile j(file + QStringLiteral("-journal"));
+        ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+        j.write(bytes);
+    }
+    // One held by a connection stays while it is held.
+    {
+        auto held = platform::db::Connection::open(kyotu::JetSettings(work));
+        held->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        nextStart();
+        EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("-journal")));
+        EXPECT_FALSE(QFileInfo::exists(project + QStringLiteral("-journal")));
+    }
+    nextStart();
+    expectNothingLeft();
+    EXPECT_FALSE(QFileInfo::exists(output));
+    EXPECT_EQ(platform::db::sqliteIntegrity(work), QStringLiteral("ok"));
 }
 
 TEV_DB_TEST_SUITE(FileJournalKills);

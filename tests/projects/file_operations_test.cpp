@@ -131,7 +131,7 @@ TEST_P(FileOperations, FailuresHalfWayLeaveTheSourceIntactAndAreReported)
     // Copy: the new file cannot be written.
     QDir().mkpath(platform::paths::workFileFor(dataFolder() + QStringLiteral("Q80_複.MDF"), QStringLiteral("copy")));
     EXPECT_EQ(CopyProject(s_, QStringLiteral("元"), QStringLiteral("複"), CopyMode::Copy), CopyOutcome::Failed);
-    EXPECT_EQ(lastBox(), QStringLiteral("複写に失敗しました"));
+    EXPECT_TRUE(lastBox().startsWith(QStringLiteral("複写に失敗しました\r\n"))) << lastBox().toStdString();
     EXPECT_EQ(registerRows(QStringLiteral("複")), 0);
     EXPECT_FALSE(attached(QStringLiteral("複")));
     intact();

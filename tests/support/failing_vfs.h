@@ -70,6 +70,12 @@ public:
     // held by another.
     using LockObserver = void (*)(const char* path, int level, int rc);
     void observeLocks(LockObserver observer) { lockObserver_ = observer; }
+    // Sees every lock of a log's shared index asked for or let go (path,
+    // first lock, locks, flags), before it is made (rc -1) and once it is
+    // made or refused (its result): a test holds a reader's lock there for
+    // a moment, as a slow machine does.
+    using ShmLockObserver = void (*)(const char* path, int offset, int n, int flags, int rc);
+    void observeShmLocks(ShmLockObserver observer) { shmLockObserver_ = observer; }
 
 private:
     struct File {
@@ -188,7 +194,15 @@ private:
             };
             x.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
                 sqlite3_file* r = realOf(f);
-                return r->pMethods->xShmLock(r, offset, n, flags);
+                FailingVfs* me = self();
+                const ShmLockObserver observer = me ? me->shmLockObserver_.load() : nullptr;
+                const char* name = reinterpret_cast<File*>(f)->name;
+                if (observer)
+                    observer(name, offset, n, flags, -1);
+                const int rc = r->pMethods->xShmLock(r, offset, n, flags);
+                if (observer)
+                    observer(name, offset, n, flags, rc);
+                return rc;
             };
             x.xShmBarrier = [](sqlite3_file* f) {
                 sqlite3_file* r = realOf(f);
@@ -221,6 +235,7 @@ private:
     std::atomic<ReadObserver> readObserver_{nullptr};
     std::atomic<TruncateObserver> truncateObserver_{nullptr};
     std::atomic<LockObserver> lockObserver_{nullptr};
+    std::atomic<ShmLockObserver> shmLockObserver_{nullptr};
 };
 
 } // namespace testsupport

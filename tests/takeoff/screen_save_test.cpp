@@ -290,7 +290,8 @@ TEST_P(ScreenSaveTest, AFullDiskOrAReadOnlyServerIsToldUnderTheScreensTitleAndWr
     vfs.fail(QString(), testsupport::FailingVfs::Mode::None);
     c.reset();
     ASSERT_FALSE(messages_->calls().empty());
-    EXPECT_EQ(messages_->calls().back().text, platform::db::storageFailureText(expected))
+    const QString file = backend() == platform::db::Backend::Sqlite ? settingsFor(QStringLiteral("Q80_物件")).file : QString();
+    EXPECT_EQ(messages_->calls().back().text, platform::db::storageFailureText(expected, 0, file))
         << messages_->calls().back().text.toStdString();
     EXPECT_EQ(messages_->calls().back().title, QStringLiteral("仕上拾い"));
     EXPECT_EQ(snapshot(), before);

@@ -12,6 +12,7 @@
 #include "finishlist/engine.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
+#include "platform/log.h"
 #include "platform/messages.h"
 #include "platform/value_text.h"
 #include "worktransfer/jobs.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <functional>
 
 namespace calc {
 
@@ -72,18 +74,33 @@ void clearEditFlags(Connection& project)
     }
 }
 
-// The calculated tables of the project emptied (a run that never started).
+// Runs a clean-up after a failure the user has been told of: its own
+// failure (the same disk, as a rule) goes to the log, not into a second box.
+void afterFailure(const std::function<void()>& cleanUp)
+{
+    try {
+        cleanUp();
+    } catch (const std::exception& e) {
+        platform::log::error(QStringLiteral("計算処理の後始末に失敗しました。") + QString::fromUtf8(e.what()));
+    }
+}
+
+// The calculated tables of the project emptied (a run that never started,
+// after the failure that stopped it was shown).
 void clearResults(Connection& project)
 {
-    project.beginWriteTrans();
-    try {
-        for (const QString& t : CalcRun::CalcTblList())
-            project.execute(QStringLiteral("DELETE FROM ") + t);
-        project.commitTrans();
-    } catch (const platform::Error& e) {
-        project.rollbackTrans();
-        platform::msgBox(e.description(), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
-    }
+    afterFailure([&] {
+        project.beginWriteTrans();
+        try {
+            for (const QString& t : CalcRun::CalcTblList())
+                project.execute(QStringLiteral("DELETE FROM ") + t);
+            project.commitTrans();
+        } catch (...) {
+            if (project.inTransaction())
+                project.rollbackTrans();
+            throw;
+        }
+    });
 }
 
 // The files and options of a run of `project`.
@@ -106,12 +123,14 @@ RunSettings runSettings(app::OpenProject& p, int rtnSelect)
 class CommandFrame {
 public:
     CommandFrame(app::OpenProject& project, CommandHost& host) : p_(project), s_(project.state()), host_(host) {}
+    // (a release that fails, on a disk that is full or read-only, is logged:
+    // the failure that came first is the one the user reads)
     ~CommandFrame()
     {
         if (sysLock_)
-            mdlChgSQL::SysFileUnlock(s_, true);
+            afterFailure([&] { mdlChgSQL::SysFileUnlock(s_, true); });
         if (calcLock_)
-            mdlChgSQL::HaitaUnlock(s_, kLockCalc, p_.database());
+            afterFailure([&] { mdlChgSQL::HaitaUnlockKbn(s_, kLockCalc, p_.database()); });
         if (menusOff_)
             host_.menusOff(false);
     }
@@ -125,8 +144,10 @@ public:
         host_.menusOff(true);
         menusOff_ = true;
         if (mdlChgSQL::HaitaLockSolo2(s_, kLockCalc, p_.database())) {
-            platform::msgBox(QStringLiteral("「 ") + s_.haitaUser + QStringLiteral(" 」 が編集中です。"), mb::Exclamation,
-                             QStringLiteral("確認"));
+            // (no holder: the lock could not be written, and that was told)
+            if (!s_.haitaUser.isEmpty())
+                platform::msgBox(QStringLiteral("「 ") + s_.haitaUser + QStringLiteral(" 」 が編集中です。"), mb::Exclamation,
+                                 QStringLiteral("確認"));
             return false;
         }
         calcLock_ = true;

@@ -6,7 +6,6 @@
 #include "common/progress.h"
 #include "export/by_room/hierarchy.h"
 #include "export/by_room/kubun.h"
-#include "platform/paths.h"
 #include "export/by_room/pattern.h"
 #include "export/by_room/summary.h"
 #include "platform/messages.h"
@@ -259,21 +258,7 @@ int OtherMeisai_Make(TrvRunState& st, const makeOtherKamokuSum::Summary& summary
     // old file.
     OutputFiles own;
     OutputFiles& f = files ? *files : own;
-    const QString path = st.args.outputPath;
-    const QString work = platform::paths::workFileFor(path, QStringLiteral("export"));
-    bool ok = false;
-    {
-        std::unique_ptr<QFileDevice> dev = f.create(work);
-        if (dev->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            ok = dev->write(file) == file.size() && dev->flush();
-            dev->close();
-            ok = ok && dev->error() == QFileDevice::NoError;
-        }
-    }
-    if (ok)
-        ok = std::rename(QFile::encodeName(work).constData(), QFile::encodeName(path).constData()) == 0;
-    if (!ok) {
-        QFile::remove(work);
+    if (!f.writeWhole(st.args.outputPath, [&](QIODevice& dev) { return dev.write(file) == file.size(); })) {
         platform::msgBox(QStringLiteral("FILE WRITE ERROR （内訳明細）    "), mb::Exclamation);
         platform::msgBox(kFailed, mb::Exclamation);
         return 1;

@@ -1,5 +1,7 @@
 #include "platform/db/attach.h"
 
+#include "platform/db/storage_errors.h"
+
 #include "platform/progress.h"
 
 #include "platform/db/recordset_impl.h"
@@ -17,6 +19,8 @@
 #include <QTextStream>
 #include <cstdio>
 #include <sqlite3.h>
+
+#include <cerrno>
 
 namespace platform::db {
 
@@ -470,9 +474,20 @@ void copyPages(RawSqlite& src, const QString& from, const QString& work)
     // while its pages are written.
     dst.pragma("PRAGMA journal_mode = OFF");
     dst.pragma("PRAGMA synchronous = OFF");
+    // A disk that refused the copy is named with the copy as the user knows it.
+    const auto refusedBy = [&](int rc) {
+        const int sys = sqlite3_system_errno(dst.get());
+        return (rc & 0xff) == SQLITE_FULL       ? ENOSPC
+               : (rc & 0xff) == SQLITE_READONLY ? EROFS
+               : (rc & 0xff) == SQLITE_IOERR    ? (sys != 0 ? sys : EIO)
+                                                : 0;
+    };
     sqlite3_backup* b = sqlite3_backup_init(dst.get(), "main", src.get(), "main");
-    if (!b)
+    if (!b) {
+        if (const int cause = refusedBy(sqlite3_extended_errcode(dst.get())))
+            throw fileError(paths::shown(paths::userPathOf(work)), cause);
         throw failure(QStringLiteral("ファイル '%1' を複写できません。(%2)").arg(from, dst.message()), err::ErrorsInCommand);
+    }
     int rc;
     // The pages copied are reported as bytes to the running progress observer.
     const qint64 fileSize = QFileInfo(from).size();
@@ -493,6 +508,8 @@ void copyPages(RawSqlite& src, const QString& from, const QString& work)
     sqlite3_backup_finish(b);
     if (stopped)
         throw failure(kStopped, err::ErrorsInCommand);
+    if (const int cause = refusedBy(rc))
+        throw fileError(paths::shown(paths::userPathOf(work)), cause);
     if (rc != SQLITE_DONE)
         throw failure(QStringLiteral("ファイル '%1' を複写できません。(%2)").arg(from, QString::fromUtf8(sqlite3_errstr(rc))),
                       err::ErrorsInCommand);

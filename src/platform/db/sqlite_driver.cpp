@@ -5,6 +5,7 @@
 
 #include "platform/cp932.h"
 #include "platform/file_modes.h"
+#include "platform/paths.h"
 #include "platform/textfold.h"
 
 #include <QDateTime>
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <ctime>
 #include <cmath>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -125,6 +127,38 @@ QString whereOf(sqlite3* db)
     return f ? QString::fromUtf8(f) : QString();
 }
 
+// A file as the user reads it in a message: a work copy named as what it is for.
+QString shownFile(const QString& file)
+{
+    return file.isEmpty() ? QString() : paths::shown(paths::userPathOf(file));
+}
+
+// The failure of the storage under a result code (and the system's error
+// number where SQLite kept it), or none.
+std::optional<StorageFailure> storageFailureOf(int rc, int systemErrno)
+{
+    if (systemErrno == ENOSPC || systemErrno == EDQUOT)
+        return StorageFailure::DiskFull;
+    if (systemErrno == EROFS)
+        return StorageFailure::ReadOnly;
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return StorageFailure::DiskFull;
+    case SQLITE_READONLY:
+        return StorageFailure::ReadOnly;
+    case SQLITE_IOERR:
+        return StorageFailure::IoError;
+    case SQLITE_CANTOPEN:
+        if (systemErrno == EACCES || systemErrno == EPERM)
+            return StorageFailure::ReadOnly;
+        if (systemErrno == EIO)
+            return StorageFailure::IoError;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
 // `seconds`: the connection's time-out, named in the text of a time-out.
 Error sqliteError(sqlite3* db, int rc, int seconds = 0)
 {
@@ -137,11 +171,10 @@ Error sqliteError(sqlite3* db, int rc, int seconds = 0)
     case SQLITE_INTERRUPT:
         return storageError(StorageFailure::CommandTimeout, msg, kSource, ext, whereOf(db), seconds);
     case SQLITE_FULL:
-        return storageError(StorageFailure::DiskFull, msg, kSource, ext, whereOf(db));
     case SQLITE_READONLY:
-        return storageError(StorageFailure::ReadOnly, msg, kSource, ext, whereOf(db));
     case SQLITE_IOERR:
-        return storageError(StorageFailure::IoError, msg, kSource, ext, whereOf(db));
+        return storageError(*storageFailureOf(rc, db ? sqlite3_system_errno(db) : 0), msg, kSource, ext, whereOf(db), 0,
+                            shownFile(whereOf(db)));
     case SQLITE_CONSTRAINT:
         if ((ext == SQLITE_CONSTRAINT_CHECK) && msg.contains(kWidthCheckPrefix))
             return makeError(err::DataOverflow,
@@ -1963,6 +1996,25 @@ private:
     // its first read: another connection of the file that closes holds the
     // file for a moment to tell whether it is the last, and a read that
     // gave up then would leave the whole log uncopied.
+    // A passive copy of the log of `c`'s file, again for a moment while it
+    // leaves pages uncopied: a reader that begins just then holds its slot
+    // of the log's index to move its mark to the log's end, and a copy that
+    // meets the slot held stops at the slot's old mark, often before the
+    // first page of the commit. Once the reader has its place the copy goes
+    // on. A reader that keeps an older view for longer leaves the rest to a
+    // later copy, as before.
+    static void copyLogPassively(sqlite3* c)
+    {
+        for (int wait = 1;; wait *= 2) {
+            int log = -1, copied = -1;
+            const int rc = sqlite3_wal_checkpoint_v2(c, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+            if ((rc != SQLITE_OK && rc != SQLITE_BUSY) || (rc == SQLITE_OK && copied >= log) || wait > kLogCopyWaitMs)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        }
+    }
+    static constexpr int kLogCopyWaitMs = 256; // the last wait; about half a second in all
+
     static int logWritten(void* self, sqlite3*, const char* database, int pages)
     {
         auto* d = static_cast<SqliteDriver*>(self);
@@ -1980,7 +2032,7 @@ private:
             if (sqlite3_open_v2(file.constData(), &c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
                 setBusyTime(c, seconds);
                 if (sqlite3_exec(c, "PRAGMA main.schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
-                    sqlite3_wal_checkpoint_v2(c, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+                    copyLogPassively(c);
             }
             sqlite3_close_v2(c);
             done->store(false);
@@ -2283,7 +2335,10 @@ sqlite3* openFile(const ConnectionSettings& s, bool create, bool logHolder = fal
         QFile::setPermissions(file, filemodes::newFilePermissions());
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const int sysErr = db ? sqlite3_system_errno(db) : 0;
         sqlite3_close_v2(db);
+        if (const auto f = storageFailureOf(rc, sysErr))
+            throw storageError(*f, msg, kSource, rc, file, 0, shownFile(file));
         throw makeError(err::CannotOpen, QStringLiteral("データベース '%1' を開けません。(%2)").arg(shown, msg), rc,
                         QStringLiteral("08001"));
     }
@@ -2323,9 +2378,12 @@ sqlite3* openReader(const ConnectionSettings& s, sqlite3*& holder)
                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const int sysErr = db ? sqlite3_system_errno(db) : 0;
         sqlite3_close_v2(db);
         sqlite3_close_v2(holder);
         holder = nullptr;
+        if (const auto f = storageFailureOf(rc, sysErr))
+            throw storageError(*f, msg, kSource, rc, fileName(s), 0, shownFile(fileName(s)));
         throw makeError(err::CannotOpen,
                         QStringLiteral("データベース '%1' を開けません。(%2)").arg(s.database.isEmpty() ? fileName(s) : s.database, msg),
                         rc, QStringLiteral("08001"));
@@ -2351,7 +2409,12 @@ void checkOpened(sqlite3* db, const ConnectionSettings& s, int rc, bool create)
         return;
     const int ext = sqlite3_extended_errcode(db);
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+    const int sysErr = sqlite3_system_errno(db);
     sqlite3_close_v2(db);
+    // A disk that is full, read-only or failing is told as such (a file that
+    // cannot even be opened for its log is no damaged file).
+    if (const auto f = storageFailureOf(ext, sysErr))
+        throw storageError(*f, msg, kSource, ext, file, 0, shownFile(file));
     if ((rc & 0xff) == SQLITE_BUSY) {
         // Waited for a holder of the file: a file without a database
         // header is damaged, whoever holds it.

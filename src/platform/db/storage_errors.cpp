@@ -1,6 +1,10 @@
 #include "platform/db/storage_errors.h"
 
 #include "platform/log.h"
+#include "platform/paths.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace platform::db {
 
@@ -39,13 +43,16 @@ QString storageSqlState(StorageFailure f)
 QString storageFailureText(StorageFailure f, int seconds, const QString& file)
 {
     const QString waited = seconds > 0 ? QStringLiteral("%1秒").arg(seconds) : QStringLiteral("時間内に");
+    const QString named = file.isEmpty() ? QString() : QStringLiteral(" '%1' ").arg(file);
     switch (f) {
     case StorageFailure::DiskFull:
-        return QStringLiteral("ディスクの空き容量が足りないため、データベースに書き込めませんでした。") + kNothingSaved;
+        return QStringLiteral("ディスクの空き容量が足りないため、データベース%1に書き込めませんでした。").arg(named) + kNothingSaved;
     case StorageFailure::ReadOnly:
-        return QStringLiteral("データベースのファイルが読み取り専用のため、書き込めませんでした。") + kNothingSaved;
+        return (file.isEmpty() ? QStringLiteral("データベースのファイルが読み取り専用のため、書き込めませんでした。")
+                               : QStringLiteral("データベースのファイル '%1' が読み取り専用のため、書き込めませんでした。").arg(file))
+            + kNothingSaved;
     case StorageFailure::IoError:
-        return QStringLiteral("ディスクの読み書きでエラーが発生したため、データベースを更新できませんでした。") + kNothingSaved;
+        return QStringLiteral("ディスクの読み書きでエラーが発生したため、データベース%1を更新できませんでした。").arg(named) + kNothingSaved;
     case StorageFailure::Busy:
         return QStringLiteral("タイムアウトに達しました。他のユーザーがデータベースを使用中のため、%1待っても処理できませんでした。")
                    .arg(waited)
@@ -65,6 +72,36 @@ Error storageError(StorageFailure f, const QString& nativeText, const QString& s
 {
     log::error(QStringLiteral("%1: %2 (%3, %4)").arg(source, nativeText, where).arg(nativeCode));
     return Error(ErrorInfo{numberOf(f), storageFailureText(f, seconds, file), source, storageSqlState(f), nativeCode});
+}
+
+Error fileError(const QString& shownFile, int errnum)
+{
+    // (a work copy or work folder named by what the user knows)
+    const QString file = paths::userPathOf(shownFile);
+    QString text;
+    long number = 75;
+    switch (errnum) {
+    case ENOSPC:
+    case EDQUOT:
+        number = 61;
+        text = QStringLiteral("ディスクの空き容量が足りないため、ファイル '%1' を書き込めませんでした。").arg(file);
+        break;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        text = QStringLiteral("ファイル '%1' の場所が読み取り専用のため、書き込めませんでした。").arg(file);
+        break;
+    case EIO:
+        number = 57;
+        text = QStringLiteral("ディスクの読み書きでエラーが発生したため、ファイル '%1' を読み書きできませんでした。").arg(file);
+        break;
+    default:
+        text = errnum == 0 ? QStringLiteral("ファイル '%1' を読み書きできませんでした。").arg(file)
+                           : QStringLiteral("ファイル '%1' を読み書きできませんでした。(%2)").arg(file, QString::fromLocal8Bit(std::strerror(errnum)));
+        break;
+    }
+    log::error(QStringLiteral("%1: %2").arg(file, QString::fromLocal8Bit(std::strerror(errnum))));
+    return Error(number, text, QStringLiteral("file"));
 }
 
 } // namespace platform::db

@@ -25,11 +25,20 @@ enum class StorageFailure {
 // The SQL state a failure is reported with.
 QString storageSqlState(StorageFailure f);
 // The text the user reads. `seconds`: the time-out waited (Busy,
-// CommandTimeout; 0 leaves it out). `file`: the damaged file (Damaged).
+// CommandTimeout; 0 leaves it out). `file`: the file as the user knows it
+// (DiskFull, ReadOnly, IoError, Damaged; empty leaves it out).
 QString storageFailureText(StorageFailure f, int seconds = 0, const QString& file = {});
 // The error of a storage failure; `nativeText` (the database's own text) and
 // `where` (the database or file) are written to the log.
 Error storageError(StorageFailure f, const QString& nativeText, const QString& source, long nativeCode, const QString& where,
                    int seconds = 0, const QString& file = {});
+
+// A file the program writes itself (a copy, a journal record, an archive's
+// pieces) that the system refused: the same causes told for the file as the
+// user knows it (`file`, shown as platform::paths::shown gives it), from
+// the system's error number `errnum` (ENOSPC, EROFS, EIO, ...). The numbers
+// are those of the file errors the screens know: 61 disk full, 75 no access
+// (read-only among them), 57 a device's input/output error.
+Error fileError(const QString& file, int errnum);
 
 } // namespace platform::db

@@ -549,9 +549,16 @@ bool testArchive(const QString& archive, QString* error)
     });
 }
 
+namespace {
+thread_local int g_extractionErrno = 0;
+}
+
+int lastExtractionSystemError() { return g_extractionErrno; }
+
 bool extractAll(const QString& archive, const QString& folder, QStringList* written, QString* error)
 {
     BusyScope busy;
+    g_extractionErrno = 0;
     const QFileInfo dirInfo(folder);
     if (!dirInfo.isDir()) {
         setError(error, QStringLiteral("展開先のフォルダ %1 がありません。").arg(folder));
@@ -565,13 +572,29 @@ bool extractAll(const QString& archive, const QString& folder, QStringList* writ
             return false;
         }
         QTemporaryFile tmp(dir + QStringLiteral("/.lzh-XXXXXX"));
+        errno = 0;
         if (!tmp.open()) {
+            g_extractionErrno = errno;
             setError(error, QStringLiteral("%1 に書き込めません: %2").arg(dir, tmp.errorString()));
             return false;
         }
-        if (!decodeEntry(f, e, [&](const char* d, qint64 n) { return tmp.write(d, n) == n; }, error))
+        bool writeFailed = false;
+        if (!decodeEntry(
+                f, e,
+                [&](const char* d, qint64 n) {
+                    if (tmp.write(d, n) == n)
+                        return true;
+                    writeFailed = true;
+                    g_extractionErrno = errno;
+                    return false;
+                },
+                error)) {
+            if (!writeFailed)
+                g_extractionErrno = 0;
             return false;
+        }
         if (!tmp.flush()) {
+            g_extractionErrno = errno;
             setError(error, QStringLiteral("「%1」を書き込めません: %2").arg(e.name, tmp.errorString()));
             return false;
         }
@@ -581,6 +604,7 @@ bool extractAll(const QString& archive, const QString& folder, QStringList* writ
         // rename() replaces the name itself: an existing symbolic link of
         // that name is replaced, never followed.
         if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
+            g_extractionErrno = errno;
             setError(error, QStringLiteral("「%1」を書き込めません: %2").arg(e.name, QString::fromLocal8Bit(std::strerror(errno))));
             return false;
         }

@@ -65,6 +65,10 @@ bool testArchive(const QString& archive, QString* error = nullptr);
 // files written before it stay.
 bool extractAll(const QString& archive, const QString& folder, QStringList* written = nullptr,
                 QString* error = nullptr);
+// The system's error number of the write that stopped this thread's last
+// extractAll (ENOSPC for a full disk, ...); 0 when it stopped for another
+// reason or did not stop.
+int lastExtractionSystemError();
 
 // The data of one entry, checked like extraction checks it.
 bool readData(const QString& archive, const Entry& entry, QByteArray* data, QString* error = nullptr);
