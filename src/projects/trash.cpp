@@ -5,6 +5,7 @@
 #include "app/register.h"
 #include "app/rights.h"
 #include "platform/db/attach.h"
+#include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "projects/file_journal.h"
@@ -225,7 +226,13 @@ std::vector<FolderProject> FolderProjects(AppState& s, const QString& folder)
 std::vector<TrashEntry> TrashEntries(const AppState& s)
 {
     std::vector<TrashEntry> out;
-    for (const QFileInfo& fi : QDir(trashFolder(s)).entryInfoList(QDir::Files))
+    const QString folder = trashFolder(s);
+    const QFileInfo where(folder);
+    if (folder.isEmpty() || !where.isDir())
+        throw platform::Error(0, QStringLiteral("退避フォルダ '%1' が見つかりません。").arg(QDir::toNativeSeparators(folder)));
+    if (!where.isReadable())
+        throw platform::Error(0, QStringLiteral("退避フォルダ '%1' を読み込めません。").arg(QDir::toNativeSeparators(folder)));
+    for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files))
         if (fi.suffix().compare(QLatin1String("MDF"), Qt::CaseInsensitive) == 0 && !fi.fileName().startsWith(QLatin1Char('.')))
             out.push_back({fi.completeBaseName().mid(4), fi.lastModified().date()});
     std::stable_sort(out.begin(), out.end(), [](const TrashEntry& a, const TrashEntry& b) {

@@ -47,7 +47,8 @@ struct TrashEntry {
     QString name;     // without "Q80_" and extension
     QDate date;       // of the trashed data file
 };
-// The trashed projects, newest first, then by name.
+// The trashed projects, newest first, then by name; a trash folder that is
+// missing or cannot be read throws platform::Error naming it.
 std::vector<TrashEntry> TrashEntries(const app::AppState& s);
 // Deletes every file "Q80_<name>.*" of the trash for each name; true when
 // every deletion succeeded. Shows the closing message.

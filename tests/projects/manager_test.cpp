@@ -32,6 +32,8 @@
 #include "support/dbtest.h"
 
 #include <QAction>
+#include <QDir>
+#include <QHeaderView>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QApplication>
@@ -982,6 +984,43 @@ TEST_P(ManagerTest, PartnerProgramsRunWithTheirArgumentsAndExitCodes)
     EXPECT_FALSE(QFile::exists(log)) << "nothing was started";
     for (const char* name : {"TEV_FAKE_PROGRAM_LOG", "TEV_FAKE_PROGRAM_ENV", "TEV_FAKE_PROGRAM_EXIT"})
         qunsetenv(name);
+}
+
+TEST_P(ManagerTest, BatchDeleteSortsByItsHeadingsAndListsSayWhenTheyCannotBeRead)
+{
+    addProject("B", kFolderA, "2024/01/02", "2");
+    addProject("A", kFolderA, "2024/01/03", "3", Value(qint64(0x00ff00)));
+    addProject("C", kFolderA, "2024/01/01", "1");
+    Frm_DELETE2 d(s_, kFolderA);
+    const auto column = [&](int c) {
+        QStringList out;
+        for (int r = 0; r < d.vaSpread1->rowCount() && d.vaSpread1->item(r, 0); ++r)
+            out << d.vaSpread1->item(r, c)->text();
+        return out;
+    };
+    EXPECT_EQ(column(2), (QStringList{"A", "B", "C"})); // newest first
+    d.vaSpread1->item(0, 0)->setCheckState(Qt::Checked); // A
+    // Each heading sorts up at its first click, then down; a row keeps its tick and colour.
+    d.vaSpread1->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(column(2), (QStringList{"C", "B", "A"}));
+    d.vaSpread1->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(column(2), (QStringList{"A", "B", "C"}));
+    d.vaSpread1->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(column(2), (QStringList{"A", "B", "C"}));
+    d.vaSpread1->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(column(2), (QStringList{"C", "B", "A"}));
+    EXPECT_EQ(d.checkedNames(), QStringList{"A"});
+    EXPECT_EQ(d.vaSpread1->item(2, 2)->background().color(), projects::rgbColor(0x00ff00));
+    EXPECT_EQ(d.vaSpread1->rowCount(), 100);
+    EXPECT_EQ(boxes(), QStringList());
+
+    // A trash folder that is gone: the lists say so and show nothing.
+    ASSERT_TRUE(QDir(root_->root() + "/TEV8SVQZ/QZ/TRASH").removeRecursively());
+    dlgTrashDelete t(s_);
+    EXPECT_EQ(t.vaSpread1->rowCount(), 0);
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].startsWith(QStringLiteral("退避フォルダ '"))) << boxes()[0].toStdString();
+    EXPECT_TRUE(boxes()[0].endsWith(QStringLiteral("' が見つかりません。"))) << boxes()[0].toStdString();
 }
 
 TEST_P(ManagerTest, TrashDeletionListsTheTrashAndDeletesTheTickedProjects)

@@ -1,6 +1,7 @@
 #include "projects/ui/file_dialogs.h"
 
 #include "app/locks.h"
+#include "platform/error.h"
 #include "platform/messages.h"
 #include "common/ui/window_helpers.h"
 #include "projects/copy_rename.h"
@@ -278,7 +279,13 @@ dlgTrashDelete::dlgTrashDelete(app::AppState& s, QWidget* parent) : QDialog(pare
 void dlgTrashDelete::Mst_Read_Proc()
 {
     vaSpread1->setRowCount(0);
-    const auto entries = projects::TrashEntries(s_);
+    std::vector<projects::TrashEntry> entries;
+    try {
+        entries = projects::TrashEntries(s_);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), platform::mb::OKOnly);
+        return;
+    }
     vaSpread1->setRowCount(std::max<int>(12, int(entries.size())));
     for (int r = 0; r < int(entries.size()); ++r) {
         auto* check = new QTableWidgetItem;
@@ -471,7 +478,12 @@ FolderProjectsDialog::FolderProjectsDialog(app::AppState& s, const QString& fold
     vaSpread1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vaSpread1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     layout_->addWidget(vaSpread1);
-    const auto rows = projects::FolderProjects(s, folder);
+    std::vector<projects::FolderProject> rows;
+    try {
+        rows = projects::FolderProjects(s, folder);
+    } catch (const platform::Error&) {
+        platform::msgBox(QStringLiteral("データベース名の取得に失敗しました."), platform::mb::Critical);
+    }
     vaSpread1->setRowCount(std::max<int>(100, int(rows.size())));
     for (int r = 0; r < int(rows.size()); ++r) {
         auto* check = new QTableWidgetItem;
@@ -502,6 +514,34 @@ FolderProjectsDialog::FolderProjectsDialog(app::AppState& s, const QString& fold
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void FolderProjectsDialog::sortByHeadings()
+{
+    connect(vaSpread1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
+        if (col < 1 || col > 4)
+            return;
+        // The rows that hold data, ascending at a column's first click and
+        // alternating after; each column keeps its own direction. A row
+        // keeps its tick and colour.
+        const bool ascending = !lastAscending_[size_t(col)];
+        lastAscending_[size_t(col)] = ascending;
+        std::vector<std::vector<QTableWidgetItem*>> rows;
+        for (int r = 0; r < vaSpread1->rowCount() && vaSpread1->item(r, 0); ++r) {
+            std::vector<QTableWidgetItem*> items;
+            for (int c = 0; c < vaSpread1->columnCount(); ++c)
+                items.push_back(vaSpread1->takeItem(r, c));
+            rows.push_back(std::move(items));
+        }
+        std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+            const QString x = a[size_t(col)] ? a[size_t(col)]->text() : QString();
+            const QString y = b[size_t(col)] ? b[size_t(col)]->text() : QString();
+            return ascending ? x < y : y < x;
+        });
+        for (int r = 0; r < int(rows.size()); ++r)
+            for (int c = 0; c < int(rows[size_t(r)].size()); ++c)
+                vaSpread1->setItem(r, c, rows[size_t(r)][size_t(c)]);
+    });
+}
+
 void FolderProjectsDialog::setAllChecked(bool on)
 {
     for (int r = 0; r < vaSpread1->rowCount(); ++r)
@@ -520,6 +560,7 @@ QStringList FolderProjectsDialog::checkedNames() const
 
 Frm_DELETE2::Frm_DELETE2(app::AppState& s, const QString& folder, QWidget* parent) : FolderProjectsDialog(s, folder, parent)
 {
+    sortByHeadings();
     setObjectName(QStringLiteral("Frm_DELETE2"));
     setWindowTitle(QStringLiteral("一括削除"));
     Option1 = new QRadioButton(QStringLiteral("退避ﾌｫﾙﾀﾞへ移動する"));

@@ -10,6 +10,8 @@
 #include "projects/manager.h"
 
 #include <QDialog>
+
+#include <array>
 #include <functional>
 
 class QLabel;
@@ -200,9 +202,15 @@ public:
     QPushButton* cmdCancel = nullptr;
 
 protected:
+    // A click on the heading of 管理番号, 工事名称, 更新日付 or 編集状況 sorts the rows by it.
+    void sortByHeadings();
+
     app::AppState& s_;
     QString folder_;
     class QVBoxLayout* layout_ = nullptr;
+
+private:
+    std::array<bool, 5> lastAscending_{}; // per column: its last sort went up
 };
 
 class Frm_DELETE2 : public FolderProjectsDialog {

@@ -1,6 +1,7 @@
 #include "projects/ui/frm_mst_edit.h"
 
 #include "platform/grid/gridmodel.h"
+#include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
 #include "projects/trash.h"
@@ -162,8 +163,12 @@ name_master_list::name_master_list(app::AppState& s, Mode mode, QWidget* parent)
         grid_->setColWidth(1, 75);
         resize(11100 / 15, 7530 / 15);
         std::vector<projects::MasterFile> files;
-        for (const auto& e : projects::TrashEntries(s_))
-            files.push_back({e.name, e.date});
+        try {
+            for (const auto& e : projects::TrashEntries(s_))
+                files.push_back({e.name, e.date});
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.description(), platform::mb::OKOnly);
+        }
         masterlist::fill(*grid_, files);
         return;
     }
