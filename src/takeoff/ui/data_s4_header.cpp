@@ -44,6 +44,14 @@ std::vector<BandCaption> roomListBand(int category, const QString& kaibetuSiji)
     return b;
 }
 
+void setRoomListWidths(platform::GridModel& grid)
+{
+    // In twips, set in the grid's width units.
+    const int widths[] = {0, 1400, 700, 700, 800, 2600, 600, 700, 800, 600, 800, 800, 800, 800, 700, 700, 2400, 1400, 700, 1000};
+    for (int c = 1; c <= cLogin; ++c)
+        grid.setColWidth(c, platform::gridunits::twipsToWidth(widths[c]));
+}
+
 RoomListHeader::RoomListHeader(platform::GridView& view, QWidget* parent) : QWidget(parent), view_(view)
 {
     setObjectName(QStringLiteral("ﾀｲﾄﾙ"));

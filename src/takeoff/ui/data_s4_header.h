@@ -26,6 +26,8 @@ struct BandCaption {
 // whose headings read ﾀｲﾌﾟｺｰﾄﾞ and ﾀｲﾌﾟ). 形状 belongs to the exterior and
 // miscellaneous lists only.
 std::vector<BandCaption> roomListBand(int category, const QString& kaibetuSiji);
+// The widths of the shown columns 1 to 19 of a room list's grid.
+void setRoomListWidths(platform::GridModel& grid);
 
 class RoomListHeader : public QWidget {
     Q_OBJECT
