@@ -799,8 +799,14 @@ Clipboard RoomStore::copy(const std::vector<long long>& keys) const
         auto ls = db_.query(QStringLiteral("SELECT * FROM ") + QString::fromUtf16(t.lines)
                                 + QStringLiteral(" WHERE キー１ = ? ORDER BY キー２, キー３"),
                             {Value(k)});
-        for (; !ls->eof(); ls->moveNext())
+        for (; !ls->eof(); ls->moveNext()) {
             r.lines.push_back(rowMap(*ls));
+            if (markTotals_) {
+                auto& line = r.lines.back();
+                const bool formula = !text(get(line, QStringLiteral("増減式"))).trimmed().isEmpty();
+                line[QStringLiteral("行計")] = Value(formula ? QStringLiteral("エラー") : QStringLiteral(" "));
+            }
+        }
         auto ms = db_.query(QStringLiteral("SELECT * FROM ﾒﾓﾘ式物件 WHERE タイプ区分 = ? AND キー１ = ? ORDER BY コード"),
                             {Value(kind_ == meisho::TakeoffKind::Type ? 1 : 0), Value(k)});
         for (; !ms->eof(); ms->moveNext())

@@ -136,6 +136,10 @@ public:
 
     // Copies the rooms (in the given order) into a clipboard.
     Clipboard copy(const std::vector<long long>& keys) const;
+    // While the formula check is on, copied lines carry the line total
+    // "エラー" when they have a formula and one blank otherwise, so that the
+    // pasted rooms come up among the rooms whose formulas are to be checked.
+    void setMarkCopiedTotals(bool on) { markTotals_ = on; }
     // Inserts the clipboard's rooms before the room `beforeKey` (0, or a key
     // no longer there: after the category's last room); `shotCopy` gives
     // the pasted rooms copies of their shot outlines. One transaction.
@@ -198,6 +202,7 @@ private:
     QString login_;
     meisho::TakeoffKind kind_;
     FinishListCleanup* cleanup_ = nullptr;
+    bool markTotals_ = false;
 };
 
 } // namespace takeoff::roomlist

@@ -96,6 +96,7 @@ Data_S4::Data_S4(app::OpenProject& project, RoomTaker* taker, QWidget* shell, pi
     : QWidget(parent, Qt::Window), project_(project), taker_(taker), shell_(shell), pickers_(pickers),
       store_(*project.project(), project.state().loginName), locks_(project)
 {
+    store_.setMarkCopiedTotals(project_.options().checks.zogenChk);
     setObjectName(QStringLiteral("Data_S4"));
     setWindowTitle(QStringLiteral("仕上部屋一覧"));
     setAttribute(Qt::WA_DeleteOnClose);
