@@ -20,6 +20,7 @@
 #include "common/grid_rowops.h"
 #include "common/settings_files.h"
 #include "common/ui/findreplace.h"
+#include "common/ui/pickers.h"
 #include "common/ui/placement.h"
 #include "common/ui/zoom.h"
 #include "platform/grid/gridtypes.h"
@@ -1001,8 +1002,39 @@ void Data_S1New::setProjectPicker(app::ProjectPicker* picker)
     cmd_S1OtherDb->setEnabled(picker != nullptr);
     QObject::disconnect(cmd_S1OtherDb, &QPushButton::clicked, this, nullptr);
     if (picker)
-        connect(cmd_S1OtherDb, &QPushButton::clicked, this, [this] {
-            if (projectPicker_)
-                Data_D9S1_Sansyo::pickAndShow(project_, *projectPicker_, &side_, window(), 1, 0);
-        });
+        connect(cmd_S1OtherDb, &QPushButton::clicked, this, &Data_S1New::cmd_S1OtherDb_Click);
+}
+
+void Data_S1New::cmd_S1OtherDb_Click()
+{
+    if (!projectPicker_)
+        return;
+    QWidget* owner = parentWidget() ? parentWidget()->window() : this;
+    // One other project's list at a time; this window gives way to it.
+    for (Data_D9S1_Sansyo* open : owner->findChildren<Data_D9S1_Sansyo*>())
+        open->close();
+    hide();
+    // The reference take-off and the floating tools stand aside while the
+    // project is chosen.
+    QPointer<QWidget> reference = owner->findChild<QWidget*>(QStringLiteral("Data_D9_Sansyo"));
+    const bool referenceShown = reference && reference->isVisible();
+    if (referenceShown)
+        reference->hide();
+    func::CtlFloatingTools(project_.toolWindows(), 3);
+    QPointer<Data_D9S1_Sansyo> other = Data_D9S1_Sansyo::pickAndShow(project_, *projectPicker_, &side_, owner, 1, 0);
+    func::CtlFloatingTools(project_.toolWindows(), 4);
+    if (reference && referenceShown)
+        reference->show();
+    if (!other) {
+        show();
+        return;
+    }
+    // This window comes back when the other project's list closes.
+    QPointer<Data_S1New> self(this);
+    connect(other, &Data_D9S1_Sansyo::closed, this, [self] {
+        if (self) {
+            self->show();
+            self->raise();
+        }
+    });
 }

@@ -66,6 +66,10 @@ public:
     void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
     // 他物件参照: another project's finish list, chosen in `picker`.
     void setProjectPicker(app::ProjectPicker* picker);
+    // The button 他物件参照: this window hidden while the project is chosen
+    // and for as long as the other list stays open; a cancelled choice
+    // shows it again.
+    void cmd_S1OtherDb_Click();
 
     finishlist::UndoSet& undoSet() { return undo_; }
     bool lockHeld() const { return lockHeld_; }

@@ -28,13 +28,6 @@ namespace takeoff::ui {
 using namespace takeoff::roomlist;
 namespace mb = platform::mb;
 
-namespace {
-
-// The floating tools hidden while another project is chosen.
-const char* const kTools[] = {"Frm_ShiageCdSearch", "Frm_ShiageCdSearchRet", "Frm_TateguAllReplace",
-                              "Frm_TateguAllReplace2"};
-
-} // namespace
 
 Data_S4_Sansyo::Data_S4_Sansyo(app::OpenProject& project, RoomTaker* taker, QWidget* parent)
     : QWidget(parent, Qt::Window), project_(project), taker_(taker)
@@ -172,12 +165,9 @@ void Data_S4_Sansyo::Com_Other_Click()
     if (!picker_)
         return;
     hide();
-    int unused = 0;
-    for (const char* form : kTools)
-        func::CtlLoadedForm(project_.toolWindows(), QString::fromLatin1(form), nullptr, 3, QString(), unused);
+    func::CtlFloatingTools(project_.toolWindows(), 3);
     const auto choice = picker_->choose(this, app::ProjectPicker::Purpose::Reference, project_.database());
-    for (const char* form : kTools)
-        func::CtlLoadedForm(project_.toolWindows(), QString::fromLatin1(form), nullptr, 4, QString(), unused);
+    func::CtlFloatingTools(project_.toolWindows(), 4);
     if (!choice) {
         show();
         return;
