@@ -377,7 +377,7 @@ takeoff::ui::Data_D9* TakeoffScreens::takeoffScreen(MDI_data_main& shell, app::O
         screen->setKikakuCalls(kikaku_);
         screen->setLinks(links_.get());
         screen->setProjectPicker(&otherProjectPicker(project, &shell));
-        screen->setFinishListLinks(takeoffFinishListLinks());
+        screen->setFinishListLinks(takeoffFinishListLinks(this));
         screen->setRecalcLinks(
             std::make_unique<TakeoffRecalcLinks>(project.project(), project.options().siageListKbn));
         screen->setRoomSteps(std::make_unique<TakeoffRoomSteps>(project));

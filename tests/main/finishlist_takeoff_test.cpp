@@ -177,6 +177,33 @@ TEST_P(FinishListTakeoffTest, SearchFromTheTakeoffMovesItToAResultRoom)
     shell->close();
 }
 
+// The shell's search with no take-off screen open: a finish room's row
+// makes the screen and shows the room under its lock.
+TEST_P(FinishListTakeoffTest, SearchFromTheShellOpensTheTakeoffOnAResultRoom)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    ASSERT_EQ(wiring::openTakeoff(*shell), nullptr);
+    shell->runCommand(shell::Cmd::ShiageCdSearch);
+    auto* search = qobject_cast<Frm_ShiageCdSearch*>(shell->project().toolWindows().find(QStringLiteral("Frm_ShiageCdSearch")));
+    ASSERT_NE(search, nullptr);
+    search->cmbBuiCd->setCurrentIndex(1);
+    search->ShiageCd->setText(QStringLiteral("1"));
+    search->cmdSearch->click();
+    Frm_ShiageCdSearchRet* results = search->results();
+    ASSERT_NE(results, nullptr) << boxes().toStdString();
+    results->rowDoubleClicked(1);
+    QPointer<Data_D9> takeoff = wiring::openTakeoff(*shell);
+    ASSERT_FALSE(takeoff.isNull()) << boxes().toStdString();
+    EXPECT_TRUE(takeoff->isVisible());
+    EXPECT_EQ(takeoff->openRoomKey(), 4) << boxes().toStdString();
+    EXPECT_EQ(login(4), s_.loginName);
+    EXPECT_TRUE(results->isEnabled());
+    results->close();
+    takeoff->close();
+    shell->close();
+}
+
 // Type rooms: the search's double click on a type room opens the take-off
 // screen as a type take-off (made when the shell has none) under the room's
 // lock, the building type's link lock and the screen's "D2" row; moves stay
