@@ -1194,11 +1194,14 @@ QString ProjectListHost::checkRemedy()
 bool ProjectListHost::runListMode()
 {
     const bool transfer = engine_->updMode == ListTransfer;
-    if (platform::msgBox(transfer ? QStringLiteral("仕上コード振り替えを実行します。よろしいですか？")
-                                  : QStringLiteral("出力順変更を実行します。よろしいですか？"),
-                         mb::YesNo | mb::Question,
-                         transfer ? QStringLiteral("仕上コード振り替え確認") : QStringLiteral("出力順変更確認"))
-        != mb::Yes)
+    // The finish-list screen asks before it applies; 仕上表 beside the
+    // take-off applies at once.
+    if (engine_->host() == HostList
+        && platform::msgBox(transfer ? QStringLiteral("仕上コード振り替えを実行します。よろしいですか？")
+                                     : QStringLiteral("出力順変更を実行します。よろしいですか？"),
+                            mb::YesNo | mb::Question,
+                            transfer ? QStringLiteral("仕上コード振り替え確認") : QStringLiteral("出力順変更確認"))
+               != mb::Yes)
         return false;
     SS_B1L->stopEdit();
     platform::db::Connection* c = project_.project();
