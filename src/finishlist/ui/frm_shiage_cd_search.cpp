@@ -210,6 +210,11 @@ Frm_ShiageCdSearchRet::Frm_ShiageCdSearchRet(app::OpenProject& project, finishli
          QStringLiteral("SEQ")});
     for (int c = 12; c < 16; ++c)
         spdSearchResult->setColumnHidden(c, true);
+    // Widths in characters of the grid's font.
+    const double widths[12] = {12, 8.25, 6, 6, 5.5, 20, 4, 6, 6, 8, 8, 6.5};
+    const int ch = spdSearchResult->fontMetrics().averageCharWidth();
+    for (int c = 0; c < 12; ++c)
+        spdSearchResult->setColumnWidth(c, int(widths[c] * ch + 0.5) + 8);
     top->addWidget(spdSearchResult, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
