@@ -27,6 +27,7 @@
 #include <functional>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -264,6 +265,16 @@ Data_S4::Data_S4(app::OpenProject& project, RoomTaker* taker, QWidget* shell, pi
             e->key = 0;
             enterMove(!(e->modifiers & Qt::ShiftModifier));
         }
+    });
+    // In 編集 a block of cells is selected without the cell editor; back on
+    // a single cell, typing edits the active cell at once again.
+    connect(view_, &platform::GridView::blockSelectionStarted, this, [this](const CellRange&) {
+        if (editMode())
+            model_->setEditModePermanent(false);
+    });
+    connect(view_, &platform::GridView::blockSelected, this, [this](const CellRange& b) {
+        if (editMode() && b.col1 >= 1 && b.row1 >= 1 && b.col1 == b.col2 && b.row1 == b.row2)
+            model_->setEditModePermanent(true);
     });
     // Floor codes take B and P in capitals; the skirting height takes "."
     // only for shape type 6, whose skirting is a height rather than a code.
@@ -718,6 +729,9 @@ void Data_S4::refresh()
 
 bool Data_S4::confirmDelete()
 {
+    // The question stands in the middle of the screen, under the pointer.
+    if (const QScreen* sc = screen())
+        QCursor::setPos(sc->geometry().center());
     return platform::msgBox(QStringLiteral("選択された部屋を削除します"), mb::OKCancel | mb::Question | mb::DefaultButton2,
                             QStringLiteral("削除確認"))
         == mb::OK;
@@ -1129,6 +1143,10 @@ void Data_S4::closeEvent(QCloseEvent* e)
             shell_->setEnabled(true);
         if (taker_)
             taker_->cancelled();
+        // Without a take-off behind the list, the shell's 仕上拾い takes the focus.
+        if (!DataD9NewVisible && shell_)
+            if (auto* h5 = shell_->findChild<QWidget*>(QStringLiteral("Com_H5")))
+                h5->setFocus();
     }
     finishPendingCut();
     restoreFloatingWindows();
