@@ -184,7 +184,14 @@ TEST_P(FinishListTakeoffTest, SearchFromTheShellOpensTheTakeoffOnAResultRoom)
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
     ASSERT_EQ(wiring::openTakeoff(*shell), nullptr);
+    // The fitting-symbol replace stands aside for the search, and comes back
+    // when the search closes.
+    QPointer<QWidget> replace = new QWidget;
+    replace->setObjectName(QStringLiteral("Frm_TateguAllReplace"));
+    shell->project().toolWindows().add(replace->objectName(), replace);
+    replace->show();
     shell->runCommand(shell::Cmd::ShiageCdSearch);
+    EXPECT_FALSE(replace->isVisible());
     auto* search = qobject_cast<Frm_ShiageCdSearch*>(shell->project().toolWindows().find(QStringLiteral("Frm_ShiageCdSearch")));
     ASSERT_NE(search, nullptr);
     search->cmbBuiCd->setCurrentIndex(1);
@@ -200,6 +207,9 @@ TEST_P(FinishListTakeoffTest, SearchFromTheShellOpensTheTakeoffOnAResultRoom)
     EXPECT_EQ(login(4), s_.loginName);
     EXPECT_TRUE(results->isEnabled());
     results->close();
+    EXPECT_TRUE(search->isVisible());
+    search->close();
+    EXPECT_TRUE(replace->isVisible());
     takeoff->close();
     shell->close();
 }

@@ -4,6 +4,7 @@
 #include "app/name_kinds.h"
 #include "app/open_project.h"
 #include "app/project_options.h"
+#include "common/ui/pickers.h"
 #include "platform/messages.h"
 
 #include <QCloseEvent>
@@ -178,6 +179,14 @@ bool Frm_ShiageCdSearch::search()
     results_->raise();
     hide();
     return true;
+}
+
+void Frm_ShiageCdSearch::closeEvent(QCloseEvent* e)
+{
+    int unused = 0;
+    for (const char* form : {"Frm_TateguAllReplace", "Frm_TateguAllReplace2"})
+        func::CtlLoadedForm(project_.toolWindows(), QString::fromLatin1(form), nullptr, 4, QString(), unused);
+    e->accept();
 }
 
 // ---------------------------------------------------------------------------
