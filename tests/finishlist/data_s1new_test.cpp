@@ -523,9 +523,18 @@ TEST_P(S1NewTest, OutputOrderAppliesAtOnceAndCancelDropsTheNumbers)
 
     w->Option1_Click(3);
     ASSERT_EQ(w->engine().updMode, finishlist::ListOutputOrder);
+    // 検索 of a list mode opens the search dialog; 参照 closes it again.
+    EXPECT_EQ(w->mnu_Serch->text(), QStringLiteral("検索"));
+    ASSERT_TRUE(w->mnu_Serch->isEnabled());
+    w->mnu_Serch->trigger();
+    EXPECT_FALSE(w->fraSearchTop->isVisible());
+    QPointer<kyotu::ReplaceDialog> search = w->findChild<kyotu::ReplaceDialog*>();
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->isVisible());
     w->grid().setText(col::OutOrder, 1, QStringLiteral("700"));
     msgs_->clear();
     w->Com_Update->click();
+    EXPECT_TRUE(!search || !search->isVisible());
     EXPECT_TRUE(msgs_->calls().empty()) << msgs_->calls().front().text.toStdString();
     EXPECT_EQ(order(), QStringLiteral("700"));
     EXPECT_EQ(w->engine().updMode, finishlist::ListNone);

@@ -141,7 +141,19 @@ TEST_P(FinishListTakeoffTest, FinishListButtonEditAndReferenceAroundTheTakeoff)
     EXPECT_TRUE(takeoff->isEnabled());
     EXPECT_EQ(locks58(), 0);
     EXPECT_EQ(specWindow(), nullptr); // the save closed it
+    // Active, the list's keys stand in the shell's status bar; closed, none.
+    const auto hints = [&] {
+        QStringList h;
+        for (int i = 1; i <= 11; ++i)
+            if (!shell->panel(i)->text().isEmpty())
+                h << shell->panel(i)->text();
+        return h.join(u' ');
+    };
+    list->activateWindow();
+    QApplication::setActiveWindow(list);
+    EXPECT_EQ(hints(), QString::fromUtf8("F1:ﾏｽﾀ参照 F4:区切り確認 F6:単価入力 F7:SEQ検索 F8:名称入力 F9:ｺｰﾄﾞ入力 F11:細目入力"));
     EXPECT_TRUE(list->close());
+    EXPECT_EQ(hints(), QString());
     takeoff->close();
     EXPECT_TRUE(shell->close());
 }

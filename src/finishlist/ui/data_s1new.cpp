@@ -131,13 +131,12 @@ void Data_S1New::build()
     mnu_Edit->addSeparator();
     mnu_Serch = mnu_Edit->addAction(QStringLiteral("絞込"));
     connect(mnu_Serch, &QAction::triggered, this, [this] {
-        // In 参照 the filter bar; in 編集 the search dialog.
-        if (engine_->updMode != finishlist::ListNone)
-            return;
-        if (engine_->optMode == Sansyo) {
+        // In 参照 the filter bar; in 編集 and in the list modes the search
+        // dialog.
+        if (engine_->optMode == Sansyo && engine_->updMode == finishlist::ListNone) {
             fraSearchTop->show();
             txtSearchKey->setFocus();
-        } else if (engine_->optMode == Henshu) {
+        } else {
             openReplaceDialog(kyotu::ReplaceDialog::Search);
         }
     });
@@ -512,13 +511,14 @@ void Data_S1New::applyMode(int index)
     mnu_FindList->setVisible(edit && !listMode);
     Command2->setEnabled(edit && onePart && !listMode);
     cmdDataUpd->setVisible(!edit && !listMode);
-    mnu_Serch->setText(edit ? QStringLiteral("検索") : QStringLiteral("絞込"));
-    mnu_Serch->setEnabled(!listMode);
+    mnu_Serch->setText(edit || listMode ? QStringLiteral("検索") : QStringLiteral("絞込"));
+    mnu_Serch->setEnabled(true);
     mnu_Replace->setEnabled(edit && !listMode);
     if (edit || listMode)
         fraSearchTop->hide();
-    // The search and replace dialogs edit the grid: 編集 only.
-    if (!edit || listMode)
+    // The replace dialog edits the grid (編集 only); the search dialog of
+    // 編集 and of the list modes closes when 参照 comes back.
+    if (!edit && !listMode)
         closeReplaceDialogs();
     Option1[Henshu]->setEnabled(!listMode);
     Option1[Sansyo]->setEnabled(!listMode);
@@ -812,6 +812,7 @@ void Data_S1New::closeEvent(QCloseEvent* e)
     if (pickers_)
         pickers_->setCallingScreen(nullptr, nullptr);
     func::savePlacement(*this, placementSection(), true);
+    statusHints(0);
     e->accept();
 }
 
@@ -1037,4 +1038,11 @@ void Data_S1New::cmd_S1OtherDb_Click()
             self->raise();
         }
     });
+}
+
+void Data_S1New::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange && !closing_)
+        statusHints(isActiveWindow() ? 6 : 0);
+    QWidget::changeEvent(e);
 }

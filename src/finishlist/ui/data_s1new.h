@@ -192,6 +192,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Active: the shell's status bar shows the keys of the finish list.
+    void changeEvent(QEvent* e) override;
 
 private:
     void build();
