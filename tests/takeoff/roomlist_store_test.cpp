@@ -306,13 +306,14 @@ TEST_P(RoomStoreTest, PasteInsertsBeforeARoomAndInEmptyBands)
     EXPECT_EQ(totals, (QStringList{"エラー/25", "エラー/25", " /"}));
 }
 
-TEST_P(RoomStoreTest, FirstPastedKeyOfAnEmptyTableIsOne)
+TEST_P(RoomStoreTest, PastedKeysOfAnEmptyTableStartAtTwo)
 {
     room(5, 1, QStringLiteral(" 1"), QStringLiteral("1"));
-    Clipboard clip = store_->copy({5});
-    ASSERT_TRUE(store_->deleteRooms(Interior, {5}, false));
+    room(6, 2, QStringLiteral(" 1"), QStringLiteral("2"));
+    Clipboard clip = store_->copy({5, 6});
+    ASSERT_TRUE(store_->deleteRooms(Interior, {5, 6}, false));
     EXPECT_EQ(store_->paste(Interior, clip, 0, false), PasteOutcome::Pasted);
-    EXPECT_EQ(order(Interior), (std::vector<std::pair<long long, long long>>{{1, 1}}));
+    EXPECT_EQ(order(Interior), (std::vector<std::pair<long long, long long>>{{2, 1}, {3, 2}}));
 }
 
 TEST_P(RoomStoreTest, ShotOutlinesOnCopyAndCut)

@@ -875,7 +875,10 @@ PasteOutcome RoomStore::paste(int category, Clipboard& clip, long long beforeKey
                 ++next;
             }
         }
-        long long key = nextRoomKey();
+        // Pasted room n (from 1) takes the largest key + n, counted from a
+        // base of 1 in an empty table: the first pasted room there is 2.
+        const Value largest = db_.scalar(QStringLiteral("SELECT MAX(キー１) FROM ") + rooms());
+        long long key = (largest.isNull() || largest.isEmpty() ? 1 : static_cast<long long>(largest.toDouble())) + 1;
         for (int n = 0; n < count; ++n, ++key)
             renewedShots[size_t(n)] = insertPasted(clip.rooms[size_t(n)], category, key, P + n, clip.cutPending, shotCopy);
     });

@@ -11,8 +11,10 @@
 // holds are left as they were.
 //
 // Keys: a new room's `キー１` is the largest `キー１` of the room table plus
-// one (1 when it is empty), read inside the writing transaction; a new shot
-// outline's code likewise. `連番` and `キー２` of a room are its category
+// one (1 when it is empty), read inside the writing transaction; pasted
+// rooms count on from the largest key, from a base of 1 in an empty table
+// (the first pasted room there is 2). A new shot outline's code likewise
+// follows the largest one. `連番` and `キー２` of a room are its category
 // × 10000 + its position in the list (interior from 1, exterior from 10001,
 // miscellaneous from 20001).
 //
