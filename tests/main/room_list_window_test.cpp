@@ -37,11 +37,14 @@ namespace {
 
 class RoomListWindowTest : public RoomProject {
 protected:
-    QPointer<takeoff::ui::Data_S4> openList()
+    // The list opened from the shell, placed at `shellAt` when given.
+    QPointer<takeoff::ui::Data_S4> openList(const QRect& shellAt = {})
     {
         shell_ = openShell();
         if (!shell_)
             return {};
+        if (shellAt.isValid())
+            shell_->setGeometry(shellAt);
         shell_->button(QStringLiteral("Com_H5"))->click();
         auto* list = qobject_cast<takeoff::ui::Data_S4*>(shell_->project().toolWindows().find(QStringLiteral("Data_S4")));
         if (list)
@@ -227,7 +230,14 @@ TEST_P(RoomListWindowTest, TheWindowTakesItsSizeFromTheSettingsAndKeepsItOnTheSc
     func::Write_FormSizeS4({6000, 10800}, false); // 720 x 400 pixels
     QPointer<takeoff::ui::Data_S4> list = openList();
     ASSERT_FALSE(list.isNull()) << boxes().toStdString();
-    EXPECT_EQ(list->size(), QSize(720, 400));
+    // The stored height; the stored width widened to the columns up to LOGIN.
+    EXPECT_EQ(list->height(), 400);
+    const int opened = list->width();
+    EXPECT_GT(opened, 720);
+    const QRect login = list->view().cellRect(takeoff::roomlist::cLogin, 1);
+    if (list->frameGeometry().width() < shell_->frameGeometry().width()) {
+        EXPECT_LE(login.right(), list->view().viewport()->width());
+    }
     EXPECT_TRUE(list->windowFlags() & Qt::WindowStaysOnTopHint);
     const QRect screen = list->screen()->geometry();
     const QRect shell = shell_->frameGeometry();
@@ -242,12 +252,12 @@ TEST_P(RoomListWindowTest, TheWindowTakesItsSizeFromTheSettingsAndKeepsItOnTheSc
 
     // 編集: wider, not topmost; the stored width stays the reference one.
     ASSERT_TRUE(list->setEditMode(true)) << boxes().toStdString();
-    EXPECT_GT(list->width(), 720);
+    EXPECT_GE(list->width(), opened);
     EXPECT_FALSE(list->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(func::Read_FormSizeS4(0).width, 10800);
+    EXPECT_EQ(func::Read_FormSizeS4(0).width, opened * 15);
     list->resize(list->width(), 420);
     ASSERT_TRUE(list->setEditMode(false)) << boxes().toStdString();
-    EXPECT_EQ(list->width(), 720);
+    EXPECT_EQ(list->width(), opened);
     EXPECT_TRUE(list->windowFlags() & Qt::WindowStaysOnTopHint);
 
     // Closing stores the size.
@@ -260,10 +270,9 @@ TEST_P(RoomListWindowTest, TheWindowTakesItsSizeFromTheSettingsAndKeepsItOnTheSc
 TEST_P(RoomListWindowTest, EditModeWidensTheWindowOnlyAsFarAsTheShell)
 {
     func::Write_FormSizeS4({6000, 7500}, false); // 500 x 400 pixels
-    QPointer<takeoff::ui::Data_S4> list = openList();
-    ASSERT_FALSE(list.isNull()) << boxes().toStdString();
     // An editing window narrower than the wide layout, off the screen's middle.
-    shell_->setGeometry(20, 30, 700, 520);
+    QPointer<takeoff::ui::Data_S4> list = openList(QRect(20, 30, 700, 520));
+    ASSERT_FALSE(list.isNull()) << boxes().toStdString();
     const QRect shell = shell_->frameGeometry();
     ASSERT_TRUE(list->setEditMode(true)) << boxes().toStdString();
     EXPECT_GT(list->width(), 500);
@@ -273,7 +282,7 @@ TEST_P(RoomListWindowTest, EditModeWidensTheWindowOnlyAsFarAsTheShell)
     ASSERT_TRUE(list->setCategory(1));
     EXPECT_TRUE(shell.contains(list->frameGeometry()));
     ASSERT_TRUE(list->setEditMode(false)) << boxes().toStdString();
-    EXPECT_EQ(list->width(), 500);
+    EXPECT_GE(list->width(), 500);
     EXPECT_TRUE(shell.contains(list->frameGeometry()));
 }
 

@@ -306,6 +306,10 @@ Data_S4::Data_S4(app::OpenProject& project, RoomTaker* taker, QWidget* shell, pi
     }
     Set_SSD1Data();
     layoutForMode();
+    // The stored width, widened to show the columns of the reference layout
+    // up to LOGIN where the editing window leaves room.
+    resize(narrowWidth(), height());
+    placeOverShell();
     if (taker_ && taker_->openRoomKey() != 0) {
         const int n = usedRows(rowsFromGrid());
         for (int r = 1; r <= n; ++r)
@@ -690,7 +694,7 @@ bool Data_S4::setEditMode(bool on)
     }
     back(false);
     layoutForMode();
-    resize(int(func::Read_FormSizeS4(0).width / platform::gridunits::kTwipsPerPixel), height());
+    resize(narrowWidth(), height());
     placeOverShell();
     func::SetTopMost(this, 0, 0, 1);
     return true;
@@ -712,8 +716,7 @@ bool Data_S4::setCategory(int category)
     Set_SSD1Data();
     layoutForMode();
     if (editMode()) {
-        resize(category_ == Misc ? int(func::Read_FormSizeS4(0).width / platform::gridunits::kTwipsPerPixel) : wideWidth(),
-               height());
+        resize(category_ == Misc ? narrowWidth() : wideWidth(), height());
         placeOverShell();
     }
     return true;
@@ -1240,7 +1243,14 @@ void Data_S4::placeOverShell()
          place(over.top(), over.height(), framed.height(), area.top(), area.height()));
 }
 
-int Data_S4::wideWidth() const
+int Data_S4::wideWidth() const { return columnsWidth(width()); }
+
+int Data_S4::narrowWidth() const
+{
+    return columnsWidth(int(func::Read_FormSizeS4(0).width / platform::gridunits::kTwipsPerPixel));
+}
+
+int Data_S4::columnsWidth(int atLeast) const
 {
     int w = platform::gridunits::widthToPixels(model_->colWidth(0));
     for (int c = 1; c <= cLogin; ++c)
@@ -1249,11 +1259,15 @@ int Data_S4::wideWidth() const
     const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
     w += m.left() + m.right() + 2 * view_->frameWidth() + 24;
     // No wider than the editing window (the grid scrolls instead), never
-    // narrower than the window already is.
+    // narrower than `atLeast`.
     if (const QWidget* owner = shell_ ? shell_->window() : nullptr) {
-        const int frame = frameGeometry().width() - width();
-        w = std::max(std::min(w, owner->frameGeometry().width() - frame), width());
+        // A window not shown yet has no frame: the editing window's tells.
+        int frame = frameGeometry().width() - width();
+        if (frame <= 0)
+            frame = owner->frameGeometry().width() - owner->width();
+        w = std::min(w, owner->frameGeometry().width() - frame);
     }
+    w = std::max(w, atLeast);
     const QScreen* screen = this->screen();
     return screen ? std::min(w, screen->availableGeometry().width()) : w;
 }

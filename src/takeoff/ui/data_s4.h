@@ -171,6 +171,12 @@ private:
     // The width of the wide (edit) layout: every shown column in view, as
     // far as the editing window's width allows.
     int wideWidth() const;
+    // The width of the reference layout: the stored one, widened to its
+    // columns as far as the editing window allows.
+    int narrowWidth() const;
+    // The width the shown columns need, capped by the editing window and
+    // the screen, at least `atLeast`.
+    int columnsWidth(int atLeast) const;
 
     app::OpenProject& project_;
     RoomTaker* taker_;

@@ -126,7 +126,8 @@ void RoomListHeader::paintEvent(QPaintEvent*)
         p.setPen(palette().color(QPalette::Mid));
         p.drawRect(r.adjusted(0, 0, -1, -1));
         p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(r, Qt::AlignCenter, c.text);
+        // A caption wider than its columns breaks at its blanks (個 over 所).
+        p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, c.text);
     }
 }
 
