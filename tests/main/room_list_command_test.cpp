@@ -239,6 +239,12 @@ TEST_P(RoomListCommandTest, TheReferenceListReadsAndHandsOverWithoutLocks)
     EXPECT_TRUE(band.contains(QStringLiteral("ﾀｲﾌﾟｺｰﾄﾞ"))) << band.join(u',').toStdString();
     EXPECT_TRUE(band.contains(QStringLiteral("部屋ＮＯ")));
     EXPECT_FALSE(band.contains(QStringLiteral("Ｘ方向")));
+    // Wider than its fixed size, so that LOGIN stands inside the grid.
+    EXPECT_GT(list->width(), 560);
+    if (list->frameGeometry().width() < shell->frameGeometry().width()) {
+        const QRect login = list->header().captionRect({QStringLiteral("LOGIN"), cLogin, cLogin, -1});
+        EXPECT_LE(login.right(), list->header().width()) << login.right() << " " << list->header().width();
+    }
     for (const char* item : {"mnu_Close", "mnu_Cancel"})
         EXPECT_NE(list->findChild<QAction*>(QString::fromLatin1(item)), nullptr) << item;
     // 最新の情報に更新 reads the rows again.

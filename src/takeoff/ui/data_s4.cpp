@@ -1252,24 +1252,10 @@ int Data_S4::narrowWidth() const
 
 int Data_S4::columnsWidth(int atLeast) const
 {
-    int w = platform::gridunits::widthToPixels(model_->colWidth(0));
-    for (int c = 1; c <= cLogin; ++c)
-        if (!model_->isColHidden(c))
-            w += platform::gridunits::widthToPixels(model_->colWidth(c));
+    // No wider than the editing window (the grid scrolls instead).
     const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
-    w += m.left() + m.right() + 2 * view_->frameWidth() + 24;
-    // No wider than the editing window (the grid scrolls instead), never
-    // narrower than `atLeast`.
-    if (const QWidget* owner = shell_ ? shell_->window() : nullptr) {
-        // A window not shown yet has no frame: the editing window's tells.
-        int frame = frameGeometry().width() - width();
-        if (frame <= 0)
-            frame = owner->frameGeometry().width() - owner->width();
-        w = std::min(w, owner->frameGeometry().width() - frame);
-    }
-    w = std::max(w, atLeast);
-    const QScreen* screen = this->screen();
-    return screen ? std::min(w, screen->availableGeometry().width()) : w;
+    return roomListFitWidth(*this, shell_ ? shell_->window() : nullptr,
+                            roomListWindowWidth(*model_, *view_, m.left() + m.right()), atLeast);
 }
 
 } // namespace takeoff::ui

@@ -262,8 +262,12 @@ void Data_S4_Sansyo::cmdDataUpd_Click()
 
 void Data_S4_Sansyo::placeOverOwner()
 {
-    // Centred over the window it belongs to, and on the screen.
+    // The fixed width, widened to the columns of the narrow layout up to
+    // LOGIN as far as the window it belongs to allows.
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
+    resize(roomListFitWidth(*this, owner, roomListWindowWidth(*model_, *view_, m.left() + m.right()), 560), height());
+    // Centred over the window it belongs to, and on the screen.
     const QScreen* sc = owner ? owner->screen() : screen();
     const QRect area = sc ? sc->availableGeometry() : QRect(0, 0, 1024, 768);
     const QRect over = owner ? owner->frameGeometry() : area;
