@@ -4,14 +4,17 @@
 #include "app/open_project.h"
 #include "finishlist/ui/data_b1new.h"
 #include "main/cad_screens.h"
+#include "main/error_list_takeoff.h"
 #include "main/takeoff_screens.h"
 #include "finishlist/ui/frm_shiage_cd_search.h"
 #include "platform/messages.h"
+#include "shell/shell_commands.h"
 #include "shell/ui/mdi_data_main.h"
 #include "takeoff/roomlist/room_locks.h"
 #include "takeoff/ui/data_d9.h"
 
 #include <QMdiArea>
+#include <QPointer>
 #include <QMdiSubWindow>
 
 namespace wiring {
@@ -72,20 +75,18 @@ public:
             screens_ = screens;
     }
 
-    void moveTo(int kind, long long roomKey, long long /*seq*/) override
+    void moveTo(int kind, long long roomKey, long long seq) override
     {
+        // A project whose name master or finish-list file is missing moves
+        // nowhere (the check names the file).
+        if (shell::NameMstChk(project_.state(), project_.database(), project_.project()) == 1)
+            return;
         if (kind == 2) {
             openTypeRoom(shell_, project_, screens_, roomKey);
             return;
         }
-        auto* screen = openTakeoff(shell_);
-        if (kind != 1 || !screen) {
-            // A take-off screen not yet open is reached through 仕上拾い.
-            platform::msgBox(QStringLiteral("仕上拾い画面を開いてから移動してください。"), mb::Exclamation,
-                             QStringLiteral("確認"));
-            return;
-        }
-        moveTakeoffToRoom(project_, *screen, roomKey);
+        if (kind == 1)
+            moveTakeoffToFoundRoom(shell_, project_, screens_, roomKey, QString::number(seq));
     }
 
 private:
@@ -125,10 +126,11 @@ public:
     {
         for (QWidget* w = &screen; w; w = w->parentWidget())
             if (auto* shell = qobject_cast<MDI_data_main*>(w)) {
-                finishlist::ui::OpenCodeSearch(screen.project(), moverOf(*shell, screen.project()), shell);
+                finishlist::ui::OpenCodeSearch(screen.project(), moverOf(*shell, screen.project(), screens), shell);
                 return;
             }
     }
+    TakeoffScreenSource* screens = nullptr;
 };
 
 } // namespace
@@ -164,15 +166,45 @@ takeoff::ui::Data_D9* moveTakeoffToRoom(app::OpenProject& project, takeoff::ui::
     return &screen;
 }
 
+void moveTakeoffToFoundRoom(MDI_data_main& shell, app::OpenProject& project, TakeoffScreenSource* screens,
+                            long long roomKey, const QString& seqNo)
+{
+    takeoff::ui::Data_D9* screen = openTakeoff(shell);
+    if (screen && screen->isVisible() && screen->takeoffKind() == 1 && !screen->newRoomOpen()
+        && screen->openRoomKey() == roomKey && selectTakeoffLine(*screen, seqNo))
+        return;
+    if (!screen) {
+        // No take-off screen yet: made here, once the room list is free.
+        takeoff::roomlist::RoomLocks locks(project);
+        if (!locks.chk_D1D9Lock(QStringLiteral("16"))) {
+            platform::msgBox(takeoff::roomlist::listBusyMessage(project.state().haitaUser), mb::Exclamation,
+                             QStringLiteral("確認"));
+            return;
+        }
+        screen = screens ? screens->takeoffScreen(shell, project) : nullptr;
+        if (!screen)
+            return;
+    }
+    QPointer<takeoff::ui::Data_D9> made(screen);
+    const bool shown = screen->isVisible();
+    if (moveTakeoffToRoom(project, *screen, roomKey)) {
+        selectTakeoffLine(*screen, seqNo);
+    } else if (made && !shown && !made->isVisible()) {
+        made->close(); // a screen made for this move that shows no room
+    }
+}
+
 std::unique_ptr<shell::ScreenOpener> codeSearchOpener(TakeoffScreenSource* screens)
 {
     return std::make_unique<CodeSearchOpener>(screens);
 }
 
-takeoff::ui::FinishListLinks* takeoffFinishListLinks()
+takeoff::ui::FinishListLinks* takeoffFinishListLinks(TakeoffScreenSource* screens)
 {
-    // Stateless: the project and shell come from the screen at each call.
+    // The project and shell come from the screen at each call.
     static TakeoffSearchLinks links;
+    if (screens)
+        links.screens = screens;
     return &links;
 }
 

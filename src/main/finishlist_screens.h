@@ -38,7 +38,14 @@ std::unique_ptr<shell::ScreenOpener> codeSearchOpener(TakeoffScreenSource* scree
 // then the room lock moves and the room is read and shown. nullptr when
 // refused (the message has been shown).
 takeoff::ui::Data_D9* moveTakeoffToRoom(app::OpenProject& project, takeoff::ui::Data_D9& screen, long long roomKey);
-// The same search from the take-off screen's menu.
-takeoff::ui::FinishListLinks* takeoffFinishListLinks();
+// Moves the shell's take-off to finish room `roomKey` found by a search (a
+// finish code, a fitting symbol) and selects its line of SEQNO `seqNo` when
+// it has one: a take-off screen not yet open is made from `screens` once no
+// other login edits the room list; refusals as moveTakeoffToRoom's.
+void moveTakeoffToFoundRoom(MDI_data_main& shell, app::OpenProject& project, TakeoffScreenSource* screens,
+                            long long roomKey, const QString& seqNo);
+// The same search from the take-off screen's menu; `screens` makes the
+// take-off screen again when a result is taken after it closed.
+takeoff::ui::FinishListLinks* takeoffFinishListLinks(TakeoffScreenSource* screens = nullptr);
 
 } // namespace wiring

@@ -77,29 +77,7 @@ public:
             jumpToTypeTakeoff(shell_, screens_, seqNo);
             return;
         }
-        takeoff::ui::Data_D9* screen = openTakeoff(shell_);
-        if (screen && screen->isVisible() && screen->takeoffKind() == 1 && !screen->newRoomOpen()
-            && screen->openRoomKey() == roomKey && selectTakeoffLine(*screen, seqNo))
-            return;
-        if (!screen) {
-            // No take-off screen yet: made here, once the room list is free.
-            takeoff::roomlist::RoomLocks locks(project_);
-            if (!locks.chk_D1D9Lock(QStringLiteral("16"))) {
-                platform::msgBox(takeoff::roomlist::listBusyMessage(project_.state().haitaUser), platform::mb::Exclamation,
-                                 QStringLiteral("確認"));
-                return;
-            }
-            screen = screens_ ? screens_->takeoffScreen(shell_, project_) : nullptr;
-            if (!screen)
-                return;
-        }
-        QPointer<takeoff::ui::Data_D9> made(screen);
-        const bool shown = screen->isVisible();
-        if (moveTakeoffToRoom(project_, *screen, roomKey)) {
-            selectTakeoffLine(*screen, seqNo);
-        } else if (made && !shown && !made->isVisible()) {
-            made->close(); // a screen made for this move that shows no room
-        }
+        moveTakeoffToFoundRoom(shell_, project_, screens_, roomKey, seqNo);
     }
 
 private:

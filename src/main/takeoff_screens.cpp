@@ -27,12 +27,32 @@
 
 #include <QMdiArea>
 #include <QPointer>
+#include <QTimer>
 #include <QMdiSubWindow>
+#include <functional>
 #include <memory>
 
 namespace wiring {
 
 namespace {
+
+// Calls `activated` each time the window it watches becomes the active one;
+// it lives as long as its owner.
+class ActivationWatch : public QObject {
+public:
+    ActivationWatch(QObject* owner, std::function<void()> activated) : QObject(owner), activated_(std::move(activated)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowActivate)
+            activated_();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void()> activated_;
+};
 
 // The other-project picker of the shell `owner`: one per shell, gone with it.
 class ReferencePicker : public QObject {
@@ -377,7 +397,7 @@ takeoff::ui::Data_D9* TakeoffScreens::takeoffScreen(MDI_data_main& shell, app::O
         screen->setKikakuCalls(kikaku_);
         screen->setLinks(links_.get());
         screen->setProjectPicker(&otherProjectPicker(project, &shell));
-        screen->setFinishListLinks(takeoffFinishListLinks());
+        screen->setFinishListLinks(takeoffFinishListLinks(this));
         screen->setRecalcLinks(
             std::make_unique<TakeoffRecalcLinks>(project.project(), project.options().siageListKbn));
         screen->setRoomSteps(std::make_unique<TakeoffRoomSteps>(project));
@@ -405,6 +425,17 @@ takeoff::ui::Data_D9* TakeoffScreens::takeoffScreen(MDI_data_main& shell, app::O
                 }
             });
             QObject::connect(screen, &takeoff::ui::Data_D9::closedTakeoff, &shell, [&shell] { shell.Status_Info_Ctl(0); });
+            // Back from a floating window of the shell (the finish list
+            // beside the take-off clears the keys as it is left), the
+            // take-off shows its keys again, once that window is done.
+            shell.installEventFilter(new ActivationWatch(w, [&shell, w, hinted] {
+                QTimer::singleShot(0, w, [&shell, w, hinted] {
+                    if (shell.isVisible() && shell.isActiveWindow() && shell.mdiArea->activeSubWindow() == w) {
+                        shell.Status_Info_Ctl(4);
+                        *hinted = true;
+                    }
+                });
+            }));
         } else {
             screen->setParent(&shell, Qt::Window);
             screen->hide();

@@ -160,15 +160,23 @@ bool CalcDataBackup(Connection& c, const QDateTime& now, const BackupProgress& p
     return true;
 }
 
-void CalcDataRestore(const app::AppState& s, Connection& c, const QString& key, bool fittings, bool finish,
+bool CalcDataRestore(const app::AppState& s, Connection& c, const QString& key, bool fittings, bool finish,
                      bool timber)
 {
+    bool linesKept = false;
     shellcopy::transaction(c, [&] {
+        const auto rows = [&](const QString& table, const QString& where, const std::vector<Value>& args) {
+            return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(shellcopy::quoted(table), where), args).toInt();
+        };
+        const QString ofKey = QStringLiteral(" WHERE Backup日付 = ?");
+        linesKept = finish && rows(QStringLiteral("O_仕上拾Ｄ９Backup"), ofKey, {Value(key)}) == 0 &&
+                    rows(QStringLiteral("O_仕上拾Ｄ１Backup"), ofKey, {Value(key)}) > 0 &&
+                    rows(QStringLiteral("O_仕上拾Ｄ９"), {}, {}) > 0;
         for (const BackupTable& t : CalcBackupTables()) {
             const bool chosen = (t.group == BackupGroup::Fittings && fittings) ||
                                 (t.group == BackupGroup::Finish && finish) ||
                                 (t.group == BackupGroup::Timber && timber);
-            if (!chosen)
+            if (!chosen || (linesKept && t.source == QStringLiteral("O_仕上拾Ｄ９")))
                 continue;
             QStringList except{kGeneration};
             except << shell::RestoreLeavesAtDefault(s.kihonJohoOpt, t.source);
@@ -176,6 +184,7 @@ void CalcDataRestore(const app::AppState& s, Connection& c, const QString& key, 
             shellcopy::copyRows(c, t.backup, t.source, except, {}, QStringLiteral("Backup日付 = ?"), {Value(key)});
         }
     });
+    return linesKept;
 }
 
 std::vector<Generation> CalcGenerations(Connection& c)

@@ -75,9 +75,12 @@ bool CalcDataBackup(platform::db::Connection& c, const QDateTime& now = QDateTim
 void CalcDataDelete(platform::db::Connection& c, const QString& key);
 
 // Replaces the tables of each chosen group by the generation's rows, in the
-// order of CalcBackupTables. Other tables are not touched. Errors are
-// thrown; the project then is as it was.
-void CalcDataRestore(const app::AppState& s, platform::db::Connection& c, const QString& key, bool fittings,
+// order of CalcBackupTables. Other tables are not touched. A generation
+// whose rooms came without a single take-off line (their copy failed when
+// it was taken, or the rooms had none) leaves the take-off lines the project
+// holds now as they are: emptying them would lose every line typed. Returns
+// true when it did so. Errors are thrown; the project then is as it was.
+bool CalcDataRestore(const app::AppState& s, platform::db::Connection& c, const QString& key, bool fittings,
                      bool finish, bool timber);
 
 struct Generation {

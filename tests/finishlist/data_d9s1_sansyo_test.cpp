@@ -8,6 +8,7 @@
 #include "app/shared_connections.h"
 
 #include "app/open_project.h"
+#include "app/project_picker.h"
 #include "app/schema/databases.h"
 #include "app/schema/system_tables.h"
 #include "app/serverconn.h"
@@ -193,6 +194,48 @@ TEST_P(SansyoTest, ADatabaseThatCannotBeOpenedIsNamedAndNoWindowShows)
     EXPECT_FALSE(w->isVisible());
     ASSERT_EQ(msgs_->calls().size(), 1u);
     EXPECT_EQ(msgs_->calls()[0].text, QStringLiteral("｢Q80_無い物件｣が開けません．処理を中止します．"));
+}
+
+// 他物件参照 of 仕上表: the window stands aside while a project is chosen,
+// comes back at once when the choice is cancelled, and stays away while
+// the other project's list is open.
+TEST_P(SansyoTest, TheTakeoffListGivesWayToTheOtherProjectsListUntilItCloses)
+{
+    QWidget owner;
+    owner.resize(1200, 600);
+    owner.show();
+    auto* list = new Data_S1New(*project_, side_, &owner);
+    list->setWindowFlags(Qt::Tool);
+    list->Load();
+    list->show();
+    struct Picker : app::ProjectPicker {
+        std::optional<Choice> answer;
+        QWidget* list = nullptr;
+        int asked = 0;
+        bool shownWhileAsked = false;
+        std::optional<Choice> choose(QWidget*, Purpose, const QString&) override
+        {
+            ++asked;
+            shownWhileAsked = shownWhileAsked || list->isVisible();
+            return answer;
+        }
+    } picker;
+    picker.list = list;
+    list->setProjectPicker(&picker);
+    ASSERT_TRUE(list->cmd_S1OtherDb->isEnabled());
+    list->cmd_S1OtherDb->click();
+    EXPECT_EQ(picker.asked, 1);
+    EXPECT_TRUE(list->isVisible());
+    picker.answer = app::ProjectPicker::Choice{QString(), QStringLiteral("Q80_他物件")};
+    list->cmd_S1OtherDb->click();
+    EXPECT_FALSE(picker.shownWhileAsked);
+    QPointer<Data_D9S1_Sansyo> other = owner.findChild<Data_D9S1_Sansyo*>();
+    ASSERT_FALSE(other.isNull()) << msgs_->calls().size();
+    EXPECT_TRUE(other->isVisible());
+    EXPECT_FALSE(list->isVisible());
+    other->close();
+    EXPECT_TRUE(list->isVisible());
+    list->close();
 }
 
 TEV_DB_TEST_SUITE(SansyoTest);

@@ -500,6 +500,49 @@ TEST_P(S1NewTest, ColoursAreWrittenInKeyOrderAndANonNumberCountsAsMissing)
     w->close();
 }
 
+// 出力順変更 beside the take-off: the mode holds "58"; 実行 applies the typed
+// numbers at once (no question, unlike the finish-list screen), returns to
+// 参照 and releases the lock; ｷｬﾝｾﾙ drops what was typed.
+TEST_P(S1NewTest, OutputOrderAppliesAtOnceAndCancelDropsTheNumbers)
+{
+    auto w = open();
+    ASSERT_EQ(w->engine().listBuiCode(), "001");
+    w->Option1_Click(3);
+    ASSERT_EQ(w->engine().updMode, finishlist::ListOutputOrder) << msgs_->calls().size();
+    EXPECT_EQ(locks58(), 1);
+    EXPECT_TRUE(w->Com_100->isVisible());
+    const auto order = [&] {
+        return db_->scalar(QStringLiteral("SELECT 出力順ＮＯ FROM O_仕上ﾘｽﾄB1 WHERE キー１ = 1")).toDisplayText().trimmed();
+    };
+    w->grid().setText(col::OutOrder, 1, QStringLiteral("700"));
+    w->Com_Cancel->click();
+    EXPECT_EQ(w->engine().updMode, finishlist::ListNone);
+    EXPECT_TRUE(w->Option1[0]->isChecked());
+    EXPECT_EQ(locks58(), 0);
+    EXPECT_NE(order(), QStringLiteral("700"));
+
+    w->Option1_Click(3);
+    ASSERT_EQ(w->engine().updMode, finishlist::ListOutputOrder);
+    // 検索 of a list mode opens the search dialog; 参照 closes it again.
+    EXPECT_EQ(w->mnu_Serch->text(), QStringLiteral("検索"));
+    ASSERT_TRUE(w->mnu_Serch->isEnabled());
+    w->mnu_Serch->trigger();
+    EXPECT_FALSE(w->fraSearchTop->isVisible());
+    QPointer<kyotu::ReplaceDialog> search = w->findChild<kyotu::ReplaceDialog*>();
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->isVisible());
+    w->grid().setText(col::OutOrder, 1, QStringLiteral("700"));
+    msgs_->clear();
+    w->Com_Update->click();
+    EXPECT_TRUE(!search || !search->isVisible());
+    EXPECT_TRUE(msgs_->calls().empty()) << msgs_->calls().front().text.toStdString();
+    EXPECT_EQ(order(), QStringLiteral("700"));
+    EXPECT_EQ(w->engine().updMode, finishlist::ListNone);
+    EXPECT_TRUE(w->Option1[0]->isChecked());
+    EXPECT_EQ(locks58(), 0);
+    EXPECT_TRUE(side_.enabled);
+}
+
 TEV_DB_TEST_SUITE(S1NewTest);
 
 TEST_P(S1NewTest, FilterBarOfReferenceKeepsTheFinishesThatHoldTheKey)

@@ -141,7 +141,19 @@ TEST_P(FinishListTakeoffTest, FinishListButtonEditAndReferenceAroundTheTakeoff)
     EXPECT_TRUE(takeoff->isEnabled());
     EXPECT_EQ(locks58(), 0);
     EXPECT_EQ(specWindow(), nullptr); // the save closed it
+    // Active, the list's keys stand in the shell's status bar; closed, none.
+    const auto hints = [&] {
+        QStringList h;
+        for (int i = 1; i <= 11; ++i)
+            if (!shell->panel(i)->text().isEmpty())
+                h << shell->panel(i)->text();
+        return h.join(u' ');
+    };
+    list->activateWindow();
+    QApplication::setActiveWindow(list);
+    EXPECT_EQ(hints(), QString::fromUtf8("F1:ﾏｽﾀ参照 F4:区切り確認 F6:単価入力 F7:SEQ検索 F8:名称入力 F9:ｺｰﾄﾞ入力 F11:細目入力"));
     EXPECT_TRUE(list->close());
+    EXPECT_EQ(hints(), QString());
     takeoff->close();
     EXPECT_TRUE(shell->close());
 }
@@ -173,6 +185,43 @@ TEST_P(FinishListTakeoffTest, SearchFromTheTakeoffMovesItToAResultRoom)
     EXPECT_EQ(takeoff->openRoomKey(), 4);
     EXPECT_TRUE(boxes().contains(QStringLiteral("選択した部屋は存在しません。"))) << boxes().toStdString();
     results->close();
+    takeoff->close();
+    shell->close();
+}
+
+// The shell's search with no take-off screen open: a finish room's row
+// makes the screen and shows the room under its lock.
+TEST_P(FinishListTakeoffTest, SearchFromTheShellOpensTheTakeoffOnAResultRoom)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    ASSERT_EQ(wiring::openTakeoff(*shell), nullptr);
+    // The fitting-symbol replace stands aside for the search, and comes back
+    // when the search closes.
+    QPointer<QWidget> replace = new QWidget;
+    replace->setObjectName(QStringLiteral("Frm_TateguAllReplace"));
+    shell->project().toolWindows().add(replace->objectName(), replace);
+    replace->show();
+    shell->runCommand(shell::Cmd::ShiageCdSearch);
+    EXPECT_FALSE(replace->isVisible());
+    auto* search = qobject_cast<Frm_ShiageCdSearch*>(shell->project().toolWindows().find(QStringLiteral("Frm_ShiageCdSearch")));
+    ASSERT_NE(search, nullptr);
+    search->cmbBuiCd->setCurrentIndex(1);
+    search->ShiageCd->setText(QStringLiteral("1"));
+    search->cmdSearch->click();
+    Frm_ShiageCdSearchRet* results = search->results();
+    ASSERT_NE(results, nullptr) << boxes().toStdString();
+    results->rowDoubleClicked(1);
+    QPointer<Data_D9> takeoff = wiring::openTakeoff(*shell);
+    ASSERT_FALSE(takeoff.isNull()) << boxes().toStdString();
+    EXPECT_TRUE(takeoff->isVisible());
+    EXPECT_EQ(takeoff->openRoomKey(), 4) << boxes().toStdString();
+    EXPECT_EQ(login(4), s_.loginName);
+    EXPECT_TRUE(results->isEnabled());
+    results->close();
+    EXPECT_TRUE(search->isVisible());
+    search->close();
+    EXPECT_TRUE(replace->isVisible());
     takeoff->close();
     shell->close();
 }

@@ -8,12 +8,14 @@
 #include "takeoff/roomcalc/grid_layout.h"
 #include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/data_s4.h"
+#include "takeoff/ui/data_s4_header.h"
 #include "takeoff/ui/data_s4_sansyo.h"
 #include "exchange/docking/ui/frm_doc.h"
 #include "main/takeoff_screens.h"
 #include "takeoff/reference/ui/data_d9_sansyo.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -222,6 +224,42 @@ TEST_P(RoomListCommandTest, TheReferenceListReadsAndHandsOverWithoutLocks)
     EXPECT_EQ(list->windowTitle(), QStringLiteral("仕上部屋一覧 [ 部屋 ] "));
     EXPECT_EQ(list->grid().text(cRoomNo, 1), QStringLiteral("12"));
     EXPECT_TRUE(list->grid().isProtected());
+    EXPECT_TRUE(list->windowFlags() & Qt::WindowStaysOnTopHint);
+    // The narrow layout of the room list under its band: the holder shows,
+    // the dimensions do not; a project summarised by type heads its floor
+    // columns ﾀｲﾌﾟｺｰﾄﾞ, one without the option row 階ｺｰﾄﾞ.
+    EXPECT_EQ(list->OtherDb_GwKaiSiji, QStringLiteral("2"));
+    EXPECT_EQ(list->grid().text(cLogin, 1), QStringLiteral("佐藤"));
+    EXPECT_FALSE(list->grid().isColHidden(cLogin));
+    EXPECT_TRUE(list->grid().isColHidden(cX));
+    list->show();
+    QStringList band;
+    for (const auto& caption : list->header().shownCaptions())
+        band << caption.text;
+    EXPECT_TRUE(band.contains(QStringLiteral("ﾀｲﾌﾟｺｰﾄﾞ"))) << band.join(u',').toStdString();
+    EXPECT_TRUE(band.contains(QStringLiteral("部屋ＮＯ")));
+    EXPECT_FALSE(band.contains(QStringLiteral("Ｘ方向")));
+    // Wider than its fixed size, so that LOGIN stands inside the grid.
+    EXPECT_GT(list->width(), 560);
+    if (list->frameGeometry().width() < shell->frameGeometry().width()) {
+        const QRect login = list->header().captionRect({QStringLiteral("LOGIN"), cLogin, cLogin, -1});
+        EXPECT_LE(login.right(), list->header().width()) << login.right() << " " << list->header().width();
+    }
+    for (const char* item : {"mnu_Close", "mnu_Cancel"})
+        EXPECT_NE(list->findChild<QAction*>(QString::fromLatin1(item)), nullptr) << item;
+    // 最新の情報に更新 reads the rows again.
+    c->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２, 連番, 階ｺｰﾄﾞ1, 部屋ＮＯ) VALUES (6, 2, 2, ' 1', '  13')"));
+    auto* refresh = list->findChild<QPushButton*>(QStringLiteral("cmdDataUpd"));
+    ASSERT_NE(refresh, nullptr);
+    refresh->click();
+    EXPECT_EQ(list->grid().text(cRoomNo, 2), QStringLiteral("13"));
+    c->execute(QStringLiteral("DELETE FROM オプションＶ４"));
+    ASSERT_TRUE(list->Display(QStringLiteral("Q80_部屋"), 1));
+    EXPECT_EQ(list->OtherDb_GwKaiSiji, QStringLiteral(" "));
+    band.clear();
+    for (const auto& caption : list->header().shownCaptions())
+        band << caption.text;
+    EXPECT_TRUE(band.contains(QStringLiteral("階ｺｰﾄﾞ"))) << band.join(u',').toStdString();
     list->grid().setActiveCell(cName, 1);
     list->takeRoom(); // held by another login: a reference takes no lock
     EXPECT_EQ(reference.key, 5);

@@ -23,6 +23,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include "common/ui/pickers.h"
+#include "finishlist/ui/frm_shiage_cd_search.h"
 #include "shell/ui/restore_dialogs.h"
 
 namespace room_list_window_test {
@@ -35,11 +37,14 @@ namespace {
 
 class RoomListWindowTest : public RoomProject {
 protected:
-    QPointer<takeoff::ui::Data_S4> openList()
+    // The list opened from the shell, placed at `shellAt` when given.
+    QPointer<takeoff::ui::Data_S4> openList(const QRect& shellAt = {})
     {
         shell_ = openShell();
         if (!shell_)
             return {};
+        if (shellAt.isValid())
+            shell_->setGeometry(shellAt);
         shell_->button(QStringLiteral("Com_H5"))->click();
         auto* list = qobject_cast<takeoff::ui::Data_S4*>(shell_->project().toolWindows().find(QStringLiteral("Data_S4")));
         if (list)
@@ -225,7 +230,14 @@ TEST_P(RoomListWindowTest, TheWindowTakesItsSizeFromTheSettingsAndKeepsItOnTheSc
     func::Write_FormSizeS4({6000, 10800}, false); // 720 x 400 pixels
     QPointer<takeoff::ui::Data_S4> list = openList();
     ASSERT_FALSE(list.isNull()) << boxes().toStdString();
-    EXPECT_EQ(list->size(), QSize(720, 400));
+    // The stored height; the stored width widened to the columns up to LOGIN.
+    EXPECT_EQ(list->height(), 400);
+    const int opened = list->width();
+    EXPECT_GT(opened, 720);
+    const QRect login = list->view().cellRect(takeoff::roomlist::cLogin, 1);
+    if (list->frameGeometry().width() < shell_->frameGeometry().width()) {
+        EXPECT_LE(login.right(), list->view().viewport()->width());
+    }
     EXPECT_TRUE(list->windowFlags() & Qt::WindowStaysOnTopHint);
     const QRect screen = list->screen()->geometry();
     const QRect shell = shell_->frameGeometry();
@@ -240,12 +252,12 @@ TEST_P(RoomListWindowTest, TheWindowTakesItsSizeFromTheSettingsAndKeepsItOnTheSc
 
     // 編集: wider, not topmost; the stored width stays the reference one.
     ASSERT_TRUE(list->setEditMode(true)) << boxes().toStdString();
-    EXPECT_GT(list->width(), 720);
+    EXPECT_GE(list->width(), opened);
     EXPECT_FALSE(list->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(func::Read_FormSizeS4(0).width, 10800);
+    EXPECT_EQ(func::Read_FormSizeS4(0).width, opened * 15);
     list->resize(list->width(), 420);
     ASSERT_TRUE(list->setEditMode(false)) << boxes().toStdString();
-    EXPECT_EQ(list->width(), 720);
+    EXPECT_EQ(list->width(), opened);
     EXPECT_TRUE(list->windowFlags() & Qt::WindowStaysOnTopHint);
 
     // Closing stores the size.
@@ -258,10 +270,9 @@ TEST_P(RoomListWindowTest, TheWindowTakesItsSizeFromTheSettingsAndKeepsItOnTheSc
 TEST_P(RoomListWindowTest, EditModeWidensTheWindowOnlyAsFarAsTheShell)
 {
     func::Write_FormSizeS4({6000, 7500}, false); // 500 x 400 pixels
-    QPointer<takeoff::ui::Data_S4> list = openList();
-    ASSERT_FALSE(list.isNull()) << boxes().toStdString();
     // An editing window narrower than the wide layout, off the screen's middle.
-    shell_->setGeometry(20, 30, 700, 520);
+    QPointer<takeoff::ui::Data_S4> list = openList(QRect(20, 30, 700, 520));
+    ASSERT_FALSE(list.isNull()) << boxes().toStdString();
     const QRect shell = shell_->frameGeometry();
     ASSERT_TRUE(list->setEditMode(true)) << boxes().toStdString();
     EXPECT_GT(list->width(), 500);
@@ -271,7 +282,7 @@ TEST_P(RoomListWindowTest, EditModeWidensTheWindowOnlyAsFarAsTheShell)
     ASSERT_TRUE(list->setCategory(1));
     EXPECT_TRUE(shell.contains(list->frameGeometry()));
     ASSERT_TRUE(list->setEditMode(false)) << boxes().toStdString();
-    EXPECT_EQ(list->width(), 500);
+    EXPECT_GE(list->width(), 500);
     EXPECT_TRUE(shell.contains(list->frameGeometry()));
 }
 
@@ -471,6 +482,97 @@ TEST_P(RoomListWindowTest, EditMenuPopupAndKeysFollowTheMode)
     action("mnu_Edit_RoomSort")->trigger();
     EXPECT_EQ(g.text(cRoomNo, 1).trimmed(), QStringLiteral("10")) << boxes().toStdString();
     ASSERT_TRUE(list->setEditMode(false)) << boxes().toStdString();
+}
+
+// The cell kinds of each category: the finish classes by name in column 1
+// (the code kept in column 26), the shape types, the editors and the
+// skirting cell; an edited list marks the finish take-off as changed, and
+// 編集 closes the finish-code search.
+TEST_P(RoomListWindowTest, DropDownsFollowTheCategoryAndAnEditMarksTheTakeoff)
+{
+    using platform::Value;
+    {
+        auto db = s_.openDatabase(QStringLiteral("Q80_部屋"));
+        db->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_内部仕上区分集計 = 1"));
+        db->execute(QStringLiteral("DELETE FROM O_概要２"));
+        for (int k = 1; k <= 2; ++k)
+            db->execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称) VALUES ('A2', ?, ?)"),
+                        {Value(k), Value(k == 1 ? QStringLiteral("内装A") : QStringLiteral("内装B"))});
+        // A class the list offers, one it does not, a roof of type 6.
+        const struct {
+            int key;
+            const char *floor, *no, *type, *skirt;
+            int cls;
+        } rooms[] = {{1, " 1", "  10", " ", " 60", 2}, {2, " 1", "  20", " ", " 60", 7}, {3, "GG", "  30", "6", "  150", 0}};
+        for (const auto& r : rooms)
+            db->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, キー１, キー２, 連番, 階ｺｰﾄﾞ1, 部屋ＮＯ, 部屋名称, ﾀｲﾌﾟ, 巾木, "
+                                       "ショットコード, 仕上区分ｺｰﾄﾞ) VALUES ('D1', ?, ?, ?, ?, ?, '室', ?, ?, 0, ?)"),
+                        {Value(r.key), Value(r.key), Value(r.key), Value(QString::fromLatin1(r.floor)),
+                         Value(QString::fromLatin1(r.no)), Value(QString::fromLatin1(r.type)), Value(QString::fromLatin1(r.skirt)),
+                         Value(r.cls)});
+        db->execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET 仕上 = 0"));
+    }
+    QPointer<takeoff::ui::Data_S4> list = openList();
+    ASSERT_FALSE(list.isNull()) << boxes().toStdString();
+    // The grid of the list open now (closing deletes the list).
+    const auto G = [&]() -> platform::GridModel& { return list->grid(); };
+    const auto items = [&](int col, int row) { return G().cellType(col, row).items; };
+    // Column 1 names the class; a stored class the list lacks keeps its code.
+    EXPECT_EQ(items(cClass, 1), (QStringList{QString(12, u' '), QStringLiteral("  1 内装A"), QStringLiteral("  2 内装B")}));
+    EXPECT_EQ(G().text(cClass, 1), QStringLiteral("内装B"));
+    EXPECT_EQ(G().text(cClassCode, 1).trimmed(), QStringLiteral("2"));
+    EXPECT_EQ(G().text(cClass, 2), QString());
+    EXPECT_EQ(G().text(cClassCode, 2).trimmed(), QStringLiteral("7"));
+    EXPECT_EQ(G().cellType(cEditor, 1).kind, platform::CellKind::ComboBox);
+    EXPECT_TRUE(G().cellType(cEditor, 1).editable);
+    EXPECT_EQ(G().cellType(cType, 1).kind, platform::CellKind::StaticText);
+
+    // Closing an unchanged list leaves the take-off unmarked.
+    auto db = s_.openDatabase(QStringLiteral("Q80_部屋"));
+    const auto marked = [&] { return db->scalar(QStringLiteral("SELECT 仕上 FROM 入力編集ﾁｪｯｸ")).toInt(); };
+    ASSERT_TRUE(list->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(marked(), 0);
+
+    // 編集 closes the finish-code search that stands open.
+    shell_->button(QStringLiteral("Com_H5"))->click();
+    list = qobject_cast<takeoff::ui::Data_S4*>(shell_->project().toolWindows().find(QStringLiteral("Data_S4")));
+    ASSERT_FALSE(list.isNull());
+    finishlist::ui::OpenCodeSearch(shell_->project(), nullptr, shell_);
+    ASSERT_NE(func::LoadedForm(shell_->project().toolWindows(), QStringLiteral("Frm_ShiageCdSearch")), nullptr);
+    ASSERT_TRUE(list->setEditMode(true)) << boxes().toStdString();
+    EXPECT_EQ(func::LoadedForm(shell_->project().toolWindows(), QStringLiteral("Frm_ShiageCdSearch")), nullptr);
+
+    // A class code typed into column 1 becomes its name, its code column 26.
+    platform::GridView& v = list->view();
+    G().setActiveCell(cClass, 1);
+    QTest::keyClick(&v, '1');
+    ASSERT_NE(v.editorWidget(), nullptr);
+    QTest::keyClick(v.editorWidget(), Qt::Key_Tab);
+    EXPECT_EQ(G().text(cClass, 1), QStringLiteral("内装A"));
+    EXPECT_EQ(G().text(cClassCode, 1), QStringLiteral("  1"));
+
+    // The exterior list: pick-only shape types; the roof's skirting is a
+    // height, and leaves three characters once the type is no longer 6.
+    ASSERT_TRUE(list->setCategory(Exterior)) << boxes().toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ FROM O_仕上拾Ｄ１ WHERE キー１ = 1")).toInt(), 1);
+    EXPECT_EQ(items(cType, 1), (QStringList{" ", "4", "5", "6", "7"}));
+    EXPECT_FALSE(G().cellType(cType, 1).editable);
+    EXPECT_EQ(G().text(cSkirting, 1), QStringLiteral("1.50"));
+    EXPECT_EQ(G().cellType(cSkirting, 1).maxLength, 6);
+    G().setText(cType, 1, QStringLiteral("4"));
+    G().setActiveCell(cType, 1);
+    G().setActiveCell(cX, 1); // the model's move raises no leave: run it as the grid does
+    list->Set_ss_HabakiType(1);
+    EXPECT_EQ(G().cellType(cSkirting, 1).maxLength, 3);
+    EXPECT_EQ(G().text(cSkirting, 1), QStringLiteral("1.5"));
+    ASSERT_TRUE(list->setCategory(Misc)) << boxes().toStdString();
+    EXPECT_EQ(items(cType, 1), (QStringList{" ", "1", "2", "3"}));
+
+    // The edited list marks the finish take-off as changed when it closes.
+    EXPECT_TRUE(list->takeoffChanged());
+    ASSERT_TRUE(list->close());
+    EXPECT_EQ(marked(), 1);
 }
 
 TEV_DB_TEST_SUITE(RoomListWindowTest);

@@ -141,6 +141,46 @@ TEST_P(BackupTest, ARestoreThatFailsHalfWayLeavesTheProjectAsItWas)
     EXPECT_EQ(rooms(), roomsBefore);
 }
 
+// A generation taken while its take-off lines could not be copied holds the
+// rooms and no line: its restore keeps the lines the project holds and says
+// so, where emptying them would lose every line typed. A generation without
+// rooms empties them as it empties the rooms.
+TEST_P(BackupTest, AGenerationWithoutTakeoffLinesKeepsTheLinesOfTheProject)
+{
+    addRoom(1, "1F", "101", "北", 2);
+    const auto refuseLines = [](const modDBCommon::BackupTable& t, int) {
+        if (t.source == QStringLiteral("O_仕上拾Ｄ９"))
+            throw platform::Error(platform::err::IntegrityViolation, QStringLiteral("制約違反"));
+    };
+    ASSERT_TRUE(modDBCommon::CalcDataBackup(*project_, at(2026, 3, 1, 9, 0), {}, refuseLines));
+    project_->execute("DELETE FROM O_仕上拾Ｄ１");
+    project_->execute("DELETE FROM O_仕上拾Ｄ９");
+    addRoom(1, "1F", "101", "南", 3);
+    const QStringList typed = lines();
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    {
+        dlg_CalcDataRestore dlg(s_, *project_, shelltest::kProject);
+        dlg.chkC1->setChecked(false);
+        dlg.chkE1->setChecked(false);
+        dlg.comOK->click();
+    }
+    EXPECT_EQ(rooms(), QStringList{"1:101:北:null"});
+    EXPECT_EQ(lines(), typed);
+    ASSERT_EQ(messages_->calls().size(), 2u);
+    EXPECT_EQ(messages_->calls()[1].icon, mb::Information);
+    EXPECT_EQ(messages_->calls()[1].text,
+              QStringLiteral("データ復旧が終了しました。\rこのﾊﾞｯｸｱｯﾌﾟには仕上拾いの明細がないため、現在の明細はそのまま残しました。"));
+
+    project_->execute("DELETE FROM O_仕上拾Ｄ１");
+    project_->execute("DELETE FROM O_仕上拾Ｄ９");
+    ASSERT_TRUE(modDBCommon::CalcDataBackup(*project_, at(2026, 3, 2, 9, 0)));
+    addRoom(2, "1F", "102", "西", 1);
+    EXPECT_FALSE(modDBCommon::CalcDataRestore(s_, *project_, "2603020900", false, true, false));
+    EXPECT_TRUE(rooms().isEmpty());
+    EXPECT_TRUE(lines().isEmpty());
+}
+
 // Failures injected before the copies of a table: the take-off lines are
 // tried again after a time-out (four attempts at most) and, when they still
 // fail, the generation goes on without them behind a titled box; another

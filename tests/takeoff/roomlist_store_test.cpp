@@ -291,15 +291,29 @@ TEST_P(RoomStoreTest, PasteInsertsBeforeARoomAndInEmptyBands)
     EXPECT_EQ(order(Interior), (std::vector<std::pair<long long, long long>>{
                                    {1, 1}, {2, 2}, {3, 3}, {4, 4}, {7, 5}, {8, 6}, {11, 7}, {12, 8}, {5, 9}, {6, 10}}));
     EXPECT_EQ(col(6, QStringLiteral("連番")).toInt(), 10);
+
+    // Under the formula check a copied line with a formula carries the line
+    // total "エラー", one without a blank; the item total stays as stored.
+    db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 行計 = '12.5', 計 = '25' WHERE キー１ = 2"));
+    db_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, キー１, キー２, キー３, 増減式, 行計) "
+                                "VALUES ('D9', 2, 2, 1, 3, '  ', '0')"));
+    store_->setMarkCopiedTotals(true);
+    Clipboard marked = store_->copy({2});
+    ASSERT_EQ(marked.rooms.size(), 1u);
+    QStringList totals;
+    for (const auto& line : marked.rooms[0].lines)
+        totals << line.at(QStringLiteral("行計")).toDisplayText() + u'/' + line.at(QStringLiteral("計")).toDisplayText().trimmed();
+    EXPECT_EQ(totals, (QStringList{"エラー/25", "エラー/25", " /"}));
 }
 
-TEST_P(RoomStoreTest, FirstPastedKeyOfAnEmptyTableIsOne)
+TEST_P(RoomStoreTest, PastedKeysOfAnEmptyTableStartAtTwo)
 {
     room(5, 1, QStringLiteral(" 1"), QStringLiteral("1"));
-    Clipboard clip = store_->copy({5});
-    ASSERT_TRUE(store_->deleteRooms(Interior, {5}, false));
+    room(6, 2, QStringLiteral(" 1"), QStringLiteral("2"));
+    Clipboard clip = store_->copy({5, 6});
+    ASSERT_TRUE(store_->deleteRooms(Interior, {5, 6}, false));
     EXPECT_EQ(store_->paste(Interior, clip, 0, false), PasteOutcome::Pasted);
-    EXPECT_EQ(order(Interior), (std::vector<std::pair<long long, long long>>{{1, 1}}));
+    EXPECT_EQ(order(Interior), (std::vector<std::pair<long long, long long>>{{2, 1}, {3, 2}}));
 }
 
 TEST_P(RoomStoreTest, ShotOutlinesOnCopyAndCut)

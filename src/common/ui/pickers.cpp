@@ -73,6 +73,14 @@ void CtlPickerForms(const WindowSet& windows, int mode)
     }
 }
 
+void CtlFloatingTools(const WindowSet& windows, int mode)
+{
+    for (const char* name : {"Frm_ShiageCdSearch", "Frm_ShiageCdSearchRet", "Frm_TateguAllReplace", "Frm_TateguAllReplace2"}) {
+        int flag = 0;
+        CtlLoadedForm(windows, QString::fromLatin1(name), nullptr, mode, QString(), flag);
+    }
+}
+
 void SetPickersTopMost(const WindowSet* windows, int mode)
 {
     if (windows)

@@ -30,6 +30,10 @@ void CtlLoadedForm(const WindowSet& windows, const QString& formName, QWidget* f
                    int& result);
 // CtlLoadedForm with the mode on every name picker of `windows`.
 void CtlPickerForms(const WindowSet& windows, int mode);
+// CtlLoadedForm with the mode on the floating tools of `windows`: the
+// finish-code search and its results, the fitting-symbol replace and its
+// results (3 hides them, 4 shows them again).
+void CtlFloatingTools(const WindowSet& windows, int mode);
 // 0 (2 with "Data_S4"): the reference windows of `windows` become topmost;
 // 1 (3 with "Data_S4"): those not minimised leave the topmost layer. On
 // release, an open "Frm_Kikaku" is released as well while "Data_S1New" is

@@ -323,6 +323,14 @@ void Data_D9S1_Sansyo::closeEvent(QCloseEvent* e)
     for (int k : kMasterKinds)
         names_.clear(k);
     other_.reset();
+    statusHints(6);
     e->accept();
     emit closed(!B1_SanshoFlg);
+}
+
+void Data_D9S1_Sansyo::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange)
+        statusHints(6);
+    QWidget::changeEvent(e);
 }

@@ -83,6 +83,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Activated or left: the shell's status bar shows the finish list's keys.
+    void changeEvent(QEvent* e) override;
 
 private:
     void build();

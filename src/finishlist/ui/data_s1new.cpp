@@ -20,6 +20,7 @@
 #include "common/grid_rowops.h"
 #include "common/settings_files.h"
 #include "common/ui/findreplace.h"
+#include "common/ui/pickers.h"
 #include "common/ui/placement.h"
 #include "common/ui/zoom.h"
 #include "platform/grid/gridtypes.h"
@@ -130,13 +131,12 @@ void Data_S1New::build()
     mnu_Edit->addSeparator();
     mnu_Serch = mnu_Edit->addAction(QStringLiteral("絞込"));
     connect(mnu_Serch, &QAction::triggered, this, [this] {
-        // In 参照 the filter bar; in 編集 the search dialog.
-        if (engine_->updMode != finishlist::ListNone)
-            return;
-        if (engine_->optMode == Sansyo) {
+        // In 参照 the filter bar; in 編集 and in the list modes the search
+        // dialog.
+        if (engine_->optMode == Sansyo && engine_->updMode == finishlist::ListNone) {
             fraSearchTop->show();
             txtSearchKey->setFocus();
-        } else if (engine_->optMode == Henshu) {
+        } else {
             openReplaceDialog(kyotu::ReplaceDialog::Search);
         }
     });
@@ -511,13 +511,14 @@ void Data_S1New::applyMode(int index)
     mnu_FindList->setVisible(edit && !listMode);
     Command2->setEnabled(edit && onePart && !listMode);
     cmdDataUpd->setVisible(!edit && !listMode);
-    mnu_Serch->setText(edit ? QStringLiteral("検索") : QStringLiteral("絞込"));
-    mnu_Serch->setEnabled(!listMode);
+    mnu_Serch->setText(edit || listMode ? QStringLiteral("検索") : QStringLiteral("絞込"));
+    mnu_Serch->setEnabled(true);
     mnu_Replace->setEnabled(edit && !listMode);
     if (edit || listMode)
         fraSearchTop->hide();
-    // The search and replace dialogs edit the grid: 編集 only.
-    if (!edit || listMode)
+    // The replace dialog edits the grid (編集 only); the search dialog of
+    // 編集 and of the list modes closes when 参照 comes back.
+    if (!edit && !listMode)
         closeReplaceDialogs();
     Option1[Henshu]->setEnabled(!listMode);
     Option1[Sansyo]->setEnabled(!listMode);
@@ -811,6 +812,7 @@ void Data_S1New::closeEvent(QCloseEvent* e)
     if (pickers_)
         pickers_->setCallingScreen(nullptr, nullptr);
     func::savePlacement(*this, placementSection(), true);
+    statusHints(0);
     e->accept();
 }
 
@@ -1001,8 +1003,46 @@ void Data_S1New::setProjectPicker(app::ProjectPicker* picker)
     cmd_S1OtherDb->setEnabled(picker != nullptr);
     QObject::disconnect(cmd_S1OtherDb, &QPushButton::clicked, this, nullptr);
     if (picker)
-        connect(cmd_S1OtherDb, &QPushButton::clicked, this, [this] {
-            if (projectPicker_)
-                Data_D9S1_Sansyo::pickAndShow(project_, *projectPicker_, &side_, window(), 1, 0);
-        });
+        connect(cmd_S1OtherDb, &QPushButton::clicked, this, &Data_S1New::cmd_S1OtherDb_Click);
+}
+
+void Data_S1New::cmd_S1OtherDb_Click()
+{
+    if (!projectPicker_)
+        return;
+    QWidget* owner = parentWidget() ? parentWidget()->window() : this;
+    // One other project's list at a time; this window gives way to it.
+    for (Data_D9S1_Sansyo* open : owner->findChildren<Data_D9S1_Sansyo*>())
+        open->close();
+    hide();
+    // The reference take-off and the floating tools stand aside while the
+    // project is chosen.
+    QPointer<QWidget> reference = owner->findChild<QWidget*>(QStringLiteral("Data_D9_Sansyo"));
+    const bool referenceShown = reference && reference->isVisible();
+    if (referenceShown)
+        reference->hide();
+    func::CtlFloatingTools(project_.toolWindows(), 3);
+    QPointer<Data_D9S1_Sansyo> other = Data_D9S1_Sansyo::pickAndShow(project_, *projectPicker_, &side_, owner, 1, 0);
+    func::CtlFloatingTools(project_.toolWindows(), 4);
+    if (reference && referenceShown)
+        reference->show();
+    if (!other) {
+        show();
+        return;
+    }
+    // This window comes back when the other project's list closes.
+    QPointer<Data_S1New> self(this);
+    connect(other, &Data_D9S1_Sansyo::closed, this, [self] {
+        if (self) {
+            self->show();
+            self->raise();
+        }
+    });
+}
+
+void Data_S1New::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange && !closing_)
+        statusHints(isActiveWindow() ? 6 : 0);
+    QWidget::changeEvent(e);
 }

@@ -66,6 +66,10 @@ public:
     void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
     // 他物件参照: another project's finish list, chosen in `picker`.
     void setProjectPicker(app::ProjectPicker* picker);
+    // The button 他物件参照: this window hidden while the project is chosen
+    // and for as long as the other list stays open; a cancelled choice
+    // shows it again.
+    void cmd_S1OtherDb_Click();
 
     finishlist::UndoSet& undoSet() { return undo_; }
     bool lockHeld() const { return lockHeld_; }
@@ -188,6 +192,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Active: the shell's status bar shows the keys of the finish list.
+    void changeEvent(QEvent* e) override;
 
 private:
     void build();

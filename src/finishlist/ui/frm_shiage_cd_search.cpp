@@ -4,6 +4,7 @@
 #include "app/name_kinds.h"
 #include "app/open_project.h"
 #include "app/project_options.h"
+#include "common/ui/pickers.h"
 #include "platform/messages.h"
 
 #include <QCloseEvent>
@@ -180,6 +181,14 @@ bool Frm_ShiageCdSearch::search()
     return true;
 }
 
+void Frm_ShiageCdSearch::closeEvent(QCloseEvent* e)
+{
+    int unused = 0;
+    for (const char* form : {"Frm_TateguAllReplace", "Frm_TateguAllReplace2"})
+        func::CtlLoadedForm(project_.toolWindows(), QString::fromLatin1(form), nullptr, 4, QString(), unused);
+    e->accept();
+}
+
 // ---------------------------------------------------------------------------
 
 Frm_ShiageCdSearchRet::Frm_ShiageCdSearchRet(app::OpenProject& project, finishlist::ResultMover* mover, QWidget* parent)
@@ -210,6 +219,11 @@ Frm_ShiageCdSearchRet::Frm_ShiageCdSearchRet(app::OpenProject& project, finishli
          QStringLiteral("SEQ")});
     for (int c = 12; c < 16; ++c)
         spdSearchResult->setColumnHidden(c, true);
+    // Widths in characters of the grid's font.
+    const double widths[12] = {12, 8.25, 6, 6, 5.5, 20, 4, 6, 6, 8, 8, 6.5};
+    const int ch = spdSearchResult->fontMetrics().averageCharWidth();
+    for (int c = 0; c < 12; ++c)
+        spdSearchResult->setColumnWidth(c, int(widths[c] * ch + 0.5) + 8);
     top->addWidget(spdSearchResult, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -55,6 +55,10 @@ public:
     QPushButton* cmdSearch = nullptr;
     QPushButton* cmdClose = nullptr;
 
+protected:
+    // The fitting-symbol replace windows hidden for the search come back.
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     void fill();
     void kindChosen(int index);

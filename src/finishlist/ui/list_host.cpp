@@ -577,10 +577,31 @@ bool ListHost::detailKindTicked(int kind) const
     return kind >= 0 && kind < 4 && ChkS[size_t(kind)]->isChecked();
 }
 
+namespace {
+
+// The editing shell a screen belongs to: the window it is in, or, for a
+// floating window of the shell, the window of its owner.
+MDI_data_main* shellOf(QWidget& screen)
+{
+    for (QWidget* w = screen.window(); w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        if (auto* shell = qobject_cast<MDI_data_main*>(w))
+            return shell;
+    return nullptr;
+}
+
+} // namespace
+
+void ListHost::statusHints(int screenNo)
+{
+    if (MDI_data_main* shell = shellOf(screen_); shell && shell->isVisible())
+        shell->Status_Info_Ctl(screenNo);
+}
+
 void ListHost::progress(const QString& caption, int value, int max)
 {
-    // The editing shell's progress panel, when the screen is one of its windows.
-    auto* shell = qobject_cast<MDI_data_main*>(screen_.window());
+    // The editing shell's progress panel, when the screen is one of its
+    // windows or floats over it.
+    auto* shell = shellOf(screen_);
     if (!shell || !shell->picPrg)
         return;
     if (max <= 0) {
@@ -1194,11 +1215,14 @@ QString ProjectListHost::checkRemedy()
 bool ProjectListHost::runListMode()
 {
     const bool transfer = engine_->updMode == ListTransfer;
-    if (platform::msgBox(transfer ? QStringLiteral("仕上コード振り替えを実行します。よろしいですか？")
-                                  : QStringLiteral("出力順変更を実行します。よろしいですか？"),
-                         mb::YesNo | mb::Question,
-                         transfer ? QStringLiteral("仕上コード振り替え確認") : QStringLiteral("出力順変更確認"))
-        != mb::Yes)
+    // The finish-list screen asks before it applies; 仕上表 beside the
+    // take-off applies at once.
+    if (engine_->host() == HostList
+        && platform::msgBox(transfer ? QStringLiteral("仕上コード振り替えを実行します。よろしいですか？")
+                                     : QStringLiteral("出力順変更を実行します。よろしいですか？"),
+                            mb::YesNo | mb::Question,
+                            transfer ? QStringLiteral("仕上コード振り替え確認") : QStringLiteral("出力順変更確認"))
+               != mb::Yes)
         return false;
     SS_B1L->stopEdit();
     platform::db::Connection* c = project_.project();

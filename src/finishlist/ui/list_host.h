@@ -98,6 +98,9 @@ public:
     bool detailKindTicked(int kind) const override;
     // The editing shell's progress panel (none outside the shell).
     void progress(const QString& caption, int value, int max) override;
+    // The status-bar key hints of input screen `screenNo` on the editing
+    // shell the window belongs to (none outside the shell).
+    void statusHints(int screenNo);
 
     // Controls (named as the screens name them); those a host does not
     // build stay null.

@@ -172,14 +172,19 @@ void dlg_CalcDataRestore::comOK_Click()
         return;
     if (shell::RefusedWhileOthersOpen(s_, projectDb_))
         return;
+    bool linesKept = false;
     try {
         shell::Hourglass wait;
-        modDBCommon::CalcDataRestore(s_, c_, key, chkC1->isChecked(), chkD1->isChecked(), chkE1->isChecked());
+        linesKept = modDBCommon::CalcDataRestore(s_, c_, key, chkC1->isChecked(), chkD1->isChecked(),
+                                                 chkE1->isChecked());
     } catch (const platform::Error& e) {
         shellcopy::showDbError(e);
         return;
     }
-    platform::msgBox(QStringLiteral("データ復旧が終了しました。"), mb::Information);
+    QString done = QStringLiteral("データ復旧が終了しました。");
+    if (linesKept)
+        done += QStringLiteral("\r") + QStringLiteral("このﾊﾞｯｸｱｯﾌﾟには仕上拾いの明細がないため、現在の明細はそのまま残しました。");
+    platform::msgBox(done, mb::Information);
     accept();
 }
 

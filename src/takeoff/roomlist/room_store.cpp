@@ -799,8 +799,14 @@ Clipboard RoomStore::copy(const std::vector<long long>& keys) const
         auto ls = db_.query(QStringLiteral("SELECT * FROM ") + QString::fromUtf16(t.lines)
                                 + QStringLiteral(" WHERE キー１ = ? ORDER BY キー２, キー３"),
                             {Value(k)});
-        for (; !ls->eof(); ls->moveNext())
+        for (; !ls->eof(); ls->moveNext()) {
             r.lines.push_back(rowMap(*ls));
+            if (markTotals_) {
+                auto& line = r.lines.back();
+                const bool formula = !text(get(line, QStringLiteral("増減式"))).trimmed().isEmpty();
+                line[QStringLiteral("行計")] = Value(formula ? QStringLiteral("エラー") : QStringLiteral(" "));
+            }
+        }
         auto ms = db_.query(QStringLiteral("SELECT * FROM ﾒﾓﾘ式物件 WHERE タイプ区分 = ? AND キー１ = ? ORDER BY コード"),
                             {Value(kind_ == meisho::TakeoffKind::Type ? 1 : 0), Value(k)});
         for (; !ms->eof(); ms->moveNext())
@@ -869,7 +875,10 @@ PasteOutcome RoomStore::paste(int category, Clipboard& clip, long long beforeKey
                 ++next;
             }
         }
-        long long key = nextRoomKey();
+        // Pasted room n (from 1) takes the largest key + n, counted from a
+        // base of 1 in an empty table: the first pasted room there is 2.
+        const Value largest = db_.scalar(QStringLiteral("SELECT MAX(キー１) FROM ") + rooms());
+        long long key = (largest.isNull() || largest.isEmpty() ? 1 : static_cast<long long>(largest.toDouble())) + 1;
         for (int n = 0; n < count; ++n, ++key)
             renewedShots[size_t(n)] = insertPasted(clip.rooms[size_t(n)], category, key, P + n, clip.cutPending, shotCopy);
     });

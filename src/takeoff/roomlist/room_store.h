@@ -11,8 +11,10 @@
 // holds are left as they were.
 //
 // Keys: a new room's `キー１` is the largest `キー１` of the room table plus
-// one (1 when it is empty), read inside the writing transaction; a new shot
-// outline's code likewise. `連番` and `キー２` of a room are its category
+// one (1 when it is empty), read inside the writing transaction; pasted
+// rooms count on from the largest key, from a base of 1 in an empty table
+// (the first pasted room there is 2). A new shot outline's code likewise
+// follows the largest one. `連番` and `キー２` of a room are its category
 // × 10000 + its position in the list (interior from 1, exterior from 10001,
 // miscellaneous from 20001).
 //
@@ -136,6 +138,10 @@ public:
 
     // Copies the rooms (in the given order) into a clipboard.
     Clipboard copy(const std::vector<long long>& keys) const;
+    // While the formula check is on, copied lines carry the line total
+    // "エラー" when they have a formula and one blank otherwise, so that the
+    // pasted rooms come up among the rooms whose formulas are to be checked.
+    void setMarkCopiedTotals(bool on) { markTotals_ = on; }
     // Inserts the clipboard's rooms before the room `beforeKey` (0, or a key
     // no longer there: after the category's last room); `shotCopy` gives
     // the pasted rooms copies of their shot outlines. One transaction.
@@ -198,6 +204,7 @@ private:
     QString login_;
     meisho::TakeoffKind kind_;
     FinishListCleanup* cleanup_ = nullptr;
+    bool markTotals_ = false;
 };
 
 } // namespace takeoff::roomlist

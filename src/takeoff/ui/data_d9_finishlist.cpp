@@ -225,6 +225,7 @@ void Data_D9::openFinishList()
             return;
         finishListWindow_->showNormal();
         finishListWindow_->raise();
+        finishListWindow_->activateWindow();
         finishListWindow_->SS_B1L->setFocus();
         return;
     }
@@ -240,6 +241,8 @@ void Data_D9::openFinishList()
     finishListWindow_ = w;
     w->Load(); // sized and placed as it was left
     w->show();
+    // The list takes the focus: its window becomes the active one.
+    w->activateWindow();
     w->SS_B1L->setFocus();
 }
 

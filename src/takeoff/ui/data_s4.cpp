@@ -1,6 +1,10 @@
 #include "takeoff/ui/data_s4.h"
 
+#include "app/code_names.h"
+#include "app/dropdown_lists.h"
+#include "app/editflags.h"
 #include "app/locks.h"
+#include "app/name_sources.h"
 #include "app/name_kinds.h"
 #include "app/open_project.h"
 #include "common/settings_files.h"
@@ -23,6 +27,7 @@
 #include <functional>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -92,6 +97,7 @@ Data_S4::Data_S4(app::OpenProject& project, RoomTaker* taker, QWidget* shell, pi
     : QWidget(parent, Qt::Window), project_(project), taker_(taker), shell_(shell), pickers_(pickers),
       store_(*project.project(), project.state().loginName), locks_(project)
 {
+    store_.setMarkCopiedTotals(project_.options().checks.zogenChk);
     setObjectName(QStringLiteral("Data_S4"));
     setWindowTitle(QStringLiteral("仕上部屋一覧"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -197,13 +203,33 @@ Data_S4::Data_S4(app::OpenProject& project, RoomTaker* taker, QWidget* shell, pi
         if (!editMode() && row > 0)
             takeRoom();
     });
-    connect(view_, &platform::GridView::cellChanged, this, [this](int col, int) {
+    connect(view_, &platform::GridView::cellChanged, this, [this](int col, int row) {
         if (editMode())
             changed_ = true;
-        if (col == cClass) {
-            const int row = model_->activeRow();
-            model_->setText(cClassCode, row, model_->text(cClass, row).trimmed().left(3));
-        }
+        if (col == cClass)
+            classChanged(row);
+    });
+    // A block pasted over column 1 brings class names: their codes follow.
+    connect(view_, &platform::GridView::cellsChanged, this, [this](const CellRange& block) {
+        if (editMode())
+            changed_ = true;
+        if (block.allColumns() || block.col1 <= cClass)
+            for (int r = std::max(1, block.row1); r <= std::min(block.row2, model_->maxRows()); ++r)
+                if (r > 0)
+                    classChanged(r);
+    });
+    // A choice in a drop-down is a change in any mode; a type picked into
+    // the floor columns of a list summarised by type keeps its code only.
+    connect(view_, &platform::GridView::comboCloseUp, this, [this](int col, int row, bool chosen) {
+        if (!chosen)
+            return;
+        changed_ = true;
+        if ((col == cFloor1 || col == cSrcFloor) && project_.options().kaibetuSiji == QLatin1String("2"))
+            model_->setText(col, row, model_->text(col, row).left(2));
+        if (col == cClass)
+            classChanged(row);
+        if (col == cType)
+            Set_ss_HabakiType(row);
     });
     connect(view_, &platform::GridView::leaveCell, this, [this](int col, int row, int newCol, int, bool* cancel) {
         if (row > 0 && editMode()) {
@@ -218,6 +244,8 @@ Data_S4::Data_S4(app::OpenProject& project, RoomTaker* taker, QWidget* shell, pi
                 }
                 model_->setText(col, row, QString::number(shape::dimTextValue(shape::cellToDimText(t)), 'f', 2));
             }
+            if (col == cType)
+                Set_ss_HabakiType(row);
             if (col == cRoomNo) {
                 QString no = model_->text(col, row);
                 int i = 0;
@@ -238,6 +266,16 @@ Data_S4::Data_S4(app::OpenProject& project, RoomTaker* taker, QWidget* shell, pi
             enterMove(!(e->modifiers & Qt::ShiftModifier));
         }
     });
+    // In 編集 a block of cells is selected without the cell editor; back on
+    // a single cell, typing edits the active cell at once again.
+    connect(view_, &platform::GridView::blockSelectionStarted, this, [this](const CellRange&) {
+        if (editMode())
+            model_->setEditModePermanent(false);
+    });
+    connect(view_, &platform::GridView::blockSelected, this, [this](const CellRange& b) {
+        if (editMode() && b.col1 >= 1 && b.row1 >= 1 && b.col1 == b.col2 && b.row1 == b.row2)
+            model_->setEditModePermanent(true);
+    });
     // Floor codes take B and P in capitals; the skirting height takes "."
     // only for shape type 6, whose skirting is a height rather than a code.
     connect(view_, &platform::GridView::keyPress, this, [this](platform::GridKeyEvent* e) {
@@ -255,6 +293,7 @@ Data_S4::Data_S4(app::OpenProject& project, RoomTaker* taker, QWidget* shell, pi
     // Opening: the shot copy switch, the category of the take-off, reference mode.
     shotCopy_->setChecked(MdlAPI_INIFile::GetIniValue(kShotSection, QStringLiteral("FLG")) == QLatin1String("1"));
     category_ = taker_ ? std::clamp(taker_->category(), 0, 2) : 0;
+    SS_KirikaeS4();
     // Size from the settings, centred over the editing window, topmost
     // while the list is in reference mode.
     func::Load_FormSizeS4(this, QStringLiteral("S4"), 0);
@@ -267,6 +306,10 @@ Data_S4::Data_S4(app::OpenProject& project, RoomTaker* taker, QWidget* shell, pi
     }
     Set_SSD1Data();
     layoutForMode();
+    // The stored width, widened to show the columns of the reference layout
+    // up to LOGIN where the editing window leaves room.
+    resize(narrowWidth(), height());
+    placeOverShell();
     if (taker_ && taker_->openRoomKey() != 0) {
         const int n = usedRows(rowsFromGrid());
         for (int r = 1; r <= n; ++r)
@@ -303,10 +346,7 @@ void Data_S4::buildGrid()
         model_->setText(c, 0, QString::fromUtf16(kHeaders[c]));
     for (int c = cLockKind; c <= cPillar; ++c)
         model_->setColHidden(c, true);
-    // Column widths in twips, set in the grid's width units.
-    const int widths[] = {0, 1400, 700, 700, 800, 2600, 600, 700, 800, 600, 800, 800, 800, 800, 700, 700, 2400, 1400, 700, 1000};
-    for (int c = 1; c <= cLogin; ++c)
-        model_->setColWidth(c, platform::gridunits::twipsToWidth(widths[c]));
+    setRoomListWidths(*model_);
     for (int c : {cFloor1, cFloor2, cSrcFloor})
         view_->setKeyFilter(c, filterFloor);
     for (int c : {cRoomNo, cSrcNo, cX, cY, cDX, cDY, cCeiling, cSkirting})
@@ -411,12 +451,80 @@ void Data_S4::rowsToGrid(const std::vector<Row>& rows)
 
 void Data_S4::Set_SSD1Data()
 {
+    std::vector<Row> rows;
     try {
-        rowsToGrid(store_.load(category_, project_.state().kihonJohoOpt == 1));
+        rows = store_.load(category_, project_.state().kihonJohoOpt == 1);
     } catch (const platform::Error& e) {
         showDbError(windowTitle(), e);
     }
-    changed_ = false;
+    // Column 1 shows the class by its name; column 26 keeps the stored
+    // code, also one the class list does not offer.
+    for (Row& r : rows)
+        if (!r[cClass].isEmpty())
+            r[cClass] = func::Dic_GetName(classes_, r[cClass]);
+    rowsToGrid(rows);
+    Set_ss_HabakiType(0);
+}
+
+void Data_S4::SS_KirikaeS4()
+{
+    QString users, floors;
+    classes_.clear();
+    try {
+        const kyotu::NameSources sources(project_);
+        QMap<QString, QString> dict;
+        func::Set_SiageKbnCombo(sources, dict, category_);
+        for (auto it = dict.cbegin(); it != dict.cend(); ++it)
+            classes_.set(it.key(), it.value());
+        if (category_ == Interior)
+            floors = func::Get_FloorTypeList(sources, project_.options().kaibetuSiji, 12);
+        users = func::Get_UserList(sources);
+    } catch (const platform::Error& e) {
+        showDbError(windowTitle(), e);
+    }
+    model_->setCellType(CellRange::column(cClass),
+                        platform::CellType::comboBox(QString(12, QLatin1Char(' ')) + QLatin1Char('\t') + func::Dic_ToList(classes_)));
+    platform::CellType floor = category_ == Interior ? platform::CellType::comboBox(floors, true, 2) : platform::CellType::edit(2);
+    for (int c : {cFloor1, cFloor2, cSrcFloor})
+        model_->setCellType(CellRange::column(c), floor);
+    const QString shapes = category_ == Exterior ? QStringLiteral(" \t4\t5\t6\t7") : QStringLiteral(" \t1\t2\t3");
+    model_->setCellType(CellRange::column(cType), category_ == Interior ? platform::CellType::staticText()
+                                                                         : platform::CellType::comboBox(shapes, false));
+    model_->setCellType(CellRange::column(cEditor), platform::CellType::comboBox(users));
+}
+
+void Data_S4::Set_ss_HabakiType(int row)
+{
+    const int last = row > 0 ? row : usedRows(rowsFromGrid());
+    for (int r = row > 0 ? row : 1; r <= last; ++r) {
+        const bool height = model_->text(cType, r).trimmed() == QLatin1String("6");
+        platform::CellType t = platform::CellType::edit(height ? 6 : 3);
+        model_->setCellType(CellRange(cSkirting, r, cSkirting, r), t);
+        const QString text = model_->text(cSkirting, r);
+        if (height) {
+            if (!text.trimmed().isEmpty() && shape::validDimCell(text.trimmed()))
+                model_->setText(cSkirting, r,
+                                QString::number(shape::dimTextValue(shape::cellToDimText(text.trimmed())), 'f', 2));
+        } else if (text.size() > 3) {
+            model_->setText(cSkirting, r, text.left(3));
+        }
+    }
+}
+
+void Data_S4::classChanged(int row)
+{
+    if (row < 1)
+        return;
+    const QString text = model_->text(cClass, row);
+    // A name already there keeps its own code; a typed code is looked up.
+    QString code = func::Dic_GetCode(classes_, text);
+    if (code.isEmpty()) {
+        code = func::Dic_Key(text);
+        if (!classes_.contains(code))
+            code = QStringLiteral("  0");
+    }
+    func::Spd_CodeToName(*model_, classes_, cClass, row);
+    model_->setText(cClassCode, row, code.rightJustified(3, QLatin1Char(' ')));
 }
 
 long long Data_S4::keyOfRow(int row) const
@@ -537,6 +645,10 @@ bool Data_S4::setEditMode(bool on)
         return true;
     }
     if (on) {
+        // The finish-code search and its results close, the results first.
+        int unused = 0;
+        for (const char* form : {"Frm_ShiageCdSearchRet", "Frm_ShiageCdSearch"})
+            func::CtlLoadedForm(project_.toolWindows(), QString::fromLatin1(form), nullptr, 0, QString(), unused);
         // The reference layout's size is kept before the list widens.
         func::Save_FormSizeS4(this, QStringLiteral("S4"), false);
         QString kind;
@@ -582,7 +694,7 @@ bool Data_S4::setEditMode(bool on)
     }
     back(false);
     layoutForMode();
-    resize(int(func::Read_FormSizeS4(0).width / platform::gridunits::kTwipsPerPixel), height());
+    resize(narrowWidth(), height());
     placeOverShell();
     func::SetTopMost(this, 0, 0, 1);
     return true;
@@ -600,11 +712,11 @@ bool Data_S4::setCategory(int category)
         const QSignalBlocker b(categories_);
         categories_->button(category_)->setChecked(true);
     }
+    SS_KirikaeS4();
     Set_SSD1Data();
     layoutForMode();
     if (editMode()) {
-        resize(category_ == Misc ? int(func::Read_FormSizeS4(0).width / platform::gridunits::kTwipsPerPixel) : wideWidth(),
-               height());
+        resize(category_ == Misc ? narrowWidth() : wideWidth(), height());
         placeOverShell();
     }
     return true;
@@ -620,6 +732,9 @@ void Data_S4::refresh()
 
 bool Data_S4::confirmDelete()
 {
+    // The question stands in the middle of the screen, under the pointer.
+    if (const QScreen* sc = screen())
+        QCursor::setPos(sc->geometry().center());
     return platform::msgBox(QStringLiteral("選択された部屋を削除します"), mb::OKCancel | mb::Question | mb::DefaultButton2,
                             QStringLiteral("削除確認"))
         == mb::OK;
@@ -648,6 +763,8 @@ void Data_S4::deleteSelected(bool cut)
             if (!done)
                 platform::msgBox(QStringLiteral("使用中の部屋は削除できません。"), mb::Critical);
         }
+        if (done)
+            changed_ = true;
         if (done && taker_ && DataD9NewVisible && !taker_->newRoomOpen()
             && std::find(keys.begin(), keys.end(), taker_->openRoomKey()) != keys.end())
             cancel_->setEnabled(false);
@@ -814,6 +931,10 @@ void Data_S4::showMenuItemsForMode()
 
 void Data_S4::editCommand(int index)
 {
+    // Every command but ﾏｽﾀ参照, ｺﾋﾟｰ and 行削除 (which counts once its
+    // question is answered) marks the take-off changed.
+    if (index != 0 && index != 4 && index != 9)
+        changed_ = true;
     const bool edit = editMode();
     const bool wholeRows = !edit || model_->isWholeRowsSelected();
     auto refuseOnListLock = [&] {
@@ -1025,9 +1146,17 @@ void Data_S4::closeEvent(QCloseEvent* e)
             shell_->setEnabled(true);
         if (taker_)
             taker_->cancelled();
+        // Without a take-off behind the list, the shell's 仕上拾い takes the focus.
+        if (!DataD9NewVisible && shell_)
+            if (auto* h5 = shell_->findChild<QWidget*>(QStringLiteral("Com_H5")))
+                h5->setFocus();
     }
     finishPendingCut();
     restoreFloatingWindows();
+    // Rooms written or edited here: the next calculation takes the finish
+    // take-off as changed.
+    if (changed_)
+        mdlChgSQL::SetInputEditChk(project_.project(), 2, 1);
     // The height is kept always, the width of the reference layout only.
     func::Save_FormSizeS4(this, QStringLiteral("S4"), editMode());
     try {
@@ -1114,22 +1243,19 @@ void Data_S4::placeOverShell()
          place(over.top(), over.height(), framed.height(), area.top(), area.height()));
 }
 
-int Data_S4::wideWidth() const
+int Data_S4::wideWidth() const { return columnsWidth(width()); }
+
+int Data_S4::narrowWidth() const
 {
-    int w = platform::gridunits::widthToPixels(model_->colWidth(0));
-    for (int c = 1; c <= cLogin; ++c)
-        if (!model_->isColHidden(c))
-            w += platform::gridunits::widthToPixels(model_->colWidth(c));
+    return columnsWidth(int(func::Read_FormSizeS4(0).width / platform::gridunits::kTwipsPerPixel));
+}
+
+int Data_S4::columnsWidth(int atLeast) const
+{
+    // No wider than the editing window (the grid scrolls instead).
     const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
-    w += m.left() + m.right() + 2 * view_->frameWidth() + 24;
-    // No wider than the editing window (the grid scrolls instead), never
-    // narrower than the window already is.
-    if (const QWidget* owner = shell_ ? shell_->window() : nullptr) {
-        const int frame = frameGeometry().width() - width();
-        w = std::max(std::min(w, owner->frameGeometry().width() - frame), width());
-    }
-    const QScreen* screen = this->screen();
-    return screen ? std::min(w, screen->availableGeometry().width()) : w;
+    return roomListFitWidth(*this, shell_ ? shell_->window() : nullptr,
+                            roomListWindowWidth(*model_, *view_, m.left() + m.right()), atLeast);
 }
 
 } // namespace takeoff::ui

@@ -9,6 +9,7 @@
 // While the window is open the editing shell is disabled and the open
 // project's floating tool windows are hidden; it holds "59" on the project,
 // and "16" while in edit mode.
+#include "common/grid_helpers.h"
 #include "masters/pickers/pick_receiver.h"
 #include "takeoff/roomlist/room_checks.h"
 #include "takeoff/roomlist/room_clipboard.h"
@@ -116,6 +117,18 @@ public:
     bool checkAndSave();
     // Saves without the checks (the edit commands).
     bool Rec_D1Data();
+    // The cell kinds and drop-downs of the category's grid: the finish
+    // classes of column 1 (when the project sums the category by class),
+    // the floors or types of the interior floor columns, the shape types of
+    // the exterior and miscellaneous lists, the users of column 17.
+    void SS_KirikaeS4();
+    // The skirting cell of `row` (0: every row with data) as its shape type
+    // wants it: type 6 a height of at most 6 characters shown "##0.00",
+    // any other a code of at most 3 characters.
+    void Set_ss_HabakiType(int row);
+    // True after the list changed something of the take-off (a cell edited
+    // in 編集, an edit command): closing marks the finish take-off edited.
+    bool takeoffChanged() const { return changed_; }
 
     // ---- PickReceiver ----
     pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::RoomList; }
@@ -141,6 +154,9 @@ private:
     long long keyOfRow(int row) const;
     long long pasteBeforeKey() const;
     void colourShotRows();
+    // Column 1 of `row` after a change: a typed class code becomes its
+    // name, column 26 the class code ("  0" for none).
+    void classChanged(int row);
     bool confirmDelete();
     void deleteSelected(bool cut);
     void copySelected();
@@ -155,6 +171,12 @@ private:
     // The width of the wide (edit) layout: every shown column in view, as
     // far as the editing window's width allows.
     int wideWidth() const;
+    // The width of the reference layout: the stored one, widened to its
+    // columns as far as the editing window allows.
+    int narrowWidth() const;
+    // The width the shown columns need, capped by the editing window and
+    // the screen, at least `atLeast`.
+    int columnsWidth(int atLeast) const;
 
     app::OpenProject& project_;
     RoomTaker* taker_;
@@ -164,6 +186,7 @@ private:
     roomlist::RoomStore store_;
     roomlist::RoomLocks locks_;
     roomlist::Clipboard clip_;
+    func::CodeDictionary classes_;
     pickers::RecordedCell recorded_;
     std::unique_ptr<platform::GridModel> model_;
     platform::GridView* view_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QScreen>
 #include <algorithm>
 
 namespace takeoff::ui {
@@ -42,6 +43,36 @@ std::vector<BandCaption> roomListBand(int category, const QString& kaibetuSiji)
     b.push_back({QStringLiteral("ＳＥＱ"), cSeq, cSeq, -1});
     b.push_back({QStringLiteral("LOGIN"), cLogin, cLogin, -1});
     return b;
+}
+
+void setRoomListWidths(platform::GridModel& grid)
+{
+    // In twips, set in the grid's width units.
+    const int widths[] = {0, 1400, 700, 700, 800, 2600, 600, 700, 800, 600, 800, 800, 800, 800, 700, 700, 2400, 1400, 700, 1000};
+    for (int c = 1; c <= cLogin; ++c)
+        grid.setColWidth(c, platform::gridunits::twipsToWidth(widths[c]));
+}
+
+int roomListWindowWidth(const platform::GridModel& grid, const platform::GridView& view, int margins)
+{
+    int w = platform::gridunits::widthToPixels(grid.colWidth(0));
+    for (int c = 1; c <= cLogin; ++c)
+        if (!grid.isColHidden(c))
+            w += platform::gridunits::widthToPixels(grid.colWidth(c));
+    return w + margins + 2 * view.frameWidth() + 24;
+}
+
+int roomListFitWidth(const QWidget& w, const QWidget* owner, int wanted, int atLeast)
+{
+    if (owner) {
+        int frame = w.frameGeometry().width() - w.width();
+        if (frame <= 0)
+            frame = owner->frameGeometry().width() - owner->width();
+        wanted = std::min(wanted, owner->frameGeometry().width() - frame);
+    }
+    wanted = std::max(wanted, atLeast);
+    const QScreen* screen = w.screen();
+    return screen ? std::min(wanted, screen->availableGeometry().width()) : wanted;
 }
 
 RoomListHeader::RoomListHeader(platform::GridView& view, QWidget* parent) : QWidget(parent), view_(view)
@@ -118,7 +149,8 @@ void RoomListHeader::paintEvent(QPaintEvent*)
         p.setPen(palette().color(QPalette::Mid));
         p.drawRect(r.adjusted(0, 0, -1, -1));
         p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(r, Qt::AlignCenter, c.text);
+        // A caption wider than its columns breaks at its blanks (個 over 所).
+        p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, c.text);
     }
 }
 

@@ -26,6 +26,15 @@ struct BandCaption {
 // whose headings read ﾀｲﾌﾟｺｰﾄﾞ and ﾀｲﾌﾟ). 形状 belongs to the exterior and
 // miscellaneous lists only.
 std::vector<BandCaption> roomListBand(int category, const QString& kaibetuSiji);
+// The widths of the shown columns 1 to 19 of a room list's grid.
+void setRoomListWidths(platform::GridModel& grid);
+// The width in pixels a room list's window needs to show its row headers
+// and every shown column up to LOGIN, with the given margins of its layout.
+int roomListWindowWidth(const platform::GridModel& grid, const platform::GridView& view, int margins);
+// `wanted` capped so that the window `w` stays within the frame of `owner`
+// (when there is one) and within its screen, and at least `atLeast`. A
+// window not shown yet has no frame: the owner's tells.
+int roomListFitWidth(const QWidget& w, const QWidget* owner, int wanted, int atLeast);
 
 class RoomListHeader : public QWidget {
     Q_OBJECT

@@ -8,8 +8,14 @@
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
+#include "common/ui/pickers.h"
+#include "takeoff/ui/data_s4_header.h"
 
+#include <QAction>
 #include <QButtonGroup>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,12 +28,6 @@ namespace takeoff::ui {
 using namespace takeoff::roomlist;
 namespace mb = platform::mb;
 
-namespace {
-
-const char16_t* const kHeaders[] = {u"仕上区分", u"階ｺｰﾄﾞ（１）", u"階ｺｰﾄﾞ（２）", u"部屋ＮＯ", u"部屋名称", u"個所",
-                                    u"元の部屋 階", u"元の部屋 ＮＯ"};
-
-} // namespace
 
 Data_S4_Sansyo::Data_S4_Sansyo(app::OpenProject& project, RoomTaker* taker, QWidget* parent)
     : QWidget(parent, Qt::Window), project_(project), taker_(taker)
@@ -35,8 +35,19 @@ Data_S4_Sansyo::Data_S4_Sansyo(app::OpenProject& project, RoomTaker* taker, QWid
     setObjectName(QStringLiteral("Data_S4_Sansyo"));
     setWindowTitle(QStringLiteral("仕上部屋一覧"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // A fixed size (6780 by 8400 twips), topmost over the editing window.
     resize(560, 452);
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
     auto* root = new QVBoxLayout(this);
+    // 移動 and ｷｬﾝｾﾙ; the edit menu of the room list is not offered here.
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("MenuBar"));
+    root->setMenuBar(bar);
+    QAction* take = bar->addAction(QStringLiteral("移動(&C)"));
+    take->setObjectName(QStringLiteral("mnu_Close"));
+    connect(take, &QAction::triggered, this, &Data_S4_Sansyo::takeRoom);
+    QAction* cancelItem = bar->addAction(QStringLiteral("ｷｬﾝｾﾙ(&B)"));
+    cancelItem->setObjectName(QStringLiteral("mnu_Cancel"));
     auto* top = new QHBoxLayout;
     categories_ = new QButtonGroup(this);
     const char16_t* names[] = {u"内部", u"外部", u"雑"};
@@ -54,17 +65,29 @@ Data_S4_Sansyo::Data_S4_Sansyo(app::OpenProject& project, RoomTaker* taker, QWid
     top->addWidget(other_);
     root->addLayout(top);
     model_ = std::make_unique<platform::GridModel>(ColCount, 100);
-    for (int c = 1; c <= cSrcNo; ++c)
-        model_->setText(c, 0, QString::fromUtf16(kHeaders[c - 1]));
-    for (int c = cType; c <= ColCount; ++c)
+    // The narrow layout of the room list: the dimensions (9 to 15) and the
+    // stored columns (20 on) are not shown.
+    for (int c = cType; c <= cSkirting; ++c)
         model_->setColHidden(c, true);
+    for (int c = cLockKind; c <= ColCount; ++c)
+        model_->setColHidden(c, true);
+    setRoomListWidths(*model_);
+    model_->setRowHeight(0, 0);
     model_->setLocked(platform::CellRange::all(), true);
     model_->setProtected(true);
     view_ = new platform::GridView(this);
     view_->setObjectName(QStringLiteral("SS"));
     view_->setGridModel(model_.get());
+    // The band above the grid stands in for the grid's column headers.
+    header_ = new RoomListHeader(*view_, this);
+    root->addWidget(header_);
     root->addWidget(view_, 1);
     auto* bottom = new QHBoxLayout;
+    auto* refresh = new QPushButton(QStringLiteral("最新の情報に更新"), this);
+    refresh->setObjectName(QStringLiteral("cmdDataUpd"));
+    refresh->setAutoDefault(false);
+    connect(refresh, &QPushButton::clicked, this, &Data_S4_Sansyo::cmdDataUpd_Click);
+    bottom->addWidget(refresh);
     auto* jump = new QPushButton(QStringLiteral("移動"), this);
     jump->setObjectName(QStringLiteral("Com_Jump"));
     auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
@@ -80,6 +103,7 @@ Data_S4_Sansyo::Data_S4_Sansyo(app::OpenProject& project, RoomTaker* taker, QWid
             taker_->cancelled();
         close();
     });
+    connect(cancelItem, &QAction::triggered, cancel, &QPushButton::click);
     connect(categories_, &QButtonGroup::idClicked, this, &Data_S4_Sansyo::setCategory);
     connect(view_, &platform::GridView::cellDoubleClicked, this, [this](int, int row) {
         if (row > 0)
@@ -114,9 +138,18 @@ bool Data_S4_Sansyo::Display(const QString& server, const QString& dbName, int s
         platform::msgBox(QStringLiteral("｢") + dbName + QStringLiteral("｣が開けません．処理を中止します．"), mb::Critical);
         return false;
     }
+    OtherDb_GwKaiSiji = QStringLiteral(" ");
+    try {
+        auto rs = db_->query(QStringLiteral("SELECT V4_Opt_階別指示 FROM オプションＶ４ WHERE キー = 1"));
+        if (!rs->eof() && !rs->value(0).isNull() && !rs->value(0).toDisplayText().trimmed().isEmpty())
+            OtherDb_GwKaiSiji = rs->value(0).toDisplayText().trimmed();
+    } catch (const platform::Error&) {
+        // A database without the option row reads as per-floor summarising.
+    }
     setCategory(category_);
     if (!OtherDbStr.trimmed().isEmpty())
         setWindowTitle(QStringLiteral("仕上部屋一覧 [ ") + OtherDbStr.mid(4) + QStringLiteral(" ] "));
+    placeOverOwner();
     show();
     return true;
 }
@@ -132,7 +165,9 @@ void Data_S4_Sansyo::Com_Other_Click()
     if (!picker_)
         return;
     hide();
+    func::CtlFloatingTools(project_.toolWindows(), 3);
     const auto choice = picker_->choose(this, app::ProjectPicker::Purpose::Reference, project_.database());
+    func::CtlFloatingTools(project_.toolWindows(), 4);
     if (!choice) {
         show();
         return;
@@ -177,8 +212,10 @@ void Data_S4_Sansyo::load()
     for (int r = 1; r <= model_->maxRows(); ++r)
         for (int c = 1; c <= ColCount; ++c)
             model_->setText(c, r, r <= int(rows.size()) ? rows[size_t(r - 1)][size_t(c)] : QString());
-    for (int c : {cFloor1, cFloor2, cSrcFloor})
-        model_->setColHidden(c, category_ != Interior);
+    // The headings of the category; the floor columns read as types for a
+    // database summarised by type and for the type tables.
+    const bool types = OtherDb_GwKaiSiji == QLatin1String("2") || kind_ == meisho::TakeoffKind::Type;
+    header_->setCaptions(roomListBand(category_, types ? QStringLiteral("2") : QString()));
     for (int r = 1; r <= int(rows.size()); ++r)
         model_->setForeColor(platform::CellRange::row(r),
                              rows[size_t(r - 1)][cShot].trimmed().toLongLong() != 0 ? QColor(0, 0, 255) : QColor(Qt::black));
@@ -212,6 +249,34 @@ void Data_S4_Sansyo::takeRoom()
         taker_->Display();
     }
     close();
+}
+
+} // namespace takeoff::ui
+
+namespace takeoff::ui {
+
+void Data_S4_Sansyo::cmdDataUpd_Click()
+{
+    load();
+}
+
+void Data_S4_Sansyo::placeOverOwner()
+{
+    // The fixed width, widened to the columns of the narrow layout up to
+    // LOGIN as far as the window it belongs to allows.
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
+    resize(roomListFitWidth(*this, owner, roomListWindowWidth(*model_, *view_, m.left() + m.right()), 560), height());
+    // Centred over the window it belongs to, and on the screen.
+    const QScreen* sc = owner ? owner->screen() : screen();
+    const QRect area = sc ? sc->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect over = owner ? owner->frameGeometry() : area;
+    const QSize size = frameGeometry().size();
+    const int x = std::clamp(over.left() + (over.width() - size.width()) / 2, area.left(),
+                             std::max(area.left(), area.right() + 1 - size.width()));
+    const int y = std::clamp(over.top() + (over.height() - size.height()) / 2, area.top(),
+                             std::max(area.top(), area.bottom() + 1 - size.height()));
+    move(x, y);
 }
 
 } // namespace takeoff::ui

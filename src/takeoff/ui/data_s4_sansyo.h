@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <memory>
 
+class QAction;
 class QButtonGroup;
 class QPushButton;
 
@@ -17,6 +18,8 @@ namespace platform { class GridModel; class GridView; }
 namespace platform::db { class Connection; }
 
 namespace takeoff::ui {
+
+class RoomListHeader;
 
 class Data_S4_Sansyo : public QWidget {
     Q_OBJECT
@@ -41,6 +44,13 @@ public:
 
     int F_Cancel = 0;
     QString OtherDbStr;
+    // The listed database's floor-wise setting (`V4_Opt_階別指示`), one
+    // blank when it has none; "2" (or the type tables) heads the floor
+    // columns ﾀｲﾌﾟｺｰﾄﾞ and ﾀｲﾌﾟ.
+    QString OtherDb_GwKaiSiji = QStringLiteral(" ");
+    RoomListHeader& header() { return *header_; }
+    // 最新の情報に更新: the rows read again.
+    void cmdDataUpd_Click();
     int category() const { return category_; }
     void setCategory(int category);
     platform::GridModel& grid() { return *model_; }
@@ -49,6 +59,7 @@ public:
 
 private:
     void load();
+    void placeOverOwner();
 
     app::OpenProject& project_;
     RoomTaker* taker_;
@@ -59,6 +70,7 @@ private:
     platform::GridView* view_ = nullptr;
     QButtonGroup* categories_ = nullptr;
     QPushButton* other_ = nullptr;
+    RoomListHeader* header_ = nullptr;
     int category_ = 0;
 };
 
