@@ -610,6 +610,50 @@ TEST_P(CalcProjectCommandTest, ACompleteProjectCalculatesWithItsDetailCodes)
     EXPECT_TRUE(w->close());
 }
 
+// Every name the calculation copies into a column narrower than its name
+// table, each one byte longer than the column with the cut falling inside
+// its last character: the run completes and every copy is cut before that
+// character.
+TEST_P(CalcProjectCommandTest, NamesCutInsideACharacterAreFittedAndTheRunCompletes)
+{
+    // 25 bytes each: one letter and twelve double-byte characters.
+    putNames({
+        {"種目名称", "1", "01", "000", "000", "a内装工事長い名前試験用語"},
+        {"科目名称", "3", "01", "010", "000", "a床仕上長い名前試験用語句"},
+        {"部位名称", "4", "00", "000", "001", "a床部位名称長い名前試験用"},
+        {"集計名称", "5", "00", "000", "001", "a床集計名称長い名前試験用"},
+        {"集計名称", "5", "00", "000", "01", "a床集計名称長い名前試験用"},
+        {"部分名称", "2", "00", "000", "001", "a部分名称長い名前試験用語"},
+    });
+    {
+        auto c = db();
+        c->execute(QStringLiteral("INSERT INTO O_建物部分別A3 (区分, 連番, 枝番, 種目ｺｰﾄﾞ, 部分ｺｰﾄﾞ1, 部分ｺｰﾄﾞ2, 集計ｺｰﾄﾞ, SEQNO) "
+                                  "VALUES ('A3', 1, 1, '01', '001', '   ', '01', 1)"));
+        c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 部分別ｺｰﾄﾞ = '001'"));
+    }
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    setFormulaCheckSwitch(*w, false);
+    EXPECT_EQ(calculate(*w), QStringList{QStringLiteral("計算が終了しました。 印刷処理を開始しますか")})
+        << findings().join(u'\n').toStdString();
+    EXPECT_TRUE(w->close());
+    program_.reset();
+    // Each copy: the name without its last character, 23 bytes.
+    const struct {
+        const char* sql;
+        const char* name;
+    } copies[] = {
+        {"SELECT 名称 FROM 部分鑑 WHERE 区分 = '0'", "a内装工事長い名前試験用"},
+        {"SELECT 名称 FROM 部分鑑 WHERE 区分 = '1' AND 部分1ｺｰﾄﾞ = '001' AND 集計ｺｰﾄﾞ = '   '", "a部分名称長い名前試験用"},
+        {"SELECT 名称 FROM 部分鑑 WHERE 区分 = '1' AND 集計ｺｰﾄﾞ <> '   '", "a床集計名称長い名前試験"},
+        {"SELECT DISTINCT 部位名称 FROM 部分別集計 WHERE 部位ｺｰﾄﾞ = '001'", "a床部位名称長い名前試験"},
+        {"SELECT 集計名称 FROM 科目鑑 WHERE 階層ｺｰﾄﾞ = 1", "a内装工事長い名前試験用"},
+        {"SELECT 集計名称 FROM 科目鑑 WHERE 階層ｺｰﾄﾞ = 2", "a床仕上長い名前試験用語"},
+    };
+    for (const auto& c : copies)
+        EXPECT_EQ(rows(QString::fromUtf8(c.sql)), QStringList{QString::fromUtf8(c.name)}) << c.sql;
+}
+
 // Room 101 registers AB on its item 2. The next room has the same number,
 // floor and class (another ceiling floor) and reads it; the room after it
 // is of class 12 and AB is a fitting symbol there. ﾁｪｯｸ with the formula

@@ -1028,7 +1028,7 @@ void clsPrintTateguS::headSet(Layout& l)
         auto split = [](const QString& padded, int size) {
             const int take = size == 9 ? 40 : 64, at = size == 9 ? 20 : 32;
             QString left, right;
-            func::SjisSplitB(kyotu::SjisMidB(padded, 1, take), at, left, right);
+            func::SjisSplitB(func::SjisCutB(padded, take), at, left, right);
             return mdlACT::RTrimSpace(left) + u'\r' + mdlACT::RTrimSpace(right);
         };
         const std::vector<HeadControls>& columns = headControls_[side_ == 1 ? 0 : 1];
