@@ -1327,6 +1327,39 @@ TEST_P(FittingsEditorTest, EditMenuOnTheManualFormulaBox)
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
 }
 
+// A 600 × 450 opening with a manual formula: the 総面積 shown is the one
+// stored at the first save, and a save of the batch layout, which does not
+// show the manual formula, keeps it.
+TEST_P(FittingsEditorTest, TheStoredTotalIsTheShownOneWithAManualFormula)
+{
+    {
+        auto c = db();
+        for (const char* t : {"O_建具拾１", "O_建具拾２", "O_建具拾３"})
+            c->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+    }
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    typeFittingBody(*w, "TK1", "", "600", "450", "0", "1", QStringLiteral("点検口"));
+    QLineEdit* manual = w->manualFormulaBox();
+    manual->setFocus();
+    manual->setText(QStringLiteral("0.12"));
+    emit manual->editingFinished();
+    const QString shown = w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanMensekiSokei"))->text();
+    EXPECT_EQ(shown, QStringLiteral("0.39"));
+    const auto stored = [&] { return lines(rows(QStringLiteral("SELECT 計算式, 合計数量 FROM O_建具拾１"))); };
+    w->button(QStringLiteral("SSCmd_TateguAdd"))->click();
+    EXPECT_EQ(stored(), ("0.12|" + shown).toStdString()) << boxes().toStdString();
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    ASSERT_EQ(w->editor().layout(), fittings::editor::Layout::Batch) << boxes().toStdString();
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    EXPECT_EQ(stored(), ("0.12|" + shown).toStdString()) << boxes().toStdString();
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+    EXPECT_EQ(stored(), ("0.12|" + shown).toStdString());
+}
+
 // The rows of fitting `key1` in `table`, every column but the keys, the
 // row lock, the list place and the calculation's number (detail codes: the
 // rows of the fitting kinds 2 and 3).
