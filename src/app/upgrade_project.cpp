@@ -86,6 +86,9 @@ void BukkenDB_Upgrade(Connection& c)
     // be mended at the next opening.
     st.addColumn(QStringLiteral("バージョン"), QStringLiteral("DBVer"));
     ignoreErrors([&] { MendStoredLinesOnce(c); });
+    // A project made while the defaults held no document-quantity ranges
+    // gets the default row, which every later step reads.
+    ignoreErrors([&] { schema::fillShippedTables(c, {schema::documentRangeRow()}); });
 }
 
 void BukkenDB_Upgrade(AppState& s, const QString& projectDb)

@@ -280,6 +280,30 @@ TEST_P(ProjectUpgrade, OpenTimeUpgradeBlanksZeroCodeHalvesOncePerProject)
     EXPECT_EQ(dbVer(), kyotu::kStoredLinesMended);
 }
 
+// A project made while the defaults held no document-quantity ranges gets
+// the default row at its opening; a project's own row stays.
+TEST_P(ProjectUpgrade, OpenTimeUpgradeGivesAProjectWithoutRangesTheDefaultRow)
+{
+    auto c = project(QStringLiteral("p"));
+    const auto ranges = [&] {
+        QStringList out;
+        for (auto rs = c->query(QStringLiteral("SELECT ID, 床１, 床２, 床３, 巾木１, 壁２, 天井１, 廻縁２ FROM 資料数量設定"));
+             !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << rs->value(i).toDisplayText();
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    EXPECT_EQ(ranges(), QStringList{});
+    kyotu::BukkenDB_Upgrade(*c);
+    EXPECT_EQ(ranges(), QStringList{"1|10|19||20|39|40|59"});
+    c->execute(QStringLiteral("UPDATE 資料数量設定 SET 床２ = '18'"));
+    kyotu::BukkenDB_Upgrade(*c);
+    EXPECT_EQ(ranges(), QStringList{"1|10|18||20|39|40|59"});
+}
+
 // The take-off lines, which the by-part editor's save rewrites in bulk, keep
 // room on their pages on the server: a new project carries the template's
 // fill factor, the open-time upgrade gives it to a project made without it,
