@@ -1345,6 +1345,7 @@ void PrintRows(mdlACT::RunContext& ctx, const Args& a, std::vector<Head> heads, 
     ctx.CsvSplitCnt = a.splitCount;
     ctx.PrnOutFlg = a.printer ? 1 : 0;
     if (rows.empty()) {
+        ++ctx.ReportOutputs; // told here: not one the run says it left out
         box.msgBox(QStringLiteral("対象データがありません。"), platform::mb::OK);
         return;
     }

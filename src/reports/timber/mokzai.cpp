@@ -957,6 +957,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& args)
         return;
     }
     if (data.rows.empty() || data.heads.empty()) {
+        ++ctx.ReportOutputs; // told here: not one the run says it left out
         box.msgBox(QStringLiteral("対象データがありません。"), platform::mb::OKOnly);
         return;
     }
