@@ -63,7 +63,7 @@ struct Area : st::AreaFormulas {
     {
         return QStringLiteral("(%1X%2)").arg(st::Cell(list, st::ListCol::W, row), st::Cell(list, st::ListCol::H, row));
     }
-    QString areaOfOne(const QString&) override { return QStringLiteral("2.16"); }
+    QString areaOfOne(const QString&, const QString&) override { return QStringLiteral("2.16"); }
 };
 
 const QString kList = QStringLiteral(

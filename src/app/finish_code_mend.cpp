@@ -70,32 +70,92 @@ std::map<QString, QString> plan(Connection& c)
 
 } // namespace
 
-int WidenShortFinishCodes(Connection& c)
+namespace {
+
+// Every failure throws here, whatever the caller collects.
+struct Raising {
+    Connection& c;
+    const bool collected = c.collectErrors();
+    explicit Raising(Connection& con) : c(con) { c.setCollectErrors(false); }
+    ~Raising() { c.setCollectErrors(collected); }
+};
+
+// `work` in one write transaction: committed when it returns, rolled back
+// and thrown on when it throws.
+template <class F>
+auto inTransaction(Connection& c, F&& work)
 {
-    // Every failure throws here, whatever the caller collects.
-    struct Raising {
-        Connection& c;
-        const bool collected = c.collectErrors();
-        explicit Raising(Connection& con) : c(con) { c.setCollectErrors(false); }
-        ~Raising() { c.setCollectErrors(collected); }
-    } raising(c);
-    if (plan(c).empty())
-        return 0; // the usual case: no write lock taken
     c.beginWriteTrans();
     try {
-        // Planned again under the write lock, so nothing written meanwhile is missed.
-        const auto codes = plan(c);
-        for (const CodeColumn& col : kColumns) {
-            const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(q(col.table), q(col.code));
-            for (const auto& [code, wide] : codes)
-                c.execute(sql, {Value(wide), Value(code)});
-        }
+        auto r = work();
         c.commitTrans();
-        return int(codes.size());
+        return r;
     } catch (...) {
         c.rollbackTrans();
         throw;
     }
+}
+
+// Widens the planned codes; planned here, so call it under the write lock.
+int widen(Connection& c)
+{
+    const auto codes = plan(c);
+    for (const CodeColumn& col : kColumns) {
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(q(col.table), q(col.code));
+        for (const auto& [code, wide] : codes)
+            c.execute(sql, {Value(wide), Value(code)});
+    }
+    return int(codes.size());
+}
+
+// The take-off line tables of both kinds and their backups.
+constexpr const char16_t* kLineTables[] = {u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE", u"O_仕上拾Ｄ９Backup", u"O_仕上拾Ｄ９BK"};
+// The halves of the material and specification codes.
+constexpr const char16_t* kHalves[] = {u"仕上名称ｺｰﾄﾞ科目", u"仕上名称ｺｰﾄﾞ材料", u"規格名称ｺｰﾄﾞ分類", u"規格名称ｺｰﾄﾞ規格"};
+
+} // namespace
+
+long long BlankZeroCodeHalves(Connection& c)
+{
+    long long n = 0;
+    for (const char16_t* t : kLineTables) {
+        if (!c.tableExists(q(t)))
+            continue;
+        for (const char16_t* col : kHalves)
+            n += c.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(q(t), q(col)),
+                           {Value(QStringLiteral("   ")), Value(QStringLiteral("000"))});
+    }
+    return n;
+}
+
+int WidenShortFinishCodes(Connection& c)
+{
+    Raising raising(c);
+    if (plan(c).empty())
+        return 0; // nothing short: no write lock taken
+    return inTransaction(c, [&] { return widen(c); });
+}
+
+StoredLinesMend MendStoredLines(Connection& c)
+{
+    Raising raising(c);
+    return inTransaction(c, [&] {
+        StoredLinesMend m;
+        m.codesWidened = widen(c);
+        m.halvesBlanked = BlankZeroCodeHalves(c);
+        c.execute(QStringLiteral("UPDATE バージョン SET DBVer = ? WHERE DBVer IS NULL OR DBVer < ?"),
+                  {Value(kStoredLinesMended), Value(kStoredLinesMended)});
+        return m;
+    });
+}
+
+std::optional<StoredLinesMend> MendStoredLinesOnce(Connection& c)
+{
+    Raising raising(c);
+    const Value done = c.scalar(QStringLiteral("SELECT MAX(DBVer) FROM バージョン"));
+    if (!done.isNull() && done.toInt() >= kStoredLinesMended)
+        return std::nullopt;
+    return MendStoredLines(c);
 }
 
 } // namespace kyotu

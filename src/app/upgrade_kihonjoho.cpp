@@ -2,6 +2,7 @@
 
 #include "app/error_texts.h"
 #include "app/schema/databases.h"
+#include "app/schema/shipped_rows.h"
 #include "app/shared_connections.h"
 #include "app/signin.h"
 #include "app/upgrade_steps.h"
@@ -102,6 +103,9 @@ void KihonJoho_Upgrade(Connection& c)
     QuietSteps(c).alterColumn(kBasicInfo, kBasicInfo);
     Add_LoginHolderCols(c);
     Add_LoginPasswordCols(c);
+    // The document-quantity ranges a new project copies, for an installation
+    // made before they were shipped.
+    upgrade::ignoreErrors([&] { schema::fillShippedTables(c, {schema::documentRangeRow()}); });
 }
 
 int Add_LoginPasswordCols(Connection& c)

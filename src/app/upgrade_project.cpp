@@ -80,9 +80,15 @@ void BukkenDB_Upgrade(Connection& c)
     // The calculated items and the by-part cells found by their room.
     for (const QString& t : names({u"C_仕上拾D9", u"部位別集計縦軸"}))
         st.createIndex(t, QStringLiteral("IX_") + t + QStringLiteral("_部屋"));
-    // Finish codes converted by earlier builds in their short form; a
-    // failure leaves the project as it was.
-    ignoreErrors([&] { WidenShortFinishCodes(c); });
+    // Finish codes converted by earlier builds in their short form, and the
+    // "000" code halves of lines without a code, once per project (the
+    // version row records it); a failure leaves the project as it was, to
+    // be mended at the next opening.
+    st.addColumn(QStringLiteral("バージョン"), QStringLiteral("DBVer"));
+    ignoreErrors([&] { MendStoredLinesOnce(c); });
+    // A project made while the defaults held no document-quantity ranges
+    // gets the default row, which every later step reads.
+    ignoreErrors([&] { schema::fillShippedTables(c, {schema::documentRangeRow()}); });
 }
 
 void BukkenDB_Upgrade(AppState& s, const QString& projectDb)

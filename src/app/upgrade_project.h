@@ -8,8 +8,9 @@
 //
 //   BukkenDB_Upgrade   when the project manager opens a project: after the
 //                      open locks are taken, before the editing shell shows;
-//                      it also widens the short finish codes of earlier
-//                      conversions (finish_code_mend.h).
+//                      it also mends, once per project, the short finish
+//                      codes and "000" code halves that earlier builds
+//                      stored (finish_code_mend.h).
 //   ShellLoad_Upgrade  when the editing shell loads, after it has opened the
 //                      project and master connections: the renumbering
 //                      procedure, the room category and its trigger.

@@ -165,4 +165,12 @@ bool SjisSplitB(QStringView text, int n, QString& left, QString& right)
     return true;
 }
 
+std::pair<QString, QString> SjisTwoLinesB(QStringView text, int n)
+{
+    QString left, right;
+    if (!SjisSplitB(text, n, left, right))
+        return {text.toString(), QString()};
+    return {left, SjisCutB(right, n)};
+}
+
 } // namespace func

@@ -62,5 +62,9 @@ QString SjisCutBVar(const platform::Value& value, int n);
 // Splits after byte n (the character of a lead byte at n goes right). False,
 // outputs untouched, when n is not less than the byte length.
 bool SjisSplitB(QStringView text, int n, QString& left, QString& right);
+// A text laid over two lines of n bytes: the first line the text up to byte
+// n without splitting a character, the second the rest from where the first
+// ended, cut to n bytes the same way ("" when the text fits one line).
+std::pair<QString, QString> SjisTwoLinesB(QStringView text, int n);
 
 } // namespace func

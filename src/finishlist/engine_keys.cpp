@@ -95,7 +95,7 @@ void B1L_ComboCodeSet(Engine& e, int c, int row)
         if (kyotu::SjisLenB(text) <= 24)
             return;
         g.setText(c == col::PartName ? col::Part : col::SumPart, row, kyotu::SjisMidB(text, 26, 3).trimmed());
-        g.setText(c, row, kyotu::PadSpaceRB(kyotu::SjisMidB(text, 1, 24), 24));
+        g.setText(c, row, kyotu::PadSpaceRB(func::SjisCutB(text, 24), 24));
         return;
     }
     if (c != col::TaniName)
@@ -120,7 +120,7 @@ void B1L_LeaveCell(Engine& e, int c, int row)
     const auto fitName = [&] {
         QString t = g.text(c, row);
         if (kyotu::SjisLenB(t) > 64)
-            t = kyotu::SjisMidB(t, 1, 64);
+            t = func::SjisCutB(t, 64);
         t = TK_ZAI_NM_EDIT::ZaiNm_Edit(t, e.trelvanOutVer == 2 ? 20 : 32);
         if (t != g.text(c, row))
             g.setText(c, row, t);

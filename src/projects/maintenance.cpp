@@ -216,6 +216,12 @@ int DataTblRepairAll(Manager& m)
         folders.push_back(std::move(f));
     }
     int count = 0;
+    // What was found, by project name in the order met.
+    QStringList added, moved, gone, doubled;
+    const auto note = [](QStringList& list, const QString& name) {
+        if (!list.contains(name))
+            list << name;
+    };
     try {
         for (const Folder& folder : folders) {
             s.bukkenFolder = folder.rel;
@@ -231,6 +237,7 @@ int DataTblRepairAll(Manager& m)
                 const Value any = s.cnSystem->scalar(QStringLiteral("SELECT COUNT(*) FROM DATATBL WHERE 物件名 = ?"), {Value(name)});
                 if (any.toInt() == 0) {
                     kyotu::Upd_DataTbl(s, kyotu::DataTblInsert, name, QDate::currentDate());
+                    note(added, name);
                     changed = true;
                 }
             }
@@ -260,9 +267,11 @@ int DataTblRepairAll(Manager& m)
                     }
                 if (!found) {
                     kyotu::Upd_DataTbl(s, kyotu::DataTblDelete, first.name);
+                    note(gone, first.name);
                     changed = true;
                 } else {
                     if (j - i > 1) {
+                        note(doubled, first.name);
                         // The first row stays: the name's rows are replaced by it.
                         s.bukkenFolder = first.folder;
                         kyotu::Upd_DataTbl(s, kyotu::DataTblDelete, first.name);
@@ -285,6 +294,7 @@ int DataTblRepairAll(Manager& m)
                                 real = n;
                         const QDate mtime = QFileInfo(found->local + QLatin1Char('/') + real).lastModified().date();
                         kyotu::Upd_DataTbl(s, kyotu::DataTblUpdate, first.name, mtime);
+                        note(moved, first.name);
                         changed = true;
                     }
                 }
@@ -300,8 +310,19 @@ int DataTblRepairAll(Manager& m)
         m.refreshList();
         return count;
     }
-    if (count > 0)
-        platform::msgBox(QStringLiteral("ﾃﾞｰﾀﾘｽﾄ不整合を修復しました."), mb::Information);
+    // What was found is told, and so is finding nothing.
+    if (count > 0) {
+        QStringList lines{QStringLiteral("ﾃﾞｰﾀﾘｽﾄ不整合を修復しました."), QString()};
+        const std::pair<const QStringList*, const char16_t*> found[] = {
+            {&added, u"ﾃﾞｰﾀﾘｽﾄに追加した物件: "}, {&moved, u"ﾌｫﾙﾀﾞを直した物件: "},
+            {&gone, u"ﾌｧｲﾙがないため削除した物件: "}, {&doubled, u"重複を削除した物件: "}};
+        for (const auto& [names, caption] : found)
+            if (!names->isEmpty())
+                lines << QString::fromUtf16(caption) + names->join(QStringLiteral(", "));
+        platform::msgBox(lines.join(u'\n'), mb::Information);
+    } else {
+        platform::msgBox(QStringLiteral("ﾃﾞｰﾀﾘｽﾄ不整合はありませんでした."), mb::Information);
+    }
     s.bukkenFolder = saved;
     m.refreshList();
     return count;

@@ -17,7 +17,9 @@ bool FolderAdd(Manager& m, int* created = nullptr);
 bool FolderDelete(Manager& m);
 // The in-use test of a folder's projects: false (free) or true after its box.
 bool FolderInUseChk(Manager& m);
-// "ﾃﾞｰﾀﾘｽﾄ不整合ﾁｪｯｸ": the number of folders whose register rows were repaired.
+// "ﾃﾞｰﾀﾘｽﾄ不整合ﾁｪｯｸ": the number of folders whose register rows were
+// repaired. Its box names the projects it found out of order, or says that
+// it found none.
 int DataTblRepairAll(Manager& m);
 // "物件排他情報ｸﾘｱ" for the selected project.
 void InitBukken(Manager& m);

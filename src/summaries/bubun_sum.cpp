@@ -441,7 +441,7 @@ private:
     {
         if (!ctx_.names.hasUnit(code))
             return QStringLiteral(" ");
-        return kyotu::SjisMidB(ctx_.names.unitName(code) + QStringLiteral("    "), 1, 4);
+        return kyotu::PadSpaceRB(func::SjisCutB(ctx_.names.unitName(code), 4), 4);
     }
     QString partName(const QString& code) const
     {
@@ -449,7 +449,8 @@ private:
         auto it = partNames_.constFind(key);
         if (it == partNames_.cend())
             return QStringLiteral(" ");
-        const QString n = it->trimmed();
+        // Fitted to the 24 bytes of the row's column, never half a character.
+        const QString n = func::SjisCutB(it->trimmed(), 24);
         return n.isEmpty() ? QStringLiteral(" ") : n;
     }
     // The type multiplier of a floor code when the project is summarised by type.

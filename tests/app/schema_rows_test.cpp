@@ -4,6 +4,7 @@
 #include "app/schema/master_tables.h"
 #include "app/schema/option_tables.h"
 #include "app/schema/shipped_rows.h"
+#include "app/schema/summary_tables.h"
 #include "app/schema/system_tables.h"
 #include "support/dbtest.h"
 
@@ -142,7 +143,7 @@ TEST_P(ShippedRows, TableWithRowsIsLeftAlone)
 
 TEST_P(ShippedRows, BasicInformationDefaults)
 {
-    auto c = database({basicInfoSystemTables(), basicInfoOptionTables(), basicInfoMasterTables()});
+    auto c = database({basicInfoSystemTables(), basicInfoOptionTables(), basicInfoMasterTables(), summaryBasicInfoTables()});
     fillShippedRows(*c, DatabaseKind::BasicInfo);
 
     // Built-in automatic formulas: codes 1 to 4 of types 0 to 3 and 6, 1 to 3 of 4, 5 and 7.
@@ -171,6 +172,12 @@ TEST_P(ShippedRows, BasicInformationDefaults)
               QStringLiteral("0"));
     // The basic information at the current schema version.
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT DBVer FROM 基本情報")).toInt(), 3);
+    // The document-quantity ranges a new project copies: a decade a part family.
+    EXPECT_EQ(row(*c, QStringLiteral("SELECT * FROM 資料数量設定"),
+                  {QStringLiteral("ID"), QStringLiteral("床１"), QStringLiteral("床２"), QStringLiteral("床３"),
+                   QStringLiteral("巾木１"), QStringLiteral("壁１"), QStringLiteral("天井２"), QStringLiteral("廻縁２")},
+                  {}),
+              (QStringList{"1", "10", "19", "<null>", "20", "30", "49", "59"}));
 }
 
 // A failing fill (here: a table the database lacks) leaves no row of the set.

@@ -1,6 +1,7 @@
 #include "app/upgrade_project.h"
 
 #include "app/finish_code_mend.h"
+#include "app/register.h"
 #include "app/schema/databases.h"
 #include "app/upgrade_steps.h"
 #include "platform/cp932.h"
@@ -211,6 +212,100 @@ TEST_P(ProjectUpgrade, OpenTimeUpgradeWidensShortFinishCodesWithoutJoiningTwo)
     EXPECT_EQ(codes(), widened);
     EXPECT_EQ(kyotu::WidenShortFinishCodes(*c), 0);
     EXPECT_EQ(codes(), widened);
+}
+
+// Lines of both kinds stored with "000" in the halves of codes they lack are
+// mended with the short codes, in one transaction, at the first opening
+// only: the version row remembers it, and a text-table load (DBVer 0) has
+// the next opening mend again.
+TEST_P(ProjectUpgrade, OpenTimeUpgradeBlanksZeroCodeHalvesOncePerProject)
+{
+    auto c = project(QStringLiteral("p"));
+    kyotu::Version_InitRow(*c);
+    const QStringList tables{q(u"O_仕上拾Ｄ９"), q(u"O_仕上拾D9TYPE")};
+    int key = 0;
+    // 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格 of a line
+    // and its short finish code.
+    const auto addLine = [&](const QString& table, const char16_t* finish) {
+        c->execute(QStringLiteral("INSERT INTO [%1] (キー１, キー２, キー３, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, "
+                                  "規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格) VALUES (1, 1, ?, ?, '000', '000', '010', '000')")
+                       .arg(table),
+                   {Value(++key), Value(q(finish))});
+        c->execute(QStringLiteral("INSERT INTO [%1] (キー１, キー２, キー３, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, "
+                                  "規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格) VALUES (1, 1, ?, ' ', '012', '001', '   ', '002')")
+                       .arg(table),
+                   {Value(++key)});
+    };
+    const auto lines = [&] {
+        QStringList out;
+        for (const QString& t : tables)
+            for (auto rs = c->query(QStringLiteral("SELECT 仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 規格名称ｺｰﾄﾞ分類, "
+                                                   "規格名称ｺｰﾄﾞ規格 FROM [%1] ORDER BY キー３")
+                                        .arg(t));
+                 !rs->eof(); rs->moveNext()) {
+                QStringList cells;
+                for (int i = 0; i < 5; ++i)
+                    cells << rs->value(i).toDisplayText();
+                out << cells.join(u'|');
+            }
+        return out;
+    };
+    const auto dbVer = [&] {
+        const Value v = cell(*c, QStringLiteral("SELECT DBVer FROM バージョン"));
+        return v.isNull() ? 0 : int(v.toInt());
+    };
+    for (const QString& t : tables)
+        addLine(t, u"005");
+    const QStringList before = lines();
+
+    // A failing widening keeps the halves too, and the pass is not recorded.
+    c->alterColumn(q(u"O_仕上拾Ｄ９"), resized(u"O_仕上拾Ｄ９", u"仕上ﾘｽﾄｺｰﾄﾞ仕上", 3));
+    kyotu::BukkenDB_Upgrade(*c);
+    EXPECT_EQ(lines(), before);
+    EXPECT_EQ(dbVer(), 0);
+    c->alterColumn(q(u"O_仕上拾Ｄ９"), *templ().table(q(u"O_仕上拾Ｄ９"))->column(q(u"仕上ﾘｽﾄｺｰﾄﾞ仕上")));
+
+    kyotu::BukkenDB_Upgrade(*c);
+    const QStringList mended{
+        QStringLiteral("0000000005|   |   |010|   "), QStringLiteral(" |012|001|   |002"), // ordinary lines
+        QStringLiteral("005|   |   |010|   "), QStringLiteral(" |012|001|   |002")};      // type lines: codes not widened
+    EXPECT_EQ(lines(), mended);
+    EXPECT_EQ(dbVer(), kyotu::kStoredLinesMended);
+
+    // A later opening does not look again.
+    addLine(tables[0], u"006");
+    const QStringList later = lines();
+    kyotu::BukkenDB_Upgrade(*c);
+    EXPECT_EQ(lines(), later);
+
+    c->execute(QStringLiteral("UPDATE バージョン SET DBVer = 0"));
+    kyotu::BukkenDB_Upgrade(*c);
+    EXPECT_EQ(lines().mid(2, 2), QStringList({QStringLiteral("0000000006|   |   |010|   "), QStringLiteral(" |012|001|   |002")}));
+    EXPECT_EQ(dbVer(), kyotu::kStoredLinesMended);
+}
+
+// A project made while the defaults held no document-quantity ranges gets
+// the default row at its opening; a project's own row stays.
+TEST_P(ProjectUpgrade, OpenTimeUpgradeGivesAProjectWithoutRangesTheDefaultRow)
+{
+    auto c = project(QStringLiteral("p"));
+    const auto ranges = [&] {
+        QStringList out;
+        for (auto rs = c->query(QStringLiteral("SELECT ID, 床１, 床２, 床３, 巾木１, 壁２, 天井１, 廻縁２ FROM 資料数量設定"));
+             !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << rs->value(i).toDisplayText();
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    EXPECT_EQ(ranges(), QStringList{});
+    kyotu::BukkenDB_Upgrade(*c);
+    EXPECT_EQ(ranges(), QStringList{"1|10|19||20|39|40|59"});
+    c->execute(QStringLiteral("UPDATE 資料数量設定 SET 床２ = '18'"));
+    kyotu::BukkenDB_Upgrade(*c);
+    EXPECT_EQ(ranges(), QStringList{"1|10|18||20|39|40|59"});
 }
 
 // The take-off lines, which the by-part editor's save rewrites in bulk, keep

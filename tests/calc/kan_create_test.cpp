@@ -26,6 +26,9 @@ TEST_P(KanCreateTest, PortionHeadsInWritingOrderWithNames)
     copy->execute(name.arg(QStringLiteral("種目名称")), {QStringLiteral("01"), QStringLiteral("000"), QStringLiteral("建築")});
     master->execute(name.arg(QStringLiteral("種目名称")), {QStringLiteral("01"), QStringLiteral("000"), QStringLiteral("マスター建築")});
     master->execute(name.arg(QStringLiteral("部分名称")), {QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("躯体")});
+    // A name of 25 bytes whose 24-byte cut falls inside its last character.
+    copy->execute(name.arg(QStringLiteral("部分名称")),
+                  {QStringLiteral("00"), QStringLiteral("002"), QStringLiteral("a部分名称長い名前試験用語")});
     // A name longer than 24 bytes is cut.
     copy->execute(name.arg(QStringLiteral("集計名称")),
                   {QStringLiteral("00"), QStringLiteral("003"), QStringLiteral("あいうえおかきくけこさしすせそ")});
@@ -45,7 +48,7 @@ TEST_P(KanCreateTest, PortionHeadsInWritingOrderWithNames)
             r << rs->value(i).toDisplayText();
         rows << r.join(QLatin1Char('|'));
     }
-    EXPECT_EQ(rows, QStringList({"1|0|01|   |   |   |建築", "2|1|01|001|   |   |躯体", "3|1|01|001|002|   |",
+    EXPECT_EQ(rows, QStringList({"1|0|01|   |   |   |建築", "2|1|01|001|   |   |躯体", "3|1|01|001|002|   |a部分名称長い名前試験用",
                                  "4|1|01|001|002| 3 |あいうえおかきくけこさし", "5|1|01|000|   |   |",
                                  "6|1|01| |001|   |躯体"}));
 }

@@ -105,6 +105,28 @@ TEST(SjisText, GuardedSplit)
     EXPECT_EQ(errorNumber([&] { func::SjisSplitB(u"abc", 0, l, r); }), 5);
 }
 
+// Two lines of n bytes: the second starts where the first ended, and
+// neither ends inside a character.
+TEST(SjisText, TwoLines)
+{
+    const struct {
+        const char16_t *text, *first, *second;
+    } cases[] = {
+        {u"abc", u"abc", u""},                 // fits one line
+        {u"abcd", u"abcd", u""},               // exactly one line
+        {u"abcあい", u"abc", u"あい"},         // the cut at byte 4 falls inside あ
+        {u"abcdあいう", u"abcd", u"あい"},     // the rest cut to 4 bytes
+        {u"aあいう", u"aあ", u"いう"},         // the rest cut inside nothing
+        {u"aあいうえ", u"aあ", u"いう"},       // the rest cut before え
+        {u"ab  あい", u"ab  ", u"あい"},       // a first line filled to 4 bytes
+    };
+    for (const auto& c : cases) {
+        const auto [first, second] = func::SjisTwoLinesB(c.text, 4);
+        EXPECT_EQ(first, QString::fromUtf16(c.first)) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(second, QString::fromUtf16(c.second)) << QString::fromUtf16(c.text).toStdString();
+    }
+}
+
 TEST(SjisText, FullWidthTest)
 {
     EXPECT_FALSE(kyotu::HasZenkaku(Value::null()));

@@ -77,8 +77,10 @@ TEST(FittingQuantities, ExpandedFormulas)
         {u"W*H*2", u"", u"", fitting(0.9, 2.1, 1, u"1", 0.3, 0.5), u"0.9*2.1*2*1*1", 3.78},
         {u"1", u"3", u"", fitting(0.9, 2.1, 1, u"1", 0.3, 0.5), u"1*3*1", 3},
         {u"W*A+B", u"", u"", fitting(0.9, 2.1, 1, u"1", 0.3, 0.5), u"(0.9*0.3+0.5)*1*1", 0.77},
-        // A width of 0 reads as 1.
-        {u"W*H", u"", u"", fitting(0, 2.0, 1), u"1*2*1*1", 2},
+        // A blank size counts 0, as the fittings editor counts it: a round
+        // window without a height seals its width alone.
+        {u"W*H", u"", u"", fitting(0, 2.0, 1), u"0*2*1*1", 0},
+        {u"(W+H)*2*3.14", u"", u"", fitting(1.2, 0, 1, u"13"), u"((1.2+0)*2*3.14)*1*1", 7.54},
         // Item count 0 multiplies by 0, a blank one by 1.
         {u"W*H", u"0", u"", fitting(1.8, 2.0, 1), u"1.8*2*0*1", 0},
         // A refused formula is kept as read and counts 0.

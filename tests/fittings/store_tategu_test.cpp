@@ -403,12 +403,13 @@ struct ProductArea : AreaFormulas {
         const QString w = Cell(list, ListCol::W, row), h = Cell(list, ListCol::H, row);
         return w == u"0" ? QStringLiteral("W*") : QStringLiteral("(%1X%2)").arg(w, h);
     }
-    QString areaOfOne(const QString& formula) override
+    // The manual formula a number added to the product.
+    QString areaOfOne(const QString& formula, const QString& manual) override
     {
         if (formula.endsWith(u'*'))
             return QStringLiteral("ERR");
         const QStringList p = QString(formula).remove(u'(').remove(u')').split(u'X');
-        return QString::number(p[0].toDouble() / 1000 * p[1].toDouble() / 1000);
+        return QString::number(p[0].toDouble() / 1000 * p[1].toDouble() / 1000 + manual.toDouble());
     }
 };
 
@@ -426,8 +427,9 @@ TEST_P(StoreTest, BatchSave)
     ASSERT_TRUE(store_->Save_IkkatuRow(2));
     store_->Read_IkkatuList();
     platform::GridModel& g = *grids_.list;
-    // A new row between the two, AW1's count 2 -> 3, SD1's count cleared and
-    // its formula failing; a blank row after them writes nothing.
+    // A new row between the two, AW1's count 2 -> 3 (its total keeps its
+    // manual formula, which the layout does not show), SD1's count cleared
+    // and its formula failing; a blank row after them writes nothing.
     g.insertRows(2);
     g.setText(ListCol::Symbol, 2, QStringLiteral("KV1"));
     g.setText(ListCol::W, 2, QStringLiteral("300"));
@@ -442,7 +444,7 @@ TEST_P(StoreTest, BatchSave)
     ASSERT_TRUE(store_->Save_IkkatuAll(area)) << messages_->calls().back().text.toStdString();
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１, キー２, 連番, RTRIM(建具記号), 本体個所, 倍数, 表示計算式, 合計数量, 計算式, 内外, 仕上区分ｺｰﾄﾞ "
                                         "FROM O_建具拾１ ORDER BY キー２"))),
-              lines({"1|1|1|AW1|3|3|(1800X1200)|6.48|2.16|0|0", "3|2|2|KV1|1|1|(300X300)|0.09||1|12",
+              lines({"1|1|1|AW1|3|3|(1800X1200)|12.96|2.16|0|0", "3|2|2|KV1|1|1|(300X300)|0.09||1|12",
                      "2|3|2|SD1||1|W*|||0|0"}));
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー２, 附属倍数 FROM O_建具拾２ WHERE キー１ = 1 ORDER BY キー２"))), lines({"1|3", "2|1"}));
     EXPECT_EQ(g.text(ListCol::Key1, 2), QStringLiteral("3"));

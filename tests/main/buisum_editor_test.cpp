@@ -275,6 +275,25 @@ TEST_P(ByPartEditorTest, EditsSurviveTheSummariesAndTheNextCalculation)
     EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
 }
 
+// A material name whose 32-byte cut falls inside a double-byte character
+// shows on its two lines without a lone byte: the second line starts where
+// the first ended.
+TEST_P(ByPartEditorTest, ANameCutInsideACharacterShowsOnTwoWholeLines)
+{
+    const QString name = QStringLiteral("a") + QString(20, QChar(u'材'));
+    {
+        auto c = db();
+        c->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 仕上名称 = ? WHERE 仕上表仕上ｺｰﾄﾞ = '0000000001'"), {name});
+        c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 仕上名称 = ? WHERE 仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000001'"), {name});
+    }
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    EXPECT_EQ(f->SS1().text(1, 6), QStringLiteral("a") + QString(15, QChar(u'材')));
+    EXPECT_EQ(f->SS1().text(1, 7), QString(5, QChar(u'材')));
+    closeWindow(f);
+}
+
 TEST_P(ByPartEditorTest, AFailureAtAnyWriteStepLeavesEveryTableAndTheEdits)
 {
     QPointer<MDI_data_main> w;

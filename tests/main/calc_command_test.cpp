@@ -18,6 +18,9 @@
 #include "shell/ui/mdi_data_main.h"
 #include "takeoff/formula/d9_cal.h"
 #include "takeoff/ui/data_d9.h"
+#include "takeoff/ui/data_s4.h"
+#include "takeoff/roomcalc/grid_layout.h"
+#include "takeoff/roomlist/room_store.h"
 #include "takeoff/ui/frm_error_lists.h"
 #include "worktransfer/jobs.h"
 
@@ -608,6 +611,170 @@ TEST_P(CalcProjectCommandTest, ACompleteProjectCalculatesWithItsDetailCodes)
     EXPECT_EQ(rows(QStringLiteral("SELECT 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量 FROM C_仕上拾D9 ORDER BY 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上")),
               (QStringList{"101|0000000001|17.28", "101|0000000003|16.47", "201|0000000002|17.28"}));
     EXPECT_TRUE(w->close());
+}
+
+// Every name the calculation copies into a column narrower than its name
+// table, each one byte longer than the column with the cut falling inside
+// its last character: the run completes and every copy is cut before that
+// character.
+TEST_P(CalcProjectCommandTest, NamesCutInsideACharacterAreFittedAndTheRunCompletes)
+{
+    // 25 bytes each: one letter and twelve double-byte characters.
+    putNames({
+        {"種目名称", "1", "01", "000", "000", "a内装工事長い名前試験用語"},
+        {"科目名称", "3", "01", "010", "000", "a床仕上長い名前試験用語句"},
+        {"部位名称", "4", "00", "000", "001", "a床部位名称長い名前試験用"},
+        {"集計名称", "5", "00", "000", "001", "a床集計名称長い名前試験用"},
+        {"集計名称", "5", "00", "000", "01", "a床集計名称長い名前試験用"},
+        {"部分名称", "2", "00", "000", "001", "a部分名称長い名前試験用語"},
+    });
+    {
+        auto c = db();
+        c->execute(QStringLiteral("INSERT INTO O_建物部分別A3 (区分, 連番, 枝番, 種目ｺｰﾄﾞ, 部分ｺｰﾄﾞ1, 部分ｺｰﾄﾞ2, 集計ｺｰﾄﾞ, SEQNO) "
+                                  "VALUES ('A3', 1, 1, '01', '001', '   ', '01', 1)"));
+        c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 部分別ｺｰﾄﾞ = '001'"));
+    }
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    setFormulaCheckSwitch(*w, false);
+    EXPECT_EQ(calculate(*w), QStringList{QStringLiteral("計算が終了しました。 印刷処理を開始しますか")})
+        << findings().join(u'\n').toStdString();
+    EXPECT_TRUE(w->close());
+    program_.reset();
+    // Each copy: the name without its last character, 23 bytes.
+    const struct {
+        const char* sql;
+        const char* name;
+    } copies[] = {
+        {"SELECT 名称 FROM 部分鑑 WHERE 区分 = '0'", "a内装工事長い名前試験用"},
+        {"SELECT 名称 FROM 部分鑑 WHERE 区分 = '1' AND 部分1ｺｰﾄﾞ = '001' AND 集計ｺｰﾄﾞ = '   '", "a部分名称長い名前試験用"},
+        {"SELECT 名称 FROM 部分鑑 WHERE 区分 = '1' AND 集計ｺｰﾄﾞ <> '   '", "a床集計名称長い名前試験"},
+        {"SELECT DISTINCT 部位名称 FROM 部分別集計 WHERE 部位ｺｰﾄﾞ = '001'", "a床部位名称長い名前試験"},
+        {"SELECT 集計名称 FROM 科目鑑 WHERE 階層ｺｰﾄﾞ = 1", "a内装工事長い名前試験用"},
+        {"SELECT 集計名称 FROM 科目鑑 WHERE 階層ｺｰﾄﾞ = 2", "a床仕上長い名前試験用語"},
+    };
+    for (const auto& c : copies)
+        EXPECT_EQ(rows(QString::fromUtf8(c.sql)), QStringList{QString::fromUtf8(c.name)}) << c.sql;
+}
+
+// The first hand-worked project typed as a new user types it, through the
+// take-off screen from the shell's 仕上拾い: four floors, two finish
+// classes, the three finishes of the list, four rooms - an L-shaped room
+// with a memory formula, a register and formula lines of their own, a room
+// that takes that room as its source room, and a room with a deduction -
+// then the normal 計算 with method 0.
+TEST_P(CalcProjectCommandTest, TheFirstProjectTypedRoomByRoomCalculates)
+{
+    {
+        auto c = db();
+        c->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ１"));
+        c->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９"));
+        c->execute(QStringLiteral("UPDATE O_共通概要A12 SET 階構成一般 = ' 4'"));
+        c->execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称, SEQNO) VALUES ('A2', 12, '特殊', 2)"));
+    }
+    putNames({{"区分名称", "C", "00", "000", "012", "特殊"}, {"部屋名称", "7", "00", "000", "002", "会議室"}});
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    setFormulaCheckSwitch(*shell, false);
+    messages_->clear();
+    shell->button(QStringLiteral("Com_H5"))->click();
+    auto* list = qobject_cast<takeoff::ui::Data_S4*>(shell->project().toolWindows().find(QStringLiteral("Data_S4")));
+    ASSERT_NE(list, nullptr) << boxes().toStdString();
+    list->grid().setActiveCell(takeoff::roomlist::cName, 1);
+    list->takeRoom();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<takeoff::ui::Data_D9> d9 = shell->findChild<takeoff::ui::Data_D9*>();
+    ASSERT_FALSE(d9.isNull());
+    ASSERT_TRUE(d9->newRoomOpen());
+    namespace ss = takeoff::layout::ss;
+    namespace mem = takeoff::layout::mem;
+    // A header cell typed and left by the grid's cursor.
+    const auto header = [&](int grid, int col, const char* text) {
+        platform::GridView& v = d9->headerView(grid);
+        v.moveActiveCell(col, 1);
+        v.gridModel()->setText(col, 1, QString::fromUtf8(text));
+        v.moveActiveCell(col + 1, 1);
+    };
+    const auto room = [&](const char* cls, const char* floor, const char* no, const char* name,
+                          std::array<const char*, 6> dims) {
+        header(11, 1, cls);
+        header(11, 2, floor);
+        header(11, 4, no);
+        header(11, 5, name);
+        for (int i = 0; i < 6; ++i) {
+            d9->dimensionBox(i).setText(QString::fromUtf8(dims[size_t(i)]));
+            d9->leaveDimension(i);
+        }
+    };
+    // A cell typed and left towards the next row.
+    const auto cell = [&](int col, int row, const char* text) {
+        d9->room().ss.setText(col, row, QString::fromUtf8(text));
+        d9->leaveItemCell(col, row, col, row + 1);
+    };
+    // A finish of the list by its part and finish code, with its first formula.
+    const auto finish = [&](int row, const char* code, const char* formula) {
+        cell(ss::BuiCode, row, "1");
+        cell(ss::SiageCode, row, code);
+        cell(ss::Zogensiki, row, formula);
+    };
+    const auto next = [&] {
+        d9->commandButton(10).click(); // 部屋計算
+        d9->commandButton(2).click();  // 部屋追加
+        ASSERT_TRUE(d9->newRoomOpen()) << boxes().toStdString();
+    };
+
+    // 101: L-shaped (6.00 × 5.00 less 2.00 × 1.50), ceiling 2.50, skirting
+    // 60 mm; G = A*2 in the memory grid.
+    room("11", "1", "101", "事務室", {"6", "5", "2", "1.5", "2.5", "60"});
+    d9->room().memory.setText(mem::Kigo, 1, QStringLiteral("G"));
+    d9->room().memory.setText(mem::Siki, 1, QStringLiteral("A*2"));
+    finish(1, "1", "A*B-C*D");
+    cell(ss::Zogensiki, 2, "B*0.6");
+    finish(3, "3", "(A+B)*2*E=2AB");
+    cell(ss::Zogensiki, 4, "-0.8*(2.0-F)");
+    cell(ss::Zogensiki, 5, "AB*0.1+G");
+    next();
+    // 201: its own floor finish, and the lines of 101 as its source room.
+    room("11", "2", "201", "事務室", {"6", "5", "2", "1.5", "2.5", "60"});
+    header(13, 1, "1");
+    header(13, 2, "101");
+    finish(1, "2", "A*B");
+    next();
+    // 301: class 12.
+    room("12", "3", "301", "会議室", {"4", "3", "", "", "2.4", "60"});
+    finish(1, "2", "A*B");
+    next();
+    // 401: class 12; finish 3, 1.20, deducted from finish 2.
+    room("12", "4", "401", "会議室", {"4", "3", "", "", "2.4", "60"});
+    finish(1, "2", "A*B");
+    cell(ss::BuiCode, 2, "1");
+    cell(ss::SiageCode, 2, "3");
+    cell(ss::MinusBuiCode, 2, "1");
+    cell(ss::MinusSiage, 2, "2");
+    cell(ss::Zogensiki, 2, "1.2");
+    d9->commandButton(10).click();
+    d9->commandButton(0).click(); // 終了
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(d9.isNull()) << boxes().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 部屋ＮＯ FROM O_仕上拾Ｄ１ ORDER BY 部屋ＮＯ")), (QStringList{"101", "201", "301", "401"}));
+
+    EXPECT_EQ(calculate(*shell), QStringList{QStringLiteral("計算が終了しました。 印刷処理を開始しますか")})
+        << findings().join(u'\n').toStdString();
+    EXPECT_EQ(findings(), QStringList{});
+    // 101: 6 × 5 − 2 × 1.5 + 5 × 0.6 = 30; (6 + 5) × 2 × 2.5 = 55 (AB),
+    // −0.8 × (2.0 − 0.06) = −1.55, 55 × 0.1 + G 12 = 17.5: 70.95. 201: its
+    // own 30 and the lines of 101 on its dimensions, where G, a memory
+    // formula of 101 the expansion does not copy, is 0: 30 and 58.95.
+    // 401: 12 less the 1.20 of finish 3.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量 FROM C_仕上拾D9 ORDER BY 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上")),
+              (QStringList{"101|0000000001|30", "101|0000000003|70.95", "201|0000000001|30", "201|0000000002|30",
+                           "201|0000000003|58.95", "301|0000000002|12", "401|0000000002|10.8", "401|0000000003|1.2"}));
+    // The lines without a finish of their own carry no material code.
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ WHERE 仕上名称ｺｰﾄﾞ材料 = '000' OR 規格名称ｺｰﾄﾞ規格 = '000'")),
+              QStringList{"0"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 変換後数量 FROM 科目別集計 ORDER BY 出力順, SEQ")),
+              (QStringList{"001|010|001|60", "001|010|001|52.8", "001|010|001|131.1"}));
+    EXPECT_TRUE(shell->close());
 }
 
 // Room 101 registers AB on its item 2. The next room has the same number,

@@ -53,9 +53,9 @@ TEST_P(CalcSheetPrintTest, OkPreviewsTheSheet)
     EXPECT_FALSE(image.isNull());
     if (const QString keep = qEnvironmentVariable("TEV_REPORT_PDF_DIR"); !keep.isEmpty())
         image.save(keep + QStringLiteral("/calc_sheet_preview.png"));
-    // The project has no part-code ranges of its own: the sheet says so and
-    // takes the default ranges.
-    EXPECT_EQ(boxes(), QStringLiteral("資料数量設定　ﾚｺｰﾄﾞなし")) << boxes().toStdString();
+    // A new project has the default part-code ranges: the sheet reads them
+    // without a word.
+    EXPECT_EQ(boxes(), QString()) << boxes().toStdString();
     EXPECT_EQ(f->Label19->text(), QStringLiteral("印刷終了"));
     close(f);
 }

@@ -183,12 +183,13 @@ TEST_P(CsvExportCommandTest, TheSelectedProjectIsWrittenUnderItsLock)
     EXPECT_TRUE(boxes.contains(Csv_Create::kKamokuSumDone));
     EXPECT_EQ(others, (QList<int>{6, 13, 14, 15})) << boxes.join(u'|').toStdString();
     // The project has no fittings: the paint summary's class has no items,
-    // its run ends with its end message and writes no file.
-    EXPECT_TRUE(boxes.contains(QStringLiteral("建具塗装集計表ＣＳＶファイル出力終了"))) << boxes.join(u'|').toStdString();
+    // its run ends with its end message, says it wrote nothing and writes no file.
+    const QString none = QStringLiteral("\n") + Csv_Create::kNothingWritten;
+    EXPECT_TRUE(boxes.contains(QStringLiteral("建具塗装集計表ＣＳＶファイル出力終了") + none)) << boxes.join(u'|').toStdString();
     EXPECT_TRUE(filesIn(out).filter(QRegularExpression(QStringLiteral("^kind6"))).isEmpty()) << filesIn(out).join(u'|').toStdString();
     // The project has no portions: the portion summary ends without a file.
     // The comparison table writes a file per finish class.
-    EXPECT_TRUE(boxes.contains(QStringLiteral("部分別集計表ＣＳＶファイル出力終了")));
+    EXPECT_TRUE(boxes.contains(QStringLiteral("部分別集計表ＣＳＶファイル出力終了") + none));
     // The finish list is one file of its own lines.
     EXPECT_TRUE(boxes.contains(QStringLiteral("仕上リストＣＳＶファイル出力終了"))) << boxes.join(u'|').toStdString();
     const QStringList finishList = decoded(QDir(out).filePath(QStringLiteral("kind14.csv"))).split(QStringLiteral("\r\n"));

@@ -18,6 +18,7 @@
 #include "reports/selection/print_dispatch.h"
 #include "print_fixture.h"
 #include "projects/ui/s_menu.h"
+#include "main/print_screens.h"
 #include "support/fittings_project.h"
 #include "worktransfer/jobs.h"
 
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <map>
+#include <set>
 
 namespace csv_export_kinds_test {
 
@@ -52,6 +54,35 @@ constexpr ReportCells kReportKinds[] = {
 };
 
 const QString kBase = QStringLiteral("出力");
+
+QString kindDir(const QString& root, int kind) { return root + QStringLiteral("/%1").arg(kind); }
+
+// 実行 for each kind 0 to `last` in the manager's CSV dialog, the project
+// `name` selected, each into the folder of its number under `root`: the
+// boxes each kind showed.
+std::map<int, QStringList> exportEachKind(wiring::Program& program, platform::ScriptedMessages& messages,
+                                          const QString& name, const QString& root, int last)
+{
+    for (int kind = 0; kind <= last; ++kind)
+        QDir().mkpath(kindDir(root, kind));
+    s_menu* manager = program.makeManager();
+    manager->manager().txtName = name;
+    std::map<int, QStringList> shown;
+    messages.clear();
+    printtest::whenModal<Frm_CSV_OUT>([&](Frm_CSV_OUT& d) {
+        for (int kind = 0; kind <= last; ++kind) {
+            const auto before = messages.calls().size();
+            d.kindButton(kind)->click();
+            d.fileNameBox()->setText(kindDir(root, kind) + u'/' + kBase);
+            d.Command1_Click();
+            for (size_t i = before; i < messages.calls().size(); ++i)
+                shown[kind] << messages.calls()[i].text;
+        }
+        d.closeButton()->click();
+    });
+    manager->runCommand(QStringLiteral("csvout"));
+    return shown;
+}
 
 class CsvExportKindsTest : public testsupport::FittingsProject {
 protected:
@@ -124,7 +155,6 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
-    static QString kindDir(const QString& root, int kind) { return root + QStringLiteral("/%1").arg(kind); }
 
     // The files of `kind` written by its own routine into `dir`.
     void writeDirect(int kind, app::OpenProject& project, const QString& work, const QString& dir)
@@ -230,25 +260,8 @@ TEST_P(CsvExportKindsTest, EveryKindThroughRunEqualsItsOwnRoutineAndTheGoldens)
     const QString viaRun = tempPath() + QStringLiteral("/実行");
     const QString direct = tempPath() + QStringLiteral("/直接");
     for (int kind = 0; kind <= 30; ++kind)
-        ASSERT_TRUE(QDir().mkpath(kindDir(viaRun, kind)) && QDir().mkpath(kindDir(direct, kind)));
-
-    // 実行 for each kind in the manager's dialog, the project selected.
-    s_menu* manager = program_->makeManager();
-    manager->manager().txtName = kName;
-    std::map<int, QStringList> shown;
-    messages_->clear();
-    printtest::whenModal<Frm_CSV_OUT>([&](Frm_CSV_OUT& d) {
-        for (int kind = 0; kind <= 30; ++kind) {
-            const auto before = messages_->calls().size();
-            d.kindButton(kind)->click();
-            d.fileNameBox()->setText(kindDir(viaRun, kind) + u'/' + kBase);
-            d.Command1_Click();
-            for (size_t i = before; i < messages_->calls().size(); ++i)
-                shown[kind] << messages_->calls()[i].text;
-        }
-        d.closeButton()->click();
-    });
-    manager->runCommand(QStringLiteral("csvout"));
+        ASSERT_TRUE(QDir().mkpath(kindDir(direct, kind)));
+    std::map<int, QStringList> shown = exportEachKind(*program_, *messages_, kName, viaRun, 30);
 
     // Each kind's own routine on a print work file of the project's own.
     releaseReader();
@@ -276,8 +289,7 @@ TEST_P(CsvExportKindsTest, EveryKindThroughRunEqualsItsOwnRoutineAndTheGoldens)
     for (int kind = 0; kind <= 30; ++kind) {
         const QStringList files = filesIn(kindDir(viaRun, kind));
         EXPECT_EQ(files, filesIn(kindDir(direct, kind))) << "kind " << kind << ": " << shown[kind].join(u'|').toStdString();
-        // A run with nothing to write (a material class without items) ends
-        // as any other: its end message, no failure.
+        // Every kind has data here: its end message alone, no failure.
         const QString done = kind == 0 || kind == 19 ? Csv_Create::kBuiSumDone
                              : kind == 1 || kind == 2 ? Csv_Create::kKamokuSumDone
                                                       : Csv_Create::KindOf(kind)->endMessage;
@@ -427,4 +439,108 @@ TEST_P(CsvExportKindsTest, TheKindsAndPanelsKeepTheirPlacesWhicheverKindIsChosen
 
 TEV_DB_TEST_SUITE(CsvExportKindsTest);
 
+} // namespace csv_export_kinds_test
+
+namespace csv_export_kinds_test {
+namespace {
+
+class CsvSmallProjectTest : public testsupport::FittingsProject {
+protected:
+    QString snapshotName() const override { return QStringLiteral("calc-one-fitting"); }
+    void addToState() override
+    {
+        FittingsProject::addToState();
+        auto c = db();
+        for (const char* t : {"O_建具拾１", "O_建具拾２"})
+            c->execute(QStringLiteral("DELETE FROM %1 WHERE キー１ <> 1").arg(QString::fromUtf8(t)));
+        for (const char* t : {"O_木材拾E1", "O_木材拾E9"})
+            c->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+        // The wall and the skirting deduct AW1 alone.
+        c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = '(A+B)*2*E-AW1*2' WHERE 増減式 = '(A+B)*2*E-AW1*2-SD1-KV1'"));
+        c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = '(A+B)*2' WHERE 増減式 = '(A+B)*2-SD1'"));
+    }
+};
+
+// A small project (the finishes and one fitting, AW1 with its painting,
+// glass and caulking, no floor, no timber, no portion): each kind with data
+// writes it; each kind without says so under its end message and writes
+// no file.
+TEST_P(CsvSmallProjectTest, EachKindWritesItsDataOrSaysItHadNone)
+{
+    ASSERT_EQ(calculateProject(kName), QStringList{QStringLiteral("計算が終了しました。 印刷処理を開始しますか")})
+        << findings().join(u'\n').toStdString();
+    program_ = std::make_unique<wiring::Program>(s_);
+    const QString viaRun = tempPath() + QStringLiteral("/実行");
+    std::map<int, QStringList> shown = exportEachKind(*program_, *messages_, kName, viaRun, 18);
+    // 金物, その他 and 内装 have no item, the timber kinds no timber, the
+    // portion summary no portion, the by-floor summary no fitting on a floor.
+    const std::set<int> none{9, 10, 11, 12, 13, 17, 18};
+    for (int kind = 0; kind <= 18; ++kind) {
+        SCOPED_TRACE(kind);
+        const QString done = kind == 0 ? Csv_Create::kBuiSumDone
+                             : kind == 1 || kind == 2 ? Csv_Create::kKamokuSumDone
+                                                      : Csv_Create::KindOf(kind)->endMessage;
+        const bool had = !none.count(kind);
+        EXPECT_EQ(QDir(kindDir(viaRun, kind)).entryList(QDir::Files).isEmpty(), !had);
+        EXPECT_EQ(shown[kind], QStringList{had ? done : done + QStringLiteral("\n") + Csv_Create::kNothingWritten});
+    }
+}
+
+// The previews of a run as "name:pages".
+class PreviewNames : public mdlACT::ReportServices {
+public:
+    QStringList previews;
+    platform::Messages& messages() override { return platform::Messages::current(); }
+    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString& name, Toolbar toolbar) override
+    {
+        if (toolbar != Toolbar::Collector)
+            r.run();
+        previews << name + QStringLiteral(":%1").arg(r.pages().count());
+    }
+    int selectPages(mdlACT::RunContext&) override { return -1; }
+    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
+    void showPrintProgress(mdlACT::RunContext&, int) override {}
+    void showCollectProgress(int, int) override {}
+};
+
+// The same project printed with 建具集計表, 建具階別集計表 and 部分別集計表
+// ticked: the classes with items preview, and the end of the run names the
+// two reports that had nothing to print.
+TEST_P(CsvSmallProjectTest, TickedReportsWithoutDataAreNamedAtTheEnd)
+{
+    ASSERT_EQ(calculateProject(kName), QStringList{QStringLiteral("計算が終了しました。 印刷処理を開始しますか")});
+    auto project = std::make_unique<app::OpenProject>(s_, kName);
+    project->loadMasters();
+    ASSERT_TRUE(project->openConnections());
+    project->loadOptions();
+    FPrint_logic::PrintCopy copy(s_, project->databases());
+    ASSERT_TRUE(FPrint_logic::PrintCopy::ok(copy.make(project->project())));
+    const QString work = copy.localWorkFile();
+    ASSERT_TRUE(FPrint_logic::GetDb(work, *messages_));
+    {
+        auto c = platform::db::Connection::open(kyotu::JetSettings(work));
+        QStringList set;
+        const QStringList on{QStringLiteral("建具集計表"), QStringLiteral("建具階別集計表"), QStringLiteral("部分別集計表")};
+        for (const auto& r : mdlACT::DispatchReports())
+            set << r.column + (on.contains(r.column) ? QStringLiteral(" = 1") : QStringLiteral(" = 0"));
+        c->execute(QStringLiteral("UPDATE 印刷情報 SET ") + set.join(QStringLiteral(", ")));
+        c->close();
+    }
+    wiring::PrintScreens screens(s_);
+    mdlACT::PrintDispatch dispatch(screens.registry());
+    PreviewNames services;
+    mdlACT::RunContext ctx;
+    ctx.services = &services;
+    ctx.project = project.get();
+    messages_->clear();
+    EXPECT_EQ(dispatch.ActPrintMain(ctx, work, 0), -1);
+    EXPECT_EQ(services.previews, (QStringList{QStringLiteral("建具塗装集計表:1"), QStringLiteral("建具ガラス集計表:1"),
+                                              QStringLiteral("建具ﾓﾙﾀﾙ･ｺｰｷﾝｸﾞ集計表:1")}));
+    EXPECT_EQ(boxes(), mdlACT::NothingToPrintText({QStringLiteral("部分別集計表"), QStringLiteral("建具階別集計表")}));
+    project->close();
+}
+
+TEV_DB_TEST_SUITE(CsvSmallProjectTest);
+
+} // namespace
 } // namespace csv_export_kinds_test

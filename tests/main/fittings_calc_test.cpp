@@ -42,6 +42,8 @@
 #include "shell/shell_commands.h"
 #include "platform/ui/gridview.h"
 #include "shell/ui/mdi_data_main.h"
+#include "timber/loss_rates.h"
+#include "timber/rooms.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1367,6 +1369,39 @@ TEST_P(FittingsEditorTest, EditMenuOnTheManualFormulaBox)
     EXPECT_TRUE(w->editor().changed());
     EXPECT_EQ(boxes(), QString());
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+}
+
+// A 600 × 450 opening with a manual formula: the 総面積 shown is the one
+// stored at the first save, and a save of the batch layout, which does not
+// show the manual formula, keeps it.
+TEST_P(FittingsEditorTest, TheStoredTotalIsTheShownOneWithAManualFormula)
+{
+    {
+        auto c = db();
+        for (const char* t : {"O_建具拾１", "O_建具拾２", "O_建具拾３"})
+            c->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+    }
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    typeFittingBody(*w, "TK1", "", "600", "450", "0", "1", QStringLiteral("点検口"));
+    QLineEdit* manual = w->manualFormulaBox();
+    manual->setFocus();
+    manual->setText(QStringLiteral("0.12"));
+    emit manual->editingFinished();
+    const QString shown = w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanMensekiSokei"))->text();
+    EXPECT_EQ(shown, QStringLiteral("0.39"));
+    const auto stored = [&] { return lines(rows(QStringLiteral("SELECT 計算式, 合計数量 FROM O_建具拾１"))); };
+    w->button(QStringLiteral("SSCmd_TateguAdd"))->click();
+    EXPECT_EQ(stored(), ("0.12|" + shown).toStdString()) << boxes().toStdString();
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    ASSERT_EQ(w->editor().layout(), fittings::editor::Layout::Batch) << boxes().toStdString();
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    EXPECT_EQ(stored(), ("0.12|" + shown).toStdString()) << boxes().toStdString();
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+    EXPECT_EQ(stored(), ("0.12|" + shown).toStdString());
 }
 
 // The rows of fitting `key1` in `table`, every column but the keys, the
@@ -2734,6 +2769,115 @@ TEST_P(FittingsEditorTest, SizesTypedInTheOlderWindowSurviveTheEditor)
     w->c1n_end->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(fittings::older::ui::Data_C1S2::find(*shell->mdiArea), nullptr) << boxes().toStdString();
+}
+
+// The second hand-worked project with the floor-wise fitting summaries on:
+// SD5 (shape 5, interior, floor 1) with its painting, AW9 (shape 9, 共用,
+// floor 2) with glass and sealing, RW13 (shape 13, exterior, floor 1) with
+// a sealing of pattern G and TK1 (600 × 450 with a manual formula, floor 2)
+// typed into the editor; a timber room on ZZ with a painting by shape and
+// one by width, as its screen stores them, and a 5 % loss on the timber
+// unit. The full check finds nothing, and 計算 gives the quantities worked
+// by hand.
+TEST_P(FittingsEditorTest, TheSecondProjectPassesTheFullCheckAndCalculates)
+{
+    {
+        auto c = db();
+        for (const char* t : {"O_建具拾１", "O_建具拾２", "O_建具拾３", "O_木材拾E1", "O_木材拾E9"})
+            c->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+        c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計建具 = '1'"));
+        timber::Room room;
+        room.roomNo = QStringLiteral("1");
+        room.roomName = QStringLiteral("倉庫");
+        room.count = QStringLiteral("1");
+        const auto line = [](const char* count, const char* shape, const char* paintWidth) {
+            timber::Line l;
+            l.materialCode = QStringLiteral("10002");
+            l.materialName = QStringLiteral("杉");
+            l.costItem = QStringLiteral("10");
+            l.summary = QStringLiteral("1");
+            l.unit = QStringLiteral("3");
+            l.tate = QStringLiteral("45");
+            l.yoko = QStringLiteral("90");
+            l.length = QStringLiteral("300");
+            l.count = QString::fromUtf8(count);
+            l.paintCostItem = QStringLiteral("10");
+            l.paintNameCode = QStringLiteral("10009");
+            l.paintName = QStringLiteral("ＯＰ");
+            l.paintSummary = QStringLiteral("1");
+            l.shape = QString::fromUtf8(shape);
+            l.paintUnit = QStringLiteral("2");
+            l.paintWidth = QString::fromUtf8(paintWidth);
+            return l;
+        };
+        std::vector<timber::Line> lines{line("2", "A", ""), line("1", "", "150")};
+        timber::SaveRoom(*c, room, timber::ListKind::Misc, lines, QStringLiteral("010"));
+        std::vector<Frm_Loss_logic::Row> rates;
+        for (const QString& code : Frm_Loss_logic::UnitCodes())
+            rates.push_back({code, QString(), code == u"3" ? QStringLiteral("5") : QString()});
+        Frm_Loss_logic::Save(*c, rates);
+    }
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    platform::GridView* b1 = w->body1View();
+    const auto sizesAndFloor = [&](const char* A, const char* B, const char* floor) {
+        if (*A)
+            typeIntoFittingGrid(b1, fst::Hontai1Col::A, 1, QString::fromUtf8(A));
+        if (*B)
+            typeIntoFittingGrid(b1, fst::Hontai1Col::B, 1, QString::fromUtf8(B));
+        typeIntoFittingGrid(w->body2View(), fst::Hontai2Col::Floor, 1, QString::fromUtf8(floor));
+    };
+    const auto nextFitting = [&](int row) {
+        w->button(QStringLiteral("SSCmd_TateguAdd"))->click();
+        ASSERT_EQ(w->editor().currentRow(), row) << boxes().toStdString();
+    };
+    typeFittingBody(*w, "SD5", "5", "900", "2100", "0", "1", QStringLiteral("鋼製扉"));
+    sizesAndFloor("300", "600", "1");
+    typeFittingItem(*w, 1, "1", "010003", QStringLiteral("ＳＯＰ"), "W*H*2");
+    nextFitting(2);
+    typeFittingBody(*w, "AW9", "9", "1800", "1500", "2", "1", QStringLiteral("アルミサッシ"));
+    sizesAndFloor("600", "400", "2");
+    typeFittingItem(*w, 1, "2", "010004", QStringLiteral("透明ガラス"), "W*H");
+    typeFittingItem(*w, 2, "4", "010005", QStringLiteral("シーリング"), "(W+H)*2");
+    nextFitting(3);
+    typeFittingBody(*w, "RW13", "13", "600", "", "1", "1", QStringLiteral("丸窓"));
+    sizesAndFloor("", "", "1");
+    typeFittingItem(*w, 1, "4", "010005", QStringLiteral("シーリング"), "");
+    // Pattern G on the sealing row: the round window's circumference.
+    w->mawariView()->gridModel()->setActiveCell(fst::MawariCol::Formula, 1);
+    w->button(QStringLiteral("SSCmd_Nkeijou_pic_6"))->click();
+    EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::Formula, 1), QStringLiteral("W*2*3.14"));
+    nextFitting(4);
+    typeFittingBody(*w, "TK1", "", "600", "450", "0", "1", QStringLiteral("点検口"));
+    sizesAndFloor("", "", "2");
+    QLineEdit* manual = w->manualFormulaBox();
+    manual->setFocus();
+    manual->setText(QStringLiteral("0.12"));
+    emit manual->editingFinished();
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 建具記号, 建具形状, 内外, 階ｺｰﾄﾞ1, 計算式, 合計数量 FROM O_建具拾１ ORDER BY キー１"))),
+              lines({"SD5|5|0|1||1.71", "AW9|9||2||2.22", "RW13|13|1|1||1.13", "TK1||0|2|0.12|0.39"}));
+
+    // ﾁｪｯｸ, the full check: nothing found.
+    messages_->clear();
+    for (int i = 0; i < 4; ++i)
+        messages_->answer(platform::mb::OK);
+    shell->runCommand(shell::Cmd::Check);
+    EXPECT_EQ(lines(findings()), "");
+    EXPECT_EQ(boxes().toStdString(), "        チェック処理を開始します | エラーリストはありません。 計算処理を実行してください。");
+
+    ASSERT_EQ(lines(calculate(*shell)), "計算が終了しました。 印刷処理を開始しますか");
+    EXPECT_EQ(lines(findings()), "");
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 建具記号, 建具面積 FROM C_建具拾 ORDER BY SEQNO"))),
+              lines({"1|SD5|1.71", "2|AW9|2.22", "1|RW13|1.1304", "2|TK1|0.39"}));
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT 建具記号, 材料区分, 数量 FROM C_建具廻 ORDER BY SEQNO"))),
+              lines({"SD5|1|3.78", "AW9|2|2.7", "AW9|4|6.6", "RW13|4|3.77"}));
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 木材長さ計, 木材材積計, 塗装形状, 数量 FROM C_木材拾E9 ORDER BY SEQNO"))),
+              lines({"ZZ|6|0.0243|A|1.62", "ZZ|3|0.0122||0.15"}));
 }
 
 TEV_DB_TEST_SUITE(FittingsEditorTest);

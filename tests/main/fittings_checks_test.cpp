@@ -104,12 +104,23 @@ TEST_P(FittingsChecksTest, TableOfFaults)
          {"5|C12300|B0|建具拾い|E", "5|C12500|B0|建具拾い|E"}},
         {"class 8", {"UPDATE O_建具拾２ SET 材料区分 = '8' WHERE キー１ = 2 AND キー２ = 2"}, true,
          {"5|C10435|B0|建具拾い|E", "5|C10980|B0|建具拾い|E"}},
+        // A formula on a surroundings row that names no item (a pattern
+        // button pressed on the row below the item): no class, no unit.
+        {"formula without an item", {"UPDATE O_建具拾２ SET 材料区分 = ' ', 単位 = ' ' WHERE キー１ = 1 AND キー２ = 3"}, true,
+         {"3|C10435|B0|建具拾い|E", "3|C10610|B0|建具拾い|E", "3|C10980|B0|建具拾い|E"}},
+        {"shape 5 without w(A)", {"UPDATE O_建具拾１ SET 建具形状 = '5', 本体増減巾 = '      ' WHERE キー１ = 2"}, true,
+         {"4|C10290|B0|建具拾い|E"}},
+        // A timber painting by shape that also has painting sizes.
+        {"painting shape with sizes",
+         {"UPDATE O_木材拾E9 SET 塗装寸法長 = '   150', 塗装寸法高 = '   100' WHERE 形状 = 'A'"}, true,
+         {"2|E90620|E9|木材拾い|E", "2|E90630|E9|木材拾い|E"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         {
             auto db = this->db();
             fillFittings(*db);
+            fillTimber(*db);
             db->execute(QStringLiteral("DELETE FROM オプションＶ５ WHERE オプションキー = 'TATKIGO_INPUT_X'"));
             db->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計建具 = '0'"));
             for (const char* sql : c.sql)

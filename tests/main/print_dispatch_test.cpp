@@ -31,6 +31,7 @@ public:
     std::function<void(RunContext&)> during;
     void ActMain(RunContext& ctx, const ReportArgs& a) override
     {
+        ++ctx.ReportOutputs; // every fake prints
         QStringList cells{program_, a.workFile, a.title, a.date, a.output};
         cells += a.cells;
         calls_.calls << cells.join(u'|');
@@ -318,7 +319,8 @@ TEST_P(PrintDispatchTest, ACancelAfterAReportOrAFailingReportEndsTheRun)
         EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("仕上リスト プリントエラー"));
         EXPECT_EQ(messages_->calls()[0].title, QStringLiteral("確認"));
     }
-    // A report the table lacks is passed over; a pre-step that finds nothing leaves its report out.
+    // A report the table lacks is passed over; a pre-step that finds nothing
+    // leaves its report out, and the end of the run names it.
     kind("saglst").fail = false;
     calls_.calls.clear();
     messages_->clear();
@@ -331,7 +333,9 @@ TEST_P(PrintDispatchTest, ACancelAfterAReportOrAFailingReportEndsTheRun)
     PrintDispatch d(some);
     EXPECT_EQ(d.ActPrintMain(ctx, work_, 0), -1);
     EXPECT_EQ(programs(), (QStringList{"BuiSiryou"}));
-    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, kNothingToPrint + QStringLiteral("\n\n木材集計表"));
+    EXPECT_EQ(messages_->calls()[0].title, QStringLiteral("確認"));
 }
 
 TEST_P(PrintDispatchTest, ACompletePrintRunsTheChosenOrder)

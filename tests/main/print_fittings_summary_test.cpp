@@ -31,8 +31,9 @@ namespace {
 class FakeTateguS : public PrintTateguS::Kind {
 public:
     QStringList runs;
-    void ActMain(RunContext&, const ReportArgs& a) override
+    void ActMain(RunContext& ctx, const ReportArgs& a) override
     {
+        ++ctx.ReportOutputs; // a class with records prints
         QFile f(Tategu::TateheadPath());
         QStringList records;
         if (f.open(QIODevice::ReadOnly))

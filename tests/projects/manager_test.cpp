@@ -696,7 +696,8 @@ TEST_P(ManagerTest, RegisterRepairMakesTheRegisterAgreeWithTheFiles)
     ReadsList refresh(m);
     selectFolder(m, kFolderA);
     EXPECT_GT(DataTblRepairAll(m), 0);
-    EXPECT_EQ(boxes(), QStringList{"ﾃﾞｰﾀﾘｽﾄ不整合を修復しました."});
+    EXPECT_EQ(boxes(), QStringList{"ﾃﾞｰﾀﾘｽﾄ不整合を修復しました.\n\nﾃﾞｰﾀﾘｽﾄに追加した物件: new\nﾌｫﾙﾀﾞを直した物件: moved, twice\n"
+                                   "ﾌｧｲﾙがないため削除した物件: gone\n重複を削除した物件: dup"});
     EXPECT_EQ(s_.bukkenFolder, kFolderA);
 
     auto rows = sys_->query(QStringLiteral("SELECT 物件名, 物件フォルダ, 物件管理番号, 更新日付 FROM DATATBL ORDER BY 物件名"));
@@ -708,8 +709,8 @@ TEST_P(ManagerTest, RegisterRepairMakesTheRegisterAgreeWithTheFiles)
     EXPECT_EQ(column(m, ColName).size(), 3); // dup, new, twice listed in A
 
     messages_->clear();
-    EXPECT_EQ(DataTblRepairAll(m), 0); // nothing left to repair: no box
-    EXPECT_TRUE(messages_->calls().empty());
+    EXPECT_EQ(DataTblRepairAll(m), 0); // nothing left to repair: it says so
+    EXPECT_EQ(boxes(), QStringList{"ﾃﾞｰﾀﾘｽﾄ不整合はありませんでした."});
 }
 
 // What a copy and a move to the trash killed half way leave: work files (and

@@ -154,8 +154,13 @@ private:
                    QString::fromUtf8(paintWidth), QString::fromUtf8(paintHeight), room * 10 + k2, painted ? QStringLiteral("ＯＰ") : QStringLiteral(" "), room,
                    k2});
     }
+
+protected:
+    // The two timber rooms (also to put them back after a test spoilt them).
     static void fillTimber(Connection& c)
     {
+        for (const char* t : {"O_木材拾E1", "O_木材拾E9"})
+            c.execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
         timberRoom(c, 1, " 1", "  ", " 101");
         timberRoom(c, 2, " 2", " 4", " 201");
         timberLine(c, 1, 1, "  45", "  90", " 300", "  2", " 1", "A", "2", "      ");

@@ -326,6 +326,10 @@ TEST(TakeoffHeaderCells, FloorsNamesAndMirrors)
     EXPECT_EQ(room.spD12.text(1, 1), QStringLiteral("手入力"));
     EXPECT_EQ(asked, (QStringList{QStringLiteral("7:7"), QStringLiteral("11:9")}));
 
+    // The count's mirror is captioned as the count it is.
+    initHeaderGrids(room, GridLists{});
+    EXPECT_EQ(room.spD15.text(1, 0), room.spD11.text(7, 0));
+    EXPECT_EQ(room.spD15.text(1, 0), QStringLiteral("個所"));
     room.spD15.setText(1, 1, QStringLiteral(" 2 "));
     SpD15_LeaveCell(room);
     EXPECT_EQ(room.spD11.text(7, 1), QStringLiteral("2"));

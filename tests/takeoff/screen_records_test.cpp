@@ -369,6 +369,39 @@ TEST_P(ScreenRecordsTest, TheMaterialHalfReadsTheSameStoredAsBlanksOrZeros)
     }
 }
 
+// A half without a code is stored as blanks, never "000": a formula line of
+// its own must read as a line without content for the proof check.
+TEST_P(ScreenRecordsTest, CodeHalvesWithoutACodeAreStoredAsBlanks)
+{
+    room(1, 1, QStringLiteral(" 1"), QStringLiteral("1"));
+    platform::GridModel grid(ss::ColumnCount, 100);
+    const std::vector<std::tuple<int, int, QString>> typed = {
+        {24, 1, "B*0.6"},                                                          // above the first finish
+        {1, 2, "1"}, {3, 2, "5"}, {7, 2, "12005"}, {8, 2, "床"}, {9, 2, "3"}, {24, 2, "A*B"},
+        {24, 3, "-0.8*(2.0-F)"},                                                   // a formula line of its own
+        {1, 4, "2"}, {3, 4, "6"}, {7, 4, "12000"}, {8, 4, "壁"}, {24, 4, "C"},     // code 000 of class 12
+        {8, 5, "下地"}};                                                            // a name without a code
+    for (const auto& [col, row, t] : typed)
+        grid.setText(col, row, t);
+    GridCopy copy = takeCopy(grid);
+    wBuf_Format(copy, false);
+    db_->beginTrans();
+    Rec_D9_New(*db_, 1, 1, copy);
+    db_->commitTrans();
+    QStringList stored;
+    for (auto rs = db_->query(QStringLiteral("SELECT キー２, キー３, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 規格名称ｺｰﾄﾞ分類, "
+                                             "規格名称ｺｰﾄﾞ規格 FROM O_仕上拾Ｄ９ ORDER BY キー２, キー３"));
+         !rs->eof(); rs->moveNext()) {
+        QStringList cells;
+        for (int i = 0; i < 6; ++i)
+            cells << rs->value(i).toDisplayText();
+        stored << cells.join(u'|');
+    }
+    EXPECT_EQ(stored, QStringList({QStringLiteral("1|1|   |   |   |   "), QStringLiteral("2|1|012|005|   |003"),
+                                   QStringLiteral("2|2|   |   |   |   "), QStringLiteral("3|1|012|   |   |   "),
+                                   QStringLiteral("3|2|   |   |   |   ")}));
+}
+
 TEST_P(ScreenRecordsTest, SpecLinesOfTheListFollowTheirLineAndFormulasRunBeside)
 {
     room(1, 1, QStringLiteral(" 1"), QStringLiteral("1"));

@@ -305,6 +305,28 @@ ShippedTable inputEditRow()
     return t;
 }
 
+} // namespace
+
+ShippedTable documentRangeRow()
+{
+    // The one row of the document-quantity part ranges: each part family the
+    // part codes of one decade, no second range.
+    RowBuilder b(QStringLiteral("資料数量設定"));
+    b.set(QStringLiteral("ID"), 1);
+    int first = 10;
+    for (const char16_t* part : {u"床", u"巾木", u"壁", u"天井", u"廻縁"}) {
+        const QString stem = QString::fromUtf16(part);
+        b.set(stem + QStringLiteral("１"), QString::number(first))
+            .set(stem + QStringLiteral("２"), QString::number(first + 9))
+            .set(stem + QStringLiteral("３"), Value::null())
+            .set(stem + QStringLiteral("４"), Value::null());
+        first += 10;
+    }
+    return b.done();
+}
+
+namespace {
+
 ShippedTable basicInfoRow()
 {
     // The one row of the basic information, at schema version 3 so that the
@@ -326,7 +348,7 @@ std::vector<ShippedTable> shippedRows(DatabaseKind kind)
     case DatabaseKind::WorkFile:
         return {codeClasses()};
     case DatabaseKind::BasicInfo:
-        return {basicInfoRow(), automaticFormulas(), optionV3(), optionV4(), optionV5()};
+        return {basicInfoRow(), automaticFormulas(), optionV3(), optionV4(), optionV5(), documentRangeRow()};
     case DatabaseKind::CodeConversion:
     case DatabaseKind::OtherMaster:
         break;
@@ -334,9 +356,10 @@ std::vector<ShippedTable> shippedRows(DatabaseKind kind)
     return {};
 }
 
-void fillShippedRows(Connection& db, DatabaseKind kind)
+void fillShippedRows(Connection& db, DatabaseKind kind) { fillShippedTables(db, shippedRows(kind)); }
+
+void fillShippedTables(Connection& db, const std::vector<ShippedTable>& tables)
 {
-    const std::vector<ShippedTable> tables = shippedRows(kind);
     if (tables.empty())
         return;
     const bool collect = db.collectErrors();

@@ -8,8 +8,9 @@
 //   projects, work file tables and their place in printed name lists; a
 //                       project also its one row of `入力編集ﾁｪｯｸ`, all 0.
 //   Q80_ＱＺ基本情報    the built-in automatic formulas (`自動演算式`), the
-//                       default rows of `オプションＶ３` and `オプションＶ４`,
-//                       and the row of `基本情報` at the current schema version.
+//                       default rows of `オプションＶ３`, `オプションＶ４` and
+//                       `資料数量設定` (which a new project copies), and the
+//                       row of `基本情報` at the current schema version.
 //
 // They are filled when such a database is created from the schema data.
 #include "app/schema/procedures.h"
@@ -37,5 +38,13 @@ std::vector<ShippedTable> shippedRows(DatabaseKind kind);
 // already holds rows is left as it is, so that filling twice adds nothing.
 // Throws platform::Error; its own transaction is then rolled back whole.
 void fillShippedRows(platform::db::Connection& db, DatabaseKind kind);
+// The same for the given tables.
+void fillShippedTables(platform::db::Connection& db, const std::vector<ShippedTable>& tables);
+
+// The default row of `資料数量設定` (ID 1): 床 10-19, 巾木 20-29, 壁 30-39,
+// 天井 40-49, 廻縁 50-59, no second ranges. Databases made before it was
+// shipped get it when their table is empty (the sign-in upkeep of the basic
+// information, the open-time upgrade of a project).
+ShippedTable documentRangeRow();
 
 } // namespace schema

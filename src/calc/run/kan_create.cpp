@@ -34,7 +34,7 @@ public:
     {
         const auto it = own_.constFind(code);
         const QString name = it != own_.constEnd() ? *it : master_.value(code);
-        return kyotu::SjisMidB(name, 1, 24);
+        return func::SjisCutB(name, 24);
     }
 
 private:

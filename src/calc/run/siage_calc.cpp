@@ -576,7 +576,7 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         if (!exp.isEmpty() && !formula.isEmpty() && exp.at(0) != formula.at(0))
             exp.remove(0, 1);
         if (exp.size() >= 1025) {
-            exp = QStringLiteral("★") + kyotu::SjisMidB(exp, 1, 1024) + QStringLiteral("★ ");
+            exp = QStringLiteral("★") + func::SjisCutB(exp, 1024) + QStringLiteral("★ ");
             if (options.opt10 == 1) {
                 out.findings.emplace_back(QStringLiteral("D91210"), lineSeqNo);
                 out.warnExpPrint = true;

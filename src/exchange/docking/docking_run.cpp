@@ -1,6 +1,7 @@
 #include "exchange/docking/docking_run.h"
 
 #include "app/editflags.h"
+#include "app/finish_code_mend.h"
 #include "app/name_kinds.h"
 #include "app/project_state.h"
 #include "common/code_text.h"
@@ -1371,7 +1372,7 @@ std::vector<takeoff::screen::JSInfoRow> DockingRun::ChkD_SListCode_B1()
                 continue;
             const QString listPart = dockText(a.head.v[0]);
             const QString listFinish = dockText(a.head.v[1]).trimmed();
-            const QString name = kyotu::SjisMidB(kyotu::RTrim(partNames.value(kyotu::PadZeroLB(listPart.trimmed(), 3))), 1, 6);
+            const QString name = func::SjisCutB(kyotu::RTrim(partNames.value(kyotu::PadZeroLB(listPart.trimmed(), 3))), 6);
             bool numeric = false;
             const qlonglong number = listFinish.toLongLong(&numeric);
             takeoff::screen::JSInfoRow r;
@@ -1508,6 +1509,7 @@ Outcome DockingRun::run(const Choice& choice, progress::RunWindow* window)
                 break;
             case kSiageHiroi:
                 D1D9_Dokkingu(false);
+                kyotu::BlankZeroCodeHalves(cn_);
                 if (transfer) {
                     show(s.bar, QStringLiteral("仕上リスト振替中"));
                     SList_Furikae(false);
@@ -1517,6 +1519,7 @@ Outcome DockingRun::run(const Choice& choice, progress::RunWindow* window)
                 break;
             case kTypeSiage:
                 D1D9_Dokkingu(true);
+                kyotu::BlankZeroCodeHalves(cn_);
                 if (transfer) {
                     show(s.bar, QStringLiteral("仕上リスト振替中"));
                     SList_Furikae(true);

@@ -180,7 +180,7 @@ void KagMake(Connection& work)
                 for (int d = k + 1; d <= kLevels; ++d)
                     perLevel[size_t(d)] = 0;
                 if (placed.insert({k, type, codes}).second)
-                    nodes.push_back({k, type, codes, kyotu::SjisMidB(levelName, 1, kNameBytes), visit, perLevel[size_t(k)]});
+                    nodes.push_back({k, type, codes, func::SjisCutB(levelName, kNameBytes), visit, perLevel[size_t(k)]});
             }
             paths.push_back({depth, type, codes});
         }

@@ -159,8 +159,8 @@ QString sizeText(double v, int d, bool zeroAsOne)
 const FittingValues::Texts& FittingValues::texts(int d) const
 {
     if (textsFor_ != d) {
-        texts_ = {sizeText(W, d, true), sizeText(H, d, true), sizeText(A, d, false), sizeText(B, d, false),
-                  codec::NumberText(Nf)};
+        texts_ = {sizeText(W, d, true),  sizeText(H, d, true),  sizeText(A, d, false), sizeText(B, d, false),
+                  codec::NumberText(Nf), sizeText(W, d, false), sizeText(H, d, false)};
         textsFor_ = d;
     }
     return texts_;
@@ -181,7 +181,8 @@ Quantity ItemQuantity(QStringView formula, bool refused, QStringView countText, 
     }
     QString e;
     e.reserve(formula.size() + 24);
-    const auto& [w, h, a, b, nf] = f.texts(d);
+    const FittingValues::Texts& t = f.texts(d);
+    const QString &w = t.wq, &h = t.hq, &a = t.a, &b = t.b;
     for (QChar c : formula) {
         switch (c.unicode()) {
         case u'W': e += w; break;
@@ -206,7 +207,8 @@ Quantity ItemQuantity(QStringView formula, bool refused, QStringView countText, 
 QString DisplayFormula(QStringView materialClass, QStringView factor, std::optional<QString> pattern, double ownLength,
                        double itemCount, bool linkedUnit, const FittingValues& f, int d)
 {
-    const auto& [w, h, a, b, nf] = f.texts(d);
+    const FittingValues::Texts& t = f.texts(d);
+    const QString &w = t.w, &h = t.h, &a = t.a, &b = t.b;
     // n: the count rounded half up, at most its last three digits.
     const long long whole = static_cast<long long>(R(PickCount(f.Nf, itemCount), 0));
     const QString n = QString::number(whole % 1000);

@@ -72,9 +72,12 @@ struct FittingValues {
     double Nf = 1;  // the fitting's count
     double W = 0, H = 0, A = 0, B = 0;
     // The number texts of W, H (0 read as 1), A and B rounded to 3, then to d
-    // decimals, and of the count; worked out once per fitting.
+    // decimals, and of the count; worked out once per fitting. The quantity
+    // formula takes W and H as they stand (wq, hq: a blank height counts 0),
+    // as the fittings editor works the quantity it shows and stores; the
+    // display formula takes w and h.
     struct Texts {
-        QString w, h, a, b, nf;
+        QString w, h, a, b, nf, wq, hq;
     };
     const Texts& texts(int d) const;
 

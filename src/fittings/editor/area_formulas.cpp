@@ -426,7 +426,10 @@ QString EditorFormulas::shownFormula(const platform::GridModel& list, int row)
     return KeisanSiki(list.text(2, row), list.text(3, row), list.text(4, row), list.text(5, row), list.text(6, row), three_);
 }
 
-QString EditorFormulas::areaOfOne(const QString& shownFormula) { return Calc_MensekiShiki(shownFormula, QString()).raw; }
+QString EditorFormulas::areaOfOne(const QString& shownFormula, const QString& manualFormula)
+{
+    return Calc_MensekiShiki(shownFormula, manualFormula).raw;
+}
 
 void SetText_2Lines(platform::GridModel& g, int col, int row)
 {

@@ -113,7 +113,7 @@ public:
 
     // store::AreaFormulas
     QString shownFormula(const platform::GridModel& list, int row) override;
-    QString areaOfOne(const QString& shownFormula) override;
+    QString areaOfOne(const QString& shownFormula, const QString& manualFormula) override;
 
 private:
     store::EditGrids& grids_;

@@ -765,12 +765,16 @@ bool TateguStore::Save_IkkatuAll(AreaFormulas& area)
             long long next = -1;
             // The stored counts, read once: the items' multipliers follow a changed count.
             QStringList updateColumns;
-            std::unordered_map<long long, QString> storedCounts;
+            // The stored manual formulas, which the layout does not show: the
+            // total keeps them, as the normal layout's total does.
+            std::unordered_map<long long, QString> storedCounts, storedFormulas;
             {
-                const RowArray counts = allRows(db_.query(QStringLiteral("SELECT キー１, 本体個所 FROM %1").arg(kind_.body)));
+                const RowArray counts = allRows(db_.query(QStringLiteral("SELECT キー１, 本体個所, 計算式 FROM %1").arg(kind_.body)));
                 storedCounts.reserve(size_t(counts.rowCount));
-                for (int i = 0; i < counts.rowCount; ++i)
+                for (int i = 0; i < counts.rowCount; ++i) {
                     storedCounts[counts.at(0, i).toInt()] = raw(counts.at(1, i)).trimmed();
+                    storedFormulas[counts.at(0, i).toInt()] = raw(counts.at(2, i)).trimmed();
+                }
             }
             // The stored rows another login holds (the condition the
             // single row's update takes), read once under the table's lock:
@@ -813,7 +817,9 @@ bool TateguStore::Save_IkkatuAll(AreaFormulas& area)
                 b.finishClass = names_.siageKbnCode(Cell(g, ListCol::FinishClass, r)).trimmed().toInt();
                 b.floor = Cell(g, ListCol::Floor, r);
                 b.shownFormula = area.shownFormula(g, r).trimmed();
-                const QString one = area.areaOfOne(b.shownFormula).trimmed();
+                const auto manual = stored ? storedFormulas.find(key) : storedFormulas.end();
+                const QString one =
+                    area.areaOfOne(b.shownFormula, manual == storedFormulas.end() ? QString() : manual->second).trimmed();
                 if (one != u"ERR" && !one.isEmpty())
                     b.total = QString::number(codec::RoundHalfUp(codec::StoredNumber(one) * codec::StoredNumber(b.multiplier), 2), 'f', 2);
                 codec::Row row = codec::BodyRow(b, int(key), r, defaults_);

@@ -37,7 +37,8 @@ class AreaFormulas {
 public:
     virtual ~AreaFormulas() = default;
     virtual QString shownFormula(const platform::GridModel& list, int row) = 0;
-    virtual QString areaOfOne(const QString& shownFormula) = 0;
+    // The area of one fitting from its shown formula and its manual one.
+    virtual QString areaOfOne(const QString& shownFormula, const QString& manualFormula) = 0;
 };
 
 // The default cost items of the fittings from the project's 科目設定.

@@ -50,6 +50,7 @@ void Entry::Run(mdlACT::RunContext& ctx, Settings& s, platform::db::Connection& 
         return;
     }
     if (ctx.IssikiFlg != 1 && s.PrnOutFlg == 2) {
+        ++ctx.ReportOutputs;
         Printbuibet_Excel::ExcelMain(ctx, s, data, names, box);
         return;
     }

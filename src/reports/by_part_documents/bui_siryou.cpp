@@ -633,6 +633,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
             events.setCsv(csv.get());
         }
         report.run();
+        ++ctx.ReportOutputs;
         if (csv)
             continue; // a CSV run shows and prints nothing
         if (ctx.IssikiFlg == 1) {

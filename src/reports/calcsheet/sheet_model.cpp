@@ -656,7 +656,7 @@ private:
                             const SheetLine& n = cur_[li];
                             // Equal names need no cut to compare.
                             nameChg = n.partName != cur_[was].partName &&
-                                      func::SjisMidBRest(n.partName, 1, 24) != func::SjisMidBRest(cur_[was].partName, 1, 24);
+                                      func::SjisCutB(n.partName, 24) != func::SjisCutB(cur_[was].partName, 24);
                             codeChg = n.partCode != cur_[was].partCode;
                             chg = nameChg || codeChg;
                         }
@@ -685,7 +685,7 @@ private:
         out.data = true;
         if (l.partName != name24Of_) {
             name24Of_ = l.partName;
-            name24_ = func::SjisMidBRest(l.partName, 1, 24);
+            name24_ = func::SjisCutB(l.partName, 24);
         }
         const QString name24 = name24_;
         if (prevName == kNoName)

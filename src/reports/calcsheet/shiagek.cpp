@@ -853,6 +853,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     SheetPager pager(reader->data(), *reader, o, sa, first, refs ? &map : nullptr, &blocks);
 
     if (!ctx.CsvFileName.isEmpty()) {
+        ++ctx.ReportOutputs;
         try {
             WriteCsv(ctx, pager, sa, o, box);
         } catch (const platform::Error& e) {
@@ -860,6 +861,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
         }
         ctx.PrnStopFlg = 0;
     } else if (ctx.IssikiFlg != 1 && ctx.PrnOutFlg == 2) {
+        ++ctx.ReportOutputs;
         platform::FileDialogRequest req;
         req.title = QStringLiteral("仕上計算書Excel出力");
         req.folder = platform::paths::workstationPath();

@@ -109,6 +109,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     }
     const app::NameMarks marks = ctx.project ? ctx.project->state().nameMarks : app::NameMarks{};
     if (ctx.IssikiFlg != 1 && a.output == 2) {
+        ++ctx.ReportOutputs;
         ctx.services->yield();
         PrintPKamoku_Excel::ExcelMain(ctx, a, std::move(rows), std::move(nodes), symbolConversion, heading, marks, comparison,
                                       ctx.project ? ctx.project->database() : QFileInfo(a.workFile).completeBaseName(), box);

@@ -560,7 +560,8 @@ bool CsvExport::run(const Choices& c)
     // report writing files of other names too (one a group) asks here about
     // the first of those that exists, and on Cancel writes nothing.
     const QStringList replaced = ExistingFiles(c.path, c.kind);
-    if (ok && stage.fileCount() > 0) {
+    const int written = ok ? stage.fileCount() : 0;
+    if (ok && written > 0) {
         const QString existing = stage.firstExisting(replaced);
         if (!existing.isEmpty() &&
             box.msgBox(ExistsQuestion(existing, c.kind), mb::Question | mb::OKCancel) != mb::OK) {
@@ -568,7 +569,7 @@ bool CsvExport::run(const Choices& c)
             return false;
         }
     }
-    if (ok && stage.fileCount() > 0 && !stage.commit(replaced, &failedFile))
+    if (ok && written > 0 && !stage.commit(replaced, &failedFile))
         ok = false;
     if (!ok) {
         stage.discard();
@@ -578,7 +579,9 @@ bool CsvExport::run(const Choices& c)
                    mb::Critical);
         return false;
     }
-    box.msgBox(!direct ? kind->endMessage : (c.kind == 0 || c.kind == 19) ? kBuiSumDone : kKamokuSumDone, mb::Information);
+    const QString done = !direct ? kind->endMessage : (c.kind == 0 || c.kind == 19) ? kBuiSumDone : kKamokuSumDone;
+    // A run with nothing to write says so under its end message.
+    box.msgBox(written > 0 ? done : done + QStringLiteral("\n") + kNothingWritten, mb::Information);
     return true;
 }
 

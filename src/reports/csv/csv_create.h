@@ -102,6 +102,8 @@ inline const QString kSplitBelowOne = QStringLiteral("部位別集計編集の�
 inline const QString kPrintInfoFailed = QStringLiteral("印刷情報データの書き込みに失敗しました。");
 inline const QString kBuiSumDone = QStringLiteral("部位別集計ＣＳＶファイル出力終了");
 inline const QString kKamokuSumDone = QStringLiteral("科目別集計ＣＳＶファイル出力終了");
+// Added to the end message of a run that had nothing to write.
+inline const QString kNothingWritten = QStringLiteral("出力するデータがないため、ＣＳＶファイルは作成していません。");
 
 // The calculation state that allows a kind (チェック計算フラグ 1 every kind,
 // 10 only 仕上リスト, else none).

@@ -386,7 +386,7 @@ private:
             if (!it.kamoku.isEmpty())
                 l.fields[fKamoku] = s_.kamoku.value(it.kamoku).left(4);
             if (!it.shukei.isEmpty())
-                l.fields[fShukei] = kyotu::SjisMidB(s_.shukei.value(QStringLiteral("0") + it.shukei), 1, 8);
+                l.fields[fShukei] = func::SjisCutB(s_.shukei.value(QStringLiteral("0") + it.shukei), 8);
             l.fields[fSkirting] = it.skirting == QStringLiteral("1") ? QStringLiteral("あり") : QString();
             ++itemAt_;
             if (!it.memo.isEmpty())

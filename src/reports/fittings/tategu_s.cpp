@@ -1028,7 +1028,7 @@ void clsPrintTateguS::headSet(Layout& l)
         auto split = [](const QString& padded, int size) {
             const int take = size == 9 ? 40 : 64, at = size == 9 ? 20 : 32;
             QString left, right;
-            func::SjisSplitB(kyotu::SjisMidB(padded, 1, take), at, left, right);
+            func::SjisSplitB(func::SjisCutB(padded, take), at, left, right);
             return mdlACT::RTrimSpace(left) + u'\r' + mdlACT::RTrimSpace(right);
         };
         const std::vector<HeadControls>& columns = headControls_[side_ == 1 ? 0 : 1];
@@ -1345,6 +1345,7 @@ void PrintRows(mdlACT::RunContext& ctx, const Args& a, std::vector<Head> heads, 
     ctx.CsvSplitCnt = a.splitCount;
     ctx.PrnOutFlg = a.printer ? 1 : 0;
     if (rows.empty()) {
+        ++ctx.ReportOutputs; // told here: not one the run says it left out
         box.msgBox(QStringLiteral("対象データがありません。"), platform::mb::OK);
         return;
     }

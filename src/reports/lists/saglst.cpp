@@ -457,7 +457,7 @@ QString clsPrintSaglstB1::kamokuText(const Line& l) const
     const auto name = Names::find(data_.names.kamoku, saglstText(kyotu::LSpaceToZero(code)));
     if (!name)
         return kSaglstBlank;
-    const QString cut = kyotu::SjisMidB(*name, 1, 24);
+    const QString cut = func::SjisCutB(*name, 24);
     return cut.isEmpty() ? kSaglstBlank : cut;
 }
 

@@ -260,8 +260,9 @@ void clsPrintPBubun::clearDetail(Layout& l)
 
 void clsPrintPBubun::splitSpec(Layout& l, const QString& spec)
 {
-    const QString a = kyotu::SjisMidB(spec, 1, 32).trimmed();
-    const QString b = kyotu::SjisMidB(spec, 33, 32).trimmed();
+    const auto [first, second] = func::SjisTwoLinesB(spec, 32);
+    const QString a = first.trimmed();
+    const QString b = second.trimmed();
     l.setText(QStringLiteral("fld規格寸法"), a.isEmpty() ? QStringLiteral(" ") : a);
     l.setText(QStringLiteral("fld規格寸法3"), b.isEmpty() ? QStringLiteral(" ") : b);
     if (kyotu::SjisLenB(a) >= 21) {
@@ -277,11 +278,11 @@ void clsPrintPBubun::specFields(Layout& l, const Row& row)
     auto sized = [&] {
         const QString padded = spec.isEmpty() ? QStringLiteral(" ") : kyotu::PadSpaceRB(spec, 32);
         if (!row.sizeBefore.isNull()) {
-            l.setText(QStringLiteral("fld規格寸法"), kyotu::SjisMidB(padded, 1, 32));
+            l.setText(QStringLiteral("fld規格寸法"), func::SjisCutB(padded, 32));
             const QString d = text(row.sizeBefore);
             l.setText(QStringLiteral("fld規格寸法2"), d.isEmpty() ? QStringLiteral(" ") : d);
         } else {
-            l.setText(QStringLiteral("fld規格寸法"), kyotu::SjisMidB(padded, 1, 32));
+            l.setText(QStringLiteral("fld規格寸法"), func::SjisCutB(padded, 32));
         }
         if (kyotu::SjisLenB(spec) >= 21)
             l.control(QStringLiteral("fld規格寸法")).font.size = 6;
@@ -297,10 +298,11 @@ void clsPrintPBubun::specFields(Layout& l, const Row& row)
             }
             l.setText(QStringLiteral("fld規格寸法2"), QStringLiteral(" "));
             if (!row.kikakuName.isNull())
-                l.setText(QStringLiteral("fld規格寸法3"), kyotu::SjisMidB(spec, 1, 32));
+                l.setText(QStringLiteral("fld規格寸法3"), func::SjisCutB(spec, 32));
         } else if (!row.kikakuName.isNull()) {
-            l.setText(QStringLiteral("fld規格寸法"), kyotu::SjisMidB(spec, 1, 32));
-            l.setText(QStringLiteral("fld規格寸法3"), kyotu::SjisMidB(spec, 33, 32));
+            const auto [first, second] = func::SjisTwoLinesB(spec, 32);
+            l.setText(QStringLiteral("fld規格寸法"), first);
+            l.setText(QStringLiteral("fld規格寸法3"), second);
         }
         if (kyotu::SjisLenB(spec) >= 21) {
             l.control(QStringLiteral("fld規格寸法")).font.size = 6;

@@ -134,6 +134,12 @@ struct RunContext {
     // the run's files are then not whole.
     bool CsvFailed = false;
 
+    // Reports of the run that reached their output (a preview, a printout,
+    // a complete print's pages, an Excel workbook or a CSV file) or said
+    // themselves that they had nothing: the dispatcher tells a report it
+    // left out without a word by it.
+    int ReportOutputs = 0;
+
     // Page counts of the running report.
     int PageEndCnt = 0;
     int PrnMaxPage = 0;

@@ -243,6 +243,7 @@ bool CheckCompletePrintOutput(const RunContext& ctx, platform::Messages& message
 
 void OutputReport(RunContext& ctx, Report& report, const QString& documentName)
 {
+    ++ctx.ReportOutputs;
     report.setDocumentName(documentName);
     if (!ctx.CsvFileName.isEmpty()) {
         // The handler's section events write the CSV from the controls; the

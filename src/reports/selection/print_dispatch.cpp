@@ -113,6 +113,19 @@ QString StatusText(const DispatchReport& r, const DispatchInputs& in, int materi
     return r.status;
 }
 
+QString ShownName(const DispatchReport& r, const DispatchInputs& in)
+{
+    if (r.number == 11)
+        return FloorCostItemTitle(in);
+    QString name = r.column;
+    return name.startsWith(T) ? QStringLiteral("ﾀｲﾌﾟ積算 ") + name.mid(T.size()) : name;
+}
+
+QString NothingToPrintText(const QStringList& reports)
+{
+    return kNothingToPrint + QStringLiteral("\n\n") + reports.join(u'\n');
+}
+
 QString ErrorText(const DispatchReport& r, const DispatchInputs& in, int materialClass, bool completePrint)
 {
     if (r.number == 11)
@@ -451,36 +464,16 @@ public:
         ReportKind* kind = registry_.find(path);
         if (!kind)
             return Go::On; // a program the table lacks is passed over
-        resets(r);
-        if (r.number == 7 || r.number == 23)
-            return materials(r, *kind, path);
-        bool run = true;
-        if (r.number == 3 || r.number == 19) {
-            if (kyotu::Exists_JetTable(workFile_, QStringLiteral("増減式新")) != 0) {
-                box_.msgBox(QStringLiteral("新オプション対応のため、再計算をしてください"), mb::Information);
-                return Go::Stop;
-            }
-            PreStepArgs pre = preArgs(r);
-            pre.specLines = in_.v3.number(QStringLiteral("仕上計算書規格行出力"));
-            pre.placePrint = in_.v4.number(QStringLiteral("V4_Opt_場所印刷_仕上計算書"));
-            run = preStep(*kind, pre);
-        } else if (r.number == 8) {
-            run = preStep(*kind, preArgs(r));
-        }
-        if (run) {
-            status(StatusText(r, in_));
-            if (call(*kind, path, ReportArgsFor(r, row_, in_)) == -1) {
-                failed(ErrorText(r, in_, 0, complete_));
-                return Go::Stop;
-            }
-        }
-        if (afterReport() == Go::Stop)
-            return Go::Stop;
-        const bool abortStops = complete_ ? r.number == 18 : (r.number == 2 || r.number == 18);
-        if (abortStops && ctx_.PrnAbortFlg == -1)
-            return Go::Stop;
-        return Go::On;
+        // A ticked report that reaches no output had nothing to print.
+        const int outputs = ctx_.ReportOutputs;
+        const Go go = ticked(r, *kind, path);
+        if (go == Go::On && ctx_.ReportOutputs == outputs)
+            skipped_ << ShownName(r, in_);
+        return go;
     }
+
+    // The reports of the run that had nothing to print, by their names.
+    const QStringList& skipped() const { return skipped_; }
 
     void close() { info_.close(); }
 
@@ -493,6 +486,40 @@ private:
     PrintInfo info_;
     PrintInfoRow row_;
     DispatchInputs in_;
+    QStringList skipped_;
+
+    Go ticked(const DispatchReport& r, ReportKind& kind, const QString& path)
+    {
+        resets(r);
+        if (r.number == 7 || r.number == 23)
+            return materials(r, kind, path);
+        bool run = true;
+        if (r.number == 3 || r.number == 19) {
+            if (kyotu::Exists_JetTable(workFile_, QStringLiteral("増減式新")) != 0) {
+                box_.msgBox(QStringLiteral("新オプション対応のため、再計算をしてください"), mb::Information);
+                return Go::Stop;
+            }
+            PreStepArgs pre = preArgs(r);
+            pre.specLines = in_.v3.number(QStringLiteral("仕上計算書規格行出力"));
+            pre.placePrint = in_.v4.number(QStringLiteral("V4_Opt_場所印刷_仕上計算書"));
+            run = preStep(kind, pre);
+        } else if (r.number == 8) {
+            run = preStep(kind, preArgs(r));
+        }
+        if (run) {
+            status(StatusText(r, in_));
+            if (call(kind, path, ReportArgsFor(r, row_, in_)) == -1) {
+                failed(ErrorText(r, in_, 0, complete_));
+                return Go::Stop;
+            }
+        }
+        if (afterReport() == Go::Stop)
+            return Go::Stop;
+        const bool abortStops = complete_ ? r.number == 18 : (r.number == 2 || r.number == 18);
+        if (abortStops && ctx_.PrnAbortFlg == -1)
+            return Go::Stop;
+        return Go::On;
+    }
 
     void status(const QString& text)
     {
@@ -609,6 +636,8 @@ int PrintDispatch::ActPrintMain(RunContext& ctx, const QString& workFile, int)
         }
     }
     run.close();
+    if (!run.skipped().isEmpty())
+        ctx.services->messages().msgBox(NothingToPrintText(run.skipped()), mb::Information, QStringLiteral("確認"));
     return -1;
 }
 
@@ -648,6 +677,8 @@ int PrintDispatch::ActPrintIssiki(RunContext& ctx, const QString& workFile, int)
     services.setCollectText(QStringLiteral("印刷終了"));
     services.closeCollectWindow();
     run.close();
+    if (!run.skipped().isEmpty())
+        services.messages().msgBox(NothingToPrintText(run.skipped()), mb::Information, QStringLiteral("確認"));
     auto& pages = collector.pages();
     if (pages.count() == 0)
         return -1;

@@ -62,6 +62,13 @@ QString ErrorText(const DispatchReport& report, const DispatchInputs& in, int ma
 // The title of the per-floor cost-item summary from the options ("" for
 // an unknown kind).
 QString FloorCostItemTitle(const DispatchInputs& in);
+// A report's name as the output screen shows it ("ﾀｲﾌﾟ積算 " before a type
+// take-off report's).
+QString ShownName(const DispatchReport& report, const DispatchInputs& in);
+// The end of a run whose ticked reports, or some of them, had nothing to
+// print: the heading and the reports left out, one a line.
+inline const QString kNothingToPrint = QStringLiteral("次の帳票は出力するデータがないため、出力しませんでした。");
+QString NothingToPrintText(const QStringList& reports);
 
 // The arguments of one report (the material class for the fittings
 // summaries, 0 otherwise), as the normal run hands them.

@@ -434,7 +434,7 @@ std::vector<SheetPage> LayOutPages(const Sheet& sheet)
             placeMark = false;
             timber();
         } else {
-            const QString place = kyotu::SjisMidB(L[i].place, 1, 20);
+            const QString place = func::SjisCutB(L[i].place, 20);
             if (!L[i].placeCode.trimmed().isEmpty() || !place.trimmed().isEmpty()) {
                 row.kind = RowKind::Place;
                 row.line = int(i);
@@ -835,15 +835,15 @@ void clsPrintPMokuK::detailFormat(Report& r, Section& s)
     y.control(names[10]).font.size = 9;
     y.control(names[11]).font.size = 9;
     if (row.kind == RowKind::Place) {
-        t[0] = kyotu::SjisMidB(sheet_.lines[size_t(row.line)].place, 1, 20);
+        t[0] = func::SjisCutB(sheet_.lines[size_t(row.line)].place, 20);
         s.height = 200;
     } else if (row.kind == RowKind::Timber) {
         const Line& l = sheet_.lines[size_t(row.line)];
         material.left = 140;
         material.width = 2000;
-        t[0] = kyotu::SjisMidB(l.material, 1, 64);
+        t[0] = func::SjisCutB(l.material, 64);
         material.font.size = size41(t[0]);
-        t[1] = kyotu::SjisMidB(l.spec, 1, 64);
+        t[1] = func::SjisCutB(l.spec, 64);
         y.control(names[1]).font.size = size41(t[1]);
         t[2] = l.memo;
         y.control(names[2]).font.size = kyotu::SjisLenB(l.memo) >= 10 ? 7 : 9;
@@ -856,9 +856,9 @@ void clsPrintPMokuK::detailFormat(Report& r, Section& s)
             t[8] = reports::FormatNumber(mkkNum(l.lengthSum), u"##,##0.00");
             t[9] = reports::RightIn(reports::FormatNumber(mkkNum(l.volume), u"##0.0000"), 8);
         }
-        t[10] = kyotu::SjisMidB(l.paintName, 1, 64);
+        t[10] = func::SjisCutB(l.paintName, 64);
         y.control(names[10]).font.size = size41(t[10]);
-        t[11] = kyotu::SjisMidB(l.paintSpec, 1, 64);
+        t[11] = func::SjisCutB(l.paintSpec, 64);
         y.control(names[11]).font.size = size41(t[11]);
         const auto unit = sheet_.units.constFind(l.paintUnit.trimmed());
         t[12] = unit == sheet_.units.cend() ? blank : *unit;

@@ -577,7 +577,7 @@ Data DataOpen(platform::db::Connection& work, std::vector<HeadRec> heads)
             }
             groupCount += l.count;
             r.roomNo = texts[l.roomNo].trimmed().rightJustified(4, u' ');
-            r.roomName = func::SjisLeftB(texts[l.roomName], 24);
+            r.roomName = func::SjisCutB(texts[l.roomName], 24);
             r.countText = QString::number(l.count).rightJustified(5, u' ');
             r.naigaiText = l.naigai == 0 ? QStringLiteral("内部") : QStringLiteral("外部");
             const auto k = kubun.constFind(QString::number(l.cls));
@@ -600,7 +600,7 @@ Data DataOpen(platform::db::Connection& work, std::vector<HeadRec> heads)
             const auto t = types.value(mkRTrim(texts[lastLine.floor1]), {1, QString()});
             Row tt = emptyRow(Row::Kind::TypeTotal);
             tt.caption = QStringLiteral("合計");
-            tt.roomName = func::SjisLeftB(t.second, 24).trimmed();
+            tt.roomName = func::SjisCutB(t.second, 24).trimmed();
             tt.countText = QString::number(t.first).rightJustified(3, u' ') + QStringLiteral("戸");
             for (int c = 0; c < cols; ++c) {
                 tt.values[size_t(c)] = sub[size_t(c)] * t.first;
@@ -957,6 +957,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& args)
         return;
     }
     if (data.rows.empty() || data.heads.empty()) {
+        ++ctx.ReportOutputs; // told here: not one the run says it left out
         box.msgBox(QStringLiteral("対象データがありません。"), platform::mb::OKOnly);
         return;
     }

@@ -71,6 +71,16 @@ QString rtrim(const QString& s)
     return s.left(n);
 }
 
+// A name of material 1 on its two shown lines of 32 bytes: a stored name
+// of two lines (the first filled to 32 bytes) splits where its lines meet,
+// any other name before its first character past byte 32; neither line
+// ends inside a character.
+std::pair<QString, QString> shownLines(const QString& name)
+{
+    const auto [first, second] = func::SjisTwoLinesB(name, 32);
+    return {rtrim(first), rtrim(second)};
+}
+
 QString slotName(const char16_t* stem, int n)
 {
     return QString::fromUtf16(stem) +
@@ -263,15 +273,13 @@ void Editor::Buf_SS(int index)
             c[row::Part] = part + u' ' + partName.trimmed();
             c[row::Finish] = txt(kyotu::LZeroToSpace(txt(*rs, 1))).trimmed();
             c[row::Order] = QString::number(p * 100);
-            c[6] = rtrim(kyotu::SjisMidB(slot(1, 0), 1, 32));
-            c[7] = rtrim(kyotu::SjisMidB(slot(1, 0), 33, 32));
-            c[8] = rtrim(kyotu::SjisMidB(slot(1, 1), 1, 32));
-            c[9] = rtrim(kyotu::SjisMidB(slot(1, 1), 33, 32));
-            c[row::Place] = rtrim(kyotu::SjisMidB(slot(1, 2), 1, 24));
+            std::tie(c[6], c[7]) = shownLines(slot(1, 0));
+            std::tie(c[8], c[9]) = shownLines(slot(1, 1));
+            c[row::Place] = rtrim(func::SjisCutB(slot(1, 2), 24));
             for (int n = 2; n <= 10; ++n) {
                 c[row::name(n)] = rtrim(slot(n, 0));
                 c[row::spec(n)] = rtrim(slot(n, 1));
-                c[row::place(n)] = rtrim(kyotu::SjisMidB(slot(n, 2), 1, 24));
+                c[row::place(n)] = rtrim(func::SjisCutB(slot(n, 2), 24));
             }
             for (int n = 1; n <= 10; ++n) {
                 c[row::nameKamoku(n)] = slot(n, 3);
@@ -295,7 +303,7 @@ void Editor::Buf_SS(int index)
             const int m = 10 * (block - 1) + n;
             c[row::name(m)] = rtrim(slot(n, 0));
             c[row::spec(m)] = rtrim(slot(n, 1));
-            c[row::place(m)] = rtrim(kyotu::SjisMidB(slot(n, 2), 1, 24));
+            c[row::place(m)] = rtrim(func::SjisCutB(slot(n, 2), 24));
             c[row::nameKamoku(m)] = slot(n, 3);
             c[row::nameKamoku(m) + 1] = slot(n, 4);
             c[row::specKamoku(m)] = slot(n, 5);
@@ -591,10 +599,8 @@ void Editor::loadFromList(Column& c)
         ++m;
         const QString name = txt(rs->value(0)), spec = txt(rs->value(1));
         if (m == 1) {
-            c[6] = rtrim(kyotu::SjisMidB(name, 1, 32));
-            c[7] = rtrim(kyotu::SjisMidB(name, 33, 32));
-            c[8] = rtrim(kyotu::SjisMidB(spec, 1, 32));
-            c[9] = rtrim(kyotu::SjisMidB(spec, 33, 32));
+            std::tie(c[6], c[7]) = shownLines(name);
+            std::tie(c[8], c[9]) = shownLines(spec);
             c[row::Unit] = txt(rs->value(8));
             c[row::UnitName] = names_.unitName(c[row::Unit]);
         } else {

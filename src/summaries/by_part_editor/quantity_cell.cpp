@@ -403,7 +403,7 @@ OldSums writeCalculatedRows(Connection& c, const CellWrite& w, CalculatedRows* b
         if (!exp.isEmpty() && !formula.isEmpty() && exp.at(0) != formula.at(0))
             exp.remove(0, 1);
         if (exp.size() >= 1025)
-            exp = QStringLiteral("★") + kyotu::SjisMidB(exp, 1, 1024) + QStringLiteral("★ ");
+            exp = QStringLiteral("★") + func::SjisCutB(exp, 1024) + QStringLiteral("★ ");
         if (exp.isEmpty())
             exp = QStringLiteral(" ");
         const qint64 seq = std::llabs(l.seqNo.toLongLong());

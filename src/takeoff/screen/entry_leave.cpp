@@ -77,7 +77,7 @@ void ssCmb_Select_D9(platform::GridModel& ss, int c, int row)
     if (kyotu::SjisLenB(t) <= 24)
         return;
     setIfChanged(ss, codeCol, row, kyotu::SjisMidB(t, 26, 3).trimmed());
-    setIfChanged(ss, c, row, kyotu::SjisMidB(t, 1, 24));
+    setIfChanged(ss, c, row, func::SjisCutB(t, 24));
 }
 
 void LeaveCellHost::saveUndo(platform::GridModel& ss) { mdlUndoRedo::Save_Undo(ss, kUndoScreen, true); }

@@ -98,6 +98,14 @@ QString code6(const QString& t)
     return a + b;
 }
 
+// The second half of a stored code: leading blanks as "0", and "000" (a
+// half without a code) stored as blanks.
+QString codeHalf(const QString& half)
+{
+    const QString t = spaceToZero(half);
+    return t == QLatin1String("000") ? QStringLiteral("   ") : t;
+}
+
 Value intOrNull(const QString& s)
 {
     bool ok = false;
@@ -487,14 +495,14 @@ std::vector<Params> lineRecords(const GridCopy& copy, long long roomKey)
                 Value(li(ss::SiageCode, QString(10, u' '))),
                 Value(li(ss::BasyoCode, QStringLiteral("   "))),
                 Value(ir ? cell_text::rtrimmed(copy.at(ss::BasyoName, ir)) : QString()),
-                Value(kyotu::SjisMidB(zai, 1, 3)),
-                Value(spaceToZero(kyotu::SjisMidB(zai, 4, 3))),
+                Value(zai.left(3)),
+                Value(codeHalf(zai.mid(3, 3))),
                 Value(li(ss::Kamoku, QStringLiteral("   "))),
                 Value(li(ss::Siryo, QStringLiteral(" "))),
                 Value(li(ss::Syukei, QStringLiteral("  "))),
                 Value(ir ? cell_text::rtrimmed(copy.at(ss::ZairyoName, ir)) : QString()),
-                Value(kyotu::SjisMidB(kik, 1, 3)),
-                Value(spaceToZero(kyotu::SjisMidB(kik, 4, 3))),
+                Value(kik.left(3)),
+                Value(codeHalf(kik.mid(3, 3))),
                 Value(ir ? cell_text::rtrimmed(copy.at(ss::KikakuName, ir)) : QString()),
                 Value(li(ss::TaniCode, QStringLiteral(" "))),
                 Value(li(ss::Henkan, QString(6, u' '))),

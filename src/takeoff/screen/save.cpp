@@ -325,7 +325,7 @@ QString partName(const SaveOptions& o, const QString& part)
     if (!o.names)
         return {};
     const QString code = blank(part) ? QStringLiteral("000") : part;
-    return func::SjisLeftB(cell_text::rtrimmed(o.names->getName(meisho::projectKind(meisho::NameTable::Bui), code)), 6);
+    return func::SjisCutB(cell_text::rtrimmed(o.names->getName(meisho::projectKind(meisho::NameTable::Bui), code)), 6);
 }
 
 Plan makePlan(const OpenRoom& room, Connection& c, const GridCopy& copy, SaveMode mode, const SaveOptions& o)

@@ -154,7 +154,10 @@ void initHeaderGrids(OpenRoom& room, const GridLists& lists)
     headers(room.spD11, {u"仕上区分", u"階１", u"階２", u"部屋No", u"部屋名称", u"部屋名称ｺｰﾄﾞ", u"個所", u"場所名称",
                          u"場所名称ｺｰﾄﾞ", u"元階", u"元No", u"部分ｺｰﾄﾞ", u"SEQ", u"仕上区分ｺｰﾄﾞ"});
     headers(room.spD14, {u"仕上区分", u"階１", u"階２", u"仕上区分ｺｰﾄﾞ"});
-    headers(room.spD15, {u"部屋No"});
+    // The mirror of 個所 (SpD11 column 7), under its own caption: captioned
+    // as a room number it took the room number a user typed into it as the
+    // room's count.
+    headers(room.spD15, {u"個所"});
     headers(room.spD16, {u"備考", u"編集者"});
     headers(room.spD12, {u"場所名称", u"場所名称ｺｰﾄﾞ"});
     headers(room.spD13, {u"元階", u"元No", u"部分ｺｰﾄﾞ"});

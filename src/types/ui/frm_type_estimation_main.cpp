@@ -85,7 +85,7 @@ QString rjust3(const QString& s) { return s.trimmed().rightJustified(3, QLatin1C
 // The name fitted to 24 bytes, one blank and the key: a drop-down entry.
 QString comboEntry(const QString& name, const QString& key)
 {
-    return kyotu::SjisMidB(name + QString(24, QLatin1Char(' ')), 1, 24) + QLatin1Char(' ') + key;
+    return kyotu::PadSpaceRB(func::SjisCutB(name, 24), 24) + QLatin1Char(' ') + key;
 }
 
 // A drop-down choice split into its name (bytes 1 to 24) and key (26 to 28);
@@ -693,7 +693,8 @@ void frmTypeEstimationMain::loadDictionaries()
                 name = names.getNameChk(4, c3, {}, found);
             if (kyotu::SjisLenB(name) % 2 == 1)
                 name += QLatin1Char(' ');
-            name = kyotu::SjisMidB(name + QString(12, QChar(0x3000)), 1, 24);
+            name = func::SjisCutB(name + QString(12, QChar(0x3000)), 24);
+            name = kyotu::PadSpaceRB(name, 24);
             parts_.insert(partKey(code), name);
         }
     } catch (const platform::Error& e) {
