@@ -37,6 +37,14 @@ QString quoted(const QString& name)
     throw platform::Error(platform::err::ErrorsInCommand, detail.isEmpty() ? reason : reason + QStringLiteral("\r\n") + detail);
 }
 
+// Rows that would be moved into a table without one column of their names:
+// the move fails rather than leave the emptied target as if it had none.
+[[noreturn]] void noColumnInCommon(const QString& target)
+{
+    failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"),
+             target + QStringLiteral(" : 元テーブルと同じ名前の列がありません。"));
+}
+
 bool isText(SqlType t)
 {
     return t == SqlType::Char || t == SqlType::VarChar || t == SqlType::NChar || t == SqlType::NVarChar
@@ -514,8 +522,13 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
     }
     MoveResult r;
     r.path = MovePath::Attach;
-    if (fields.empty())
+    if (fields.empty()) {
+        auto any = target_.driver().prepare(QStringLiteral("SELECT 1 FROM %1.%2 LIMIT 1").arg(alias_, quoted(srcStored)));
+        any->execute();
+        if (any->next())
+            noColumnInCommon(dstStored);
         return r;
+    }
     QStringList names, exprs;
     platform::db::Params params;
     for (const FieldMap& f : fields) {
@@ -599,8 +612,11 @@ MoveResult TableMover::streamMove(const QString& sourceTable, const QString& tar
     QStringList names;
     for (const FieldMap& f : fields)
         names << f.target.name;
-    if (fields.empty())
+    if (fields.empty()) {
+        if (!rs->eof())
+            noColumnInCommon(targetTable);
         return r;
+    }
     if (source_.backend() == Backend::Sqlite) {
         // A file's rows are counted cheaply: they go into one bulk insert
         // (one COPY on the server), each row built as the insert asks for it.

@@ -99,7 +99,8 @@ protected:
         w = openShell();
         if (w.isNull())
             return nullptr;
-        calculate(*w);
+        // A run that stopped shows why, so that a test reading its results names it.
+        EXPECT_EQ(calculate(*w).join(u'\n'), QStringLiteral("計算が終了しました。 印刷処理を開始しますか"));
         return openEditor(*w);
     }
     static void type(FrmEditBuiSum& f, int col, int r, const QString& text)

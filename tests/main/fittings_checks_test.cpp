@@ -128,7 +128,10 @@ TEST_P(FittingsChecksTest, TableOfFaults)
         }
         QPointer<MDI_data_main> w = openShell();
         ASSERT_FALSE(w.isNull());
-        QStringList got = c.check ? check(*w) : (calculate(*w), fittingFindings());
+        QStringList shown;
+        QStringList got = c.check ? check(*w) : (shown = calculate(*w), fittingFindings());
+        // The boxes of the run, so that a run that failed names its cause.
+        SCOPED_TRACE(shown.join(u'\n').toStdString());
         QStringList expected;
         for (const char* e : c.expected)
             expected << QString::fromUtf8(e);

@@ -193,7 +193,9 @@ protected:
         QPointer<MDI_data_main> w = openShellWithPrinter();
         if (w.isNull())
             return w;
-        calculate(*w);
+        // A run that stopped shows why, so that a test reading its results names it.
+        const QStringList shown = calculate(*w);
+        EXPECT_EQ(shown.join(u'\n'), QStringLiteral("計算が終了しました。 印刷処理を開始しますか"));
         return w;
     }
     // The texts of the pages the report of `box` prints to a PDF (empty when

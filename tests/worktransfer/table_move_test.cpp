@@ -289,6 +289,36 @@ TEST_P(TableMoveTest, FailureLeavesTheTargetAsItWasAndIsShownOnce)
     EXPECT_EQ(rows().size(), 1);
 }
 
+// Rows of a source with not one column of the target's names fail the move
+// on every road, and the target keeps its rows; an empty such source moves
+// as an empty table.
+TEST_P(TableMoveTest, RowsWithoutAColumnInCommonFailTheMoveAndKeepTheTarget)
+{
+    for (Pair p : {Pair::SameBackend, Pair::FileToBackend, Pair::BackendToFile}) {
+        SCOPED_TRACE(int(p));
+        restart();
+        make(p, 20);
+        TableDef other;
+        other.name = QStringLiteral("別名表");
+        other.columns = {col(u"甲", SqlType::Int), col(u"乙", SqlType::VarChar, 4)};
+        src_->createTable(other);
+        src_->execute(QStringLiteral("INSERT INTO 別名表 (甲, 乙) VALUES (1, 'a')"));
+        TableMover mover(*src_, *dst_);
+        try {
+            mover.move(QStringLiteral("別名表"), QStringLiteral("移動表"));
+            ADD_FAILURE() << "moved without a column in common";
+        } catch (const platform::Error& e) {
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)")))
+                << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("元テーブルと同じ名前の列がありません。")));
+        }
+        EXPECT_EQ(rows(), (QList<QStringList>{{"9", "古", "<null>", "0", "z"}}));
+        src_->execute(QStringLiteral("DELETE FROM 別名表"));
+        EXPECT_NO_THROW(mover.move(QStringLiteral("別名表"), QStringLiteral("移動表")));
+        EXPECT_TRUE(rows().isEmpty());
+    }
+}
+
 // One mover for the tables of a job: a table made on either side by another
 // connection after its first move is found, and a name in the other width
 // finds the stored table.
