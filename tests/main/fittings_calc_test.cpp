@@ -1380,6 +1380,9 @@ TEST_P(FittingsEditorTest, TheStoredTotalIsTheShownOneWithAManualFormula)
         auto c = db();
         for (const char* t : {"O_建具拾１", "O_建具拾２", "O_建具拾３"})
             c->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+        // Without the fittings the fixture's lines that deduct them go too
+        // (closing the editor refuses a symbol a formula uses and no fitting has).
+        c->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ WHERE 増減式 LIKE '%SD1%'"));
     }
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
@@ -2785,6 +2788,8 @@ TEST_P(FittingsEditorTest, TheSecondProjectPassesTheFullCheckAndCalculates)
         auto c = db();
         for (const char* t : {"O_建具拾１", "O_建具拾２", "O_建具拾３", "O_木材拾E1", "O_木材拾E9"})
             c->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+        // The fixture's lines that deduct its fittings go with them.
+        c->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ WHERE 増減式 LIKE '%SD1%'"));
         c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計建具 = '1'"));
         timber::Room room;
         room.roomNo = QStringLiteral("1");
