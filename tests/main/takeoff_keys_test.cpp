@@ -600,6 +600,14 @@ TEST_P(TakeoffKeysTest, TheShellsEditMenuRunsTheScreensCommands)
         }
     }
 
+    // A screen that shows no room (hidden while its room list is up) offers nothing.
+    d9.hide();
+    wiring::connectTakeoffEdit(*shell_, d9);
+    EXPECT_FALSE(edit->menuAction()->isEnabled());
+    d9.show();
+    wiring::connectTakeoffEdit(*shell_, d9);
+    EXPECT_TRUE(edit->menuAction()->isEnabled());
+
     // Gone with the screen.
     d9.room().changed = false;
     EXPECT_TRUE(d9.close());

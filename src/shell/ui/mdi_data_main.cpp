@@ -118,16 +118,38 @@ MDI_data_main::MDI_data_main(std::unique_ptr<app::OpenProject> project, shell::S
     picPrg->hide();
     resize(1024, 720);
     project_->toolWindows().attach(&ownWindows_);
-    // The active child's menus are shown in the shell's bar.
-    connect(mdiArea, &QMdiArea::subWindowActivated, this, [this] { showChildMenus(); });
+    // The active child's menus are shown in the shell's bar; the menu state
+    // follows the child windows that come, go and are activated.
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        showChildMenus();
+        refreshMenusLater();
+    });
+    mdiArea->viewport()->installEventFilter(this);
+}
+
+void MDI_data_main::refreshMenusLater()
+{
+    if (refreshQueued_)
+        return;
+    refreshQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refreshQueued_ = false;
+            if (!closing_)
+                kyotu::MenuCtl_Refresh(*this);
+        },
+        Qt::QueuedConnection);
 }
 
 MDI_data_main::~MDI_data_main()
 {
     disconnect(editGone_); // the screens go after this window's own parts
     // The child windows closing with the shell show no menus in a bar that is going.
-    if (mdiArea)
+    if (mdiArea) {
         disconnect(mdiArea, nullptr, this, nullptr);
+        mdiArea->viewport()->removeEventFilter(this);
+    }
     disconnect(menuChildGone_);
     editCommands_ = nullptr;
     // Screens still open (a close step refused) go while the project they
@@ -231,6 +253,7 @@ void MDI_data_main::buildMenus()
     }
 
     QMenu* master = addMenu(nullptr, "mnu_MASTER", "ﾏｽﾀｰ(&M)");
+    logical_["mnu_MASTER"] = false; // the input screens bring these items in their own menus
     const char* kinds[] = {"種目", "部分", "科目", "部位", "集計", "タイプ", "部屋", "材料", "規格"};
     QMenu* mst = addMenu(master, "mnu_MEISYOU_MST", "名称ﾏｽﾀｰ(&A)");
     QMenu* add = addMenu(master, "mnu_NAME_ADD_MST", "名称追加(&B)");
@@ -381,8 +404,8 @@ bool MDI_data_main::isAvailable(Cmd cmd) const
 void MDI_data_main::applyControl(const QString& name)
 {
     bool on = logical_.value(name, true);
-    if (editScreen_ && editCommands_ && name == QLatin1String("mnu_HENSYUU"))
-        on = true; // a screen's editing commands hold the menu on
+    if (editScreen_ && editCommands_ && editScreen_->isVisible() && name == QLatin1String("mnu_HENSYUU"))
+        on = true; // the editing commands of a screen shown hold the menu on
     const auto c = commandOf_.find(name);
     if (c != commandOf_.end()
         && (!isAvailable(c.value())

@@ -28,6 +28,9 @@ bool MDI_data_main::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
+    // A child window gone: the menu state again from what is open.
+    if (mdiArea && watched == mdiArea->viewport() && e->type() == QEvent::ChildRemoved)
+        refreshMenusLater();
     return QMainWindow::eventFilter(watched, e);
 }
 

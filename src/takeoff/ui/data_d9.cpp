@@ -839,6 +839,7 @@ void Data_D9::Display()
     if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
         frame->showMaximized();
     show();
+    kyotu::MenuCtl_D9Kind(menuHost_, this, 1, room_.hiroiKbn);
     const bool interiorDoc = room_.category == kInterior && !room_.siryoHidden;
     if (interiorDoc) {
         room_.spD14.setActiveCell(1, 1);
@@ -1098,8 +1099,15 @@ bool Data_D9::requestClose()
     if (errorWindow_)
         errorWindow_->close();
     closed_ = true;
+    kyotu::MenuCtl_D9Kind(menuHost_, this, 0, room_.hiroiKbn);
     emit closedTakeoff();
     return true;
+}
+
+void Data_D9::Form_Activate()
+{
+    if (!closed_ && isVisible())
+        kyotu::MenuCtl_D9Kind(menuHost_, this, 1, room_.hiroiKbn);
 }
 
 void Data_D9::closeEvent(QCloseEvent* e)

@@ -29,6 +29,7 @@
 #include "takeoff/screen/row_fixing.h"
 #include "takeoff/screen/steps.h"
 #include "common/grid_rowops.h"
+#include "common/ui/pickers.h"
 #include "common/ui/shell_child.h"
 #include "common/zoom.h"
 #include "finishlist/check_view.h"
@@ -104,6 +105,10 @@ public:
     // take-off opens (the take-off itself never opens it).
     void setKikakuCalls(pickers::KikakuCalls* kikaku) { kikaku_ = kikaku; }
     void setLinks(TakeoffLinks* links) { links_ = links; }
+    // The shell whose commands follow the screen: its entries of the finish
+    // list and take-off (and outline 3 for type rooms) off while a room is
+    // shown, on again when the screen closes.
+    void setMenuHost(kyotu::TypeMenuHost* host) { menuHost_ = host; }
     // The other-project picker of the finish list's 他物件参照.
     void setProjectPicker(app::ProjectPicker* picker) { projectPicker_ = picker; }
     // The proof checks and fittings of the recalculation (null: none).
@@ -144,6 +149,7 @@ public:
     bool zoomsItself() const override { return true; }
     void zoomTo(int index) override { mnu_ViewZoom_Click(index); }
     QMenuBar* screenMenuBar() const override;
+    void Form_Activate() override;
     const func::ZoomFactor& zoom() const { return zoom_; }
     // 列幅を標準に戻す(&U): the standard widths of the display mode, stored
     // as the mode's widths.
@@ -406,6 +412,7 @@ private:
     pickers::PickerCalls* pickers_ = nullptr;
     pickers::KikakuCalls* kikaku_ = nullptr;
     TakeoffLinks* links_ = nullptr;
+    kyotu::TypeMenuHost* menuHost_ = nullptr;
     roomlist::RoomLocks locks_;
     screen::OpenRoom room_;
     finishlist::ScreenColours colors_;
