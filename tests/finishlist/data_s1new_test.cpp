@@ -664,6 +664,23 @@ TEST_P(S1NewTest, MasterReferenceOpensThePickerOfTheColumnInEditOnly)
     w->close();
 }
 
+// Opened beside the take-off, the window stands inside the shell: 10 from
+// its left, 300 twips short of its right edge, however wide the shell is.
+TEST_P(S1NewTest, TheWindowOpensInsideItsShell)
+{
+    for (const int shellWidth : {1600, 1220, 900}) {
+        SCOPED_TRACE(shellWidth);
+        QWidget shell;
+        shell.resize(shellWidth, 800);
+        shell.move(0, 0);
+        Data_S1New w(*project_, side_, &shell);
+        w.setWindowFlags(Qt::Tool);
+        w.Load();
+        EXPECT_LE(w.x() - shell.x() + w.width(), shellWidth - 20);
+        EXPECT_EQ(w.width(), std::min(18130 / 15, shellWidth - 30));
+    }
+}
+
 TEST_P(S1NewTest, ZoomColumnWidthsAndPlaceAreKeptInTheSettings)
 {
     const QString app = func::SystemIni(QStringLiteral("TevQzApp.ini"));

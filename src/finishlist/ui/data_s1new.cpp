@@ -306,11 +306,10 @@ void Data_S1New::Load()
 void Data_S1New::place()
 {
     using platform::gridunits::kTwipsPerPixel;
-    int width = 18130 / kTwipsPerPixel;
-    if (QWidget* shell = parentWidget(); shell && shell->width() < width)
-        width = shell->width() - 300 / kTwipsPerPixel;
-    if (project_.state().kihonJohoOpt == 7)
-        width = 14600 / kTwipsPerPixel;
+    int width = project_.state().kihonJohoOpt == 7 ? 14600 / kTwipsPerPixel : 18130 / kTwipsPerPixel;
+    // Inside the shell: 10 from its left, 300 twips short of its right edge.
+    if (QWidget* shell = parentWidget())
+        width = std::min(width, shell->width() - 10 - 300 / kTwipsPerPixel);
     resize(std::max(width, 100), 4860 / kTwipsPerPixel);
     if (QWidget* shell = parentWidget(); shell && isWindow())
         move(shell->mapToGlobal(QPoint(10, 20)));
