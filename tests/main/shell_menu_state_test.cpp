@@ -164,6 +164,15 @@ TEST_P(ShellMenuStateTest, EntriesComeBackWhicheverScreenClosesFirst)
     EXPECT_TRUE(list->isEnabled());
     ASSERT_TRUE(closeScreen(list));
     expect(all + kRuns, true, "all closed");
+
+    // 名称追加 alone: afterwards the shell's own bar as before.
+    shell_->button(QStringLiteral("Com_H7"))->click();
+    names = qobject_cast<QWidget*>(shell_->project().toolWindows().find(QStringLiteral("name_change")));
+    ASSERT_NE(names, nullptr);
+    ASSERT_TRUE(closeScreen(names));
+    QCoreApplication::processEvents(); // the refresh queued at the window's going
+    expect(all + kRuns + QStringList{"Com_H7"}, true, "name additions alone closed");
+    expect({"mnu_MASTER", "mnu_HENSYUU", "mnu_WINDOW"}, false, "name additions alone closed");
 }
 
 TEST_P(ShellMenuStateTest, ARoomInTheTakeoffHoldsTheFinishEntriesAndIsNamedAsThisLoginsWindow)

@@ -160,11 +160,9 @@ private:
         QMetaObject::invokeMethod(
             qApp,
             [owner, count] {
-                if (count == shownCount() && owner && owner->isVisible() && !owner->isMinimized() && owner->isEnabled()) {
+                // Raised only: where the focus goes stays the window manager's.
+                if (count == shownCount() && owner && owner->isVisible() && !owner->isMinimized() && owner->isEnabled())
                     owner->raise();
-                    if (!QApplication::activeModalWidget() || QApplication::activeModalWidget() == owner)
-                        owner->activateWindow();
-                }
             },
             Qt::QueuedConnection);
     }

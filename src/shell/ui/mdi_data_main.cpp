@@ -136,8 +136,11 @@ void MDI_data_main::refreshMenusLater()
         this,
         [this] {
             refreshQueued_ = false;
-            if (!closing_)
-                kyotu::MenuCtl_Refresh(*this);
+            if (closing_)
+                return;
+            kyotu::MenuCtl_Refresh(*this);
+            showChildMenus(); // the window list of the windows still shown
+            reapplyControls();
         },
         Qt::QueuedConnection);
 }
@@ -681,9 +684,21 @@ void MDI_data_main::errorList()
 
 // ---- activation ----
 
+void MDI_data_main::reapplyControls()
+{
+    for (auto it = logical_.cbegin(); it != logical_.cend(); ++it)
+        applyControl(it.key());
+}
+
 void MDI_data_main::changeEvent(QEvent* e)
 {
     QMainWindow::changeEvent(e);
+    // The window enabled again (after a screen that held it off): its menus
+    // come back as the menu state has them, not all on.
+    if (e->type() == QEvent::EnabledChange && QWidget::isEnabled()) {
+        reapplyControls();
+        refreshMenusLater();
+    }
     if (e->type() != QEvent::ActivationChange)
         return;
     // While an input screen is open, its own activation follows the shell's.

@@ -164,6 +164,8 @@ private:
     void toggleV32Mode();
     void openRoomRestore();
     void applyControl(const QString& name);
+    // Every control shown again as the menu state has it.
+    void reapplyControls();
     // ---- the menu bar of the active child window ----
     void showChildMenus();
     void fillWindowList(QMenu* menu);
