@@ -1103,6 +1103,19 @@ bool GridView::editorEvent(QWidget* editor, QEvent* e)
             navigate(key, ke->modifiers());
             return true;
         }
+        // Home and End move the caret within the text; where the caret
+        // already stands at that end (an empty cell, or the second press)
+        // and with Ctrl always, they go to the row's first or last column
+        // (Ctrl: the grid's corner).
+        if ((key == Qt::Key_Home || key == Qt::Key_End) && !cb) {
+            QLineEdit* le = lineEditOf(editor);
+            const bool atEnd = !le || (!le->hasSelectedText()
+                                       && le->cursorPosition() == (key == Qt::Key_Home ? 0 : int(le->text().size())));
+            if ((ke->modifiers() & Qt::ControlModifier) || atEnd) {
+                navigate(key, ke->modifiers());
+                return true;
+            }
+        }
         return typesCharacter(*ke) && editorTyped(editor, ke->text());
     }
     case QEvent::KeyRelease: {
@@ -1421,7 +1434,11 @@ void GridView::focusInEvent(QFocusEvent* e)
 {
     QAbstractItemView::focusInEvent(e);
     applyImePolicy();
-    if (model_ && model_->editModePermanent() && !editor_)
+    // The permanent editor opens on the active cell only where it is in
+    // view: a grid the user scrolled away from that cell stays where it is
+    // (a click there then takes the cell clicked).
+    if (model_ && model_->editModePermanent() && !editor_
+        && !cellRect(model_->activeCol(), model_->activeRow()).isEmpty())
         startEditReplacing();
 }
 
@@ -1432,9 +1449,11 @@ void GridView::mousePressEvent(QMouseEvent* e)
     if (!model_)
         return;
     buttons_ = e->buttons();
-    setFocus(Qt::MouseFocusReason);
+    // The cell under the pointer as the user sees it, before the focus
+    // (closing or opening an editor) could move the view.
     int col, row;
     cellAt(e->position().toPoint(), col, row);
+    setFocus(Qt::MouseFocusReason);
     if (col < 0 || row < 0)
         return;
     emit cellMousePressed(col, row, e->button());

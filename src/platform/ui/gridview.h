@@ -11,7 +11,8 @@
 //
 // Keyboard: arrows, Tab/Shift+Tab and Enter/Shift+Enter move (Shift+arrows
 // extend the block; Tab stays in the grid), PageUp/PageDown, Home/End and
-// Ctrl+Home/End; F2 edits, typing starts an edit that replaces the text, and
+// Ctrl+Home/End (in an open editor Home and End first move the caret, then,
+// with the caret at that end already, and with Ctrl always, the cell); F2 edits, typing starts an edit that replaces the text, and
 // so does typing into the editor a move opened in permanent edit mode (its
 // text is selected), Escape cancels the edit; a typed character that the
 // column's filter, its character set, a keyPress handler (`refused`) or the
