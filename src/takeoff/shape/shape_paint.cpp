@@ -37,6 +37,53 @@ std::vector<QRectF> labelBoxes(const Result& r, const QRectF& frame)
     return boxes;
 }
 
+std::vector<QRectF> sketchLabelBoxes(const Result& r, const QRectF& frame)
+{
+    std::vector<QLineF> lettered;
+    outline(r, frame, &lettered);
+    std::vector<QRectF> boxes = labelBoxes(r, frame);
+    constexpr double eps = 1e-6;
+    // A label that would overlap one placed before it (the short sides of a
+    // cut corner stand close together) moves along its side's normal, to
+    // the nearest place where it overlaps none, preferring the canvas.
+    auto overlaps = [&](const QRectF& b, size_t before) {
+        for (size_t j = 0; j < before; ++j)
+            if (b.intersects(boxes[j]))
+                return true;
+        return false;
+    };
+    const QRectF canvas(0, 0, kCanvas, kCanvas);
+    for (size_t i = 0; i < boxes.size() && i < lettered.size(); ++i) {
+        if (!overlaps(boxes[i], i))
+            continue;
+        const QLineF& e = lettered[i];
+        const bool vertical = std::abs(e.dx()) < eps;
+        const QPointF step = vertical ? QPointF(kLabelW / 4, 0) : QPointF(0, kLabelH / 2);
+        QRectF best = boxes[i];
+        bool found = false;
+        for (int k = 1; k <= 16 && !found; ++k)
+            for (const int sign : {1, -1}) {
+                const QRectF c = boxes[i].translated(step * double(k * sign));
+                if (!overlaps(c, i) && canvas.contains(c)) {
+                    best = c;
+                    found = true;
+                    break;
+                }
+            }
+        for (int k = 1; k <= 16 && !found; ++k)
+            for (const int sign : {1, -1}) {
+                const QRectF c = boxes[i].translated(step * double(k * sign));
+                if (!overlaps(c, i)) {
+                    best = c;
+                    found = true;
+                    break;
+                }
+            }
+        boxes[i] = best;
+    }
+    return boxes;
+}
+
 void paintShape(QPainter& painter, const Result& r, const QRectF& picture)
 {
     painter.save();
@@ -63,7 +110,7 @@ void paintShape(QPainter& painter, const Result& r, const QRectF& picture)
         QFont f = painter.font();
         f.setPixelSize(std::max(9, int(kLabelH * scale * 0.9)));
         painter.setFont(f);
-        const std::vector<QRectF> boxes = labelBoxes(r, frame);
+        const std::vector<QRectF> boxes = sketchLabelBoxes(r, frame);
         for (size_t i = 0; i < boxes.size() && i < r.sides.size() && i < 20; ++i)
             painter.drawText(t.mapRect(boxes[i]), Qt::AlignCenter | Qt::TextDontClip, sideLabel(int(i), r.sides[i]));
     }
