@@ -3,7 +3,8 @@
 // every input entry; closing the screens in either order, and the name
 // additions or a picker in between, gives every entry back; a room shown in
 // the take-off holds 仕上表 and 仕上拾い, and a window of this login that
-// holds a lock is named as such, not as another user's edit.
+// holds a lock is named as such, not as another user's edit; the bar stands
+// whole, the login included.
 #include "room_project_fixture.h"
 
 #include "finishlist/ui/data_b1new.h"
@@ -16,10 +17,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 
 namespace shell_menu_state_test {
 
@@ -199,6 +202,24 @@ TEST_P(ShellMenuStateTest, ARoomInTheTakeoffHoldsTheFinishEntriesAndIsNamedAsThi
     ASSERT_TRUE(takeoff->requestClose()) << boxes().toStdString();
     settle();
     expect(kRuns + QStringList{"Com_H3", "Com_H5", "Com_H17", "mnu_SIAGE_HYO", "mnu_SIAGE_HIROI"}, true, "the take-off closed");
+}
+
+TEST_P(ShellMenuStateTest, TheBarShowsItsButtonsAndTheLoginWhole)
+{
+    // The shell is no narrower than its bar (nor than the screen), and the
+    // bar fits the shell's first width.
+    const int bar = shell_->Picture_MENU->minimumSizeHint().width();
+    EXPECT_LE(bar, 1024);
+    shell_->resize(400, shell_->height());
+    shell_->show();
+    settle();
+    EXPECT_EQ(shell_->width(), std::min(bar, shell_->screen()->availableGeometry().width()));
+    shell_->resize(bar, shell_->height());
+    settle();
+    for (QLabel* l : {shell_->Label1, shell_->Label3})
+        EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+    for (const char* b : {"Com_H1", "Com_H8"})
+        EXPECT_GE(shell_->button(QLatin1String(b))->width(), shell_->button(QLatin1String(b))->sizeHint().width()) << b;
 }
 
 TEV_DB_TEST_SUITE(ShellMenuStateTest);

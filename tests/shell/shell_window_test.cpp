@@ -544,12 +544,14 @@ TEST_P(ShellWindowTest, TheShellKeepsItsSizeAndPlace)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     load();
-    shell_->resize(700, 500);
-    shell_->move(area.left() + 30, area.top() + 45);
+    const QSize size(std::max(700, shell_->minimumWidth()), 500); // never narrower than its bar
+    const QPoint place(area.left() + std::min(30, area.width() - size.width()), area.top() + 45);
+    shell_->resize(size);
+    shell_->move(place);
     EXPECT_TRUE(shell_->close());
     load();
-    EXPECT_EQ(shell_->size(), QSize(700, 500));
-    EXPECT_EQ(shell_->pos(), QPoint(area.left() + 30, area.top() + 45));
+    EXPECT_EQ(shell_->size(), size);
+    EXPECT_EQ(shell_->pos(), place);
     shell_->move(area.right() + 4000, area.bottom() + 4000);
     EXPECT_TRUE(shell_->close());
     load();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
@@ -97,6 +98,22 @@ QMargins frameOf(const QWidget* w)
     return QMargins(border, title + border, border, border);
 }
 
+// A dialog narrower than its title, which the window manager would cut:
+// widened to hold it with the title bar's icon and buttons, where its
+// maximum width allows.
+void fitTitle(QWidget* w)
+{
+    const QString title = w->windowTitle();
+    if (title.isEmpty())
+        return;
+    QFont f = w->font();
+    f.setBold(true);
+    const int bar = std::max(w->style()->pixelMetric(QStyle::PM_TitleBarHeight), 24);
+    const int need = QFontMetrics(f).horizontalAdvance(title) + 5 * bar;
+    if (w->width() < need && w->maximumWidth() >= need)
+        w->resize(need, w->height());
+}
+
 class Keeper : public QObject {
 public:
     using QObject::QObject;
@@ -135,6 +152,8 @@ private:
             if (h && !onTop(w) && anyWindowOnTop(w))
                 h->setFlag(Qt::WindowStaysOnTopHint, true);
         }
+        if (dialogLike(w))
+            fitTitle(w);
         fitInScreen(w);
         // Again once the window manager has framed it (its title bar known).
         QTimer::singleShot(100, w, [w] {

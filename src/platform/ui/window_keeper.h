@@ -6,6 +6,7 @@
 // - a window that is shown is moved, and where it must shrunk, so that its
 //   frame (title bar included) lies inside the available area of its
 //   screen; again once the window manager has given it its frame;
+// - a dialog narrower than its title is widened to show it whole;
 // - a dialog shown without an owner (no parent window, modal or of the
 //   dialog kind) gets the window it was opened over as its owner, so that
 //   the window manager keeps it above that window and never behind another

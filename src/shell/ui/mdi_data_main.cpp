@@ -378,9 +378,14 @@ void MDI_data_main::buildToolbar()
     Label1 = new QLabel(QStringLiteral("LOGIN:"), Picture1);
     Label2 = new QLabel(Picture1);
     Label3 = new QLabel(Picture1);
-    login->addWidget(Label1);
-    login->addWidget(Label2);
-    login->addWidget(Label3);
+    login->setContentsMargins(6, 0, 2, 0);
+    login->setSpacing(4);
+    // The login stands whole: the bar gives way to it, not the other way.
+    for (QLabel* l : {Label1, Label2, Label3}) {
+        l->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+        login->addWidget(l);
+    }
+    Picture1->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     row->addWidget(Picture1);
     auto* top = new QWidget(this);
     auto* v = new QVBoxLayout(top);
@@ -391,6 +396,7 @@ void MDI_data_main::buildToolbar()
     setMenuWidget(top);
     for (const char* n : {"Digitaiza", "DigitaizaIn", "ShiageList"})
         buttons_[n]->setVisible(false);
+    fitBar();
     for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
         applyControl(it.key());
 }

@@ -141,6 +141,7 @@ private:
     bool refreshQueued_ = false;
     void buildMenus();
     void buildToolbar();
+    void fitBar();
     // The edition's texts of the top menus and toolbar buttons (none for most editions).
     void applyEditionTexts(int edition);
     void applyOptions();

@@ -1,7 +1,8 @@
 // The window keeper, offscreen: a window shown past the screen's edges or
 // larger than the screen comes inside it; a dialog without an owner gets
 // the window it opened over; a message box opened while a window stays on
-// top stays on top too and belongs to the window it opened over.
+// top stays on top too and belongs to the window it opened over; a dialog
+// narrower than its title is widened to show it.
 #include "platform/ui/messages_qt.h"
 #include "platform/ui/window_keeper.h"
 
@@ -87,6 +88,23 @@ TEST_F(WindowKeeper, DialogsBelongToTheWindowTheyOpenOverAndStayAboveOneOnTop)
     QDialog over(&main);
     over.show();
     EXPECT_TRUE(over.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(WindowKeeper, ADialogNarrowerThanItsTitleIsWidened)
+{
+    QDialog d;
+    d.setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    d.resize(60, 40);
+    d.show();
+    QFont bold = d.font();
+    bold.setBold(true);
+    EXPECT_GT(d.width(), QFontMetrics(bold).horizontalAdvance(d.windowTitle()) + 3 * 24);
+    // One of fixed width keeps it.
+    QDialog fixed;
+    fixed.setWindowTitle(d.windowTitle());
+    fixed.setFixedWidth(60);
+    fixed.show();
+    EXPECT_EQ(fixed.width(), 60);
 }
 
 } // namespace window_keeper_test
