@@ -105,6 +105,43 @@ bool isListKey(int key, Qt::KeyboardModifiers m)
 
 } // namespace
 
+QStringList gridHeadingLines(const QString& text, const QFontMetrics& fm, int width, int maxLines)
+{
+    if (maxLines < 2 || fm.horizontalAdvance(text) <= width)
+        return {text};
+    QStringList words;
+    QString word;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QChar(0x3000)) {
+            if (!word.isEmpty())
+                words << word;
+            word.clear();
+        } else if ((c == QLatin1Char('(') || c == QChar(0xFF08)) && !word.isEmpty()) {
+            words << word;
+            word = c;
+        } else {
+            word += c;
+        }
+    }
+    if (!word.isEmpty())
+        words << word;
+    if (words.size() < 2)
+        return {text};
+    QStringList lines;
+    for (const QString& w : words) {
+        if (!lines.isEmpty() && fm.horizontalAdvance(lines.last() + QLatin1Char(' ') + w) <= width)
+            lines.last() += QLatin1Char(' ') + w;
+        else
+            lines << w;
+    }
+    // More lines than the cell holds: the rest stays on the last one.
+    while (lines.size() > maxLines) {
+        const QString last = lines.takeLast();
+        lines.last() += QLatin1Char(' ') + last;
+    }
+    return lines;
+}
+
 // ---------------------------------------------------------------------------
 // Editors of the cell types. The view keeps the rules (filters, events); the
 // delegate makes and fills the widgets.
@@ -1757,7 +1794,9 @@ void GridView::paintEvent(QPaintEvent* event)
             if (header) {
                 setFont(fontInfo(st));
                 setPen(fore);
-                const QStringList lines = headerLines(text);
+                QStringList lines = headerLines(text);
+                if (lines.size() == 1 && curFont->height > 0)
+                    lines = gridHeadingLines(text, QFontMetrics(curFont->font), inner.width(), inner.height() / curFont->height);
                 const int lh = inner.height() / std::max<int>(1, int(lines.size()));
                 for (int i = 0; i < lines.size(); ++i)
                     drawLine(p, *curFont, QRect(inner.left(), inner.top() + i * lh, inner.width(), lh), Qt::AlignCenter, lines[i]);

@@ -34,6 +34,7 @@
 #include "platform/grid/gridmodel.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QPointer>
 #include <functional>
 #include <unordered_map>
@@ -42,6 +43,12 @@ class QLineEdit;
 class QPainter;
 
 namespace platform {
+
+// The lines a one-line heading is drawn in: wider than `width` and with room
+// for `maxLines` lines, it is broken at its spaces and before an opening
+// parenthesis, as many words to a line as fit (more words than lines: the
+// rest stays on the last one).
+QStringList gridHeadingLines(const QString& text, const QFontMetrics& fm, int width, int maxLines);
 
 // A key as the key events carry it. keyDown/keyUp: `key` is the Qt key
 // code; keyPress: `code` is the character code (an ASCII or half-width

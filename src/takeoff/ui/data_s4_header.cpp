@@ -6,11 +6,22 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace takeoff::ui {
 
 using namespace takeoff::roomlist;
+
+QString fittedCaption(const QFontMetrics& fm, const QString& text, int width)
+{
+    // A spaced caption wider than its columns loses its spaces first.
+    if (fm.horizontalAdvance(text) <= width)
+        return text;
+    QString tight = text;
+    tight.remove(QRegularExpression(QStringLiteral("[ 　]+")));
+    return tight;
+}
 
 std::vector<BandCaption> roomListBand(int category, const QString& kaibetuSiji)
 {
@@ -118,7 +129,7 @@ void RoomListHeader::paintEvent(QPaintEvent*)
         p.setPen(palette().color(QPalette::Mid));
         p.drawRect(r.adjusted(0, 0, -1, -1));
         p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(r, Qt::AlignCenter, c.text);
+        p.drawText(r, Qt::AlignCenter, fittedCaption(p.fontMetrics(), c.text, r.width() - 4));
     }
 }
 

@@ -6,6 +6,7 @@
 // its unit. Exterior and miscellaneous lists show "外部拾い" / "雑拾い" over
 // the two floor columns instead. Captions of hidden columns are not drawn,
 // and the band follows the grid's horizontal scrolling and column widths.
+#include <QFontMetrics>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -26,6 +27,10 @@ struct BandCaption {
 // whose headings read ﾀｲﾌﾟｺｰﾄﾞ and ﾀｲﾌﾟ). 形状 belongs to the exterior and
 // miscellaneous lists only.
 std::vector<BandCaption> roomListBand(int category, const QString& kaibetuSiji);
+
+// A caption as drawn in `width` pixels: a spaced caption wider than that
+// loses its spaces (個    所 in a narrow column).
+QString fittedCaption(const QFontMetrics& fm, const QString& text, int width);
 
 class RoomListHeader : public QWidget {
     Q_OBJECT

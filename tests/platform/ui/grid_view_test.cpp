@@ -932,4 +932,24 @@ TEST(GridRendering, CellsLockColourAndFrozenSplit)
     EXPECT_GT(dark, 10); // the checked box with its mark
 }
 
+TEST(GridHeading, AHeadingWiderThanItsCellBreaksAtSpacesAndParentheses)
+{
+    const QFontMetrics fm(QApplication::font());
+    const int narrow = fm.horizontalAdvance(QStringLiteral("寸法長")) + 1;
+    struct Case {
+        const char* text;
+        int width, lines;
+        QStringList want;
+    } cases[] = {
+        {"寸法長 (長さ ｃｍ)", narrow, 3, {"寸法長", "(長さ", "ｃｍ)"}},
+        {"寸法長 (長さ ｃｍ)", narrow, 2, {"寸法長", "(長さ ｃｍ)"}},   // the rest on the last line
+        {"階ｺｰﾄﾞ（１）", narrow, 2, {"階ｺｰﾄﾞ", "（１）"}},
+        {"寸法長 (長さ ｃｍ)", 1000, 3, {"寸法長 (長さ ｃｍ)"}},         // fits: as it stands
+        {"寸法長 (長さ ｃｍ)", narrow, 1, {"寸法長 (長さ ｃｍ)"}},       // one line only
+        {"寸法長", 5, 3, {"寸法長"}},                                   // one word
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gridHeadingLines(QString::fromUtf8(c.text), fm, c.width, c.lines), c.want) << c.text << " " << c.lines;
+}
+
 } // namespace grid_view_test
