@@ -835,7 +835,10 @@ void Data_D9::DataS4_After(int kind)
     room_.spD11.setActiveCell(1, 1);
     recalculate();
     room_.changed = changed;
+    // A room shown (after a save, a move, a new room) starts at its first
+    // row and column, however far the last one was scrolled.
     room_.ss.setTopRow(1);
+    room_.ss.setLeftCol(1);
     autoNumberRoom();
     afterRoomShown();
 }
