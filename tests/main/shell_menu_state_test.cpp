@@ -8,6 +8,7 @@
 #include "room_project_fixture.h"
 
 #include "finishlist/ui/data_b1new.h"
+#include "masters/ui/picker_window.h"
 #include "outline/ui/data_a11.h"
 #include "shell/shell_commands.h"
 #include "takeoff/ui/data_d9.h"
@@ -167,6 +168,28 @@ TEST_P(ShellMenuStateTest, EntriesComeBackWhicheverScreenClosesFirst)
     EXPECT_TRUE(list->isEnabled());
     ASSERT_TRUE(closeScreen(list));
     expect(all + kRuns, true, "all closed");
+
+    // A picker from the finish list's ﾏｽﾀｰ menu, closed: the list's state again,
+    // and everything once the list is closed too.
+    list = openFinishList();
+    ASSERT_FALSE(list.isNull());
+    QAction* material = nullptr;
+    for (QAction* a : list->findChild<QMenu*>(QStringLiteral("mnu_MEISYOU_MST"))->actions())
+        if (a->text() == QStringLiteral("材料"))
+            material = a;
+    ASSERT_NE(material, nullptr);
+    material->trigger();
+    settle();
+    QPointer<QWidget> picker;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<PickerWindow*>(w))
+            picker = w;
+    ASSERT_FALSE(picker.isNull()) << boxes().toStdString();
+    ASSERT_TRUE(closeScreen(picker));
+    expect({"Com_H1", "Com_H7"}, true, "picker closed");
+    expect(kRuns + QStringList{"Com_H3", "Com_H5", "Com_H17"}, false, "picker closed");
+    ASSERT_TRUE(closeScreen(list));
+    expect(all + kRuns, true, "picker and list closed");
 
     // 名称追加 alone: afterwards the shell's own bar as before.
     shell_->button(QStringLiteral("Com_H7"))->click();
