@@ -275,11 +275,21 @@ TEST(ShapeGeometry, SideLabelsOfCutCornersNeverOverlap)
                 if (second)
                     s = with(s, p == LeftUp ? RightLow : LeftUp, 1, 0.8, 0.6);
                 const Result r = calc(s);
-                const std::vector<QRectF> b = sketchLabelBoxes(r, frameFor(5, 4));
-                for (size_t i = 0; i < b.size(); ++i)
-                    for (size_t j = i + 1; j < b.size(); ++j)
-                        EXPECT_FALSE(b[i].intersects(b[j])) << int(p) << " " << c.x << "x" << c.y << " stat " << c.stat
-                                                            << (second ? " +2nd" : "") << ": labels " << i << " " << j;
+                // As drawn to scale, and in a small sketch whose text is
+                // larger than its boxes.
+                for (const double grow : {1.0, 1.8}) {
+                    const std::vector<QRectF> b = sketchLabelBoxes(r, frameFor(5, 4), grow);
+                    const auto drawn = [&](size_t i) {
+                        QRectF g(0, 0, b[i].width() * grow, b[i].height() * grow);
+                        g.moveCenter(b[i].center());
+                        return g;
+                    };
+                    for (size_t i = 0; i < b.size(); ++i)
+                        for (size_t j = i + 1; j < b.size(); ++j)
+                            EXPECT_FALSE(drawn(i).intersects(drawn(j)))
+                                << int(p) << " " << c.x << "x" << c.y << " stat " << c.stat << (second ? " +2nd" : "")
+                                << " grow " << grow << ": labels " << i << " " << j;
+                }
             }
 }
 
