@@ -145,15 +145,16 @@ QString DispColWidthSection(const QString& screenCode, int mode, int roomKind)
 
 QString ColWidthKey(int col) { return QStringLiteral("C%1").arg(col, 3, 10, QLatin1Char('0')); }
 
-void Save_DispColWidth(const QString& screenCode, int mode, GridModel& grid, int roomKind)
+void Save_DispColWidth(const QString& screenCode, int mode, GridModel& grid, int roomKind, double zoomRate)
 {
     const QString section = DispColWidthSection(screenCode, mode, roomKind);
     if (section.isEmpty())
         return;
+    const double rate = zoomRate > 0 ? zoomRate : 1.0;
     const QString file = appIni();
     for (int c = 1; c <= lastStoredCol(screenCode, grid); ++c)
         if (!grid.isColHidden(c))
-            WriteIni(file, section, ColWidthKey(c), widthText(grid.colWidth(c)));
+            WriteIni(file, section, ColWidthKey(c), widthText(grid.colWidth(c) / rate));
 }
 
 void Load_DispColWidth(const QString& screenCode, int mode, GridModel& grid, int roomKind)

@@ -55,8 +55,9 @@ void Spd_ResetZoomBatch(platform::GridModel& grid, int layout, int dispMode = 0)
 QString DispColWidthSection(const QString& screenCode, int mode, int roomKind);
 // The key of a column: "C" and three digits.
 QString ColWidthKey(int col);
-// Widths of the visible columns (finish list: columns 1..24) of the mode's section.
-void Save_DispColWidth(const QString& screenCode, int mode, platform::GridModel& grid, int roomKind);
+// Widths of the visible columns (finish list: columns 1..24) of the mode's
+// section; a grid zoomed by `zoomRate` stores its widths at 100 %.
+void Save_DispColWidth(const QString& screenCode, int mode, platform::GridModel& grid, int roomKind, double zoomRate = 1.0);
 // Sets each visible column to its stored width (missing or not a number: 0).
 void Load_DispColWidth(const QString& screenCode, int mode, platform::GridModel& grid, int roomKind);
 // Writes the built-in default widths of the visible columns and loads

@@ -243,6 +243,11 @@ OptV5Values V5Values(const DialogEntries& e)
     return v;
 }
 
+QString DoneMessage(const QString& path)
+{
+    return kDone + kNl + QStringLiteral("出力ﾌｧｲﾙ：") + platform::paths::shown(path);
+}
+
 OutExecOutcome Out_Exec(const DialogEntries& e, const DialogFacts& f, OutExecTarget& t, bool saveOnly)
 {
     int tateguKigoHenkan = 0;
@@ -290,12 +295,12 @@ OutExecOutcome Out_Exec(const DialogEntries& e, const DialogFacts& f, OutExecTar
             args.orderFlag = 1;
             args.perKubun = 0;
             r = modOutTrv::TrvOut_Main(args, choices, t.env, t.parts);
-            platform::msgBox(r == modOutTrv::RunDone ? kDone : kNotDone, mb::Information);
+            platform::msgBox(r == modOutTrv::RunDone ? DoneMessage(path) : kNotDone, mb::Information);
         } else {
             platform::msgBox(kNotDone, mb::Information);
         }
     } else if (r == modOutTrv::RunDone) {
-        platform::msgBox(kDone, mb::Information);
+        platform::msgBox(DoneMessage(path), mb::Information);
     }
     return OutExecOutcome::Ran;
 }

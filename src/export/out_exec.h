@@ -57,6 +57,9 @@ enum class OutExecOutcome {
 };
 
 OutExecOutcome Out_Exec(const DialogEntries& e, const DialogFacts& f, OutExecTarget& t, bool saveOnly);
+// The end of an export that wrote `path`: "TRELVAN標準TXT出力終了" and, on the
+// next line, "出力ﾌｧｲﾙ：" with the file as this machine shows it.
+QString DoneMessage(const QString& path);
 
 // The parts of a path (common/path_parts.h).
 using kyotu::PathParts;

@@ -37,6 +37,7 @@ public:
         screen->setPickerCalls(pickers_);
         screen->setKikakuCalls(kikaku_);
         screen->setProjectPicker(&otherProjectPicker(project, &shell));
+        screen->setMenuHost(&shell);
         if (shell.mdiArea) {
             QMdiSubWindow* w = shell.mdiArea->addSubWindow(screen);
             w->setAttribute(Qt::WA_DeleteOnClose);
@@ -49,6 +50,7 @@ public:
             screen->Load();
             screen->show();
         }
+        shell.menuCtlInputForm(screen, 1);
     }
 
 private:

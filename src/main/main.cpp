@@ -16,6 +16,7 @@
 #include "main/program_icon.h"
 #include "main/translations.h"
 #include "platform/ui/messages_qt.h"
+#include "platform/ui/window_keeper.h"
 #include "projects/file_journal.h"
 #include "projects/manager.h"
 #include "projects/ui/s_menu.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(wiring::programIcon());
     wiring::installQtTranslations(app);
     platform::ui::installQtMessages();
+    // Every window inside its screen, every dialog above its owner.
+    platform::ui::installWindowKeeper(app);
     progress::ui::installWindows();
     mdlLogging::InstallPlatformLog();
 

@@ -396,6 +396,7 @@ takeoff::ui::Data_D9* TakeoffScreens::takeoffScreen(MDI_data_main& shell, app::O
         screen->setPickerCalls(pickers_);
         screen->setKikakuCalls(kikaku_);
         screen->setLinks(links_.get());
+        screen->setMenuHost(&shell);
         screen->setProjectPicker(&otherProjectPicker(project, &shell));
         screen->setFinishListLinks(takeoffFinishListLinks(this));
         screen->setRecalcLinks(

@@ -42,6 +42,30 @@ void Refuse(const QString& holder, const QString& what)
                      QStringLiteral("確認"));
 }
 
+QString OwnWindowOfLock(const QString& code)
+{
+    static const QMap<QString, QString> windows{
+        {"16", "仕上部屋一覧"}, {"17", "仕上拾い"},      {"59", "仕上拾い"},      {"58", "仕上表"},
+        {"80", "仕上一覧表"},   {"G2", "建具記号一括置換"}, {"27", "部位別集計"}, {"28", "科目別集計"},
+        {"23", "概要１"},       {"A0", "概要２"},        {"24", "概要３"},        {"25", "概要３"},
+        {"26", "概要３"},       {"54", "建具拾い"},      {"55", "建具拾い"},      {"C3", "建具記号入力"},
+        {"C4", "建具廻一括変更"}, {"C5", "建具廻一括入力"}, {"T1", "ﾀｲﾌﾟ建具"},    {"T2", "ﾀｲﾌﾟ建具"},
+        {"T3", "ﾀｲﾌﾟ建具記号入力"}, {"T4", "ﾀｲﾌﾟ建具廻一括変更"}, {"T5", "ﾀｲﾌﾟ建具一括入力"},
+        {"D1", "ﾀｲﾌﾟ拾い"},     {"D2", "ﾀｲﾌﾟ拾い"}};
+    return windows.value(code);
+}
+
+void RefuseHeld(const app::AppState& s, const QString& code, const QString& what)
+{
+    const QString window = OwnWindowOfLock(code);
+    if (!window.isEmpty() && s.haitaUser.trimmed() == s.loginName.trimmed()) {
+        platform::msgBox(QStringLiteral("先に") + window + QStringLiteral("画面を閉じてください"), mb::Exclamation,
+                         QStringLiteral("確認"));
+        return;
+    }
+    Refuse(s.haitaUser, what);
+}
+
 namespace {
 
 const QString kEdit = QStringLiteral("編集");
@@ -63,7 +87,7 @@ bool kamSumFree(app::AppState& s, const QString& db)
 {
     if (mdlChgSQL::ChkKamSumFree(s, db))
         return true;
-    Refuse(s.haitaUser, kKamSum);
+    RefuseHeld(s, QStringLiteral("28"), kKamSum);
     return false;
 }
 
@@ -72,7 +96,7 @@ bool codeFree(app::AppState& s, const QString& db, const QString& code, const QS
 {
     if (Edit_C1S2::chk_HaitaLock(s, db, code))
         return true;
-    Refuse(s.haitaUser, what);
+    RefuseHeld(s, code, what);
     return false;
 }
 
@@ -83,7 +107,7 @@ bool codesFree(app::AppState& s, const QString& db, const QMap<QString, QString>
     if (mdlChgSQL::chkHaitaAry(s, db, order, held))
         return true;
     if (!held.isEmpty())
-        Refuse(s.haitaUser, whatByCode.value(held, kEdit));
+        RefuseHeld(s, held, whatByCode.value(held, kEdit));
     return false;
 }
 
@@ -228,12 +252,15 @@ bool CommandChecks(app::AppState& s, const QString& database, Cmd cmd)
         if (!masters(s, db))
             return false;
         // All three are asked; the holder named is the last one found.
-        QString holder;
+        QString holder, heldCode;
         for (const QString& code : {QStringLiteral("58"), QStringLiteral("59"), QStringLiteral("17")})
-            if (!Edit_C1S2::chk_HaitaLock(s, db, code))
+            if (!Edit_C1S2::chk_HaitaLock(s, db, code)) {
                 holder = s.haitaUser;
+                heldCode = code;
+            }
         if (!holder.isEmpty()) {
-            Refuse(holder, kList);
+            s.haitaUser = holder;
+            RefuseHeld(s, heldCode, kList);
             return false;
         }
         return codeFree(s, db, "G2", kReplace) && kamSumFree(s, db);

@@ -40,6 +40,13 @@ QString commandKey(Cmd cmd);
 
 // The refusal: "「 " + holder + " 」 が" + what + "中です。", warning icon, title "確認".
 void Refuse(const QString& holder, const QString& what);
+// The window of this program that holds lock `code` for its login ("仕上拾い"
+// for "17"), empty for a code no window holds.
+QString OwnWindowOfLock(const QString& code);
+// Refuse for the holder of `code` that the last lock test found
+// (s.haitaUser); a lock this login holds is one of its own windows: the
+// user is told to close that window first.
+void RefuseHeld(const app::AppState& s, const QString& code, const QString& what);
 
 // 1 after its error box when the name master or finish-list file named by
 // the option row of the project `projectDb` is missing, else 0. The row is

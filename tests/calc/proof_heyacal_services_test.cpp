@@ -184,7 +184,7 @@ TEST_P(HeyaCalProofServicesDb, SourceRoomAddsItsDocumentItems)
     const auto all = schema::takeoffTables();
     for (const char* n : {"O_仕上拾Ｄ１", "O_仕上拾Ｄ９", "O_部屋形状", "ﾒﾓﾘ式物件"})
         db->createTable(*testsupport::find(all, U(n)));
-    // Source room 101 (2 x 5) with a flagged floor item A*B.
+    // Source room 101 (2 x 5) with a flagged floor item AxB.
     db->execute(U("INSERT INTO O_仕上拾Ｄ１ (キー１, 連番, 枝番, ＳＥＱＮＯ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋ＮＯ, 最大寸法Ｘ, "
                   "最大寸法Ｙ, 元の部屋階, 元の部屋部屋ＮＯ, ﾀｲﾌﾟ) VALUES (1, 1, 0, 0, ' 1', '  ', ' 101', '  200', '  500', "
                   "'', '', '0')"));
@@ -200,8 +200,10 @@ TEST_P(HeyaCalProofServicesDb, SourceRoomAddsItsDocumentItems)
     t.line(1, "015", "0000000001", "1", "", "A*B");
     const HeyaCalResult r = t.run(services);
     EXPECT_TRUE(t.errors.rows.isEmpty()) << t.rows().join(U(" | ")).toStdString();
-    EXPECT_EQ(r.siryo[SiryoYuka].toDouble(), 22);     // 12 of the room, 10 of its source
-    EXPECT_EQ(r.labels[SiryoYuka], U("22.00"));
+    // 12 of the room and 12 of its source's A*B in this 4 x 3 room, as the
+    // calculation counts the copied line (not the 10 of the 2 x 5 source).
+    EXPECT_EQ(r.siryo[SiryoYuka].toDouble(), 24);
+    EXPECT_EQ(r.labels[SiryoYuka], U("24.00"));
 }
 
 TEV_DB_TEST_SUITE(HeyaCalProofServicesDb);

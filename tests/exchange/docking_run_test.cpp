@@ -476,6 +476,9 @@ TEST_P(DockingRunTest, MenuTicksQuestionsAndRun)
     EXPECT_TRUE(menu.Check1[docking::kGaiyo3Type]->isChecked());
     menu.Command2_Click();
     EXPECT_FALSE(menu.choice().any());
+    msgs->answer(platform::mb::OK);
+    EXPECT_FALSE(menu.Command1_Click()); // nothing ticked: said so, nothing run
+    EXPECT_EQ(msgs->calls().back().text, U("ドッキングする項目の指定がありません"));
     menu.Command4_Click();
     const docking::Choice all = menu.choice();
     for (int i : {0, 1, 2, 3, 4, 6, 9})
@@ -498,8 +501,11 @@ TEST_P(DockingRunTest, MenuTicksQuestionsAndRun)
     EXPECT_FALSE(menu.Command1_Click());
     EXPECT_EQ(rows(*p, "SELECT COUNT(*) FROM 部屋名称"), "0");
     msgs->answer(platform::mb::OK);
+    msgs->answer(platform::mb::OK);
     EXPECT_TRUE(menu.Command1_Click()) << menu.outcome().message.toStdString();
-    EXPECT_EQ(msgs->calls().back().text, U("概要２はすべて上書きされます。よろしいですか？"));
+    ASSERT_GE(msgs->calls().size(), 2u);
+    EXPECT_EQ(msgs->calls()[msgs->calls().size() - 2].text, U("概要２はすべて上書きされます。よろしいですか？"));
+    EXPECT_EQ(msgs->calls().back().text, U("ドッキング処理が終了しました。")); // the end is said
     EXPECT_EQ(rows(*p, "SELECT 分類3 FROM 部屋名称"), "012");
     EXPECT_EQ(rows(*p, "SELECT 仕上区分名称 FROM O_概要２"), U("内部").toStdString());
     EXPECT_TRUE(msgs->unexpectedCalls().empty());

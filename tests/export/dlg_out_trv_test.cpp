@@ -273,13 +273,18 @@ TEST_P(OutTrvDialog, ATooWideMarkKeepsTheSettingsOpen)
     EXPECT_TRUE(d->saved());
 }
 
-TEST_P(OutTrvDialog, TheOutputFileBoxTakesNoneOfTheEightCharacters)
+// The file box refuses the characters no file name takes, and keeps "/",
+// the separator of this machine's paths.
+TEST_P(OutTrvDialog, TheOutputFileBoxTakesNoneOfTheSevenCharactersAndKeepsTheSlash)
 {
     auto d = dialog();
     d->imText2->clear();
     d->show();
     QTest::keyClicks(d->imText2, QStringLiteral("a\"b*c/d;e<f>g?h|i:\\j"));
-    EXPECT_EQ(d->imText2->text(), QStringLiteral("abcdefghi:\\j"));
+    EXPECT_EQ(d->imText2->text(), QStringLiteral("abc/defghi:\\j"));
+    d->imText2->clear();
+    QTest::keyClicks(d->imText2, QStringLiteral("/home/user/out/XJSTDW2.TXT"));
+    EXPECT_EQ(d->imText2->text(), QStringLiteral("/home/user/out/XJSTDW2.TXT"));
     d->hide();
 }
 

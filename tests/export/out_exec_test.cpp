@@ -187,7 +187,7 @@ TEST_P(OutExec, AnExportSavesTheSettingsAndReportsItsResult)
     e.patternIdx = 3;
     EXPECT_EQ(exec(e), OutExecOutcome::Ran);
     EXPECT_EQ(boxes(), (QStringList{QStringLiteral("計算式チェックなし集計のため、数量は正しくない可能性があります"),
-                                    QStringLiteral("TRELVAN標準TXT出力終了")}));
+                                    QStringLiteral("TRELVAN標準TXT出力終了\r\n出力ﾌｧｲﾙ：") + output()}));
     const auto s = dlg_OutTrv_logic::OutOpt_Read(*db);
     EXPECT_TRUE(s.rowExists);
     EXPECT_EQ(s.naigaiL, QStringLiteral("'("));
@@ -212,7 +212,7 @@ TEST_P(OutExec, AHeadOfEachLevelIsExportedAndReported)
 {
     heads();
     EXPECT_EQ(exec(entries()), OutExecOutcome::Ran);
-    EXPECT_EQ(boxes(), QStringList{QStringLiteral("TRELVAN標準TXT出力終了")});
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("TRELVAN標準TXT出力終了\r\n出力ﾌｧｲﾙ：") + output()}); // names the file
     const QList<QByteArray> l = lines(read(output()));
     ASSERT_EQ(l.size(), 2);
     EXPECT_EQ(l[1].left(36), "1001000000000000000000000001S0 M  00");

@@ -707,6 +707,27 @@ TEST_P(S1NewTest, MasterReferenceOpensThePickerOfTheColumnInEditOnly)
     w->close();
 }
 
+// Opened beside the take-off, the window stands inside the shell: 10 from
+// its left, 300 twips short of its right edge, however wide the shell is,
+// also shown (at least as wide as its controls).
+TEST_P(S1NewTest, TheWindowOpensInsideItsShell)
+{
+    for (const int shellWidth : {1600, 1220, 1024}) {
+        SCOPED_TRACE(shellWidth);
+        QWidget shell;
+        shell.resize(shellWidth, 800);
+        shell.move(0, 0);
+        Data_S1New w(*project_, side_, &shell);
+        w.setWindowFlags(Qt::Tool);
+        w.Load();
+        w.show();
+        // In the shell's own coordinates, its frame well inside.
+        EXPECT_GE(shell.mapFromGlobal(w.frameGeometry().topLeft()).x(), 0);
+        EXPECT_LT(shell.mapFromGlobal(w.frameGeometry().topRight()).x(), shellWidth - 10);
+        EXPECT_EQ(w.width(), std::min(18130 / 15, shellWidth - 30));
+    }
+}
+
 TEST_P(S1NewTest, ZoomColumnWidthsAndPlaceAreKeptInTheSettings)
 {
     const QString app = func::SystemIni(QStringLiteral("TevQzApp.ini"));

@@ -133,6 +133,25 @@ TEST(MinusShiage, DeductionAndFittingTermsPutBack)
     }
 }
 
+// Codes are compared in their stored form: the part typed "30" (or "055"
+// picked as "55") and the finish "1" are the deduction's "030" and
+// "0000000001".
+TEST(MinusShiage, CodesTypedShortMeetTheirStoredForm)
+{
+    const GridArray in = rows({
+        {u"30", u"1", u"20", u"", u"", u"20", u"20.00"},
+        {u"030", u"2", u"4*2.5", u"030", u"0000000001", u"10", u"10.00"},
+        {u"55", u"3", u"5", u"", u"", u"5", u"5.00"},
+        {u"055", u"4", u"2", u"55", u"3", u"2", u"2.00"},
+    });
+    const Outcome r = run(in);
+    EXPECT_EQ(cell(r.out, 1, 29), QStringLiteral("-10.00"));
+    EXPECT_EQ(cell(r.out, 1, 30), QStringLiteral("10.00"));
+    EXPECT_EQ(cell(r.out, 3, 29), QStringLiteral("-2.00"));
+    EXPECT_EQ(cell(r.out, 3, 30), QStringLiteral("3.00"));
+    EXPECT_TRUE(r.errors.rows.isEmpty());
+}
+
 TEST(MinusShiage, TwoDeductionsOfOneTargetAddUp)
 {
     const GridArray in = rows({

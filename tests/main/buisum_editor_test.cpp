@@ -449,6 +449,19 @@ TEST_P(ByPartEditorTest, TheGridsScrollTogetherAndTheDebugDisplayShowsEveryRow)
     QPointer<MDI_data_main> w;
     FrmEditBuiSum* f = calculatedEditor(w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // Each finish item's heading stands above its quantities: the columns
+    // begin at the same place in the window, before and after a scroll.
+    auto* v1 = f->findChild<platform::GridView*>(QStringLiteral("SS1"));
+    auto* v2 = f->findChild<platform::GridView*>(QStringLiteral("SS2"));
+    auto* v3 = f->findChild<platform::GridView*>(QStringLiteral("SS3"));
+    ASSERT_TRUE(v1 && v2 && v3);
+    f->resize(1200, 800);
+    f->show();
+    QCoreApplication::processEvents();
+    const auto left = [f](platform::GridView* v, int col, int row) { return v->viewport()->mapTo(f, v->cellRect(col, row).topLeft()).x(); };
+    EXPECT_EQ(left(v1, 1, 1), left(v3, 8, 1));
+    EXPECT_EQ(left(v2, 1, 1), left(v3, 8, 1));
+    EXPECT_EQ(left(v1, 2, 1), left(v3, 9, 1));
     // Column c of SS1 and SS2 is column c + 7 of SS3.
     f->SS1().setLeftCol(2);
     EXPECT_EQ(f->SS2().leftCol(), 2);

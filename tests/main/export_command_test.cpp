@@ -119,6 +119,14 @@ protected:
             out << c.text;
         return out;
     }
+    // The export's end was said (its box names the file written).
+    bool doneShown() const
+    {
+        for (const QString& t : shownBoxes())
+            if (t.startsWith(QStringLiteral("TRELVAN標準TXT出力終了\r\n出力ﾌｧｲﾙ：")))
+                return true;
+        return false;
+    }
 };
 
 // An X field of a Ver.2 line: the text in Shift-JIS, blanks after it.
@@ -247,7 +255,7 @@ TEST_P(ExportCommandTest, TheSelectedProjectIsExportedUnderItsLock)
     });
     manager->runCommand(QStringLiteral("trelvanout"));
     EXPECT_EQ(during, QStringLiteral("busy 田中"));
-    EXPECT_TRUE(shownBoxes().contains(QStringLiteral("TRELVAN標準TXT出力終了"))) << shownBoxes().join(u'|').toStdString();
+    EXPECT_TRUE(doneShown()) << shownBoxes().join(u'|').toStdString();
     QFile f(dlg_OutTrv_logic::defaultOutputFile(7));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray file = f.readAll();
@@ -352,7 +360,7 @@ TEST_P(ExportCommandTest, EachDataOutputTypeWritesItsSummaryThroughTheDialog)
         exportVer2(*manager, kind);
         // The file of the export before is replaced (the question answered Yes).
         const QString file = dlg_OutTrv_logic::defaultOutputFile(2);
-        QStringList expected{QStringLiteral("TRELVAN標準TXT出力終了")};
+        QStringList expected{dlg_OutTrv_logic::DoneMessage(file)};
         if (kind != 0)
             expected.prepend(QStringLiteral("ﾌｧｲﾙ ") + file + QStringLiteral(" は既に存在しています。上書しますか？"));
         EXPECT_EQ(shownBoxes(), expected) << shownBoxes().join(u'|').toStdString();
@@ -419,11 +427,11 @@ TEST_P(ExportCommandTest, TheByRoomExportIsRefusedWhileAnotherWorkstationHoldsTh
     const QString refused = QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。");
     EXPECT_EQ(exportByRoom(), "old file");
     EXPECT_TRUE(shownBoxes().contains(refused)) << shownBoxes().join(u'|').toStdString();
-    EXPECT_FALSE(shownBoxes().contains(QStringLiteral("TRELVAN標準TXT出力終了")));
+    EXPECT_FALSE(doneShown());
 
     ASSERT_EQ(sato.ask(QStringLiteral("unsysfile")), QStringLiteral("ok"));
     const QByteArray written = exportByRoom();
-    EXPECT_TRUE(shownBoxes().contains(QStringLiteral("TRELVAN標準TXT出力終了"))) << shownBoxes().join(u'|').toStdString();
+    EXPECT_TRUE(doneShown()) << shownBoxes().join(u'|').toStdString();
     EXPECT_FALSE(shownBoxes().contains(refused));
     ASSERT_GT(written.size(), 2818);
     EXPECT_EQ(written.size() % 2818, 0);
@@ -522,7 +530,7 @@ TEST_P(ExportCommandTest, TheCalculatedFixturesOwnSummariesAreExportedAsWorkedBy
     ASSERT_EQ(shownBoxes().size(), 2) << shownBoxes().join(u'|').toStdString();
     EXPECT_TRUE(shownBoxes()[0].startsWith(question)) << shownBoxes()[0].toStdString();
     EXPECT_TRUE(shownBoxes()[0].endsWith(QStringLiteral("01 010 001"))) << shownBoxes()[0].toStdString();
-    EXPECT_EQ(shownBoxes()[1], QStringLiteral("TRELVAN標準TXT出力終了"));
+    EXPECT_TRUE(shownBoxes()[1].startsWith(QStringLiteral("TRELVAN標準TXT出力終了\r\n"))) << shownBoxes()[1].toStdString();
 
     const QByteArray none(24, ' ');
     const QByteArray perFloor = fileOf({
@@ -543,7 +551,7 @@ TEST_P(ExportCommandTest, TheCalculatedFixturesOwnSummariesAreExportedAsWorkedBy
     });
     EXPECT_EQ(fileDifference(exportOf(2), perFloor, 500), "");
     EXPECT_EQ(shownBoxes(), QStringList({QStringLiteral("ﾌｧｲﾙ ") + file + QStringLiteral(" は既に存在しています。上書しますか？"),
-                                         QStringLiteral("TRELVAN標準TXT出力終了")}));
+                                         dlg_OutTrv_logic::DoneMessage(file)}));
 }
 
 // The by-part-by-room export of the calculated fixture through the
@@ -591,7 +599,7 @@ TEST_P(ExportCommandTest, TheByRoomExportThroughTheDialogWritesTheLinesWorkedByH
             d.Command3->click();
         });
         manager->runCommand(QStringLiteral("trelvanout"));
-        EXPECT_TRUE(shownBoxes().contains(QStringLiteral("TRELVAN標準TXT出力終了"))) << shownBoxes().join(u'|').toStdString();
+        EXPECT_TRUE(doneShown()) << shownBoxes().join(u'|').toStdString();
         return fileBytes(file);
     };
     const QByteArray heading = modOutTrv::TxtRec_Heading(7, db()->scalar(QStringLiteral("SELECT 工事名称 FROM O_共通概要A11")));
@@ -718,7 +726,7 @@ TEST_P(ExportTypeRoomTest, ATypeRoomIsCountedByItsTypeInTheByRoomExport)
     manager->manager().txtName = kName;
     auto exportOf = [&](int entry) {
         const QByteArray bytes = exportByRoom(*manager, entry);
-        EXPECT_TRUE(shownBoxes().contains(QStringLiteral("TRELVAN標準TXT出力終了"))) << shownBoxes().join(u'|').toStdString();
+        EXPECT_TRUE(doneShown()) << shownBoxes().join(u'|').toStdString();
         QStringList lines;
         for (const QByteArray& l : bytes.split('\n'))
             lines << platform::cp932::decode(l);
@@ -782,14 +790,14 @@ TEST_P(ExportCommandTest, AStopDuringTheTransferLeavesTheFileTheTablesAndTheLock
     EXPECT_TRUE(shownBoxes().contains(
         QStringLiteral("その他集計を中止しました。TRELVAN標準TXT出力する場合､再度 その他集計処理を実行して下さい。")))
         << shownBoxes().join(u'|').toStdString();
-    EXPECT_FALSE(shownBoxes().contains(QStringLiteral("TRELVAN標準TXT出力終了")));
+    EXPECT_FALSE(doneShown());
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM 部位別部屋別集計 ORDER BY 発生順")), rows1);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM 部位別部屋別集計２ ORDER BY 1, 2, 3")), rows2);
     EXPECT_FALSE(sak_jyoho::instance().isVisible());
 
     // The lock went with the stop: pattern 1 runs and writes its own file.
     EXPECT_NE(exportOf(1, false), first);
-    EXPECT_TRUE(shownBoxes().contains(QStringLiteral("TRELVAN標準TXT出力終了"))) << shownBoxes().join(u'|').toStdString();
+    EXPECT_TRUE(doneShown()) << shownBoxes().join(u'|').toStdString();
 }
 
 TEV_DB_TEST_SUITE(ExportTypeRoomTest);
@@ -846,7 +854,8 @@ TEST_P(ExportPortionTest, TheCalculatedPortionSummaryIsExportedAsWorkedByHand)
     s_menu* manager = program_->makeManager();
     manager->manager().txtName = kName;
     exportVer2(*manager, 1);
-    EXPECT_EQ(shownBoxes(), QStringList{QStringLiteral("TRELVAN標準TXT出力終了")}) << shownBoxes().join(u'|').toStdString();
+    EXPECT_EQ(shownBoxes().size(), 1);
+    EXPECT_TRUE(doneShown()) << shownBoxes().join(u'|').toStdString();
 
     const QByteArray b20(20, ' ');
     auto line = [&](const char* levels, const char* marks, const char* part, const QByteArray& names, const QByteArray& groups,
@@ -1110,7 +1119,7 @@ TEST_P(ExportJoinedTest, TheJoinedFinishIsExportedInEveryVersionAsWorkedByHand)
             d.selectKind(c.kind);
             d.selectVersion(c.versionChoice);
         });
-        EXPECT_TRUE(shownBoxes().contains(QStringLiteral("TRELVAN標準TXT出力終了"))) << shownBoxes().join(u'|').toStdString();
+        EXPECT_TRUE(doneShown()) << shownBoxes().join(u'|').toStdString();
         QByteArray expected = modOutTrv::TxtRec_Heading(c.version, name) + "\r\n";
         for (const Row& r : *c.rows)
             expected += (c.version == 7 ? v7LineOf(r) : v2Line(r, c.version == 3)) + "\r\n";

@@ -118,6 +118,12 @@ TEST_P(FittingsCommandsTest, ReplacementRewritesTheTickedUsesAndOpensTheRoomAtIt
     search->cmbTateguKigo->setCurrentText(QStringLiteral("AW"));
     EXPECT_FALSE(search->search());
     EXPECT_EQ(boxes(), QStringLiteral("２桁以下の建具記号は置換できません。")) << boxes().toStdString();
+    // A symbol no line uses: said so, the search window stays.
+    messages_->clear();
+    search->cmbTateguKigo->setCurrentText(QStringLiteral("ZZ9"));
+    EXPECT_FALSE(search->search());
+    EXPECT_EQ(boxes(), QStringLiteral("対象データがありません。"));
+    EXPECT_TRUE(search->results() == nullptr);
     search->cmbTateguKigo->setCurrentText(QStringLiteral("AW1"));
     ASSERT_TRUE(search->search());
     QPointer<Frm_TateguAllReplace2> results = search->results();

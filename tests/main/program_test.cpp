@@ -317,9 +317,10 @@ TEST_P(ProgramTest, TheElevationMasterOpensFromTheMaintenanceMenuUnderItsLock)
     sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = '佐藤'"));
 }
 
-// The shell's ﾏｽﾀｰ menu: its name-master items open the pickers, and 単位,
+// The shell's ﾏｽﾀｰ items: the name-master items open the pickers, and 単位,
 // 用途, 構造 and 仕上ﾘｽﾄﾌｧｲﾙ the maintenance the manager opens, under the
-// same lock rows, given back when the window closes.
+// same lock rows, given back when the window closes. The menu itself stays
+// off in the shell's own bar (the input screens bring their ﾏｽﾀｰ menus).
 TEST_P(ProgramTest, TheShellsMasterMenuOpensTheManagersMaintenance)
 {
     for (const char16_t* db : {schema::kUnitMaster, schema::kUseMaster, schema::kStructureMaster})
@@ -333,7 +334,7 @@ TEST_P(ProgramTest, TheShellsMasterMenuOpensTheManagersMaintenance)
     ASSERT_TRUE(program_->opener().open(r)) << boxes().toStdString();
     QPointer<MDI_data_main> shell = program_->opener().shell();
     ASSERT_FALSE(shell.isNull());
-    EXPECT_TRUE(shell->menu(QStringLiteral("mnu_MASTER"))->menuAction()->isEnabled());
+    EXPECT_FALSE(shell->menu(QStringLiteral("mnu_MASTER"))->menuAction()->isEnabled());
     for (QAction* a : shell->menu(QStringLiteral("mnu_MEISYOU_MST"))->actions())
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     const long long before = rowsOf(QStringLiteral("田中"));

@@ -105,6 +105,11 @@ TEST_P(RoomListCommandTest, TypeCopyPasteDeleteSortAndTakeThroughTheShell)
     list->findChild<QAbstractButton*>(QStringLiteral("Option1_0"))->click();
     ASSERT_FALSE(list->editMode()) << boxes().toStdString();
     EXPECT_EQ(rooms(), (std::vector<std::pair<QString, long long>>{{"3", 1}, {"1", 2}}));
+    // 編集 scrolled to its last columns: 参照 shows the list from its first again.
+    list->setEditMode(true);
+    list->grid().setLeftCol(list->grid().maxCols());
+    ASSERT_TRUE(list->setEditMode(false)) << boxes().toStdString();
+    EXPECT_EQ(list->grid().leftCol(), 1);
     EXPECT_EQ(g.text(cX, 1), QStringLiteral("3.60"));
 
     // Copy room "3", paste it before room "1"; delete the copy again.

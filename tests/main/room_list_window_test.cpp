@@ -100,6 +100,16 @@ TEST_P(RoomListWindowTest, TheHeaderBandFollowsModeCategoryAndColumns)
     const QRect cell = list->view().cellRect(cRoomNo, list->grid().topRow());
     EXPECT_EQ(roomNo.width(), cell.width());
     EXPECT_EQ(roomNo.left(), band.mapFromGlobal(list->view().viewport()->mapToGlobal(cell.topLeft())).x());
+    // Every caption fits its columns as drawn (個    所 loses its spaces).
+    const QFontMetrics fm = band.fontMetrics();
+    for (const auto& c : band.shownCaptions()) {
+        const QRect r = band.captionRect(c);
+        if (!band.rect().contains(r))
+            continue;
+        EXPECT_LE(fm.horizontalAdvance(takeoff::ui::fittedCaption(fm, c.text, r.width() - 4)), r.width())
+            << c.text.toStdString();
+    }
+    EXPECT_EQ(takeoff::ui::fittedCaption(fm, QStringLiteral("個    所"), 1000), QStringLiteral("個    所"));
 
     // 編集 widens the band by the dimensions and their units; the interior
     // list has no shape heading.
@@ -270,9 +280,12 @@ TEST_P(RoomListWindowTest, TheWindowTakesItsSizeFromTheSettingsAndKeepsItOnTheSc
 TEST_P(RoomListWindowTest, EditModeWidensTheWindowOnlyAsFarAsTheShell)
 {
     func::Write_FormSizeS4({6000, 7500}, false); // 500 x 400 pixels
-    // An editing window narrower than the wide layout, off the screen's middle.
-    QPointer<takeoff::ui::Data_S4> list = openList(QRect(20, 30, 700, 520));
+    // An editing window narrower than the wide layout, off the screen's
+    // middle (narrower than its bar asks for: this screen is only 800 wide).
+    QPointer<takeoff::ui::Data_S4> list = openList();
     ASSERT_FALSE(list.isNull()) << boxes().toStdString();
+    shell_->setMinimumWidth(0);
+    shell_->setGeometry(20, 30, 700, 520);
     const QRect shell = shell_->frameGeometry();
     ASSERT_TRUE(list->setEditMode(true)) << boxes().toStdString();
     EXPECT_GT(list->width(), 500);

@@ -177,6 +177,22 @@ TEST_P(TakeoffKeysTest, EnterWalksTheItemGridByInputModeAndCategory)
     EXPECT_EQ(walk(27, last, 1), QStringList{QStringLiteral("27")});
 }
 
+// The grid scrolled to the right: the room shown after a save (a new
+// room, the next room) starts again from its first columns.
+TEST_P(TakeoffKeysTest, ARoomShownAfterASaveStartsFromTheFirstColumns)
+{
+    ASSERT_FALSE(shell_.isNull());
+    Data_D9& d9 = open(3, 0, 1);
+    d9.resize(700, 900);
+    d9.show();
+    platform::GridModel& g = d9.room().ss;
+    g.setLeftCol(ss::Zogensiki);
+    ASSERT_GT(g.leftCol(), g.frozenCols() + 1);
+    ASSERT_TRUE(d9.addRoom()) << boxes().toStdString();
+    EXPECT_EQ(g.leftCol(), g.frozenCols() + 1);
+    EXPECT_EQ(g.topRow(), 1);
+}
+
 // A row typed from its part to its formula in a window narrower than the
 // grid: Enter after the formula goes on through the remark to the next
 // row's part, which is scrolled back into view, and what is typed next is
@@ -599,6 +615,14 @@ TEST_P(TakeoffKeysTest, TheShellsEditMenuRunsTheScreensCommands)
             }
         }
     }
+
+    // A screen that shows no room (hidden while its room list is up) offers nothing.
+    d9.hide();
+    wiring::connectTakeoffEdit(*shell_, d9);
+    EXPECT_FALSE(edit->menuAction()->isEnabled());
+    d9.show();
+    wiring::connectTakeoffEdit(*shell_, d9);
+    EXPECT_TRUE(edit->menuAction()->isEnabled());
 
     // Gone with the screen.
     d9.room().changed = false;

@@ -307,7 +307,7 @@ TEST_P(TakeoffRecalc, ScreenEqualsTheBatchEvaluationOfTheStoredRoom)
             }
         }
         if (*c.motoKai)
-            D9_Cal::Siryo_Add(range, U("001"), 10, siryo); // the source room's 2 x 5 floor item
+            D9_Cal::Siryo_Add(range, U("001"), 9, siryo); // the source room's floor item A x B, in this 3 x 3 room
         EXPECT_EQ(s.result.calc.siryo, siryo);
     }
     // Both sides did see the outside data: hand-worked values of a few lines.
@@ -315,7 +315,9 @@ TEST_P(TakeoffRecalc, ScreenEqualsTheBatchEvaluationOfTheStoredRoom)
     EXPECT_EQ(screens[4].ss->text(col::Gyokei, 1), U("7.75"));   // shot sides aa + ab
     EXPECT_EQ(screens[5].ss->text(col::Gyokei, 1), U("5.00"));   // pillars (0.8 + 1.2) * 2.5
     EXPECT_EQ(screens[6].ss->text(col::Gyokei, 1), U("11.35"));  // the exterior AW1 1.5 * (1 - 0.1) + 10
-    EXPECT_EQ(screens[7].result.calc.labels[D9_Cal::SiryoYuka], U("19.00")); // 9 of its own, 10 of its source
+    // 9 of its own, 9 of its source's item counted as the calculation copies it
+    // into this room (not the 10 of the 2 x 5 source room).
+    EXPECT_EQ(screens[7].result.calc.labels[D9_Cal::SiryoYuka], U("18.00"));
 }
 
 TEV_DB_TEST_SUITE(TakeoffRecalc);

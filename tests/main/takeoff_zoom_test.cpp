@@ -131,18 +131,18 @@ TEST_P(TakeoffZoomTest, ShellZoomReachesTheTakeoffRowCommandsReapplyItAndTheNext
     expectZoomed(g, 1.0);
     const std::vector<double> w100 = widths(g);
 
-    // The shell's 150%: rows, header and font scale; the widths stay the mode's.
+    // The shell's 150%: rows, header, font and the column widths scale.
     shell->action(QStringLiteral("mnu_ViewZoom_4"))->trigger();
     EXPECT_EQ(func::Get_IniZoom(QStringLiteral("ズーム")), 4);
     EXPECT_DOUBLE_EQ(d9->zoom().rate, 1.5);
     expectZoomed(g, 1.5);
-    expectScaled(widths(g), w100, 1.0);
+    expectScaled(widths(g), w100, 1.5);
     EXPECT_TRUE(d9->findChild<QAction*>(QStringLiteral("mnu_ViewZoom_4"))->isChecked());
     EXPECT_FALSE(d9->findChild<QAction*>(QStringLiteral("mnu_ViewZoom_2"))->isChecked());
     EXPECT_TRUE(shell->action(QStringLiteral("mnu_ViewZoom_4"))->isChecked());
 
     // 行削除: the zoom is re-applied to every row (a row sized by hand and a
-    // cell's font included); the earlier zoom undone first keeps the widths.
+    // cell's font included); the widths are not scaled a second time.
     g.setRowHeight(3, 30);
     g.setFontSize(platform::CellRange(ss::Zogensiki, 2, ss::Zogensiki, 2), 20);
     g.setSelection(platform::CellRange::rows(2, 2));
@@ -150,21 +150,34 @@ TEST_P(TakeoffZoomTest, ShellZoomReachesTheTakeoffRowCommandsReapplyItAndTheNext
     d9->deleteRows();
     EXPECT_EQ(g.text(ss::Zogensiki, 2), QStringLiteral("3*2"));
     expectZoomed(g, 1.5);
-    expectScaled(widths(g), w100, 1.0);
+    expectScaled(widths(g), w100, 1.5);
     EXPECT_EQ(d9->g_RMenuFlag, 0);
     EXPECT_EQ(d9->g_FieldChangeFlag, -1);
 
-    // A row command's flags: the zoom in use undone, then the widths scaled
-    // by the new factor; without the undo they are scaled on top.
-    d9->g_RMenuFlag = -1;
-    d9->g_FieldChangeFlag = 0;
-    d9->mnu_ViewZoom_Click(6);
-    expectScaled(widths(g), w100, 2.0 / 1.5);
-    expectZoomed(g, 2.0);
+    // 200 %, chosen twice, and a display mode switched there: the widths are
+    // always their 100 % ones times the factor, whatever the flags.
+    for (const int flags : {0, 1}) {
+        d9->g_RMenuFlag = flags ? -1 : 0;
+        d9->g_FieldChangeFlag = flags ? 0 : -1;
+        d9->mnu_ViewZoom_Click(6);
+        expectScaled(widths(g), w100, 2.0);
+        expectZoomed(g, 2.0);
+    }
     d9->g_RMenuFlag = 0;
-    d9->mnu_ViewZoom_Click(6);
-    expectScaled(widths(g), w100, 4.0 / 1.5);
     d9->g_FieldChangeFlag = -1;
+    d9->Field_Change(2);
+    d9->Field_Change(1);
+    for (int c = 1; c <= 31; ++c) {
+        if (!g.isColHidden(c)) {
+            EXPECT_NEAR(g.colWidth(c), w100[size_t(c - 1)] * 2.0, 0.01) << "column " << c;
+        }
+    }
+    // A width dragged at 200 % is kept at its 100 % value.
+    g.setColWidth(ss::ZairyoName, w100[ss::ZairyoName - 1] * 2.0 + 10);
+    emit d9->itemView().colWidthChanged(ss::ZairyoName, ss::ZairyoName);
+    EXPECT_NEAR(appIni(QStringLiteral("仕上拾い名称表示"), QStringLiteral("C008")).toDouble(), w100[ss::ZairyoName - 1] + 5, 0.01);
+    d9->mnu_StdColWidth_Click();
+    EXPECT_NEAR(g.colWidth(ss::ZairyoName), func::DefaultColWidth(QStringLiteral("D9"), 1, ss::ZairyoName, 0, 0) * 2.0, 0.01);
 
     // Closed, the screen leaves its zoom to the shell; the next opening
     // applies the stored index.
@@ -176,7 +189,8 @@ TEST_P(TakeoffZoomTest, ShellZoomReachesTheTakeoffRowCommandsReapplyItAndTheNext
     ASSERT_FALSE(again.isNull()) << boxes().toStdString();
     EXPECT_DOUBLE_EQ(again->zoom().rate, 2.0);
     expectZoomed(again->room().ss, 2.0);
-    expectScaled(widths(again->room().ss), w100, 1.0);
+    EXPECT_NEAR(again->room().ss.colWidth(ss::ZairyoName), func::DefaultColWidth(QStringLiteral("D9"), 1, ss::ZairyoName, 0, 0) * 2.0,
+                0.01); // the standard widths stored, at 200 %
     EXPECT_TRUE(again->findChild<QAction*>(QStringLiteral("mnu_ViewZoom_6"))->isChecked());
     EXPECT_TRUE(again->close());
     EXPECT_TRUE(shell->close());

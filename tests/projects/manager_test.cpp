@@ -435,6 +435,7 @@ TEST_P(ManagerTest, WindowFollowsTheTreeTheKeysAndTheRemarksCell)
 {
     addProject("P1", kFolderA, "2024/01/02");
     addProject("P3", kFolderB, "2024/01/02");
+    QDir().mkpath(s_.shareRoot + "/TEV8SVQZ/QZ/DATA/B/空");
     s_menu w(s_);
     w.manager().setListRefresh(&w); // as the program connects it
     ASSERT_TRUE(w.Form_Load());
@@ -444,6 +445,19 @@ TEST_P(ManagerTest, WindowFollowsTheTreeTheKeysAndTheRemarksCell)
     EXPECT_EQ(w.manager().txtName, QStringLiteral("P3"));
     EXPECT_EQ(w.imText2->text(), QStringLiteral("データ場所：") + s_.shareRoot + "/TEV8SVQZ/QZ/DATA/B/");
     EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT 物件フォルダ FROM ログイン")).toText(), kFolderB);
+
+    // An empty folder deleted: the location names the folder shown now.
+    if (QTreeWidgetItem* empty = w.TreeView1->findItems("空", Qt::MatchExactly | Qt::MatchRecursive).value(0)) {
+        emit w.TreeView1->itemClicked(empty, 0);
+        EXPECT_EQ(w.imText2->text(), QStringLiteral("データ場所：") + s_.shareRoot + "/TEV8SVQZ/QZ/DATA/B/空/");
+        messages_->answer(mb::OK);
+        w.item("mnuFolderDelete")->trigger();
+        EXPECT_FALSE(QDir(s_.shareRoot + "/TEV8SVQZ/QZ/DATA/B/空").exists()) << boxes().join(" / ").toStdString();
+        EXPECT_EQ(w.imText2->text(), QStringLiteral("データ場所：") + s_.shareRoot + "/TEV8SVQZ/QZ/DATA/B/");
+    } else {
+        ADD_FAILURE() << "the new folder is not in the tree";
+    }
+    emit w.TreeView1->itemClicked(w.TreeView1->findItems("B", Qt::MatchExactly | Qt::MatchRecursive).value(0), 0);
 
     addProject("P4", kFolderB, "2024/01/03");
     QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);

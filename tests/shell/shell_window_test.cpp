@@ -207,12 +207,13 @@ TEST_P(ShellWindowTest, EntriesWithoutTheirScreenStayDisabledAndTheEditMenuNever
     for (const char* c : {"mnuGaiyou2", "Com_H14", "mnu_KKEISAN", "Com_H10", "mnu_INSATU", "mnu_ErrorList", "mn_Dokkingu",
                           "mnu_HENSYUU", "mnu_WINDOW", "mnu_TANI_MST", "mnu_siage_MST"})
         EXPECT_FALSE(on(c)) << c;
-    // ﾏｽﾀｰ is on; its items come on with their screens.
-    EXPECT_TRUE(on("mnu_MASTER"));
+    // ﾏｽﾀｰ stays off in the shell's own bar: the input screens bring its items.
+    EXPECT_FALSE(on("mnu_MASTER"));
     for (const char* c : {"mnu_FileInfomation", "mnu_CLOSE", "mnu_END", "HEYACAL"})
         EXPECT_TRUE(on(c)) << c;
     kyotu::MenuCtl_SumForm(*shell_, nullptr, 0);
     EXPECT_FALSE(on("mnu_HENSYUU"));
+    EXPECT_FALSE(on("mnu_MASTER"));
     EXPECT_FALSE(on("mnuGaiyou2"));
     EXPECT_TRUE(on("mnu_KYOUTUU_GAIYOU"));
 }
@@ -311,35 +312,13 @@ TEST_P(ShellWindowTest, AMissingNameMasterOrFinishListRefusesWithItsTwoLineBox)
     EXPECT_TRUE(opened_.isEmpty());
 }
 
-TEST_P(ShellWindowTest, OpenScreensSwitchOffTheirEntriesAndTheRunButtons)
+// A run switches the whole shell off and back on. (What the open screens
+// switch is tested through the program's own windows, tests/main.)
+TEST_P(ShellWindowTest, ARunSwitchesTheWholeShellOffAndBackOn)
 {
     for (int c = 0; c <= static_cast<int>(shell::kLastCmd); ++c)
         screen(static_cast<Cmd>(c));
     load();
-    QWidget outline1, finishList;
-    outline1.setObjectName("Data_A11");
-    finishList.setObjectName("Data_B1New");
-    auto* bar = new QMenuBar(&finishList);
-    QAction* own = bar->addAction("仕上表");
-    own->setObjectName("mnu_SIAGE_HYO");
-    QAction* ownOutline = bar->addAction("概要１");
-    ownOutline->setObjectName("mnu_KYOUTUU_GAIYOU");
-
-    kyotu::MenuCtl_InputForm(*shell_, &outline1, 1);
-    kyotu::MenuCtl_InputForm(*shell_, &finishList, 1);
-    for (const char* c : {"Com_H1", "mnu_KYOUTUU_GAIYOU", "Com_H3", "Com_H5", "Com_H17", "Com_H10", "Com_H11", "Com_H12", "Com_H13"})
-        EXPECT_FALSE(on(c)) << c;
-    EXPECT_TRUE(on("Com_H4"));
-    EXPECT_FALSE(own->isEnabled());
-    EXPECT_FALSE(ownOutline->isEnabled()); // outline 1 is open: not offered from the finish list either
-
-    kyotu::MenuCtl_InputForm(*shell_, &finishList, 0);
-    EXPECT_TRUE(on("Com_H3"));
-    EXPECT_TRUE(on("Com_H17"));
-    EXPECT_FALSE(on("Com_H10")); // outline 1 still open
-    kyotu::MenuCtl_InputForm(*shell_, &outline1, 0);
-    EXPECT_TRUE(on("Com_H10"));
-
     kyotu::MenuCtl_SumForm(*shell_, nullptr, 1);
     for (const char* c : {"mnu_file", "mnu_HIROI", "mnu_OPTION", "Com_H1", "Com_H10", "mnu_TYPE_HIROI"})
         EXPECT_FALSE(on(c)) << c;
@@ -565,12 +544,14 @@ TEST_P(ShellWindowTest, TheShellKeepsItsSizeAndPlace)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     load();
-    shell_->resize(700, 500);
-    shell_->move(area.left() + 30, area.top() + 45);
+    const QSize size(std::max(700, shell_->minimumWidth()), 500); // never narrower than its bar
+    const QPoint place(area.left() + std::min(30, area.width() - size.width()), area.top() + 45);
+    shell_->resize(size);
+    shell_->move(place);
     EXPECT_TRUE(shell_->close());
     load();
-    EXPECT_EQ(shell_->size(), QSize(700, 500));
-    EXPECT_EQ(shell_->pos(), QPoint(area.left() + 30, area.top() + 45));
+    EXPECT_EQ(shell_->size(), size);
+    EXPECT_EQ(shell_->pos(), place);
     shell_->move(area.right() + 4000, area.bottom() + 4000);
     EXPECT_TRUE(shell_->close());
     load();

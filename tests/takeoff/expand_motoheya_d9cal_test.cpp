@@ -1,5 +1,6 @@
 // Source quantities of the open room: the document-flagged items of the
-// chain of source rooms, each with its own dimensions, into the per-area sums.
+// chain of source rooms, evaluated with the open room's dimensions and from
+// empty registers as the calculation counts them, into the per-area sums.
 #include "app/schema/takeoff_tables.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
@@ -51,35 +52,40 @@ protected:
 
 } // namespace
 
-TEST_P(MotoHeyaD9Cal, ChainAddsDocumentItemsWithEachRoomsDimensions)
+TEST_P(MotoHeyaD9Cal, ChainAddsDocumentItemsWithTheOpenRoomsDimensions)
 {
     // B (4 x 3) names C (2 x 1), C names B again: the chain stops there.
     room(10, u" 101", u"  400", u"  300", u" 1", u" 102");
-    line(10, 1, u"015", u"0000000001", u"1", u"A*B");     // floor 12
-    line(10, 2, u"", u"", u"", u"1");                      // continues: 13
+    line(10, 1, u"015", u"0000000001", u"1", u"A*B");     // floor 5 x 2 = 10 in the open room
+    line(10, 2, u"", u"", u"", u"1");                      // continues: 11
     line(10, 3, u"035", u"0000000002", u" ", u"A");        // no document flag
     room(20, u" 102", u"  200", u"  100", u" 1", u" 101");
-    line(20, 1, u"045", u"0000000003", u" ", u"A*B");      // ceiling 2, flagged on its second line
-    line(20, 2, u"", u"", u"1", u"0.005");
-    line(20, 3, u"099", u"0000000004", u"1", u"5");        // in no range
-    room(300, u" 101", u"  100", u"  100", u"", u"");      // 連番 above the open room's key
+    line(20, 1, u"045", u"0000000003", u" ", u"A*B");      // ceiling 10, flagged on its second line
+    line(20, 2, u"", u"", u"1", u"0.25");
+    line(20, 3, u"", u"", u"", u"PQ");                     // the open room's register: not seen
+    line(20, 4, u"099", u"0000000004", u"1", u"5");        // in no range
+    room(300, u" 201", u"  500", u"  200", u"", u"");      // the open room, 5 x 2
 
     D9_Cal::Context ctx;
-    ctx.D9_HeyaKey1 = 100;
     D9_Cal::MemorySiki siki;
+    ASSERT_TRUE(D9_Cal::Heya_DataSet(*db, ctx, siki, 300, true, 1, {}));
+    ctx.D9_HeyaKey1 = 100;
+    ctx.Reg_Tbl.cell[0]['Q' - 'A']['P' - 'A'] = 100;
+    ctx.Reg_Tbl.cell[1]['Q' - 'A']['P' - 'A'] = 1;
     D9_Cal::MotoHeyaD9CalOptions o;
     o.range = D9_Cal::SiryoRange::defaults();
     std::array<platform::Currency, 5> siryo{};
     QString floor = QStringLiteral("1"), no = QStringLiteral("101");
-    D9_Cal::MotoHeya_D9Cal(*db, ctx, siki, floor, no, 1, siryo, o);
+    D9_Cal::MotoHeya_D9Cal(*db, ctx, floor, no, 1, siryo, o);
     EXPECT_TRUE(floor.isEmpty());
     EXPECT_TRUE(no.isEmpty());
-    EXPECT_EQ(siryo[D9_Cal::SiryoYuka].toDouble(), 13);
-    EXPECT_EQ(siryo[D9_Cal::SiryoTenjo].toDouble(), 2.01);  // 2.005 rounded half up
+    EXPECT_EQ(siryo[D9_Cal::SiryoYuka].toDouble(), 11);
+    EXPECT_EQ(siryo[D9_Cal::SiryoTenjo].toDouble(), 10.25);
     EXPECT_EQ(siryo[D9_Cal::SiryoKabe].toDouble(), 0);
     EXPECT_EQ(siryo[D9_Cal::SiryoHabaki].toDouble(), 0);
-    // The evaluator is left with the last source's dimensions.
-    EXPECT_EQ(ctx.Heya_Sunpo[0].toDouble(), 2);
+    // The evaluator keeps the open room's dimensions and registers.
+    EXPECT_EQ(ctx.Heya_Sunpo[0].toDouble(), 5);
+    EXPECT_EQ(ctx.Reg_Tbl.value(u'P', u'Q'), 100);
 }
 
 TEST_P(MotoHeyaD9Cal, MissingSourceEndsTheWalk)
@@ -88,12 +94,11 @@ TEST_P(MotoHeyaD9Cal, MissingSourceEndsTheWalk)
     line(10, 1, u"015", u"0000000001", u"1", u"A*B");
     D9_Cal::Context ctx;
     ctx.D9_HeyaKey1 = 100;
-    D9_Cal::MemorySiki siki;
     D9_Cal::MotoHeyaD9CalOptions o;
     o.range = D9_Cal::SiryoRange::defaults();
     std::array<platform::Currency, 5> siryo{};
     QString floor = QStringLiteral(" 1"), no = QStringLiteral(" 109");
-    D9_Cal::MotoHeya_D9Cal(*db, ctx, siki, floor, no, 1, siryo, o);
+    D9_Cal::MotoHeya_D9Cal(*db, ctx, floor, no, 1, siryo, o);
     EXPECT_TRUE(floor.isEmpty());
     EXPECT_EQ(siryo[D9_Cal::SiryoYuka].toDouble(), 0);
 }

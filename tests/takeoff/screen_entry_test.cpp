@@ -382,6 +382,21 @@ TEST(ScreenLeaveCell, DropDownChoicesBecomeCodes)
         SS_LeaveCell(g.ss, col::Tani, 3, col::Tani + 1, 3, g.state, g.leave);
         EXPECT_EQ(g.at(col::TaniCode, 3), U(code)) << index;
     }
+    // A unit of the list without a name ("0" here): a Tab through an empty
+    // row leaves its code blank, a stored code of that unit stays, and a
+    // cleared name of a named unit clears its code.
+    g.ss.setCellType(platform::CellRange::column(col::Tani),
+                     platform::CellType::comboBox(U(" \t\tm2\t"), false));
+    const struct {
+        const char* code;
+        const char* left;
+    } blanks[] = {{"", " "}, {" ", " "}, {"0", "0"}, {"1", " "}};
+    for (const auto& b : blanks) {
+        g.put(col::TaniCode, 4, b.code);
+        g.ss.setText(col::Tani, 4, QString());
+        SS_LeaveCell(g.ss, col::Tani, 4, col::Tani + 1, 4, g.state, g.leave);
+        EXPECT_EQ(g.at(col::TaniCode, 4), U(b.left)) << "stored " << b.code;
+    }
 }
 
 TEST(ScreenLeaveCell, LinkedPartsBeforeTheNextItem)

@@ -259,6 +259,40 @@ TEST(ShapeGeometry, SideLabelsStandBesideTheirSidesApart)
             EXPECT_FALSE(lb[i].intersects(lb[j])) << i << " " << j;
 }
 
+// After a notch or chamfer at any corner, of any size, and two of them, no
+// side's label of the sketch overlaps another's.
+TEST(ShapeGeometry, SideLabelsOfCutCornersNeverOverlap)
+{
+    struct Cut {
+        double x, y;
+        int stat;
+    };
+    const Cut cuts[] = {{1, 1, 1}, {0.5, 0.5, 1}, {1, 2, 1}, {2, 0.5, 1}, {0.3, 3, 1}, {1, 1, 2}, {0.5, 1.5, 2}};
+    for (const Position p : {LeftUp, RightUp, RightLow, LeftLow})
+        for (const Cut& c : cuts)
+            for (const bool second : {false, true}) {
+                Shape s = with(rect(5, 4), p, c.stat, c.x, c.y);
+                if (second)
+                    s = with(s, p == LeftUp ? RightLow : LeftUp, 1, 0.8, 0.6);
+                const Result r = calc(s);
+                // As drawn to scale, and in a small sketch whose text is
+                // larger than its boxes.
+                for (const double grow : {1.0, 1.8}) {
+                    const std::vector<QRectF> b = sketchLabelBoxes(r, frameFor(5, 4), grow);
+                    const auto drawn = [&](size_t i) {
+                        QRectF g(0, 0, b[i].width() * grow, b[i].height() * grow);
+                        g.moveCenter(b[i].center());
+                        return g;
+                    };
+                    for (size_t i = 0; i < b.size(); ++i)
+                        for (size_t j = i + 1; j < b.size(); ++j)
+                            EXPECT_FALSE(drawn(i).intersects(drawn(j)))
+                                << int(p) << " " << c.x << "x" << c.y << " stat " << c.stat << (second ? " +2nd" : "")
+                                << " grow " << grow << ": labels " << i << " " << j;
+                }
+            }
+}
+
 TEST(ShapeGeometry, DrawingShadesOutside)
 {
     QImage img(460, 460, QImage::Format_RGB32);

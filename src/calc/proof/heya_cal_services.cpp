@@ -16,7 +16,6 @@ constexpr int kTakeoffList = 3;
 HeyaCalProofServices::HeyaCalProofServices(platform::db::Connection* project, Settings settings)
     : project_(project), settings_(std::move(settings))
 {
-    settings_.dataSet.tatKigoInputX = settings_.tatKigoInputX;
 }
 
 QString HeyaCalProofServices::expMulMarkConv(QStringView formula)
@@ -70,11 +69,9 @@ void HeyaCalProofServices::motoHeyaD9Cal(D9_Cal::Context& ctx, const QString& so
         return;
     D9_Cal::MotoHeyaD9CalOptions o;
     o.range = settings_.range;
-    o.dataSet = settings_.dataSet;
     o.normalise = [this](QStringView f) { return expMulMarkConv(f); };
     QString floor = sourceFloor, no = sourceRoomNo;
-    D9_Cal::MemorySiki& siki = settings_.memorySiki ? *settings_.memorySiki : ownSiki_;
-    D9_Cal::MotoHeya_D9Cal(*project_, ctx, siki, floor, no, kind, siryo, o);
+    D9_Cal::MotoHeya_D9Cal(*project_, ctx, floor, no, kind, siryo, o);
 }
 
 void HeyaCalProofServices::motoHeyaChk(D9_Cal::Context& ctx, const D9_Cal::OpenRoom& room,

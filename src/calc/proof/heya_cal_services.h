@@ -21,10 +21,6 @@ public:
     struct Settings {
         bool tatKigoInputX = false;                 // X and x may be part of fitting symbols
         D9_Cal::SiryoRange range = D9_Cal::SiryoRange::defaults(); // 資料数量設定 of the project
-        D9_Cal::HeyaDataSetOptions dataSet;         // loading of each source room
-        // Receives the memory formulas of the source rooms; nullptr: a copy of
-        // this object's own.
-        D9_Cal::MemorySiki* memorySiki = nullptr;
         // The pair (shape type, code) has an automatic formula; empty: the
         // open project's automatic formulas held in memory.
         std::function<bool(QStringView shapeType, QStringView code)> jidoEnzanFind;
@@ -56,7 +52,6 @@ public:
 private:
     platform::db::Connection* project_;
     Settings settings_;
-    D9_Cal::MemorySiki ownSiki_;
     D9_Cal::TateguKigoTable tategu_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -39,15 +40,17 @@ QWidget* barWithScale(QWidget* parent, QProgressBar*& bar, const QString& barNam
     v->addWidget(bar);
     auto* scale = new QHBoxLayout;
     scale->setSpacing(0);
+    const QString last = percentSign ? QStringLiteral("100 %") : QStringLiteral("100");
     for (int i = 1; i <= 10; ++i) {
-        QString text = QString::number(i * 10);
-        if (percentSign && i == 10)
-            text += QStringLiteral(" %");
-        auto* l = new QLabel(text, box);
+        auto* l = new QLabel(i == 10 ? last : QString::number(i * 10), box);
+        l->setObjectName(barName + QStringLiteral("Scale%1").arg(i));
         l->setAlignment(Qt::AlignRight);
         QFont f = l->font();
         f.setPointSizeF(f.pointSizeF() * 0.8);
         l->setFont(f);
+        // Every mark as wide as the widest and a little more, so that no
+        // two run together ("90100 %").
+        l->setMinimumWidth(QFontMetrics(f).horizontalAdvance(last) + QFontMetrics(f).horizontalAdvance(QLatin1Char(' ')));
         scale->addWidget(l, 1);
     }
     v->addLayout(scale);

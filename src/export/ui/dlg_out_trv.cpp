@@ -35,7 +35,9 @@ namespace {
 constexpr int kTwips = 15;
 const QColor kLockedBack(224, 224, 224);
 // The characters the output file box does not take.
-const QString kFileRefused = QStringLiteral("\"*/;<>?|");
+// Characters no file name takes; "/" stays, the separator of this
+// machine's paths.
+const QString kFileRefused = QStringLiteral("\"*;<>?|");
 
 QRadioButton* radio(const QString& caption, const QString& name, QLayout* into)
 {

@@ -844,7 +844,15 @@ void Data_B1New::closeEvent(QCloseEvent* e)
     if (pickers_)
         pickers_->setCallingScreen(nullptr, nullptr);
     closeReplaceDialogs();
+    if (menuHost_)
+        menuHost_->menuCtlInputForm(this, 0);
     e->accept();
+}
+
+void Data_B1New::Form_Activate()
+{
+    if (menuHost_ && !closing_)
+        menuHost_->menuCtlInputForm(this, 1);
 }
 
 QMenuBar* Data_B1New::screenMenuBar() const { return layout() ? qobject_cast<QMenuBar*>(layout()->menuBar()) : nullptr; }

@@ -6,6 +6,7 @@
 // one save of the engine at the part change, the mode switch and closing.
 // While it is open its login holds the finish-list lock "58" on the
 // project.
+#include "common/ui/pickers.h"
 #include "common/ui/shell_child.h"
 #include "finishlist/ui/list_host.h"
 #include "common/grid_rowops.h"
@@ -95,6 +96,10 @@ public:
     bool zoomsItself() const override { return true; }
     void zoomTo(int index) override { mnu_ViewZoom_Click(index); }
     QMenuBar* screenMenuBar() const override;
+    void Form_Activate() override;
+    // The shell whose commands follow the screen: its entries of the finish
+    // list, the take-off and the overview table off while the list is open.
+    void setMenuHost(kyotu::TypeMenuHost* host) { menuHost_ = host; }
     // Repaints the grid's colours from the settings.
     void Color_Set();
     // ---- Module2::GridRowHost ----
@@ -208,6 +213,7 @@ private:
 
     pickers::RecordedCell recorded_;
     pickers::PickerCalls* pickers_ = nullptr;
+    kyotu::TypeMenuHost* menuHost_ = nullptr;
     void detailSearchKey() override { openDetailSearch(); }
     void replacedByDialog() override;
     void masterRefKey(bool withText) override;

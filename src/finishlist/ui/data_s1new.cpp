@@ -76,6 +76,8 @@ Data_S1New::~Data_S1New()
 void Data_S1New::build()
 {
     auto* top = new QVBoxLayout(this);
+    // Narrow margins: the window stands inside the shell beside the take-off.
+    top->setContentsMargins(4, 4, 4, 4);
     auto* bar = new QMenuBar(this);
     mnu_Close = bar->addAction(QStringLiteral("閉じる(&X)"));
     connect(mnu_Close, &QAction::triggered, this, &QWidget::close);
@@ -198,6 +200,7 @@ void Data_S1New::build()
     top->setMenuBar(bar);
 
     auto* row = new QHBoxLayout;
+    row->setSpacing(3);
     row->addWidget(new QLabel(QStringLiteral("部位"), this));
     addPartCombo(row);
     addPartButton(row);
@@ -207,30 +210,39 @@ void Data_S1New::build()
     addListModeButtons(row);
     addSortFrame(row, QStringLiteral("仕上ﾘｽﾄ表示順"));
     addDetailSelector(row);
+    // The buttons from 最新の情報に更新 on: beside the modes, or in a second
+    // row where the shell is too narrow for one (place).
+    tools_ = new QWidget(this);
+    auto* tr = new QHBoxLayout(tools_);
+    tr->setContentsMargins(0, 0, 0, 0);
+    tr->setSpacing(3);
     cmdDataUpd = new QPushButton(QStringLiteral("最新の情報に更新"), this);
     connect(cmdDataUpd, &QPushButton::clicked, this, &Data_S1New::cmdDataUpd_Click);
-    row->addWidget(cmdDataUpd);
-    addChildDetailButton(row);
+    tr->addWidget(cmdDataUpd);
+    addChildDetailButton(tr);
     // Another project's list opens through the project picker, which this
     // program does not offer yet.
     cmd_S1OtherDb = new QPushButton(QStringLiteral("他物件参照"), this);
     cmd_S1OtherDb->setEnabled(false);
-    row->addWidget(cmd_S1OtherDb);
+    tr->addWidget(cmd_S1OtherDb);
     const char* zoomButtons[] = {"+", "-"};
     for (int i = 0; i < 2; ++i) {
         Zoom[size_t(i)] = new QPushButton(QString::fromLatin1(zoomButtons[i]), this);
         Zoom[size_t(i)]->setToolTip(i == 0 ? QStringLiteral("ズーム（拡大）") : QStringLiteral("ズーム（縮小）"));
         Zoom[size_t(i)]->setFixedWidth(Zoom[size_t(i)]->sizeHint().height());
         connect(Zoom[size_t(i)], &QPushButton::clicked, this, [this, i] { Zoom_Click(i); });
-        row->addWidget(Zoom[size_t(i)]);
+        tr->addWidget(Zoom[size_t(i)]);
     }
     cmdClearClip = new QPushButton(QStringLiteral("ｸﾘｯﾌﾟｸﾘｱ"), this);
     cmdClearClip->setToolTip(QStringLiteral("コピーした範囲を解除します"));
     connect(cmdClearClip, &QPushButton::clicked, this, [this] { func::ClearCopyBuf(project_.state().gridCopy); });
-    row->addWidget(cmdClearClip);
-    addModeLabels(row, QStringLiteral("表示モード"));
+    tr->addWidget(cmdClearClip);
+    addModeLabels(tr, QStringLiteral("表示モード"));
+    row->addWidget(tools_);
     row->addStretch();
     top->addLayout(row);
+    top_ = top;
+    firstRow_ = row;
 
     auto* search = new QGroupBox(QStringLiteral("場所・材料・規格絞込"), this);
     fraSearchTop = search;
@@ -287,7 +299,6 @@ void Data_S1New::build()
 
 void Data_S1New::Load()
 {
-    place();
     loading_ = true;
     // The column colours: missing keys written with their defaults, then
     // read once for as long as the window is open.
@@ -301,19 +312,36 @@ void Data_S1New::Load()
     Combo1->setCurrentIndex(-1);
     preselectPart();
     grid_->setRedraw(true);
+    place(); // with the controls of the mode shown
 }
 
 void Data_S1New::place()
 {
     using platform::gridunits::kTwipsPerPixel;
-    int width = 18130 / kTwipsPerPixel;
-    if (QWidget* shell = parentWidget(); shell && shell->width() < width)
-        width = shell->width() - 300 / kTwipsPerPixel;
-    if (project_.state().kihonJohoOpt == 7)
-        width = 14600 / kTwipsPerPixel;
+    int width = project_.state().kihonJohoOpt == 7 ? 14600 / kTwipsPerPixel : 18130 / kTwipsPerPixel;
+    // Inside the shell: 10 from its left, 300 twips short of its right edge.
+    // Where one row of controls would be wider, the buttons from 最新の情報に
+    // 更新 on take a second row; never narrower than its controls ask for,
+    // and then moved left as far as it must to stay inside the shell.
+    int left = 10;
+    if (const QWidget* shell = parentWidget())
+        width = std::min(width, shell->width() - 10 - 300 / kTwipsPerPixel);
+    if (firstRow_ && minimumSizeHint().width() > width && firstRow_->indexOf(tools_) >= 0) {
+        firstRow_->removeWidget(tools_);
+        auto* second = new QHBoxLayout;
+        second->setSpacing(3);
+        second->addWidget(tools_);
+        second->addStretch();
+        top_->insertLayout(top_->indexOf(firstRow_) + 1, second);
+        top_->activate();
+    }
+    if (QWidget* shell = parentWidget()) {
+        width = std::max(width, minimumSizeHint().width());
+        left = std::max(0, std::min(left, shell->width() - 300 / kTwipsPerPixel - width));
+    }
     resize(std::max(width, 100), 4860 / kTwipsPerPixel);
     if (QWidget* shell = parentWidget(); shell && isWindow())
-        move(shell->mapToGlobal(QPoint(10, 20)));
+        move(shell->mapToGlobal(QPoint(left, 20)));
     func::restorePlacement(*this, placementSection(), true);
 }
 

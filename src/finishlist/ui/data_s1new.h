@@ -24,6 +24,8 @@
 
 namespace app { class ProjectPicker; }
 class QAction;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLineEdit;
 class QMenu;
 
@@ -222,6 +224,9 @@ private:
     bool debugColumnsKey() const override { return true; }
     // The default size and place, then the stored one.
     void place();
+    QVBoxLayout* top_ = nullptr;
+    QHBoxLayout* firstRow_ = nullptr;
+    QWidget* tools_ = nullptr; // the buttons that go to a second row in a narrow shell
     // The zoom applied again after rows were added or inserted (rows and
     // columns re-scaled).
     void reapplyZoom();

@@ -1,5 +1,6 @@
 #include "fittings/terms/minus_shiage.h"
 
+#include "finishlist/codes.h"
 #include "platform/error.h"
 #include "takeoff/expand/cell_text.h"
 #include "takeoff/roomcalc/d9_kigo.h"
@@ -32,6 +33,19 @@ bool numberOf(const Value& v, double& out)
     return ok;
 }
 
+// Part and finish codes compared in their stored form: "30" typed in a
+// cell and "030" picked from the name list are the same part.
+QString partCode(const Value& v)
+{
+    const QString t = trimmed(v);
+    return t.isEmpty() ? t : Edit_S1::StoredCode(t, 3);
+}
+QString finishCode(const Value& v)
+{
+    const QString t = trimmed(v);
+    return t.isEmpty() ? t : Edit_S1::StoredCode(t, 10);
+}
+
 } // namespace
 
 void Calc_MinusShiage(double roomKey, const GridArray& src, GridArray& dst, int kind, MinusShiageEnv& env)
@@ -60,14 +74,14 @@ void Calc_MinusShiage(double roomKey, const GridArray& src, GridArray& dst, int 
         };
 
         for (int i = 1; i <= n; ++i) {
-            const QString mPart = trimmed(src.at(i, kMinusPart)), mFinish = trimmed(src.at(i, kMinusFinish));
+            const QString mPart = partCode(src.at(i, kMinusPart)), mFinish = finishCode(src.at(i, kMinusFinish));
             if (mPart.isEmpty() && mFinish.isEmpty())
                 continue;
             if (mPart.isEmpty() || mFinish.isEmpty()) {
                 mark(i, u"－仕上エラー", u"－部位コード又は－仕上コードを入力する");
                 continue;
             }
-            const QString part = trimmed(src.at(i, kPart)), finish = trimmed(src.at(i, kFinish));
+            const QString part = partCode(src.at(i, kPart)), finish = finishCode(src.at(i, kFinish));
             if (part == mPart && finish == mFinish) {
                 mark(i, u"－部位コードエラー", u"「－部位ｺｰﾄﾞ」+「－仕上ｺｰﾄﾞ」は「部位ｺｰﾄﾞ」+「仕上ｺｰﾄﾞ」と異なる値を指定する");
                 continue;
@@ -78,7 +92,7 @@ void Calc_MinusShiage(double roomKey, const GridArray& src, GridArray& dst, int 
             }
             int j = 0;
             for (int r = 1; r <= n && !j; ++r)
-                if (trimmed(src.at(r, kPart)) == mPart && trimmed(src.at(r, kFinish)) == mFinish)
+                if (partCode(src.at(r, kPart)) == mPart && finishCode(src.at(r, kFinish)) == mFinish)
                     j = r;
             if (!j) {
                 mark(i, u"－仕上エラー", u"存在する「部位ｺｰﾄﾞ」+「仕上ｺｰﾄﾞ」を入力する");

@@ -156,6 +156,14 @@ bool Frm_TateguAllReplace::search()
         delete results_;
     }
     results_ = new Frm_TateguAllReplace2(project_, mover_, q, parentWidget());
+    if (results_->rowCount() == 0) {
+        // Nothing uses the symbol: said so, and the conditions stay to change.
+        const bool failed = results_->searchFailed();
+        delete results_;
+        if (!failed)
+            platform::msgBox(QStringLiteral("対象データがありません。"), mb::Information, QStringLiteral("確認"));
+        return false;
+    }
     results_->setAttribute(Qt::WA_DeleteOnClose);
     project_.toolWindows().add(kResultName, results_);
     connect(results_, &Frm_TateguAllReplace2::closed, this, [this] {
@@ -236,6 +244,7 @@ Frm_TateguAllReplace2::Frm_TateguAllReplace2(app::OpenProject& project, fl::Resu
     try {
         rows_ = commands::FindSymbolUses(*c, q, project_.options().tatKigoInputX);
     } catch (const platform::Error& e) {
+        searchFailed_ = true;
         platform::msgBox(e.description(), mb::Critical);
     }
     spdSearchResult->setRowCount(int(rows_.size()));

@@ -28,7 +28,8 @@ class Frm_TateguAllReplace : public QWidget {
 public:
     Frm_TateguAllReplace(app::OpenProject& project, finishlist::ResultMover* mover, QWidget* parent = nullptr);
 
-    // cmdOk 検索: the refusals of the symbol, then the result window.
+    // cmdOk 検索: the refusals of the symbol, then the result window; a
+    // search that finds no line says so and keeps this window.
     bool search();
     commands::ReplaceConditions conditions() const;
     Frm_TateguAllReplace2* results() const { return results_; }
@@ -68,6 +69,8 @@ public:
     // The double click on data row `row` (0-based).
     void rowDoubleClicked(int row);
     int rowCount() const { return int(rows_.size()); }
+    // The search failed (its error was shown).
+    bool searchFailed() const { return searchFailed_; }
 
     QLabel* lblTateguKigoMaeS = nullptr;
     QComboBox* cmbTateguKigo = nullptr;
@@ -90,6 +93,7 @@ private:
     finishlist::ResultMover* mover_;
     QString oldSymbol_;
     std::vector<commands::SymbolUse> rows_;
+    bool searchFailed_ = false;
 };
 
 // Opens (or brings forward) the search window of the project, one of its

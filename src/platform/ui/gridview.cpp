@@ -105,6 +105,43 @@ bool isListKey(int key, Qt::KeyboardModifiers m)
 
 } // namespace
 
+QStringList gridHeadingLines(const QString& text, const QFontMetrics& fm, int width, int maxLines)
+{
+    if (maxLines < 2 || fm.horizontalAdvance(text) <= width)
+        return {text};
+    QStringList words;
+    QString word;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QChar(0x3000)) {
+            if (!word.isEmpty())
+                words << word;
+            word.clear();
+        } else if ((c == QLatin1Char('(') || c == QChar(0xFF08)) && !word.isEmpty()) {
+            words << word;
+            word = c;
+        } else {
+            word += c;
+        }
+    }
+    if (!word.isEmpty())
+        words << word;
+    if (words.size() < 2)
+        return {text};
+    QStringList lines;
+    for (const QString& w : words) {
+        if (!lines.isEmpty() && fm.horizontalAdvance(lines.last() + QLatin1Char(' ') + w) <= width)
+            lines.last() += QLatin1Char(' ') + w;
+        else
+            lines << w;
+    }
+    // More lines than the cell holds: the rest stays on the last one.
+    while (lines.size() > maxLines) {
+        const QString last = lines.takeLast();
+        lines.last() += QLatin1Char(' ') + last;
+    }
+    return lines;
+}
+
 // ---------------------------------------------------------------------------
 // Editors of the cell types. The view keeps the rules (filters, events); the
 // delegate makes and fills the widgets.
@@ -1103,6 +1140,19 @@ bool GridView::editorEvent(QWidget* editor, QEvent* e)
             navigate(key, ke->modifiers());
             return true;
         }
+        // Home and End move the caret within the text; where the caret
+        // already stands at that end (an empty cell, or the second press)
+        // and with Ctrl always, they go to the row's first or last column
+        // (Ctrl: the grid's corner).
+        if ((key == Qt::Key_Home || key == Qt::Key_End) && !cb) {
+            QLineEdit* le = lineEditOf(editor);
+            const bool atEnd = !le || (!le->hasSelectedText()
+                                       && le->cursorPosition() == (key == Qt::Key_Home ? 0 : int(le->text().size())));
+            if ((ke->modifiers() & Qt::ControlModifier) || atEnd) {
+                navigate(key, ke->modifiers());
+                return true;
+            }
+        }
         return typesCharacter(*ke) && editorTyped(editor, ke->text());
     }
     case QEvent::KeyRelease: {
@@ -1421,7 +1471,11 @@ void GridView::focusInEvent(QFocusEvent* e)
 {
     QAbstractItemView::focusInEvent(e);
     applyImePolicy();
-    if (model_ && model_->editModePermanent() && !editor_)
+    // The permanent editor opens on the active cell only where it is in
+    // view: a grid the user scrolled away from that cell stays where it is
+    // (a click there then takes the cell clicked).
+    if (model_ && model_->editModePermanent() && !editor_
+        && !cellRect(model_->activeCol(), model_->activeRow()).isEmpty())
         startEditReplacing();
 }
 
@@ -1432,9 +1486,11 @@ void GridView::mousePressEvent(QMouseEvent* e)
     if (!model_)
         return;
     buttons_ = e->buttons();
-    setFocus(Qt::MouseFocusReason);
+    // The cell under the pointer as the user sees it, before the focus
+    // (closing or opening an editor) could move the view.
     int col, row;
     cellAt(e->position().toPoint(), col, row);
+    setFocus(Qt::MouseFocusReason);
     if (col < 0 || row < 0)
         return;
     emit cellMousePressed(col, row, e->button());
@@ -1738,7 +1794,9 @@ void GridView::paintEvent(QPaintEvent* event)
             if (header) {
                 setFont(fontInfo(st));
                 setPen(fore);
-                const QStringList lines = headerLines(text);
+                QStringList lines = headerLines(text);
+                if (lines.size() == 1 && curFont->height > 0)
+                    lines = gridHeadingLines(text, QFontMetrics(curFont->font), inner.width(), inner.height() / curFont->height);
                 const int lh = inner.height() / std::max<int>(1, int(lines.size()));
                 for (int i = 0; i < lines.size(); ++i)
                     drawLine(p, *curFont, QRect(inner.left(), inner.top() + i * lh, inner.width(), lh), Qt::AlignCenter, lines[i]);

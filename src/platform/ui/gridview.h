@@ -11,7 +11,8 @@
 //
 // Keyboard: arrows, Tab/Shift+Tab and Enter/Shift+Enter move (Shift+arrows
 // extend the block; Tab stays in the grid), PageUp/PageDown, Home/End and
-// Ctrl+Home/End; F2 edits, typing starts an edit that replaces the text, and
+// Ctrl+Home/End (in an open editor Home and End first move the caret, then,
+// with the caret at that end already, and with Ctrl always, the cell); F2 edits, typing starts an edit that replaces the text, and
 // so does typing into the editor a move opened in permanent edit mode (its
 // text is selected), Escape cancels the edit; a typed character that the
 // column's filter, its character set, a keyPress handler (`refused`) or the
@@ -33,6 +34,7 @@
 #include "platform/grid/gridmodel.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QPointer>
 #include <functional>
 #include <unordered_map>
@@ -41,6 +43,12 @@ class QLineEdit;
 class QPainter;
 
 namespace platform {
+
+// The lines a one-line heading is drawn in: wider than `width` and with room
+// for `maxLines` lines, it is broken at its spaces and before an opening
+// parenthesis, as many words to a line as fit (more words than lines: the
+// rest stays on the last one).
+QStringList gridHeadingLines(const QString& text, const QFontMetrics& fm, int width, int maxLines);
 
 // A key as the key events carry it. keyDown/keyUp: `key` is the Qt key
 // code; keyPress: `code` is the character code (an ASCII or half-width

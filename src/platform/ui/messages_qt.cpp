@@ -1,6 +1,7 @@
 #include "platform/ui/messages_qt.h"
 
 #include "platform/paths.h"
+#include "platform/ui/window_keeper.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -75,7 +76,7 @@ QString localFolder(const QString& folder)
 std::optional<QString> textBox(const QString& prompt, const QString& title, const QString& defaultText,
                                QLineEdit::EchoMode echo)
 {
-    QInputDialog dlg(QApplication::activeWindow());
+    QInputDialog dlg(ownerWindow());
     dlg.setWindowTitle(caption(title));
     dlg.setLabelText(plain(prompt));
     dlg.setTextEchoMode(echo);
@@ -89,7 +90,11 @@ class QtMessages : public Messages {
 public:
     int msgBox(const QString& text, int style, const QString& title) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        // Over the window it belongs to, and above a window of the program
+        // that stays on top, never beneath it.
+        QMessageBox box(ownerWindow());
+        if (anyWindowOnTop())
+            box.setWindowFlag(Qt::WindowStaysOnTopHint);
         box.setTextFormat(Qt::PlainText);
         box.setText(plain(text));
         box.setWindowTitle(caption(title));
@@ -122,7 +127,7 @@ public:
 
     std::optional<QString> fileDialog(const FileDialogRequest& req) override
     {
-        QFileDialog dlg(QApplication::activeWindow(), req.title, localFolder(req.folder), qtFilter(req.filter));
+        QFileDialog dlg(ownerWindow(), req.title, localFolder(req.folder), qtFilter(req.filter));
         dlg.setAcceptMode(req.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dlg.setFileMode(req.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         if (!req.fileName.isEmpty())
@@ -134,7 +139,7 @@ public:
 
     std::optional<QString> folderDialog(const QString& title, const QString& start) override
     {
-        const QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, localFolder(start));
+        const QString dir = QFileDialog::getExistingDirectory(ownerWindow(), title, localFolder(start));
         if (dir.isEmpty())
             return std::nullopt;
         return dir;
@@ -144,7 +149,7 @@ public:
     {
         for (int i = 0; i < QColorDialog::customCount(); ++i)
             QColorDialog::setCustomColor(i, QColor(Qt::white));
-        QColorDialog dlg(owner ? owner : QApplication::activeWindow());
+        QColorDialog dlg(owner ? owner : ownerWindow());
         if (dlg.exec() != QDialog::Accepted)
             return -1;
         const QColor c = dlg.selectedColor();

@@ -898,6 +898,8 @@ void s_menu::registerOwnCommands()
     setCommand(QStringLiteral("folderdelete"), [this] {
         FolderDelete(m_);
         showTree();
+        // The folder shown now (the parent of one deleted), not the one gone.
+        imText2->setText(m_.dataPlace());
     });
     setCommand(QStringLiteral("foldername"), [this] {
         const int node = m_.selectedNode();

@@ -118,16 +118,41 @@ MDI_data_main::MDI_data_main(std::unique_ptr<app::OpenProject> project, shell::S
     picPrg->hide();
     resize(1024, 720);
     project_->toolWindows().attach(&ownWindows_);
-    // The active child's menus are shown in the shell's bar.
-    connect(mdiArea, &QMdiArea::subWindowActivated, this, [this] { showChildMenus(); });
+    // The active child's menus are shown in the shell's bar; the menu state
+    // follows the child windows that come, go and are activated.
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        showChildMenus();
+        refreshMenusLater();
+    });
+    mdiArea->viewport()->installEventFilter(this);
+}
+
+void MDI_data_main::refreshMenusLater()
+{
+    if (refreshQueued_)
+        return;
+    refreshQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refreshQueued_ = false;
+            if (closing_)
+                return;
+            kyotu::MenuCtl_Refresh(*this);
+            showChildMenus(); // the window list of the windows still shown
+            reapplyControls();
+        },
+        Qt::QueuedConnection);
 }
 
 MDI_data_main::~MDI_data_main()
 {
     disconnect(editGone_); // the screens go after this window's own parts
     // The child windows closing with the shell show no menus in a bar that is going.
-    if (mdiArea)
+    if (mdiArea) {
         disconnect(mdiArea, nullptr, this, nullptr);
+        mdiArea->viewport()->removeEventFilter(this);
+    }
     disconnect(menuChildGone_);
     editCommands_ = nullptr;
     // Screens still open (a close step refused) go while the project they
@@ -231,6 +256,7 @@ void MDI_data_main::buildMenus()
     }
 
     QMenu* master = addMenu(nullptr, "mnu_MASTER", "ﾏｽﾀｰ(&M)");
+    logical_["mnu_MASTER"] = false; // the input screens bring these items in their own menus
     const char* kinds[] = {"種目", "部分", "科目", "部位", "集計", "タイプ", "部屋", "材料", "規格"};
     QMenu* mst = addMenu(master, "mnu_MEISYOU_MST", "名称ﾏｽﾀｰ(&A)");
     QMenu* add = addMenu(master, "mnu_NAME_ADD_MST", "名称追加(&B)");
@@ -352,9 +378,14 @@ void MDI_data_main::buildToolbar()
     Label1 = new QLabel(QStringLiteral("LOGIN:"), Picture1);
     Label2 = new QLabel(Picture1);
     Label3 = new QLabel(Picture1);
-    login->addWidget(Label1);
-    login->addWidget(Label2);
-    login->addWidget(Label3);
+    login->setContentsMargins(6, 0, 2, 0);
+    login->setSpacing(4);
+    // The login stands whole: the bar gives way to it, not the other way.
+    for (QLabel* l : {Label1, Label2, Label3}) {
+        l->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+        login->addWidget(l);
+    }
+    Picture1->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     row->addWidget(Picture1);
     auto* top = new QWidget(this);
     auto* v = new QVBoxLayout(top);
@@ -365,6 +396,7 @@ void MDI_data_main::buildToolbar()
     setMenuWidget(top);
     for (const char* n : {"Digitaiza", "DigitaizaIn", "ShiageList"})
         buttons_[n]->setVisible(false);
+    fitBar();
     for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
         applyControl(it.key());
 }
@@ -381,8 +413,8 @@ bool MDI_data_main::isAvailable(Cmd cmd) const
 void MDI_data_main::applyControl(const QString& name)
 {
     bool on = logical_.value(name, true);
-    if (editScreen_ && editCommands_ && name == QLatin1String("mnu_HENSYUU"))
-        on = true; // a screen's editing commands hold the menu on
+    if (editScreen_ && editCommands_ && editScreen_->isVisible() && name == QLatin1String("mnu_HENSYUU"))
+        on = true; // the editing commands of a screen shown hold the menu on
     const auto c = commandOf_.find(name);
     if (c != commandOf_.end()
         && (!isAvailable(c.value())
@@ -658,9 +690,21 @@ void MDI_data_main::errorList()
 
 // ---- activation ----
 
+void MDI_data_main::reapplyControls()
+{
+    for (auto it = logical_.cbegin(); it != logical_.cend(); ++it)
+        applyControl(it.key());
+}
+
 void MDI_data_main::changeEvent(QEvent* e)
 {
     QMainWindow::changeEvent(e);
+    // The window enabled again (after a screen that held it off): its menus
+    // come back as the menu state has them, not all on.
+    if (e->type() == QEvent::EnabledChange && QWidget::isEnabled()) {
+        reapplyControls();
+        refreshMenusLater();
+    }
     if (e->type() != QEvent::ActivationChange)
         return;
     // While an input screen is open, its own activation follows the shell's.

@@ -87,6 +87,11 @@ public:
     void focusControl(const QString& control) override;
     kyotu::TypeMenuHost* typeMenu() override { return this; }
     bool heyaListChanging() const override { return heyaListChgFlg_; }
+    bool heldOff() const override { return heldOff_; }
+    void setHeldOff(bool on) override { heldOff_ = on; }
+    // The menu state again from the screens open now, once the events of
+    // this turn are done (a child window came, went or was activated).
+    void refreshMenusLater();
     // Set by the room list while it switches the take-off screen it serves.
     void setHeyaListChanging(bool on) { heyaListChgFlg_ = on; }
 
@@ -132,8 +137,11 @@ protected:
 
 private:
     bool heyaListChgFlg_ = false;
+    bool heldOff_ = false;
+    bool refreshQueued_ = false;
     void buildMenus();
     void buildToolbar();
+    void fitBar();
     // The edition's texts of the top menus and toolbar buttons (none for most editions).
     void applyEditionTexts(int edition);
     void applyOptions();
@@ -157,6 +165,8 @@ private:
     void toggleV32Mode();
     void openRoomRestore();
     void applyControl(const QString& name);
+    // Every control shown again as the menu state has it.
+    void reapplyControls();
     // ---- the menu bar of the active child window ----
     void showChildMenus();
     void fillWindowList(QMenu* menu);

@@ -50,7 +50,7 @@ void MDI_data_main::setEditScreen(QWidget* screen, shell::EditCommands* commands
 
 void MDI_data_main::applyEditMenu()
 {
-    const bool on = editScreen_ && editCommands_;
+    const bool on = editScreen_ && editCommands_ && editScreen_->isVisible();
     for (const EditItem& item : kEditItems) {
         const QString name = QLatin1String(item.name);
         if (on)

@@ -7,6 +7,9 @@
 #include "shell/ui/restore_dialogs.h"
 
 #include <QKeyEvent>
+#include <QScreen>
+
+#include <algorithm>
 
 // The hidden Ctrl+Alt keys of the toolbar strip: the calculation without
 // checks, the demonstration and backup switches of the project, the
@@ -28,7 +31,23 @@ bool MDI_data_main::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
+    if (watched == Picture_MENU && e->type() == QEvent::LayoutRequest)
+        fitBar();
+    // A child window gone: the menu state again from what is open.
+    if (mdiArea && watched == mdiArea->viewport() && e->type() == QEvent::ChildRemoved)
+        refreshMenusLater();
     return QMainWindow::eventFilter(watched, e);
+}
+
+void MDI_data_main::fitBar()
+{
+    // The main window bounds its menu widget's height only: no narrower than
+    // the bar, whose buttons and login would be cut otherwise (nor wider
+    // than the screen).
+    int need = Picture_MENU->minimumSizeHint().width();
+    if (const QScreen* sc = screen())
+        need = std::min(need, sc->availableGeometry().width());
+    setMinimumWidth(need);
 }
 
 void MDI_data_main::setOptionV2(const QString& column, const QString& value)

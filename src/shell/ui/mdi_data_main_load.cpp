@@ -88,6 +88,7 @@ bool MDI_data_main::Load()
         mnu_ViewZoom_Click(2);
     }
     project_->zoomPrevIndex = 99;
+    kyotu::MenuCtl_Refresh(*this);
     return true;
 }
 

@@ -40,9 +40,25 @@ const QStringList kDrawing{"Digitaiza", "DigitaizaIn", "ShiageList"};
 
 void shellTops(ShellControls& c, bool on)
 {
-    // 編集 comes on only with a screen's editing commands (the shell's own state).
+    // 編集 comes on only with a screen's editing commands (the shell's own
+    // state); ﾏｽﾀｰ stays off: the input screens carry its items in their own menus.
     for (const QString& t : kTopMenus)
-        c.setEnabled(t, on && t != QLatin1String("mnu_HENSYUU"));
+        c.setEnabled(t, on && t != QLatin1String("mnu_HENSYUU") && t != QLatin1String("mnu_MASTER"));
+}
+
+// A screen's standing as the menu state counts it: opened through
+// MenuCtl_InputForm (also while hidden for a moment), or closed through it
+// (also while its window is still going).
+const char* const kMenuOpened = "tevMenuOpened";
+const char* const kMenuClosed = "tevMenuClosed";
+
+// The screens whose opening and closing the menu state follows.
+const QStringList& inputNames()
+{
+    static const QStringList n{"DATA_A11",       "DATA_A12",       "DATA_A2NEW",          "DATA_A3",       "DATA_A4",
+                               "DATA_C1S2_MAIN", "DATA_C1S2",      "DATA_C1S2_TYPE_MAIN", "DATA_B1NEW",    "DATA_D9",
+                               "DATA_E9NEW",     "FRMEDITSTABLE",  "FRMTYPEESTIMATIONMAIN", "NAME_CHANGE", "FRM_ERRORLIST"};
+    return n;
 }
 
 // The shell entries of each input screen: its menu item and its button.
@@ -111,7 +127,7 @@ void sumFormScreen(ShellControls& c, QWidget* f, bool on)
 
 bool typeCheck(const ShellControls& c, QWidget* form, int mode, const QStringList& excluding)
 {
-    for (QWidget* f : c.loadedForms()) {
+    for (QWidget* f : OpenInputForms(c)) {
         if (f == form && mode != 1)
             continue;
         if (excluding.contains(nameOf(f)))
@@ -128,6 +144,112 @@ bool allEnabled(const ShellControls& c, const QStringList& names)
         if (!c.isEnabled(n))
             return false;
     return true;
+}
+
+// The whole-shell switch of modes 1 to 3 (mode 0 is the state from the open screens).
+void sumFormSwitch(ShellControls& c, int mode)
+{
+    const bool coexist = c.typeCoexist();
+    setAll(c, {"mnu_KYOUTUU_GAIYOU", "mnuGaiyou2", "mnu_TATEMONO_GAIYOU", "mnu_TATEGU_HIROI", "mnu_SIAGE_HYO", "mnu_SIAGE_HIROI",
+               "mnu_MOKUZAI_HIROI", "mnu_NAME_ADD"},
+           true);
+    setAll(c, kEntryButtons, true);
+    setAll(c, RunButtons(), true);
+    c.setEnabled("Com_H15", coexist);
+    c.setEnabled("Com_H16", coexist);
+    switch (mode) {
+    case 1:
+    case 2:
+        shellTops(c, false);
+        setAll(c, kHiroiItems, false);
+        setAll(c, kEntryButtons, false);
+        setAll(c, RunButtons(), false);
+        c.setEnabled("Com_H15", false);
+        c.setEnabled("Com_H16", false);
+        if (mode == 1)
+            setAll(c, kDrawing, false);
+        break;
+    case 3:
+        shellTops(c, true);
+        setAll(c, {"mnu_NAME_ADD", "mnu_ErrorList", "Com_H7"}, true);
+        setAll(c, kDrawing, true);
+        break;
+    default:
+        break;
+    }
+    if (mode == 2 || mode == 3)
+        for (QWidget* f : c.loadedForms())
+            sumFormScreen(c, f, mode == 3);
+}
+
+// What one open screen switches off: its own entry, the entries of the
+// screens it cannot be open with and the runs; its own items of screens
+// already open off, those of free entries mirrored on.
+void openingStep(ShellControls& c, QWidget* form, bool coexist)
+{
+    const QString n = nameOf(form);
+    if (n == QLatin1String("FRM_ERRORLIST"))
+        setAll(c, {"mnu_ErrorList", "Com_H8", "mnu_TateguAllDelete"}, false);
+
+    struct Row {
+        QStringList forms;
+        QString tested;
+        QStringList off, own;
+    };
+    // The finish list, the take-off and the overview table exclude one
+    // another: each switches off the other two's buttons and menu items.
+    const QStringList finishOff{"mnu_SIAGE_HYO", "mnu_SIAGE_HIROI", "mnu_SIAGE_TABLE", "Com_H3",    "Com_H5",
+                                "Digitaiza",     "DigitaizaIn",     "ShiageList",      "Com_H17"};
+    QStringList d9Off = finishOff;
+    if (c.typeMenu() && c.typeMenu()->d9MenuKind == 2)
+        d9Off << "Com_H2";
+    const std::vector<Row> rows{
+        {{"DATA_A11"}, "Com_H1", {"mnu_KYOUTUU_GAIYOU", "Com_H1"}, {"mnu_KYOUTUU_GAIYOU"}},
+        {{"DATA_A12"}, "Com_H14", {"mnuGaiyou2", "Com_H14"}, {"mnuGaiyou2"}},
+        {{"DATA_A2NEW", "DATA_A3", "DATA_A4"}, "Com_H2", {"mnu_TATEMONO_GAIYOU", "Com_H2"}, {"mnu_TATEMONO_GAIYOU"}},
+        {{"DATA_C1S2_MAIN", "DATA_C1S2"}, "Com_H4", {"mnu_TATEGU_HIROI", "mnu_TATEGU_HIROI_OLD", "Com_H4"}, {"mnu_TATEGU_HIROI"}},
+        {{"DATA_B1NEW"}, "Com_H3", finishOff, {"mnu_SIAGE_HYO", "mnu_SIAGE_HIROI"}},
+        {{"DATA_D9"}, "Com_H5", d9Off, {"mnu_SIAGE_HYO", "mnu_SIAGE_HIROI"}},
+        {{"DATA_E9NEW"}, "Com_H6", {"mnu_MOKUZAI_HIROI", "Com_H6"}, {"mnu_MOKUZAI_HIROI"}},
+        {{"FRMEDITSTABLE"}, "Com_H5", finishOff, {"mnu_SIAGE_HYO", "mnu_SIAGE_HIROI"}},
+    };
+    for (const Row& r : rows) {
+        const bool mine = r.forms.contains(n);
+        if (c.isEnabled(r.tested)) {
+            if (mine) {
+                setAll(c, r.off, false);
+                setAll(c, RunButtons(), false);
+                for (const QString& o : r.own)
+                    setOwn(form, o, false);
+            }
+        } else if (n != QLatin1String("FRM_ERRORLIST")) {
+            for (const QString& o : r.own)
+                setOwn(form, o, false);
+        }
+    }
+    if (n == QLatin1String("DATA_C1S2_TYPE_MAIN")) {
+        c.setEnabled("Com_H2", false);
+        setAll(c, RunButtons(), false);
+    }
+
+    kyotu::TypeMenu_Enable(c.typeMenu(), coexist, form, 1);
+    if (n == QLatin1String("NAME_CHANGE") || n == QLatin1String("FRM_ERRORLIST"))
+        return;
+    setOwn(form, "mnu_TYPE_TATEGU", c.isEnabled("mnu_TYPE_TATEGU"));
+    setOwn(form, "mnu_TYPE_HIROI", c.isEnabled("mnu_TYPE_HIROI"));
+    const std::vector<std::pair<QString, QString>> pairs{
+        {"Com_H1", "mnu_KYOUTUU_GAIYOU"}, {"Com_H14", "mnuGaiyou2"},   {"Com_H2", "mnu_TATEMONO_GAIYOU"},
+        {"Com_H4", "mnu_TATEGU_HIROI"},   {"Com_H3", "mnu_SIAGE_HYO"}, {"Com_H5", "mnu_SIAGE_HIROI"},
+        {"Com_H6", "mnu_MOKUZAI_HIROI"}};
+    for (const auto& [button, item] : pairs) {
+        const bool own = std::any_of(rows.begin(), rows.end(), [&, button = button, item = item](const Row& r) {
+            return r.forms.contains(n) && r.tested == button && r.own.contains(item);
+        });
+        if (own)
+            continue;
+        if (c.isEnabled(button))
+            setOwn(form, item, true);
+    }
 }
 
 } // namespace
@@ -152,130 +274,94 @@ bool ChkTypeHiroiOk(const ShellControls& shell, QWidget* form, int mode)
 
 void MenuCtl_SumForm(ShellControls& c, QWidget* form, int mode)
 {
-    const bool coexist = c.typeCoexist();
-    setAll(c, {"mnu_KYOUTUU_GAIYOU", "mnuGaiyou2", "mnu_TATEMONO_GAIYOU", "mnu_TATEGU_HIROI", "mnu_SIAGE_HYO", "mnu_SIAGE_HIROI",
-               "mnu_MOKUZAI_HIROI", "mnu_NAME_ADD"},
-           true);
-    setAll(c, kEntryButtons, true);
-    setAll(c, RunButtons(), true);
-    c.setEnabled("Com_H15", coexist);
-    c.setEnabled("Com_H16", coexist);
-    switch (mode) {
-    case 0:
-        shellTops(c, true);
-        setAll(c, kHiroiItems, true);
-        setAll(c, kDrawing, true);
-        break;
-    case 1:
-    case 2:
-        shellTops(c, false);
-        setAll(c, kHiroiItems, false);
-        setAll(c, kEntryButtons, false);
-        setAll(c, RunButtons(), false);
-        c.setEnabled("Com_H15", false);
-        c.setEnabled("Com_H16", false);
-        if (mode == 1)
-            setAll(c, kDrawing, false);
-        break;
-    case 3:
-        shellTops(c, true);
-        setAll(c, {"mnu_NAME_ADD", "mnu_ErrorList", "Com_H7"}, true);
-        setAll(c, kDrawing, true);
-        break;
-    default:
-        break;
+    if (mode == 0) {
+        // The run or editor that held the shell off has ended: the state
+        // again from the screens open now.
+        c.setHeldOff(false);
+        MenuCtl_Refresh(c);
+        return;
     }
-    if (mode == 2 || mode == 3)
-        for (QWidget* f : c.loadedForms())
-            sumFormScreen(c, f, mode == 3);
+    if (mode == 1)
+        c.setHeldOff(true);
+    sumFormSwitch(c, mode);
     Q_UNUSED(form);
+}
+
+QList<QWidget*> OpenInputForms(const ShellControls& c)
+{
+    QList<QWidget*> r;
+    for (QWidget* f : c.loadedForms()) {
+        if (!f || !inputNames().contains(nameOf(f)) || f->property(kMenuClosed).toBool())
+            continue;
+        if (f->property(kMenuOpened).toBool() || f->isVisible())
+            r << f;
+    }
+    return r;
+}
+
+void MenuCtl_Refresh(ShellControls& c, QWidget* opening, QWidget* closing)
+{
+    if (c.heldOff())
+        return;
+    if (opening) {
+        opening->setProperty(kMenuOpened, true);
+        opening->setProperty(kMenuClosed, false);
+    }
+    if (closing && closing != opening) {
+        closing->setProperty(kMenuOpened, false);
+        closing->setProperty(kMenuClosed, true);
+    }
+    QList<QWidget*> open = OpenInputForms(c);
+    if (opening && !open.contains(opening) && inputNames().contains(nameOf(opening)))
+        open << opening;
+
+    // The name additions stand alone: the whole shell off, and every open
+    // input screen with it when there are any.
+    const auto names = std::find_if(open.begin(), open.end(), [](QWidget* f) { return nameOf(f) == QLatin1String("NAME_CHANGE"); });
+    if (names != open.end()) {
+        const bool others = open.size() > 1;
+        sumFormSwitch(c, others ? 2 : 1);
+        return;
+    }
+
+    // Every entry on.
+    const bool coexist = c.typeCoexist();
+    shellTops(c, true);
+    setAll(c, kHiroiItems, true);
+    setAll(c, kEntryButtons, true);
+    setAll(c, kDrawing, true);
+    setAll(c, {"mnu_SIAGE_HYO", "mnu_SIAGE_TABLE", "mnu_TATEGU_HIROI_OLD", "mnu_ErrorList", "mnu_TateguAllDelete"}, true);
+    kyotu::TypeMenu_Refresh(c.typeMenu(), coexist);
+    // Then what each open screen excludes, twice over, so that every
+    // screen's own items also see the screens opened after it.
+    for (int pass = 0; pass < 2; ++pass)
+        for (QWidget* f : open)
+            openingStep(c, f, coexist);
+    // The runs only while every input entry is free.
+    const bool free = allEnabled(c, {"Com_H1", "Com_H14", "Com_H2", "Com_H3", "Com_H4", "Com_H5", "Com_H6", "Com_H7"})
+                      && (!coexist || (c.isEnabled("Com_H16") && c.isEnabled("Com_H15")));
+    setAll(c, RunButtons(), free);
 }
 
 void MenuCtl_InputForm(ShellControls& c, QWidget* form, int mode)
 {
-    const bool opening = mode == 1;
-    const bool coexist = c.typeCoexist();
+    const bool opening = mode == 1 || mode == 2;
     const QString n = nameOf(form);
-
-    if (n == QLatin1String("FRM_ERRORLIST"))
-        setAll(c, {"mnu_ErrorList", "Com_H8", "mnu_TateguAllDelete"}, !opening);
-
-    struct Row {
-        QStringList forms;
-        QString tested;
-        QStringList off, own, on;
-    };
-    const QStringList finishOff{"mnu_SIAGE_HIROI", "Com_H3", "Com_H5", "Digitaiza", "DigitaizaIn", "ShiageList", "Com_H17"};
-    const QStringList finishOn{"mnu_SIAGE_HIROI", "Com_H5", "mnu_SIAGE_HYO", "Com_H3", "Digitaiza", "DigitaizaIn", "ShiageList", "Com_H17"};
-    QStringList d9Off = finishOff, d9On = finishOn;
-    if (c.typeMenu() && c.typeMenu()->d9MenuKind == 2) {
-        d9Off << "Com_H2";
-        d9On << "Com_H2";
-    }
-    const std::vector<Row> rows{
-        {{"DATA_A11"}, "Com_H1", {"mnu_KYOUTUU_GAIYOU", "Com_H1"}, {"mnu_KYOUTUU_GAIYOU"}, {"mnu_KYOUTUU_GAIYOU", "Com_H1"}},
-        {{"DATA_A12"}, "Com_H14", {"mnuGaiyou2", "Com_H14"}, {"mnuGaiyou2"}, {"mnuGaiyou2", "Com_H14"}},
-        {{"DATA_A2NEW", "DATA_A3", "DATA_A4"}, "Com_H2", {"mnu_TATEMONO_GAIYOU", "Com_H2"}, {"mnu_TATEMONO_GAIYOU"},
-         {"mnu_TATEMONO_GAIYOU", "Com_H2"}},
-        {{"DATA_C1S2_MAIN", "DATA_C1S2"}, "Com_H4", {"mnu_TATEGU_HIROI", "mnu_TATEGU_HIROI_OLD", "Com_H4"}, {"mnu_TATEGU_HIROI"},
-         {"mnu_TATEGU_HIROI", "mnu_TATEGU_HIROI_OLD", "Com_H4"}},
-        {{"DATA_B1NEW"}, "Com_H3",
-         {"mnu_SIAGE_HYO", "Com_H3", "Com_H5", "Digitaiza", "DigitaizaIn", "ShiageList", "Com_H17"},
-         {"mnu_SIAGE_HYO", "mnu_SIAGE_HIROI"},
-         {"mnu_SIAGE_HYO", "mnu_SIAGE_HIROI", "Com_H3", "Com_H5", "Digitaiza", "DigitaizaIn", "ShiageList", "Com_H17"}},
-        {{"DATA_D9"}, "Com_H5", d9Off, {"mnu_SIAGE_HYO", "mnu_SIAGE_HIROI"}, d9On},
-        {{"DATA_E9NEW"}, "Com_H6", {"mnu_MOKUZAI_HIROI", "Com_H6"}, {"mnu_MOKUZAI_HIROI"}, {"mnu_MOKUZAI_HIROI", "Com_H6"}},
-        {{"FRMEDITSTABLE"}, "Com_H5", finishOff, {"mnu_SIAGE_HYO", "mnu_SIAGE_HIROI"}, finishOn},
-    };
-    for (const Row& r : rows) {
-        const bool mine = r.forms.contains(n);
-        if (opening) {
-            if (c.isEnabled(r.tested)) {
-                if (mine) {
-                    setAll(c, r.off, false);
-                    setAll(c, RunButtons(), false);
-                    for (const QString& o : r.own)
-                        setOwn(form, o, false);
-                }
-            } else if (n != QLatin1String("FRM_ERRORLIST")) {
-                for (const QString& o : r.own)
-                    setOwn(form, o, false);
-            }
-        } else if (mine) {
-            setAll(c, r.on, true);
+    if (c.heldOff()) {
+        // A run holds the shell off: only the screen's standing is kept,
+        // for the state its end computes.
+        if (form) {
+            form->setProperty(kMenuOpened, opening);
+            form->setProperty(kMenuClosed, !opening);
         }
+        return;
     }
-    if (n == QLatin1String("DATA_C1S2_TYPE_MAIN")) {
-        c.setEnabled("Com_H2", !opening);
-        setAll(c, RunButtons(), !opening);
-    }
-
-    kyotu::TypeMenu_Enable(c.typeMenu(), coexist, form, mode);
-    if (form && n != QLatin1String("NAME_CHANGE") && n != QLatin1String("FRM_ERRORLIST")) {
-        setOwn(form, "mnu_TYPE_TATEGU", c.isEnabled("mnu_TYPE_TATEGU"));
-        setOwn(form, "mnu_TYPE_HIROI", c.isEnabled("mnu_TYPE_HIROI"));
-        const std::vector<std::pair<QString, QString>> pairs{
-            {"Com_H1", "mnu_KYOUTUU_GAIYOU"}, {"Com_H14", "mnuGaiyou2"},   {"Com_H2", "mnu_TATEMONO_GAIYOU"},
-            {"Com_H4", "mnu_TATEGU_HIROI"},   {"Com_H3", "mnu_SIAGE_HYO"}, {"Com_H5", "mnu_SIAGE_HIROI"},
-            {"Com_H6", "mnu_MOKUZAI_HIROI"}};
-        for (const auto& [button, item] : pairs) {
-            if (opening) {
-                const bool own = std::any_of(rows.begin(), rows.end(), [&](const Row& r) {
-                    return r.forms.contains(n) && r.tested == button && r.own.contains(item);
-                });
-                if (own)
-                    continue;
-            }
-            if (c.isEnabled(button))
-                setOwn(form, item, true);
-        }
-    }
-    if (n == QLatin1String("NAME_CHANGE"))
-        MenuCtl_SumForm(c, form, mode);
-
-    if (allEnabled(c, {"Com_H1", "Com_H14", "Com_H2", "Com_H3", "Com_H4", "Com_H5", "Com_H6", "Com_H7"}) &&
-        (!coexist || (c.isEnabled("Com_H16") && c.isEnabled("Com_H15"))))
-        setAll(c, RunButtons(), true);
+    // The name additions closing over open screens gives them back.
+    if (mode == 3 && n == QLatin1String("NAME_CHANGE"))
+        for (QWidget* f : c.loadedForms())
+            if (f != form)
+                sumFormScreen(c, f, true);
+    MenuCtl_Refresh(c, opening ? form : nullptr, opening ? nullptr : form);
 
     if (mode == 0 && !c.heyaListChanging()) {
         static const std::vector<std::pair<QStringList, QString>> focus{

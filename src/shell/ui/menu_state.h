@@ -34,16 +34,36 @@ public:
     // True while a room list switches the take-off screen it serves: the
     // closing screen then gives the focus to no run button.
     virtual bool heyaListChanging() const { return false; }
+    // True from MenuCtl_SumForm mode 1 (a run, a summary editor, the print
+    // selection or docking holds the whole shell off) to its mode 0.
+    virtual bool heldOff() const { return false; }
+    virtual void setHeldOff(bool) {}
 };
 
 // The shell's run buttons.
 const QStringList& RunButtons();
 
 // mode 1: an input screen is activated or loaded; 0: it closes; the
-// name-addition screen passes 2 and 3.
+// name-addition screen passes 2 and 3. Each call recomputes the whole state
+// from the screens open now (MenuCtl_Refresh), so a call missed or made
+// twice, or screens closed in any order, never leave an entry off that
+// nothing holds, nor on while its screen is open.
 void MenuCtl_InputForm(ShellControls& shell, QWidget* form, int mode);
-// mode 1 switches the shell off, 0 on; 2 and 3 for the name-addition screen.
+// mode 1 switches the shell off, 0 on again as the open screens allow; 2
+// and 3 for the name-addition screen.
 void MenuCtl_SumForm(ShellControls& shell, QWidget* form, int mode);
+
+// The state from the open input screens: every entry on, then each open
+// screen's exclusions (its own entry, the screens it cannot be open with,
+// the run buttons and the type entries), its own menu items mirrored from
+// the shell's; the run buttons on only while every input entry is free.
+// `opening` counts as open even before it is shown; `closing` no longer.
+// Nothing changes while a run holds the shell off.
+void MenuCtl_Refresh(ShellControls& shell, QWidget* opening = nullptr, QWidget* closing = nullptr);
+
+// The input screens that count as open: loaded, named as an input screen,
+// not closed through MenuCtl_InputForm, and either opened through it or shown.
+QList<QWidget*> OpenInputForms(const ShellControls& shell);
 
 // False when a screen that excludes the type fittings (type take-off) is
 // loaded: any loaded form other than `form` (also `form` itself when mode is 1).

@@ -16,8 +16,6 @@ namespace {
 using platform::fieldtext::text;
 using cell_text::trimmed;
 
-
-
 struct SourceRoom {
     double seq = 0;
     double key1 = 0;
@@ -50,10 +48,24 @@ struct Item {
     bool document = false;
 };
 
+void walkSources(platform::db::Connection& db, Context& ctx, QString& sourceFloor, QString& sourceRoomNo, int kind,
+                 std::array<Currency, 5>& siryo, const MotoHeyaD9CalOptions& o);
+
 } // namespace
 
-void MotoHeya_D9Cal(platform::db::Connection& db, Context& ctx, MemorySiki& siki, QString& sourceFloor,
-                    QString& sourceRoomNo, int kind, std::array<Currency, 5>& siryo, const MotoHeyaD9CalOptions& o)
+void MotoHeya_D9Cal(platform::db::Connection& db, Context& ctx, QString& sourceFloor, QString& sourceRoomNo, int kind,
+                    std::array<Currency, 5>& siryo, const MotoHeyaD9CalOptions& o)
+{
+    const RegisterTable ownRegisters = ctx.Reg_Tbl;
+    ctx.Reg_Tbl.clear();
+    walkSources(db, ctx, sourceFloor, sourceRoomNo, kind, siryo, o);
+    ctx.Reg_Tbl = ownRegisters;
+}
+
+namespace {
+
+void walkSources(platform::db::Connection& db, Context& ctx, QString& sourceFloor, QString& sourceRoomNo, int kind,
+                 std::array<Currency, 5>& siryo, const MotoHeyaD9CalOptions& o)
 {
     const bool type = kind == 2;
     const QString rooms = type ? QStringLiteral("O_仕上拾D1TYPE") : QStringLiteral("O_仕上拾Ｄ１");
@@ -89,8 +101,9 @@ void MotoHeya_D9Cal(platform::db::Connection& db, Context& ctx, MemorySiki& siki
             const platform::db::RowArray rows = rs->getRows();
             if (rows.rowCount == 0)
                 continue;
-            ctx.Reg_Tbl.clear();
-            Heya_DataSet(db, ctx, siki, src.key1, true, kind, o.dataSet);
+            // The source's lines count as the open room's own, as the
+            // calculation copies them into it: they are evaluated with the
+            // open room's dimensions, shape, room values and memory formulas.
 
             Item item;
             bool open = false;
@@ -159,5 +172,7 @@ void MotoHeya_D9Cal(platform::db::Connection& db, Context& ctx, MemorySiki& siki
         }
     }
 }
+
+} // namespace
 
 } // namespace D9_Cal

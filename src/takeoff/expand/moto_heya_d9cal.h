@@ -1,11 +1,12 @@
 #pragma once
 // Source quantities of the open room: the document-flagged item totals of
-// its chain of source rooms, each evaluated with its own dimensions, shape
-// and memory formulas, added to the open room's five per-area quantities.
+// its chain of source rooms, added to the open room's five per-area
+// quantities. The source lines are evaluated in the open room's context
+// (its dimensions, shape, room values and memory formulas), as the
+// calculation counts them once it has copied them into the room.
 #include "platform/db/connection.h"
 #include "takeoff/formula/d9_cal.h"
 #include "takeoff/roomcalc/heya_cal.h"
-#include "takeoff/roomcalc/memory_cal.h"
 #include "takeoff/roomcalc/siryo.h"
 
 #include <QString>
@@ -16,7 +17,6 @@ namespace D9_Cal {
 
 struct MotoHeyaD9CalOptions {
     SiryoRange range;                 // 資料数量設定
-    HeyaDataSetOptions dataSet;       // loading of each source room
     // Normalising of a trimmed formula before it is evaluated (multiplication marks).
     std::function<QString(QStringView)> normalise;
 };
@@ -25,8 +25,10 @@ struct MotoHeyaD9CalOptions {
 // 元の部屋部屋ＮＯ as shown (both empty on return); `kind` 1 the finish, 2 the
 // type tables. Sources are rooms of the floor range and number with a 連番
 // below ctx.D9_HeyaKey1; a chain that comes back to a room already counted
-// stops there. The context is left loaded with the last source evaluated.
-void MotoHeya_D9Cal(platform::db::Connection& db, Context& ctx, MemorySiki& siki, QString& sourceFloor,
+// stops there. The source lines start from empty registers, as the copied
+// lines head the room's lines; the context keeps the open room's values,
+// its registers included.
+void MotoHeya_D9Cal(platform::db::Connection& db, Context& ctx, QString& sourceFloor,
                     QString& sourceRoomNo, int kind, std::array<Currency, 5>& siryo, const MotoHeyaD9CalOptions& options);
 
 } // namespace D9_Cal

@@ -62,7 +62,20 @@ void ssCmb_Select_D9(platform::GridModel& ss, int c, int row)
         break;
     case col::Tani: {
         // The unit's place in its list (a blank first) is its code:
-        // "0" to "9", then "A" on.
+        // "0" to "9", then "A" on. A cell without a unit name is no choice
+        // of a unit (a unit of the list with an empty name would otherwise
+        // be taken for it, by a Tab through an empty row): the code stays
+        // blank, and a stored code whose name is empty stays too.
+        const QString code = text(ss, col::TaniCode, row);
+        if (text(ss, c, row).trimmed().isEmpty()) {
+            const QStringList& items = ss.cellType(c, row).items;
+            const QChar k = code.trimmed().isEmpty() ? QChar() : code.trimmed().at(0);
+            const int at = k.isNull() ? -1 : k.isDigit() ? k.digitValue() + 1 : k.unicode() - 54;
+            const bool namedCode = at > 0 && at < items.size() && !items[at].trimmed().isEmpty();
+            if (k.isNull() || namedCode)
+                setIfChanged(ss, col::TaniCode, row, QStringLiteral(" "));
+            return;
+        }
         const int i = ss.comboIndex(c, row);
         setIfChanged(ss, col::TaniCode, row,
                      i <= 0 ? QStringLiteral(" ") : i <= 10 ? QString::number(i - 1) : QString(QChar(i + 54)));

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace takeoff::shape {
@@ -37,6 +38,59 @@ std::vector<QRectF> labelBoxes(const Result& r, const QRectF& frame)
     return boxes;
 }
 
+std::vector<QRectF> sketchLabelBoxes(const Result& r, const QRectF& frame, double grow)
+{
+    std::vector<QLineF> lettered;
+    outline(r, frame, &lettered);
+    const std::vector<QRectF> fitted = labelBoxes(r, frame);
+    grow = std::max(1.0, grow);
+    // Each label as large as its text is drawn, about the same centre.
+    std::vector<QRectF> boxes;
+    for (const QRectF& b : fitted) {
+        QRectF g(0, 0, b.width() * grow, b.height() * grow);
+        g.moveCenter(b.center());
+        boxes.push_back(g);
+    }
+    constexpr double eps = 1e-6;
+    // A label that would overlap one placed before it (the short sides of a
+    // cut corner stand close together) moves along its side's normal, to
+    // the nearest place where it overlaps none, preferring the canvas.
+    auto overlaps = [&](const QRectF& b, size_t before) {
+        for (size_t j = 0; j < before; ++j)
+            if (b.intersects(boxes[j]))
+                return true;
+        return false;
+    };
+    const QRectF canvas(0, 0, kCanvas, kCanvas);
+    for (size_t i = 0; i < boxes.size() && i < lettered.size(); ++i) {
+        if (!overlaps(boxes[i], i))
+            continue;
+        const QLineF& e = lettered[i];
+        const bool vertical = std::abs(e.dx()) < eps;
+        const QPointF step = (vertical ? QPointF(kLabelW / 4, 0) : QPointF(0, kLabelH / 2)) * grow;
+        QRectF best = boxes[i];
+        bool found = false;
+        for (const bool inCanvas : {true, false})
+            for (int k = 1; k <= 16 && !found; ++k)
+                for (const int sign : {1, -1}) {
+                    const QRectF c = boxes[i].translated(step * double(k * sign));
+                    if (!overlaps(c, i) && (!inCanvas || canvas.contains(c))) {
+                        best = c;
+                        found = true;
+                        break;
+                    }
+                }
+        boxes[i] = best;
+    }
+    // Back to the fitted size, at the place found.
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        QRectF b = fitted[i];
+        b.moveCenter(boxes[i].center());
+        boxes[i] = b;
+    }
+    return boxes;
+}
+
 void paintShape(QPainter& painter, const Result& r, const QRectF& picture)
 {
     painter.save();
@@ -61,9 +115,13 @@ void paintShape(QPainter& painter, const Result& r, const QRectF& picture)
         painter.drawRect(t.mapRect(frame));
         painter.setPen(Qt::black);
         QFont f = painter.font();
-        f.setPixelSize(std::max(9, int(kLabelH * scale * 0.9)));
+        const double fitted = kLabelH * scale * 0.9;
+        f.setPixelSize(std::max(9, int(fitted)));
         painter.setFont(f);
-        const std::vector<QRectF> boxes = labelBoxes(r, frame);
+        // A small sketch draws its labels larger than their boxes (9 pixels
+        // at the least): they are kept apart at the size they are drawn.
+        const double grow = fitted > 0 ? f.pixelSize() / fitted : 1.0;
+        const std::vector<QRectF> boxes = sketchLabelBoxes(r, frame, grow);
         for (size_t i = 0; i < boxes.size() && i < r.sides.size() && i < 20; ++i)
             painter.drawText(t.mapRect(boxes[i]), Qt::AlignCenter | Qt::TextDontClip, sideLabel(int(i), r.sides[i]));
     }

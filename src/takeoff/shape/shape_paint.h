@@ -25,6 +25,12 @@ inline QColor outsideColor() { return QColor(0xFF, 0xC0, 0xC0); }
 // The boxes of the side labels of a worked-out shape, in the order of its
 // lettered sides, in the units of `frame` (frameFor's). Empty without an outline.
 std::vector<QRectF> labelBoxes(const Result& r, const QRectF& frame);
+// The boxes as the take-off's sketch draws them: labelBoxes, and a label
+// that would overlap one before it moved along its side's normal to the
+// nearest free place. `grow` is how much larger than its box a label's text
+// is drawn (a small sketch keeps a least text size): the labels are kept
+// apart at that size.
+std::vector<QRectF> sketchLabelBoxes(const Result& r, const QRectF& frame, double grow = 1.0);
 
 // Draws the worked-out shape into `picture`. A shape without an outline (X
 // or Y not above 0) shades the whole picture.

@@ -565,6 +565,12 @@ void Data_D9::Field_Change(int idx)
     if (idx >= 1 && idx <= 4 && !section.isEmpty())
         func::Load_SpdColWidth(room_.ss, section, saved);
     const std::vector<QString> widths(saved.begin(), saved.end());
+    // Every column back at 100 % first: a column the mode leaves as it is
+    // keeps its width unzoomed, so the zoom below scales it once.
+    if (widthsRate_ > 0 && widthsRate_ != 1.0)
+        for (int c = 1; c <= room_.ss.maxCols(); ++c)
+            room_.ss.setColWidth(c, room_.ss.colWidth(c) / widthsRate_);
+    widthsRate_ = 1.0;
     const screen::DisplayModeLabels labels =
         screen::Field_Change(room_, idx, editionCode(), widths, unsigned(finishlist::ValueOfColour(colors_.key[2])));
     lblDspMode_->setText(labels.dspMode);
@@ -843,7 +849,10 @@ void Data_D9::DataS4_After(int kind)
     room_.spD11.setActiveCell(1, 1);
     recalculate();
     room_.changed = changed;
+    // A room shown (after a save, a move, a new room) starts at its first
+    // row and column, however far the last one was scrolled.
     room_.ss.setTopRow(1);
+    room_.ss.setLeftCol(1);
     autoNumberRoom();
     restartUndo(); // the room read starts its own history
     afterRoomShown();
@@ -854,6 +863,7 @@ void Data_D9::Display()
     if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
         frame->showMaximized();
     show();
+    kyotu::MenuCtl_D9Kind(menuHost_, this, 1, room_.hiroiKbn);
     const bool interiorDoc = room_.category == kInterior && !room_.siryoHidden;
     if (interiorDoc) {
         room_.spD14.setActiveCell(1, 1);
@@ -1124,8 +1134,15 @@ bool Data_D9::requestClose()
     if (errorWindow_)
         errorWindow_->close();
     closed_ = true;
+    kyotu::MenuCtl_D9Kind(menuHost_, this, 0, room_.hiroiKbn);
     emit closedTakeoff();
     return true;
+}
+
+void Data_D9::Form_Activate()
+{
+    if (!closed_ && isVisible())
+        kyotu::MenuCtl_D9Kind(menuHost_, this, 1, room_.hiroiKbn);
 }
 
 void Data_D9::closeEvent(QCloseEvent* e)

@@ -29,6 +29,7 @@
 #include "takeoff/screen/row_fixing.h"
 #include "takeoff/screen/steps.h"
 #include "common/grid_rowops.h"
+#include "common/ui/pickers.h"
 #include "common/ui/shell_child.h"
 #include "common/zoom.h"
 #include "finishlist/check_view.h"
@@ -104,6 +105,10 @@ public:
     // take-off opens (the take-off itself never opens it).
     void setKikakuCalls(pickers::KikakuCalls* kikaku) { kikaku_ = kikaku; }
     void setLinks(TakeoffLinks* links) { links_ = links; }
+    // The shell whose commands follow the screen: its entries of the finish
+    // list and take-off (and outline 3 for type rooms) off while a room is
+    // shown, on again when the screen closes.
+    void setMenuHost(kyotu::TypeMenuHost* host) { menuHost_ = host; }
     // The other-project picker of the finish list's 他物件参照.
     void setProjectPicker(app::ProjectPicker* picker) { projectPicker_ = picker; }
     // The proof checks and fittings of the recalculation (null: none).
@@ -136,21 +141,21 @@ public:
     // ---- zoom and column widths (data_d9_zoom.cpp) ----
     // ズーム (index 0..6: 50 % to 200 %; the shell's zoom command calls it by
     // name): the menu item checked, the index stored, the item grid scaled:
-    // font, header and row heights always, the column widths too while
-    // g_FieldChangeFlag is 0. With g_RMenuFlag -1 as well (a row command
-    // runs) the zoom in use is undone first, so nothing is scaled twice.
+    // font, header, row heights and column widths, the widths from the
+    // factor they carry to the new one, so that nothing is scaled twice (the
+    // display mode's widths are kept at 100 %).
     void mnu_ViewZoom_Click(int index);
     // kyotu::ShellChild: the shell's zoom goes to the take-off; its menus are shown in the shell's bar.
     bool zoomsItself() const override { return true; }
     void zoomTo(int index) override { mnu_ViewZoom_Click(index); }
     QMenuBar* screenMenuBar() const override;
+    void Form_Activate() override;
     const func::ZoomFactor& zoom() const { return zoom_; }
     // 列幅を標準に戻す(&U): the standard widths of the display mode, stored
     // as the mode's widths.
     void mnu_StdColWidth_Click();
-    // The flags the zoom reads; windows that re-apply the zoom set them too.
-    // A row command holds them at -1 and 0; otherwise they are 0 and -1
-    // (the zoom leaves the column widths to the display mode).
+    // The flags of a row command (-1 and 0 while it runs, else 0 and -1);
+    // windows that re-apply the zoom set them too.
     int g_RMenuFlag = 0;
     int g_FieldChangeFlag = -1;
     // The Cmb_Type click: the shape type entry chosen.
@@ -409,6 +414,7 @@ private:
     pickers::PickerCalls* pickers_ = nullptr;
     pickers::KikakuCalls* kikaku_ = nullptr;
     TakeoffLinks* links_ = nullptr;
+    kyotu::TypeMenuHost* menuHost_ = nullptr;
     roomlist::RoomLocks locks_;
     screen::OpenRoom room_;
     finishlist::ScreenColours colors_;
@@ -472,6 +478,9 @@ private:
     // The zoom index stored for the finish screens, applied.
     void applyStoredZoom();
     func::ZoomFactor zoom_;
+    // The factor the item grid's column widths carry now (1 right after the
+    // display mode set its widths).
+    double widthsRate_ = 1.0;
 
     // ---- shots, CAD and digitiser link ----
     void connectCadButtons();

@@ -76,7 +76,6 @@ void Data_D9::buildViewMenu(QMenu& menu)
 
 void Data_D9::mnu_ViewZoom_Click(int index)
 {
-    const func::ZoomFactor before = zoom_;
     if (!func::Choose_Zoom(this, index, zoom_))
         return;
     platform::GridModel& g = room_.ss;
@@ -85,10 +84,13 @@ void Data_D9::mnu_ViewZoom_Click(int index)
     const int c = g.activeCol(), r = g.activeRow();
     const bool redraw = g.redraw();
     g.setRedraw(false);
-    const bool widths = g_FieldChangeFlag == 0;
-    if (widths && g_RMenuFlag == -1)
-        func::Spd_ResetZoom(g, before);
-    func::Spd_ApplyZoom(g, zoom_, 1, widths ? 1 : 0);
+    // The column widths scale with the font: from the factor they carry to
+    // the new one (the mode's widths are kept at 100 %), never twice.
+    if (widthsRate_ > 0 && widthsRate_ != zoom_.rate)
+        for (int col = 1; col <= g.maxCols(); ++col)
+            g.setColWidth(col, g.colWidth(col) / widthsRate_ * zoom_.rate);
+    widthsRate_ = zoom_.rate;
+    func::Spd_ApplyZoom(g, zoom_, 1, 0);
     if (r >= 1 && c >= 1)
         g.setActiveCell(c, r);
     g.setRedraw(redraw);
@@ -107,7 +109,7 @@ void Data_D9::SS_ColWidthChange(int col)
         room_.ss.setColWidth(col, 0);
         return;
     }
-    func::Save_DispColWidth(QStringLiteral("D9"), room_.displayMode, room_.ss, widthKind());
+    func::Save_DispColWidth(QStringLiteral("D9"), room_.displayMode, room_.ss, widthKind(), widthsRate_);
 }
 
 void Data_D9::mnu_StdColWidth_Click()
@@ -115,6 +117,9 @@ void Data_D9::mnu_StdColWidth_Click()
     if (ssView_->isEditing())
         ssView_->stopEdit();
     func::Reset_DispColWidth(QStringLiteral("D9"), room_.displayMode, room_.ss, widthKind(), editionCode());
+    // The standard widths are the 100 % ones: shown at the zoom in use.
+    widthsRate_ = 1.0;
+    applyStoredZoom();
 }
 
 } // namespace takeoff::ui

@@ -392,6 +392,9 @@ void Data_S4::layoutForMode()
     jump_->setEnabled(!edit);
     showMenuItemsForMode();
     model_->setEditModePermanent(edit);
+    // Each mode shows the list from its first column (a narrower 参照 would
+    // otherwise keep the place 編集 was scrolled to, the room names out of view).
+    model_->setLeftCol(1);
     model_->setLocked(CellRange::all(), !edit);
     model_->setProtected(!edit);
     model_->setBackColor(CellRange::all(), Qt::white);

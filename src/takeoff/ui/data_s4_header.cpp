@@ -7,11 +7,22 @@
 #include <QEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace takeoff::ui {
 
 using namespace takeoff::roomlist;
+
+QString fittedCaption(const QFontMetrics& fm, const QString& text, int width)
+{
+    // A spaced caption wider than its columns loses its spaces first.
+    if (fm.horizontalAdvance(text) <= width)
+        return text;
+    QString tight = text;
+    tight.remove(QRegularExpression(QStringLiteral("[ 　]+")));
+    return tight;
+}
 
 std::vector<BandCaption> roomListBand(int category, const QString& kaibetuSiji)
 {
@@ -149,8 +160,13 @@ void RoomListHeader::paintEvent(QPaintEvent*)
         p.setPen(palette().color(QPalette::Mid));
         p.drawRect(r.adjusted(0, 0, -1, -1));
         p.setPen(palette().color(QPalette::ButtonText));
-        // A caption wider than its columns breaks at its blanks (個 over 所).
-        p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, c.text);
+        // A caption wider than its columns breaks at its blanks (個 over 所)
+        // where the band is tall enough, else it loses its blanks.
+        const QRect wrapped = p.fontMetrics().boundingRect(r.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextWordWrap, c.text);
+        if (wrapped.height() <= r.height() && wrapped.width() <= r.width() - 4)
+            p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, c.text);
+        else
+            p.drawText(r, Qt::AlignCenter, fittedCaption(p.fontMetrics(), c.text, r.width() - 4));
     }
 }
 

@@ -6,6 +6,7 @@
 // its unit. Exterior and miscellaneous lists show "外部拾い" / "雑拾い" over
 // the two floor columns instead. Captions of hidden columns are not drawn,
 // and the band follows the grid's horizontal scrolling and column widths.
+#include <QFontMetrics>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -35,6 +36,10 @@ int roomListWindowWidth(const platform::GridModel& grid, const platform::GridVie
 // (when there is one) and within its screen, and at least `atLeast`. A
 // window not shown yet has no frame: the owner's tells.
 int roomListFitWidth(const QWidget& w, const QWidget* owner, int wanted, int atLeast);
+
+// A caption as drawn in `width` pixels: a spaced caption wider than that
+// loses its spaces (個    所 in a narrow column).
+QString fittedCaption(const QFontMetrics& fm, const QString& text, int width);
 
 class RoomListHeader : public QWidget {
     Q_OBJECT

@@ -194,6 +194,11 @@ void Data_E9NEW::build()
                                     u"塗装指示", u"塗装寸法長", u"塗装寸法高", u"塗装数量"};
     for (int c = cPlaceCode; c <= cPaintQty; ++c)
         lines_.setText(c, 0, QString::fromUtf16(cols[c - 1]));
+    // Three lines of heading, so that the narrow size columns show their
+    // names with their units (寸法長 over (長さ ｃｍ)), in a smaller type
+    // where a name is wider than its column.
+    lines_.setRowHeight(0, 3 * platform::kDefaultRowHeight);
+    lines_.setFontSize(platform::CellRange(cTate, 0, cLength, 0), 7.5);
     for (int n = 0; n < kSpecLines; ++n) {
         lines_.setText(cSpec2 + n, 0, QStringLiteral("規名") + QString::number(n + 2));
         lines_.setText(cCode2 + n, 0, QStringLiteral("規ｺ") + QString::number(n + 2));

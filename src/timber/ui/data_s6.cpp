@@ -113,6 +113,8 @@ void Data_S6::build()
                                u"元の部屋 ＮＯ", u"ＳＥＱ", u"LOGIN"};
     for (int c = 1; c <= cLogin; ++c)
         grid_.setText(c, 0, QString::fromUtf16(heads[c - 1]));
+    // Two lines of heading: 階ｺｰﾄﾞ over （１）, 元の部屋 over 階.
+    grid_.setRowHeight(0, 2 * platform::kDefaultRowHeight);
     for (int c = cLock; c <= cSort; ++c)
         grid_.setColHidden(c, true);
     grid_.setLocked(platform::CellRange::all(), true);

@@ -1,5 +1,7 @@
 #include "types/ui/frm_type_estimation_main.h"
 
+#include "common/ui/pickers.h"
+
 #include "app/code_names.h"
 #include "app/dropdown_lists.h"
 #include "app/editflags.h"
@@ -1614,6 +1616,9 @@ void frmTypeEstimationMain::closeEvent(QCloseEvent* e)
             mdlChgSQL::SetInputEditChk(project_.project(), 2, 1);
         if (shell_)
             shell_->setEnabled(true);
+        // The shell's commands as the windows still open allow.
+        if (auto* host = dynamic_cast<kyotu::TypeMenuHost*>(shell_.data()))
+            host->menuCtlInputForm(this, 0);
     }
     e->accept();
 }

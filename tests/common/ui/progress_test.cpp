@@ -117,6 +117,14 @@ TEST_F(ProgressTest, PrintWindowBarOperations)
     EXPECT_EQ(w.Label5->text(), QStringLiteral("二"));
     EXPECT_FALSE(w.Command1->isHidden());
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    // The scale's marks stand apart: each text inside its mark, with room
+    // to spare, "90" clear of "100 %".
+    for (int i = 1; i <= 10; ++i) {
+        auto* mark = w.findChild<QLabel*>(QStringLiteral("Gauge1Scale%1").arg(i));
+        ASSERT_NE(mark, nullptr) << i;
+        EXPECT_GE(mark->width(), mark->fontMetrics().horizontalAdvance(mark->text() + QLatin1Char(' '))) << i;
+    }
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Gauge1Scale10"))->text(), QStringLiteral("100 %"));
 
     w.M_Start(QStringLiteral("一"), QString(), 50, 0);
     w.M_Dsp(QStringLiteral("30件"), 30);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -699,6 +700,48 @@ TEST_F(GridFixture, AClickOnAFilledCellInPermanentEditModeLetsTypingReplaceIt)
     EXPECT_EQ(model.text(1, 4), QStringLiteral("201"));
 }
 
+// Scrolled far to the right in permanent edit mode: Home in an empty cell
+// (or the second Home in a filled one) goes back to the first column; the
+// scroll bar moves the view away from the open cell, and a click then takes
+// the cell clicked without the view jumping back.
+TEST_F(GridFixture, HomeAndAClickBringTheFirstColumnsBackInPermanentEditMode)
+{
+    GridModel wide(40, 10);
+    GridView v;
+    v.setGridModel(&wide);
+    v.resize(300, 200);
+    v.show();
+    QApplication::setActiveWindow(&v);
+    v.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    wide.setEditModePermanent(true);
+    wide.setText(38, 2, QStringLiteral("abc"));
+    for (const int startRow : {1, 2}) {
+        SCOPED_TRACE(startRow == 1 ? "empty cell" : "filled cell");
+        v.moveActiveCell(38, startRow);
+        ASSERT_TRUE(v.isEditing());
+        ASSERT_GT(wide.leftCol(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        if (startRow == 2) { // the caret first
+            EXPECT_EQ(wide.activeCol(), 38);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        }
+        EXPECT_EQ(wide.activeCol(), 1);
+        EXPECT_EQ(wide.leftCol(), 1);
+        EXPECT_TRUE(v.isEditing());
+    }
+    EXPECT_EQ(wide.text(38, 2), QStringLiteral("abc"));
+
+    // The bar scrolls away from the open cell (1, 2); a click on a cell in view.
+    v.horizontalScrollBar()->setValue(30);
+    ASSERT_EQ(wide.leftCol(), 30);
+    const QPoint at = v.cellRect(31, 3).center();
+    QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(wide.activeCol(), 31);
+    EXPECT_EQ(wide.activeRow(), 3);
+    EXPECT_EQ(wide.leftCol(), 30);
+}
+
 TEST_F(GridFixture, TabMovesBetweenCellsAndStaysInTheGrid)
 {
     QLineEdit after;
@@ -887,6 +930,26 @@ TEST(GridRendering, CellsLockColourAndFrozenSplit)
         for (int x = check.left() + 1; x < check.right(); ++x)
             dark += img2.pixelColor(x, y).lightness() < 100;
     EXPECT_GT(dark, 10); // the checked box with its mark
+}
+
+TEST(GridHeading, AHeadingWiderThanItsCellBreaksAtSpacesAndParentheses)
+{
+    const QFontMetrics fm(QApplication::font());
+    const int narrow = fm.horizontalAdvance(QStringLiteral("寸法長")) + 1;
+    struct Case {
+        const char* text;
+        int width, lines;
+        QStringList want;
+    } cases[] = {
+        {"寸法長 (長さ ｃｍ)", narrow, 3, {"寸法長", "(長さ", "ｃｍ)"}},
+        {"寸法長 (長さ ｃｍ)", narrow, 2, {"寸法長", "(長さ ｃｍ)"}},   // the rest on the last line
+        {"階ｺｰﾄﾞ（１）", narrow, 2, {"階ｺｰﾄﾞ", "（１）"}},
+        {"寸法長 (長さ ｃｍ)", 1000, 3, {"寸法長 (長さ ｃｍ)"}},         // fits: as it stands
+        {"寸法長 (長さ ｃｍ)", narrow, 1, {"寸法長 (長さ ｃｍ)"}},       // one line only
+        {"寸法長", 5, 3, {"寸法長"}},                                   // one word
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gridHeadingLines(QString::fromUtf8(c.text), fm, c.width, c.lines), c.want) << c.text << " " << c.lines;
 }
 
 } // namespace grid_view_test

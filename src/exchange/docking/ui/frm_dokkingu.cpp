@@ -178,6 +178,11 @@ bool Frm_Dokkingu::eventFilter(QObject* watched, QEvent* e)
 bool Frm_Dokkingu::Command1_Click()
 {
     const Choice c = choice();
+    if (!c.any()) {
+        // Nothing to dock: said so, the menu stays for a choice.
+        platform::msgBox(QStringLiteral("ドッキングする項目の指定がありません"), mb::Exclamation, QStringLiteral("確認"));
+        return false;
+    }
     const QString question = confirmText(c);
     if (!question.isEmpty() && platform::msgBox(question, mb::Question | mb::OKCancel) != mb::OK)
         return false;
@@ -201,6 +206,7 @@ bool Frm_Dokkingu::Command1_Click()
         platform::msgBox(outcome_.message, mb::Critical, QStringLiteral("確認"));
         return false;
     }
+    platform::msgBox(QStringLiteral("ドッキング処理が終了しました。"), mb::Information, QStringLiteral("確認"));
     return true;
 }
 

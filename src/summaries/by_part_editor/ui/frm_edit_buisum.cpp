@@ -116,6 +116,7 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     for (const auto& [c, w] : {std::pair{4, 4.5}, {5, 4.5}, {6, 17.0}, {7, 4.0}})
         ss3_->setColWidth(c, w);
     ss3_->setFrozenCols(7);
+    alignHeadings();
     ss3_->setLocked(CellRange::all(), true);
     ss3_->setProtected(true);
     ss2_->setLocked(CellRange::all(), true);
@@ -162,6 +163,8 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
             openMasterReference();
         }
     });
+    // A room column widened or narrowed: the headings follow.
+    connect(v3_, &platform::GridView::colWidthChanged, this, [this](int, int) { alignHeadings(); });
     // Column c of SS1 and SS2 is column c + 7 of SS3: one horizontal scroll.
     connect(v1_, &platform::GridView::topLeftChanged, this, [this](int, int, int left, int) {
         ss2_->setLeftCol(left);
@@ -904,6 +907,19 @@ bool FrmEditBuiSum::chooseCombination(int index)
     cmdRight->setEnabled(true);
     showColumns();
     return true;
+}
+
+void FrmEditBuiSum::alignHeadings()
+{
+    // The row-header column of SS1 and SS2 as wide as SS3's room columns,
+    // so that each finish item's heading stands above its quantities.
+    int px = 0;
+    for (int c = 0; c <= 7; ++c)
+        if (!ss3_->isColHidden(c))
+            px += platform::gridunits::widthToPixels(ss3_->colWidth(c));
+    const double w = px / platform::gridunits::kPixelsPerWidthUnit;
+    ss1_->setColWidth(0, w);
+    ss2_->setColWidth(0, w);
 }
 
 void FrmEditBuiSum::showColumns()

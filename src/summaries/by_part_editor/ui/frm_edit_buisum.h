@@ -98,6 +98,9 @@ public:
     void SS1_Change(int col, int row);
     // The grids shown again from the editor.
     void showColumns();
+    // The heading grids' row-header column as wide as the quantity grid's
+    // room columns: column c of SS1 and SS2 stands above column c + 7 of SS3.
+    void alignHeadings();
     // Ctrl+Alt+A / Ctrl+Alt+Z: every row of SS1 shown and open, or the edit layout.
     void SS1_RowDsp();
 

@@ -1,0 +1,256 @@
+#include "platform/ui/window_keeper.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform::ui {
+
+namespace {
+
+// Windows the keeper leaves alone: menus, drop-down lists, tool tips and
+// the like, which place themselves.
+bool transient(const QWidget* w)
+{
+    switch (w->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::Desktop:
+    case Qt::SplashScreen:
+    case Qt::SubWindow:
+        return true;
+    default:
+        return qobject_cast<const QMenu*>(w) != nullptr;
+    }
+}
+
+bool dialogLike(const QWidget* w)
+{
+    return w->isModal() || w->windowType() == Qt::Dialog || w->windowType() == Qt::Tool || w->windowType() == Qt::Sheet
+           || qobject_cast<const QDialog*>(w) != nullptr;
+}
+
+bool onTop(const QWidget* w)
+{
+    if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        return true;
+    const QWindow* h = w->windowHandle();
+    return h && h->flags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// The program's top-level windows in the order they were last shown.
+std::vector<QPointer<QWidget>>& shownOrder()
+{
+    static std::vector<QPointer<QWidget>> order;
+    return order;
+}
+
+// Counts every window shown, so that a step queued earlier can tell.
+unsigned& shownCount()
+{
+    static unsigned n = 0;
+    return n;
+}
+
+void noteShown(QWidget* w)
+{
+    ++shownCount();
+    auto& order = shownOrder();
+    order.erase(std::remove_if(order.begin(), order.end(), [w](const QPointer<QWidget>& p) { return !p || p == w; }),
+                order.end());
+    order.emplace_back(w);
+}
+
+QWidget* widgetOf(const QWindow* window)
+{
+    if (!window)
+        return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            return w;
+    return nullptr;
+}
+
+// The frame around the client area; estimated while the window manager has
+// not framed the window yet (a title bar and a thin border).
+QMargins frameOf(const QWidget* w)
+{
+    const QRect frame = w->frameGeometry(), inner = w->geometry();
+    const QMargins m(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                     frame.bottom() - inner.bottom());
+    if (!m.isNull() || w->windowFlags().testFlag(Qt::FramelessWindowHint)
+        || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return m;
+    const int border = 4;
+    const int title = std::max(w->style()->pixelMetric(QStyle::PM_TitleBarHeight), 24);
+    return QMargins(border, title + border, border, border);
+}
+
+// A dialog narrower than its title, which the window manager would cut:
+// widened to hold it with the title bar's icon and buttons, where its
+// maximum width allows.
+void fitTitle(QWidget* w)
+{
+    const QString title = w->windowTitle();
+    if (title.isEmpty())
+        return;
+    QFont f = w->font();
+    f.setBold(true);
+    const int bar = std::max(w->style()->pixelMetric(QStyle::PM_TitleBarHeight), 24);
+    const int need = QFontMetrics(f).horizontalAdvance(title) + 5 * bar;
+    if (w->width() < need && w->maximumWidth() >= need)
+        w->resize(need, w->height());
+}
+
+class Keeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show && e->type() != QEvent::Hide)
+            return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || !w->isWindow() || transient(w))
+            return false;
+        if (e->type() == QEvent::Show)
+            shown(w);
+        else
+            hidden(w);
+        return false;
+    }
+
+private:
+    void shown(QWidget* w)
+    {
+        noteShown(w);
+        if (dialogLike(w)) {
+            QWindow* h = w->windowHandle();
+            if (h && !h->transientParent() && !w->parentWidget()) {
+                QWidget* owner = nullptr;
+                for (auto it = shownOrder().rbegin(); it != shownOrder().rend() && !owner; ++it)
+                    if (*it && *it != w && (*it)->isVisible() && !transient(*it))
+                        owner = *it;
+                if (QWidget* active = QApplication::activeWindow(); active && active != w)
+                    owner = active;
+                if (owner && owner->windowHandle())
+                    h->setTransientParent(owner->windowHandle());
+            }
+            if (h && !onTop(w) && anyWindowOnTop(w))
+                h->setFlag(Qt::WindowStaysOnTopHint, true);
+        }
+        if (dialogLike(w))
+            fitTitle(w);
+        fitInScreen(w);
+        // Again once the window manager has framed it (its title bar known).
+        QTimer::singleShot(100, w, [w] {
+            if (w->isVisible() && !w->isMinimized() && !w->isMaximized())
+                fitInScreen(w);
+        });
+    }
+
+    // A dialog gone: the window it belonged to comes to the front again, so
+    // that no other window of the program is left above it.
+    void hidden(QWidget* w)
+    {
+        if (!dialogLike(w) || !w->windowHandle())
+            return;
+        QPointer<QWidget> owner = widgetOf(w->windowHandle()->transientParent());
+        if (!owner)
+            owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        if (!owner || owner == w)
+            return;
+        // Only when nothing else was opened meanwhile (a window opened after
+        // the box stays in front).
+        const unsigned count = shownCount();
+        QMetaObject::invokeMethod(
+            qApp,
+            [owner, count] {
+                // Raised only: where the focus goes stays the window manager's.
+                if (count == shownCount() && owner && owner->isVisible() && !owner->isMinimized() && owner->isEnabled())
+                    owner->raise();
+            },
+            Qt::QueuedConnection);
+    }
+};
+
+} // namespace
+
+QWidget* ownerWindow()
+{
+    if (QWidget* m = QApplication::activeModalWidget())
+        return m;
+    if (QWidget* a = QApplication::activeWindow(); a && !transient(a))
+        return a;
+    QWidget* last = nullptr;
+    for (auto it = shownOrder().rbegin(); it != shownOrder().rend(); ++it) {
+        QWidget* w = *it;
+        if (!w || !w->isVisible() || transient(w))
+            continue;
+        if (onTop(w))
+            return w;
+        if (!last)
+            last = w;
+    }
+    if (last)
+        return last;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !transient(w))
+            return w;
+    return nullptr;
+}
+
+bool anyWindowOnTop(const QWidget* except)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != except && w->isVisible() && !transient(w) && onTop(w))
+            return true;
+    return false;
+}
+
+void fitInScreen(QWidget* w)
+{
+    if (!w || !w->isWindow() || w->isMaximized() || w->isFullScreen())
+        return;
+    QScreen* screen = w->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins m = frameOf(w);
+    const int maxW = area.width() - m.left() - m.right();
+    const int maxH = area.height() - m.top() - m.bottom();
+    if (w->width() > maxW || w->height() > maxH)
+        w->resize(std::max(std::min(w->width(), maxW), w->minimumWidth()), std::max(std::min(w->height(), maxH), w->minimumHeight()));
+    const QRect frame = w->frameGeometry();
+    const int fw = w->width() + m.left() + m.right(), fh = w->height() + m.top() + m.bottom();
+    const int x = std::max(area.left(), std::min(frame.left(), area.left() + area.width() - fw));
+    const int y = std::max(area.top(), std::min(frame.top(), area.top() + area.height() - fh));
+    if (x != frame.left() || y != frame.top())
+        w->move(x, y);
+}
+
+void installWindowKeeper(QApplication& app)
+{
+    static QPointer<Keeper> keeper;
+    if (keeper)
+        return;
+    keeper = new Keeper(&app);
+    app.installEventFilter(keeper);
+}
+
+} // namespace platform::ui

@@ -1,0 +1,40 @@
+#pragma once
+// Where the program's windows stand: every window opens inside the screen
+// it is on, and a dialog or message box stands above the window it belongs
+// to. One keeper for the whole program (installed at start), so that no
+// screen has to place itself:
+// - a window that is shown is moved, and where it must shrunk, so that its
+//   frame (title bar included) lies inside the available area of its
+//   screen; again once the window manager has given it its frame;
+// - a dialog narrower than its title is widened to show it whole;
+// - a dialog shown without an owner (no parent window, modal or of the
+//   dialog kind) gets the window it was opened over as its owner, so that
+//   the window manager keeps it above that window and never behind another
+//   window of the program;
+// - a dialog or message box shown while a window of the program stays on
+//   top stays on top as well (it would open beneath it otherwise).
+class QApplication;
+class QWidget;
+
+namespace platform::ui {
+
+// The window a dialog or message box opened now belongs to: the active
+// modal window, else the active window, else the program's top-level
+// window shown last that stays on top, else the one shown last; nullptr
+// when none is shown.
+QWidget* ownerWindow();
+
+// Whether a shown top-level window of the program other than `except`
+// stays on top.
+bool anyWindowOnTop(const QWidget* except = nullptr);
+
+// Moves `window` (a top-level widget) inside the available area of its
+// screen, its frame included, and shrinks it to that area where it is
+// larger (never below its minimum size).
+void fitInScreen(QWidget* window);
+
+// Installs the keeper on the application; once is enough, a second call
+// does nothing.
+void installWindowKeeper(QApplication& app);
+
+} // namespace platform::ui

@@ -1,0 +1,110 @@
+// The window keeper, offscreen: a window shown past the screen's edges or
+// larger than the screen comes inside it; a dialog without an owner gets
+// the window it opened over; a message box opened while a window stays on
+// top stays on top too and belongs to the window it opened over; a dialog
+// narrower than its title is widened to show it.
+#include "platform/ui/messages_qt.h"
+#include "platform/ui/window_keeper.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace window_keeper_test {
+
+using namespace platform;
+
+class WindowKeeper : public ::testing::Test {
+protected:
+    void SetUp() override { ui::installWindowKeeper(*qApp); }
+    static QRect area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+};
+
+TEST_F(WindowKeeper, AWindowShownPastTheScreenComesInside)
+{
+    struct Case {
+        QRect asked;
+        const char* what;
+    } cases[] = {{QRect(area().right() - 50, area().top() - 40, 300, 200), "past the right and above the top"},
+                 {QRect(area().left() + 10, area().bottom() - 20, 300, 200), "past the bottom"},
+                 {QRect(-500, 10, area().width() + 400, area().height() + 300), "larger than the screen"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget w;
+        w.setMinimumSize(100, 80);
+        w.resize(c.asked.size());
+        w.move(c.asked.topLeft());
+        w.show();
+        EXPECT_TRUE(area().contains(w.frameGeometry())) << w.frameGeometry().x() << "," << w.frameGeometry().y() << " "
+                                                       << w.frameGeometry().width() << "x" << w.frameGeometry().height();
+    }
+    // A window inside stays where it was put.
+    QWidget w;
+    w.resize(200, 100);
+    w.move(area().left() + 30, area().top() + 40);
+    w.show();
+    EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(area().left() + 30, area().top() + 40));
+}
+
+TEST_F(WindowKeeper, DialogsBelongToTheWindowTheyOpenOverAndStayAboveOneOnTop)
+{
+    QWidget main;
+    main.setObjectName(QStringLiteral("main"));
+    main.show();
+    QApplication::setActiveWindow(&main);
+    QDialog lone; // no parent: the window it opened over becomes its owner
+    lone.show();
+    ASSERT_NE(lone.windowHandle(), nullptr);
+    EXPECT_EQ(lone.windowHandle()->transientParent(), main.windowHandle());
+    EXPECT_FALSE(lone.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(lone.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    lone.hide();
+
+    // A tool window that stays on top: a box opened over it belongs to it
+    // and stays on top as well.
+    QWidget tool(&main, Qt::Tool | Qt::WindowStaysOnTopHint);
+    tool.show();
+    QApplication::setActiveWindow(&tool);
+    EXPECT_EQ(ui::ownerWindow(), &tool);
+    auto messages = ui::makeQtMessages();
+    QWidget* parentSeen = nullptr;
+    bool onTopSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        parentSeen = box->parentWidget();
+        onTopSeen = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        box->accept();
+    });
+    messages->msgBox(QStringLiteral("置換しました。"), mb::Information, QStringLiteral("確認"));
+    EXPECT_EQ(parentSeen, &tool);
+    EXPECT_TRUE(onTopSeen);
+
+    // A dialog opened while the tool stays on top stays on top too.
+    QDialog over(&main);
+    over.show();
+    EXPECT_TRUE(over.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(WindowKeeper, ADialogNarrowerThanItsTitleIsWidened)
+{
+    QDialog d;
+    d.setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    d.resize(60, 40);
+    d.show();
+    QFont bold = d.font();
+    bold.setBold(true);
+    EXPECT_GT(d.width(), QFontMetrics(bold).horizontalAdvance(d.windowTitle()) + 3 * 24);
+    // One of fixed width keeps it.
+    QDialog fixed;
+    fixed.setWindowTitle(d.windowTitle());
+    fixed.setFixedWidth(60);
+    fixed.show();
+    EXPECT_EQ(fixed.width(), 60);
+}
+
+} // namespace window_keeper_test
