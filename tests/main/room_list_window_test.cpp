@@ -43,8 +43,10 @@ protected:
         shell_ = openShell();
         if (!shell_)
             return {};
-        if (shellAt.isValid())
+        if (shellAt.isValid()) {
+            shell_->setMinimumWidth(0); // narrower than its bar asks for
             shell_->setGeometry(shellAt);
+        }
         shell_->button(QStringLiteral("Com_H5"))->click();
         auto* list = qobject_cast<takeoff::ui::Data_S4*>(shell_->project().toolWindows().find(QStringLiteral("Data_S4")));
         if (list)
@@ -282,10 +284,8 @@ TEST_P(RoomListWindowTest, EditModeWidensTheWindowOnlyAsFarAsTheShell)
     func::Write_FormSizeS4({6000, 7500}, false); // 500 x 400 pixels
     // An editing window narrower than the wide layout, off the screen's
     // middle (narrower than its bar asks for: this screen is only 800 wide).
-    QPointer<takeoff::ui::Data_S4> list = openList();
+    QPointer<takeoff::ui::Data_S4> list = openList(QRect(20, 30, 700, 520));
     ASSERT_FALSE(list.isNull()) << boxes().toStdString();
-    shell_->setMinimumWidth(0);
-    shell_->setGeometry(20, 30, 700, 520);
     const QRect shell = shell_->frameGeometry();
     ASSERT_TRUE(list->setEditMode(true)) << boxes().toStdString();
     EXPECT_GT(list->width(), 500);
