@@ -598,6 +598,7 @@ Frm_MoveSelect::Frm_MoveSelect(app::AppState& s, const QString& folder,
                                std::function<void(const QStringList&, const QStringList&)> handOver, QWidget* parent)
     : FolderProjectsDialog(s, folder, parent), handOver_(std::move(handOver))
 {
+    sortByHeadings();
     setObjectName(QStringLiteral("Frm_MoveSelect"));
     setWindowTitle(QStringLiteral("一括移動選択"));
     connect(cmdOK, &QPushButton::clicked, this, &Frm_MoveSelect::cmdOk_Click);
