@@ -1107,6 +1107,9 @@ TEST_P(ManagerTest, CompressedSaveOpensUnderItsLockWithTheManagerDisabled)
     messages_->clear();
     w.runCommand("mst_save2"); // no unit master file on the share
     EXPECT_EQ(boxes(), QStringList{"単位ﾏｽﾀｰﾌｧｲﾙが見つかりませんでした"});
+    messages_->clear();
+    w.runCommand("mst_save5");
+    EXPECT_EQ(boxes(), QStringList{"科目設定ﾏｽﾀｰﾌｧｲﾙが見つかりませんでした"});
 }
 
 TEST_P(ManagerTest, BatchMoveSelectionHandsTheTickedProjectsToTheManager)
@@ -1122,6 +1125,9 @@ TEST_P(ManagerTest, BatchMoveSelectionHandsTheTickedProjectsToTheManager)
     EXPECT_EQ(d.vaSpread1->item(0, 2)->text(), QStringLiteral("P2")); // newest first
     EXPECT_EQ(d.vaSpread1->item(1, 2)->background().color(), QColor(255, 0, 0));
     d.vaSpread1->item(1, 0)->setCheckState(Qt::Checked);
+    d.vaSpread1->horizontalHeader()->sectionClicked(2); // by name: the tick and colour go with P1
+    EXPECT_EQ(d.vaSpread1->item(0, 2)->text(), QStringLiteral("P1"));
+    EXPECT_EQ(d.vaSpread1->item(0, 2)->background().color(), QColor(255, 0, 0));
     d.cmdOK->click();
     EXPECT_EQ(w.manager().moveNames, QStringList{"P1"});
     EXPECT_EQ(w.manager().moveFolders, QStringList{kFolderA});

@@ -476,7 +476,12 @@ FolderProjectsDialog::FolderProjectsDialog(app::AppState& s, const QString& fold
     vaSpread1->setHorizontalHeaderLabels(
         {QString(), QStringLiteral("管理番号"), QStringLiteral("工事名称"), QStringLiteral("更新日付"), QStringLiteral("編集状況")});
     vaSpread1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Whole rows: a heading click sorts and never selects a column.
+    vaSpread1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    vaSpread1->horizontalHeader()->setHighlightSections(false);
     vaSpread1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    vaSpread1->setColumnWidth(0, 28);
+    vaSpread1->verticalHeader()->setDefaultSectionSize(vaSpread1->fontMetrics().height() + 8);
     layout_->addWidget(vaSpread1);
     std::vector<projects::FolderProject> rows;
     try {
@@ -512,6 +517,8 @@ FolderProjectsDialog::FolderProjectsDialog(app::AppState& s, const QString& fold
     connect(cmdAllCheck, &QPushButton::clicked, this, [this] { setAllChecked(true); });
     connect(cmdAllClear, &QPushButton::clicked, this, [this] { setAllChecked(false); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Wide enough for the five columns without scrolling sideways.
+    resize(640, 480);
 }
 
 void FolderProjectsDialog::sortByHeadings()
@@ -598,6 +605,7 @@ Frm_MoveSelect::Frm_MoveSelect(app::AppState& s, const QString& folder,
                                std::function<void(const QStringList&, const QStringList&)> handOver, QWidget* parent)
     : FolderProjectsDialog(s, folder, parent), handOver_(std::move(handOver))
 {
+    sortByHeadings();
     setObjectName(QStringLiteral("Frm_MoveSelect"));
     setWindowTitle(QStringLiteral("一括移動選択"));
     connect(cmdOK, &QPushButton::clicked, this, &Frm_MoveSelect::cmdOk_Click);

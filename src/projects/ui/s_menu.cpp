@@ -1004,7 +1004,9 @@ void s_menu::registerOwnCommands()
                 dataFileOf(s_, index == 8 ? QStringLiteral("Q80_ＱＺ基本情報") : databaseOf(master), kKindMst);
             if (!QFileInfo::exists(file)) {
                 kyotu::SetMousePos(0, 0);
-                platform::msgBox(master + QStringLiteral("ﾌｧｲﾙが見つかりませんでした"), 0, kConfirmTitle);
+                // The cost-item settings master is named in full in the box.
+                const QString shown = index == 5 ? QStringLiteral("科目設定ﾏｽﾀｰ") : master;
+                platform::msgBox(shown + QStringLiteral("ﾌｧｲﾙが見つかりませんでした"), 0, kConfirmTitle);
                 return;
             }
             if (mdlChgSQL::HaitaLock(s_, QStringLiteral("32"), databaseOf(master))) {
