@@ -173,22 +173,42 @@ private:
     Connection* db_;
 };
 
-// The staged master copies filled from their server databases (bars 10, 15, 25).
-JobOutcome refreshMasters(app::AppState& s, const QString& temp, const std::vector<Master>& masters, Window& w)
+// The bar while the name master's tables are copied (`i` of `last`), and
+// once they all are: 15 then 25, or for the masters-only job 15 + 70 x i /
+// last then 85.
+struct MasterBars {
+    double perNameTable(int i, int last) const { return spread ? 15 + 70.0 * i / std::max(1, last) : 15; }
+    double done() const { return spread ? 85 : 25; }
+    bool spread = false;
+};
+
+// The staged master copies filled from their server databases (bar 10
+// after the unit master, 15 after the structure master, then the name
+// master's tables as `bars` says).
+JobOutcome refreshMasters(app::AppState& s, const QString& temp, const std::vector<Master>& masters, Window& w,
+                          MasterBars bars = {})
 {
+    double at = 5;
     for (const Master& m : masters) {
         auto from = openServer(s, m.database);
         auto to = openStaged(temp + masterFile(m.name));
         TableMover mover(*from, *to);
         mover.noteEmptyTables(m.tables);
-        for (const QString& t : m.tables) {
-            if (!move(mover, t, *from, *to))
+        const int last = static_cast<int>(m.tables.size()) - 1;
+        for (int i = 0; i <= last; ++i) {
+            if (!move(mover, m.tables[i], *from, *to))
                 return JobOutcome::Failed;
-            if (!w.bar(m.name == QStringLiteral("単位ﾏｽﾀｰ") ? 10 : m.name == QStringLiteral("構造ﾏｽﾀｰ") ? 15 : 5))
+            if (m.name == QStringLiteral("単位ﾏｽﾀｰ"))
+                at = 10;
+            else if (m.name == QStringLiteral("構造ﾏｽﾀｰ"))
+                at = 15;
+            else if (m.name == QStringLiteral("名称ﾏｽﾀｰ"))
+                at = bars.perNameTable(i, last);
+            if (!w.bar(at))
                 return JobOutcome::Stopped;
         }
     }
-    return w.bar(25) ? JobOutcome::Done : JobOutcome::Stopped;
+    return w.bar(bars.done()) ? JobOutcome::Done : JobOutcome::Stopped;
 }
 
 // The project tables of `tables` into the staged work file (bars 25 to 90),
@@ -347,7 +367,8 @@ enum class SummaryKind { BySum, ByFloor, ByRoom };
 
 JobOutcome summaryExport(app::AppState& s, const app::ProjectDatabaseNames& p, SummaryKind kind, Connection* given)
 {
-    Window w(QStringLiteral("計算データ変換中"), true, true);
+    // The by-room export runs its job without showing the window.
+    Window w(QStringLiteral("計算データ変換中"), true, kind != SummaryKind::ByRoom);
     const QString calc = mdlChgSQL::ShareQzFolder(s, QStringLiteral("CALC"));
     const QString temp = mdlChgSQL::ShareQzFolder(s, QStringLiteral("TEMP"));
     const QString work = mdlChgSQL::WorkFileName(p.database);
@@ -374,18 +395,20 @@ JobOutcome summaryExport(app::AppState& s, const app::ProjectDatabaseNames& p, S
     return JobOutcome::Done;
 }
 
-// Job 7: the proof errors of the project into the print copy (or, without
-// one, a new print copy with every table).
-JobOutcome proofErrExport(app::AppState& s, const app::ProjectDatabaseNames& p, Connection* given)
+// Jobs 7 and 10: the proof errors (7) or the tables of the by-part summary
+// (10) of the project into the print copy (or, without one, a new print
+// copy with every table).
+JobOutcome printCopyExport(app::AppState& s, const app::ProjectDatabaseNames& p, bool byPart, Connection* given)
 {
-    Window w(QStringLiteral("計算データ変換中"), true, true);
+    Window w(byPart ? QStringLiteral("部位別集計データ変換中") : QStringLiteral("計算データ変換中"), true, true);
     const QString calc = mdlChgSQL::ShareQzFolder(s, QStringLiteral("CALC"));
     const QString temp = mdlChgSQL::ShareQzFolder(s, QStringLiteral("TEMP"));
     const QString work = mdlChgSQL::WorkFileName(p.database);
     const Staged cleanup{temp, {work}};
-    const QStringList tables =
-        startFromPrintCopy(s, p.database, calc, temp + work) ? mdlConvert::TblList_ProofErr() : mdlConvert::TblList_All();
-    if (!w.bar(5))
+    const QStringList tables = !startFromPrintCopy(s, p.database, calc, temp + work) ? mdlConvert::TblList_All()
+                               : byPart ? mdlConvert::TblList_BuiSum()
+                                        : mdlConvert::TblList_ProofErr();
+    if (!byPart && !w.bar(5))
         return JobOutcome::Stopped;
     const ProjectDb project(s, p.database, given);
     {
@@ -393,10 +416,11 @@ JobOutcome proofErrExport(app::AppState& s, const app::ProjectDatabaseNames& p, 
         kyotu::WorkDB_Upgrade(*target);
         TableMover mover(*project, *target);
         mover.noteEmptyTables(tables);
+        const double from = byPart ? 0 : 25, span = byPart ? 100 : 65;
         for (int i = 0; i < tables.size(); ++i) {
             if (!move(mover, tables[i], *project, *target))
                 return JobOutcome::Failed;
-            if (tables.size() > 1 && !w.bar(25 + 65.0 * i / (tables.size() - 1)))
+            if (tables.size() > 1 && !w.bar(from + span * i / (tables.size() - 1)))
                 return JobOutcome::Stopped;
         }
         target->close();
@@ -407,15 +431,50 @@ JobOutcome proofErrExport(app::AppState& s, const app::ProjectDatabaseNames& p, 
     return JobOutcome::Done;
 }
 
-// Jobs 6 and 20: the results of a summary run from the print copy into the
-// project, all tables in one project transaction.
-JobOutcome summaryImport(app::AppState& s, const app::ProjectDatabaseNames& p, bool floorSummary, Connection* given)
+// Job 11: the masters alone refreshed into a work file made from the print
+// copy (or the template), which becomes the local work file with the five
+// masters beside it; no project table is copied.
+JobOutcome mastersExport(app::AppState& s, const app::ProjectDatabaseNames& p, Connection* given)
 {
-    Window w(QStringLiteral("計算データ変換中"), false, true);
+    Window w(QStringLiteral("計算データ変換中"), true, true);
+    const QString calc = mdlChgSQL::ShareQzFolder(s, QStringLiteral("CALC"));
+    const QString temp = mdlChgSQL::ShareQzFolder(s, QStringLiteral("TEMP"));
+    const QString work = mdlChgSQL::WorkFileName(p.database);
+    const std::vector<Master> masters = calcMasters(p.masters);
+    const Staged cleanup{temp, stagedFiles(work, masters)};
+    startFromPrintCopy(s, p.database, calc, temp + work);
+    WriteCalcTemplates(calc);
+    for (const Master& m : masters)
+        copyDatabaseFile(calc + masterFile(m.name), temp + masterFile(m.name));
+    if (!w.bar(5))
+        return JobOutcome::Stopped;
+    if (const JobOutcome o = refreshMasters(s, temp, masters, w, {.spread = true}); o != JobOutcome::Done)
+        return o;
+    const ProjectDb project(s, p.database, given);
+    {
+        auto target = openStaged(temp + work);
+        kyotu::WorkDB_Upgrade(*target);
+        patchOptionRow(*project, *target);
+        target->close();
+    }
+    w.bar(90);
+    copyDatabaseFile(temp + work, LocalWorkFile(p.database));
+    for (const Master& m : masters)
+        copyDatabaseFile(temp + masterFile(m.name), LocalMasterFolder() + masterFile(m.name));
+    w.bar(100);
+    return JobOutcome::Done;
+}
+
+// Jobs 6, 20 and 52: the results of a summary run from the print copy into
+// the project, all tables in one project transaction. Job 52 does not show
+// the window.
+JobOutcome summaryImport(app::AppState& s, const app::ProjectDatabaseNames& p, const QStringList& tables, bool shown,
+                         Connection* given)
+{
+    Window w(QStringLiteral("計算データ変換中"), false, shown);
     const QString temp = mdlChgSQL::ShareQzFolder(s, QStringLiteral("TEMP"));
     const QString work = mdlChgSQL::WorkFileName(p.database);
     const Staged cleanup{temp, {work}};
-    const QStringList tables = floorSummary ? mdlConvert::TblList_KamSumResult() : mdlConvert::TblList_SumResult();
     std::unique_ptr<Connection> source;
     std::optional<ProjectDb> project;
     try {
@@ -523,9 +582,12 @@ QString failureTitle(int flag)
     case static_cast<int>(JobFlag::SumExport):
     case static_cast<int>(JobFlag::KamSumExport):
     case static_cast<int>(JobFlag::OtherOutExport):
-    case static_cast<int>(JobFlag::ProofErrExport): return QStringLiteral("エクスポート");
+    case static_cast<int>(JobFlag::ProofErrExport):
+    case static_cast<int>(JobFlag::BuiSumExport):
+    case static_cast<int>(JobFlag::MastersExport): return QStringLiteral("エクスポート");
     case static_cast<int>(JobFlag::SumImport):
-    case static_cast<int>(JobFlag::KamSumImport): return QStringLiteral("インポート");
+    case static_cast<int>(JobFlag::KamSumImport):
+    case static_cast<int>(JobFlag::OtherImport): return QStringLiteral("インポート");
     default: return QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ");
     }
 }
@@ -537,9 +599,10 @@ bool ownsWindow(int flag)
 {
     return flag == static_cast<int>(JobFlag::CalcImport) || flag == static_cast<int>(JobFlag::CheckImport)
            || flag == static_cast<int>(JobFlag::PrintExport) || flag == static_cast<int>(JobFlag::SumExport)
-           || flag == static_cast<int>(JobFlag::KamSumExport)
-           || flag == static_cast<int>(JobFlag::ProofErrExport) || flag == static_cast<int>(JobFlag::SumImport)
-           || flag == static_cast<int>(JobFlag::KamSumImport);
+           || flag == static_cast<int>(JobFlag::KamSumExport) || flag == static_cast<int>(JobFlag::OtherOutExport)
+           || flag == static_cast<int>(JobFlag::ProofErrExport) || flag == static_cast<int>(JobFlag::BuiSumExport)
+           || flag == static_cast<int>(JobFlag::MastersExport) || flag == static_cast<int>(JobFlag::SumImport)
+           || flag == static_cast<int>(JobFlag::KamSumImport) || flag == static_cast<int>(JobFlag::OtherImport);
 }
 
 } // namespace
@@ -623,9 +686,18 @@ JobOutcome Convert_Main(app::AppState& s, const app::ProjectDatabaseNames& p, co
         case static_cast<int>(JobFlag::SumExport): out = summaryExport(s, p, SummaryKind::BySum, project); break;
         case static_cast<int>(JobFlag::KamSumExport): out = summaryExport(s, p, SummaryKind::ByFloor, project); break;
         case static_cast<int>(JobFlag::OtherOutExport): out = summaryExport(s, p, SummaryKind::ByRoom, project); break;
-        case static_cast<int>(JobFlag::ProofErrExport): out = proofErrExport(s, p, project); break;
-        case static_cast<int>(JobFlag::SumImport): out = summaryImport(s, p, false, project); break;
-        case static_cast<int>(JobFlag::KamSumImport): out = summaryImport(s, p, true, project); break;
+        case static_cast<int>(JobFlag::ProofErrExport): out = printCopyExport(s, p, false, project); break;
+        case static_cast<int>(JobFlag::BuiSumExport): out = printCopyExport(s, p, true, project); break;
+        case static_cast<int>(JobFlag::MastersExport): out = mastersExport(s, p, project); break;
+        case static_cast<int>(JobFlag::SumImport):
+            out = summaryImport(s, p, mdlConvert::TblList_SumResult(), true, project);
+            break;
+        case static_cast<int>(JobFlag::KamSumImport):
+            out = summaryImport(s, p, mdlConvert::TblList_KamSumResult(), true, project);
+            break;
+        case static_cast<int>(JobFlag::OtherImport):
+            out = summaryImport(s, p, mdlConvert::TblList_OtherResult(), false, project);
+            break;
         default:
             platform::msgBox(QStringLiteral("処理選択ﾌﾗｸﾞ(") + QString::number(job.flag) + QStringLiteral(")は処理対象外です。"));
             return JobOutcome::Failed;
@@ -635,10 +707,8 @@ JobOutcome Convert_Main(app::AppState& s, const app::ProjectDatabaseNames& p, co
         out = JobOutcome::Failed;
     }
     // The jobs that show their own window close it however they end; job 2
-    // leaves it to the run that follows unless it was stopped, job 51 unless
-    // it did not complete.
-    if (ownsWindow(job.flag) || (job.flag == static_cast<int>(JobFlag::CalcExport) && out == JobOutcome::Stopped)
-        || (job.flag == static_cast<int>(JobFlag::OtherOutExport) && out != JobOutcome::Done))
+    // leaves it to the run that follows unless it was stopped.
+    if (ownsWindow(job.flag) || (job.flag == static_cast<int>(JobFlag::CalcExport) && out == JobOutcome::Stopped))
         progress::runWindow().close();
     return out;
 }

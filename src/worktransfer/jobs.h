@@ -19,10 +19,16 @@
 //   (without a print copy, a new one from the template with every table);
 //   it becomes the local work file, the masters are refreshed as for job 2;
 // - 51: as 4, before the by-part-by-room export, with the tables its summary
-//   reads (the calculation's tables, the fittings and the timber lines);
+//   reads (the calculation's tables, the fittings and the timber lines),
+//   without showing the run window;
 // - 7: the proof errors of the project into the print copy;
-// - 6 and 20: the results of the summary run (6) or of the per-floor summary
-//   (20) from the print copy into the project, in one project transaction;
+// - 10: as 7, with the tables of the by-part summary;
+// - 11: the masters alone into the local work file (made from the print
+//   copy, or the template) and the workstation masters; no project table;
+// - 6, 20 and 52: the results of the summary run (6), of the per-floor
+//   summary (20) or of the other summary (52, without showing the run
+//   window) from the print copy into the project, in one project
+//   transaction;
 // - 50: the take-off lines of the calculation copy into the project's work
 //   tables of the detail items.
 // Any other flag is refused with a message and a failed outcome.
@@ -46,9 +52,12 @@ enum class JobFlag : int {
     SumImport = 6,     // Job_CalcImport, summary results
     ProofErrExport = 7, // Job_CalcExport3, the proof errors into the print copy
     CheckImport = 9,   // Job_Import, check results
+    BuiSumExport = 10, // Job_BuiSumExport, the by-part summary's tables into the print copy
+    MastersExport = 11, // Job_CalcExport4, the masters alone into the local work file
     KamSumImport = 20, // Job_CalcImport, per-floor summary results
     SaimokuConv = 50,  // Job_SaimokuConv
     OtherOutExport = 51, // Job_CalcExport2, before the by-part-by-room export
+    OtherImport = 52,  // Job_CalcImport, the other summary's results
 };
 
 struct TransferJob {

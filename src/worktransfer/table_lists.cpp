@@ -341,6 +341,8 @@ QStringList TblList_KamSumResult()
         QStringLiteral("科目別階別集計")};
 }
 
+QStringList TblList_OtherResult() { return {QStringLiteral("その他鑑"), QStringLiteral("その他集計")}; }
+
 QStringList TblList_ProofErr()
 {
     return {

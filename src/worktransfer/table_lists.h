@@ -13,6 +13,7 @@ QStringList TblList_KamSum();       // project -> the print copy before the per-
 QStringList TblList_OtherOut();     // project -> the print copy before the by-part-by-room export (63)
 QStringList TblList_SumResult();    // print copy -> project after the summary run (11)
 QStringList TblList_KamSumResult(); // print copy -> project after the per-floor summary (2)
+QStringList TblList_OtherResult();  // print copy -> project: the other summary (2)
 QStringList TblList_ProofErr();     // project -> the print copy: the proof errors (1)
 // The name-master tables of the master refresh (13).
 QStringList TblList_NameMaster();

@@ -751,53 +751,37 @@ TEST_P(ExportTypeRoomTest, ATypeRoomIsCountedByItsTypeInTheByRoomExport)
 }
 
 
-// A stop pressed in the run window while 計算データ変換中 shows, as a user
-// would (中止, then はい): the stop message, the previous file and the
-// summary tables as the export before left them, and the system file free,
-// so the next export runs.
-TEST_P(ExportCommandTest, AStopDuringTheTransferLeavesTheFileTheTablesAndTheLockAsTheyWere)
+// The transfer before the by-room export runs without showing the run
+// window (so without a stop button to press): the export runs through,
+// twice in a row, and the system file is free between the two.
+TEST_P(ExportCommandTest, TheTransferRunsWithoutTheRunWindowAndFreesTheLock)
 {
     progress::ui::installWindows();
     ASSERT_NO_FATAL_FAILURE(calculateForByRoom());
     s_menu* manager = program_->makeManager();
     manager->manager().txtName = kName;
-    auto exportOf = [&](int entry, bool stop) {
-        bool pressed = false;
+    auto exportOf = [&](int entry) {
+        bool seen = false;
         auto* watch = new QTimer;
         watch->setInterval(0);
-        QObject::connect(watch, &QTimer::timeout, [&pressed, stop, this] {
-            sak_jyoho& w = sak_jyoho::instance();
-            if (stop && !pressed && w.isVisible() && w.Label1->text() == QStringLiteral("計算データ変換中")
-                && w.ComCancel->isVisible()) {
-                pressed = true;
-                messages_->answer(platform::mb::Yes);
-                w.ComCancel->click();
-            }
+        QObject::connect(watch, &QTimer::timeout, [&seen] {
+            const sak_jyoho& w = sak_jyoho::instance();
+            if (w.isVisible() && w.Label1->text() == QStringLiteral("計算データ変換中"))
+                seen = true;
         });
         watch->start();
         const QByteArray bytes = exportByRoom(*manager, entry);
         delete watch;
-        EXPECT_EQ(pressed, stop);
+        EXPECT_FALSE(seen);
         return bytes;
     };
-    const QByteArray first = exportOf(4, false);
+    const QByteArray first = exportOf(4);
     ASSERT_FALSE(first.isEmpty()) << shownBoxes().join(u'|').toStdString();
-    const QStringList rows1 = rows(QStringLiteral("SELECT * FROM 部位別部屋別集計 ORDER BY 発生順"));
-    const QStringList rows2 = rows(QStringLiteral("SELECT * FROM 部位別部屋別集計２ ORDER BY 1, 2, 3"));
-    ASSERT_FALSE(rows1.isEmpty());
-
-    EXPECT_EQ(exportOf(1, true), first);
-    EXPECT_TRUE(shownBoxes().contains(
-        QStringLiteral("その他集計を中止しました。TRELVAN標準TXT出力する場合､再度 その他集計処理を実行して下さい。")))
-        << shownBoxes().join(u'|').toStdString();
-    EXPECT_FALSE(doneShown());
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM 部位別部屋別集計 ORDER BY 発生順")), rows1);
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM 部位別部屋別集計２ ORDER BY 1, 2, 3")), rows2);
     EXPECT_FALSE(sak_jyoho::instance().isVisible());
-
-    // The lock went with the stop: pattern 1 runs and writes its own file.
-    EXPECT_NE(exportOf(1, false), first);
+    EXPECT_NE(exportOf(1), first);
     EXPECT_TRUE(doneShown()) << shownBoxes().join(u'|').toStdString();
+    EXPECT_FALSE(shownBoxes().contains(
+        QStringLiteral("その他集計を中止しました。TRELVAN標準TXT出力する場合､再度 その他集計処理を実行して下さい。")));
 }
 
 TEV_DB_TEST_SUITE(ExportTypeRoomTest);
