@@ -43,11 +43,32 @@ const QString kSource = QStringLiteral("SQLite");
 const QString kWidthCheckPrefix = QStringLiteral("tev_w_");
 const QString kIdentityTriggerPrefix = QStringLiteral("tev_id_");
 
+// The busy handler: while another connection holds the lock, the waiting
+// one tries again every millisecond until its time-out (milliseconds, the
+// handler's data; 0 for no end). SQLite's own handler sleeps longer the
+// longer it has waited (up to 100 ms a try), so that of several writers of
+// one file the one that has waited longest tries least often and one that
+// has just come takes the lock first: in a busy office the slowest save
+// then grew with the number of estimators.
+int busyWait(void* data, int tries)
+{
+    // One wait at a time on a thread: its start, noted at its first try.
+    thread_local std::chrono::steady_clock::time_point started;
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0)
+        started = now;
+    const auto limit = reinterpret_cast<std::intptr_t>(data);
+    if (limit > 0 && now - started >= std::chrono::milliseconds(limit))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
 // Sets how long the handle waits for a lock another connection holds: a
 // command time-out of `seconds`, or without end when there is none (0).
 void setBusyTime(sqlite3* db, int seconds)
 {
-    sqlite3_busy_timeout(db, seconds > 0 ? seconds * 1000 : INT_MAX);
+    sqlite3_busy_handler(db, busyWait, reinterpret_cast<void*>(static_cast<std::intptr_t>(seconds > 0 ? seconds * 1000 : 0)));
 }
 
 // The translated text with each numbered parameter "?N" that comes next in
