@@ -55,6 +55,7 @@
 #include "worktransfer/table_lists.h"
 
 #include <libpq-fe.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -592,6 +593,9 @@ Run keisan(MDI_data_main& shell, Answers& answers, StepClock& clock, bool phases
     Run r;
     answers.texts.clear();
     app::OpenProject& open = shell.project();
+    // The growth is measured over the memory in use: what earlier runs
+    // freed is given back first.
+    malloc_trim(0);
     resetPeak();
     const long long before = statusKb("VmRSS:");
     clock.start();
