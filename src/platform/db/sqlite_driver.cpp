@@ -44,12 +44,13 @@ const QString kWidthCheckPrefix = QStringLiteral("tev_w_");
 const QString kIdentityTriggerPrefix = QStringLiteral("tev_id_");
 
 // The busy handler: while another connection holds the lock, the waiting
-// one tries again every millisecond until its time-out (milliseconds, the
-// handler's data; 0 for no end). SQLite's own handler sleeps longer the
-// longer it has waited (up to 100 ms a try), so that of several writers of
-// one file the one that has waited longest tries least often and one that
-// has just come takes the lock first: in a busy office the slowest save
-// then grew with the number of estimators.
+// one tries again after 1, 2, 5 and then every 10 ms until its time-out
+// (milliseconds, the handler's data; 0 for no end). SQLite's own handler
+// goes on to sleep up to 100 ms a try, so that of several writers of one
+// file the one that had waited longest tried least often and one that had
+// just come took the lock first: in a busy office the slowest save grew
+// with the number of estimators. Trying every millisecond throughout costs
+// sixteen waiting writers more than it gives back.
 int busyWait(void* data, int tries)
 {
     // One wait at a time on a thread: its start, noted at its first try.
@@ -60,7 +61,8 @@ int busyWait(void* data, int tries)
     const auto limit = reinterpret_cast<std::intptr_t>(data);
     if (limit > 0 && now - started >= std::chrono::milliseconds(limit))
         return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    static constexpr int kSleeps[] = {1, 2, 5, 10};
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSleeps[std::min(tries, 3)]));
     return 1;
 }
 
