@@ -1,9 +1,9 @@
 #pragma once
 // The calculation benchmark project (2,000 rooms x 60 lines: outline floors,
 // finish lines with codes, automatic formulas, memory symbols, registers,
-// floor ranges) and the bare write the calculation benchmarks set beside the
-// program: a table's rows inserted by raw sqlite3 calls into a fresh file in
-// one transaction.
+// floor ranges), what the program's 計算 asks of it besides, and the bare
+// write the calculation benchmarks set beside the program: a table's rows
+// inserted by raw sqlite3 calls into a fresh file in one transaction.
 #include "app/appstate.h"
 #include "app/project_masters.h"
 #include "app/schema/databases.h"
@@ -87,6 +87,63 @@ inline void fillProject(Connection& c, int roomCount = kRooms)
         c.commitTrans();
 }
 
+// What the program's 計算 asks of a project beside its rooms and lines,
+// for the benchmark project: the floors and finish class 1 of the outline,
+// one cost-item path (work kind 01, cost item 010, summary code 01), the
+// finish list of its twenty finishes of part 001, the rooms and finish
+// lines coded as that list, and the names of those codes in the project's
+// own name tables (as 名称追加 enters them). In the caller's transaction.
+inline void completeForTheProgram(Connection& c)
+{
+    c.execute(QStringLiteral("UPDATE O_共通概要A12 SET 区分 = 'A1', 連番 = 1, 枝番 = 0, SEQNO = 1"));
+    c.execute(QStringLiteral("DELETE FROM O_概要２"));
+    c.execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称, SEQNO) VALUES ('A2', 1, '一般', 1)"));
+    c.execute(QStringLiteral("DELETE FROM O_概要３"));
+    c.execute(QStringLiteral("INSERT INTO O_概要３ (区分, 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 内外集計, 仕上区分集計, 明細区分, SEQNO) "
+                             "VALUES ('A2', 1, '01', '010', '01', 0, 1, 1, 1)"));
+    c.execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '', V4_Opt_科目別集計ﾀｲﾌﾟ = 1, V4_Opt_科目別集計要素1 = '1', "
+                             "V4_Opt_科目別集計要素2 = '3', V4_Opt_科目別集計要素3 = '5', V4_Opt_内部仕上区分集計 = '1', "
+                             "V4_Opt_仕上区分既定値_内部 = 1"));
+    c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1"));
+    std::vector<std::vector<Value>> finishes;
+    for (int f = 1; f <= kLines / 3; ++f) {
+        const QString code = QString::number(f).rightJustified(10, QLatin1Char('0'));
+        finishes.push_back({QStringLiteral("B1"), f, f, 1, QStringLiteral("001"), code, QStringLiteral("001"), code,
+                            QStringLiteral("010"), QStringLiteral("001"), QStringLiteral("010"), QStringLiteral("01"),
+                            QStringLiteral("床仕上%1").arg(f), QStringLiteral("t2.0"), QStringLiteral("2"), f, 1, 0, 0});
+    }
+    c.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"),
+                 QStringLiteral("区分,キー１,連番,枝番,仕上表部位ｺｰﾄﾞ,仕上表仕上ｺｰﾄﾞ,仕上ﾘｽﾄ部位ｺｰﾄﾞ,仕上ﾘｽﾄ仕上ｺｰﾄﾞ,仕上名称ｺｰﾄﾞ科目,"
+                                "仕上名称ｺｰﾄﾞ材料,振替科目,集計ｺｰﾄﾞ,仕上名称,規格名称,単位,SEQNO,罫線指示,合成ﾌﾗｸﾞ,結合ﾌﾗｸﾞ")
+                     .split(u','),
+                 finishes);
+    c.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 区分 = 'D1', 部屋名称ｺｰﾄﾞ = '001', 部屋名称 = '事務室', 個所 = '1', "
+                             "増減寸法Ｘ = 最大寸法Ｘ, 増減寸法Ｙ = 最大寸法Ｙ, 部分別ｺｰﾄﾞ = '   ', ショットコード = 0, ｶﾃｺﾞﾘ = 0"));
+    c.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 区分 = 'D9', 合成ﾌﾗｸﾞ = 0, 結合ﾌﾗｸﾞ = 0"));
+    c.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 仕上部位ｺｰﾄﾞ = 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上仕上ｺｰﾄﾞ = 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                             "仕上名称ｺｰﾄﾞ科目 = '010', 仕上名称ｺｰﾄﾞ材料 = '001', 振替科目 = '010', 集計ｺｰﾄﾞ = '01', "
+                             "仕上名称 = '床仕上' || CAST(キー２ AS INTEGER), 規格名称 = 't2.0', 単位 = '2' "
+                             "WHERE 仕上ﾘｽﾄｺｰﾄﾞ部位 = '001'"));
+    struct Name {
+        const char16_t *table, *cls, *c1, *c2, *c3, *name;
+    };
+    for (const Name& n : std::initializer_list<Name>{{u"種目名称", u"1", u"01", u"000", u"000", u"内装工事"},
+                                                    {u"科目名称", u"3", u"01", u"010", u"000", u"床仕上"},
+                                                    {u"部位名称", u"4", u"00", u"000", u"001", u"床"},
+                                                    {u"集計名称", u"5", u"00", u"000", u"001", u"床"},
+                                                    {u"集計名称", u"5", u"00", u"000", u"01", u"床"},
+                                                    {u"部屋名称", u"7", u"00", u"000", u"001", u"事務室"},
+                                                    {u"材料名称", u"8", u"00", u"010", u"001", u"ビニル床シート"},
+                                                    {u"区分名称", u"C", u"00", u"000", u"001", u"一般"}}) {
+        const QString table = QString::fromUtf16(n.table);
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE 分類1 = ? AND 分類2 = ? AND 分類3 = ?").arg(table),
+                  {QString::fromUtf16(n.c1), QString::fromUtf16(n.c2), QString::fromUtf16(n.c3)});
+        c.execute(QStringLiteral("INSERT INTO %1 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES (?, ?, ?, ?, ?)").arg(table),
+                  {QString::fromUtf16(n.cls), QString::fromUtf16(n.c1), QString::fromUtf16(n.c2), QString::fromUtf16(n.c3),
+                   QString::fromUtf16(n.name)});
+    }
+}
+
 // A value bound to parameter `i` of a raw sqlite3 statement as the layer
 // stores it (a number as a number, a text as its characters, else Null).
 inline void bindValue(sqlite3_stmt* st, int i, const Value& v)
@@ -164,6 +221,64 @@ inline double rawInsert(Connection& from, const QString& table, const QString& f
     return secs;
 }
 
+// The production formula engine over take-off lines (room key, formula) in
+// the order of their keys, as the run evaluates them: double mode, both
+// displays built, the room's values and registers set at each room.
+struct EngineRun {
+    double seconds = 0;
+    long long lines = 0, refused = 0; // lines evaluated, lines the engine refused
+};
+inline EngineRun rawEngine(const std::vector<std::pair<long long, QString>>& lines)
+{
+    struct Autos : D9_Cal::Resolver {
+        QStringView autoFormula(QChar, QStringView code) override
+        {
+            return code == u"1" ? QStringView(u"S") : code == u"2" ? QStringView(u"L*E") : QStringView();
+        }
+        bool shotSideOrPillar(double, int, QStringView, double& value) override
+        {
+            value = 0;
+            return true;
+        }
+        bool fitting(const FittingQuery&, FittingValue& v) override
+        {
+            v = {};
+            return true;
+        }
+    } autos;
+    D9_Cal::Context ctx;
+    ctx.Cal_DblMode = 1;
+    ctx.Opt_LoneLetterZero = true;
+    ctx.resolver = &autos;
+    EngineRun out;
+    QElapsedTimer t;
+    t.start();
+    long long room = -1;
+    double sum = 0;
+    for (const auto& [key, formula] : lines) {
+        if (key != room) {
+            room = key;
+            ctx.clearRoom();
+            const char* dims[] = {"5.4", "3.2", "0", "0", "2.5", "0"};
+            for (int i = 0; i < 6; ++i)
+                D9_Cal::Currency::parse(QString::fromLatin1(dims[i]), ctx.Heya_Sunpo[i]);
+            D9_Cal::Currency::parse(QStringLiteral("17.28"), ctx.Heya_Menseki[0]);
+            D9_Cal::Currency::parse(QStringLiteral("17.2"), ctx.Heya_Menseki[1]);
+            ctx.Memory_Kei[0][0] = D9_Cal::Currency::fromScaled(172800);
+            ctx.D9_HeyaKey1 = static_cast<double>(key);
+        }
+        ctx.clearDisplays();
+        const auto r = D9_Cal::SikiCal_Dbl(ctx, formula, u" ", 1, u"1");
+        sum += r.ok() ? r.value : 0;
+        out.refused += r.ok() ? 0 : 1;
+        ++out.lines;
+    }
+    out.seconds = t.nsecsElapsed() / 1e9;
+    if (sum == 1e300)
+        std::printf("(%g)\n", sum);
+    return out;
+}
+
 // The raw limit of a whole calculation, the figure its bars are set against:
 // every input row of the work file read once by raw sqlite3 calls, the
 // production formula engine over every take-off line (double mode, both
@@ -209,50 +324,12 @@ inline RawLimit rawLimit(const QString& workFile, const QStringList& inputTables
         sqlite3_finalize(st);
     }
     sqlite3_close(db);
-    struct Autos : D9_Cal::Resolver {
-        QStringView autoFormula(QChar, QStringView code) override
-        {
-            return code == u"1" ? QStringView(u"S") : code == u"2" ? QStringView(u"L*E") : QStringView();
-        }
-        bool shotSideOrPillar(double, int, QStringView, double& value) override
-        {
-            value = 0;
-            return true;
-        }
-        bool fitting(const FittingQuery&, FittingValue& v) override
-        {
-            v = {};
-            return true;
-        }
-    } autos;
-    D9_Cal::Context ctx;
-    ctx.Cal_DblMode = 1;
-    ctx.Opt_LoneLetterZero = true;
-    ctx.resolver = &autos;
-    t.restart();
-    long long room = -1;
-    double sum = 0;
-    for (const auto& [key, formula] : lines) {
-        if (key != room) {
-            room = key;
-            ctx.clearRoom();
-            const char* dims[] = {"5.4", "3.2", "0", "0", "2.5", "0"};
-            for (int i = 0; i < 6; ++i)
-                D9_Cal::Currency::parse(QString::fromLatin1(dims[i]), ctx.Heya_Sunpo[i]);
-            D9_Cal::Currency::parse(QStringLiteral("17.28"), ctx.Heya_Menseki[0]);
-            D9_Cal::Currency::parse(QStringLiteral("17.2"), ctx.Heya_Menseki[1]);
-            ctx.Memory_Kei[0][0] = D9_Cal::Currency::fromScaled(172800);
-            ctx.D9_HeyaKey1 = static_cast<double>(key);
-        }
-        ctx.clearDisplays();
-        const auto r = D9_Cal::SikiCal_Dbl(ctx, formula, u" ", 1, u"1");
-        sum += r.ok() ? r.value : 0;
-        out.refused += r.ok() ? 0 : 1;
-        ++out.lines;
-    }
-    out.engine = t.nsecsElapsed() / 1e9;
-    if (sum == 1e300 || cells < 0)
-        std::printf("(%g)\n", sum);
+    const EngineRun e = rawEngine(lines);
+    out.engine = e.seconds;
+    out.refused = e.refused;
+    out.lines = e.lines;
+    if (cells < 0)
+        std::printf("(%lld)\n", cells);
     for (const QString& table : resultTables)
         out.write += rawInsert(results, table, scratch + QStringLiteral("/limit_%1.db").arg(table));
     return out;
@@ -640,6 +717,20 @@ inline double bareJob0Committed(platform::db::Backend backend, Connection& work,
                                                     : bareJob0(backend, work, p);
 }
 
+// A database made afresh at `cs` (one of that name dropped first) with the
+// tables of `def`.
+inline std::unique_ptr<Connection> freshDatabase(const platform::db::ConnectionSettings& cs, const platform::db::DatabaseDef& def)
+{
+    try {
+        platform::db::dropDatabase(cs);
+    } catch (...) {
+    }
+    platform::db::createDatabase(cs);
+    auto c = Connection::open(cs);
+    schema::createDatabase(*c, def);
+    return c;
+}
+
 // The databases of a benchmark's project: the masters a calculation reads
 // and the project itself, on SQLite files below `root` or on the PostgreSQL
 // server of TEV_TEST_PG (names made unique by the process and `tag`), and
@@ -681,16 +772,8 @@ public:
     // A fresh database of `def` under the name `db`.
     std::unique_ptr<Connection> make(const QString& db, const platform::db::DatabaseDef& def)
     {
-        const platform::db::ConnectionSettings cs = settings(db);
-        try {
-            platform::db::dropDatabase(cs);
-        } catch (...) {
-        }
-        platform::db::createDatabase(cs);
-        made_[db] = cs;
-        auto c = Connection::open(cs);
-        schema::createDatabase(*c, def);
-        return c;
+        made_[db] = settings(db);
+        return freshDatabase(made_[db], def);
     }
     // The project, empty as the template makes it.
     std::unique_ptr<Connection> makeProject() { return make(project, schema::databaseLike(schema::kProjectTemplate, project)); }

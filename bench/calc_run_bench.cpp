@@ -409,63 +409,6 @@ void runOne(Backend backend, const QString& root, int rooms, int rounds)
     p.reset();
 }
 
-// What the program's 計算 asks of a project beside its rooms and lines,
-// for the benchmark project: the floors and finish class 1 of the outline,
-// one cost-item path (work kind 01, cost item 010, summary code 01), the
-// finish list of its twenty finishes of part 001, the rooms and finish
-// lines coded as that list, and the names of those codes in the project's
-// own name tables (as 名称追加 enters them). In the caller's transaction.
-void completeForTheProgram(Connection& c)
-{
-    c.execute(QStringLiteral("UPDATE O_共通概要A12 SET 区分 = 'A1', 連番 = 1, 枝番 = 0, SEQNO = 1"));
-    c.execute(QStringLiteral("DELETE FROM O_概要２"));
-    c.execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称, SEQNO) VALUES ('A2', 1, '一般', 1)"));
-    c.execute(QStringLiteral("DELETE FROM O_概要３"));
-    c.execute(QStringLiteral("INSERT INTO O_概要３ (区分, 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 内外集計, 仕上区分集計, 明細区分, SEQNO) "
-                             "VALUES ('A2', 1, '01', '010', '01', 0, 1, 1, 1)"));
-    c.execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '', V4_Opt_科目別集計ﾀｲﾌﾟ = 1, V4_Opt_科目別集計要素1 = '1', "
-                             "V4_Opt_科目別集計要素2 = '3', V4_Opt_科目別集計要素3 = '5', V4_Opt_内部仕上区分集計 = '1', "
-                             "V4_Opt_仕上区分既定値_内部 = 1"));
-    c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1"));
-    std::vector<std::vector<Value>> finishes;
-    for (int f = 1; f <= bench::calcproject::kLines / 3; ++f) {
-        const QString code = QString::number(f).rightJustified(10, QLatin1Char('0'));
-        finishes.push_back({QStringLiteral("B1"), f, f, 1, QStringLiteral("001"), code, QStringLiteral("001"), code,
-                            QStringLiteral("010"), QStringLiteral("001"), QStringLiteral("010"), QStringLiteral("01"),
-                            QStringLiteral("床仕上%1").arg(f), QStringLiteral("t2.0"), QStringLiteral("2"), f, 1, 0, 0});
-    }
-    c.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"),
-                 QStringLiteral("区分,キー１,連番,枝番,仕上表部位ｺｰﾄﾞ,仕上表仕上ｺｰﾄﾞ,仕上ﾘｽﾄ部位ｺｰﾄﾞ,仕上ﾘｽﾄ仕上ｺｰﾄﾞ,仕上名称ｺｰﾄﾞ科目,"
-                                "仕上名称ｺｰﾄﾞ材料,振替科目,集計ｺｰﾄﾞ,仕上名称,規格名称,単位,SEQNO,罫線指示,合成ﾌﾗｸﾞ,結合ﾌﾗｸﾞ")
-                     .split(u','),
-                 finishes);
-    c.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 区分 = 'D1', 部屋名称ｺｰﾄﾞ = '001', 部屋名称 = '事務室', 個所 = '1', "
-                             "増減寸法Ｘ = 最大寸法Ｘ, 増減寸法Ｙ = 最大寸法Ｙ, 部分別ｺｰﾄﾞ = '   ', ショットコード = 0, ｶﾃｺﾞﾘ = 0"));
-    c.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 区分 = 'D9', 合成ﾌﾗｸﾞ = 0, 結合ﾌﾗｸﾞ = 0"));
-    c.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 仕上部位ｺｰﾄﾞ = 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上仕上ｺｰﾄﾞ = 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
-                             "仕上名称ｺｰﾄﾞ科目 = '010', 仕上名称ｺｰﾄﾞ材料 = '001', 振替科目 = '010', 集計ｺｰﾄﾞ = '01', "
-                             "仕上名称 = '床仕上' || CAST(キー２ AS INTEGER), 規格名称 = 't2.0', 単位 = '2' "
-                             "WHERE 仕上ﾘｽﾄｺｰﾄﾞ部位 = '001'"));
-    struct Name {
-        const char16_t *table, *cls, *c1, *c2, *c3, *name;
-    };
-    for (const Name& n : std::initializer_list<Name>{{u"種目名称", u"1", u"01", u"000", u"000", u"内装工事"},
-                                                    {u"科目名称", u"3", u"01", u"010", u"000", u"床仕上"},
-                                                    {u"部位名称", u"4", u"00", u"000", u"001", u"床"},
-                                                    {u"集計名称", u"5", u"00", u"000", u"001", u"床"},
-                                                    {u"集計名称", u"5", u"00", u"000", u"01", u"床"},
-                                                    {u"部屋名称", u"7", u"00", u"000", u"001", u"事務室"},
-                                                    {u"材料名称", u"8", u"00", u"010", u"001", u"ビニル床シート"},
-                                                    {u"区分名称", u"C", u"00", u"000", u"001", u"一般"}}) {
-        const QString table = QString::fromUtf16(n.table);
-        c.execute(QStringLiteral("DELETE FROM %1 WHERE 分類1 = ? AND 分類2 = ? AND 分類3 = ?").arg(table),
-                  {QString::fromUtf16(n.c1), QString::fromUtf16(n.c2), QString::fromUtf16(n.c3)});
-        c.execute(QStringLiteral("INSERT INTO %1 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES (?, ?, ?, ?, ?)").arg(table),
-                  {QString::fromUtf16(n.cls), QString::fromUtf16(n.c1), QString::fromUtf16(n.c2), QString::fromUtf16(n.c3),
-                   QString::fromUtf16(n.name)});
-    }
-}
-
 // --fill=FILE: the benchmark project's rooms and lines written into the
 // project database FILE of the embedded server (a project made by 新規作成
 // and closed), with what 計算 asks of it besides, so that the program
@@ -505,7 +448,7 @@ int fillProjectFile(const QString& file, const QString& unitMaster, int rooms)
         c->beginWriteTrans();
         try {
             fillProject(*c, rooms);
-            completeForTheProgram(*c);
+            bench::calcproject::completeForTheProgram(*c);
             c->commitTrans();
         } catch (...) {
             if (c->inTransaction())

@@ -38,9 +38,7 @@ namespace codec = fittings::codec;
 namespace {
 
 constexpr int kFittings = 5000;
-constexpr int kItems = 4;
 constexpr int kTimberRooms = 2000;
-constexpr int kTimberLines = 30;
 constexpr int kStepRuns = 7;
 
 double now(QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
@@ -59,90 +57,6 @@ struct TimedProgress : QuietProgress {
     TimedProgress() { t.start(); }
     void step(const QString& text) override { marks.emplace_back(text, now(t)); }
 };
-
-// The fittings through the codec, then the timber rooms and lines, in one
-// transaction with bulk inserts.
-void fillFittingsAndTimber(Connection& c)
-{
-    std::vector<std::vector<Value>> bodies, items;
-    QStringList bodyCols, itemCols;
-    const auto add = [](const codec::Row& row, QStringList& cols, std::vector<std::vector<Value>>& out) {
-        if (cols.isEmpty())
-            for (const auto& [name, v] : row)
-                cols << name;
-        std::vector<Value> values;
-        for (const auto& [name, v] : row)
-            values.push_back(v);
-        out.push_back(std::move(values));
-    };
-    const codec::CostItemDefaults defaults;
-    for (int f = 1; f <= kFittings; ++f) {
-        codec::Body b;
-        b.symbol = QStringLiteral("F%1").arg(f, 5, 10, QLatin1Char('0'));
-        b.naigai = QString::number(f % 3);
-        b.floor = QString::number(1 + f % 9);
-        b.costItem = QStringLiteral("010");
-        b.summary = QStringLiteral("01");
-        b.shape = QString::number(f % 14);
-        b.W = QString::number(600 + f % 20 * 60);
-        b.H = QString::number(900 + f % 15 * 80);
-        b.A = QString::number(f % 4 * 100);
-        b.B = QString::number(f % 5 * 100);
-        b.count = QString::number(1 + f % 3);
-        b.skirting = f % 2 == 0;
-        b.materialName = QStringLiteral("建具%1").arg(f % 50);
-        const codec::Row body = codec::BodyRow(b, f, f, defaults);
-        add(body, bodyCols, bodies);
-        const struct {
-            const char16_t *cls, *formula, *count, *multiplier, *pattern;
-        } parts[kItems] = {{u"1", u"(W+H)*2", u"", u"", u"A"}, {u"2", u"W*H", u"2.0", u"", u" "},
-                           {u"4", u"(W+H)*2", u"", u"1", u" "}, {u"5", u"2", u"3", u"", u" "}};
-        for (int i = 0; i < kItems; ++i) {
-            codec::Item it;
-            it.materialClass = QString::fromUtf16(parts[i].cls);
-            it.costItem = QStringLiteral("010");
-            it.materialCode = QStringLiteral("0100%1").arg(i + 3, 2, 10, QLatin1Char('0'));
-            it.materialName = QStringLiteral("附属%1").arg(i);
-            it.unit = QStringLiteral("2");
-            it.pattern = QString::fromUtf16(parts[i].pattern);
-            it.formula = QString::fromUtf16(parts[i].formula);
-            it.count = QString::fromUtf16(parts[i].count);
-            it.multiplier = QString::fromUtf16(parts[i].multiplier);
-            add(codec::ItemRow(it, f, i + 1, b.symbol, QStringLiteral("010"), QStringLiteral("01"), defaults), itemCols, items);
-        }
-    }
-    std::vector<std::vector<Value>> rooms, lines;
-    for (int r = 1; r <= kTimberRooms; ++r) {
-        const int floor = 1 + r % 9;
-        rooms.push_back({QStringLiteral("E1"), r, r, QString::number(floor).rightJustified(2, u' '),
-                         r % 10 == 0 ? QString::number(std::min(9, floor + 2)).rightJustified(2, u' ') : QStringLiteral("  "),
-                         QString::number(r % 10000).rightJustified(4, u' '), QStringLiteral("  1"), r, r, 1});
-        for (int l = 1; l <= kTimberLines; ++l)
-            lines.push_back({QStringLiteral("E9"), r, l, l, QStringLiteral("010"), QStringLiteral("010"), QStringLiteral("002"),
-                             QStringLiteral("01"), QString::number(30 + l).rightJustified(4, u' '),
-                             QString::number(40 + l).rightJustified(4, u' '), QStringLiteral(" 300"),
-                             QString::number(1 + l % 3).rightJustified(3, u' '), l % 2 ? QStringLiteral(" 1") : QStringLiteral("  "),
-                             QString(QChar(u'A' + l % 9)), QStringLiteral("2"), l % 5 == 0 ? QStringLiteral("   150") : QStringLiteral("      "),
-                             QStringLiteral("      "), r * 100 + l, QStringLiteral("杉"), r, l});
-    }
-    c.beginTrans();
-    c.bulkInsert(QStringLiteral("O_建具拾１"), bodyCols, bodies);
-    c.bulkInsert(QStringLiteral("O_建具拾２"), itemCols, items);
-    c.bulkInsert(QStringLiteral("O_木材拾E1"),
-                 {QStringLiteral("区分"), QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("階ｺｰﾄﾞ1"),
-                  QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("部屋NO"), QStringLiteral("個所"), QStringLiteral("キー１"),
-                  QStringLiteral("キー２"), QStringLiteral("仕上区分ｺｰﾄﾞ")},
-                 rooms);
-    c.bulkInsert(QStringLiteral("O_木材拾E9"),
-                 {QStringLiteral("区分"), QStringLiteral("連番E1"), QStringLiteral("連番E9"), QStringLiteral("枝番"),
-                  QStringLiteral("木材振替科目"), QStringLiteral("木材名称ｺｰﾄﾞ科目"), QStringLiteral("木材名称ｺｰﾄﾞ材料"),
-                  QStringLiteral("集計コード"), QStringLiteral("木材寸法縦"), QStringLiteral("木材寸法横"),
-                  QStringLiteral("木材寸法長"), QStringLiteral("個所"), QStringLiteral("余長個所"), QStringLiteral("形状"),
-                  QStringLiteral("塗装単位"), QStringLiteral("塗装寸法長"), QStringLiteral("塗装寸法高"), QStringLiteral("SEQNO"),
-                  QStringLiteral("木材材料名称"), QStringLiteral("キー１"), QStringLiteral("キー２")},
-                 lines);
-    c.commitTrans();
-}
 
 // One raw read of `tables` of `file` plus a raw insert of the rows of
 // `outputs` into a fresh file in one transaction: seconds.
@@ -204,7 +118,7 @@ void runOne(Backend backend, const QString& root)
     const QString project = dbs.project;
     auto p = dbs.makeProject();
     bench::calcproject::fillProject(*p);
-    fillFittingsAndTimber(*p);
+    bench::fillFittingsAndTimber(*p, kFittings, kTimberRooms);
 
     QElapsedTimer t;
     t.start();

@@ -34,7 +34,21 @@ bool sameLine(const SaimokuRec& a, const SaimokuRec& b)
 
 SaimokuRec SaimokuGroup::at(int siageKbn, int slot) const
 {
-    return entries.value(siageKbn * 4 + slot);
+    const int key = siageKbn * 4 + slot;
+    for (const auto& [k, rec] : entries)
+        if (k == key)
+            return rec;
+    return {};
+}
+
+void SaimokuGroup::put(int key, const SaimokuRec& rec)
+{
+    for (auto& [k, r] : entries)
+        if (k == key) {
+            r = rec;
+            return;
+        }
+    entries.emplace_back(key, rec);
 }
 
 void SaimokuCache::clear()
@@ -85,13 +99,12 @@ void SaimokuCache::load(Connection& project, const QString& buiCode)
         // 0 to 3) starts or continues its group but is not stored.
         const int slot = slotOf(rec.naigai);
         if (slot >= 0 && rec.siageKbn >= 0)
-            groups.back().entries.insert(rec.siageKbn * 4 + slot, rec);
+            groups.back().put(rec.siageKbn * 4 + slot, rec);
     }
     QHash<LineKey, int> first;
     for (size_t i = 0; i < groups.size(); ++i)
-        for (auto it = groups[i].entries.cbegin(); it != groups[i].entries.cend(); ++it) {
-            const SaimokuRec& r = it.value();
-            const LineKey k{r.hiroiKbn, r.siageKbn, r.edaNo, r.key1, r.key2, it.key(), r.naigai, r.buiCode.trimmed(),
+        for (const auto& [entry, r] : groups[i].entries) {
+            const LineKey k{r.hiroiKbn, r.siageKbn, r.edaNo, r.key1, r.key2, entry, r.naigai, r.buiCode.trimmed(),
                             r.siageCode};
             if (!first.contains(k))
                 first.insert(k, static_cast<int>(i) + 1);

@@ -32,9 +32,13 @@ struct SaimokuRec {
 
 // The detail items of one take-off line, by finish class and 内外 slot.
 struct SaimokuGroup {
-    QHash<int, SaimokuRec> entries; // key: class * 4 + slot
+    // key: class * 4 + slot; a line has a few (a hash of its own would cost
+    // some kilobytes a line, a run keeps one group a take-off line).
+    std::vector<std::pair<int, SaimokuRec>> entries;
     // The record at a class and slot; an empty record where 細目 has none.
     SaimokuRec at(int siageKbn, int slot) const;
+    // The record at `key` replaced, or added.
+    void put(int key, const SaimokuRec& rec);
 };
 
 class SaimokuCache {

@@ -12,7 +12,6 @@
 #include "masters/names/name_list.h"
 #include "platform/error.h"
 #include "platform/messages.h"
-#include "shell/calc_backup.h"
 #include "shell/shell_commands.h"
 #include "shell/ui/mdi_data_main.h"
 #include "shell/ui/menu_state.h"
@@ -20,7 +19,6 @@
 #include "worktransfer/jobs.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QFileInfo>
 
 namespace wiring {
@@ -241,23 +239,8 @@ private:
     CalcCommands& c_;
 };
 
-void CalcBackupStep::take(platform::db::Connection& project)
-{
-    // The command's run window shows the backup under its own caption and
-    // stays for the run (with its stop button) whatever the backup does.
-    modDBCommon::BackupProgress p = modDBCommon::SakJyohoProgress();
-    p.show = [](const QString& caption, const QString& message) {
-        progress::runWindow().open(caption, true);
-        progress::runWindow().setStep(message);
-    };
-    p.close = [] {};
-    modDBCommon::CalcDataBackup(project, QDateTime::currentDateTime(), p);
-    progress::runWindow().open(QStringLiteral("計算処理"), true);
-}
-
 CalcCommands::CalcCommands()
 {
-    parts_.backup = &backup_;
     parts_.steps.summaries = &summaries_;
     parts_.steps.costItems = &costItems_;
     parts_.steps.detailCodes = &detailCodes_;

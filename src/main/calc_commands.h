@@ -54,13 +54,6 @@ private:
     app::OpenProject* project_ = nullptr;
 };
 
-// The pre-calculation backup of 計算: a generation of the project's
-// take-off data under the run window.
-class CalcBackupStep : public calc::PreCalcBackup {
-public:
-    void take(platform::db::Connection& project) override;
-};
-
 class CalcCommands {
 public:
     CalcCommands();
@@ -104,7 +97,6 @@ private:
     calc::CommandParts parts_;
     SummaryRunStep summaries_;
     CostItemRunStep costItems_;
-    CalcBackupStep backup_;
     Frm_SaimokuSet::DetailCodeSteps detailCodes_;
     fittings::calc::FittingsStep fittings_;
     timber::calc::TimberStep timber_;

@@ -270,7 +270,7 @@ TEST_P(SaimokuTest, CheckReportsUnitAndKindClashes)
 {
     db->execute(QStringLiteral("DELETE FROM 細目"));
     db->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 単位, SEQNO) VALUES "
-                               "(11, 1, '001', '0000000011', '3', 51)"));
+                               "(11, 1, '001', '0000000011', '3', 51), (12, 1, '001', '0000000012', '2', 53)"));
     db->execute(QStringLiteral("INSERT INTO O_建具拾２ (キー１, キー２, 単位, SEQNO) VALUES (2, 5, '1', 52)"));
     const QString row = QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
                                        "細目, 細目枝番, 更新) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '01', '   10', ?, 0)");
@@ -281,6 +281,7 @@ TEST_P(SaimokuTest, CheckReportsUnitAndKindClashes)
     };
     add(1, 12, "1", "001", "0000000001", 1, 0, 0, "010", 1);  // unit 2, SEQNO 1
     add(1, 12, "1", "001", "0000000011", 1, 0, 0, "010", 2);  // unit 3, SEQNO 51
+    add(1, 12, "1", "001", "0000000012", 1, 0, 0, "010", 4);  // unit 2 again, SEQNO 53: clashes with 51 alone
     add(1, 11, "1", "001", "0000000002", 1, 0, 0, "010", 3);  // another class: no clash
     add(2, 0, "2", "TAT", "0000000000", 0, 1, 0, "020", 1);   // body, SEQNO 21
     add(4, 0, "2", "MOK", "0000000000", 0, 1, 1, "020", 2);   // timber, SEQNO 41
@@ -295,13 +296,14 @@ TEST_P(SaimokuTest, CheckReportsUnitAndKindClashes)
     ASSERT_EQ(SaimokuChk_Main(*db, settings(*db), sink, {}), Outcome::Done);
 
     QStringList rows;
-    for (auto rs = db->query(QStringLiteral("SELECT SEQNO, エラーＮＯ, ﾍﾟｱSEQ, レベル, 区分 FROM ﾌﾟﾙｰﾌｴﾗｰ ORDER BY SEQNO"));
+    for (auto rs = db->query(QStringLiteral("SELECT SEQNO, エラーＮＯ, ﾍﾟｱSEQ, レベル, 区分 FROM ﾌﾟﾙｰﾌｴﾗｰ ORDER BY SEQNO, ﾍﾟｱSEQ"));
          !rs->eof(); rs->moveNext())
         rows << QStringList{textOf(rs->value(0)), textOf(rs->value(1)), textOf(rs->value(2)), textOf(rs->value(3)),
                             textOf(rs->value(4))}
                     .join(u' ');
     EXPECT_EQ(rows.join(u'\n').toStdString(), "1 B14009 51 W C0\n21 C18002 41 E B0\n22 C17010 52 E B0\n"
-                                               "41 E96002 21 E E9\n51 B14009 1 W C0\n52 C16010 22 E B0");
+                                               "41 E96002 21 E E9\n51 B14009 1 W C0\n51 B14009 53 W C0\n52 C16010 22 E B0\n"
+                                               "53 B14009 51 W C0");
     auto rs = db->query(QStringLiteral("SELECT ｴﾗｰﾒｯｾｰｼﾞ, 内容, 項目名, 区分名 FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE SEQNO = 21"));
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(textOf(rs->value(0)), QStringLiteral("細目エラー"));

@@ -179,20 +179,13 @@ TEST_P(CalcCommandTest, CalculateThenCheckThroughTheShell)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ワーク")).toInt(), 10);
     EXPECT_FALSE(lockRows().join(QLatin1Char(',')).contains(QStringLiteral(" 10"))) << lockRows().join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(QFileInfo::exists(worktransfer::LocalWorkFile(QStringLiteral("Q80_計算"))));
-    // Each 計算 took a generation of the entered data before its run (the
-    // two runs of one minute share one).
-    QStringList generations;
-    for (auto rs = c->query(QStringLiteral("SELECT キー FROM Backup情報 ORDER BY キー")); !rs->eof(); rs->moveNext())
-        generations << rs->value(0).toDisplayText();
-    ASSERT_GE(generations.size(), 1);
-    EXPECT_LE(generations.size(), 2);
-    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９Backup WHERE Backup日付 = ?"), {generations.back()})
-                  .toInt(),
-              10);
-    c->execute(QStringLiteral("DELETE FROM Backup情報"));
-    c->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９Backup"));
+    // Neither 計算 took a generation of the entered data: a run starts
+    // without the calculation backup (its restore, Ctrl+Alt+S, works on
+    // whatever generations the tables hold).
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Backup情報")).toInt(), 0);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９Backup")).toInt(), 0);
 
-    // ﾁｪｯｸ finds the same faults the checked 計算 refused, and takes no backup.
+    // ﾁｪｯｸ finds the same faults the checked 計算 refused, and takes no backup either.
     messages_->clear();
     for (int i = 0; i < 4; ++i)
         messages_->answer(mb::OK);

@@ -329,6 +329,69 @@ TEST_P(ScreenSaveTest, TwoSessionsSavingTheSameNewFinishGetDistinctKeysAndOneFin
     EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(DISTINCT キー１) FROM O_仕上ﾘｽﾄB1")).toInt(), 2);
 }
 
+// Two estimators change the formulas of two rooms at once: on the server
+// the second save goes through while the first one is still writing (the
+// room's record lock, not a lock of the whole table, keeps two saves of one
+// room apart); an SQLite file has one writer at a time, so there the second
+// one waits and, given up, is told so. A save that registers a finish keeps
+// every other save off on both.
+TEST_P(ScreenSaveTest, SavesOfTwoRoomsGoTogetherOnTheServer)
+{
+    listFinish(QStringLiteral("001"), QStringLiteral("0000000010"), {QStringLiteral("床")});
+    for (const char* no : {"1", "2"}) {
+        OpenRoom r;
+        typeRoom(r, QString::fromLatin1(no), {{1, 1, "1"}, {3, 1, "10"}, {8, 1, "床"}, {24, 1, "A"}});
+        ScriptedCalls calls;
+        ASSERT_TRUE(Chk_SListCode_B1_Main(r, *db_, SaveMode::InPlace, calls).saved);
+    }
+    auto other = connect(QStringLiteral("Q80_物件"));
+    other->setCommandTimeout(2);
+    const auto formula = [&](long long key) {
+        return column(QStringLiteral("SELECT 増減式 FROM O_仕上拾Ｄ９ WHERE キー１ = ?"), {Value(key)}).trimmed();
+    };
+    const bool server = backend() == platform::db::Backend::Postgres;
+    struct Case {
+        const char* name;
+        const char* secondFinish; // what the second save types (20: a new finish it registers)
+        bool together;
+    };
+    const Case cases[] = {{"formulas only", "10", server}, {"a new finish", "20", false}};
+    int round = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ++round;
+        OpenRoom a;
+        a.heyaKey1 = 1;
+        readRoom(a, *db_);
+        a.ss.setText(24, 1, QStringLiteral("A+%1").arg(round));
+        ScriptedCalls calls;
+        bool secondSaved = false;
+        calls.step = [&](WriteStep s) {
+            if (s != WriteStep::Lines)
+                return;
+            // While the first save writes its lines, the second room is saved.
+            OpenRoom b;
+            b.heyaKey1 = 2;
+            readRoom(b, *other);
+            b.ss.setText(3, 1, QString::fromLatin1(k.secondFinish));
+            b.ss.setText(24, 1, QStringLiteral("B+%1").arg(round));
+            ScriptedCalls bc;
+            secondSaved = Chk_SListCode_B1_Main(b, *other, SaveMode::InPlace, bc).saved;
+        };
+        messages_->clear();
+        ASSERT_TRUE(Chk_SListCode_B1_Main(a, *db_, SaveMode::InPlace, calls).saved);
+        EXPECT_EQ(formula(1), QStringLiteral("A+%1").arg(round));
+        EXPECT_EQ(secondSaved, k.together);
+        if (k.together) {
+            EXPECT_EQ(formula(2), QStringLiteral("B+%1").arg(round));
+        } else {
+            ASSERT_FALSE(messages_->calls().empty());
+            EXPECT_EQ(messages_->calls().back().text, QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。"));
+            EXPECT_NE(formula(2), QStringLiteral("B+%1").arg(round));
+        }
+    }
+}
+
 TEST_P(ScreenSaveTest, ALockHeldElsewhereTimesOutWithTheMessageAndWritesNothing)
 {
     auto other = connect(QStringLiteral("Q80_物件"));

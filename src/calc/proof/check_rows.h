@@ -37,8 +37,14 @@ public:
     // The position of a column; -1 when the table has none (read as Null).
     int column(const QString& name) const
     {
+        // A check names its columns again for every row: each name is
+        // folded once.
+        if (const auto seen = asked_.constFind(name); seen != asked_.constEnd())
+            return *seen;
         auto it = index_.constFind(fold(name));
-        return it == index_.constEnd() ? -1 : *it;
+        const int at = it == index_.constEnd() ? -1 : *it;
+        asked_.insert(name, at);
+        return at;
     }
     const platform::Value& at(int row, int col) const
     {
@@ -53,6 +59,7 @@ public:
 private:
     static QString fold(const QString& name) { return name.normalized(QString::NormalizationForm_KC).toLower(); }
     QHash<QString, int> index_;
+    mutable QHash<QString, int> asked_; // the names asked for, as given
     // Rows are held in chunks of a fixed number of rows, so a large table is
     // read without moving what was read before.
     static constexpr int kChunkRows = 1024;

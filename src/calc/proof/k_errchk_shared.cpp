@@ -28,6 +28,28 @@ bool exists(Connection& db, const QString& table, const QString& where, const Pa
     return !db.query(QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + where, p)->eof();
 }
 
+// The key of a lookup's answer in SharedTables::found.
+QString answerKey(const Connection& db, const QString& table, const QString& where, const Params& p)
+{
+    QString k = QString::number(reinterpret_cast<quintptr>(&db), 16) + u'\x1f' + table + u'\x1f' + where;
+    for (const Value& v : p)
+        k += u'\x1f' + v.toDisplayText();
+    return k;
+}
+
+// exists(), its answer kept while the shared tables are open.
+bool existsKept(SharedTables& t, Connection& db, const QString& table, const QString& where, const Params& p)
+{
+    if (!t.open)
+        return exists(db, table, where, p);
+    const QString k = answerKey(db, table, where, p);
+    if (const auto it = t.found.constFind(k); it != t.found.constEnd())
+        return *it;
+    const bool r = exists(db, table, where, p);
+    t.found.insert(k, r);
+    return r;
+}
+
 // Name tables and their code classes.
 QString nameClass(const QString& table)
 {
@@ -42,20 +64,28 @@ bool foundOrAdded(SharedTables& t, const QString& table, const QString& where, c
     if (!t.calc)
         return false;
     try {
-        if (exists(*t.calc, table, where, p))
+        if (existsKept(t, *t.calc, table, where, p))
             return true;
         if (!t.nameMaster)
+            return false;
+        // (a code the master lacks is asked again: the answer above is kept false)
+        if (t.open && t.found.contains(answerKey(*t.nameMaster, table, where, p)))
             return false;
         auto rs = t.nameMaster->query(QStringLiteral("SELECT 分類1, 分類2, 分類3, 分類名称 FROM ") + table +
                                           QStringLiteral(" WHERE ") + where,
                                       p);
-        if (rs->eof())
+        if (rs->eof()) {
+            if (t.open)
+                t.found.insert(answerKey(*t.nameMaster, table, where, p), false);
             return false;
+        }
         // Found only in the master: the project takes the row, so that later
         // lookups find it there.
         t.calc->execute(QStringLiteral("INSERT INTO ") + table +
                             QStringLiteral(" (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES (?, ?, ?, ?, ?)"),
                         {Value(nameClass(table)), rs->value(0), rs->value(1), rs->value(2), rs->value(3)});
+        if (t.open)
+            t.found.insert(answerKey(*t.calc, table, where, p), true);
         return true;
     } catch (const Error& e) {
         if (e.number() == platform::err::IntegrityViolation)
@@ -96,6 +126,7 @@ bool ChkTbl_Open(SharedTables& t, int& cancelFlag)
             throw Error(platform::err::CannotOpen, QStringLiteral("データベースを開くことができません。"));
         WorkA3_Fill(*t.calc);
         t.errorTexts.load(*t.errorDb);
+        t.found.clear();
         t.open = true;
         return true;
     } catch (const Error& e) {
@@ -108,6 +139,7 @@ bool ChkTbl_Open(SharedTables& t, int& cancelFlag)
 void ChkTbl_Close(SharedTables& t)
 {
     t.errorTexts.clear();
+    t.found.clear();
     t.open = false;
 }
 
@@ -158,7 +190,7 @@ bool IsFoundDB(SharedTables& t, const QString& code, const QString&, const QStri
         return false;
     }
     try {
-        return exists(*db, table, column + QStringLiteral(" = ?"), {Value(zeroForm(code))});
+        return existsKept(t, *db, table, column + QStringLiteral(" = ?"), {Value(zeroForm(code))});
     } catch (const Error& e) {
         platform::msgBox(QStringLiteral("Error In IsFoundDB") + table + e.description(), platform::mb::OKOnly,
                          QStringLiteral("Error"));
@@ -175,7 +207,8 @@ bool IsFoundA2A3A4(SharedTables& t, const QString& code, const QString& table, c
     if (!t.calc)
         return false;
     const QString where = column + QStringLiteral(" = ?");
-    return exists(*t.calc, table, where, {Value(spaceForm(code))}) || exists(*t.calc, table, where, {Value(zeroForm(code))});
+    return existsKept(t, *t.calc, table, where, {Value(spaceForm(code))})
+           || existsKept(t, *t.calc, table, where, {Value(zeroForm(code))});
 }
 
 bool IsFound名称名追(SharedTables& t, const QString& table, const QString& column, const QString& code)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 // The tables the checks of a run look things up in: the calculation copy,
 // the cost-item symbols, the units, the name master and the error texts,
 // opened once for the checks of a run; the lookups of codes in them, the
@@ -24,6 +25,11 @@ struct SharedTables {
     // The finish-class list: entry 0 is 0, then the classes of O_概要２.
     std::vector<qint16> SKbnChk_List;
     int SKbnChk_Cnt = 0;
+    // While the tables are open, the answers of the lookups below by
+    // database, table, condition and codes: nothing but these lookups
+    // writes the tables they read meanwhile, and a row they copy from the
+    // name master makes its answer true.
+    QHash<QString, bool> found;
 };
 
 // Opens the shared tables: reads the error texts and fills

@@ -137,9 +137,8 @@ public:
     CommandFrame(const CommandFrame&) = delete;
     CommandFrame& operator=(const CommandFrame&) = delete;
 
-    // Menus off, lock "10", the backup when one is given, and the
-    // system-file lock; false when refused.
-    bool lock(PreCalcBackup* backup = nullptr)
+    // Menus off, lock "10" and the system-file lock; false when refused.
+    bool lock()
     {
         host_.menusOff(true);
         menusOff_ = true;
@@ -151,11 +150,6 @@ public:
             return false;
         }
         calcLock_ = true;
-        // Taken while no other user has the project open and before anything
-        // of the run changes it; the system-file lock, which every transfer
-        // of the server waits for, is not held meanwhile.
-        if (backup)
-            backup->take(*p_.project());
         if (!mdlChgSQL::SysFileLock(s_, true)) {
             platform::msgBox(QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"), mb::Exclamation,
                              QStringLiteral("確認"));
@@ -333,7 +327,7 @@ int KeisanMain(app::OpenProject& project, CommandHost& host, const CommandParts&
         // The run's steps open the same work files and masters again and
         // again: each open after the first takes the idle handle back.
         const platform::db::HandleReuseScope reuse;
-        if (!frame.lock(parts.backup))
+        if (!frame.lock())
             return -1;
         if (!frame.buildWorkFile(true, parts.steps))
             return -1;

@@ -46,20 +46,11 @@ public:
     virtual void shellEnabled(bool on) { (void)on; }
 };
 
-// The generation of the entered data kept before a calculation changes the
-// project: taken on the project database by 計算 once its lock "10" is
-// held, before the preparation and the transfer. What it shows on a
-// failure is its own; the calculation goes on either way.
-class PreCalcBackup {
-public:
-    virtual ~PreCalcBackup() = default;
-    virtual void take(platform::db::Connection& project) = 0;
-};
-
-// What the program hands the commands besides the host.
+// What the program hands the commands besides the host. (計算 takes no
+// generation of the entered data: the calculation backup and its restore
+// are the shell's own, by its keys.)
 struct CommandParts {
     RunSteps steps;
-    PreCalcBackup* backup = nullptr;
 };
 
 // 計算: skip 1 leaves every check out (Ctrl+Alt+K). Returns the run's result

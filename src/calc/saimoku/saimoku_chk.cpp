@@ -4,6 +4,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace Frm_SaimokuSet {
@@ -201,37 +202,102 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         return textOf(a.seqNo) < textOf(b.seqNo);
     });
 
-    auto sameGroup = [](const Marked& a, const Marked& b) {
-        return a.kamoku.trimmed() == b.kamoku.trimmed() && a.syukei.trimmed() == b.syukei.trimmed() &&
-               a.code.trimmed() == b.code.trimmed();
+    // Each row whose code and branch are numbers is compared with every
+    // other row of its run (the rows beside it in this order with the same
+    // cost item, summary and detail code, blanks aside), forward from it and
+    // then back; a pair of one finish class and inside/outside is a finding
+    // when, of one kind, its units differ, or when its kinds differ and one
+    // of them is a fitting body. The rows of a run are kept by class and
+    // inside/outside, and within that by kind and unit, so that a row meets
+    // only the rows it has findings with, in the order of that scan: a run
+    // of many rows of one unit costs no pair.
+    struct Trimmed {
+        QString kamoku, syukei, code, unit;
     };
-    auto match = [&](const Marked& r, const Marked& p) {
-        if (p.cls != r.cls || p.naigai != r.naigai)
-            return;
-        if (p.kind == r.kind) {
-            if (p.unit.trimmed() != r.unit.trimmed())
-                SaimokuSetErrorOut(sink, r.seqNo, p.seqNo, SaimokuErr_Code(s, r.kind, p.kind, r.cls, r.naigai, 2), r.kind,
-                                   r.cls, r.naigai, p.unit.trimmed(), r.kamoku.trimmed());
-        } else if (r.kind == 2 || p.kind == 2) {
+    std::vector<Trimmed> trimmed;
+    trimmed.reserve(marked.size());
+    for (const Marked& m : marked)
+        trimmed.push_back({m.kamoku.trimmed(), m.syukei.trimmed(), m.code.trimmed(), m.unit.trimmed()});
+    const auto sameGroup = [&](size_t a, size_t b) {
+        return trimmed[a].kamoku == trimmed[b].kamoku && trimmed[a].syukei == trimmed[b].syukei
+               && trimmed[a].code == trimmed[b].code;
+    };
+    const auto finding = [&](const Marked& r, const Marked& p, const QString& pUnit) {
+        if (p.kind == r.kind)
+            SaimokuSetErrorOut(sink, r.seqNo, p.seqNo, SaimokuErr_Code(s, r.kind, p.kind, r.cls, r.naigai, 2), r.kind, r.cls,
+                               r.naigai, pUnit, r.kamoku.trimmed());
+        else
             SaimokuSetErrorOut(sink, r.seqNo, p.seqNo, SaimokuErr_Code(s, r.kind, p.kind, r.cls, r.naigai, 3), r.kind, r.cls,
                                r.naigai, QString(), QString());
-        }
     };
+    // The rows of one kind and unit in a run's class and inside/outside, in order.
+    struct Rows {
+        int kind = 0;
+        QString unit;
+        std::vector<size_t> at;
+    };
+    using Bucket = std::vector<Rows>;
+    std::map<std::pair<int, QString>, Bucket> buckets; // of the current run
+    size_t runEnd = 0;
     const double step = marked.empty() ? 0 : std::floor(double(total) / double(marked.size()) * 10000.0) / 10000.0;
     double pos = static_cast<double>(bar);
+    std::vector<const std::vector<size_t>*> lists;
+    std::vector<size_t> heads;
     for (size_t i = 0; i < marked.size(); ++i) {
         if (env.progress && pos + step < double(barMax)) {
             pos += step;
             env.progress->bar(static_cast<int>(pos), static_cast<int>(barMax));
         }
+        if (i == runEnd) {
+            buckets.clear();
+            for (runEnd = i + 1; runEnd < marked.size() && sameGroup(runEnd, i); ++runEnd) {
+            }
+            for (size_t j = i; j < runEnd; ++j) {
+                Bucket& bucket = buckets[{marked[j].cls, marked[j].naigai}];
+                const auto it = std::find_if(bucket.begin(), bucket.end(), [&](const Rows& rows) {
+                    return rows.kind == marked[j].kind && rows.unit == trimmed[j].unit;
+                });
+                (it == bucket.end() ? bucket.emplace_back(Rows{marked[j].kind, trimmed[j].unit, {}}) : *it).at.push_back(j);
+            }
+        }
         const Marked& r = marked[i];
         long long n = 0;
         if (!codeNumber(r.code, n) || !r.branchNumber)
             continue;
-        for (size_t j = i + 1; j < marked.size() && sameGroup(marked[j], r); ++j)
-            match(r, marked[j]);
-        for (size_t j = i; j-- > 0 && sameGroup(marked[j], r);)
-            match(r, marked[j]);
+        lists.clear();
+        for (const Rows& rows : buckets[{r.cls, r.naigai}])
+            if (rows.kind == r.kind ? rows.unit != trimmed[i].unit : (r.kind == 2 || rows.kind == 2))
+                lists.push_back(&rows.at);
+        if (lists.empty())
+            continue;
+        // Forward: the rows after this one, in order.
+        heads.clear();
+        for (const auto* l : lists)
+            heads.push_back(static_cast<size_t>(std::upper_bound(l->begin(), l->end(), i) - l->begin()));
+        for (;;) {
+            size_t best = lists.size();
+            for (size_t k = 0; k < lists.size(); ++k)
+                if (heads[k] < lists[k]->size() && (best == lists.size() || (*lists[k])[heads[k]] < (*lists[best])[heads[best]]))
+                    best = k;
+            if (best == lists.size())
+                break;
+            const size_t j = (*lists[best])[heads[best]++];
+            finding(r, marked[j], trimmed[j].unit);
+        }
+        // Back: the rows before it, nearest first.
+        heads.clear();
+        for (const auto* l : lists)
+            heads.push_back(static_cast<size_t>(std::lower_bound(l->begin(), l->end(), i) - l->begin()));
+        for (;;) {
+            size_t best = lists.size();
+            for (size_t k = 0; k < lists.size(); ++k)
+                if (heads[k] > 0 && (best == lists.size() || (*lists[k])[heads[k] - 1] > (*lists[best])[heads[best] - 1]))
+                    best = k;
+            if (best == lists.size())
+                break;
+            const size_t j = (*lists[best])[--heads[best]];
+            finding(r, marked[j], trimmed[j].unit);
+        }
     }
     if (env.progress)
         env.progress->bar(100, 100);

@@ -559,6 +559,22 @@ void Connection::beginTransWithUpdateLocks(const std::vector<QString>& tables)
     });
 }
 
+void Connection::beginTransWithWriteLocks(const std::vector<QString>& tables)
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] {
+        if (driver().inTransaction())
+            throw commandError(QStringLiteral("トランザクションは既に開始されています。"));
+        if (tables.empty())
+            throw commandError(QStringLiteral("更新ロックを取るテーブルがありません。"));
+        std::vector<QString> stored;
+        for (const QString& table : tables) {
+            const auto s = impl_->resolveTable(QString(), table);
+            stored.push_back(s ? *s : table);
+        }
+        driver().beginWithWriteLocks(stored);
+    });
+}
+
 void Connection::lockTableForUpdate(const QString& table)
 {
     guardedVoid(*this, errors_, collectErrors_, [&] {

@@ -127,6 +127,12 @@ public:
     // beginTransWithUpdateLock on the first table, then lockTableForUpdate
     // on each other in order (PostgreSQL: one exchange with the server).
     void beginTransWithUpdateLocks(const std::vector<QString>& tables);
+    // A transaction that writes rows of `tables` beside others of its kind:
+    // it waits, as beginTransWithUpdateLock waits, for a holder of their
+    // update locks and keeps those off until it ends, but not another such
+    // transaction (PostgreSQL); on SQLite, which has one writer a file, it
+    // is beginTransWithUpdateLocks.
+    void beginTransWithWriteLocks(const std::vector<QString>& tables);
     // Inside such a transaction: the update lock of one more table, waited for
     // as beginTransWithUpdateLock waits.
     void lockTableForUpdate(const QString& table);

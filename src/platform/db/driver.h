@@ -113,6 +113,15 @@ public:
             throw;
         }
     }
+    // A transaction that writes rows of the tables beside others of its
+    // kind: it waits (at most the command time-out) for a holder of one of
+    // their update locks and keeps the update locks off until it ends, but
+    // not another such transaction. A backend without finer locks takes the
+    // update locks.
+    virtual void beginWithWriteLocks(const std::vector<QString>& storedTableNames)
+    {
+        beginWithUpdateLocks(storedTableNames);
+    }
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;

@@ -2531,12 +2531,20 @@ public:
     // The BEGIN and the lock go to the server in one round trip.
     void beginWithUpdateLock(const QString& table) override { beginWithUpdateLocks({table}); }
 
-    void beginWithUpdateLocks(const std::vector<QString>& tables) override
+    void beginWithUpdateLocks(const std::vector<QString>& tables) override { beginLocked(tables, kUpdateLock); }
+    // Row exclusive: what a write takes anyway, taken first (so that the
+    // wait is bounded as the update lock's is); it conflicts with the update
+    // lock (share row exclusive) and not with itself.
+    void beginWithWriteLocks(const std::vector<QString>& tables) override { beginLocked(tables, "ROW EXCLUSIVE"); }
+
+    static constexpr const char* kUpdateLock = "SHARE ROW EXCLUSIVE";
+
+    void beginLocked(const std::vector<QString>& tables, const char* mode)
     {
         if (s_->inTx)
             throw Error(err::OperationNotAllowed, QStringLiteral("トランザクションは既に開始されています。"), kSource);
         try {
-            lockTables(tables, "BEGIN; ");
+            lockTables(tables, "BEGIN; ", mode);
         } catch (const Error&) {
             if (s_->conn && PQtransactionStatus(s_->conn) != PQTRANS_IDLE)
                 PQclear(PQexec(s_->conn, "ROLLBACK"));
@@ -2545,10 +2553,10 @@ public:
         began();
     }
 
-    void lockForUpdate(const QString& table) override { lockTables({table}, ""); }
+    void lockForUpdate(const QString& table) override { lockTables({table}, "", kUpdateLock); }
 
-    // The update locks of `tables` in order, after `before` in the same text.
-    void lockTables(const std::vector<QString>& tables, const char* before)
+    // The locks of `tables` in `mode`, in order, after `before` in the same text.
+    void lockTables(const std::vector<QString>& tables, const char* before, const char* mode)
     {
         try {
             // The lock wait is bounded by the command time-out (statement_timeout
@@ -2556,7 +2564,8 @@ public:
             const int ms = s_->commandTimeout > 0 ? s_->commandTimeout * 1000 : 0;
             QString sql = QString::fromLatin1(before) + QStringLiteral("SET LOCAL lock_timeout = %1; ").arg(ms);
             for (const QString& table : tables)
-                sql += QStringLiteral("LOCK TABLE %1.%2 IN SHARE ROW EXCLUSIVE MODE; ").arg(quoteIdent(s_->schema), quoteIdent(table));
+                sql += QStringLiteral("LOCK TABLE %1.%2 IN %3 MODE; ")
+                           .arg(quoteIdent(s_->schema), quoteIdent(table), QLatin1String(mode));
             s_->simple(sql + QStringLiteral("SET LOCAL lock_timeout = 0"));
         } catch (const Error& e) {
             ErrorInfo info = e.info();

@@ -45,11 +45,34 @@ const QString kSource = QStringLiteral("SQLite");
 const QString kWidthCheckPrefix = QStringLiteral("tev_w_");
 const QString kIdentityTriggerPrefix = QStringLiteral("tev_id_");
 
+// The busy handler: while another connection holds the lock, the waiting
+// one tries again after 1, 2, 5 and then every 10 ms until its time-out
+// (milliseconds, the handler's data; 0 for no end). SQLite's own handler
+// goes on to sleep up to 100 ms a try, so that of several writers of one
+// file the one that had waited longest tried least often and one that had
+// just come took the lock first: in a busy office the slowest save grew
+// with the number of estimators. Trying every millisecond throughout costs
+// sixteen waiting writers more than it gives back.
+int busyWait(void* data, int tries)
+{
+    // One wait at a time on a thread: its start, noted at its first try.
+    thread_local std::chrono::steady_clock::time_point started;
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0)
+        started = now;
+    const auto limit = reinterpret_cast<std::intptr_t>(data);
+    if (limit > 0 && now - started >= std::chrono::milliseconds(limit))
+        return 0;
+    static constexpr int kSleeps[] = {1, 2, 5, 10};
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSleeps[std::min(tries, 3)]));
+    return 1;
+}
+
 // Sets how long the handle waits for a lock another connection holds: a
 // command time-out of `seconds`, or without end when there is none (0).
 void setBusyTime(sqlite3* db, int seconds)
 {
-    sqlite3_busy_timeout(db, seconds > 0 ? seconds * 1000 : INT_MAX);
+    sqlite3_busy_handler(db, busyWait, reinterpret_cast<void*>(static_cast<std::intptr_t>(seconds > 0 ? seconds * 1000 : 0)));
 }
 
 // The translated text with each numbered parameter "?N" that comes next in

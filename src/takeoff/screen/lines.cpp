@@ -595,14 +595,18 @@ void rewriteKeyedRows(Connection& c, const KeyedRows& k, const platform::db::Row
 }
 
 void Rec_D9_New(Connection& c, int hiroiKbn, long long roomKey, const GridCopy& copy,
-                std::set<std::pair<QString, QString>>* storedFinishes)
+                std::set<std::pair<QString, QString>>* storedFinishes, std::set<std::pair<QString, QString>>* newFinishes)
 {
     const QStringList& cols = lineColumns();
     static const int part = int(cols.indexOf(QStringLiteral("仕上部位ｺｰﾄﾞ"))),
                      finish = int(cols.indexOf(QStringLiteral("仕上仕上ｺｰﾄﾞ")));
     const KeyedRows k{tablesOf(hiroiKbn).lines, cols, QStringLiteral("キー１ = ?"), {Value(roomKey)},
                       {QStringLiteral("キー２"), QStringLiteral("キー３")}};
-    rewriteKeyedRows(c, k, lineRecords(copy, roomKey), [&](const platform::db::RowArray& a, int r) {
+    const auto records = lineRecords(copy, roomKey);
+    if (newFinishes)
+        for (const auto& rec : records)
+            newFinishes->insert({text(rec[static_cast<size_t>(part)]), text(rec[static_cast<size_t>(finish)])});
+    rewriteKeyedRows(c, k, records, [&](const platform::db::RowArray& a, int r) {
         if (storedFinishes)
             storedFinishes->insert({text(a.at(part, r)), text(a.at(finish, r))});
     });

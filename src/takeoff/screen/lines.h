@@ -137,8 +137,10 @@ void rewriteKeyedRows(platform::db::Connection& c, const KeyedRows& k, const pla
 // `Rec_D9_New`: the room's lines made the lines of the (normalised) copy
 // by rewriteKeyedRows (key キー２, キー３), inside the caller's transaction.
 // With `storedFinishes`, the (part, finish) codes the stored lines had are
-// added to it. Failures are thrown.
+// added to it, with `newFinishes` those of the lines written. Failures are
+// thrown.
 void Rec_D9_New(platform::db::Connection& c, int hiroiKbn, long long roomKey, const GridCopy& copy,
-                std::set<std::pair<QString, QString>>* storedFinishes = nullptr);
+                std::set<std::pair<QString, QString>>* storedFinishes = nullptr,
+                std::set<std::pair<QString, QString>>* newFinishes = nullptr);
 
 } // namespace takeoff::screen

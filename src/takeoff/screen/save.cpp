@@ -47,6 +47,9 @@ using platform::fieldtext::text;
 struct Replan {};
 // A save stopped after its own message.
 struct Stopped {};
+// A save begun beside others that found it must keep them off: begun again
+// with the update locks.
+struct NeedsUpdateLocks {};
 
 bool dataRow(const GridCopy& c, int r)
 {
@@ -606,9 +609,28 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
     const long long keptShot = room.shotCode;
     const Tables t = tablesOf(room.hiroiKbn);
     calls.progress(QStringLiteral("仕上表ﾃﾞｰﾀ更新中"), 0, 100);
-    // The write transaction with the update locks of the finish list and of
-    // the room table.
-    const auto beginWrite = [&] { c.beginTransWithUpdateLocks({kB1, t.rooms}); };
+    // The write transaction, with the locks of the finish list and of the
+    // room table. A save that rewrites only its own room's rows takes them
+    // as writers beside the saves of other rooms (the room's record lock
+    // keeps two saves of one room apart); one that registers finishes, takes
+    // a new room's key, replaces the lines of other rooms or may leave spec
+    // rows unused takes the update locks, which keep every other save off
+    // until it ends (on SQLite, with one writer a file, both are the same).
+    bool updateLocks = o.updateLocks || room.newRoom;
+    const auto beginWrite = [&] {
+        if (updateLocks)
+            c.beginTransWithUpdateLocks({kB1, t.rooms});
+        else
+            c.beginTransWithWriteLocks({kB1, t.rooms});
+    };
+    const auto registers = [](const Plan& p) {
+        if (!p.diffs.empty())
+            return true;
+        for (const FinishKey& k : p.index)
+            if (isFinishKey(k) && k.occurrences.front().state == 0)
+                return true;
+        return false;
+    };
     try {
         {
             QElapsedTimer clock;
@@ -619,6 +641,12 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                 clock.start();
                 beginWrite();
                 Plan plan = makePlan(room, c, copy, mode, o);
+                if (!updateLocks && registers(plan)) {
+                    c.rollbackTrans();
+                    updateLocks = true;
+                    beginWrite();
+                    plan = makePlan(room, c, copy, mode, o);
+                }
                 calls.progress(QStringLiteral("仕上表ﾃﾞｰﾀ更新中"), 50, 100);
                 // 2. The dialog, with no lock held.
                 int choice = 0;
@@ -644,6 +672,7 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                 // again and first finds what the plan read still as it was.
                 if (choice != 0) {
                     clock.start();
+                    updateLocks = true;
                     beginWrite();
                     std::vector<std::pair<QString, QString>> keys;
                     for (const FinishKey& k : plan.index)
@@ -715,8 +744,12 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                 calls.beforeStep(WriteStep::Lines);
                 // The finishes the room's stored lines refer to: spec rows
                 // only they kept in use may be left unused by the rewrite.
-                std::set<std::pair<QString, QString>> touched;
-                Rec_D9_New(c, room.hiroiKbn, room.heyaKey1, plan.copy, &touched);
+                std::set<std::pair<QString, QString>> touched, kept;
+                Rec_D9_New(c, room.hiroiKbn, room.heyaKey1, plan.copy, &touched, &kept);
+                // A finish the room no longer uses may leave spec rows
+                // unused, which another save may be starting to use.
+                if (!updateLocks && !std::includes(kept.begin(), kept.end(), touched.begin(), touched.end()))
+                    throw NeedsUpdateLocks{};
                 if (choice == 1) {
                     calls.beforeStep(WriteStep::Replace);
                     for (const DiffEntry& d : plan.diffs) {
@@ -755,6 +788,10 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
         }
     } catch (const Replan&) {
         // Handled below by planning again (bounded).
+    } catch (const NeedsUpdateLocks&) {
+        SaveOptions again = o;
+        again.updateLocks = true;
+        return Chk_SListCode_B1_Main(room, c, mode, calls, again);
     } catch (const Stopped&) {
         calls.progress({}, 0, 0);
         return out;

@@ -85,6 +85,7 @@ struct SaveOptions {
     bool codeAutoNum = false;     // SIAGECODE_AUTONUM: new finish codes counted in digits
     const modMstBuf::MstBuf* names = nullptr; // part names (kind 14) of the difference list
     int replans = 3;              // plans made again when the list changed meanwhile
+    bool updateLocks = false;     // the write takes the update locks from its start
 };
 
 struct SaveOutcome {
