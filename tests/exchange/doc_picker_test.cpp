@@ -273,36 +273,50 @@ TEST_P(DocPickerDb, HeaderClicksSortAndAnEmptyRowChoosesNothing)
     EXPECT_TRUE(msgs_->calls().empty());
 }
 
-TEST_P(DocPickerDb, DockingRefusesBeforeItTakesNinetyOnTheSource)
+// Docking and the comparison print refuse a project anybody holds before
+// they take "90" on it; docking's row stays for its caller to release, the
+// comparison's goes when the picker closes.
+TEST_P(DocPickerDb, DockingAndComparisonRefuseBeforeTheyTakeNinetyOnTheSource)
 {
     auto rows = [this](const QString& db) {
         return sys_->scalar(U("SELECT COUNT(*) FROM 排他制御 WHERE 工事名称 = ?"), {Value(db)}).toInt();
     };
-    docking::ui::frmDoc d(docking::ui::frmDoc::Docking{}, s_, U("Q80_自物件"));
-    EXPECT_EQ(d.windowTitle(), U("仕上ﾄﾞｯｷﾝｸﾞ"));
-    EXPECT_EQ(d.Label1->text(), U("ドッキング物件の選択"));
-    // The open project: refused, nothing taken.
-    choose(d, U("自物件"));
-    d.cmdOk_Click();
-    EXPECT_EQ(locks(), 0);
-    // A source that anybody holds (here another login's in-use row).
-    sys_->execute(U("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('他人', 'Q80_他物件', '99')"));
-    choose(d, U("他物件"));
-    d.cmdOk_Click();
-    ASSERT_EQ(msgs_->calls().size(), 2u);
-    EXPECT_EQ(msgs_->calls()[1].text, U("「 他人 」 が編集中です。"));
-    EXPECT_TRUE(d.GetDocName().isEmpty());
-    EXPECT_EQ(rows(U("Q80_他物件")), 1);
-    // Free again: "90" is taken on the source, and released by the caller.
-    sys_->execute(U("DELETE FROM 排他制御"));
-    d.cmdOk_Click();
-    EXPECT_EQ(d.GetDocName(), U("Q80_他物件"));
-    EXPECT_EQ(sys_->scalar(U("SELECT COUNT(*) FROM 排他制御 WHERE 工事名称 = 'Q80_他物件' AND 排他区分 = '90' "
-                             "AND ユーザー名 = 'me'"))
-                  .toInt(),
-              1);
-    mdlChgSQL::HaitaUnlock90(s_, d.GetDocName(), U("Q80_自物件"));
-    EXPECT_EQ(locks(), 0);
+    for (const bool docking : {true, false}) {
+        SCOPED_TRACE(docking ? "docking" : "comparison");
+        sys_->execute(U("DELETE FROM 排他制御"));
+        msgs_->clear();
+        auto d = docking ? std::make_unique<docking::ui::frmDoc>(docking::ui::frmDoc::Docking{}, s_, U("Q80_自物件"))
+                         : std::make_unique<docking::ui::frmDoc>(s_, app::ProjectPicker::Purpose::Comparison,
+                                                                 U("Q80_自物件"));
+        EXPECT_EQ(d->windowTitle(), docking ? U("仕上ﾄﾞｯｷﾝｸﾞ") : U("比較印刷"));
+        EXPECT_EQ(d->Label1->text(), docking ? U("ドッキング物件の選択") : U("比較物件の選択"));
+        // The open project: refused, nothing taken.
+        choose(*d, U("自物件"));
+        d->cmdOk_Click();
+        EXPECT_EQ(locks(), 0);
+        // A source that anybody holds (here another login's in-use row).
+        sys_->execute(U("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('他人', 'Q80_他物件', '99')"));
+        choose(*d, U("他物件"));
+        d->cmdOk_Click();
+        ASSERT_EQ(msgs_->calls().size(), 2u);
+        EXPECT_EQ(msgs_->calls()[1].text, U("「 他人 」 が編集中です。"));
+        EXPECT_TRUE(d->GetDocName().isEmpty());
+        EXPECT_EQ(rows(U("Q80_他物件")), 1);
+        // Free again: "90" is taken on the source.
+        sys_->execute(U("DELETE FROM 排他制御"));
+        d->cmdOk_Click();
+        EXPECT_EQ(d->GetDocName(), U("Q80_他物件"));
+        EXPECT_EQ(sys_->scalar(U("SELECT COUNT(*) FROM 排他制御 WHERE 工事名称 = 'Q80_他物件' AND 排他区分 = '90' "
+                                 "AND ユーザー名 = 'me'"))
+                      .toInt(),
+                  1);
+        d.reset();
+        if (docking) {
+            EXPECT_EQ(locks(), 1); // released by the caller
+            mdlChgSQL::HaitaUnlock90(s_, U("Q80_他物件"), U("Q80_自物件"));
+        }
+        EXPECT_EQ(locks(), 0);
+    }
 }
 
 // Two workstations: while another login's process docks into the source

@@ -578,6 +578,10 @@ TEST_P(DockingRunTest, FittingsFollowTheOpenProjectsKeysWithSurroundingsSpecLine
         EXPECT_EQ(rows(*p, second.c_str()), "8|6|6");
         const std::string count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE キー１ = 8").arg(kind->items).toStdString();
         EXPECT_EQ(rows(*p, count.c_str()), "3");
+        // The body's item again at キー２ 0, not at the body's order value 6;
+        // the surroundings' items at their own キー２.
+        EXPECT_EQ(rows(*p, "SELECT 拾い区分, キー２ FROM 細目 WHERE キー１ = 8 ORDER BY 拾い区分"),
+                  J({QStringLiteral("%1|0").arg(kind->bodyKind), QStringLiteral("%1|2").arg(kind->itemKind)}));
         // The older spec-line copy on the same rules.
         p->execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = 8").arg(kind->specs));
         docking::Context ctx{*p, sourceName, c, &run};

@@ -284,6 +284,19 @@ TEST_P(CommandsTest, OpeningsBecomeBodiesAfterTheLargestKeys)
     EXPECT_THROW(fittings::imports::Exec_TateguKaiko(*kd, *db_, fittings::store::Kind::typeTakeoff()),
                  fittings::imports::OpeningImportError);
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM O_建具拾1TYPE"))), before);
+
+    // An older structural project's list: no key, no increase/decrease
+    // sizes, no shape; its rows in table order, bodies of W*H.
+    std::unique_ptr<Connection> older = newDatabase(QStringLiteral("K80_旧現場"));
+    schema::Table old(u"建具開口リスト");
+    old.varchar(u"記号", 20).varchar(u"寸法Ｗ", 10).varchar(u"寸法Ｈ", 10);
+    older->createTable(old.def());
+    older->execute(QStringLiteral("INSERT INTO 建具開口リスト (記号, 寸法Ｗ, 寸法Ｈ) VALUES ('SD1', '800', '2000'), ('AW5', '1500', '1000')"));
+    EXPECT_EQ(fittings::imports::Exec_TateguKaiko(*older, *db_, normal), 2);
+    EXPECT_EQ(lines(testsupport::valueRows(*db_, QStringLiteral("SELECT キー１, 建具記号, 本体巾, 本体高さ, 本体増減巾, 建具形状, "
+                                                                 "表示計算式, 合計数量 FROM O_建具拾１ WHERE キー１ > 10 ORDER BY キー１"))),
+              "11|SD1     |   800|  2000|      | |0.80*2.00|1.60\n"
+              "12|AW5     |  1500|  1000|      | |1.50*1.00|1.50");
 }
 
 // The fittings sheet of a workbook: one body with three surroundings

@@ -356,6 +356,26 @@ protected:
     testsupport::ScriptedMessagesScope messages_;
 };
 
+// Counts the item views' warnings of an editor committed or closed that is
+// no longer theirs, while it lives.
+class EditorWarnings {
+public:
+    EditorWarnings() { previous_ = qInstallMessageHandler(&EditorWarnings::handle); }
+    ~EditorWarnings() { qInstallMessageHandler(previous_); }
+    static int count() { return count_; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (text.contains(QStringLiteral("an editor that does not belong to this view")))
+            ++count_;
+        if (previous_)
+            previous_(type, context, text);
+    }
+    static inline int count_ = 0;
+    static inline QtMessageHandler previous_ = nullptr;
+};
+
 // A store whose save stops after the body is written.
 class FailingStore : public OlderStore {
 public:
@@ -1333,6 +1353,25 @@ TEST_P(OlderFittingsTest, TheLookupListsFollowTheStructureAndFillTheCodeBoxes)
     w->List2->setCurrentRow(3);
     QCoreApplication::sendEvent(w->List2, &f4List);
     EXPECT_EQ(w->Txt_SC->text(), QStringLiteral("09"));
+    // A unit typed by its name is stored as its code; a code's character
+    // (lower case too) as that code.
+    QTableWidget* g = w->SpC1MeiEdit;
+    for (const auto& [typed, code] : {std::pair{"㎡", "1"}, {"ヶ所", "2"}, {"b", "B"}, {"3", "3"}}) {
+        SCOPED_TRACE(typed);
+        g->setCurrentCell(0, ui::MeiCol::Unit);
+        g->editItem(g->item(0, ui::MeiCol::Unit));
+        auto* e = g->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(e, nullptr);
+        e->clear();
+        for (const QChar ch : QString::fromUtf8(typed)) {
+            QKeyEvent k(QEvent::KeyPress, ch.unicode() < 128 ? ch.toUpper().unicode() : 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(e, &k);
+        }
+        QTest::keyClick(e, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(g->item(0, ui::MeiCol::Unit)->text(), QString::fromUtf8(code));
+    }
+    g->item(0, ui::MeiCol::Unit)->setText(QString());
     type(w->Txt_Kigou, QStringLiteral("WD1"));
     closeWindow(w);
     EXPECT_EQ(rows(QStringLiteral("SELECT 建具記号, 本体科目コード, 本体集計コード FROM O_建具拾１")), QStringList{"WD1|010|09"});
@@ -1384,15 +1423,19 @@ TEST_P(OlderFittingsTest, SurroundingsCellsFilterKeysAndEnterMovesOn)
     EXPECT_EQ(enter(0, M::Count, false), (std::pair{1, int(M::Class)}));
     EXPECT_EQ(enter(1, M::Class, true), (std::pair{0, int(M::Count)}));
     EXPECT_EQ(enter(0, M::Class, true), (std::pair{0, int(M::Class)}));
-    // Enter in an open editor commits what was typed and moves on.
+    // Enter in an open editor commits what was typed, once, and moves on.
+    const EditorWarnings warnings;
+    const int warned = EditorWarnings::count();
     g->setCurrentCell(0, M::Width);
     g->editItem(g->item(0, M::Width));
     auto* e = g->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(e, nullptr);
     QTest::keyClicks(e, QStringLiteral("900"));
     QTest::keyClick(e, Qt::Key_Return);
+    QCoreApplication::processEvents();
     EXPECT_EQ(g->item(0, M::Width)->text(), QStringLiteral("900"));
     EXPECT_EQ(g->currentColumn(), int(M::Height));
+    EXPECT_EQ(EditorWarnings::count(), warned);
     w->TabZ->setCurrentIndex(1);
     EXPECT_EQ(enter(0, M::Count, false), (std::pair{1, int(M::MaterialName)}));
     EXPECT_EQ(enter(1, M::MaterialName, true), (std::pair{0, int(M::Count)}));

@@ -195,7 +195,13 @@ TEST_P(OlderRoundTripTest, AVer32AndVer35ExportReadBackCalculatesToTheSameQuanti
                            rs->value(2).toDisplayText().trimmed();
         EXPECT_EQ(outline, QStringList{QStringLiteral("01|010|01")});
         EXPECT_EQ(made->scalar(QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ FROM オプションＶ４")).toInt(), 1);
+        // The older form has no finish classes: the rooms arrive without
+        // one, and the closing box says so.
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ１ WHERE 仕上区分ｺｰﾄﾞ <> 0")).toInt(), 0);
+        EXPECT_TRUE(OldDataInDoneText(version).startsWith(QStringLiteral("変換処理が終了しました。再計算してください。\r\nVer.3.")));
+        EXPECT_TRUE(OldDataInDoneText(version).contains(QStringLiteral("仕上区分・場所・建具の階がないため")));
     }
+    EXPECT_EQ(OldDataInDoneText(40), QStringLiteral("変換処理が終了しました。再計算してください。"));
 }
 
 // The older form's surroundings values (class, sign, width, height, count)

@@ -277,7 +277,8 @@ TEST_P(DbRecordset, TextOfAFieldIsItsValueShown)
     }
     EXPECT_EQ(at, cycled);
 
-    // Texts that begin as a byte-order mark would are viewed as they read as texts.
+    // Texts that begin as a byte-order mark would read back as they were
+    // written, by text, view and value alike.
     rows.reset();
     c->execute(QStringLiteral("DELETE FROM 品目"));
     const QString marked[] = {QString(QChar(0xFEFF)) + QStringLiteral("AB"), QString(QChar(0xFFFE)) + QStringLiteral("CD"),
@@ -290,7 +291,7 @@ TEST_P(DbRecordset, TextOfAFieldIsItsValueShown)
     for (auto t = c->query(QStringLiteral("SELECT コード FROM 品目 ORDER BY ID")); !t->eof(); t->moveNext())
         views << t->textView(0).toString();
     EXPECT_EQ(views, texts);
-    EXPECT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts, QStringList(std::begin(marked), std::end(marked)));
     const RowArray markedValues = c->query(QStringLiteral("SELECT コード FROM 品目 ORDER BY ID"))->getRows();
     ASSERT_EQ(markedValues.rowCount, 3);
     for (int k = 0; k < 3; ++k)

@@ -192,6 +192,47 @@ TEST_P(ReferenceTest, ARoomOfTheSourceWithItsQuantitiesAndNothingWritten)
     EXPECT_EQ(sys_->scalar(U("SELECT COUNT(*) FROM 排他制御")).toInt(), 0);
 }
 
+// The automatic formulas are the open project's (the source's differ), and
+// the register suffixes 0 (the last parenthesis), 1 (formula plus automatic
+// formula) and 3 (the automatic formula) set registers later lines read.
+TEST_P(ReferenceTest, AutomaticFormulasAreTheOpenProjectsAndRegistersFollowThem)
+{
+    for (auto* c : {db_.get(), src_.get()})
+        c->execute(U("DELETE FROM 自動演算式 WHERE ﾀｲﾌﾟ = 0 AND コード = 1"));
+    db_->execute(U("INSERT INTO 自動演算式 (ﾀｲﾌﾟ, コード, 演算式) VALUES (0, 1, 'A*B')"));  // 20
+    src_->execute(U("INSERT INTO 自動演算式 (ﾀｲﾌﾟ, コード, 演算式) VALUES (0, 1, 'A+B')")); // 9
+    const struct {
+        const char* finish;
+        const char* autoCode;
+        const char* formula;
+        const char* want; // the item's total
+    } cases[] = {
+        {"0000000011", "1", "", "20.00"},         // the automatic formula alone
+        {"0000000012", "1", "1=3CC", "21.00"},    // CC = the automatic formula
+        {"0000000013", " ", "CC", "20.00"},
+        {"0000000014", "1", "2=1DD", "22.00"},    // DD = 2 + the automatic formula
+        {"0000000015", " ", "DD", "22.00"},
+        {"0000000016", " ", "(A+B)*2=0EE", "18.00"}, // EE = A+B
+        {"0000000017", " ", "EE", "9.00"},
+    };
+    int k = 7;
+    for (const auto& c : cases) {
+        ++k;
+        src_->execute(U("INSERT INTO O_仕上拾Ｄ９ (区分, キー１, キー２, キー３, 連番Ｄ１, 連番Ｄ９, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, "
+                        "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, 自動演算, 増減式, 罫線指示) "
+                        "VALUES ('D9', 11, ?, 1, 11, ?, 1, '060', ?, '060', ?, '仕上', ?, ?, 0)"),
+                      {Value(k), Value(k), Value(U(c.finish)), Value(U(c.finish)), Value(U(c.autoCode)),
+                       Value(U(c.formula))});
+    }
+    takeoff::ui::Data_D9_Sansyo w(*project_);
+    w.setSource(source(), U("Q80_他物件"), 1);
+    take(w, 0, 11);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.finish);
+        EXPECT_EQ(total(w.view().room().ss, c.finish + 8), U(c.want));
+    }
+}
+
 TEST_P(ReferenceTest, PreviousAndNextStayWithinTheCategory)
 {
     takeoff::ui::Data_D9_Sansyo w(*project_);

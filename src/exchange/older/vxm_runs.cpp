@@ -130,6 +130,16 @@ OutFolders olderOutputFolders(const app::AppState& s)
     return {s.shareRoot, root + QStringLiteral("/TEV8/QZ/TEMP"), root};
 }
 
+QString OldDataInDoneText(int versionCode)
+{
+    const QString done = QStringLiteral("変換処理が終了しました。再計算してください。");
+    if (versionCode != 30 && versionCode != 35)
+        return done;
+    return done + QStringLiteral("\r\n") + (versionCode == 30 ? QStringLiteral("Ver.3.2") : QStringLiteral("Ver.3.5")) +
+           QStringLiteral(" 形式のデータには仕上区分・場所・建具の階がないため、空白で取り込みました。"
+                          "\r\n同じ建具記号を複数の階で使っている場合は、建具の階を入力してから計算してください。");
+}
+
 void OldDataIn_Run(projects::Manager& m, int versionCode, OlderQuestions& q)
 {
     app::AppState& s = m.state();
@@ -158,7 +168,7 @@ void OldDataIn_Run(projects::Manager& m, int versionCode, OlderQuestions& q)
         source.fdd.reset(); // the work folder goes now
         if (o == InOutcome::Exists)
             continue;
-        outcomeBox(o, QStringLiteral("変換処理が終了しました。再計算してください。"));
+        outcomeBox(o, OldDataInDoneText(versionCode));
         mdlChgSQL::BukkenList_Refresh(m);
         return;
     }

@@ -41,6 +41,11 @@ public:
 // Where the outputs and the packing go: <data root>/TEV8/QZ/TEMP and the data root.
 OutFolders olderOutputFolders(const app::AppState& s);
 
+// The closing box of a data input. Ver.3.2 and 3.5 data have no finish
+// classes, places or floors of fittings: the box says that they arrived
+// blank and that a fitting symbol used on several floors needs its floors
+// before the calculation.
+QString OldDataInDoneText(int versionCode);
 void OldDataIn_Run(projects::Manager& m, int versionCode, OlderQuestions& q);
 void OldMstIn_Run(projects::Manager& m, int versionCode, int kind, OlderQuestions& q);
 void OldDataOut_Run(projects::Manager& m, int versionCode, OlderQuestions& q);

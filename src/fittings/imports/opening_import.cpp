@@ -68,18 +68,24 @@ int Exec_TateguKaiko(Connection& structural, Connection& project, const fittings
     std::vector<Opening> openings;
     QString costItem;
     try {
-        auto rs = structural.query(QStringLiteral("SELECT * FROM 建具開口リスト ORDER BY キー"));
-        // The columns found once by name (an unknown one fails as the query would).
+        // An older list has neither its key nor the increase/decrease sizes
+        // and the shape: it is read in table order, those left blank.
+        const QString table = QStringLiteral("建具開口リスト");
+        const bool keyed = structural.columnExists(table, QStringLiteral("キー"));
+        auto rs = structural.query(QStringLiteral("SELECT * FROM 建具開口リスト") +
+                                   (keyed ? QStringLiteral(" ORDER BY キー") : QString()));
+        // The columns found once by name (a missing symbol or size fails as
+        // the query would; the three later columns may be missing).
         int at[6];
         const char16_t* names[6] = {u"記号", u"寸法Ｗ", u"寸法Ｈ", u"寸法Ａ", u"寸法Ｂ", u"建具形状"};
         for (int i = 0; i < 6; ++i) {
             at[i] = rs->fieldIndex(QString::fromUtf16(names[i]));
-            if (at[i] < 0)
+            if (at[i] < 0 && i < 3)
                 rs->value(QString::fromUtf16(names[i]));
         }
+        const auto text = [&](int i) { return at[i] < 0 ? QString() : openingText(rs->value(at[i])); };
         for (; !rs->eof(); rs->moveNext())
-            openings.push_back({openingText(rs->value(at[0])), openingText(rs->value(at[1])), openingText(rs->value(at[2])),
-                                openingText(rs->value(at[3])), openingText(rs->value(at[4])), openingText(rs->value(at[5]))});
+            openings.push_back({text(0), text(1), text(2), text(3), text(4), text(5)});
         if (openings.empty())
             return 0;
         auto cs = project.query(QStringLiteral("SELECT 集計先科目２ FROM 科目設定"));

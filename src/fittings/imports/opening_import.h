@@ -1,8 +1,9 @@
 #pragma once
 // The openings of a project of the structural take-off program as fitting
-// bodies: every row of its opening list `建具開口リスト` (in キー order)
-// becomes one body of the floor-wise take-off or of the type take-off, with
-// no surroundings. The structural project is only read. All bodies are
+// bodies: every row of its opening list `建具開口リスト` (in キー order;
+// an older list without キー in table order) becomes one body of the
+// floor-wise take-off or of the type take-off, with no surroundings. An
+// older list without 寸法Ａ, 寸法Ｂ and 建具形状 gives bodies without them. The structural project is only read. All bodies are
 // written in one transaction under the update lock of the body table, the
 // keys taken inside it (キー１ and キー２ each after the largest stored,
 // 連番 = キー２); a failure writes nothing.

@@ -49,6 +49,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QStringList>
+#include <QStringDecoder>
 
 #include <libpq-fe.h>
 
@@ -560,6 +561,18 @@ NumericAs numericAs(SqlType declared, int precision)
     return NumericAs::Double;
 }
 
+// A stored text from the server's UTF-8 bytes. QString::fromUtf8 drops a
+// leading byte-order mark; a text that begins with U+FEFF keeps it.
+QString storedText(const char* s, int len)
+{
+    if (len >= 3 && static_cast<unsigned char>(s[0]) == 0xEF && static_cast<unsigned char>(s[1]) == 0xBB &&
+        static_cast<unsigned char>(s[2]) == 0xBF) {
+        QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return decode(QByteArrayView(s, len));
+    }
+    return QString::fromUtf8(s, len);
+}
+
 Value convertValue(const char* s, int len, Oid oid, SqlType declared, NumericAs numeric)
 {
     switch (oid) {
@@ -593,9 +606,9 @@ Value convertValue(const char* s, int len, Oid oid, SqlType declared, NumericAs 
         bool ok = false;
         QDateTime d = parseTimestamp(s, &ok);
         if (ok) return Value(d);
-        return Value(QString::fromUtf8(s, len));
+        return Value(storedText(s, len));
     }
-    default: return Value(QString::fromUtf8(s, len));
+    default: return Value(storedText(s, len));
     }
 }
 
@@ -1582,7 +1595,7 @@ public:
             if (lastBytes.size() != length || std::memcmp(lastBytes.constData(), bytes, size_t(length)) != 0) {
                 lastBytes.resize(length); // the held bytes' room reused
                 std::memcpy(lastBytes.data(), bytes, size_t(length));
-                lastText = QString::fromUtf8(bytes, length);
+                lastText = storedText(bytes, length);
             }
             return lastText;
         }

@@ -473,16 +473,23 @@ Currency moneyFromReal(double d)
     return Currency::fromDouble(d);
 }
 
-// The n characters of a stored text as a string. QString::fromUtf16 runs
-// them through its UTF-16 decoder, which takes a leading U+FEFF or U+FFFE
-// for a byte-order mark (dropped, or the text byte-swapped); a text that
-// starts so still goes through it, so every text reads back as it always
-// has, and any other is copied as it stands, without the decoder's cost.
+// The n characters of a stored text as a string, copied as they stand: a
+// leading U+FEFF or U+FFFE is a character of the text, not a byte-order
+// mark (the UTF-16 decoder would drop it or byte-swap the text).
 QString sqliteStoredText(const char16_t* p, qsizetype n)
 {
-    if (p == nullptr || n <= 0 || p[0] == 0xFEFF || p[0] == 0xFFFE)
+    if (p == nullptr || n <= 0)
         return QString::fromUtf16(p, n);
     return QString(reinterpret_cast<const QChar*>(p), n);
+}
+
+// A text beginning with U+FEFF or U+FFFE: SQLite takes its first character
+// for a byte-order mark when it is bound as UTF-16 (and drops it or swaps
+// the text), so such a text is bound behind a byte-order mark of its own,
+// which is the one dropped.
+bool startsAsByteOrderMark(const QString& s)
+{
+    return !s.isEmpty() && (s.front() == QChar(0xFEFF) || s.front() == QChar(0xFFFE));
 }
 
 // A column's value, read from SQLite's value of it: its storage, text and
@@ -566,6 +573,10 @@ int bindValue(sqlite3_stmt* st, int index, const Value& v, QString* keep)
         // literal's own characters are bound as they stand, where utf16()
         // would copy them into a fresh buffer on every bind.
         const QString& s = keep ? (*keep = v.asText()) : v.asText();
+        if (startsAsByteOrderMark(s)) {
+            const QString marked = QChar(0xFEFF) + s;
+            return sqlite3_bind_text16(st, p, marked.utf16(), static_cast<int>(marked.size() * 2), SQLITE_TRANSIENT);
+        }
         const void* chars = s.isNull() ? static_cast<const void*>(u"") : static_cast<const void*>(s.constData());
         return sqlite3_bind_text16(st, p, chars, static_cast<int>(s.size() * 2), SQLITE_STATIC);
     }

@@ -714,8 +714,10 @@ platform::report::Layout apPrintMokzai()
         b.field(QStringLiteral("fld値%1").arg(k + 1), valueLeft[k], 0, 1650, 240);
     static const char* dn[] = {"Line9", "Line11", "Line12", "Line19", "Line20", "Line21", "Line22"};
     static const int dx[] = {0, 5682, 7667, 9652, 11637, 13622, 15607};
+    // The row's rules reach its bottom edge, so that the rules of
+    // consecutive rows join without a gap.
     for (int i = 0; i < 7; ++i)
-        b.line(QString::fromUtf8(dn[i]), dx[i], 0, dx[i], 225);
+        b.line(QString::fromUtf8(dn[i]), dx[i], 0, dx[i], 226);
     b.line(QStringLiteral("LineLast"), 0, 223, 15607, 223);
     b.section(SectionKind::PageFooter, QStringLiteral("PageFooter"), 0);
     return b.build();

@@ -217,10 +217,12 @@ void ReferenceView::recalc()
     settings.kobaiKeta = project_.options().kobaiKeta;
     settings.siageListKbn = project_.options().siageListKbn != 0;
     const screen::RecalcRoom in = screen::recalcRoomOf(room_, shot, settings);
-    // The source's own automatic formulas; the open project's options.
+    // The open project's automatic formulas and options: the source gives
+    // only its rooms, lines and fittings.
     mdlChgSQL::JidoEnzanCache autos;
     try {
-        autos.load(*source_);
+        if (platform::db::Connection* open = project_.project())
+            autos.load(*open);
     } catch (const platform::Error&) {
         autos.clear();
     }

@@ -76,7 +76,8 @@ public:
     // `PN_B_Control`.
     screen::MoveButtons buttons();
     // The quantities of the shown room (`ShiageHeyaCal` over the reference
-    // connection with the open project's calculation options).
+    // connection with the open project's calculation options and automatic
+    // formulas).
     void recalc();
     // The stored sides a to t of the shown room (`O_部屋形状` /
     // `O_部屋形状TYPE` by `部屋形状キー１`): they become the room's sides for

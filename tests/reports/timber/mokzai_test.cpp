@@ -209,6 +209,17 @@ TEST(TimberSummary, SidesAsPdfText)
     EXPECT_EQ(services.shown, kDocumentName);
     ASSERT_EQ(services.pageList.count(), 2);
     expectGolden(pdfText(services.pageList, pdftotext).toUtf8(), "mokzai_pdf.txt");
+    // The vertical rules of a row span it whole: those of the next row join them.
+    const platform::report::Layout layout = apPrintMokzai();
+    const platform::report::Section& detail = layout.section(QStringLiteral("Detail"));
+    int rules = 0;
+    for (const platform::report::Control& c : detail.controls)
+        if (c.kind == platform::report::Control::Kind::Line && c.x1 == c.x2) {
+            ++rules;
+            EXPECT_EQ(c.y1, 0) << c.name.toStdString();
+            EXPECT_EQ(c.y2, detail.height) << c.name.toStdString();
+        }
+    EXPECT_EQ(rules, 7);
 }
 
 TEST(TimberSummary, CsvJoinsTheSides)

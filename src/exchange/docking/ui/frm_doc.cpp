@@ -105,7 +105,18 @@ frmDoc::frmDoc(Docking, app::AppState& s, const QString& current, QWidget* paren
     Label1->setText(QStringLiteral("ドッキング物件の選択"));
 }
 
-frmDoc::~frmDoc() = default;
+frmDoc::~frmDoc()
+{
+    releaseComparison();
+}
+
+void frmDoc::releaseComparison()
+{
+    if (comparisonHeld_.isEmpty())
+        return;
+    mdlChgSQL::HaitaUnlock(s_, QStringLiteral("90"), comparisonHeld_);
+    comparisonHeld_.clear();
+}
 
 int frmDoc::DisplayModal()
 {
@@ -223,11 +234,16 @@ void frmDoc::cmdOk_Click()
     const QString folder = localFolder(folderKey_);
     if (folder.isEmpty() || !QFileInfo::exists(mdlChgSQL::dataFileIn(folder, db)))
         return;
-    // Docking: any row on the source refuses it; else "90" is taken, both
-    // in one step of the lock table.
-    if (docking_ && mdlChgSQL::HaitaLock(s_, QStringLiteral("90"), db)) {
-        platform::msgBox(mdlChgSQL::HaitaMessage(s_.haitaUser), mb::Exclamation, QStringLiteral("確認"));
-        return;
+    // Docking and comparison: any row on the chosen project refuses it;
+    // else "90" is taken, both in one step of the lock table. The
+    // comparison's row lasts until the picker closes.
+    if (docking_ || purpose_ == Purpose::Comparison) {
+        if (mdlChgSQL::HaitaLock(s_, QStringLiteral("90"), db)) {
+            platform::msgBox(mdlChgSQL::HaitaMessage(s_.haitaUser), mb::Exclamation, QStringLiteral("確認"));
+            return;
+        }
+        if (!docking_)
+            comparisonHeld_ = db;
     }
     docDbName_ = db;
     chosenServer_ = signedIn ? QString() : cmbSrv->currentText().trimmed();
@@ -237,7 +253,9 @@ void frmDoc::cmdOk_Click()
 std::optional<app::ProjectPicker::Choice> OtherProjects::choose(QWidget* owner, Purpose purpose, const QString& current)
 {
     frmDoc dialog(s_, purpose, current, owner);
-    if (dialog.DisplayModal() != 0 || dialog.GetDocName().isEmpty())
+    const bool chosen = dialog.DisplayModal() == 0 && !dialog.GetDocName().isEmpty();
+    dialog.releaseComparison();
+    if (!chosen)
         return std::nullopt;
     return Choice{dialog.chosenServer(), dialog.GetDocName()};
 }

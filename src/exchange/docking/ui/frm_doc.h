@@ -4,7 +4,9 @@
 // project of that folder (`vaSpread1`, 物件名称 and 更新日付, sorted by a
 // header click) and OK / ｷｬﾝｾﾙ. It reads the chosen server's register
 // through a connection of its own on that server's basic-information
-// database and takes no lock.
+// database. A reference takes no lock; the comparison print refuses a
+// project that has any lock row (named by its holder) and holds "90" on
+// the chosen project until the picker closes.
 //
 // OtherProjects is the program's app::ProjectPicker: every caller that
 // needs another project (the comparison print, the references of another
@@ -52,6 +54,8 @@ public:
     // A header click of the project list (1 name, 2 date).
     void sortColumn(int column);
     void cmdOk_Click();
+    // Gives up the comparison's "90" row (also done when the picker goes).
+    void releaseComparison();
 
     QComboBox* cmbSrv = nullptr;
     QComboBox* ImCombo = nullptr;
@@ -78,6 +82,7 @@ private:
     ProjectList list_;
     QString docDbName_;
     QString chosenServer_;
+    QString comparisonHeld_; // the comparison's "90" row, until the picker closes
 };
 
 // The program's picker of another project.

@@ -43,11 +43,13 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QValidator>
+#include <optional>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace fittings::older::ui {
 
@@ -176,20 +178,52 @@ QString ocListSize(const QString& mm)
     return QString::number(std::min(v / 1000, 999.999), 'f', 3);
 }
 
+// The stored code of a unit typed by its name (as the unit master names
+// it, exactly); nothing when no unit has that name.
+std::optional<QString> ocUnitCodeOfName(const UnitTable* units, const QString& typed)
+{
+    if (!units || typed.trimmed().isEmpty())
+        return std::nullopt;
+    for (size_t n = 0; n < units->size(); ++n)
+        if (!(*units)[n].name.trimmed().isEmpty() && (*units)[n].name.trimmed() == typed.trimmed())
+            return n < 10 ? (*units)[n].code : QString(QChar(char16_t((*units)[n].code.toInt())));
+    return std::nullopt;
+}
+
 // What a surroundings cell accepts as it is typed: a refused key leaves
 // the text as it was. Blanks pass everywhere; 形 and 単位 take lower-case
-// letters as upper case; 係 takes "." only as its second character.
+// letters as upper case; 係 takes "." only as its second character. 単位
+// also takes a unit's name (the beginning of one while it is typed).
 class OcMeiKeyValidator : public QValidator {
 public:
-    OcMeiKeyValidator(int column, QObject* parent) : QValidator(parent), column_(column) {}
+    OcMeiKeyValidator(int column, QObject* parent, const UnitTable* units = nullptr)
+        : QValidator(parent), column_(column), units_(units)
+    {
+    }
     State validate(QString& input, int&) const override
     {
+        if (column_ == MeiCol::Unit && units_ && !input.isEmpty()) {
+            if (ocUnitCodeOfName(units_, input))
+                return Acceptable;
+            for (const UnitSlot& u : *units_)
+                if (u.name.trimmed().startsWith(input))
+                    // a code's character left alone is that code (stored upper-case)
+                    return input.size() == 1 && accepts(input[0].toUpper(), 0) ? Acceptable : Intermediate;
+        }
+        if (column_ == MeiCol::Unit && input.size() > 1)
+            return Invalid;
         if (column_ == MeiCol::Unit || column_ == MeiCol::Pattern)
             input = input.toUpper();
         for (int i = 0; i < input.size(); ++i)
             if (const QChar c = input[i]; c != QLatin1Char(' ') && !accepts(c, i))
                 return Invalid;
         return Acceptable;
+    }
+
+    void fixup(QString& input) const override
+    {
+        if (column_ == MeiCol::Unit && input.size() == 1)
+            input = input.toUpper();
     }
 
 private:
@@ -212,30 +246,66 @@ private:
         }
     }
     int column_;
+    const UnitTable* units_;
+};
+
+// A grid's delegate whose open editors hand Enter to the window (which
+// moves on, committing the editor as the current cell leaves it) before
+// the delegate's own Enter handling, which would commit the editor a
+// second time after it has gone.
+class OcEnterDelegate : public QStyledItemDelegate {
+public:
+    OcEnterDelegate(QObject* keys, QObject* parent) : QStyledItemDelegate(parent), keys_(keys) {}
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && keys_->eventFilter(editor, e))
+                return true;
+        }
+        return QStyledItemDelegate::eventFilter(editor, e);
+    }
+
+    QObject* keys_;
 };
 
 // The surroundings grid's editors, each with its column's key rule and
-// length (one character for 分類, 単位, 形 and 符).
-class OcMeiDelegate : public QStyledItemDelegate {
+// length (one character for 分類, 形 and 符; 単位 one, or a unit's name,
+// which is stored as that unit's code).
+class OcMeiDelegate : public OcEnterDelegate {
 public:
-    OcMeiDelegate(QObject* keys, QObject* parent) : QStyledItemDelegate(parent), keys_(keys) {}
+    OcMeiDelegate(QObject* keys, const UnitTable* units, QObject* parent) : OcEnterDelegate(keys, parent), units_(units) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             const int c = index.column();
-            e->setValidator(new OcMeiKeyValidator(c, e));
-            if (c == MeiCol::Class || c == MeiCol::Unit || c == MeiCol::Pattern || c == MeiCol::Sign)
+            e->setValidator(new OcMeiKeyValidator(c, e, units_));
+            if (c == MeiCol::Class || c == MeiCol::Pattern || c == MeiCol::Sign)
                 e->setMaxLength(1);
+            else if (c == MeiCol::Unit)
+                e->setMaxLength(8);
             else if (c == MeiCol::MaterialCode || c == MeiCol::SpecCode)
                 e->setMaxLength(6);
-            e->installEventFilter(keys_); // Enter moves on
         }
         return w;
     }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* e = qobject_cast<QLineEdit*>(editor);
+        if (e && index.column() == MeiCol::Unit) {
+            const QString typed = e->text();
+            const std::optional<QString> code = ocUnitCodeOfName(units_, typed);
+            model->setData(index, code ? *code : typed.left(1).toUpper(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
 
 private:
-    QObject* keys_;
+    const UnitTable* units_;
 };
 
 // What a list cell of 編集 accepts as it is typed (a refused key leaves
@@ -293,9 +363,9 @@ private:
 // thousand rows are filled on every move: no brush is stored per cell),
 // and its editors with their column's key rule; Enter in an open cell
 // moves on as in the grid.
-class OcListColours : public QStyledItemDelegate {
+class OcListColours : public OcEnterDelegate {
 public:
-    OcListColours(const Data_C1S2* w, QObject* keys, QObject* parent) : QStyledItemDelegate(parent), w_(w), keys_(keys) {}
+    OcListColours(const Data_C1S2* w, QObject* keys, QObject* parent) : OcEnterDelegate(keys, parent), w_(w) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* e = QStyledItemDelegate::createEditor(parent, option, index);
@@ -303,7 +373,6 @@ public:
             line->setValidator(new OcListKeyValidator(index.column(), line));
             if (index.column() == ListCol::Shape)
                 line->setMaxLength(1);
-            line->installEventFilter(keys_);
         }
         return e;
     }
@@ -318,7 +387,6 @@ protected:
 
 private:
     const Data_C1S2* w_;
-    QObject* keys_;
 };
 
 void ocSet(QTableWidget* g, int row, int col, const QString& text, bool editable = true)
@@ -752,7 +820,7 @@ void Data_C1S2::build()
         if (!filling_ && row != previous && row >= 0 && setup_.kikaku && setup_.kikaku->isOpen() && actCtl_ == SpC1MeiEdit)
             setup_.kikaku->move(this, this, row + 2, 1);
     });
-    SpC1MeiEdit->setItemDelegate(new OcMeiDelegate(this, SpC1MeiEdit));
+    SpC1MeiEdit->setItemDelegate(new OcMeiDelegate(this, &units_, SpC1MeiEdit));
     SpC1MeiEdit->installEventFilter(this);
     connect(ComAddS2, &QPushButton::clicked, this, &Data_C1S2::addFitting);
     connect(ComDel, &QPushButton::clicked, this, &Data_C1S2::deleteFitting);
@@ -2454,6 +2522,9 @@ void Data_C1S2::pasteSurroundings()
                 continue;
             // A text the column would not take as typed is not pasted.
             QString v = cells[j];
+            if (c == MeiCol::Unit)
+                if (const std::optional<QString> code = ocUnitCodeOfName(&units_, v))
+                    v = *code; // a unit's name: its code
             if (c == MeiCol::Class || c == MeiCol::Unit || c == MeiCol::Pattern || c == MeiCol::Sign)
                 v = v.left(1);
             int pos = 0;
