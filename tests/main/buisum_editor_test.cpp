@@ -626,6 +626,13 @@ TEST_P(ByPartEditorTest, TheSummaryKindBesideATypeTakeoff)
     // Back, a combination chosen and edited: the question, No keeps it all.
     EXPECT_TRUE(f->chooseSummaryKind(0));
     ASSERT_TRUE(f->chooseCombination(0)) << boxes().toStdString();
+    // A quantity cell chosen for a move: the kind is refused at once.
+    ASSERT_TRUE(f->SS3_SuuSelect(8, 1)) << boxes().toStdString();
+    messages_->clear();
+    EXPECT_FALSE(f->chooseSummaryKind(1));
+    EXPECT_EQ(boxes(), QStringLiteral("仕上表､または､数量を選択している状態で集計区分を切替えることはできません。"));
+    EXPECT_EQ(f->cboSyukei->currentIndex(), 0);
+    f->SS3_SuuSelClear();
     type(*f, 1, 6, QStringLiteral("ビニル床タイル"));
     messages_->clear();
     messages_->answer(mb::No);
@@ -800,6 +807,16 @@ TEST_P(ByPartEditorTest, ACodeChangeAsksAboutTheOtherClassesAndNoKeepsTheOldEntr
     ASSERT_NE(f, nullptr) << boxes().toStdString();
     ASSERT_EQ(f->cmbKbn->count(), 2);
     ASSERT_TRUE(f->chooseCombination(0)) << boxes().toStdString();
+    // A quantity cell chosen for a move: the other combination is refused
+    // after its question.
+    ASSERT_TRUE(f->SS3_SuuSelect(8, 1)) << boxes().toStdString();
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    EXPECT_FALSE(f->chooseCombination(1));
+    EXPECT_EQ(boxes(), QStringLiteral("内外､仕上区分を変更します。よろしいですか。 | "
+                                      "仕上表､または､数量を選択している状態で内部､外部を切替えることはできません。"));
+    EXPECT_EQ(f->cmbKbn->currentIndex(), 0);
+    f->SS3_SuuSelClear();
     ASSERT_EQ(f->SS1().text(2, row::Finish), QStringLiteral("2"));
     const QString question = QStringLiteral("内部の他の仕上区分､または､外部に同一仕上ﾘｽﾄ明細があります。"
                                             "内部の他の仕上区分､または､外部の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？");
