@@ -2062,11 +2062,20 @@ TEST_P(ByPartRoomsTest, RoomsChangedAndCopiedInTheDialogAreWhatTheNextCalculatio
         d->grab().save(keep + QStringLiteral("/buisum_rooms_dialog.png"));
         f->errorList()->grab().save(keep + QStringLiteral("/buisum_rooms_errors.png"));
     }
+    // Finish 2's columns gone meanwhile: the close builds them again from
+    // the finish list, named by their part.
+    const QString columnOf2 = QStringLiteral("SELECT RTRIM(部位名称), 単位コード FROM 部位別集計横軸 WHERE 仕上コード = '0000000002' "
+                                             "AND 仕上リスト内連番 = 1");
+    const QStringList part2 = rows(columnOf2);
+    ASSERT_EQ(part2.size(), 1);
+    ASSERT_FALSE(part2[0].startsWith(u'|'));
+    db()->execute(QStringLiteral("DELETE FROM 部位別集計横軸 WHERE 仕上コード = '0000000002'"));
     messages_->clear();
     d->cmdClose->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(f->roomDialog(), nullptr) << boxes().toStdString();
     EXPECT_TRUE(w->QWidget::isEnabled());
+    EXPECT_EQ(rows(columnOf2), part2);
 
     EXPECT_EQ(rows(QStringLiteral("SELECT 部屋名称, 部屋名称ｺｰﾄﾞ FROM C_仕上拾D1 WHERE キー１ = 1")), QStringList{"応接室|012"});
     EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 部屋名称 FROM 部位別集計縦軸 WHERE 部屋コード = ' 101'")), QStringList{"応接室"});
