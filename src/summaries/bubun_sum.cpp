@@ -453,12 +453,22 @@ private:
         const QString n = func::SjisCutB(it->trimmed(), 24);
         return n.isEmpty() ? QStringLiteral(" ") : n;
     }
-    // The type multiplier of a floor code when the project is summarised by type.
-    void typeRate(const QString& kai, QString& lastKai)
+    // The type multiplier of a floor code when the project is summarised by
+    // type, and of a line of the type take-off (kept beside the floor
+    // take-off), whose floor code is its building type: a type that the
+    // building holds three times counts three times, as in the cost-item
+    // summary.
+    void typeRate(const QString& kai, bool typeLine, QString& lastKai)
     {
-        if (ctx_.opt.kaibetuSiji == u"2" && kai != lastKai) {
-            rate_ = types_.value(kai, 0);
-            lastKai = kai;
+        const QString key = typeLine ? QStringLiteral("T") + kai : kai;
+        if (ctx_.opt.kaibetuSiji == u"2" || typeLine) {
+            if (key != lastKai) {
+                rate_ = types_.value(kai, 0);
+                lastKai = key;
+            }
+        } else {
+            rate_ = 1;
+            lastKai = key;
         }
         if (rate_ == 0)
             rate_ = 1;
@@ -699,7 +709,7 @@ void Collector::finishes()
                          .first;
         }
         const QString& r = *roomOf->second.portion;
-        typeRate(kai, lastKai);
+        typeRate(kai, text(lines, dType, d).trimmed() == u"1", lastKai);
         // The line's finish-list entry: its first line by the codes, or by
         // the codes with their leading zeros as blanks, and the lines that
         // share its number.
@@ -875,7 +885,7 @@ void Collector::timber()
         for (int r = 0; r < lines.rowCount; ++r) {
             const QString kai = text(lines, eKai1, r);
             const QString room = roomPortion.value(joinedKey({kai, text(lines, eRoom, r)}), QStringLiteral(" "));
-            typeRate(kai, lastKai);
+            typeRate(kai, text(lines, eType, r).trimmed() == u"1", lastKai);
             const Currency m = Currency::fromScaled(rate_ * Currency::Scale);
             const Currency c = roomCount(places.value(joinedKey({kai, text(lines, eKai2, r), text(lines, eRoom, r)})), true);
             const PortionCodes portion = portionOf(room);

@@ -659,6 +659,13 @@ TEST_P(ByPartEditorTest, TheSummaryKindBesideATypeTakeoff)
     // Back, a combination chosen and edited: the question, No keeps it all.
     EXPECT_TRUE(f->chooseSummaryKind(0));
     ASSERT_TRUE(f->chooseCombination(0)) << boxes().toStdString();
+    // A quantity cell chosen for a move: the kind is refused at once.
+    ASSERT_TRUE(f->SS3_SuuSelect(8, 1)) << boxes().toStdString();
+    messages_->clear();
+    EXPECT_FALSE(f->chooseSummaryKind(1));
+    EXPECT_EQ(boxes(), QStringLiteral("仕上表､または､数量を選択している状態で集計区分を切替えることはできません。"));
+    EXPECT_EQ(f->cboSyukei->currentIndex(), 0);
+    f->SS3_SuuSelClear();
     type(*f, 1, 6, QStringLiteral("ビニル床タイル"));
     messages_->clear();
     messages_->answer(mb::No);
@@ -833,6 +840,16 @@ TEST_P(ByPartEditorTest, ACodeChangeAsksAboutTheOtherClassesAndNoKeepsTheOldEntr
     ASSERT_NE(f, nullptr) << boxes().toStdString();
     ASSERT_EQ(f->cmbKbn->count(), 2);
     ASSERT_TRUE(f->chooseCombination(0)) << boxes().toStdString();
+    // A quantity cell chosen for a move: the other combination is refused
+    // after its question.
+    ASSERT_TRUE(f->SS3_SuuSelect(8, 1)) << boxes().toStdString();
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    EXPECT_FALSE(f->chooseCombination(1));
+    EXPECT_EQ(boxes(), QStringLiteral("内外､仕上区分を変更します。よろしいですか。 | "
+                                      "仕上表､または､数量を選択している状態で内部､外部を切替えることはできません。"));
+    EXPECT_EQ(f->cmbKbn->currentIndex(), 0);
+    f->SS3_SuuSelClear();
     ASSERT_EQ(f->SS1().text(2, row::Finish), QStringLiteral("2"));
     const QString question = QStringLiteral("内部の他の仕上区分､または､外部に同一仕上ﾘｽﾄ明細があります。"
                                             "内部の他の仕上区分､または､外部の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？");
@@ -2078,11 +2095,20 @@ TEST_P(ByPartRoomsTest, RoomsChangedAndCopiedInTheDialogAreWhatTheNextCalculatio
         d->grab().save(keep + QStringLiteral("/buisum_rooms_dialog.png"));
         f->errorList()->grab().save(keep + QStringLiteral("/buisum_rooms_errors.png"));
     }
+    // Finish 2's columns gone meanwhile: the close builds them again from
+    // the finish list, named by their part.
+    const QString columnOf2 = QStringLiteral("SELECT RTRIM(部位名称), 単位コード FROM 部位別集計横軸 WHERE 仕上コード = '0000000002' "
+                                             "AND 仕上リスト内連番 = 1");
+    const QStringList part2 = rows(columnOf2);
+    ASSERT_EQ(part2.size(), 1);
+    ASSERT_FALSE(part2[0].startsWith(u'|'));
+    db()->execute(QStringLiteral("DELETE FROM 部位別集計横軸 WHERE 仕上コード = '0000000002'"));
     messages_->clear();
     d->cmdClose->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(f->roomDialog(), nullptr) << boxes().toStdString();
     EXPECT_TRUE(w->QWidget::isEnabled());
+    EXPECT_EQ(rows(columnOf2), part2);
 
     EXPECT_EQ(rows(QStringLiteral("SELECT 部屋名称, 部屋名称ｺｰﾄﾞ FROM C_仕上拾D1 WHERE キー１ = 1")), QStringList{"応接室|012"});
     EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 部屋名称 FROM 部位別集計縦軸 WHERE 部屋コード = ' 101'")), QStringList{"応接室"});

@@ -2445,6 +2445,50 @@ TEST_P(FittingsEditorTest, AidsFromTheEditor)
     const auto held = [&](const char* code) {
         return sys->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 = ?"), {QString::fromUtf8(code)}).toInt();
     };
+    // ｶﾞﾗｽ自動 takes one glass row: AW1's glass row alone, not a block of two.
+    {
+        platform::GridModel& m = *w->mawariView()->gridModel();
+        ASSERT_EQ(m.text(fst::MawariCol::Class, 2).trimmed(), QStringLiteral("ｶﾞﾗｽ"));
+        m.setActiveCell(1, 2);
+        m.setSelection(platform::CellRange(1, 2, 1, 3));
+        messages_->clear();
+        w->button(QStringLiteral("SSCmd_GlassAuto"))->click();
+        EXPECT_EQ(boxes(), QStringLiteral("分類がｶﾞﾗｽの行を1行選択してください．"));
+        m.setActiveCell(1, 2);
+        messages_->clear();
+    }
+    // 建具記号入力 refused, no lock C3 taken: the outline without its floor
+    // make-up, then two bodies of one symbol, floor, 内外 and finish class.
+    {
+        const struct {
+            const char *setup, *undo, *message;
+        } refusals[] = {
+            {"UPDATE O_共通概要A12 SET 階構成一般 = '  '", "UPDATE O_共通概要A12 SET 階構成一般 = ' 4'",
+             "共通概要の階構成（一般） に１～８０を入力してください。"},
+            {"UPDATE O_建具拾１ SET 建具記号 = 'AW1', 内外 = (SELECT 内外 FROM O_建具拾１ WHERE キー１ = 1) WHERE キー１ = 3",
+             "UPDATE O_建具拾１ SET 建具記号 = 'KV1', 内外 = (SELECT 内外 FROM O_建具拾２ WHERE キー１ = 99) WHERE キー１ = 3",
+             "]・[AW1]が\r\n重複しています。"},
+        };
+        const QString kv1Naigai = rows(QStringLiteral("SELECT 内外 FROM O_建具拾１ WHERE キー１ = 3")).value(0);
+        for (const auto& r : refusals) {
+            db()->execute(QString::fromUtf8(r.setup));
+            messages_->clear();
+            w->button(QStringLiteral("SSCmd_TateguKigou"))->click();
+            EXPECT_EQ(w->symbolEntry(), nullptr) << r.message;
+            EXPECT_EQ(held("C3"), 0);
+            EXPECT_TRUE(boxes().endsWith(QString::fromUtf8(r.message))) << boxes().toStdString();
+            db()->execute(QString::fromUtf8(r.undo));
+        }
+        db()->execute(QStringLiteral("UPDATE O_建具拾１ SET 内外 = ? WHERE キー１ = 3"), {kv1Naigai});
+        messages_->clear();
+    }
+    // ﾊﾞｯﾌｧﾃｽﾄ用: the scratch grids in a window of their own.
+    w->button(QStringLiteral("SSCmd_Test"))->click();
+    ASSERT_NE(w->bufferWindow(), nullptr);
+    EXPECT_TRUE(w->bufferWindow()->isVisible());
+    EXPECT_EQ(w->bufferWindow()->windowTitle(), QStringLiteral("建具拾い　バッファ画面"));
+    EXPECT_EQ(w->bufferWindow()->findChildren<platform::GridView*>().size(), 5);
+    w->bufferWindow()->close();
     sys->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('suzuki', ?, '55')"), {kDatabase});
     w->button(QStringLiteral("SSCmd_TateguToso"))->click();
     EXPECT_EQ(w->batchChange(), nullptr);
@@ -2550,6 +2594,16 @@ TEST_P(FittingsEditorTest, AidsFromTheEditor)
     for (int r = 1; r <= sm.lastDataRow(); ++r)
         expected << QString::number(r) + u'|' + sm.text(fst::MawariCol::MaterialName1, r).trimmed() + u'|';
     EXPECT_EQ(drawing1(), lines(expected));
+    // The aids wait while the elevation master is open.
+    for (const char* aid : {"SSCmd_TateguIkkatsu", "SSCmd_TateguKigou", "SSCmd_TateguToso"}) {
+        messages_->clear();
+        w->button(QString::fromUtf8(aid))->click();
+        EXPECT_EQ(boxes(), QStringLiteral("姿図マスタ参照画面が開いています．")) << aid;
+        EXPECT_EQ(held("C3") + held("C4") + held("C5"), 0) << aid;
+    }
+    EXPECT_EQ(w->batchEntry(), nullptr);
+    EXPECT_EQ(w->symbolEntry(), nullptr);
+    EXPECT_EQ(w->batchChange(), nullptr);
     drawings->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(w->elevationReference(), nullptr);
@@ -2560,6 +2614,10 @@ TEST_P(FittingsEditorTest, AidsFromTheEditor)
     messages_->clear();
     w->button(QStringLiteral("SSCmd_GamenChange"))->click();
     ASSERT_EQ(w->editor().layout(), fittings::editor::Layout::Batch) << boxes().toStdString();
+    for (const auto& [name, enabled] : {std::pair{"SSCmd_TateguKigou", false}, {"SSCmd_TateguToso", false},
+                                        {"SSCmd_TateguIkkatsu", false}, {"SSCmd_TateguAdd", false},
+                                        {"SSCmd_TateguShape", true}, {"SSCmd_SugataZu", true}})
+        EXPECT_EQ(w->button(QString::fromUtf8(name))->isEnabled(), enabled) << name;
     platform::GridView* list = w->listView();
     list->gridModel()->setActiveCell(fst::ListCol::SpecName1, 1);
     QFocusEvent in(QEvent::FocusIn);

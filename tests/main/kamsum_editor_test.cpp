@@ -732,6 +732,23 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
     EXPECT_EQ(f->displayMode(), 3);
     QTest::keyClick(f, Qt::Key_F8);
     EXPECT_EQ(f->displayMode(), 0);
+    // The combos' own keys: F11 標準表示, F12 名称全表示, F13 and Shift+F3
+    // 科目･集計表示, F14 and Shift+F4 数量表示.
+    QComboBox* combo = f->findChild<QComboBox*>(QStringLiteral("cmbSyuk1"));
+    ASSERT_NE(combo, nullptr);
+    const struct {
+        int key;
+        Qt::KeyboardModifiers mods;
+        int mode;
+    } comboKeys[] = {{Qt::Key_F12, Qt::NoModifier, 1}, {Qt::Key_F11, Qt::NoModifier, 0},
+                     {Qt::Key_F13, Qt::NoModifier, 2}, {Qt::Key_F14, Qt::NoModifier, 3},
+                     {Qt::Key_F11, Qt::NoModifier, 0}, {Qt::Key_F3, Qt::ShiftModifier, 2},
+                     {Qt::Key_F4, Qt::ShiftModifier, 3}, {Qt::Key_F3, Qt::ShiftModifier | Qt::ControlModifier, 3}};
+    for (const auto& k : comboKeys) {
+        QTest::keyClick(combo, Qt::Key(k.key), k.mods);
+        EXPECT_EQ(f->displayMode(), k.mode) << k.key;
+    }
+    QTest::keyClick(f, Qt::Key_F8);
 
     // 置換 in the active cell goes through the grid's change handling.
     f->SS().setActiveCell(kcol::Shiage, 1);
@@ -1070,6 +1087,49 @@ TEST_P(KamSumFittings, SpecLinesAndFittingNamesReachTheirSources)
     EXPECT_GT(kamSumRowOf(*f, {{kcol::Shiage, "ＳＯＰ"}, {kcol::Kind, "2"}}), 0);
     messages_->clear();
     messages_->answer(mb::No); // the order dialog for the summary's new nodes not wanted
+    kamSumClosed(f);
+}
+
+// With type take-off beside the floor take-off, type fittings hold the
+// keys of the floor fittings AW1 and SD1, each with an item alike SD1's
+// ＳＯＰ: the rename reaches both type items and their own flat and
+// calculated rows, while AW1's rows of the same keys keep their name.
+TEST_P(KamSumFittings, ARenamedItemReachesTheTypeFittingOfTheSameKeysOnly)
+{
+    {
+        auto c = db();
+        c->execute(QStringLiteral("DELETE FROM オプションＶ５ WHERE オプションキー = 'TYPE_COEXIST'"));
+        c->execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TYPE_COEXIST', '1')"));
+        testsupport::insertFitting(*c, true, 1, 1, fitting(u"TD1", u"0", u"", u"800", u"2000", u"1", u"木製扉"),
+                                   {part(u"1", u"010003", u"ＳＯＰ", u"W*H*2")});
+        testsupport::insertFitting(*c, true, 2, 2, fitting(u"TD2", u"0", u"", u"700", u"2000", u"1", u"木製扉"),
+                                   {part(u"1", u"010003", u"ＳＯＰ", u"W*H*2")});
+    }
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    calculate(*w);
+    auto c = db();
+    c->execute(QStringLiteral("UPDATE 科目別集計 SET 仕上表部位ｺｰﾄﾞ = 'TAF', リンクキー１ = 2, リンクキー２ = 1, 内外区分ｺｰﾄﾞ = '2' "
+                              "WHERE RTRIM(仕上名称) = 'ＳＯＰ'"));
+    FrmEditKamSum* f = openKamSumOf(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    const int item = kamSumRowOf(*f, {{kcol::HyoBui, "TAF"}, {kcol::Shiage, "ＳＯＰ"}, {kcol::Key1, "2"}});
+    ASSERT_GT(item, 0);
+    kamSumTyped(*f, item, kcol::Shiage, QStringLiteral("ＯＰ"));
+    ASSERT_FALSE(f->editor().save().has_value());
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 附属材料名称 FROM O_建具拾２ WHERE 材料区分 = '1' ORDER BY キー１")),
+              (QStringList{"1|ＳＯＰ", "2|ＯＰ"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 附属材料名称 FROM O_建具拾2TYPE WHERE 材料区分 = '1' ORDER BY キー１")),
+              (QStringList{"1|ＯＰ", "2|ＯＰ"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT タイプ区分, キー１, 附属材料名称 FROM C_建具廻 WHERE 材料区分 = '1' "
+                                  "ORDER BY タイプ区分, キー１")),
+              (QStringList{"0|1|ＳＯＰ", "0|2|ＯＰ", "1|1|ＯＰ", "1|2|ＯＰ"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT タイプ区分, 規格用キー１, 附属材料名称 FROM O_建具拾C1 WHERE 材料区分 = '1' "
+                                  "ORDER BY タイプ区分, 規格用キー１")),
+              (QStringList{"0|1|ＳＯＰ", "0|2|ＯＰ", "1|1|ＯＰ", "1|2|ＯＰ"}));
+    messages_->clear();
+    messages_->answer(mb::No);
     kamSumClosed(f);
 }
 

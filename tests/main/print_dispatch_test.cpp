@@ -63,8 +63,10 @@ public:
     void showPrintProgress(RunContext&, int) override {}
     void showCollectProgress(int, int) override {}
     void setCollectText(const QString& t) override { collectText = t; }
+    void closeCollectWindow() override { ++collectClosed; }
     QStringList previews;
     QString collectText;
+    int collectClosed = 0;
 };
 
 class Screen : public RunScreen {
@@ -350,6 +352,7 @@ TEST_P(PrintDispatchTest, ACompletePrintRunsTheChosenOrder)
     EXPECT_EQ(d.ActPrintIssiki(ctx, work_, 0), -1);
     EXPECT_EQ(programs(), (QStringList{"saglst", "BuiSiryou", "Mitoroku", "buibetSpc"}));
     EXPECT_EQ(services_.collectText, QStringLiteral("印刷終了"));
+    EXPECT_EQ(services_.collectClosed, 1);
     EXPECT_EQ(ctx.IssikiLastPage, 4); // the fakes collected nothing
     EXPECT_TRUE(services_.previews.isEmpty());
 
@@ -363,6 +366,10 @@ TEST_P(PrintDispatchTest, ACompletePrintRunsTheChosenOrder)
     d.ActPrintIssiki(again, work_, 0);
     EXPECT_EQ(programs(), (QStringList{"saglst", "BuiSiryou"}));
     EXPECT_EQ(boxes(), QStringLiteral("部位別資料 プリントエラー"));
+    // The progress window stays open with the failed report's text.
+    EXPECT_EQ(services_.collectClosed, 1);
+    EXPECT_NE(services_.collectText, QStringLiteral("印刷終了"));
+    EXPECT_FALSE(services_.collectText.trimmed().isEmpty());
 }
 
 TEST_P(PrintDispatchTest, PageReferencesAreEmptiedWhereTheRunSays)

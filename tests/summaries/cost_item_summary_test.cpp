@@ -907,6 +907,30 @@ TEST_P(CostItemSummary, PortionsWithASubPortionAndWithoutTheirIndex)
               QStringList{"0"});
 }
 
+// A line of the type take-off counts as often as the building holds its
+// type, in the portion summary as in the cost-item summary; an exterior
+// line of that take-off once.
+TEST_P(CostItemSummary, PortionRowsCountEachTypeOfTheTypeTakeoff)
+{
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, " 20"}, {3, "1"}});
+    floors({"1"});
+    db->execute(QStringLiteral("INSERT INTO O_建物部分別A3 (連番, 枝番, 部分ｺｰﾄﾞ1, 部分ｺｰﾄﾞ2, 部位ｺｰﾄﾞ) VALUES (1, 0, 'A01', '', '')"));
+    db->execute(QStringLiteral("INSERT INTO 部分鑑 (キー, 種目ｺｰﾄﾞ, 部分1ｺｰﾄﾞ) VALUES (1, '01', 'A01')"));
+    db->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES ('5', '3')"));
+    finishLine(1, "010", "1", 1, " 20", "1");
+    db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = キー１"));
+    room(0, "1", "0001", 1);
+    room(1, "5", "0001", 1);
+    room(1, "GG", "0001", 1);
+    item(0, 1, "1", "0001", "010", "1", 1.0, 1, 1);
+    item(1, 1, "5", "0001", "010", "1", 6.0, 11, 1);
+    item(1, 2, "GG", "0001", "010", "1", 2.0, 12, 1);
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 数量 FROM 部分別集計ワーク WHERE ﾘｽﾄ区分 = 1 ORDER BY SEQNO")),
+              (QStringList{"1", "18", "2"}));
+}
+
 TEST_P(CostItemSummary, PortionRowsOfFinishListLinesSharingANumber)
 {
     // Finish 010/1 has two list lines of number 5 (the second without a

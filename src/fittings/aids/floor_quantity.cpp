@@ -709,11 +709,12 @@ std::vector<long long> FloorAnotherQuantity::GetDeleteTarget()
     return keys;
 }
 
-QString FloorAnotherQuantity::Get_TateguDspName(long long key, const QString& suffix)
+QString TateguDspName(platform::db::Connection& db, const store::Kind& kind, const store::CodeNames& names, long long key,
+                      const QString& suffix)
 {
     try {
         const platform::db::RowArray a = codec::RowsOf(
-            db_, QStringLiteral("SELECT 内外, 仕上区分ｺｰﾄﾞ, 本体科目コード, 本体集計コード, 建具記号 FROM %1 WHERE キー１ = ?").arg(kind_.body),
+            db, QStringLiteral("SELECT 内外, 仕上区分ｺｰﾄﾞ, 本体科目コード, 本体集計コード, 建具記号 FROM %1 WHERE キー１ = ?").arg(kind.body),
             {key});
         if (a.rowCount == 0)
             return QStringLiteral("一部データ") + suffix;
@@ -721,17 +722,41 @@ QString FloorAnotherQuantity::Get_TateguDspName(long long key, const QString& su
         const QString finish = fqText(a.at(1, 0)).trimmed();
         const QString cost = fqText(a.at(2, 0)).trimmed(), summary = fqText(a.at(3, 0)).trimmed();
         QString summaryName;
-        for (const store::CodeName& n : names_.syukeiOf(cost))
+        for (const store::CodeName& n : names.syukeiOf(cost))
             if (n.code == summary)
                 summaryName = n.name;
         const auto orCode = [](const QString& name, const QString& code) { return name.isEmpty() ? code : name; };
-        return u'[' % orCode(names_.naigaiName(naigai), naigai) % QStringLiteral("]・[") %
-               orCode(names_.siageKbnName(finish), finish) % QStringLiteral("]・[") % orCode(names_.kamokuName(cost), cost) %
+        return u'[' % orCode(names.naigaiName(naigai), naigai) % QStringLiteral("]・[") %
+               orCode(names.siageKbnName(finish), finish) % QStringLiteral("]・[") % orCode(names.kamokuName(cost), cost) %
                QStringLiteral("]・[") % orCode(summaryName, summary) % QStringLiteral("]・[") %
                fqText(a.at(4, 0)).trimmed() % u']' % suffix;
     } catch (const platform::Error&) {
         return QStringLiteral("一部データ") + suffix;
     }
+}
+
+QString TateguFloorCheck(platform::db::Connection& db, const store::Kind& kind, const store::CodeNames& names)
+{
+    long long key = 0;
+    try {
+        const platform::db::RowArray a = codec::RowsOf(
+            db, QStringLiteral("SELECT MIN(キー１) FROM %1 WHERE 建具記号 IS NOT NULL "
+                               "GROUP BY 建具記号 COLLATE Japanese_CS_AS_KS_WS, 階ｺｰﾄﾞ1, 内外, 仕上区分ｺｰﾄﾞ "
+                               "HAVING COUNT(*) > 1 ORDER BY 1")
+                    .arg(kind.body),
+            {});
+        if (a.rowCount == 0)
+            return {};
+        key = fqText(a.at(0, 0)).toLongLong();
+    } catch (const platform::Error& e) {
+        return QStringLiteral("TateguFloorCheck : ") + e.description();
+    }
+    return TateguDspName(db, kind, names, key, QStringLiteral("が\r\n重複しています。"));
+}
+
+QString FloorAnotherQuantity::Get_TateguDspName(long long key, const QString& suffix)
+{
+    return TateguDspName(db_, kind_, names_, key, suffix);
 }
 
 QString FloorAnotherQuantity::DeleteQuestion(const std::vector<long long>& keys)

@@ -42,6 +42,15 @@ struct FloorColumn {
     long long weight = 1;
 };
 
+// "[内外]・[仕上区分]・[科目]・[集計]・[記号]" of a body of `kind`,
+// "一部データ" when it is not found or cannot be read, then `suffix`.
+QString TateguDspName(platform::db::Connection& db, const store::Kind& kind, const store::CodeNames& names, long long key,
+                      const QString& suffix);
+// The duplicate-fitting check before the symbol entry: bodies of `kind`
+// with the same symbol (matched exactly), floor, 内外 and finish class. The
+// refusal's text, empty when there is none.
+QString TateguFloorCheck(platform::db::Connection& db, const store::Kind& kind, const store::CodeNames& names);
+
 class FloorAnotherQuantity {
 public:
     // `typeMode`: building types as the columns (the type take-off, or the

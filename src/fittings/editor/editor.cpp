@@ -368,7 +368,7 @@ void Editor::ReLoad()
     loadRow(row_);
 }
 
-bool Editor::takeAidLock(const QString& lock, bool needsSurroundings)
+bool Editor::takeAidLock(const QString& lock, bool needsSurroundings, const std::function<bool()>& ready)
 {
     if (!saveCurrent())
         return false;
@@ -379,6 +379,8 @@ bool Editor::takeAidLock(const QString& lock, bool needsSurroundings)
             warn(QStringLiteral("建具廻のデータが存在しません。"));
             return false;
         }
+        if (ready && !ready())
+            return false;
         if (!locks::TakeSoleLock(s, setup_.database, setup_.kind, lock)) {
             warn(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が編集中です。"));
             return false;
@@ -787,8 +789,13 @@ void Editor::setPattern(int index)
 st::AutoResult Editor::autoSurroundings(int glassFlag)
 {
     if (glassFlag == 1) {
+        if (st::Cell(*grids_.hontai1, st::Hontai1Col::Symbol, 1).isEmpty()) {
+            warn(QStringLiteral("建具記号が未入力です．"));
+            return st::AutoResult::NoSymbol;
+        }
+        // One glass row: the active one, and a block of that row alone.
         const platform::GridModel& m = *grids_.mawari;
-        if (st::Cell(m, st::MawariCol::Class, m.activeRow()) != u"ｶﾞﾗｽ") {
+        if (st::Cell(m, st::MawariCol::Class, m.activeRow()) != u"ｶﾞﾗｽ" || m.selRow1() != m.selRow2()) {
             platform::msgBox(QStringLiteral("分類がｶﾞﾗｽの行を1行選択してください．"), mb::Exclamation);
             return st::AutoResult::NoMatch;
         }

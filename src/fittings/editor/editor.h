@@ -19,6 +19,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -184,8 +185,10 @@ public:
     // `needsSurroundings` and the take-off has none ("建具廻のデータが存在し
     // ません。") or another login has the editor open or anybody the aid's
     // lock ("「 holder 」 が編集中です。"); else the lock taken (the batch
-    // change marks the fittings changed).
-    bool takeAidLock(const QString& lock, bool needsSurroundings);
+    // change marks the fittings changed). `ready`, when given, runs after
+    // the save and the surroundings test and may still refuse (after its
+    // own message) before the lock is taken.
+    bool takeAidLock(const QString& lock, bool needsSurroundings, const std::function<bool()>& ready = {});
     const codec::CostItemDefaults& defaults() const { return setup_.defaults; }
     // 建具追加: a new fitting on the first empty row of the list.
     bool addNew();

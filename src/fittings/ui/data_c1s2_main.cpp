@@ -8,6 +8,7 @@
 #include "app/locks.h"
 #include "app/name_kinds.h"
 #include "app/serverconn.h"
+#include "fittings/aids/floor_quantity.h"
 #include "fittings/aids/ui/data_c1s2_floor_quantity.h"
 #include "fittings/aids/ui/data_c1s2_ikkatsu.h"
 #include "fittings/aids/ui/data_c1s2_sugatazu.h"
@@ -211,6 +212,7 @@ void Data_C1S2_Main::build()
     button("SSCmd_TateguToso", QStringLiteral("建具廻一括変更"), [this] { openBatchChange(); });
     button("SSCmd_TateguIkkatsu", QStringLiteral("建具廻一括入力"), [this] { openBatchEntry(); });
     button("SSCmd_SugataZu", QStringLiteral("姿図マスタ参照"), [this] { openElevationReference(); });
+    button("SSCmd_Test", QStringLiteral("ﾊﾞｯﾌｧﾃｽﾄ用"), [this] { showBuffer(); });
     buildMenus(bar);
     button("SSCmd_Close", QStringLiteral("閉じる"), [this] { closeScreen(); });
     bar->addStretch();
@@ -493,7 +495,10 @@ void Data_C1S2_Main::showLayout()
         list.setLocked(platform::CellRange::column(c), true);
     if (auto* b = button(QStringLiteral("SSCmd_TateguAdd")))
         b->setEnabled(!batch);
-    for (const char* n : {"SSCmd_MawariAuto", "SSCmd_GlassAuto", "SSCmd_TateguSansyo", "SSCmd_GamenSettei"})
+    // The automatic surroundings work on the body grids, which the batch
+    // layout does not show.
+    for (const char* n : {"SSCmd_MawariAuto", "SSCmd_GlassAuto", "SSCmd_TateguSansyo", "SSCmd_GamenSettei", "SSCmd_TateguKigou",
+                          "SSCmd_TateguToso", "SSCmd_TateguIkkatsu"})
         if (auto* b = button(QLatin1String(n)))
             b->setEnabled(!batch);
 }
@@ -1103,11 +1108,44 @@ bool Data_C1S2_Main::showAid(QWidget* w, bool shown, const QString& lock)
     return true;
 }
 
+bool Data_C1S2_Main::aidsAllowed() const
+{
+    // The first of the reference windows that is open refuses.
+    if (reference_ && reference_->isVisible()) {
+        platform::msgBox(QStringLiteral("建具廻り参照画面が開いています．"), platform::mb::Exclamation);
+        return false;
+    }
+    if (elevation_) {
+        platform::msgBox(QStringLiteral("姿図マスタ参照画面が開いています．"), platform::mb::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+bool Data_C1S2_Main::symbolEntryAllowed() const
+{
+    if (!aidsAllowed())
+        return false;
+    const editor::EditorSetup& setup = editor_->setup();
+    // The floor make-up of the outline, unless the floor column holds types.
+    const bool typeColumn = setup.floorDivision == u"2" && setup.floorSummary == u"1";
+    if (!editor_->kind().type && !typeColumn && !store::ChkKaiRange(editor_->project(), editor_->kind())) {
+        platform::msgBox(QStringLiteral("共通概要の階構成（一般） に１～８０を入力してください。"));
+        return false;
+    }
+    const QString duplicate = aids::TateguFloorCheck(editor_->project(), editor_->kind(), editor_->names());
+    if (!duplicate.isEmpty()) {
+        platform::msgBox(duplicate, platform::mb::Exclamation);
+        return false;
+    }
+    return true;
+}
+
 void Data_C1S2_Main::openBatchChange()
 {
     closeShapePicker();
     const QString lock = editor_->kind().lockBatchChange;
-    if (batchChange_ || !editor_->takeAidLock(lock, true)) {
+    if (batchChange_ || !editor_->takeAidLock(lock, true, [this] { return aidsAllowed(); })) {
         refresh();
         return;
     }
@@ -1131,7 +1169,7 @@ void Data_C1S2_Main::openBatchEntry()
 {
     closeShapePicker();
     const QString lock = editor_->kind().lockBatchItems;
-    if (batchEntry_ || !editor_->takeAidLock(lock, false)) {
+    if (batchEntry_ || !editor_->takeAidLock(lock, false, [this] { return aidsAllowed(); })) {
         refresh();
         return;
     }
@@ -1159,7 +1197,7 @@ void Data_C1S2_Main::openSymbolEntry()
 {
     closeShapePicker();
     const QString lock = editor_->kind().lockSymbolEntry;
-    if (symbolEntry_ || floorQuantity_ || !editor_->takeAidLock(lock, false)) {
+    if (symbolEntry_ || floorQuantity_ || !editor_->takeAidLock(lock, false, [this] { return symbolEntryAllowed(); })) {
         refresh();
         return;
     }

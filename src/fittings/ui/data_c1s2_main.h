@@ -13,6 +13,7 @@
 #include "masters/pickers/pick_receiver.h"
 #include "masters/pickers/picker_kinds.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -164,8 +165,13 @@ public:
     // 建具廻一括入力: after the editor's checks and its lock C5 (T5), the
     // batch entry window; after a submission the editor reloads.
     void openBatchEntry();
-    // 建具記号入力 under the lock C3 (T3); the editor reloads when it closes.
+    // 建具記号入力 under the lock C3 (T3), refused while the outline's
+    // floor make-up is not 1 to 80 (floor take-off) or two bodies share
+    // symbol, floor, 内外 and finish class; the editor reloads when it closes.
     void openSymbolEntry();
+    // ﾊﾞｯﾌｧﾃｽﾄ用: the take-off's scratch grids in a window of their own.
+    void showBuffer();
+    QWidget* bufferWindow() const { return bufferWindow_; }
     void openFloorQuantity(const QString& lock);
     // 姿図マスタ参照: the elevation master beside the editor; its 選択 gives
     // the fitting shown the drawing's names and appends its lines.
@@ -238,6 +244,10 @@ private:
     // and its lock given back (false).
     void aidClosed(const QString& lock, bool reload);
     bool showAid(QWidget* w, bool shown, const QString& lock);
+    // The aids refused (after the message) while the surroundings
+    // reference or the elevation master is open.
+    bool aidsAllowed() const;
+    bool symbolEntryAllowed() const;
 
     std::vector<std::shared_ptr<void>> kept_; // outlives the editor
     std::unique_ptr<ScreenEditor> editor_;
@@ -279,6 +289,7 @@ private:
     aids::ui::Data_C1S2_SymbolJoinery* symbolEntry_ = nullptr;
     aids::ui::Data_C1S2_FloorAnotherQuantity* floorQuantity_ = nullptr;
     aids::ui::Data_C1S2_Sugatazu* elevation_ = nullptr;
+    QPointer<QWidget> bufferWindow_;
     bool closed_ = false;
 };
 

@@ -7,13 +7,18 @@
 #include "finishlist/ui/data_b1sai.h"
 #include "finishlist/ui/list_host.h"
 #include "fittings/ui/data_c1s2_reference.h"
+#include "fittings/editor/row_ops.h"
 #include "fittings/ui/data_c1s2_sub.h"
+#include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace fittings::ui {
 
@@ -150,6 +155,49 @@ void Data_C1S2_Main::openReference()
         reference_ = new Data_C1S2_Reference(*this);
     if (!reference_->Show_Reference(key))
         platform::msgBox(QStringLiteral("データの取得に失敗致しました．"));
+}
+
+void Data_C1S2_Main::showBuffer()
+{
+    if (!bufferWindow_) {
+        auto* w = new QWidget(this, Qt::Window);
+        w->setObjectName(QStringLiteral("Data_C1S2_Buffer"));
+        w->setWindowTitle(QStringLiteral("建具拾い　バッファ画面"));
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        auto* box = new QVBoxLayout(w);
+        editor::Data_C1S2_Buffer& b = editor().buffer();
+        // The whole fittings as copied (a picture of the buffer when the
+        // window opened), then the live row buffers.
+        const auto table = [w](const store::CopiedTable& t) {
+            auto* g = new platform::GridModel(std::max(1, int(t.columns.size())), std::max(1, int(t.rows.size())), w);
+            for (int c = 0; c < t.columns.size(); ++c)
+                g->setText(c + 1, 0, t.columns[c]);
+            for (size_t r = 0; r < t.rows.size(); ++r)
+                for (size_t c = 0; c < t.rows[r].size(); ++c)
+                    g->setText(int(c) + 1, int(r) + 1, t.rows[r][c].toDisplayText());
+            g->setLocked(platform::CellRange::all(), true);
+            return g;
+        };
+        const std::pair<const char*, platform::GridModel*> grids[] = {
+            {"vaSpd_THontai_Buffer", table(b.whole.bodies)},
+            {"vaSpd_TMawari_Buffer", table(b.whole.items)},
+            {"vaSpd_THukusu_Buffer", table(b.whole.specs)},
+            {"vaSpd_TMawariOnly_Buffer", b.mawariOnly.get()},
+            {"Data_C1S2_DeLbuffer", b.deL.get()},
+        };
+        for (const auto& [name, model] : grids) {
+            auto* v = new platform::GridView(w);
+            v->setObjectName(QLatin1String(name));
+            v->setGridModel(model);
+            box->addWidget(new QLabel(QLatin1String(name), w));
+            box->addWidget(v);
+        }
+        w->resize(1004, 630);
+        w->move(0, 0);
+        bufferWindow_ = w;
+    }
+    bufferWindow_->show();
+    bufferWindow_->raise();
 }
 
 } // namespace fittings::ui

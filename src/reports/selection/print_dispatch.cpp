@@ -667,9 +667,10 @@ int PrintDispatch::ActPrintIssiki(RunContext& ctx, const QString& workFile, int)
         if (!r)
             continue; // the proof list and unknown numbers run nothing
         if (run.report(*r) == Run::Go::Stop) {
-            // A stopped complete print shows and prints nothing.
+            // A stopped complete print shows and prints nothing; the
+            // progress window stays with its last text until the user
+            // closes it.
             collector.discard();
-            services.closeCollectWindow();
             run.close();
             return 0;
         }

@@ -960,16 +960,24 @@ void HeyaDialog::writeAll(QuantityEngine& engine, WriteProbe* probe)
                 names.push_back({kyotu::DelCrLf(t(3)), kyotu::DelCrLf(t(4)), t(5), t(6), t(7), t(8), kyotu::DelCrLf(t(9)), t(10)});
             }
             b1.reset();
+            // The part's name, as the project names it.
+            QString partName;
+            for (auto n = c.query(QStringLiteral("SELECT 分類名称 FROM 部位名称 WHERE 分類3 = ?"), {Value(part)}); !n->eof() && partName.isEmpty();
+                 n->moveNext())
+                partName = n->value(0).isNull() ? QString() : n->value(0).toDisplayText().trimmed();
             static const char* const fields[8] = {"仕上名称", "規格名称", "仕上名称ｺｰﾄﾞ科目", "仕上名称ｺｰﾄﾞ材料",
                                                   "規格名称ｺｰﾄﾞ科目", "規格名称ｺｰﾄﾞ規格", "場所名称", "場所名称ｺｰﾄﾞ"};
             static const char16_t* const digits[10] = {u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"１０"};
-            for (int r = 1; r <= 4; ++r) {
+            // A column row for every ten names (one at least), as the
+            // calculation builds them.
+            const int columnRows = std::max(1, int((names.size() + 9) / 10));
+            for (int r = 1; r <= columnRows; ++r) {
                 QStringList cols = {QStringLiteral("タイプ区分"), QStringLiteral("内外区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"),
                                     QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("仕上リスト内連番"),
                                     QStringLiteral("出力順コード"), QStringLiteral("合計数量"), QStringLiteral("横軸ＮＯ"),
-                                    QStringLiteral("単位コード")};
+                                    QStringLiteral("単位コード"), QStringLiteral("部位名称")};
                 Params vals = {Value(typeNo_), Value(naigai), Value(sKbn_), Value(part), Value(finish), Value(r), Value(order.toInt()),
-                               Value(platform::Currency::fromDouble(0)), Value(0), Value(unit)};
+                               Value(platform::Currency::fromDouble(0)), Value(0), Value(unit), Value(partName)};
                 for (int n = 0; n < 10; ++n) {
                     const size_t line = size_t((r - 1) * 10 + n);
                     for (int f = 0; f < 8; ++f) {

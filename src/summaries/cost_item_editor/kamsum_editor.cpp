@@ -1510,14 +1510,20 @@ std::optional<Refusal> Editor::planFittingNames(const KamRow& r, const QString& 
                 return Refusal{QStringLiteral("「 ") + who + QStringLiteral(" 」 が編集中です。"), mb::Critical, QStringLiteral("確認")};
             alike.push_back({intOr0(txt(a->value(0))), intOr0(txt(a->value(1)))});
         }
+        // The flat and calculated rows hold both take-off kinds under their
+        // own keys: the kind keys them as well, so that a floor fitting and
+        // a type fitting that share keys keep their own names.
+        const int kind = body == u"O_建具拾１" ? 0 : 1;
         for (const auto& [k1, k2] : alike) {
             out.fittings.push_back({body, k1});
             add(QStringLiteral("UPDATE %1 SET 附属材料名称コード = ?, 附属材料名称 = ? WHERE キー１ = ? AND キー２ = ?").arg(items),
                 {Value(code6), Value(name), Value(k1), Value(k2)});
-            add(QStringLiteral("UPDATE O_建具拾C1 SET 名称科目 = ?, 名称材料 = ?, 附属材料名称 = ? WHERE 規格用キー１ = ? AND 規格用キー２ = ?"),
-                {Value(half1), Value(half2), Value(name), Value(k1), Value(k2)});
-            add(QStringLiteral("UPDATE C_建具廻 SET 名称科目ｺｰﾄﾞ = ?, 名称材料ｺｰﾄﾞ = ?, 附属材料名称 = ? WHERE キー１ = ? AND キー２ = ?"),
-                {Value(half1), Value(half2), Value(name), Value(k1), Value(k2)});
+            add(QStringLiteral("UPDATE O_建具拾C1 SET 名称科目 = ?, 名称材料 = ?, 附属材料名称 = ? "
+                               "WHERE 規格用キー１ = ? AND 規格用キー２ = ? AND タイプ区分 = ?"),
+                {Value(half1), Value(half2), Value(name), Value(k1), Value(k2), Value(kind)});
+            add(QStringLiteral("UPDATE C_建具廻 SET 名称科目ｺｰﾄﾞ = ?, 名称材料ｺｰﾄﾞ = ?, 附属材料名称 = ? "
+                               "WHERE キー１ = ? AND キー２ = ? AND タイプ区分 = ?"),
+                {Value(half1), Value(half2), Value(name), Value(k1), Value(k2), Value(kind)});
         }
     }
     return std::nullopt;

@@ -488,6 +488,8 @@ TEST_F(KamokuReport, PlainAndByFloorPagesMatchTheGoldens)
     ASSERT_EQ(services.previews, 1);
     ASSERT_EQ(services.pages.count(), 2); // a page per floor
     EXPECT_EQ(headerText(services.pages.page(0), 793), QStringLiteral("（仕上　階別科目別集計表）"));
+    // Each page is headed by its own floor, the first one too.
+    EXPECT_EQ(headerText(services.pages.page(0), 135 + 793), QStringLiteral("床仕上 ／ １階"));
     EXPECT_EQ(headerText(services.pages.page(1), 135 + 793), QStringLiteral("床仕上 ／ ２階"));
     expectPdfGolden(services.pages, dir.path(), QStringLiteral("kamoku_floor"));
 }

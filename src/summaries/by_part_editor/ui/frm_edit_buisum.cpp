@@ -813,6 +813,12 @@ bool FrmEditBuiSum::chooseSummaryKind(int index)
     } clear{syukeiClick_};
     const QString was = editor_->typeKbn();
     const QString want = index == 1 ? QStringLiteral("1") : QStringLiteral("0");
+    if (selCol_ != 0 || sListCol_ != 0) {
+        platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で集計区分を切替えることはできません。"), mb::Exclamation,
+                         kTitle);
+        Syukei_Sync();
+        return false;
+    }
     if (index != 0 && index != 1) {
         editor_->setTypeKbn(QStringLiteral("0"));
         Syukei_Sync();
@@ -878,6 +884,11 @@ bool FrmEditBuiSum::chooseCombination(int index)
     if (shownIndex_ >= 0) {
         if (platform::msgBox(QStringLiteral("内外､仕上区分を変更します。よろしいですか。"), mb::YesNo | mb::Question) != mb::Yes)
             return back();
+        if (selCol_ != 0 || sListCol_ != 0) {
+            platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で内部､外部を切替えることはできません。"),
+                             mb::Critical);
+            return back();
+        }
         if (failed(editor_->BuiSum_Save(0)) || failed(editor_->BSumX_DspNoSave()))
             return back();
     }

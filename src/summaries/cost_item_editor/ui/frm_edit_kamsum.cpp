@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace summaries::cost_item_editor::ui {
 
@@ -97,6 +98,7 @@ FrmEditKamSum::FrmEditKamSum(std::unique_ptr<Editor> editor, KamSumHost* host, Q
         combos->addWidget(lblSyuk[size_t(i)], r, c);
         combos->addWidget(cmbSyuk[size_t(i)], r, c + 1);
         connect(cmbSyuk[size_t(i)], &QComboBox::activated, this, [this, i](int item) { chooseNode(i, item); });
+        cmbSyuk[size_t(i)]->installEventFilter(this);
     }
     cmdClose = new QPushButton(QStringLiteral("閉じる"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
@@ -708,6 +710,28 @@ void FrmEditKamSum::keyPressEvent(QKeyEvent* e)
             return;
         }
     QWidget::keyPressEvent(e);
+}
+
+bool FrmEditKamSum::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress &&
+        std::find(cmbSyuk.begin(), cmbSyuk.end(), watched) != cmbSyuk.end()) {
+        // In a combo: F11 標準表示, F12 名称全表示, F13 or Shift+F3
+        // 科目･集計表示, F14 or Shift+F4 数量表示 (Shift alone).
+        auto* k = static_cast<QKeyEvent*>(e);
+        const auto mods = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        int mode = -1;
+        if (mods == Qt::NoModifier)
+            mode = k->key() == Qt::Key_F11 ? 0 : k->key() == Qt::Key_F12 ? 1 : k->key() == Qt::Key_F13 ? 2
+                 : k->key() == Qt::Key_F14 ? 3 : -1;
+        else if (mods == Qt::ShiftModifier)
+            mode = k->key() == Qt::Key_F3 ? 2 : k->key() == Qt::Key_F4 ? 3 : -1;
+        if (mode >= 0) {
+            dspMode(mode);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 bool FrmEditKamSum::changeOrder()

@@ -133,6 +133,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // The combos' own display-mode keys.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     bool leave();
