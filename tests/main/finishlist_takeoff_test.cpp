@@ -136,11 +136,33 @@ TEST_P(FinishListTakeoffTest, FinishListButtonEditAndReferenceAroundTheTakeoff)
     EXPECT_TRUE(list->Option1[1]->isChecked()) << boxes().toStdString();
     EXPECT_FALSE(takeoff->isEnabled());
     EXPECT_EQ(locks58(), 1);
+    // 仕上表追加 is refused while the list beside is edited.
+    namespace ss = takeoff::layout::ss;
+    platform::GridModel& g = takeoff->room().ss;
+    g.setText(ss::BuiCode, 2, QStringLiteral("1"));
+    g.setText(ss::SiageCode, 2, QStringLiteral("2"));
+    g.setText(ss::ZairyoName, 2, QStringLiteral("ﾀｲﾙｶｰﾍﾟｯﾄ"));
+    g.setActiveCell(ss::SiageCode, 2);
+    EXPECT_FALSE(takeoff->registerFinish());
+    EXPECT_TRUE(boxes().contains(QStringLiteral("仕上表の編集中はリストの追加はできません"))) << boxes().toStdString();
     list->Option1_Click(0);
     EXPECT_TRUE(list->Option1[0]->isChecked());
     EXPECT_TRUE(takeoff->isEnabled());
     EXPECT_EQ(locks58(), 0);
     EXPECT_EQ(specWindow(), nullptr); // the save closed it
+    // Registered, the finish shows in the list beside at once.
+    const auto listed = [&](const QString& name) {
+        const platform::GridModel& lg = list->grid();
+        for (int r = 1; r <= lg.lastDataRow(); ++r)
+            for (int c = 1; c <= lg.maxCols(); ++c)
+                if (lg.text(c, r).trimmed() == name)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(listed(QStringLiteral("ﾀｲﾙｶｰﾍﾟｯﾄ")));
+    g.setActiveCell(ss::SiageCode, 2);
+    EXPECT_TRUE(takeoff->registerFinish()) << boxes().toStdString();
+    EXPECT_TRUE(listed(QStringLiteral("ﾀｲﾙｶｰﾍﾟｯﾄ"))) << boxes().toStdString();
     // Active, the list's keys stand in the shell's status bar; closed, none.
     const auto hints = [&] {
         QStringList h;

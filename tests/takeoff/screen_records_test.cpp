@@ -94,12 +94,13 @@ TEST_P(ScreenRecordsTest, HeaderIsStoredInItsEncodingsAndReadBackAsTyped)
              EXPECT_EQ(r.spD11.text(8, 1), QStringLiteral("雑"));
              EXPECT_EQ(r.spD11.text(13, 1), QStringLiteral("0"));
          }},
-        {"a shot room stores Null corners and kinds", Interior, 1,
+        {"a shot room stores Null kinds and the shape editor's corners", Interior, 1,
          [](OpenRoom& r) {
              r.shotCode = 5;
              r.shape.cuts[0] = {1, 0.5, 0.5, 0};
          },
-         {{"ショットコード", Value(5)}, {"左上X", Value::null()}, {"左上形状", Value::null()}},
+         {{"ショットコード", Value(5)}, {"左上X", Value(platform::Currency::fromDouble(0.5))},
+          {"左上形状", Value::null()}},
          [](const OpenRoom& r) {
              EXPECT_EQ(r.shotCode, 5);
              EXPECT_EQ(r.shape.cuts[0].stat, 0);

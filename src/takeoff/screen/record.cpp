@@ -527,8 +527,10 @@ WriteResult Rec_D1_New_Upd(OpenRoom& room, Connection& c)
         bool ok = false;
         const int seq = room.seqNo.trimmed().toInt(&ok);
         set(QStringLiteral("ＳＥＱＮＯ"), ok ? Value(seq) : null);
-        // A shot outline stands instead of the shape: corners and kinds Null.
-        if (room.shotCode != 0 || room.category == Exterior)
+        // A shot outline stands instead of the shape: its kinds are Null; an
+        // exterior room's corners are Null, an interior room's are the shape
+        // editor's values, with or without a shot outline.
+        if (room.category == Exterior)
             for (const auto& d : shape::dimColumns())
                 set(QString::fromUtf16(d.column), null);
         if (room.shotCode != 0) {
@@ -537,7 +539,8 @@ WriteResult Rec_D1_New_Upd(OpenRoom& room, Connection& c)
         } else if (interior) {
             for (int p = 0; p < shape::PositionCount; ++p)
                 set(shape::stateColumn(shape::Position(p)), Value(room.shape.cuts[size_t(p)].stat));
-            // The corner columns of the shape editor (a shot room keeps them Null).
+        }
+        if (interior) {
             for (const auto& d : shape::dimColumns()) {
                 const shape::Cut& k = room.shape.cuts[d.pos];
                 set(QString::fromUtf16(d.column), Value(Currency::fromDouble(d.axis == 'x' ? k.x : d.axis == 'y' ? k.y : k.z)));

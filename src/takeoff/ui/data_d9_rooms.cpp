@@ -9,6 +9,7 @@
 #include "app/name_caches.h"
 #include "app/open_project.h"
 #include "finishlist/checks.h"
+#include "finishlist/ui/data_s1new.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -378,7 +379,8 @@ bool Data_D9::registerFinish()
     platform::db::Connection* c = project_.project();
     if (!c)
         return false;
-    if (links_ && links_->finishListEditing(*this)) {
+    // The finish list beside the screen, or the shell's, in 編集 mode.
+    if ((finishListWindow_ && finishListWindow_->editModeChosen()) || (links_ && links_->finishListEditing(*this))) {
         platform::msgBox(QStringLiteral("仕上表の編集中はリストの追加はできません"), mb::Exclamation, kConfirm);
         return false;
     }
@@ -398,6 +400,13 @@ bool Data_D9::registerFinish()
         buttons_[5]->setEnabled(true);
     }
     screen::SS_ColorSet(room_, colors_);
+    // After the list was written (or looked at and left): the finish list
+    // beside the screen shows it again and the grid's undo starts afresh.
+    if (out.kind != screen::RegisterOutcome::Refused && out.kind != screen::RegisterOutcome::Failed) {
+        if (finishListWindow_)
+            finishListWindow_->Combo1_Click();
+        restartUndo();
+    }
     skippedRooms_ = out.skippedRooms;
     if (!skippedRooms_.isEmpty())
         platform::msgBox(screen::skippedRoomsMessage(skippedRooms_), mb::Information, kConfirm);
