@@ -188,7 +188,7 @@ void runEditorBench(platform::db::Backend backend, const QString& folder)
             const QString f = QString::fromLatin1(formulas[r % 8]);
             m.setText(st::MawariCol::Class, r, QStringLiteral("塗装"));
             m.setText(st::MawariCol::Formula, r, f);
-            m.setText(st::MawariCol::Count, r, QStringLiteral("2"));
+            m.setText(st::MawariCol::Multiplier, r, QStringLiteral("2"));
             bare << QString(f).replace(u'W', QStringLiteral("1.7")).replace(u'H', QStringLiteral("1.2")).replace(u'A', QStringLiteral("0")).replace(u'B', QStringLiteral("0")) +
                         QStringLiteral("*2");
         }

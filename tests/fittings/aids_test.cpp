@@ -520,7 +520,7 @@ TEST_P(FittingAidsTest, BatchEntryAppendsLinesToTheTickedFittings)
     EXPECT_EQ(messages_->calls().back().text.toStdString(), "分類・単位は入力必須です。　1行目");
     g.setText(MC::Class, 1, QStringLiteral("塗装"));
     g.setText(MC::UnitName, 1, QStringLiteral("㎡"));
-    g.setText(MC::Count, 1, QStringLiteral("2"));
+    g.setText(MC::Multiplier, 1, QStringLiteral("2"));
     g.setText(MC::SpecCode, 2, QStringLiteral("12"));
 
     const auto stored = [&] {
@@ -536,7 +536,7 @@ TEST_P(FittingAidsTest, BatchEntryAppendsLinesToTheTickedFittings)
     w.findChild<QPushButton*>(QStringLiteral("SSCmd_Submit"))->click();
     ASSERT_EQ(closed.count(), 1) << messages_->calls().back().text.toStdString();
     EXPECT_TRUE(closed.at(0).at(0).toBool());
-    EXPECT_EQ(g.text(MC::Count, 1), QStringLiteral("2.0"));
+    EXPECT_EQ(g.text(MC::Multiplier, 1), QStringLiteral("2.0"));
     EXPECT_EQ(stored(), "1|1|SD1|1|2|010|W*H|2.0|||\n"
                         "1|2||2|2|010|W*H||||\n"
                         "1|3||1|2|010|(W+H)*2||||\n"
@@ -575,32 +575,32 @@ TEST_P(FittingAidsTest, BatchEntryGridKeysNamesAndTheRangeSum)
     EXPECT_EQ(g.text(MC::CostItem, 1).toStdString(), "010");
     EXPECT_EQ(g.text(MC::CostItemName, 1).toStdString(), "建具工事");
     // 倍数: "9" after "99" taken, after "999" swallowed; one point; left as one decimal.
-    type(MC::Count, 1, "9999");
-    EXPECT_EQ(g.text(MC::Count, 1).toStdString(), "999.0");
+    type(MC::Multiplier, 1, "9999");
+    EXPECT_EQ(g.text(MC::Multiplier, 1).toStdString(), "999.0");
     // A key typed into a cell that is not open replaces its text, so the
     // stored "999" does not count against it.
-    g.setText(MC::Count, 1, QStringLiteral("999"));
-    type(MC::Count, 1, "5");
-    EXPECT_EQ(g.text(MC::Count, 1).toStdString(), "5.0");
+    g.setText(MC::Multiplier, 1, QStringLiteral("999"));
+    type(MC::Multiplier, 1, "5");
+    EXPECT_EQ(g.text(MC::Multiplier, 1).toStdString(), "5.0");
     // A pasted 1500 is cleared when left, and the active cell stays on it.
-    g.setText(MC::Count, 1, QStringLiteral("1500"));
-    g.setActiveCell(MC::Count, 1);
-    EXPECT_FALSE(v->moveActiveCell(MC::Multiplier, 1));
-    EXPECT_EQ(g.text(MC::Count, 1), QString());
-    EXPECT_EQ(g.activeCol(), int(MC::Count));
-    g.setText(MC::Count, 1, QString());
-    type(MC::Count, 1, "1.2.5");
-    EXPECT_EQ(g.text(MC::Count, 1).toStdString(), "1.2");
+    g.setText(MC::Multiplier, 1, QStringLiteral("1500"));
+    g.setActiveCell(MC::Multiplier, 1);
+    EXPECT_FALSE(v->moveActiveCell(MC::Count, 1));
+    EXPECT_EQ(g.text(MC::Multiplier, 1), QString());
+    EXPECT_EQ(g.activeCol(), int(MC::Multiplier));
+    g.setText(MC::Multiplier, 1, QString());
+    type(MC::Multiplier, 1, "1.2.5");
+    EXPECT_EQ(g.text(MC::Multiplier, 1).toStdString(), "1.2");
     // 係数 "2" left as "2.0"; a formula in capitals with a "0" before a leading point.
     type(MC::Factor, 1, "2");
     EXPECT_EQ(g.text(MC::Factor, 1).toStdString(), "2.0");
     // 個所 without a formula is emptied when the row's multiplier cells are left.
-    type(MC::Multiplier, 1, "3");
-    EXPECT_EQ(g.text(MC::Multiplier, 1), QString());
+    type(MC::Count, 1, "3");
+    EXPECT_EQ(g.text(MC::Count, 1), QString());
     type(MC::Formula, 1, "w*.5;");
     EXPECT_EQ(g.text(MC::Formula, 1).toStdString(), "W*0.5");
-    type(MC::Multiplier, 1, "3");
-    EXPECT_EQ(g.text(MC::Multiplier, 1).toStdString(), "3");
+    type(MC::Count, 1, "3");
+    EXPECT_EQ(g.text(MC::Count, 1).toStdString(), "3");
     // "=n:m" sums the numeric quantities of rows n to m; =5:3 and =3:3 stay.
     g.setText(MC::Quantity, 2, QStringLiteral("1.80"));
     g.setText(MC::Quantity, 3, QStringLiteral("x"));
@@ -670,7 +670,7 @@ TEST_P(FittingAidsTest, BatchEntryGlassRowsFollowTheFirstTickedFitting)
     EXPECT_EQ(messages_->calls().size(), asked) << messages_->calls().back().text.toStdString();
     EXPECT_EQ(column(MC::Class), "塗装,ｶﾞﾗｽ,,,ｺｰｷﾝｸﾞ,塗装,塗装");
     EXPECT_EQ(column(MC::Formula), "W*H,1.2*0.9,,,1.2*0.9+0.1,(1.2+0.9)*2,");
-    EXPECT_EQ(column(MC::Count), ",,,,2.0,,");
+    EXPECT_EQ(column(MC::Multiplier), ",,,,2.0,,");
     EXPECT_EQ(column(MC::MaterialName1), ",,,,シーリング,清掃,");
     EXPECT_EQ(column(MC::UnitName), ",,,,ｍ,ｍ,");
     messages_->answer(platform::mb::OK);
@@ -1574,7 +1574,7 @@ TEST_P(FittingAidsTest, ElevationDrawingsKeptWholeAndAppliedToAFitting)
         w.headerEdit(4)->setText(QStringLiteral("1"));
         g.setText(MC::Class, 3, QStringLiteral("金物"));
         g.setText(MC::MaterialName1, 3, QStringLiteral("丁番"));
-        g.setText(MC::Count, 3, QStringLiteral("3"));
+        g.setText(MC::Multiplier, 3, QStringLiteral("3"));
         g.setText(MC::Factor, 3, QStringLiteral("0.5"));
         w.pictureButton(2)->click();
         EXPECT_EQ(w.headerEdit(4)->text().toStdString(), "1.0");
@@ -1622,11 +1622,11 @@ TEST_P(FittingAidsTest, ElevationDrawingsKeptWholeAndAppliedToAFitting)
     EXPECT_EQ(stored(1), before);
     platform::GridModel fitting(27, 3);
     fitting.setText(MC::Class, 1, QStringLiteral("塗装"));
-    fitting.setText(MC::Count, 1, QStringLiteral("2.0"));
+    fitting.setText(MC::Multiplier, 1, QStringLiteral("2.0"));
     EXPECT_EQ(r.model().AppendTo(fitting), 3);
     QStringList rowsShown;
     for (int row = 1; row <= fitting.lastDataRow(); ++row)
-        rowsShown << fitting.text(MC::Class, row) + u',' + fitting.text(MC::MaterialName1, row) + u',' + fitting.text(MC::Count, row);
+        rowsShown << fitting.text(MC::Class, row) + u',' + fitting.text(MC::MaterialName1, row) + u',' + fitting.text(MC::Multiplier, row);
     EXPECT_EQ(rowsShown.join(u'|').toStdString(), "塗装,,2.0|塗装,ＳＯＰ,1.0|ｶﾞﾗｽ,透明ガラス,|金物,丁番,3");
     ui::Data_C1S2_Sugatazu view(master, names_, defaults, true, 1);
     EXPECT_FALSE(view.selectButton()->isEnabled());
@@ -1640,7 +1640,7 @@ TEST_P(FittingAidsTest, ElevationDrawingsKeptWholeAndAppliedToAFitting)
     messages_->answer(platform::mb::OK);
     entry.appendDrawing(r.model());
     EXPECT_EQ(entry.model().lines().text(MC::MaterialName1, 2).toStdString(), "ＳＯＰ");
-    EXPECT_EQ(entry.model().lines().text(MC::Count, 2).toStdString(), "1.0");
+    EXPECT_EQ(entry.model().lines().text(MC::Multiplier, 2).toStdString(), "1.0");
     messages_->answer(platform::mb::OK);
     entry.close();
 

@@ -109,8 +109,8 @@ void setFittingRowForTest(fst::EditGrids& g, const char* W, const char* H, const
     g.hontai1->setText(fst::Hontai1Col::Count, 1, QString::fromUtf8(count));
     g.mawari->setText(fst::MawariCol::Class, 1, QStringLiteral("塗装"));
     g.mawari->setText(fst::MawariCol::Formula, 1, QString::fromUtf8(formula));
-    g.mawari->setText(fst::MawariCol::Count, 1, QString::fromUtf8(multiplier));
-    g.mawari->setText(fst::MawariCol::Multiplier, 1, QString::fromUtf8(itemCount));
+    g.mawari->setText(fst::MawariCol::Multiplier, 1, QString::fromUtf8(multiplier));
+    g.mawari->setText(fst::MawariCol::Count, 1, QString::fromUtf8(itemCount));
 }
 
 TEST(EditorAreaFormulas, RowRecalculation)
@@ -119,8 +119,8 @@ TEST(EditorAreaFormulas, RowRecalculation)
     fe::EditorFormulas f(g, false);
     const platform::GridModel& m = *g.mawari;
     auto row = [&] {
-        return (m.text(fst::MawariCol::Count, 1) + u'|' + m.text(fst::MawariCol::Quantity, 1) + u'|' +
-                m.text(fst::MawariCol::Multiplier, 1) + u'|' + m.text(fst::MawariCol::Total, 1))
+        return (m.text(fst::MawariCol::Multiplier, 1) + u'|' + m.text(fst::MawariCol::Quantity, 1) + u'|' +
+                m.text(fst::MawariCol::Count, 1) + u'|' + m.text(fst::MawariCol::Total, 1))
             .toStdString();
     };
     setFittingRowForTest(g, "900", "2000", "", "", "3", "W*H", "", "");
@@ -152,7 +152,7 @@ TEST(EditorAreaFormulas, RowRecalculation)
     setFittingRowForTest(g, "900", "2000", "", "", "1", "W", "1000.5", "");
     EXPECT_FALSE(f.ReCalc_MawariRow(1));
     EXPECT_EQ(row(), "|0.90||0.90");
-    EXPECT_EQ(m.activeCol(), fst::MawariCol::Count);
+    EXPECT_EQ(m.activeCol(), fst::MawariCol::Multiplier);
 }
 
 // The entry rules of the grids: a name laid over its two cells, the range
@@ -234,7 +234,7 @@ TEST(EditorAreaFormulas, RowTotalsEqualTheCalculationsQuantities)
         v.A = QString::fromUtf8(c.A).toDouble() / 1000;
         v.B = QString::fromUtf8(c.B).toDouble() / 1000;
         v.Nf = QString::fromUtf8(c.count).toDouble();
-        const auto q = Tategu_Module::ItemQuantity(QString::fromUtf8(c.formula), g.mawari->text(fst::MawariCol::Count, 1),
+        const auto q = Tategu_Module::ItemQuantity(QString::fromUtf8(c.formula), g.mawari->text(fst::MawariCol::Multiplier, 1),
                                                    QString::fromUtf8(c.itemCount), v, 2);
         EXPECT_DOUBLE_EQ(g.mawari->text(fst::MawariCol::Total, 1).toDouble(), q.quantity) << c.formula << " " << c.W;
     }

@@ -25,8 +25,8 @@ TEST(FittingsPasteCheck, NumberAndCodeColumnsRefuseUnfitText)
         {fe::focus::kBody2, st::Hontai2Col::Floor, "１", false},
         {fe::focus::kMawari, st::MawariCol::Unit, "２", false},
         {fe::focus::kMawari, st::MawariCol::Unit, "2", true},
-        {fe::focus::kMawari, st::MawariCol::Count, "2.5", true},
-        {fe::focus::kMawari, st::MawariCol::Count, "x", false},
+        {fe::focus::kMawari, st::MawariCol::Multiplier, "2.5", true},
+        {fe::focus::kMawari, st::MawariCol::Multiplier, "x", false},
         {fe::focus::kMawari, st::MawariCol::MaterialName1, "ＳＯＰ", true},
         {fe::focus::kMaterial, 1, "abc", true},
     };

@@ -418,9 +418,9 @@ TEST_P(StoreTest, BatchSave)
     // Two fittings saved, the first with items whose multipliers follow its count 2.
     typeBody(QStringLiteral("AW1"), QStringLiteral("1800"), QStringLiteral("1200"), QStringLiteral("2"));
     typeItem(1, QStringLiteral("塗装"), QStringLiteral("10003"), QStringLiteral("ＳＯＰ"), QStringLiteral("W*H"));
-    grids_.mawari->setText(MawariCol::Multiplier, 1, QStringLiteral("2"));
+    grids_.mawari->setText(MawariCol::Count, 1, QStringLiteral("2"));
     typeItem(2, QStringLiteral("金物"), QStringLiteral("10006"), QStringLiteral("丁番"), QStringLiteral("1"));
-    grids_.mawari->setText(MawariCol::Multiplier, 2, QStringLiteral("1"));
+    grids_.mawari->setText(MawariCol::Count, 2, QStringLiteral("1"));
     grids_.boxes.manualFormula = QStringLiteral("2.16");
     ASSERT_TRUE(store_->Save_IkkatuRow(1));
     typeBody(QStringLiteral("SD1"), QStringLiteral("900"), QStringLiteral("2100"), QStringLiteral("1"));

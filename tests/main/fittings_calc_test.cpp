@@ -120,8 +120,8 @@ protected:
             g.mawari->setText(st::MawariCol::Unit, r, it.unit);
             g.mawari->setText(st::MawariCol::CostItem, r, it.costItem);
             g.mawari->setText(st::MawariCol::Formula, r, it.formula);
-            g.mawari->setText(st::MawariCol::Count, r, it.count);
-            g.mawari->setText(st::MawariCol::Multiplier, r, it.multiplier);
+            g.mawari->setText(st::MawariCol::Multiplier, r, it.count);
+            g.mawari->setText(st::MawariCol::Count, r, it.multiplier);
         }
     }
 };
@@ -394,9 +394,9 @@ protected:
         typeIntoFittingGrid(m, fst::MawariCol::CostItem, row, QStringLiteral("010"));
         typeIntoFittingGrid(m, fst::MawariCol::Formula, row, QString::fromUtf8(formula));
         if (*count)
-            typeIntoFittingGrid(m, fst::MawariCol::Count, row, QString::fromUtf8(count));
+            typeIntoFittingGrid(m, fst::MawariCol::Multiplier, row, QString::fromUtf8(count));
         if (*multiplier)
-            typeIntoFittingGrid(m, fst::MawariCol::Multiplier, row, QString::fromUtf8(multiplier));
+            typeIntoFittingGrid(m, fst::MawariCol::Count, row, QString::fromUtf8(multiplier));
     }
     // A body typed: symbol, shape, sizes, 内外 (its code), count, cost item and summary, the name picked.
     static void typeFittingBody(Data_C1S2_Main& w, const char* symbol, const char* shape, const char* W, const char* H,
@@ -521,10 +521,10 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     w->button(QStringLiteral("SSCmd_MawariAuto"))->click();
     w->mawariView()->gridModel()->setActiveCell(1, 2);
     w->button(QStringLiteral("SSCmd_GlassAuto"))->click();
-    typeIntoFittingGrid(w->mawariView(), fst::MawariCol::Multiplier, 3, QStringLiteral("1"));
+    typeIntoFittingGrid(w->mawariView(), fst::MawariCol::Count, 3, QStringLiteral("1"));
     const platform::GridModel& m = *w->mawariView()->gridModel();
     // The multiplier normalised; quantity and total as the calculation has them.
-    EXPECT_EQ(m.text(fst::MawariCol::Count, 2), QStringLiteral("2.0"));
+    EXPECT_EQ(m.text(fst::MawariCol::Multiplier, 2), QStringLiteral("2.0"));
     EXPECT_EQ(m.text(fst::MawariCol::Quantity, 2), QStringLiteral("4.32"));
     EXPECT_EQ(m.text(fst::MawariCol::Total, 2), QStringLiteral("8.64"));
     EXPECT_EQ(m.text(fst::MawariCol::Class, 1), QStringLiteral("塗装"));
@@ -542,7 +542,7 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     typeFittingItem(*w, 1, "1", "010003", QStringLiteral("ＳＯＰ"), "w*h*2");
     EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::Formula, 1), QStringLiteral("W*H*2"));
     w->button(QStringLiteral("SSCmd_MawariAuto"))->click();
-    EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::Count, 2), QStringLiteral("3.0"));
+    EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::Multiplier, 2), QStringLiteral("3.0"));
     // 元に戻す takes back the added rows only (the typed formula stays);
     // やり直す brings them again.
     w->editMenu()->popup(QPoint(0, 0));
@@ -553,7 +553,7 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     w->editMenu()->popup(QPoint(0, 0));
     w->editMenu()->hide();
     w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_Edit_Redo"))->trigger();
-    EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::Count, 2), QStringLiteral("3.0"));
+    EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::Multiplier, 2), QStringLiteral("3.0"));
 
     // Back to AW1 by the list: SD1 saved, AW1 as typed.
     moveToFittingRow(*w, 1);
@@ -2574,7 +2574,7 @@ TEST_P(FittingsEditorTest, AidsFromTheEditor)
     drawings->selectButton()->click();
     ASSERT_EQ(sm.lastDataRow(), before + 1) << boxes().toStdString();
     EXPECT_EQ(sm.text(fst::MawariCol::MaterialName1, before + 1), QStringLiteral("ＳＯＰ"));
-    EXPECT_EQ(sm.text(fst::MawariCol::Count, before + 1), QStringLiteral("1.5"));
+    EXPECT_EQ(sm.text(fst::MawariCol::Multiplier, before + 1), QStringLiteral("1.5"));
     EXPECT_EQ(w->editor().grids().hontaiZ->text(1, 1), QStringLiteral("片開き戸"));
     // The add-data key: refused while another login maintains the master;
     // else the fitting's surroundings become drawing 1 (no formula).

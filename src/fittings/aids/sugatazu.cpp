@@ -120,7 +120,7 @@ void Sugatazu::LoadSugatazu(int n)
         g.setText(M::Formula, row, szText(a.at(19, r)));
         g.setText(M::Pattern, row, t(9).trimmed());
         g.setText(M::Factor, row, szShownFactor(t(8)));
-        g.setText(M::Count, row, t(14).trimmed());
+        g.setText(M::Multiplier, row, t(14).trimmed());
         g.setText(M::Width, row, t(12).trimmed());
         g.setText(M::Height, row, t(13).trimmed());
     }
@@ -178,7 +178,7 @@ bool Sugatazu::SaveSugatazu(int n)
                                                                                                        : QStringLiteral(" "));
                 row.emplace_back(QStringLiteral("附属巾"), szNumber(g.text(M::Width, r), 6));
                 row.emplace_back(QStringLiteral("附属高さ"), szNumber(g.text(M::Height, r), 6));
-                row.emplace_back(QStringLiteral("附属個所"), szNumber(g.text(M::Count, r), 5));
+                row.emplace_back(QStringLiteral("附属個所"), szNumber(g.text(M::Multiplier, r), 5));
                 QString cost = func::SjisLeftB(g.text(M::CostItem, r).trimmed(), 3);
                 if (cost.isEmpty()) {
                     const int c = cls.size() == 1 ? cls[0].unicode() - u'0' : 0;
@@ -231,7 +231,7 @@ bool Sugatazu::AddSugatazu(int n, const platform::GridModel& source)
                      {QStringLiteral("符号"), cell(M::Sign)},
                      {QStringLiteral("附属巾"), szNumber(cell(M::Width), 6)},
                      {QStringLiteral("附属高さ"), szNumber(cell(M::Height), 6)},
-                     {QStringLiteral("附属個所"), szNumber(cell(M::Count), 5)},
+                     {QStringLiteral("附属個所"), szNumber(cell(M::Multiplier), 5)},
                      {QStringLiteral("附属科目コード"), func::SjisLeftB(cell(M::CostItem).trimmed(), 3)},
                      {QStringLiteral("附属集計コード"), szNumber(cell(M::Summary), 2)},
                      // the two name lines as the drawing's own save writes them
@@ -274,8 +274,8 @@ int Sugatazu::AppendTo(platform::GridModel& target) const
             target.setMaxRows(target.maxRows() + 50);
         for (int c = 1; c <= M::ShownFormula; ++c)
             target.setText(c, to, g.text(c, r));
-        if (g.text(M::Class, r).trimmed() == u"塗装" && g.text(M::Count, r).trimmed().isEmpty())
-            target.setText(M::Count, to, header_.coefficient);
+        if (g.text(M::Class, r).trimmed() == u"塗装" && g.text(M::Multiplier, r).trimmed().isEmpty())
+            target.setText(M::Multiplier, to, header_.coefficient);
         ++n;
     }
     return n;

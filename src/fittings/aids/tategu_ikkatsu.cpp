@@ -289,11 +289,11 @@ bool clsTateguIkkatsu::Submit()
         if (l.continuation)
             continue;
         bool removed = false;
-        const QString m = editor::NormaliseMultiplier(g.text(M::Count, l.row), &removed);
-        if (g.text(M::Count, l.row) != m)
-            g.setText(M::Count, l.row, m);
+        const QString m = editor::NormaliseMultiplier(g.text(M::Multiplier, l.row), &removed);
+        if (g.text(M::Multiplier, l.row) != m)
+            g.setText(M::Multiplier, l.row, m);
         if (removed)
-            g.setActiveCell(M::Count, l.row);
+            g.setActiveCell(M::Multiplier, l.row);
     }
 
     const platform::GridModel& list = *list_;
@@ -337,9 +337,9 @@ bool clsTateguIkkatsu::Submit()
                     }
                     ++k;
                     const QString formula = g.text(M::Formula, r).trimmed();
-                    const QString places = g.text(M::Multiplier, r).trimmed();
+                    const QString places = g.text(M::Count, r).trimmed();
                     const editor::MawariAmounts q =
-                        editor::MawariQuantity(formula, g.text(M::Count, r), places, sizes, countWhenBlank);
+                        editor::MawariQuantity(formula, g.text(M::Multiplier, r), places, sizes, countWhenBlank);
                     codec::Item it;
                     it.materialClass = names_.bunruiCode(g.text(M::Class, r).trimmed());
                     it.costItem = g.text(M::CostItem, r).trimmed();
@@ -423,7 +423,7 @@ int Ikkatsu_KeyPress(int col, const QString& text, int& key)
         return control || digit || upper || lower || QStringView(u"()*+-./=:").contains(QChar(key)) ? upperCased() : 1;
     case M::Pattern: return control || digit || (key >= 'A' && key <= 'I') ? 0 : 1;
     case M::Factor: return control || digit || key == '.' ? 0 : 1;
-    case M::Count: {
+    case M::Multiplier: {
         if (control)
             return 0;
         if (key == '.')
@@ -435,7 +435,7 @@ int Ikkatsu_KeyPress(int col, const QString& text, int& key)
         }
         return 1;
     }
-    case M::Multiplier:
+    case M::Count:
     case M::Width:
     case M::Height: return control || digit ? 0 : 1;
     default: return 0;
@@ -503,20 +503,20 @@ bool MawariLines::Leave(platform::GridModel& g, int col, int row)
         const double v = store::Cell(g, M::Factor, row).toDouble(&ok);
         if (ok)
             g.setText(M::Factor, row, QString::number(v, 'f', 1));
-    } else if (col != M::Pattern && col != M::Count && col != M::Multiplier && col != M::Width && col != M::Height) {
+    } else if (col != M::Pattern && col != M::Multiplier && col != M::Count && col != M::Width && col != M::Height) {
         return false;
     }
     // The multiplier rule of the row.
     bool removed = false;
-    if (!store::Cell(g, M::Count, row).isEmpty()) {
-        const QString m = editor::NormaliseMultiplier(g.text(M::Count, row), &removed);
-        if (m != g.text(M::Count, row))
-            g.setText(M::Count, row, m);
+    if (!store::Cell(g, M::Multiplier, row).isEmpty()) {
+        const QString m = editor::NormaliseMultiplier(g.text(M::Multiplier, row), &removed);
+        if (m != g.text(M::Multiplier, row))
+            g.setText(M::Multiplier, row, m);
         if (removed)
-            g.setActiveCell(M::Count, row);
+            g.setActiveCell(M::Multiplier, row);
     }
-    if (store::Cell(g, M::Formula, row).isEmpty() && !g.text(M::Multiplier, row).isEmpty())
-        g.setText(M::Multiplier, row, QString());
+    if (store::Cell(g, M::Formula, row).isEmpty() && !g.text(M::Count, row).isEmpty())
+        g.setText(M::Count, row, QString());
     return removed;
 }
 

@@ -393,15 +393,15 @@ void setIfOther(platform::GridModel& m, int col, int row, const QString& text)
 bool recalcRow(platform::GridModel& m, int row, const SizeTexts& sizes)
 {
     namespace C = st::MawariCol;
-    const MawariAmounts a = MawariQuantity(cellText(m, C::Formula, row), cellText(m, C::Count, row),
-                                           cellText(m, C::Multiplier, row), sizes.sizes, sizes.countValue);
-    setIfOther(m, C::Count, row, a.multiplier);
+    const MawariAmounts a = MawariQuantity(cellText(m, C::Formula, row), cellText(m, C::Multiplier, row),
+                                           cellText(m, C::Count, row), sizes.sizes, sizes.countValue);
+    setIfOther(m, C::Multiplier, row, a.multiplier);
     if (a.removed)
-        m.setActiveCell(C::Count, row);
+        m.setActiveCell(C::Multiplier, row);
     setIfOther(m, C::Quantity, row, a.quantity);
     setIfOther(m, C::Total, row, a.total);
     if (a.blank)
-        setIfOther(m, C::Multiplier, row, QString());
+        setIfOther(m, C::Count, row, QString());
     return !a.removed;
 }
 

@@ -59,7 +59,7 @@ bool Chk_PasteText(const QString& tag, int col, const QString& text)
         number = in({H2::CostItem, H2::Summary, H2::FinishClass});
         singleByte = col == H2::Floor;
     } else if (tag == focus::kMawari) {
-        number = in({M::Class, M::MaterialCode, M::SpecCode, M::CostItem, M::Summary, M::Count, M::Multiplier});
+        number = in({M::Class, M::MaterialCode, M::SpecCode, M::CostItem, M::Summary, M::Multiplier, M::Count});
         singleByte = col == M::Unit;
     }
     const QString t = text.trimmed();

@@ -664,8 +664,8 @@ void Editor::bodyChanged(int col)
         platform::GridModel& m = *grids_.mawari;
         if (now != was)
             for (int r = 1; r <= m.lastDataRow(); ++r)
-                if (st::Cell(m, st::MawariCol::Multiplier, r) == was && !st::IsKikakuRow(m, r))
-                    m.setText(st::MawariCol::Multiplier, r, now);
+                if (st::Cell(m, st::MawariCol::Count, r) == was && !st::IsKikakuRow(m, r))
+                    m.setText(st::MawariCol::Count, r, now);
         grids_.boxes.count = now.isEmpty() ? QStringLiteral("1") : now;
         formulas_.areaBoxes();
         formulas_.ReCalc_MawariAll();
@@ -758,7 +758,7 @@ void Editor::mawariLeft(int col, int row)
         if (ok)
             m.setText(C::Factor, row, QString::number(v, 'f', 1));
     }
-    for (int c : {int(C::Formula), int(C::Pattern), int(C::Factor), int(C::Count), int(C::Multiplier), int(C::Width),
+    for (int c : {int(C::Formula), int(C::Pattern), int(C::Factor), int(C::Multiplier), int(C::Count), int(C::Width),
                   int(C::Height)})
         if (col == c) {
             formulas_.ReCalc_MawariRow(row);

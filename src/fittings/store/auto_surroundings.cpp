@@ -87,7 +87,7 @@ AutoResult AddRuleSet(platform::db::Connection& db, const rules::RuleKey& key, p
         row[MawariCol::Summary] = x.summary.trimmed();
         row[MawariCol::SummaryName] = names.syukeiName(cost, x.summary.trimmed());
         row[MawariCol::Formula] = x.formula.trimmed();
-        row[MawariCol::Count] = x.multiplier.trimmed();
+        row[MawariCol::Multiplier] = x.multiplier.trimmed();
         rows.push_back(std::move(row));
     }
 

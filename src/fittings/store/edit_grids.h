@@ -40,8 +40,8 @@ inline constexpr int kMaxExtraLines = 49;
 namespace MawariCol {
 enum : int {
     Class = 1 /* name */, MaterialCode, MaterialName1, MaterialName2, SpecCode, SpecName1, SpecName2, Unit, UnitName,
-    CostItem, CostItemName, Summary, SummaryName, Blank14, Sign, Formula, Pattern, Factor, Count /* 倍数: 附属個所 */,
-    Quantity, Multiplier /* 個所: 附属倍数 */, Total, Width, Height, ShownFormula, SeqNo, OldKey2,
+    CostItem, CostItemName, Summary, SummaryName, Blank14, Sign, Formula, Pattern, Factor,
+    Multiplier /* shown as 倍数, stored in 附属個所 */, Quantity, Count /* shown as 個所, stored in 附属倍数 */, Total, Width, Height, ShownFormula, SeqNo, OldKey2,
     Count_ = OldKey2
 };
 inline constexpr int kMinRows = 40;

@@ -104,9 +104,9 @@ int Load_Reference(platform::db::Connection& db, const Kind& kind, const CodeNam
         set(M::Formula, v(11));
         set(M::Pattern, v(12));
         set(M::Factor, v(13));
-        set(M::Count, v(14));
+        set(M::Multiplier, v(14));
         set(M::Quantity, v(15));
-        set(M::Multiplier, v(16));
+        set(M::Count, v(16));
         set(M::Total, v(17));
         set(M::Width, v(18));
         set(M::Height, v(19));

@@ -330,9 +330,9 @@ void TateguStore::Read_Mawari(long long key)
         row[MawariCol::Formula] = rt(v(9));
         row[MawariCol::Pattern] = rt(v(10));
         row[MawariCol::Factor] = shownFactor(raw(v(11)));
-        row[MawariCol::Count] = rt(v(12));
+        row[MawariCol::Multiplier] = rt(v(12));
         row[MawariCol::Quantity] = rt(v(13)).trimmed().isEmpty() ? QString() : twoDecimals(raw(v(13)));
-        row[MawariCol::Multiplier] = rt(v(14));
+        row[MawariCol::Count] = rt(v(14));
         row[MawariCol::Total] = rt(v(15));
         row[MawariCol::Width] = rt(v(16));
         row[MawariCol::Height] = rt(v(17));
@@ -576,10 +576,10 @@ void TateguStore::Ins_MawariAll(long long key1, std::vector<std::pair<int, long 
         it.pattern = Cell(g, MawariCol::Pattern, r);
         it.unit = Cell(g, MawariCol::Unit, r);
         it.sign = Cell(g, MawariCol::Sign, r);
-        it.count = Cell(g, MawariCol::Count, r);
+        it.count = Cell(g, MawariCol::Multiplier, r);
         it.quantity = Cell(g, MawariCol::Quantity, r);
         it.formula = g.text(MawariCol::Formula, r);
-        it.multiplier = Cell(g, MawariCol::Multiplier, r);
+        it.multiplier = Cell(g, MawariCol::Count, r);
         it.total = Cell(g, MawariCol::Total, r);
         it.shownFormula = Cell(g, MawariCol::ShownFormula, r);
         codec::Row row = codec::ItemRow(it, int(key1), int(n), symbol, bodyCost, bodySummary, defaults_);

@@ -468,7 +468,7 @@ void Data_C1S2_Main::setupGrids()
     for (int c : {int(st::MawariCol::MaterialCode), int(st::MawariCol::SpecCode), int(st::MawariCol::Unit),
                   int(st::MawariCol::CostItem)})
         mawari_->setKeyFilter(c, digits);
-    mawari_->setKeyFilter(st::MawariCol::Count, [](int code) { return func::KeyChk_Decimal(code); });
+    mawari_->setKeyFilter(st::MawariCol::Multiplier, [](int code) { return func::KeyChk_Decimal(code); });
     // A formula's size letters (W, H, A, B …) are read in upper case only: a
     // lower-case letter is typed as its capital, or the item would count 0.
     connect(mawari_, &platform::GridView::keyPress, this, [this](platform::GridKeyEvent* e) {

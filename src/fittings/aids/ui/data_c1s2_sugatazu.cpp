@@ -233,7 +233,7 @@ void Data_C1S2_Sugatazu::build()
     grid_->setGridModel(&g);
     for (int c = 1; c <= 26; ++c)
         g.setText(c, 0, QString::fromUtf16(kSzCaptions[c - 1]));
-    g.setColumnsHidden({M::Blank14, M::Quantity, M::Multiplier, M::Total, M::ShownFormula, M::SeqNo}, true);
+    g.setColumnsHidden({M::Blank14, M::Quantity, M::Count, M::Total, M::ShownFormula, M::SeqNo}, true);
     if (reference) {
         g.setLocked(platform::CellRange::all(), true);
         g.setBackColor(platform::CellRange::all(), QColor(220, 220, 220));
