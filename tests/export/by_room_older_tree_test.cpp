@@ -106,7 +106,7 @@ TEST(OlderTreeLayout, TheSwitchesLayTheLevelKindsOutTrackByTrack)
 //   (6) both met again (9, 10): nothing new.
 // Leaves: (1) is followed by (2), deeper and on its path: inner; (2) is
 // followed by another type: leaf; (3) by (4): inner; (4) by the empty path:
-// leaf; (6) the last: leaf (the same node as (4)).
+// leaf; (6) by another type: leaf (the same node as (4)); (7) the last: leaf.
 TEST_P(OlderTree, EveryLevelOfAPathIsANodeKeptWithItsFirstVisitAndTheLastOfAPathIsALeaf)
 {
     db->execute(QStringLiteral("INSERT INTO その他鑑 (階層ｺｰﾄﾞ, 階層ﾀｲﾌﾟ, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, "
@@ -117,12 +117,14 @@ TEST_P(OlderTree, EveryLevelOfAPathIsANodeKeptWithItsFirstVisitAndTheLastOfAPath
     path(4, 4, {"000", "0012"}, "建具本体");
     path(5, 4, {}, "");
     path(6, 4, {"000", "0012"}, "建具本体");
+    path(7, 5, {"000"}, "a部分名称長い名前試験用語");
     makeOtherKagami::KagMake(*db);
     const QString cut = QStringLiteral("建具本体建具本体建具本体");
     EXPECT_EQ(nodes(), QStringList({QStringLiteral("1|2|[  1][    ][    ]|0|内部|1|1"), QStringLiteral("2|2|[  1][   3][    ]|0|内部|2|1"),
                                     QStringLiteral("3|2|[  1][   3][  12]|1|内部|5|1"),
                                     QStringLiteral("1|4|[   ][    ][    ]|0|") + cut + QStringLiteral("|6|3"),
-                                    QStringLiteral("2|4|[   ][  12][    ]|1|建具本体|8|1")}));
+                                    QStringLiteral("2|4|[   ][  12][    ]|1|建具本体|8|1"),
+                                    QStringLiteral("1|5|[   ][    ][    ]|1|a部分名称長い名前試験用|11|6")}));
 
     // Nothing to build from: the table is emptied.
     db->execute(QStringLiteral("DELETE FROM その他ワーク"));

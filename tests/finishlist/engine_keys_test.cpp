@@ -127,6 +127,12 @@ TEST(FinishListKeys, DropDownCodes)
     f.grid.setComboIndex(col::SumPartName, 2, 1);
     finishlist::B1L_ComboCodeSet(f.engine, col::SumPartName, 2);
     EXPECT_EQ(f.grid.text(col::SumPart, 2), QString());
+    // An item whose name runs past byte 24 inside a character: the name
+    // keeps its whole characters, filled to the 24 bytes of its column.
+    f.grid.setText(col::PartName, 3, QStringLiteral("a部分名称長い名前試験用語015"));
+    finishlist::B1L_ComboCodeSet(f.engine, col::PartName, 3);
+    EXPECT_EQ(f.grid.text(col::Part, 3), QStringLiteral("015"));
+    EXPECT_EQ(f.grid.text(col::PartName, 3), QStringLiteral("a部分名称長い名前試験用 "));
 }
 
 TEST(FinishListKeys, EnterWalksOverOpenCells)
@@ -163,9 +169,18 @@ TEST(FinishListKeys, EnterWalksOverOpenCells)
 TEST(FinishListKeys, CommitCutsLongNamesAndPaintsCostItem999)
 {
     Fixture f;
-    f.grid.setText(col::MatName, 1, QString(35, QChar(0x3042))); // 70 bytes
-    finishlist::B1L_LeaveCell(f.engine, col::MatName, 1);
-    EXPECT_EQ(f.grid.text(col::MatName, 1), QString(32, QChar(0x3042)));
+    // Cut to 64 bytes and laid over two lines of 32: 70 bytes; 65 whose cut
+    // falls inside its last character (63 left, a blank then opens line 2).
+    const QString a(QChar(0x3042));
+    const std::pair<QString, QString> names[] = {
+        {a.repeated(35), a.repeated(32)},
+        {QStringLiteral("a") + a.repeated(32), QStringLiteral("a") + a.repeated(15) + QStringLiteral(" ") + a.repeated(16)},
+    };
+    for (const auto& [name, cut] : names) {
+        f.grid.setText(col::MatName, 1, name);
+        finishlist::B1L_LeaveCell(f.engine, col::MatName, 1);
+        EXPECT_EQ(f.grid.text(col::MatName, 1), cut) << name.toStdString();
+    }
     f.grid.setText(col::Kamoku, 1, QStringLiteral("999"));
     finishlist::B1L_LeaveCell(f.engine, col::Kamoku, 1);
     EXPECT_EQ(f.grid.foreColor(col::Kamoku, 1), QColor(255, 0, 0));

@@ -18,6 +18,7 @@
 #include "support/workstation_process.h"
 #include "takeoff/reference/ui/data_d9_sansyo.h"
 #include "takeoff/ui/data_d9.h"
+#include "common/sjis_text.h"
 #include "types/ui/frm_type_estimation_main.h"
 
 #include <QAbstractButton>
@@ -424,6 +425,24 @@ TEST(TypeTakeoffKeys, EnterWalksRoomAndFinishColumns)
 
 // Enter through the real grids, マスタ参照's room name into column 3, and
 // the type list's first click after it lost the focus reading the rooms anew.
+// A part name of 25 bytes whose 24-byte cut falls inside its last
+// character: its drop-down entry keeps whole characters, the name filled
+// to 24 bytes before the blank and the key.
+TEST_P(TypeTakeoffTest, APartNameCutInsideACharacterStaysWholeInTheDropDown)
+{
+    db_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) "
+                                "VALUES ('4', '00', '000', '001', 'a部分名称長い名前試験用語')"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QPointer<frmTypeEstimationMain> types = openTypes(*shell);
+    ASSERT_FALSE(types.isNull()) << boxes().toStdString();
+    const QStringList items = types->finishGrid().cellType(types::fPart, 1).items;
+    ASSERT_EQ(items.size(), 1) << items.join(u'|').toStdString();
+    EXPECT_EQ(kyotu::SjisLenB(items[0]), 28);
+    EXPECT_TRUE(items[0].startsWith(QStringLiteral("a部分名称長い名前試験用  "))) << items[0].toStdString();
+    ASSERT_TRUE(types->close()) << boxes().toStdString();
+}
+
 TEST_P(TypeTakeoffTest, EnterWalkRoomNamePickAndTypeRefresh)
 {
     db_->execute(QStringLiteral("INSERT INTO O_仕上拾D1TYPE (区分, キー１, キー２, 連番, 階ｺｰﾄﾞ1, 部屋ＮＯ, 部屋名称, ショットコード) "

@@ -368,6 +368,11 @@ TEST(ScreenLeaveCell, DropDownChoicesBecomeCodes)
         EXPECT_EQ(g.at(p.codeCol, 1).trimmed(), U("001")) << p.nameCol;
         EXPECT_EQ(g.at(p.nameCol, 1).trimmed(), U("床")) << p.nameCol;
     }
+    // An item whose name runs past byte 24 inside a character keeps its
+    // whole characters.
+    g.ss.setText(col::BuiName, 5, U("a部分名称長い名前試験用語"));
+    SS_LeaveCell(g.ss, col::BuiName, 5, col::BuiName + 1, 5, g.state, g.leave);
+    EXPECT_EQ(g.at(col::BuiName, 5), U("a部分名称長い名前試験用"));
     // A typed name of 24 bytes or less is left alone.
     g.put(col::BuiCode, 2, "055");
     g.type(col::BuiName, 2, "壁");

@@ -9,6 +9,8 @@
 #include "takeoff/screen/save.h"
 #include "takeoff/screen/save_checks.h"
 
+#include "app/name_caches.h"
+#include "app/name_kinds.h"
 #include "common/sjis_text.h"
 #include "platform/db/storage_errors.h"
 #include "support/failing_vfs.h"
@@ -129,6 +131,9 @@ TEST_P(ScreenSaveTest, DifferencesWithTheListBringTheDialogAndEachChoiceDoesWhat
         {"register under a new code", false, platform::mb::Yes, true, QStringLiteral("壁"), QStringLiteral("0000000011")},
         {"cancel", false, platform::mb::No, false, {}, {}},
     };
+    db_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', '001', 'a部分名称')"));
+    modMstBuf::MstBuf names;
+    names.load(meisho::projectKind(meisho::NameTable::Bui), *db_);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const char* t : {"O_仕上拾Ｄ１", "O_仕上拾Ｄ９", "O_仕上ﾘｽﾄB1", "O_仕上ﾘｽﾄB2"})
@@ -140,12 +145,15 @@ TEST_P(ScreenSaveTest, DifferencesWithTheListBringTheDialogAndEachChoiceDoesWhat
         calls.answer = [&](const std::vector<JSInfoRow>&) { return c.replace; };
         if (!c.replace)
             messages_->answer(c.newCodesAnswer);
-        const SaveOutcome o = Chk_SListCode_B1_Main(r, *db_, SaveMode::Leave, calls);
+        SaveOptions options;
+        options.names = &names;
+        const SaveOutcome o = Chk_SListCode_B1_Main(r, *db_, SaveMode::Leave, calls, options);
         ASSERT_EQ(calls.asked.size(), 1u);
         ASSERT_EQ(calls.asked[0].size(), 1u);
         EXPECT_EQ(calls.asked[0][0].item, QStringLiteral("仕上名称が一致しません"));
         EXPECT_EQ(calls.asked[0][0].row, QStringLiteral("00001"));
-        EXPECT_EQ(calls.asked[0][0].list.right(10), QStringLiteral("0000000010"));
+        // The part's name in 6 bytes, cut before the character it would split.
+        EXPECT_EQ(calls.asked[0][0].list, QStringLiteral("a部分0000000010"));
         EXPECT_EQ(o.saved, c.saved);
         if (!c.saved) {
             EXPECT_EQ(count(QStringLiteral("O_仕上拾Ｄ１")), 0);

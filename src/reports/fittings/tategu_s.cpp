@@ -1025,10 +1025,9 @@ void clsPrintTateguS::headSet(Layout& l)
         headedSide_ = side_;
         const int first = part().firstHead + sideFirst();
         const int n = sideCount();
+        // Two lines of 20 or 32 bytes, the second from where the first ended.
         auto split = [](const QString& padded, int size) {
-            const int take = size == 9 ? 40 : 64, at = size == 9 ? 20 : 32;
-            QString left, right;
-            func::SjisSplitB(func::SjisCutB(padded, take), at, left, right);
+            const auto [left, right] = func::SjisTwoLinesB(padded, size == 9 ? 20 : 32);
             return mdlACT::RTrimSpace(left) + u'\r' + mdlACT::RTrimSpace(right);
         };
         const std::vector<HeadControls>& columns = headControls_[side_ == 1 ? 0 : 1];

@@ -402,6 +402,35 @@ TEST(CalcSheetPages, SeparatorsAndFormulaPieces)
     EXPECT_FALSE(r[7].data);
 }
 
+// Part names of 25 bytes cut to 24 inside their last character: two names
+// equal up to it are one part (no rule, no name again); another part is
+// ruled off and named in 12 bytes, again before a character it would split.
+TEST(CalcSheetPages, PartNamesCutInsideACharacter)
+{
+    SheetData d = roomOfLines(1, 3);
+    const char* names[] = {"a部分名称長い名前試験用語", "a部分名称長い名前試験用言", "b部分名称長い名前試験用語"};
+    for (size_t i = 0; i < 3; ++i)
+        d.lines[i].partName = QString::fromUtf8(names[i]);
+    const auto pages = MakePages(d, SheetOptions{}, SheetArgs{}, 1, nullptr);
+    ASSERT_EQ(pages.size(), 1u);
+    const auto& r = pages[0].rows;
+    const struct {
+        bool data;
+        const char* buiName;
+        SheetRow::Rule rule;
+    } want[] = {{true, "a部分名称長い名前試験用", SheetRow::Rule::None},
+                {true, " ", SheetRow::Rule::None},
+                {false, "", SheetRow::Rule::Solid},
+                {true, "b部分名称長", SheetRow::Rule::None}};
+    for (size_t i = 0; i < std::size(want); ++i) {
+        EXPECT_EQ(r[i + 1].data, want[i].data) << i;
+        if (want[i].data) {
+            EXPECT_EQ(r[i + 1].buiName, QString::fromUtf8(want[i].buiName)) << i;
+        }
+        EXPECT_EQ(r[i + 1].rule, want[i].rule) << i;
+    }
+}
+
 // The report through its entry on a work file.
 class Services : public mdlACT::ReportServices {
 public:

@@ -138,6 +138,11 @@ TEST_P(TateguKeisanSheet, LinesOfBodiesSurroundingsAndClasses)
     for (size_t i = expect.size(); i < size_t(kLinesPerPage); ++i)
         EXPECT_EQ(pages[0].lines[i].kind, LineKind::EmptyRuled) << i;
     EXPECT_EQ(text(pages[1].lines[1]), QStringLiteral("KV1|内|1800|2100||300|1.60|1|1.60|木製扉|引違い|箇所|0.8*2|||||||あり|1"));
+    // A summary name whose 8-byte cut falls inside a character loses it whole.
+    c->execute(QStringLiteral("UPDATE 集計名称 SET 分類名称 = 'aアルミ建具' WHERE 分類3 = '005'"));
+    Sheet cut = ReadSheet(*c, Args{});
+    cut.units = kUnits;
+    EXPECT_EQ(text(LayOutPages(cut)[0].lines[3]), QStringLiteral("|||||||||塗装|ＳＯＰ|m2|1.8*2|1|3.6|2|7.2|アルミ建|aアルミ"));
 
     Args only12;
     only12.shiage = 12;

@@ -581,6 +581,34 @@ TEST_F(TateguSReport, AMaterialWithoutAColumnIsNamedInAWarningAndTheRestPrints)
     EXPECT_GE(services.pages.count(), 1);
 }
 
+// A material heading over two lines: a name of 40 bytes (lines of 20) and
+// one of 41 (lines of 32), each splitting inside a character. The first
+// line ends before it, the second starts with it and holds no more than its
+// line's bytes: the 40-byte name loses its last letter, nothing is halved.
+TEST_F(TateguSReport, MaterialHeadingsSplitInsideACharacterKeepWholeLines)
+{
+    const QString l(u'長');
+    const QString names[] = {QStringLiteral("a") + l.repeated(19) + QStringLiteral("b"), QStringLiteral("a") + l.repeated(20)};
+    {
+        platform::db::ConnectionSettings cs = kyotu::JetSettings(work);
+        auto c = Connection::open(cs);
+        for (int k = 0; k < 2; ++k)
+            item(*c, 9 + k, "1", "AW_1", "1", names[k], 1.0, "1*1");
+        Tategu::TateheadRequest req;
+        req.materialClass = 1;
+        ASSERT_TRUE(Tategu::Tatehead_Create(*c, nullptr, req, nullptr, head));
+    }
+    Entry(head).ActMain(ctx, args());
+    EXPECT_TRUE(services.box.calls().empty());
+    QStringList texts;
+    for (int p = 0; p < services.pages.count(); ++p)
+        for (const auto& op : services.pages.page(p).ops)
+            texts << op.lines.join(QString()).remove(u'\r');
+    EXPECT_TRUE(texts.contains(QStringLiteral("a") + l.repeated(19))) << texts.filter(QStringLiteral("長")).join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(names[1]));
+    EXPECT_FALSE(texts.join(QString()).contains(u'・'));
+}
+
 TEST_F(TateguSReport, AShortMaterialFileIsNamedAndNothingIsPrinted)
 {
     QFile f(head);

@@ -311,6 +311,22 @@ TEST(FinishList, PagesAndCharacterCodes)
     EXPECT_FALSE(c.contains(QStringLiteral("  12")));
 }
 
+// A cost item's name of 25 bytes whose 24-byte cut falls inside its last
+// character prints without that character, never half of it.
+TEST(FinishList, ACostItemNameCutInsideACharacterPrintsWholeCharacters)
+{
+    Fixture f;
+    f.c->execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) "
+                                "VALUES ('3', '00', '013', '000', 'a部分名称長い名前試験用語')"));
+    f.lines({{1, 1, "101", "0001", "101", "0001", "", "", "下地", "", "1", "", 0, "", "013"}});
+    mdlACT::RunContext ctx;
+    Services s;
+    run(f, f.args(QStringLiteral("   "), QStringLiteral("999"), 0, 0), ctx, s);
+    const QStringList texts = textsOf(s.pageList).texts;
+    EXPECT_TRUE(texts.contains(QStringLiteral("a部分名称長い名前試験用"))) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.join(u'|').contains(u'・'));
+}
+
 // Short cells give the runtime's message; a work file without the print
 // copy gives the table message; nothing is shown.
 TEST(FinishList, BadArgumentsAndUnreadableWorkFile)

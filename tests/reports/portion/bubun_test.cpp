@@ -204,6 +204,20 @@ TEST_F(BubunReport, LinesAndPagesMatchTheGolden)
             << line.toStdString();
 }
 
+// A specification whose 32-byte line ends inside a character: the first
+// line stops before it, the second starts with it.
+TEST_F(BubunReport, ASpecificationSplitInsideACharacterKeepsWholeLines)
+{
+    {
+        auto c = Connection::open(kyotu::JetSettings(work));
+        c->execute(QStringLiteral("UPDATE 部分別集計 SET 規格名称 = ? WHERE SEQNO = 1"), {QStringLiteral("a") + QString::fromUtf8(kLongSpec)});
+    }
+    Entry().ActMain(ctx, args());
+    ASSERT_EQ(services.previews, 1);
+    EXPECT_EQ(bands(services.pages.page(0))[2],
+              QStringLiteral("床|アスファルト舗装|aＰＢ　ｔ＝１２．５　＋　ＧＬ工|法　下地共　端部処理|120.00|m2|1"));
+}
+
 TEST_F(BubunReport, TheCsvFileEqualsItsGolden)
 {
     const QString csv = dir.filePath(QStringLiteral("部分.csv"));

@@ -274,6 +274,27 @@ TEST(TimberSheet, CsvBytes)
     testsupport::expectGoldenFile(file.readAll(), QStringLiteral(TEV_REPORT_GOLDEN_DIR), "mokuk.csv");
 }
 
+// A place of 21 bytes whose 20-byte cut falls inside its last character:
+// its printed heading holds the place without that character.
+TEST(TimberSheet, APlaceCutInsideACharacterKeepsWholeCharacters)
+{
+    Fixture f;
+    f.floor(1, "1", 1);
+    f.room("1", "101", "事務室", "1", 500, 400, 240, 60);
+    f.line("1", "101", "a部分名称長い名前試験", "桧", "板", 10, 0.012, "", 0, 0);
+    testsupport::ScriptedMessagesScope messages;
+    mdlACT::RunContext ctx;
+    Services services;
+    run(f, f.args(), ctx, services);
+    EXPECT_TRUE(messages->calls().empty());
+    QStringList lines;
+    for (int p = 0; p < services.pageList.count(); ++p)
+        for (const auto& op : services.pageList.page(p).ops)
+            lines << op.lines;
+    EXPECT_TRUE(lines.contains(QStringLiteral("a部分名称長い名前試"))) << lines.join(u'|').toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("a部分名称長い名前試験")));
+}
+
 // The type-wise header of a roof room: the type name and its count (999,
 // the widest the column holds), the roof labels with (F) and (M) hidden, the coefficient and the
 // roof's area and perimeter; with the room-dimension setting the room's

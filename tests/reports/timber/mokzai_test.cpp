@@ -165,10 +165,11 @@ void sample(Fixture& f)
 
 // The type-wise summary: type 01 (Aタイプ, 3 dwellings) with one room of
 // one line of 1.2345 m.
-void typeWise(Fixture& f)
+void typeWise(Fixture& f, const char* typeName = "Aタイプ")
 {
     f.c->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_階別指示) VALUES (1, '2')"));
-    f.c->execute(QStringLiteral("INSERT INTO ﾀｲﾌﾟ名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('7', '00', '000', '1', 'Aタイプ')"));
+    f.c->execute(QStringLiteral("INSERT INTO ﾀｲﾌﾟ名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('7', '00', '000', '1', ?)"),
+                 {QString::fromUtf8(typeName)});
     f.c->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES ('01', '1', 3)"));
     f.room(1, "01", "101", "居間", 1);
     f.line(1, "01", "101", "床", "杉", "30×40", "1", 1.2345, 0);
@@ -283,19 +284,26 @@ TEST(TimberSummary, TypeTotalsAndSplitCsv)
     }
 }
 
+// The type's name in the 24 bytes of its column: a name of 25 bytes loses
+// its last character, never half of it.
 TEST(TimberSummary, TypeTotalRow)
 {
-    Fixture f;
-    typeWise(f);
-    f.heads({{"1", "ｍ", "床", "杉", "30×40", 12345, 12345, ""}});
-    const Data d = DataOpen(*f.c, ReadHeadFile(f.head));
-    ASSERT_GE(d.rows.size(), 3u);
-    EXPECT_EQ(d.rows[1].caption, QStringLiteral("ﾀｲﾌﾟ計"));
-    EXPECT_EQ(d.rows[1].values[0], 12345);
-    EXPECT_EQ(d.rows[2].caption, QStringLiteral("合計"));
-    EXPECT_EQ(d.rows[2].roomName, QStringLiteral("Aタイプ"));
-    EXPECT_EQ(d.rows[2].countText, QStringLiteral("  3戸"));
-    EXPECT_EQ(d.rows[2].values[0], 37035);
+    const struct {
+        const char *name, *shown;
+    } cases[] = {{"Aタイプ", "Aタイプ"}, {"aタイプ名称長い名前試験用", "aタイプ名称長い名前試験"}};
+    for (const auto& c : cases) {
+        Fixture f;
+        typeWise(f, c.name);
+        f.heads({{"1", "ｍ", "床", "杉", "30×40", 12345, 12345, ""}});
+        const Data d = DataOpen(*f.c, ReadHeadFile(f.head));
+        ASSERT_GE(d.rows.size(), 3u);
+        EXPECT_EQ(d.rows[1].caption, QStringLiteral("ﾀｲﾌﾟ計"));
+        EXPECT_EQ(d.rows[1].values[0], 12345);
+        EXPECT_EQ(d.rows[2].caption, QStringLiteral("合計"));
+        EXPECT_EQ(d.rows[2].roomName, QString::fromUtf8(c.shown));
+        EXPECT_EQ(d.rows[2].countText, QStringLiteral("  3戸"));
+        EXPECT_EQ(d.rows[2].values[0], 37035);
+    }
 }
 
 // 40 rooms and seven columns: 31 + 11 rows (the rooms, the subtotal, the
