@@ -58,6 +58,12 @@ public:
 // event turn waits for its deletion until the next one and is passed over.
 takeoff::ui::Data_D9* openTakeoff(MDI_data_main& shell);
 
+// Whether an outline-3 screen open here, or an outline-3 lock held on the
+// project, refuses moving to a type screen (the warning has been shown);
+// for the type fittings another login's type fittings edit refuses too.
+enum class TypeTarget { Takeoff, Fittings };
+bool outline3Refused(MDI_data_main& shell, app::OpenProject& project, TypeTarget target);
+
 // Whether the shell refuses the type take-off now (the warning has been
 // shown): an outline-3 screen or lock stands in the way, the finish
 // take-off holds the take-off screen, or without a take-off screen another
