@@ -460,21 +460,12 @@ bool outline3Refused(MDI_data_main& shell, app::OpenProject& project, TypeTarget
             warn(outlineOpen);
             return true;
         }
-    QStringList codes{QStringLiteral("24"), QStringLiteral("25"), QStringLiteral("26")};
-    if (fittings)
-        codes.prepend(QStringLiteral("T2"));
     QString held;
-    if (mdlChgSQL::chkHaitaAry(s, project.database(), codes, held))
+    if (mdlChgSQL::chkHaitaAry(s, project.database(), {QStringLiteral("24"), QStringLiteral("25"), QStringLiteral("26")}, held))
         return false;
     if (held.isEmpty())
         return true; // the failure was shown
-    const bool own = s.haitaUser.trimmed() == s.loginName.trimmed();
-    if (held == u"T2") {
-        // This login's own type fittings screen is the one the jump goes to.
-        if (own)
-            return false;
-        warn(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が一覧編集中です。"));
-    } else if (own) {
+    if (s.haitaUser.trimmed() == s.loginName.trimmed()) {
         warn(outlineOpen);
     } else {
         warn(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が")

@@ -59,8 +59,8 @@ public:
 takeoff::ui::Data_D9* openTakeoff(MDI_data_main& shell);
 
 // Whether an outline-3 screen open here, or an outline-3 lock held on the
-// project, refuses moving to a type screen (the warning has been shown);
-// for the type fittings another login's type fittings edit refuses too.
+// project, refuses moving to the type take-off or the type fittings (the
+// warning has been shown).
 enum class TypeTarget { Takeoff, Fittings };
 bool outline3Refused(MDI_data_main& shell, app::OpenProject& project, TypeTarget target);
 
