@@ -133,6 +133,8 @@ public:
             return jumpToTypeTakeoff(*shell_, screens_, seqNo);
         if (kubun == QStringLiteral("木材部屋") || kubun == QStringLiteral("木材拾い"))
             return jumpToTimber(*shell_, project_, seqNo, kikaku_, pickers_);
+        if (kubun == QStringLiteral("ﾀｲﾌﾟ建具") && outline3Refused(*shell_, project_, TypeTarget::Fittings))
+            return true;
         if (kubun == QStringLiteral("建具拾い") || kubun == QStringLiteral("ﾀｲﾌﾟ建具")) {
             if (jumpToFittings(*shell_, seqNo, kubun == QStringLiteral("ﾀｲﾌﾟ建具")))
                 return true;

@@ -449,28 +449,38 @@ namespace {
 void warn(const QString& text) { platform::msgBox(text, platform::mb::Exclamation, QStringLiteral("確認")); }
 } // namespace
 
-bool typeTakeoffRefused(MDI_data_main& shell, app::OpenProject& project)
+bool outline3Refused(MDI_data_main& shell, app::OpenProject& project, TypeTarget target)
 {
     app::AppState& s = project.state();
-    const QString outlineOpen = QStringLiteral("概要３表示中はﾀｲﾌﾟ拾いに移動できません。");
+    const bool fittings = target == TypeTarget::Fittings;
+    const QString outlineOpen = fittings ? QStringLiteral("概要３表示中はﾀｲﾌﾟ建具に移動できません。")
+                                         : QStringLiteral("概要３表示中はﾀｲﾌﾟ拾いに移動できません。");
     for (QWidget* w : shell.findChildren<QWidget*>())
         if (w->inherits("Data_A2New") || w->inherits("Data_A3") || w->inherits("Data_A4")) {
             warn(outlineOpen);
             return true;
         }
     QString held;
-    if (!mdlChgSQL::chkHaitaAry(s, project.database(), {QStringLiteral("24"), QStringLiteral("25"), QStringLiteral("26")}, held)) {
-        if (held.isEmpty())
-            return true; // the failure was shown
-        if (s.haitaUser.trimmed() == s.loginName.trimmed())
-            warn(outlineOpen);
-        else
-            warn(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が")
-                 + (held == u"24"   ? QStringLiteral("概要３科目編集中です。")
-                    : held == u"25" ? QStringLiteral("概要３部分編集中です。")
-                                    : QStringLiteral("概要３ﾀｲﾌﾟ編集中です。")));
-        return true;
+    if (mdlChgSQL::chkHaitaAry(s, project.database(), {QStringLiteral("24"), QStringLiteral("25"), QStringLiteral("26")}, held))
+        return false;
+    if (held.isEmpty())
+        return true; // the failure was shown
+    if (s.haitaUser.trimmed() == s.loginName.trimmed()) {
+        warn(outlineOpen);
+    } else {
+        warn(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が")
+             + (held == u"24"   ? QStringLiteral("概要３科目編集中です。")
+                : held == u"25" ? QStringLiteral("概要３部分編集中です。")
+                                : QStringLiteral("概要３ﾀｲﾌﾟ編集中です。")));
     }
+    return true;
+}
+
+bool typeTakeoffRefused(MDI_data_main& shell, app::OpenProject& project)
+{
+    app::AppState& s = project.state();
+    if (outline3Refused(shell, project, TypeTarget::Takeoff))
+        return true;
     if (openTakeoff(shell)) {
         if (!mdlChgSQL::chkHaitaD1D9(s, project.database(), {QStringLiteral("16"), QStringLiteral("17")})) {
             warn(QStringLiteral("仕上拾い表示中はﾀｲﾌﾟ拾いに移動できません。"));

@@ -58,6 +58,12 @@ public:
 // event turn waits for its deletion until the next one and is passed over.
 takeoff::ui::Data_D9* openTakeoff(MDI_data_main& shell);
 
+// Whether an outline-3 screen open here, or an outline-3 lock held on the
+// project, refuses moving to the type take-off or the type fittings (the
+// warning has been shown).
+enum class TypeTarget { Takeoff, Fittings };
+bool outline3Refused(MDI_data_main& shell, app::OpenProject& project, TypeTarget target);
+
 // Whether the shell refuses the type take-off now (the warning has been
 // shown): an outline-3 screen or lock stands in the way, the finish
 // take-off holds the take-off screen, or without a take-off screen another

@@ -185,6 +185,22 @@ TEST_P(ErrorListJumpTest, AnotherLoginsLocksRefuseTheJump)
     EXPECT_EQ(login(1), QStringLiteral("佐藤"));
     Data_D9* d9 = shell->findChild<Data_D9*>();
     EXPECT_TRUE(!d9 || !d9->isVisible() || d9->openRoomKey() != 1);
+
+    // A type fittings error while outline 3 is edited, here or by another
+    // login: refused in the words of the move, the editor stays shut.
+    db_->execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, エラーＮＯ, レベル, 区分, 区分名, 項目名, 内容, ﾍﾟｱSEQ) "
+                                "VALUES (500, 'C10010', 'E', 'B1', 'ﾀｲﾌﾟ建具', '項目', '対処', 0)"));
+    for (const auto& [user, text] : std::initializer_list<std::pair<QString, const char*>>{
+             {s_.loginName, "概要３表示中はﾀｲﾌﾟ建具に移動できません。"}, {QStringLiteral("佐藤"), "「 佐藤 」 が概要３部分編集中です。"}}) {
+        sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES (?, 'Q80_部屋', '25')"),
+                      {Value(user)});
+        messages_->clear();
+        jump(*shell, 500);
+        ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+        EXPECT_EQ(messages_->calls()[0].text, QString::fromUtf8(text));
+        EXPECT_TRUE(!shell->mdiArea->activeSubWindow() || !shell->mdiArea->activeSubWindow()->widget()->inherits("Data_C1S2_Main"));
+        sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE 排他区分 = '25'"));
+    }
     if (auto* list = roomList(*shell))
         list->close();
     if (d9)
