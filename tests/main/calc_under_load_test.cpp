@@ -42,18 +42,24 @@ TEST_P(CalcUnderLoadTest, ALockHeldPastTheTimeOutIsToldAndNeverEndsAsFinished)
 {
     struct Case {
         const char* table; // null: the whole file (SQLite)
-        bool readsToo;     // the table locked against readers, else its rows held by a delete
+        enum Hold { Locked, RowsHeld, SlowInsert } hold; // locked against readers too, its rows held by a
+                                                         // delete, or each insert into it running past the time-out
     };
-    const Case pg[] = {{"O_仕上拾Ｄ１", true},  {"O_仕上拾Ｄ１", false}, {"C_仕上拾D9", true},
-                       {"C_仕上拾D9", false},  {"O_仕上拾Ｄ９ワーク", false}, {"ﾌﾟﾙｰﾌｴﾗｰ", true},
-                       {"科目別集計", false},  {"入力編集ﾁｪｯｸ", true}};
-    const Case sqlite[] = {{nullptr, false}};
+    const Case pg[] = {{"O_仕上拾Ｄ１", Case::Locked},       {"O_仕上拾Ｄ１", Case::RowsHeld},
+                       {"C_仕上拾D9", Case::Locked},        {"C_仕上拾D9", Case::RowsHeld},
+                       {"C_仕上拾D9", Case::SlowInsert},    {"O_仕上拾Ｄ９ワーク", Case::RowsHeld},
+                       {"O_仕上拾Ｄ９ワーク", Case::SlowInsert}, {"ﾌﾟﾙｰﾌｴﾗｰ", Case::Locked},
+                       {"科目別集計", Case::RowsHeld},     {"入力編集ﾁｪｯｸ", Case::Locked}};
+    const Case sqlite[] = {{nullptr, Case::RowsHeld}};
     const QString finished = QStringLiteral("計算が終了しました。 印刷処理を開始しますか");
     shortWaits(1);
     const bool server = backend() == Backend::Postgres;
+    if (server)
+        db()->driver().exec(QStringLiteral("CREATE FUNCTION tev_slow() RETURNS trigger LANGUAGE plpgsql AS "
+                                           "$$ BEGIN PERFORM pg_sleep(2); RETURN NULL; END $$"));
     for (const Case& c : server ? std::span<const Case>(pg) : std::span<const Case>(sqlite)) {
         const QString table = c.table ? QString::fromUtf8(c.table) : QString();
-        SCOPED_TRACE(table.toStdString() + (c.readsToo ? " locked" : " rows held"));
+        SCOPED_TRACE(table.toStdString() + " " + std::to_string(int(c.hold)));
         QPointer<MDI_data_main> w = openShell();
         ASSERT_FALSE(w.isNull());
         ASSERT_EQ(calculate(*w).join(u'\n'), finished);
@@ -61,12 +67,19 @@ TEST_P(CalcUnderLoadTest, ALockHeldPastTheTimeOutIsToldAndNeverEndsAsFinished)
         ASSERT_GT(before, 0);
         releaseReader();
         QStringList shown;
-        {
+        if (c.hold == Case::SlowInsert) {
+            // (a server slow to write: the statement, not a lock, runs past the time-out)
+            auto other = db();
+            other->driver().exec(QStringLiteral("CREATE TRIGGER tev_slow BEFORE INSERT ON \"%1\" "
+                                                "FOR EACH STATEMENT EXECUTE FUNCTION tev_slow()").arg(table));
+            shown = calculate(*w);
+            other->driver().exec(QStringLiteral("DROP TRIGGER tev_slow ON \"%1\"").arg(table));
+        } else {
             auto other = db();
             other->beginWriteTrans();
             if (!server)
                 other->execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET 部位別集計 = 部位別集計"));
-            else if (c.readsToo)
+            else if (c.hold == Case::Locked)
                 other->driver().exec(QStringLiteral("LOCK TABLE \"%1\" IN ACCESS EXCLUSIVE MODE").arg(table));
             else
                 other->execute(QStringLiteral("DELETE FROM ") + table);
