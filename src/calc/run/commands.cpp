@@ -293,7 +293,23 @@ std::vector<ZeroRoom> GyoukeiZero_List(Connection& project, bool withZero)
     return out;
 }
 
-int KeisanMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts, int skip)
+namespace {
+
+// A command whose statement fails outside the run's own handling (a read of
+// the project before the run, a lock or a statement that waits past the
+// command time-out) shows its failure in the error box and ends as refused,
+// instead of leaving the shell with the error.
+int toldOnFailure(const std::function<int()>& command)
+{
+    try {
+        return command();
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+        return -1;
+    }
+}
+
+int keisan(app::OpenProject& project, CommandHost& host, const CommandParts& parts, int skip)
 {
     app::AppState& s = project.state();
     Connection* db = project.project();
@@ -355,7 +371,7 @@ int KeisanMain(app::OpenProject& project, CommandHost& host, const CommandParts&
     return g;
 }
 
-int CheckMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts)
+int check(app::OpenProject& project, CommandHost& host, const CommandParts& parts)
 {
     Connection* db = project.project();
     if (!db || host.nameMastersMissing())
@@ -385,6 +401,18 @@ int CheckMain(app::OpenProject& project, CommandHost& host, const CommandParts& 
     frame.releaseCalc();
     frame.endRun();
     return c;
+}
+
+} // namespace
+
+int KeisanMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts, int skip)
+{
+    return toldOnFailure([&] { return keisan(project, host, parts, skip); });
+}
+
+int CheckMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts)
+{
+    return toldOnFailure([&] { return check(project, host, parts); });
 }
 
 namespace {
