@@ -54,7 +54,9 @@ mkdir -p "$CCACHE_DIR"
 
 minutes() { awk -v s="$1" 'BEGIN { printf "%.1f", s / 60 }'; }
 # The children's CPU seconds (user and system) from bash's `times`.
-child_cpu() { times | tail -n1 | awk '{ n = 0; for (i = 1; i <= 2; i++) { split($i, a, /[ms]/); n += a[1] * 60 + a[2] } printf "%d", n }'; }
+# (times into a file: in a pipeline it would run in a subshell of its own,
+# which has no children)
+child_cpu() { times >"$work/times"; tail -n1 "$work/times" | awk '{ n = 0; for (i = 1; i <= 2; i++) { split($i, a, /[ms]/); n += a[1] * 60 + a[2] } printf "%d", n }'; }
 
 for run in $runs; do
   ccache -z >/dev/null
@@ -70,7 +72,7 @@ for run in $runs; do
     after=$(uptime | sed 's/.*load average: //')
     steps=$(grep -oE '^\[[0-9]+/[0-9]+\]' "$log" | tail -n1 | tr -d '[]' | cut -d/ -f2 || true)
     echo "ci-budget: run build (scripts/build.sh app, cold cache): exit $status; $(minutes "$wall") min (${cpu:-?} s CPU, ${steps:-?} steps); load before $before, after $after"
-    echo "  build/ $(du -sh "$src/build" | cut -f1) (objects $(find "$src/build" -name '*.o' -printf '%s\n' | awk '{ s += $1 } END { printf "%.2f GB", s / 1e9 }'), static libraries $(find "$src/build" -name '*.a' -printf '%s\n' | awk '{ s += $1 } END { printf "%.2f GB", s / 1e9 }'), tevqz $(du -h "$src/build/src/tevqz" 2>/dev/null | cut -f1))"
+    echo "  build/ $(du -sh "$src/build" | cut -f1) (objects $(find "$src/build" -name '*.o' -printf '%s\n' | awk '{ s += $1 } END { printf "%.2f GB", s / 1e9 }'), static libraries $(find "$src/build" -name '*.a' -printf '%s\n' | awk '{ s += $1 } END { printf "%.2f GB", s / 1e9 }'), precompiled headers $(find "$src/build" -name '*.gch' -printf '%s\n' | awk '{ s += $1 } END { printf "%.2f GB", s / 1e9 }'), tevqz $(du -h "$src/build/src/tevqz" 2>/dev/null | cut -f1))"
   else
     rm -rf "$TEV_BUILD_DIR"
     (cd "$src" && CI=true "${pin[@]}" bash .ci/run) >"$log" 2>&1 || status=$?

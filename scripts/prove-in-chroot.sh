@@ -131,7 +131,9 @@ step() { # name command
   local name=$1 start=$SECONDS status
   shift
   echo "== $name" >>"$logs/run.log"
-  status=$(in_chroot run "( $* ); s=\$?; times | tail -n1 | sed 's/^/cpu: /'; exit \$s")
+  # (times into a file: in a pipeline it would run in a subshell of its own,
+  # which has no children)
+  status=$(in_chroot run "( $* ); s=\$?; times >/tmp/.proof-times; tail -n1 /tmp/.proof-times | sed 's/^/cpu: /'; exit \$s")
   local cpu
   cpu=$(grep -E '^cpu: ' "$logs/run.log" | tail -n1 | awk '{ n = 0; for (i = 2; i <= 3; i++) { split($i, a, /[ms]/); n += a[1] * 60 + a[2] } printf "%d", n }')
   echo "$status $((SECONDS - start)) ${cpu:-0}"
@@ -154,7 +156,7 @@ for check in "${checks[@]}"; do
       grep -E '^install-deps \(run\): download' "$logs/run.log" | sed "s/\$/ ($(minutes "$w2") min)/; s/^/  /" || true
       steps=$(grep -oE '^\[[0-9]+/[0-9]+\]' "$logs/run.log" | tail -n1 | tr -d '[]' | cut -d/ -f2 || true)
       build=$chroot_dir/proof/tevqz/build
-      echo "  run build $(minutes "$w3") min ($c3 s CPU, ${steps:-?} steps); build/ $(du -sh "$build" | cut -f1) (objects $(find "$build" -name '*.o' -printf '%s\n' | awk '{ s += $1 } END { printf "%.2f GB", s / 1e9 }'), static libraries $(find "$build" -name '*.a' -printf '%s\n' | awk '{ s += $1 } END { printf "%.2f GB", s / 1e9 }'), tevqz $(du -h "$build/src/tevqz" | cut -f1))"
+      echo "  run build $(minutes "$w3") min ($c3 s CPU, ${steps:-?} steps); build/ $(du -sh "$build" | cut -f1) (objects $(find "$build" -name '*.o' -printf '%s\n' | awk '{ s += $1 } END { printf "%.2f GB", s / 1e9 }'), static libraries $(find "$build" -name '*.a' -printf '%s\n' | awk '{ s += $1 } END { printf "%.2f GB", s / 1e9 }'), precompiled headers $(find "$build" -name '*.gch' -printf '%s\n' | awk '{ s += $1 } END { printf "%.2f GB", s / 1e9 }'), tevqz $(du -h "$build/src/tevqz" | cut -f1))"
       echo "  what the program wrote at its start:"
       sed -n '/^== start$/,$p' "$logs/run.log" | grep -vE '^(== start|cpu: )' | sed 's/^/    /'
       ;;

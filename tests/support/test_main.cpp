@@ -21,12 +21,18 @@
 // own: data and config roots of its own (removed when it ends) unless the
 // program was given them, and a program database of its own. A group whose
 // cases were all skipped prints TEV_EVERY_CASE_SKIPPED, which CTest reports
-// as skipped.
+// as skipped. A window a case leaves behind is deleted when it ends, so
+// that the cases of a program pass together in any selection, the whole
+// program included, as they pass alone.
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
+#include <QList>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -58,6 +64,7 @@ public:
     // After the fixture has gone.
     void OnTestEnd(const ::testing::TestInfo&) override
     {
+        leaveNoWindowOpen();
         if (ownDatabase_)
             testsupport::endProgramPgDatabase();
         setRoots(programRoots_);
@@ -71,6 +78,25 @@ public:
     }
 
 private:
+    // A window a case left behind must not be the one a later case of the
+    // same process finds (as the active modal window, among the top-level
+    // windows, or as a window the shell closes before it closes itself):
+    // the windows the case asked to delete are deleted, then every
+    // top-level window without a parent still there. Deleted, not closed:
+    // its close may ask a question no one would answer, or read through
+    // the objects of a fixture that has gone.
+    static void leaveNoWindowOpen()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<QPointer<QWidget>> left;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->parentWidget() && !w->objectName().startsWith(QLatin1String("qt_")))
+                left << w;
+        for (const QPointer<QWidget>& w : left)
+            delete w.data(); // (one deleted may have deleted another: QPointer)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void setRoots(const QString& folder) const
     {
         if (ownDataRoot_)
