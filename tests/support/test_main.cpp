@@ -21,9 +21,10 @@
 // own: data and config roots of its own (removed when it ends) unless the
 // program was given them, and a program database of its own. A group whose
 // cases were all skipped prints TEV_EVERY_CASE_SKIPPED, which CTest reports
-// as skipped. A window a case leaves behind is deleted when it ends, so
-// that the cases of a program pass together in any selection, the whole
-// program included, as they pass alone.
+// as skipped. A window a case leaves behind is deleted when it ends, and
+// the progress windows it installed are taken away, so that the cases of a
+// program pass together in any selection, the whole program included, as
+// they pass alone.
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
@@ -39,6 +40,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/progress.h"
 #include "support/dbtest.h"
 #include "support/made_once.h"
 
@@ -85,8 +87,11 @@ private:
     // top-level window without a parent still there. Deleted, not closed:
     // its close may ask a question no one would answer, or read through
     // the objects of a fixture that has gone.
+    // The progress windows a case installed (progress::ui::installWindows)
+    // go with it too: a later case gets none unless it installs them.
     static void leaveNoWindowOpen()
     {
+        progress::installWindows({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QList<QPointer<QWidget>> left;
         for (QWidget* w : QApplication::topLevelWidgets())
