@@ -45,7 +45,7 @@ if [[ -n ${TEV_BUDGET_TEST_SCRIPT:-} ]]; then
   cp "$TEV_BUDGET_TEST_SCRIPT" "$src/scripts/test.sh"
 fi
 export TEV_BUILD_DIR=$src/build-test
-echo "ci-budget: cores ${cpus}, machine $(nproc --all) cores, $(uptime | sed 's/.*load/load/')"
+echo "ci-budget: cores ${cpus}, machine $(getconf _NPROCESSORS_ONLN) cores, $(uptime | sed 's/.*load/load/')"
 
 pin=()
 [[ $cpus == all ]] || pin=(taskset -c "$cpus")

@@ -113,7 +113,7 @@ echo "prove-in-chroot: clone at $head"
 cpus=${TEV_PROOF_CPUS:-0,1}
 pin=()
 [[ $cpus == all ]] || pin=(taskset -c "$cpus")
-echo "prove-in-chroot: cores ${cpus}, machine $(nproc --all) cores, $(uptime | sed 's/.*load/load/')"
+echo "prove-in-chroot: cores ${cpus}, machine $(getconf _NPROCESSORS_ONLN) cores, $(uptime | sed 's/.*load/load/')"
 
 in_chroot() { # log-name command (appends to the log)
   local log=$logs/$1.log
