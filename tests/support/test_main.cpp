@@ -30,10 +30,14 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QList>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -89,8 +93,16 @@ private:
     // the objects of a fixture that has gone.
     // The progress windows a case installed (progress::ui::installWindows)
     // go with it too: a later case gets none unless it installs them.
+    // The calls a case queued without an object of its own to end them
+    // (QTimer::singleShot(0, functor), queued on the main thread's object)
+    // and that had not run when it ended go too: run in a later case, they
+    // would reach through the ended case's references into the later
+    // case's windows (closing its modal window, say). And the modifier keys
+    // it held are let go.
     static void leaveNoWindowOpen()
     {
+        QCoreApplication::removePostedEvents(QThread::currentThread(), QEvent::MetaCall);
+        letGoOfModifierKeys();
         progress::installWindows({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QList<QPointer<QWidget>> left;
@@ -100,6 +112,24 @@ private:
         for (const QPointer<QWidget>& w : left)
             delete w.data(); // (one deleted may have deleted another: QPointer)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A key press a case sent with Shift (Shift+Enter, say) leaves Shift
+    // held for the application (QGuiApplication::keyboardModifiers()) until
+    // the next key press, and a later case's selections would then extend
+    // where they should move: a key press without modifiers lets go of it,
+    // sent as the keyboard sends it (spontaneous: no shortcut is looked for)
+    // to a widget of its own.
+    static void letGoOfModifierKeys()
+    {
+        if (QGuiApplication::keyboardModifiers() == Qt::NoModifier)
+            return;
+        QWidget none;
+        for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(t, Qt::Key_unknown, Qt::NoModifier);
+            QSpontaneKeyEvent::setSpontaneous(&key);
+            QCoreApplication::sendEvent(&none, &key);
+        }
     }
 
     void setRoots(const QString& folder) const
