@@ -88,7 +88,9 @@ set(TEV_UNITY_TEST_BATCH 32 CACHE STRING "Sources in one unity batch of a test p
 # another's. Groups of sixteen rather than eight compile the libraries about
 # a twentieth quicker: the headers and the inline code the sources of a group
 # share are parsed and optimised once for more sources. The program's own
-# build (scripts/build.sh app) compiles every source on its own.
+# build (scripts/build.sh app) uses the same groups, so that the program a
+# user runs is compiled as the tests compile it; a developer's build folder
+# may turn them off to compile one source at a time.
 option(TEV_UNITY_LIBS "Compile each library's sources in batches (unity build)" ${TEV_CI_BUILD})
 
 # Compiler cache: repeated builds (and CI runs on the same machine) reuse

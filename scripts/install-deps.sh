@@ -24,7 +24,7 @@ for p in "${packages[@]}"; do
 done
 
 if ((${#missing[@]} == 0)); then
-  echo "install-deps ($mode): all ${#packages[@]} packages already installed"
+  echo "install-deps ($mode): nothing to install (all ${#packages[@]} packages installed)"
   exit 0
 fi
 
@@ -52,4 +52,10 @@ if ! logged "${sudo[@]}" apt-get "${apt_opts[@]}" -q -y --no-install-recommends 
   echo "install-deps: apt-get install failed (apt log in $log)" >&2
   exit 1
 fi
+# What the install cost, in apt's own figures ("Need to get 211 MB of
+# archives", "After this operation, 867 MB of additional disk space will be
+# used"): read by scripts/budget-figures.sh for the README.
+get=$(grep -oE 'Need to get [^ ]+ [kMG]?B(/[^ ]+ [kMG]?B)? of archives' "$log" | tail -n1 | sed -E 's/Need to get (.*) of archives/\1/' || true)
+disk=$(grep -oE 'After this operation, [^ ]+ [kMG]?B of additional disk space' "$log" | tail -n1 | sed -E 's/After this operation, (.*) of additional.*/\1/' || true)
+echo "install-deps ($mode): download ${get:-?}, disk ${disk:-?} (${#missing[@]} packages asked for)"
 echo "install-deps ($mode): done (${#packages[@]} packages; apt log in $log)"

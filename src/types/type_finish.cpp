@@ -475,4 +475,13 @@ void TypeFinishStore::insertCopied(long long K, long long beforeKey2, const Type
     });
 }
 
+std::vector<QString> finishListPartCodes(platform::db::Connection& project)
+{
+    std::vector<QString> codes;
+    auto rs = project.query(QStringLiteral("SELECT DISTINCT 仕上表部位ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 ORDER BY 仕上表部位ｺｰﾄﾞ"));
+    for (; !rs->eof(); rs->moveNext())
+        codes.push_back(rs->value(0).isNull() ? QString() : rs->value(0).toDisplayText().trimmed());
+    return codes;
+}
+
 } // namespace types

@@ -85,4 +85,9 @@ private:
     platform::db::Connection& db_;
 };
 
+// The part codes the project's finish list uses (the distinct
+// `仕上表部位ｺｰﾄﾞ` of `O_仕上ﾘｽﾄB1`, trimmed, Null as empty), in code order.
+// Database errors go to the caller.
+std::vector<QString> finishListPartCodes(platform::db::Connection& project);
+
 } // namespace types

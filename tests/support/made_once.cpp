@@ -493,13 +493,28 @@ QByteArray madeTemplate(const QByteArray& server, const QByteArray& stem, const 
         // Held while it is made: a program of another build that drops the
         // templates of its predecessors leaves it.
         c.run(copiesLock("pg_advisory_lock_shared", part));
-        // A template of other schema data or another build is of no use any more.
-        // (Those of this schema data and build of other contents are.)
-        // One that a test program of that build still copies stays until it ends.
+        // A template of other schema data or another build is of no use to
+        // this program, but may be to a test program of another build: one
+        // not rebuilt when this one was (a developer's build of one test
+        // program, or a program built before a change of the schema data),
+        // which would otherwise drop this template to make its own again,
+        // and the next run of this program the same. So the templates of
+        // the two other builds made last stay, and older ones go. (Those of
+        // this schema data and build of other contents are of use.) One
+        // that a test program of that build still copies stays until it ends.
         c.run("SELECT pg_advisory_lock(1413830226)");
-        for (const QByteArray& old : c.run("SELECT string_agg(datname, ' ') FROM pg_database WHERE datname LIKE 'tevtpl\\_%'").split(' '))
-            if (!old.isEmpty() && !old.startsWith(stem))
+        QList<QByteArray> keptStems;
+        const QByteArray newestFirst =
+            c.run("SELECT string_agg(datname, ' ' ORDER BY oid DESC) FROM pg_database WHERE datname LIKE 'tevtpl\\_%'");
+        for (const QByteArray& old : newestFirst.split(' ')) {
+            if (old.isEmpty() || old.startsWith(stem))
+                continue;
+            const QByteArray oldStem = old.left(stem.size());
+            if (!keptStems.contains(oldStem) && keptStems.size() < 2)
+                keptStems << oldStem;
+            if (!keptStems.contains(oldStem))
                 dropUnlessHeld(c, old);
+        }
         c.run("SELECT pg_advisory_unlock(1413830226)");
         c.run("DROP DATABASE IF EXISTS " + quoted(part) + " WITH (FORCE)");
         c.run("CREATE DATABASE " + quoted(part) +

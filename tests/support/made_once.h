@@ -107,7 +107,9 @@ void noteKindsServerDatabase(const QString& name, const QStringList& kinds, bool
 bool pgKindsTrial();
 // A template server database of another build (another stamp of the
 // libraries, another build of a test program) is dropped by the program
-// that makes a newer one, but not while a test program still copies it: a
+// that makes a newer one once two other builds' templates are newer than
+// it (a test program not rebuilt with the others keeps its template, and
+// so does the rebuilt one), but not while a test program still copies it: a
 // program holds each one it copies (a shared advisory lock of the server for
 // as long as it runs), and pgDropUnlessHeld drops one only when no program
 // holds it; true when it is gone.

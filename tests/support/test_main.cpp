@@ -21,18 +21,30 @@
 // own: data and config roots of its own (removed when it ends) unless the
 // program was given them, and a program database of its own. A group whose
 // cases were all skipped prints TEV_EVERY_CASE_SKIPPED, which CTest reports
-// as skipped.
+// as skipped. A window a case leaves behind is deleted when it ends, and
+// the progress windows it installed are taken away, so that the cases of a
+// program pass together in any selection, the whole program included, as
+// they pass alone.
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QList>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "common/progress.h"
 #include "support/dbtest.h"
 #include "support/made_once.h"
 
@@ -58,6 +70,7 @@ public:
     // After the fixture has gone.
     void OnTestEnd(const ::testing::TestInfo&) override
     {
+        leaveNoWindowOpen();
         if (ownDatabase_)
             testsupport::endProgramPgDatabase();
         setRoots(programRoots_);
@@ -71,6 +84,54 @@ public:
     }
 
 private:
+    // A window a case left behind must not be the one a later case of the
+    // same process finds (as the active modal window, among the top-level
+    // windows, or as a window the shell closes before it closes itself):
+    // the windows the case asked to delete are deleted, then every
+    // top-level window without a parent still there. Deleted, not closed:
+    // its close may ask a question no one would answer, or read through
+    // the objects of a fixture that has gone.
+    // The progress windows a case installed (progress::ui::installWindows)
+    // go with it too: a later case gets none unless it installs them.
+    // The calls a case queued without an object of its own to end them
+    // (QTimer::singleShot(0, functor), queued on the main thread's object)
+    // and that had not run when it ended go too: run in a later case, they
+    // would reach through the ended case's references into the later
+    // case's windows (closing its modal window, say). And the modifier keys
+    // it held are let go.
+    static void leaveNoWindowOpen()
+    {
+        QCoreApplication::removePostedEvents(QThread::currentThread(), QEvent::MetaCall);
+        letGoOfModifierKeys();
+        progress::installWindows({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<QPointer<QWidget>> left;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->parentWidget() && !w->objectName().startsWith(QLatin1String("qt_")))
+                left << w;
+        for (const QPointer<QWidget>& w : left)
+            delete w.data(); // (one deleted may have deleted another: QPointer)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A key press a case sent with Shift (Shift+Enter, say) leaves Shift
+    // held for the application (QGuiApplication::keyboardModifiers()) until
+    // the next key press, and a later case's selections would then extend
+    // where they should move: a key press without modifiers lets go of it,
+    // sent as the keyboard sends it (spontaneous: no shortcut is looked for)
+    // to a widget of its own.
+    static void letGoOfModifierKeys()
+    {
+        if (QGuiApplication::keyboardModifiers() == Qt::NoModifier)
+            return;
+        QWidget none;
+        for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(t, Qt::Key_unknown, Qt::NoModifier);
+            QSpontaneKeyEvent::setSpontaneous(&key);
+            QCoreApplication::sendEvent(&none, &key);
+        }
+    }
+
     void setRoots(const QString& folder) const
     {
         if (ownDataRoot_)

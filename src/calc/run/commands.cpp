@@ -35,8 +35,12 @@ using platform::fieldtext::text;
 
 const QString kLockCalc = QStringLiteral("10");
 
-// The floor sort number of 14.104, worked out here so that any floor code
-// (a building type code included) sorts without failing: unknown forms last.
+// The sort number of a floor code, so that the floors come in building
+// order: blank first (-99), the basements B1, B2, ... below ground (-1,
+// -2, ...), the floors by their number (blanks read as zeros), the
+// penthouses P1, P2, ... above them (91, 92, ...), then the exterior GG
+// (100) and ZZ (200). Any other code (a building type code included) sorts
+// last (1000) rather than failing.
 int floorSort(const QString& code)
 {
     const QString t = code.trimmed();

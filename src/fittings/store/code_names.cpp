@@ -1,5 +1,6 @@
 #include "fittings/store/code_names.h"
 
+#include "app/name_kinds.h"
 #include "platform/db/recordset_impl.h"
 
 #include <QHash>
@@ -306,6 +307,16 @@ bool KamokuSyukeiArr_Create(CodeNames& n, platform::db::Connection* project, pla
         n.syukeiOther = all;
     }
     return layoutRead;
+}
+
+void addBuildingTypeNames(platform::db::Connection& c, QHash<QString, QString>& names)
+{
+    auto rs = c.query(QStringLiteral("SELECT 分類3, 分類名称 FROM ") + meisho::tableName(meisho::NameTable::Type));
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString code = rs->value(0).toDisplayText().trimmed();
+        if (!names.contains(code))
+            names.insert(code, rs->value(1).toDisplayText().trimmed());
+    }
 }
 
 } // namespace fittings::store

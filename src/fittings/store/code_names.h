@@ -6,11 +6,18 @@
 // when it fills grids and turns names back into codes when it saves.
 #include "platform/db/connection.h"
 
+#include <QHash>
 #include <QString>
 #include <map>
 #include <vector>
 
 namespace fittings::store {
+
+// Adds to `names` the building types' names of the type name table of `c`
+// (`分類3` to `分類名称`, both trimmed) for the codes it does not hold yet:
+// called with the project, then with the name master, a code takes the
+// project's name, else the master's. Database errors go to the caller.
+void addBuildingTypeNames(platform::db::Connection& c, QHash<QString, QString>& names);
 
 struct CodeName {
     QString code, name;

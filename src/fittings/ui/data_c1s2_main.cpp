@@ -1238,17 +1238,9 @@ void Data_C1S2_Main::openFloorQuantity(const QString& lock)
     // fitting summaries go by building type.
     const bool typeMode = editor_->setup().typeColumn;
     if (typeMode) {
-        const auto read = [&typeNames](platform::db::Connection& c) {
-            auto rs = c.query(QStringLiteral("SELECT 分類3, 分類名称 FROM ") + meisho::tableName(meisho::NameTable::Type));
-            for (; !rs->eof(); rs->moveNext()) {
-                const QString code = rs->value(0).toDisplayText().trimmed();
-                if (!typeNames.contains(code))
-                    typeNames.insert(code, rs->value(1).toDisplayText().trimmed());
-            }
-        };
         try {
-            read(editor_->project());
-            read(*editor_->state().openDatabase(mdlChgSQL::kMeishoMstDB));
+            st::addBuildingTypeNames(editor_->project(), typeNames);
+            st::addBuildingTypeNames(*editor_->state().openDatabase(mdlChgSQL::kMeishoMstDB), typeNames);
         } catch (const platform::Error&) {
             // Without names the columns are headed by their codes.
         }

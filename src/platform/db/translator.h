@@ -1,5 +1,5 @@
 #pragma once
-// The portable subset of SQL (see docs/architecture.md) turned into one
+// The portable subset of SQL (see docs/sql-subset.md) turned into one
 // backend's dialect. Identifiers are matched against the catalogue by the
 // width fold and written in their stored spelling; names of other databases
 // become the backend's qualifiers; the functions whose meaning differs between

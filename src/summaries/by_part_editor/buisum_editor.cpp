@@ -235,6 +235,15 @@ void Editor::NgSKbn_ListSet()
             add(QString::fromLatin1(side), c);
 }
 
+bool Editor::hasCalculatedLines(const NgSKbnRec& e)
+{
+    const QString floor = e.naigai == u"2" ? QStringLiteral("階ｺｰﾄﾞ1 = 'GG'") : QStringLiteral("階ｺｰﾄﾞ1 <> 'GG' AND 階ｺｰﾄﾞ1 <> 'ZZ'");
+    return project_
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D1 WHERE タイプ区分 = ? AND %1 AND 仕上区分ｺｰﾄﾞ = ?").arg(floor),
+                       {Value(typeNo()), Value(e.sKbn)})
+               .toInt() > 0;
+}
+
 void Editor::Buf_SS(int index)
 {
     ngSKbnBufCnt_ = index;

@@ -203,6 +203,11 @@ public:
     QString typeKbn() const { return settings_.typeKbn; }
     int typeNo() const { return settings_.typeKbn == u"1" ? 1 : 0; }
 
+    // Whether the calculated rooms (`C_仕上拾D1`) of the take-off kind hold
+    // lines of selection `e`'s finish class on its side: the exterior
+    // floor GG for the exterior, any floor but GG and ZZ inside. Database
+    // errors go to the caller.
+    bool hasCalculatedLines(const NgSKbnRec& e);
     // Buf_SS: the columns and rooms of selection `index`.
     void Buf_SS(int index);
     int columnCount() const { return int(cols_.size()); }

@@ -10,6 +10,7 @@
 #include "shell/ui/mdi_data_main.h"
 #include "timber/formats.h"
 #include "timber/timber_locks.h"
+#include "timber/unit_names.h"
 #include "timber/ui/data_e9_toso.h"
 #include "timber/ui/data_s6.h"
 
@@ -109,12 +110,9 @@ Data_E9NEW::Data_E9NEW(MDI_data_main& shell, app::OpenProject& project, pickers:
         app::AppState& s = project_.state();
         if (project_.connections().open(s, modDBCommon::Shared::TaniMst))
             if (auto* units = project_.connections().get(modDBCommon::Shared::TaniMst)) {
-                auto rs = units->query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ ORDER BY 単位ｺｰﾄﾞ"));
-                for (; !rs->eof(); rs->moveNext()) {
-                    const QString code = rs->value(0).toDisplayText().trimmed();
-                    unitNames_.insert(code, rs->value(1).toDisplayText().trimmed());
-                    unitCodes_ << code;
-                }
+                timber::UnitNames read = timber::readUnitNames(*units);
+                unitNames_ = std::move(read.names);
+                unitCodes_ = std::move(read.codes);
             }
     } catch (const platform::Error&) {
         // Without the unit master the names stay empty.

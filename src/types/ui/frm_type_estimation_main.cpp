@@ -681,9 +681,7 @@ void frmTypeEstimationMain::loadDictionaries()
     try {
         for (int k : partKinds)
             project_.loadNames(k);
-        auto rs = db().query(QStringLiteral("SELECT DISTINCT 仕上表部位ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 ORDER BY 仕上表部位ｺｰﾄﾞ"));
-        for (; !rs->eof(); rs->moveNext()) {
-            const QString code = rs->value(0).isNull() ? QString() : rs->value(0).toDisplayText().trimmed();
+        for (const QString& code : types::finishListPartCodes(db())) {
             bool ok = false;
             const int n = code.toInt(&ok);
             if (!ok)

@@ -892,13 +892,8 @@ bool FrmEditBuiSum::chooseCombination(int index)
         if (failed(editor_->BuiSum_Save(0)) || failed(editor_->BSumX_DspNoSave()))
             return back();
     }
-    const NgSKbnRec& e = editor_->selections()[size_t(index)];
-    const QString floor = e.naigai == u"2" ? QStringLiteral("階ｺｰﾄﾞ1 = 'GG'") : QStringLiteral("階ｺｰﾄﾞ1 <> 'GG' AND 階ｺｰﾄﾞ1 <> 'ZZ'");
     try {
-        if (editor_->project()
-                .scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D1 WHERE タイプ区分 = ? AND %1 AND 仕上区分ｺｰﾄﾞ = ?").arg(floor),
-                        {platform::Value(editor_->typeNo()), platform::Value(e.sKbn)})
-                .toInt() == 0) {
+        if (!editor_->hasCalculatedLines(editor_->selections()[size_t(index)])) {
             platform::msgBox(QStringLiteral("ﾃﾞｰﾀがない為､部位別集計編集を開くことができません。"), mb::Exclamation);
             return back();
         }
