@@ -1442,7 +1442,7 @@ std::pair<Currency, Currency> SumFinishQuantities(const std::vector<FinishQuanti
     return {qty, conv};
 }
 
-void BubunSum_Main(Connection& work, RunContext& ctx)
+void BubunSum_Main(Connection& work, RunContext& ctx, const std::function<void(const QString&)>& stage)
 {
     work.execute(QStringLiteral("DELETE FROM 部分別集計ワーク"));
     work.execute(QStringLiteral("DELETE FROM 部分別集計ワーク2"));
@@ -1463,6 +1463,8 @@ void BubunSum_Main(Connection& work, RunContext& ctx)
     if (rows.empty())
         return;
 
+    if (stage)
+        stage(QStringLiteral("部分別集計 計算２"));
     // The sums read the rows as collected; the work rows are then written
     // straight from them, so a large run holds its rows once.
     Aggregator sum(ctx.opt.saimokuCodeMode() == 1);

@@ -8,6 +8,7 @@
 // its further specification lines.
 #include "summaries/run_context.h"
 
+#include <functional>
 #include <optional>
 
 namespace MBubun {
@@ -49,6 +50,8 @@ std::pair<platform::Currency, platform::Currency> SumFinishQuantities(const std:
 
 // The whole portion summary on `work`, on the caller's transaction. Without
 // `部分鑑` rows the three tables end empty and nothing is collected.
-void BubunSum_Main(Connection& work, RunContext& ctx);
+// `stage` (may be empty) is told the caption of the summing stage when the
+// collection has rows.
+void BubunSum_Main(Connection& work, RunContext& ctx, const std::function<void(const QString&)>& stage = {});
 
 } // namespace MBubun

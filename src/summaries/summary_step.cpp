@@ -113,6 +113,9 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
         // The fittings count on from the finish rows of the pass.
         long long progress = static_cast<long long>(rows.size() - before);
         Mkamoku::TateguSum_Set(work, ctx, pass, rows, progress);
+        if (pass == 1 && req.window &&
+            calculated.scalar(QStringLiteral("SELECT COUNT(*) FROM C_木材拾E9 WHERE タイプ区分 = 1")).toInt() > 0)
+            req.window->setStep(QStringLiteral("ﾀｲﾌﾟ別科目別集計 計算"));
         Mkamoku::MokuSum_Set(work, ctx, pass, rows, keySeq[static_cast<size_t>(pass)]);
         setBar(req, 25 * (pass + 1) / 2);
     }
@@ -189,7 +192,10 @@ StepResult RunSummaryStep(Connection& work, const SummaryRequest& req)
                 req.window->setStep(QStringLiteral("部分別集計 計算"));
                 req.window->setBar1(0, 100);
             }
-            MBubun::BubunSum_Main(work, ctx);
+            MBubun::BubunSum_Main(work, ctx, [&](const QString& caption) {
+                if (req.window)
+                    req.window->setStep(caption);
+            });
             if (req.window) {
                 req.window->setStep(QStringLiteral("部位別資料集計処理  "));
                 req.window->setBar1(0, 100);

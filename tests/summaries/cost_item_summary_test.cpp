@@ -4,6 +4,7 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/textfold.h"
+#include "projects/run_window_recorder.h"
 #include "summaries/bubun_sum.h"
 #include "summaries/kamoku_collect.h"
 #include "summaries/kamoku_index.h"
@@ -886,7 +887,13 @@ TEST_P(CostItemSummary, PortionsWithASubPortionAndWithoutTheirIndex)
     item(0, 2, "1", "0001", "010", "1", 3.0004, 2, 1);
     item(0, 3, "1", "0002", "020", "1", 1.5, 3, 1);
     body({0, 1, 1, "1", "0", "SD1", "1", 0.9, 2.0, "", 1});
+    RecordingRunWindow window;
+    req.window = &window;
     ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    req.window = nullptr;
+    // The stages as the progress window shows them: collecting, then summing.
+    EXPECT_EQ(window.seen.filter(QStringLiteral("部")),
+              (QStringList{"部分別集計 計算", "部分別集計 計算２", "部位別資料集計処理  "}));
 
     EXPECT_EQ(rows(QStringLiteral("SELECT ﾘｽﾄ区分, 種目ｺｰﾄﾞ, 部分別ｺｰﾄﾞ1, 部分別ｺｰﾄﾞ2, 部分別ｺｰﾄﾞ, 内外指示, 内外帳票, 部位ｺｰﾄﾞ, "
                                   "仕上ﾘｽﾄｺｰﾄﾞ, 材料ｺｰﾄﾞ, 建具寸法前, 数量, 変換係数, 変換後数量, SEQ, SEQNO "
