@@ -261,11 +261,20 @@ TEST_P(ByRoomSummary, LinesOfOneFinishAddUpAsTheKeysSayAndACategorySixFaceKeepsE
     w(line, {8, 1, " 1", " 101", "001", "0000000001", 1.0, 11});
     w(line, {9, 1, "GG", "   3", "101", "0000000002", 4.0, 23});
     w(line, {10, 1, "GG", "   3", "101", "0000000002", 6.0, 23});
+    // The type room 201's tile once more (2), and the tile of the type
+    // room 202 (1), in the type take-off.
+    w("INSERT INTO C_仕上拾D1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 部屋名称, 個所, キー１) "
+      "VALUES (1, 1, ' 1', '  ', ' 202', '住戸', 1, 32)");
+    const char* typeLine = "INSERT INTO C_仕上拾D9 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                           "仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, キー１) VALUES (1, ?, 1, ' 1', '  ', ?, '001', '0000000001', ?, ?)";
+    w(typeLine, {11, " 201", 2.0, 31});
+    w(typeLine, {12, " 202", 1.0, 32});
     // 発生順: 1 tile 101, 2 tile 102, 3–5 the three tiles of 101, 6–7 the
     // two faces, 8–9 the category-6 face, 10–11 the window and its glass,
-    // 12 the type room. Without classes room 101 adds up 10 + 3 + 2 + 1;
+    // 12–14 the type rooms. Without classes room 101 adds up 10 + 3 + 2 + 1;
     // by class its class-2 line (a room of no count in that class) stands
-    // alone and the others add up 10 + 3 + 1.
+    // alone and the others add up 10 + 3 + 1. The type room 201 adds up
+    // 4 + 2 and keeps the type count apart; room 202 stands alone.
     const QStringList faces = {
         "6|3|0|1|||GG|   1|05|101||007|002|吹付|m2||20|30||  1",
         "7|3|0|1|||GG|   2|05|101||007|002|吹付|m2||30|45||  1",
@@ -275,7 +284,8 @@ TEST_P(ByRoomSummary, LinesOfOneFinishAddUpAsTheKeysSayAndACategorySixFaceKeepsE
     const QStringList fittings = {
         "10|1|0|3||| 1||TAT|TAT||008|003|アルミ窓|箇所|  1800×  2000|0|2||",
         "11|2|0|102||| 1||TAT|TAT||008|004|ガラス|m2||0|3.6||",
-        "12|8|1|0| 1|Aタイプ|| 201|01|001|床|005|001|ﾀｲﾙ|m2||4|4|  3|  3",
+        "12|8|1|0| 1|Aタイプ|| 201|01|001|床|005|001|ﾀｲﾙ|m2||6|6|  3|  3",
+        "14|8|1|0| 1|Aタイプ|| 202|01|001|床|005|001|ﾀｲﾙ|m2||1|1|  3|  3",
     };
     EXPECT_EQ(byRoomLines(byRoomRun("0110100010")),
               (QStringList{"1|3|1|0||| 1| 101|01|001|床|005|001|ﾀｲﾙ|m2||16|16||  2",

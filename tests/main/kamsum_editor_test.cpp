@@ -646,6 +646,8 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
         f->SS().setSelection(platform::CellRange::rows(first, last));
     };
     ASSERT_NE(f->action(QStringLiteral("mnu_SEditSort")), nullptr);
+    // The editable node opens with its first columns in view.
+    EXPECT_EQ(f->SS().leftCol(), 1);
     if (!qEnvironmentVariable("TEV_SCREENSHOT_DIR").isEmpty()) {
         kamSumShot(w, "kamsum_0_edit_menu_base");
         f->menuState();
@@ -725,6 +727,7 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
     f->action(QStringLiteral("mnu_SEditDspMode_3"))->trigger();
     EXPECT_FALSE(f->SS().isColHidden(kcol::Qty2));
     EXPECT_EQ(f->displayMode(), 3);
+    EXPECT_EQ(f->SS().leftCol(), 1);
     f->action(QStringLiteral("mnu_SEditDspMode_0"))->trigger();
     EXPECT_TRUE(f->SS().isColHidden(kcol::Qty2));
     // F12 and F8: 数量表示 and back to 標準表示.

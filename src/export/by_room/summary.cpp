@@ -119,6 +119,21 @@ std::vector<Col> plainInsideKeys(int pattern, const std::array<int, 12>& d)
     return keys;
 }
 
+// The keys that add up the plain inside rows where the type take-off's
+// rows are added up (with the normal rows left, unless only by type).
+std::vector<Col> plainTypeInsideKeys(int pattern, const std::array<int, 12>& d)
+{
+    std::vector<Col> keys;
+    if (d[11] == 1)
+        keys.push_back(SiageKbn);
+    if (OutPattern_Has(pattern, 5))
+        keys.insert(keys.end(), {TypeCode, Kai, RoomNo});
+    if (OutPattern_Has(pattern, 4))
+        keys.insert(keys.end(), {Shumoku, Kamoku, Shukei});
+    keys.insert(keys.end(), {BuiCd, SiageName, KikakuName, TaniName});
+    return keys;
+}
+
 // ---- the lookups of a pass ----
 
 struct CostItemOrder {
@@ -356,12 +371,15 @@ private:
     BuiHeyaRow& newRow();
     BuiHeyaRow& newRow(const BuiHeyaRow& from);
     void typeColumns(BuiHeyaRow& r, const QString& kai1, int typeKbn, bool finishRule, int& typeFactor);
+    bool finishTypeCountApart() const;
+    int finishTypeFactor(const QString& kai1) const;
     void saimoku(BuiHeyaRow& r, int kind, int siageKbn, int slot, const QString& bui, const QString& siage, int eda,
                  int key1, int key2, bool fitting);
     void finishes(int typeKbn);
     void listColumns(ListLine& l, int typeKbn, bool joinApart) const;
     template <class LineValue, class Amounts>
-    bool addsToLastPlain(const ListLine& l, const std::vector<Col>& keys, const LineValue& lineValue, const Amounts& amounts);
+    bool addsToLastPlain(const ListLine& l, const std::vector<Col>& keys, const LineValue& lineValue, const Amounts& amounts,
+                         int typeFactor);
     void fittings(int typeKbn);
     void timber(int typeKbn);
     void tateguC1(const platform::db::Recordset& s, int typeKbn);
@@ -376,12 +394,14 @@ private:
     // A new row's values before a collector sets its own: made once and
     // copied for every row.
     BuiHeyaRow fresh_;
-    // The adding-up keys of the plain finish rows outside and inside.
-    std::vector<Col> outsideKeys_, insideKeys_;
+    // The adding-up keys of the plain finish rows outside, inside, and
+    // inside in the type take-off.
+    std::vector<Col> outsideKeys_, insideKeys_, typeInsideKeys_;
 };
 
 Run::Run(const SumSources& src, int pattern, const std::array<int, 12>& d)
-    : src_(src), pattern_(pattern), d_(d), outsideKeys_(plainOutsideKeys(pattern, d)), insideKeys_(plainInsideKeys(pattern, d))
+    : src_(src), pattern_(pattern), d_(d), outsideKeys_(plainOutsideKeys(pattern, d)), insideKeys_(plainInsideKeys(pattern, d)),
+      typeInsideKeys_(plainTypeInsideKeys(pattern, d))
 {
     for (Value& v : fresh_.v)
         v = Value(QString());
@@ -413,13 +433,25 @@ void Run::typeColumns(BuiHeyaRow& r, const QString& kai1, int typeKbn, bool fini
     r[TypeMeiCd] = lk_.typeMeiCd[ti];
     r[TypeMei] = finishRule ? kyotu::RTrim(lk_.typeMei[ti]) : lk_.typeMei[ti];
     const QString kosu = trimBlanks(lk_.typeKosu[ti]);
-    const bool countApart = finishRule ? (pattern_ == 3 || pattern_ == 4 || pattern_ == 8 || pattern_ == 9
-                                          || (pattern_ >= 11 && pattern_ <= 14))
-                                       : d_[10] == 1;
+    const bool countApart = finishRule ? finishTypeCountApart() : d_[10] == 1;
     if (countApart)
         r[TypeKasho] = right3(kosu);
     else
         typeFactor = int(std::max<long long>(1, leadingNumber(kosu)));
+}
+
+bool Run::finishTypeCountApart() const
+{
+    return pattern_ == 3 || pattern_ == 4 || pattern_ == 8 || pattern_ == 9 || (pattern_ >= 11 && pattern_ <= 14);
+}
+
+int Run::finishTypeFactor(const QString& kai1) const
+{
+    if (finishTypeCountApart())
+        return 1;
+    const int t = int(leadingNumber(kai1));
+    const size_t ti = size_t(t >= 0 && t < 100 ? t : 0);
+    return int(std::max<long long>(1, leadingNumber(trimBlanks(lk_.typeKosu[ti]))));
 }
 
 void Run::saimoku(BuiHeyaRow& r, int kind, int siageKbn, int slot, const QString& bui, const QString& siage, int eda,
@@ -523,7 +555,8 @@ QHash<QString, std::vector<ListLine>> loadList(Connection& work)
 // itself), so the summary is the same; the rows a room's lines of one
 // finish would make are not kept only to be sorted and dropped again.
 template <class LineValue, class Amounts>
-bool Run::addsToLastPlain(const ListLine& l, const std::vector<Col>& keys, const LineValue& lineValue, const Amounts& amounts)
+bool Run::addsToLastPlain(const ListLine& l, const std::vector<Col>& keys, const LineValue& lineValue, const Amounts& amounts,
+                          int typeFactor)
 {
     if (l.lastPlain == SIZE_MAX)
         return false;
@@ -543,7 +576,7 @@ bool Run::addsToLastPlain(const ListLine& l, const std::vector<Col>& keys, const
         if (!same(c))
             return false;
     Value suryo, kansan;
-    amounts(1, suryo, kansan);
+    amounts(typeFactor, suryo, kansan);
     for (Col c : {Suryo, Suryo2})
         p[c] = Value(p[c].toCurrency() + suryo.toCurrency());
     for (Col c : {KansanSuryo, KansanSuryo2})
@@ -801,7 +834,9 @@ void Run::finishes(int typeKbn)
         const int seq = number(line.seq);
         const int key1 = line.key1;
         const Value roomNoText = roomNo, roomName = room.nameText;
+        const Value typeCodeText = typeKbn == 1 ? Value(kai1) : Value();
         for (ListLine& l : *branches) {
+            int typeFactor = typeKbn == 1 ? finishTypeFactor(kai1) : 1;
             const ListLine::Columns& lc = l.cols;
             int naigai = 1;
             if (lc.buiBlank)
@@ -822,6 +857,7 @@ void Run::finishes(int typeKbn)
                 case Naigai: return naigaiTexts[size_t(naigai)];
                 case Category: return categoryValue;
                 case Kai: return typeKbn == 0 ? kaiText : l.row[Kai];
+                case TypeCode: return typeKbn == 1 ? typeCodeText : l.row[TypeCode];
                 case RoomNo: return roomNoText;
                 case RoomName: return roomName;
                 case DaibuiCd: return naigai != 2 ? lc.daibuiCd : l.row[DaibuiCd];
@@ -852,13 +888,18 @@ void Run::finishes(int typeKbn)
                 else
                     kansan = kyotu::RoundCur(suryo, 2, 0);
             };
-            const bool plain = typeKbn == 0 && ketsugo == 0 && l.gosei == 0 && (naigai == 1 || (naigai == 0 && category != 6));
-            if (plain && addsToLastPlain(l, naigai == 1 ? insideKeys_ : outsideKeys_, lineValue, amounts))
+            // Plain rows the adding-up sums: outside and inside ones of the
+            // normal take-off, inside ones of the type take-off.
+            const bool plainKind = ketsugo == 0 && l.gosei == 0;
+            const bool plain = plainKind
+                               && (typeKbn == 0 ? naigai == 1 || (naigai == 0 && category != 6)
+                                                : typeKbn == 1 && naigai == 1);
+            const std::vector<Col>& plainKeys = typeKbn == 1 ? typeInsideKeys_ : naigai == 1 ? insideKeys_ : outsideKeys_;
+            if (plain && addsToLastPlain(l, plainKeys, lineValue, amounts, typeFactor))
                 continue;
             BuiHeyaRow& r = newRow(l.row);
             for (Col col : {SiageKbn, Naigai, Category, RoomNo, RoomName, DaibuiCd, DaibuiName})
                 r[col] = lineValue(col);
-            int typeFactor = 1;
             typeColumns(r, kai1, typeKbn, true, typeFactor);
             if (typeKbn == 0)
                 r[Kai] = kaiText;
@@ -1689,7 +1730,6 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
 {
     const bool setC = OutPattern_Has(pattern, 2), setR = OutPattern_Has(pattern, 3), setK = OutPattern_Has(pattern, 4),
                setA = OutPattern_Has(pattern, 5), setD = pattern == 1 || pattern == 2;
-    const std::vector<Col> always = {BuiCd, SiageName, KikakuName, TaniName};
     const auto plain = [](const BuiHeyaRow& r) { return r.number(GoseiFlg) == 0 && r.number(KetsugoFlg) == 0; };
     const auto combined = [](const BuiHeyaRow& r) { return r.number(GoseiFlg) != 0 || r.number(KetsugoFlg) != 0; };
     const std::vector<Col> blockAlways = {BuiCd, SiageName, KikakuName, TaniName, Kansan};
@@ -1750,16 +1790,8 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
     }
     // Inside rows with the type take-off (N2).
     {
-        std::vector<Col> keys;
-        if (d[11] == 1)
-            keys.push_back(SiageKbn);
-        if (setA)
-            keys.insert(keys.end(), {TypeCode, Kai, RoomNo});
-        if (setK)
-            keys.insert(keys.end(), {Shumoku, Kamoku, Shukei});
-        keys.insert(keys.end(), always.begin(), always.end());
         const bool typeOnly = d[7] == 1;
-        AddUp a{keys, true, {}, {}, [plain, typeOnly](const BuiHeyaRow& r) {
+        AddUp a{plainTypeInsideKeys(pattern, d), true, {}, {}, [plain, typeOnly](const BuiHeyaRow& r) {
                     const int h = r.number(Hiroi);
                     return r.text(Naigai) == u"1" && (h == 8 || (!typeOnly && h == 3)) && plain(r);
                 }};

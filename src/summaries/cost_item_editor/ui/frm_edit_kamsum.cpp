@@ -153,6 +153,18 @@ FrmEditKamSum::FrmEditKamSum(std::unique_ptr<Editor> editor, KamSumHost* host, Q
 
 FrmEditKamSum::~FrmEditKamSum() = default;
 
+// The grid shown for the first time brings its active cell into view while
+// the window still has its first, small size; the window opens with the
+// view at the left.
+void FrmEditKamSum::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        ss_->setLeftCol(1);
+    }
+}
+
 void FrmEditKamSum::setDisplayMode(int mode, bool resetWidths)
 {
     std::vector<int> hidden;
@@ -180,8 +192,12 @@ void FrmEditKamSum::setDisplayMode(int mode, bool resetWidths)
     for (int m = 0; m < 5; ++m)
         if (QAction* a = action(QStringLiteral("mnu_SEditDspMode_%1").arg(m)))
             a->setChecked(m == mode);
+    // The cell on 仕上名称 with the view back at the left, also where the
+    // window is too narrow for the whole of that column beside the columns
+    // before it.
     if (ss_->activeRow() >= 1)
         ss_->setActiveCell(col::Shiage, ss_->activeRow());
+    ss_->setLeftCol(1);
 }
 
 QAction* FrmEditKamSum::action(const QString& name) const { return findChild<QAction*>(name); }

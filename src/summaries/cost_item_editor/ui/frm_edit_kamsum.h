@@ -132,6 +132,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     // The combos' own display-mode keys.
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -155,6 +156,7 @@ private:
     bool closed_ = false;
     int extraRows_ = 0; // rows added by 行追加 below the grid's rows
     int dspMode_ = 0;
+    bool shown_ = false;
     func::ZoomFactor zoom_;
     pickers::PickerCalls* pickers_ = nullptr;
 };
