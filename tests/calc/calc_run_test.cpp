@@ -927,7 +927,10 @@ TEST_P(CalcRunTest, ChecksOfTheRunStopOnErrors)
     EXPECT_FALSE(f.contains(QStringLiteral("D10460 E"))) << f.join(u',').toStdString();
     // Shape 1 needs 増減寸法 on a normal floor.
     EXPECT_TRUE(f.contains(QStringLiteral("D10280 E"))) << f.join(u',').toStdString();
-    EXPECT_TRUE(progress_.steps.contains(QStringLiteral("仕上拾いエラーチェック開始 ")));
+    for (const char* caption : {"建具拾い（簡易）エラーチェック開始 ", "仕上拾い（簡易）エラーチェック開始 ",
+                                "木材拾い（簡易）エラーチェック開始 ", "仕上リストエラーチェック開始 ",
+                                "建具拾いエラーチェック開始 ", "仕上拾いエラーチェック開始 ", "木材拾いエラーチェック開始 "})
+        EXPECT_TRUE(progress_.steps.contains(QString::fromUtf8(caption))) << caption;
     EXPECT_EQ(count(*project_, QStringLiteral("C_仕上拾D9")), 0);
 
     // ﾁｪｯｸ finds the same, the outline check included.

@@ -76,6 +76,7 @@ StepStatus RunChecks::simplified(calc::StepContext& ctx)
                 return st;
         }
     }
+    ctx.progress.step(QStringLiteral("木材拾い（簡易）エラーチェック開始 "));
     return step(ctx, [&] { E1E9_LiteChk::Main(*run_); });
 }
 
@@ -91,6 +92,7 @@ StepStatus RunChecks::full(calc::StepContext& ctx)
     if (!outlineDone_)
         if (const StepStatus st = outline(ctx); st != StepStatus::Done)
             return st;
+    ctx.progress.step(QStringLiteral("仕上リストエラーチェック開始 "));
     if (const StepStatus st = step(ctx, [&] { B1_CHK::B1Ck_Main(*run_); }); st != StepStatus::Done)
         return st;
     ctx.progress.step(QStringLiteral("建具拾いエラーチェック開始 "));
@@ -104,6 +106,7 @@ StepStatus RunChecks::full(calc::StepContext& ctx)
         if (st != StepStatus::Done)
             return st;
     }
+    ctx.progress.step(QStringLiteral("木材拾いエラーチェック開始 "));
     if (const StepStatus st = step(ctx, [&] { E1E9_CHK::Main(*run_); }); st != StepStatus::Done)
         return st;
     return step(ctx, [&] {
