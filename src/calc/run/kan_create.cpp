@@ -7,6 +7,7 @@
 #include "platform/value_text.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace maesyori {
 
@@ -100,6 +101,134 @@ void Kan_Create(Connection& copy, Connection* names)
         copy.rollbackTrans();
         throw;
     }
+}
+
+namespace {
+
+// A finish's part or finish code as three digits: "000" when blank, a
+// number zero-filled to three, any other code trimmed.
+QString threeDigits(const QString& code)
+{
+    const QString t = code.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("000");
+    bool number = false;
+    const qlonglong n = t.toLongLong(&number);
+    if (number && n >= 0 && !t.startsWith(u'+'))
+        return QString::number(n).rightJustified(3, u'0');
+    return t;
+}
+
+// The same code as the head line of a finish shows it: without leading
+// zeros, right-aligned in three ("000" three blanks).
+QString headCode(const QString& threeDigitCode)
+{
+    qsizetype i = 0;
+    while (i < threeDigitCode.size() && threeDigitCode[i] == u'0')
+        ++i;
+    return threeDigitCode.mid(i).rightJustified(3, u' ');
+}
+
+qint64 whole(const Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toInt(); }
+
+QString finishKey(const QString& part, const QString& finish) { return threeDigits(part) + u'|' + threeDigits(finish); }
+
+} // namespace
+
+int B1Fill_Create(Connection& work, Connection& list)
+{
+    // The finishes the list holds, its highest number and its rows.
+    QSet<QString> present;
+    for (auto rs = work.query(QStringLiteral("SELECT 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1")); !rs->eof(); rs->moveNext()) {
+        const QString part = text(rs->value(0)), finish = text(rs->value(1));
+        if (!blank(part) || !blank(finish))
+            present.insert(finishKey(part, finish));
+    }
+    qint64 number = whole(work.scalar(QStringLiteral("SELECT MAX(連番) FROM O_仕上ﾘｽﾄB1")));
+    const qint64 before = whole(work.scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")));
+    qint64 key = whole(work.scalar(QStringLiteral("SELECT MAX(キー１) FROM O_仕上ﾘｽﾄB1")));
+
+    // The finishes of the file, and the ones the take-off uses that the list lacks.
+    QSet<QString> inFile;
+    for (auto rs = list.query(QStringLiteral("SELECT 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ FROM 仕上ｺｰﾄﾞF上位")); !rs->eof(); rs->moveNext())
+        inFile.insert(finishKey(text(rs->value(0)), text(rs->value(1))));
+    QStringList wanted;
+    QString previous;
+    for (auto rs = work.query(QStringLiteral("SELECT 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上 FROM O_仕上拾Ｄ９ "
+                                             "ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上"));
+         !rs->eof(); rs->moveNext()) {
+        const QString part = text(rs->value(0)), finish = text(rs->value(1));
+        if (blank(part) && blank(finish))
+            continue;
+        const QString code = finishKey(part, finish);
+        if (code == previous)
+            continue;
+        previous = code;
+        // A finish is added once, whatever form its codes take on the lines.
+        if (!present.contains(code) && inFile.contains(code)) {
+            present.insert(code);
+            wanted << code;
+        }
+    }
+    if (wanted.isEmpty())
+        return 0;
+
+    // The lines of those finishes in the file, in their order.
+    const QSet<QString> wantedSet(wanted.cbegin(), wanted.cend());
+    QHash<QString, std::vector<std::vector<Value>>> linesOf;
+    auto rs = list.query(QStringLiteral("SELECT 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 連番, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, 資料有無, "
+                                        "集計ｺｰﾄﾞ, 仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 変換係数, 内訳数量, "
+                                        "単位ｺｰﾄﾞ FROM 仕上ﾘｽﾄF下位 ORDER BY 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 連番"));
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString code = finishKey(text(rs->value(0)), text(rs->value(1)));
+        if (!wantedSet.contains(code))
+            continue;
+        std::vector<Value> line;
+        for (int i = 2; i < rs->fieldCount(); ++i)
+            line.push_back(rs->value(i));
+        linesOf[code].push_back(std::move(line));
+    }
+    rs.reset();
+
+    QStringList columns{QStringLiteral("キー１"), QStringLiteral("区分"), QStringLiteral("連番"), QStringLiteral("枝番"),
+                        QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"), QStringLiteral("仕上ﾘｽﾄ部位ｺｰﾄﾞ"),
+                        QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ"), QStringLiteral("仕上名称ｺｰﾄﾞ科目"), QStringLiteral("仕上名称ｺｰﾄﾞ材料"),
+                        QStringLiteral("振替科目"), QStringLiteral("資料有無"), QStringLiteral("集計ｺｰﾄﾞ"), QStringLiteral("仕上名称"),
+                        QStringLiteral("規格名称ｺｰﾄﾞ分類"), QStringLiteral("規格名称ｺｰﾄﾞ規格"), QStringLiteral("規格名称"),
+                        QStringLiteral("変換係数"), QStringLiteral("内訳数量"), QStringLiteral("単位")};
+    // The memory marks belong to lists that carry them.
+    const bool memory = work.columnExists(QStringLiteral("O_仕上ﾘｽﾄB1"), QStringLiteral("ﾒﾓﾘｰM")) &&
+                        work.columnExists(QStringLiteral("O_仕上ﾘｽﾄB1"), QStringLiteral("ﾒﾓﾘｰ記号"));
+    if (memory)
+        columns << QStringLiteral("ﾒﾓﾘｰM") << QStringLiteral("ﾒﾓﾘｰ記号");
+    const QString three(3, u' ');
+    std::vector<std::vector<Value>> rows;
+    for (const QString& code : wanted) {
+        ++number;
+        const QString part = headCode(code.section(u'|', 0, 0)), finish = headCode(code.section(u'|', 1, 1));
+        for (const std::vector<Value>& line : linesOf.value(code)) {
+            const bool head = whole(line[0]) == 1;
+            std::vector<Value> row{++key, QStringLiteral("B1"), number, before + static_cast<qint64>(rows.size()) + 1,
+                                   part, finish, head ? part : three, head ? finish : three};
+            row.insert(row.end(), line.begin() + 1, line.end());
+            if (memory) {
+                row.emplace_back(QStringLiteral(" "));
+                row.emplace_back(QString(5, u' '));
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+    if (rows.empty())
+        return 0;
+    work.beginWriteTrans();
+    try {
+        work.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"), columns, rows);
+        work.commitTrans();
+    } catch (...) {
+        work.rollbackTrans();
+        throw;
+    }
+    return static_cast<int>(rows.size());
 }
 
 } // namespace maesyori
