@@ -37,14 +37,18 @@ QStringView symbolPartAt(QStringView f, qsizetype p, bool x, QString& holder)
 }
 
 // The use test after a symbol equal to the old one ending before `after`.
-bool useFollows(QStringView f, qsizetype after)
+// The search counts a colon only before W, H, w or h; the replacement in a
+// ticked line takes the symbol before any colon.
+bool useFollows(QStringView f, qsizetype after, bool replacing = false)
 {
     if (after >= f.size())
         return true;
     const QChar c = f[after];
     if (QStringView(u"+-*/()").contains(c))
         return true;
-    return c == QLatin1Char(':') && after + 1 < f.size() && QStringView(u"WHwh").contains(f[after + 1]);
+    if (c != QLatin1Char(':'))
+        return false;
+    return replacing || (after + 1 < f.size() && QStringView(u"WHwh").contains(f[after + 1]));
 }
 
 } // namespace
@@ -89,7 +93,7 @@ QString ReplaceSymbol(QStringView formula, QStringView from, const QString& to, 
     QString holder;
     for (qsizetype p = 0; p < f.size();) {
         const QStringView part = symbolPartAt(f, p, tatKigoInputX, holder);
-        if (part == from && useFollows(f, p + part.size())) {
+        if (part == from && useFollows(f, p + part.size(), true)) {
             f.replace(p, from.size(), target);
             p += target.size() + 1;
             continue;

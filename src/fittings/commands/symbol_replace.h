@@ -3,13 +3,13 @@
 // take-off that use one fitting symbol, and the replacement of that symbol
 // by another in the lines the user ticks.
 //
-// One use test serves the search and the replacement: the symbol read at a
-// position of the formula (D9_Cal::Get_SikiKigo, cut at its last ":")
-// equals the old symbol exactly (case and width included) and is followed
-// by an operator, a bracket, the end of the formula, or ":" and W or H
-// (either case). So "AW1+AW12" uses AW1 once, "AW1:W*2" uses it, and
-// "AW1:L", "aw1" and "ＡＷ1" do not; a ticked line changes exactly the uses
-// the search listed.
+// The search's use test: the symbol read at a position of the formula
+// (D9_Cal::Get_SikiKigo, cut at its last ":") equals the old symbol exactly
+// (case and width included) and is followed by an operator, a bracket, the
+// end of the formula, or ":" and W or H (either case). So "AW1+AW12" uses
+// AW1 once, "AW1:W*2" uses it, and "AW1:L", "aw1" and "ＡＷ1" do not. In a
+// ticked line the replacement also changes the symbol before a colon and
+// any other letter, so that "AW1+AW1:L" keeps no reference to the old one.
 #include "finishlist/code_search.h"
 #include "platform/db/connection.h"
 
@@ -56,7 +56,8 @@ QString NewSymbolRefusal(const QString& symbol);
 // Whether `formula` (trailing blanks removed) uses `symbol` (the use test above).
 bool UsesSymbol(QStringView formula, QStringView symbol, bool tatKigoInputX);
 // `formula` (trailing blanks removed) with every use of `from` replaced by
-// `to`; the formula unchanged (but for its trailing blanks) without a use.
+// `to`, the symbol before a colon and any letter included; the formula
+// unchanged (but for its trailing blanks) without one.
 QString ReplaceSymbol(QStringView formula, QStringView from, const QString& to, bool tatKigoInputX);
 
 // The symbol lists of both windows: the distinct symbols of O_建具拾１,
