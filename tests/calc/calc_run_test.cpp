@@ -444,7 +444,7 @@ TEST_P(CalcRunTest, DeductionFindingsAndTextOptions)
     EXPECT_EQ(q.at(10), QStringLiteral("2.00"));
     EXPECT_EQ(q.at(11), QStringLiteral("1.50"));
     // 行計指示 2 leaves the register AC its 1.125 (only 1 rounds it).
-    EXPECT_EQ(q.at(9), QStringLiteral("1126.13"));
+    EXPECT_EQ(q.at(12), QStringLiteral("1126.13"));
     EXPECT_EQ(w->scalar(QStringLiteral("SELECT ﾏｲﾅｽ仕上計 FROM 増減式新 WHERE D9seq = 1 AND seq = 1 AND 部屋NO = ' 1'"))
                   .toDisplayText()
                   .trimmed(),
@@ -462,7 +462,7 @@ TEST_P(CalcRunTest, DeductionFindingsAndTextOptions)
     EXPECT_EQ(rs->value(1).toDisplayText(), QStringLiteral("A[5.40]*B[3.20]"));
     rs->close();
     // Opt_10 2: the memory symbol G noted with its formula expanded.
-    EXPECT_EQ(w->scalar(QStringLiteral("SELECT 増減式2 FROM 増減式 WHERE D9seq = 6 AND SEQ = 1 AND 部屋NO = ' 1'"))
+    EXPECT_EQ(w->scalar(QStringLiteral("SELECT 増減式2 FROM 増減式 WHERE D9seq = 8 AND SEQ = 1 AND 部屋NO = ' 1'"))
                   .toDisplayText(),
               QStringLiteral("G[A[5.40]*B[3.20]]*E[2.50]"));
     // The negative item 6 (-0.01) as a finding of the finish take-off.
