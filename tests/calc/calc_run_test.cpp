@@ -416,7 +416,8 @@ TEST_P(CalcRunTest, AFullDiskDuringTheWriteBackIsToldAndLeavesTheWorkFileAsItWas
 
 // The finish calculation's own passes: a deduction line takes the deducting
 // item's total off the item it names, a negative item is recorded as
-// D91230, 乗算記号指示 1 writes "*" in both texts, and a lone letter past
+// D91230, 乗算記号指示 1 writes "*" in both texts, 行計指示 2 leaves the
+// registers unrounded, Opt_10 2 expands memory symbols, and a lone letter past
 // the shape sides reads 0.
 TEST_P(CalcRunTest, DeductionFindingsAndTextOptions)
 {
@@ -425,11 +426,13 @@ TEST_P(CalcRunTest, DeductionFindingsAndTextOptions)
         w->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
                                   "増減式, 自動演算, キー１, キー２, キー３, ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上) VALUES "
                                   "(1, 7, 1, 10, '002', '0000000007', '2', '', 1, 7, 1, '001', '0000000001'), "
-                                  "(1, 8, 1, 11, '002', '0000000008', 'u+1.5', '', 1, 8, 1, NULL, NULL)"));
+                                  "(1, 8, 1, 11, '002', '0000000008', 'u+1.5', '', 1, 8, 1, NULL, NULL), "
+                                  "(1, 9, 1, 12, '003', '0000000009', '1.125=2AC', '', 1, 9, 1, NULL, NULL), "
+                                  "(1, 9, 2, 13, '   ', '          ', 'AC*1000', '', 1, 9, 2, NULL, NULL)"));
         // An error mark in a row of no kind.
         w->execute(QStringLiteral("INSERT INTO 増減式新 (タイプ区分, D9seq, seq, ﾏｲﾅｽ仕上計) VALUES (NULL, 999, 1, 'エラー')"));
         w->execute(QStringLiteral("DELETE FROM オプションＶ２"));
-        w->execute(QStringLiteral("INSERT INTO オプションＶ２ (乗算記号指示) VALUES (1)"));
+        w->execute(QStringLiteral("INSERT INTO オプションＶ２ (乗算記号指示, 行計指示, Opt_10) VALUES (1, 2, 2)"));
     }
     ui_->answer(platform::mb::OK); // the minus warning
     calc::CalcRun run(*project_, settings(), {}, progress_);
@@ -440,6 +443,8 @@ TEST_P(CalcRunTest, DeductionFindingsAndTextOptions)
     EXPECT_EQ(q.at(1), QStringLiteral("14.47"));
     EXPECT_EQ(q.at(10), QStringLiteral("2.00"));
     EXPECT_EQ(q.at(11), QStringLiteral("1.50"));
+    // 行計指示 2 leaves the register AC its 1.125 (only 1 rounds it).
+    EXPECT_EQ(q.at(12), QStringLiteral("1126.13"));
     EXPECT_EQ(w->scalar(QStringLiteral("SELECT ﾏｲﾅｽ仕上計 FROM 増減式新 WHERE D9seq = 1 AND seq = 1 AND 部屋NO = ' 1'"))
                   .toDisplayText()
                   .trimmed(),
@@ -456,6 +461,10 @@ TEST_P(CalcRunTest, DeductionFindingsAndTextOptions)
     EXPECT_EQ(rs->value(0).toDisplayText(), QStringLiteral("5.40*3.20"));
     EXPECT_EQ(rs->value(1).toDisplayText(), QStringLiteral("A[5.40]*B[3.20]"));
     rs->close();
+    // Opt_10 2: the memory symbol G noted with its formula expanded.
+    EXPECT_EQ(w->scalar(QStringLiteral("SELECT 増減式2 FROM 増減式 WHERE D9seq = 8 AND SEQ = 1 AND 部屋NO = ' 1'"))
+                  .toDisplayText(),
+              QStringLiteral("G[A[5.40]*B[3.20]]*E[2.50]"));
     // The negative item 6 (-0.01) as a finding of the finish take-off.
     rs = w->query(QStringLiteral("SELECT エラーＮＯ, SEQNO, 材料ＳＥＱＮＯ, 区分, 区分名, ﾍﾟｱSEQ FROM ﾌﾟﾙｰﾌｴﾗｰ "
                                  "WHERE エラーＮＯ LIKE 'D912%'"));

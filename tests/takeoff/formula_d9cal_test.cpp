@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -107,6 +108,48 @@ TEST_F(FormulaTest, ValuesAndDisplaysInBothModes)
         const auto x = fixed(f);
         ASSERT_TRUE(x.ok());
         EXPECT_EQ(x.value, cur(c.fixedVal));
+        EXPECT_EQ(ctx.Siki_DispStr, QString::fromUtf16(c.disp));
+        EXPECT_EQ(ctx.Siki_KigoDispStr, QString::fromUtf16(c.kigo));
+    }
+}
+
+// The calculation run's notes: E of a roof room with three decimals when the
+// slope coefficient has three, and with Opt_10 2 memory symbols noted with
+// their formulas expanded and fitting symbols with their deduction formulas
+// (the value display keeps the value). Without the
+// run's memory texts (the screen) both stay as they are.
+TEST_F(FormulaTest, CalculationRunNotesRoofDimensionAndExpandedMemories)
+{
+    std::array<QString, 20> texts;
+    texts['G' - 'G'] = QStringLiteral("B");
+    texts['H' - 'G'] = QStringLiteral("A*2+G");
+    texts['J' - 'G'] = QStringLiteral("J+1");
+    texts['P' - 'G'] = QStringLiteral("E+F+S+c+u");
+    const struct {
+        int kigoDsp;
+        bool runTexts, roofE3;
+        char16_t shape;
+        const char16_t *formula, *disp, *kigo;
+    } cases[] = {
+        {2, true, false, u'1', u"H", u"H[1.5]", u"H[A[3.50]*2+G[B[2.25]]]"},
+        {2, true, false, u'1', u"K+1", u"K[0]+1", u"K[]+1"},
+        {2, true, true, u'6', u"P", u"P[0]", u"P[E[2.400]+F[0.126]+S[7.88]+c[1.01]+u]"},
+        {2, true, false, u'6', u"P", u"P[0]", u"P[E[2.40]+F[0.126]+S[7.88]+c[1.01]+u]"},
+        {2, true, false, u'1', u"J", u"J[2]", u"J[J[]+1]"},
+        {2, true, false, u'1', u"D1*2", u"D1X2", u"D1[0.60*4.00]X2"},
+        {0, true, false, u'1', u"D1*2", u"D1X2", u"D1[2.40]X2"},
+        {0, true, true, u'6', u"E*2", u"2.400X2", u"E[2.400]X2"},
+        {0, true, true, u'1', u"E*2", u"2.40X2", u"E[2.40]X2"},
+        {1, true, false, u'1', u"H", u"H[1.5]", u"H[1.50]"},
+        {2, false, false, u'1', u"H", u"H[1.5]", u"H[1.50]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.formula).toStdString() + " mode " + std::to_string(c.kigoDsp));
+        ctx.Opt_KigoDsp = static_cast<std::uint8_t>(c.kigoDsp);
+        ctx.Memory_SikiText = c.runTexts ? texts.data() : nullptr;
+        ctx.Opt_RoofE3 = c.roofE3;
+        ctx.Heya_KeijoType = QChar(c.shape);
+        ASSERT_TRUE(dbl(QString::fromUtf16(c.formula)).ok());
         EXPECT_EQ(ctx.Siki_DispStr, QString::fromUtf16(c.disp));
         EXPECT_EQ(ctx.Siki_KigoDispStr, QString::fromUtf16(c.kigo));
     }

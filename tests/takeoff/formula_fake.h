@@ -67,6 +67,8 @@ public:
         if (q.symbol == u"FAIL")
             return false;
         out.value = fittings.value(q.symbol.toString(), 0);
+        if (q.withFormula)
+            out.formula = QStringLiteral("0.60*4.00");
         const qsizetype colon = q.symbol.lastIndexOf(u':');
         out.dimensionSuffix = colon >= 0 && colon + 2 == q.symbol.size()
             && QStringLiteral("WHwh").contains(q.symbol[colon + 1]);

@@ -92,6 +92,8 @@ bool BatchResolver::loadRoom(D9_Cal::Context& ctx, D9_Cal::MemorySiki& siki, dou
     ctx.Opt_GyokeiSiji = options_.gyokeiSiji ? 1 : 0;
     ctx.Opt_TateguKaiko = options_.tateguKaiko;
     ctx.Opt_SiageListKbn = static_cast<std::uint8_t>(options_.siageListKbn != 0);
+    ctx.Opt_RoofE3 = options_.kobaiKeta == 3;
+    ctx.Memory_SikiText = siki.text.data();
     ctx.D9_HeyaKey1 = roomKey;
     ctx.D9_HiroiKbn = static_cast<std::uint8_t>(hiroiKbn == 2 ? 2 : 1);
     ctx.Reg_Tbl.clear();

@@ -49,7 +49,8 @@ public:
     // options, the room key and kind, the registers cleared, then the room's
     // values, its category and its memory formulas evaluated, as
     // D9_Cal::Heya_DataSet does from the database, from the rows read by
-    // load. False when the room row is missing.
+    // load. False when the room row is missing. `ctx` keeps a pointer to
+    // the memory formula texts of `siki` for the symbol display.
     bool loadRoom(D9_Cal::Context& ctx, D9_Cal::MemorySiki& siki, double roomKey, int hiroiKbn);
 
     QStringView autoFormula(QChar shapeType, QStringView code) override;

@@ -564,7 +564,7 @@ int CalcRun::calculate(StepContext& ctx)
     so.jyosanKigo = option(*copy_, QStringLiteral("オプションＶ２"), QStringLiteral("乗算記号指示"));
     so.rtnSelect = s_.rtnSelect;
     calcporland::BatchOptions bo;
-    bo.gyokeiSiji = so.gyokeiSiji != 0;
+    bo.gyokeiSiji = so.gyokeiSiji == 1; // 2 rounds the lines, not the registers
     bo.tateguKaiko = static_cast<std::uint8_t>(option(*copy_, QStringLiteral("オプションＶ２"), QStringLiteral("建具開口指示")));
     bo.siageListKbn = option(*copy_, QStringLiteral("オプションＶ２"), QStringLiteral("仕上リスト区分"));
     try {

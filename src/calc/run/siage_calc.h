@@ -25,7 +25,7 @@ namespace calcporland {
 
 struct SiageCalcOptions {
     int gyokeiSiji = 0;   // 行計指示: 0 no rounding of lines, 1 lines and items, 2 also the last item
-    int opt10 = 0;        // Opt_10: 1 marks over-long expansions as D91210
+    int opt10 = 0;        // Opt_10: 1 marks over-long expansions as D91210; 2 notes memory symbols expanded
     int rtnSelect = 0;    // Calc_RtnSelect: 1 a failing line counts 0 instead of failing the run
     int kaibetuSiji = 0;  // unused here; the floor list is the run's
     int jyosanKigo = 0;   // 乗算記号指示: 1 writes "*" for a multiplication in the texts, else "X"

@@ -499,9 +499,10 @@ bool EngineTerms::fitting(const D9_Cal::Resolver::FittingQuery& q, D9_Cal::Resol
         TermEnv env = env_;
         if (!q.naigai.isEmpty())
             env.heyaNaigai = q.naigai.toString();
-        const TermResult r = Lookup(data_, q.roomKey, q.symbol, q.partOrUnit, q.kind, env, false);
+        TermResult r = Lookup(data_, q.roomKey, q.symbol, q.partOrUnit, q.kind, env, q.withFormula);
         out.value = r.value;
         out.dimensionSuffix = r.dimension;
+        out.formula = std::move(r.text);
         return true;
     } catch (const Error&) {
         return false;

@@ -305,6 +305,47 @@ struct CurOps {
     }
 };
 
+// Decimals of a room dimension in the displays: F three, E of a roof room
+// three when the run's slope coefficient has three, else two.
+int dimensionDecimals(const Context& c, char16_t letter)
+{
+    if (letter == u'F' || (letter == u'E' && c.Opt_RoofE3 && c.Heya_KeijoType == QLatin1Char('6')))
+        return 3;
+    return 2;
+}
+
+// The formula of memory `slot` with each room dimension, room value and
+// side followed by its value in brackets, and each memory symbol by its own
+// formula, expanded the same way. A memory met again inside its own
+// expansion is not expanded again (its brackets stay empty).
+void expandMemory(const Context& c, int slot, QString& out, std::uint32_t open)
+{
+    const QString& f = c.Memory_SikiText[slot];
+    open |= 1U << slot;
+    for (const QChar q : f) {
+        const char16_t ch = q.unicode();
+        out.append(q);
+        Buf b;
+        if (ch >= u'A' && ch <= u'F')
+            putCurDecimals(b, c.Heya_Sunpo[ch - u'A'], dimensionDecimals(c, ch));
+        else if (ch == u'S' || ch == u'L' || ch == u'M' || ch == u'N')
+            putCurDecimals(b, c.Heya_Menseki[ch == u'S' ? 0 : ch == u'L' ? 1 : ch == u'M' ? 2 : 3], 2);
+        else if (ch >= u'a' && ch <= u't')
+            putCurDecimals(b, c.Heya_Hen[ch - u'a'], 2);
+        else if (ch >= u'G' && ch <= u'Z') {
+            out.append(u'[');
+            if (!(open & (1U << (ch - u'G'))))
+                expandMemory(c, ch - u'G', out, open);
+            out.append(u']');
+            continue;
+        } else
+            continue;
+        out.append(u'[');
+        out.append(b.view());
+        out.append(u']');
+    }
+}
+
 // Note of a memory value or register ("note A") and of a fitting ("note B").
 // "Up to two decimals" is the double cut to hundredths as kyotu::RoundDbl
 // mode 2 does it (floor of the magnitude times 100, divided back).
@@ -568,7 +609,7 @@ private:
         const char16_t c0 = nm[0];
         if (n == 1) {
             if (c0 >= u'A' && c0 <= u'F')
-                return dimension(shown, c_.Heya_Sunpo[c0 - u'A'], c0 == u'F' ? 3 : 2);
+                return dimension(shown, c_.Heya_Sunpo[c0 - u'A'], dimensionDecimals(c_, c0));
             if (c0 == u'S' || c0 == u'L' || c0 == u'M' || c0 == u'N') {
                 const int i = c0 == u'S' ? 0 : c0 == u'L' ? 1 : c0 == u'M' ? 2 : 3;
                 return roomValue(shown, c_.Heya_Menseki[i]);
@@ -583,6 +624,8 @@ private:
             const int col = c0 - u'G';
             if (col < 0 || col > 19)
                 return fail(Fault::NoMemorySlot);
+            if (expandedNotes())
+                return memoryExpanded(shown, col);
             return memoryOrRegister(shown, Ops::fromCur(c_.Memory_Kei[0][col]));
         }
         if (n == 2) {
@@ -672,6 +715,26 @@ private:
         return true;
     }
 
+    // The calculation run's Opt_KigoDsp 2: memory and fitting symbols are
+    // noted with their formulas.
+    bool expandedNotes() const { return c_.Memory_SikiText && c_.Opt_KigoDsp == 2; }
+
+    // A memory symbol noted with its formula expanded.
+    bool memoryExpanded(QStringView nm, int slot)
+    {
+        const T v = Ops::fromCur(c_.Memory_Kei[0][slot]);
+        if (!push(v))
+            return false;
+        if (disp_) {
+            Text plain;
+            Ops::putPlain(plain, v);
+            valueNote(nm, plain.view());
+            if (!c_.Siki_KigoDspOff)
+                bracketNote(c_.Siki_KigoDispStr, nm, Memory_Expand(c_, slot));
+        }
+        return true;
+    }
+
     bool registerValue(QStringView nm, char16_t c0, char16_t c1)
     {
         T v;
@@ -707,6 +770,7 @@ private:
             q.mode = 0;
             q.kind = kind_;
             q.naigai = c_.Tategu_Naigai;
+            q.withFormula = expandedNotes();
             const bool ok = export_ ? c_.resolver->fittingOther(q, fv) : c_.resolver->fitting(q, fv);
             if (!ok)
                 return fail(Fault::LookupFailed);
@@ -719,7 +783,9 @@ private:
             return false;
         if (disp_) {
             toValueDisp(nm);
-            if (!c_.Siki_KigoDspOff) {
+            if (expandedNotes()) {
+                symbolNote(nm, fv.formula);
+            } else if (!c_.Siki_KigoDspOff) {
                 Text noted;
                 putNote<Ops>(noted, v, false);
                 symbolNote(nm, noted.view());
@@ -843,6 +909,14 @@ Result<typename Ops::T> evaluate(Context& c, QStringView formula, QStringView au
 }
 
 } // namespace
+
+QString Memory_Expand(const Context& ctx, int slot)
+{
+    QString out;
+    if (ctx.Memory_SikiText && slot >= 0 && slot < 20)
+        expandMemory(ctx, slot, out, 0);
+    return out;
+}
 
 QString formatDecimals(double value, int decimals)
 {

@@ -77,10 +77,12 @@ public:
         // The room's inside/outside kind (Context::Tategu_Naigai): which of
         // several fittings of one symbol is taken first.
         QStringView naigai = u"0";
+        bool withFormula = false;   // also the fitting's deduction formula
     };
     struct FittingValue {
         double value = 0;
         bool dimensionSuffix = false; // the symbol ended in ":W", ":H", ":w" or ":h"
+        QString formula;              // the deduction formula, when asked for
     };
     // The quantity a fitting symbol stands for in that part of the room; 0
     // when no fitting carries the symbol. False when the lookup failed.
@@ -140,8 +142,17 @@ struct Context {
     bool Opt_LoneLetterZero = false;
     // Opt_10: how printed formulas note a symbol (0 the symbol and its value,
     // 1 the symbol only, 2 the symbol and its dimensions). Loaded with the
-    // room for the printing callers; the evaluation itself never reads it.
+    // room for the printing callers; the evaluation reads it only where
+    // Memory_SikiText is set (the calculation run): with 2 a memory symbol
+    // is noted with its formula expanded, a fitting symbol with its
+    // deduction formula, instead of their values.
     std::uint8_t Opt_KigoDsp = 0;
+    // The room's memory formula texts, G to Z (20 entries, empty where a
+    // memory has none); nullptr outside the calculation run.
+    const QString* Memory_SikiText = nullptr;
+    // The calculation run: E of a roof room (shape type "6") is shown with
+    // three decimals when its slope coefficient has three.
+    bool Opt_RoofE3 = false;
     // Inside/outside kind of the room handed to the fitting lookup: "0"
     // interior, "1" exterior, " " miscellaneous. Among several fittings of
     // one symbol the lookup prefers the one of the room's own kind.
@@ -177,6 +188,12 @@ struct Context {
 // An empty formula gives 0 and leaves the displays untouched; a formula that
 // yields no operand at all (only blanks, brackets, or a character that starts
 // no operand) gives 0 as well.
+// The symbol display's note of memory symbol `slot` (0 G … 19 Z) in the
+// calculation run with Opt_KigoDsp 2: its formula text with every room
+// dimension, room value and side followed by its value in brackets
+// ("A[5.40]"), every memory symbol by its own formula expanded in brackets.
+// Empty without formula texts.
+QString Memory_Expand(const Context& ctx, int slot);
 Result<double> SikiCal_Dbl(Context& ctx, QStringView formula, QStringView autoCode, int kind, QStringView lineNo);
 Result<Currency> SikiCal_Cur(Context& ctx, QStringView formula, QStringView autoCode, int kind, QStringView lineNo);
 
