@@ -353,15 +353,16 @@ std::array<bool, 28> StoredMawariFlags(const QString& prefix, bool& stored)
 }
 
 bool WriteMawariPreset(const QString& prefix, const std::array<bool, 28>& flags, const platform::GridModel& grid,
-                       const std::array<bool, 28>& shownBefore)
+                       const std::array<bool, 28>& shownBefore, double zoomRate)
 {
+    const double rate = zoomRate > 0 ? zoomRate : 1.0;
     const QString items = prefix + QStringLiteral("建具廻り表示項目");
     const QString widths = prefix + QStringLiteral("建具廻り表示幅");
     for (int c = 1; c <= st::MawariCol::Count_; ++c)
         if (MdlAPI_INIFile::PutIniValue(items, QString::number(c), flags[size_t(c)] ? QStringLiteral("1") : QStringLiteral("0")) == 0)
             return false;
     for (int c = 1; c <= st::MawariCol::Count_; ++c)
-        if (shownBefore[size_t(c)] && MdlAPI_INIFile::PutIniValue(widths, QString::number(c), QString::number(grid.colWidth(c))) == 0)
+        if (shownBefore[size_t(c)] && MdlAPI_INIFile::PutIniValue(widths, QString::number(c), QString::number(grid.colWidth(c) / rate)) == 0)
             return false;
     return true;
 }
@@ -414,7 +415,7 @@ void Editor::applyListDisplay()
     list.setColumnsHidden(show, false);
 }
 
-bool Editor::setDisplayPreset(int preset)
+bool Editor::setDisplayPreset(int preset, double zoomRate)
 {
     GridModel& m = *grids_.mawari;
     m.setActiveCell(1, std::max(m.activeRow(), 1));
@@ -422,7 +423,7 @@ bool Editor::setDisplayPreset(int preset)
     if (flags == shown_)
         return false;
     const QString widths = setup_.kind.settingsPrefix + QStringLiteral("建具廻り表示幅");
-    if (!WriteMawariPreset(setup_.kind.settingsPrefix, flags, m, shown_))
+    if (!WriteMawariPreset(setup_.kind.settingsPrefix, flags, m, shown_, zoomRate))
         return false;
     Set_SpdDisplay();
     // Columns shown now for the first time take their stored or standard width.
@@ -432,7 +433,7 @@ bool Editor::setDisplayPreset(int preset)
             continue;
         bool ok = false;
         const double w = MdlAPI_INIFile::GetIniValue(widths, QString::number(c)).toDouble(&ok);
-        m.setColWidth(c, ok && w > 0 ? w : standard[c]);
+        m.setColWidth(c, (ok && w > 0 ? w : standard[c]) * (zoomRate > 0 ? zoomRate : 1.0));
     }
     freshSnapshot(false);
     return true;
