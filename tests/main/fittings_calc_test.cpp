@@ -1594,7 +1594,8 @@ TEST_P(FittingsEditorTest, ZoomStandardWidthsAndDetailCodes)
     w->viewMenu()->findChild<QAction*>(QStringLiteral("mnu_StdColWidth"))->trigger();
     EXPECT_EQ(ini("建具一括表示項目", 3) + "|" + ini("建具一括表示幅", 1), "1|8");
 
-    // Undo takes back a clear of whole surroundings rows.
+    // Undo takes back a clear of whole surroundings rows, and leaves the
+    // column widths as they are shown.
     const std::string row2 = fittingRowText(m, 2);
     m.setActiveCell(1, 2);
     m.setSelection(platform::CellRange::rows(2, 2));
@@ -1612,6 +1613,7 @@ TEST_P(FittingsEditorTest, ZoomStandardWidthsAndDetailCodes)
     w->editMenu()->hide();
     w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_Edit_Undo"))->trigger();
     EXPECT_EQ(fittingRowText(m, 2), row2);
+    EXPECT_EQ(m.colWidth(fst::MawariCol::Formula), 20);
     messages_->clear();
 
     // 細目ｸﾘｱ on a cell of surroundings row 2: widened to the row, asked, that line's code cleared.

@@ -327,7 +327,14 @@ void Editor::undoRedo(int direction)
 {
     GridModel& g = undoGrid();
     const int col = g.activeCol(), row = g.activeRow();
+    // Undo takes back the data, not the column widths: a snapshot taken at
+    // another zoom or before the standard widths would bring back its own.
+    std::vector<double> widths;
+    for (int c = 1; c <= g.maxCols(); ++c)
+        widths.push_back(g.colWidth(c));
     mdlUndoRedo::Do_UndoRedo(g, undoScreen(), direction);
+    for (int c = 1; c <= std::min(g.maxCols(), int(widths.size())); ++c)
+        g.setColWidth(c, widths[size_t(c - 1)]);
     if (layout_ == Layout::Normal)
         formulas_.ReCalc_MawariAll();
     changed_ = true;
