@@ -109,6 +109,14 @@ void Spd_ResetZoom(GridModel& grid, const ZoomFactor& zoom, int dispMode)
     grid.setRedraw(true);
 }
 
+void Spd_RescaleColWidths(GridModel& grid, double fromRate, double toRate)
+{
+    if (fromRate <= 0 || toRate <= 0 || fromRate == toRate)
+        return;
+    for (int c = 1; c <= grid.maxCols(); ++c)
+        grid.setColWidth(c, grid.colWidth(c) / fromRate * toRate);
+}
+
 void Spd_ResetZoomBatch(GridModel& grid, int layout, int dispMode)
 {
     grid.setRedraw(false);

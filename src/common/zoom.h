@@ -46,6 +46,10 @@ void Spd_ApplyZoom(platform::GridModel& grid, const ZoomFactor& zoom, int scaleR
 // Undoes Spd_ApplyZoom at the factor `zoom`: header sizes and row heights
 // back at 100 %, column widths divided by the factor; the font stays.
 void Spd_ResetZoom(platform::GridModel& grid, const ZoomFactor& zoom, int dispMode = 0);
+// Every column width (1..last) from the factor it carries to `toRate`, so
+// that widths kept at 100 % are shown at the zoom and nothing is scaled
+// twice; a factor that is not above 0 changes nothing.
+void Spd_RescaleColWidths(platform::GridModel& grid, double fromRate, double toRate);
 // The bulk fittings grid back at 100 % (layout 1: row-header width 4.0).
 void Spd_ResetZoomBatch(platform::GridModel& grid, int layout, int dispMode = 0);
 

@@ -764,23 +764,26 @@ TEST_P(FittingAidsTest, BatchEntryEditMenuAndDisplays)
         formulas << g.text(MC::Formula, r);
     EXPECT_EQ(formulas.join(u'|').toStdString(), "(W+H)*2||||(W+H)*2");
     // The zoom: 150 % scales the widths and is kept for the fittings
-    // screens; the standard widths are zoomed; Zoom(1) is one step smaller.
+    // screens; the standard widths are stored at 100 % and shown zoomed;
+    // Zoom(1) is one step smaller.
     const double formulaWidth = g.colWidth(MC::Formula);
     w.findChild<QAction*>(QStringLiteral("mnu_ViewZoom_4"))->trigger();
     EXPECT_DOUBLE_EQ(g.colWidth(MC::Formula), formulaWidth * 1.5);
     EXPECT_EQ(func::Get_IniZoom(QStringLiteral("ズーム")), 4);
     action("mnu_TujouStdColWidth")->trigger();
-    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示幅"), QStringLiteral("16")).toStdString(), "24.375");
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示幅"), QStringLiteral("16")).toStdString(), "16.25");
+    EXPECT_DOUBLE_EQ(g.colWidth(MC::Formula), 16.25 * 1.5);
     w.findChild<QPushButton*>(QStringLiteral("Zoom_1"))->click();
     EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("mnu_ViewZoom_3"))->isChecked());
     EXPECT_DOUBLE_EQ(w.zoom().rate, 1.25);
-    // Closing keeps the widths and the window's place for the next opening.
+    // Closing keeps the widths (at 100 %) and the window's place for the
+    // next opening at the same zoom.
     g.setColWidth(MC::Formula, 20);
     w.move(40, 30);
     w.resize(900, 500);
     messages_->answer(platform::mb::OK);
     w.close();
-    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示幅"), QStringLiteral("16")).toStdString(), "20");
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示幅"), QStringLiteral("16")).toStdString(), "16");
     ui::Data_C1S2_Ikkatsu again(*db_, Kind::normal(), names_, {}, false);
     ASSERT_TRUE(again.Display());
     EXPECT_EQ(again.size(), QSize(900, 500));

@@ -1582,18 +1582,20 @@ TEST_P(FittingsEditorTest, ZoomStandardWidthsAndDetailCodes)
     shell->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
     EXPECT_TRUE(w->zoomsItself());
 
-    // 通常画面の列幅を標準に戻す in code entry: the code flags, their widths at the zoom.
+    // 通常画面の列幅を標準に戻す in code entry: the code flags, their widths
+    // stored at 100 % and shown at the zoom.
     QTest::keyClick(w->mawariView(), Qt::Key_F9);
     w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_TujouStdColWidth"))->trigger();
     EXPECT_EQ(ini("建具廻り表示項目", 2) + ini("建具廻り表示項目", 3), "10");
-    EXPECT_EQ(ini("建具廻り表示幅", 16), "20");
+    EXPECT_EQ(ini("建具廻り表示幅", 16), "40");
     EXPECT_EQ(m.colWidth(fst::MawariCol::Formula), 20);
-    // 列幅を標準に戻す: the list's preset 1 at the zoom.
+    // 列幅を標準に戻す: the list's preset 1, stored at 100 %.
     MdlAPI_INIFile::PutIniValue(QStringLiteral("建具一括表示項目"), QStringLiteral("3"), QStringLiteral("0"));
     w->viewMenu()->findChild<QAction*>(QStringLiteral("mnu_StdColWidth"))->trigger();
-    EXPECT_EQ(ini("建具一括表示項目", 3) + "|" + ini("建具一括表示幅", 1), "1|4");
+    EXPECT_EQ(ini("建具一括表示項目", 3) + "|" + ini("建具一括表示幅", 1), "1|8");
 
-    // Undo takes back a clear of whole surroundings rows.
+    // Undo takes back a clear of whole surroundings rows, and leaves the
+    // column widths as they are shown.
     const std::string row2 = fittingRowText(m, 2);
     m.setActiveCell(1, 2);
     m.setSelection(platform::CellRange::rows(2, 2));
@@ -1611,6 +1613,7 @@ TEST_P(FittingsEditorTest, ZoomStandardWidthsAndDetailCodes)
     w->editMenu()->hide();
     w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_Edit_Undo"))->trigger();
     EXPECT_EQ(fittingRowText(m, 2), row2);
+    EXPECT_EQ(m.colWidth(fst::MawariCol::Formula), 20);
     messages_->clear();
 
     // 細目ｸﾘｱ on a cell of surroundings row 2: widened to the row, asked, that line's code cleared.
@@ -1668,6 +1671,30 @@ TEST_P(FittingsEditorTest, ZoomStandardWidthsAndDetailCodes)
     EXPECT_EQ(w->zoom().rate, 0.5);
     EXPECT_EQ(w->mawariView()->gridModel()->colWidth(fst::MawariCol::Formula), formula);
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+
+    // Opened at 125 %: the list's standard widths and the surroundings'
+    // stored ones times 1.25; a width dragged there is stored at 100 % and
+    // reads back the same at 100 % and at 125 %.
+    func::Put_IniZoom(3, QStringLiteral("ズーム"));
+    const double storedFormula = std::stod(ini("建具廻り表示幅", fst::MawariCol::Formula));
+    QCoreApplication::processEvents();
+    w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    const std::array<double, 26> standard = fittings::editor::IkkatuDspWidths(1);
+    for (int c : {fst::ListCol::Symbol, fst::ListCol::Naigai, fst::ListCol::FinishClass, fst::ListCol::Floor})
+        EXPECT_DOUBLE_EQ(w->listView()->gridModel()->colWidth(c), standard[size_t(c)] * 1.25) << c;
+    EXPECT_DOUBLE_EQ(w->mawariView()->gridModel()->colWidth(fst::MawariCol::Formula), storedFormula * 1.25);
+    w->mawariView()->gridModel()->setColWidth(fst::MawariCol::Formula, 62.5);
+    ASSERT_TRUE(w->closeScreen()) << boxes().toStdString();
+    EXPECT_EQ(ini("建具廻り表示幅", fst::MawariCol::Formula), "50");
+    for (const auto& [zoomIndex, formula] : {std::pair{2, 50.0}, std::pair{3, 62.5}}) {
+        func::Put_IniZoom(zoomIndex, QStringLiteral("ズーム"));
+        QCoreApplication::processEvents();
+        w = openEditor(*shell);
+        ASSERT_NE(w, nullptr) << boxes().toStdString();
+        EXPECT_DOUBLE_EQ(w->mawariView()->gridModel()->colWidth(fst::MawariCol::Formula), formula) << zoomIndex;
+        ASSERT_TRUE(w->closeScreen()) << boxes().toStdString();
+    }
     func::Put_IniZoom(2, QStringLiteral("ズーム"));
 }
 

@@ -580,7 +580,10 @@ void clsTateguIkkatsu::ApplyDisplay()
             continue;
         bool ok = false;
         const double w = keys.GetIniValue(widths, QString::number(c)).toDouble(&ok);
-        g.setColWidth(c, ok && w > 0 ? w : standard[size_t(c)] > 0 ? standard[size_t(c)] : g.colWidth(c));
+        if (ok && w > 0)
+            g.setColWidth(c, w * widthsRate_);
+        else if (standard[size_t(c)] > 0)
+            g.setColWidth(c, standard[size_t(c)] * widthsRate_);
     }
     g.setColumnsHidden(hide, true);
     g.setColumnsHidden(show, false);
@@ -596,13 +599,13 @@ bool clsTateguIkkatsu::SwitchDisplay(bool codes)
     std::array<bool, 28> shownBefore{};
     for (int c = 1; c <= M::Count_; ++c)
         shownBefore[size_t(c)] = !g.isColHidden(c);
-    if (!editor::WriteMawariPreset(kind_.settingsPrefix, editor::DspItemFlags(codes ? 4 : 3), g, shownBefore))
+    if (!editor::WriteMawariPreset(kind_.settingsPrefix, editor::DspItemFlags(codes ? 4 : 3), g, shownBefore, widthsRate_))
         return false;
     ApplyDisplay();
     return true;
 }
 
-bool clsTateguIkkatsu::StandardWidths(double rate)
+bool clsTateguIkkatsu::StandardWidths()
 {
     const bool codes = CodeDisplay();
     const QString items = kind_.settingsPrefix + QStringLiteral("建具廻り表示項目");
@@ -613,7 +616,7 @@ bool clsTateguIkkatsu::StandardWidths(double rate)
         if (MdlAPI_INIFile::PutIniValue(items, QString::number(c), flags[size_t(c)] ? QStringLiteral("1") : QStringLiteral("0")) == 0)
             return false;
     for (int c = 1; c <= M::Count_; ++c) {
-        const double w = (flags[size_t(c)] ? own[size_t(c)] : other[size_t(c)] ? others[size_t(c)] : 0) * rate;
+        const double w = flags[size_t(c)] ? own[size_t(c)] : other[size_t(c)] ? others[size_t(c)] : 0;
         if (MdlAPI_INIFile::PutIniValue(widths, QString::number(c), QString::number(w)) == 0)
             return false;
     }
@@ -626,7 +629,7 @@ void clsTateguIkkatsu::SaveWidths()
     const QString widths = kind_.settingsPrefix + QStringLiteral("建具廻り表示幅");
     for (int c = 1; c <= M::Count_; ++c)
         if (!lines_->isColHidden(c) &&
-            MdlAPI_INIFile::PutIniValue(widths, QString::number(c), QString::number(lines_->colWidth(c))) == 0)
+            MdlAPI_INIFile::PutIniValue(widths, QString::number(c), QString::number(lines_->colWidth(c) / widthsRate_)) == 0)
             return;
 }
 

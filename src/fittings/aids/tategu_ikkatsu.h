@@ -129,13 +129,16 @@ public:
     // write failed (its message shown).
     bool SwitchDisplay(bool codes);
     // 列幅を標準に戻す: the current display's flags and, for every column,
-    // its standard width in that display (else in the other one) times the
-    // zoom `rate` written, then applied. False when a write failed.
-    bool StandardWidths(double rate = 1.0);
+    // its standard width in that display (else in the other one) written,
+    // then applied. False when a write failed.
+    bool StandardWidths();
     // The widths of the shown surroundings columns written to the width
     // section (at closing); the first failed write (its message shown)
     // ends it.
     void SaveWidths();
+    // The zoom factor the lines grid's widths carry: the widths are stored
+    // at 100 % and applied times it. The window sets it with its zoom.
+    void setWidthsRate(double rate) { widthsRate_ = rate > 0 ? rate : 1.0; }
 
     // ﾏｽﾀ参照 (F1): the picker of a surroundings column (2 to 4 materials
     // 8, 5 to 7 specifications 9, 8 and 9 units 10; 0 none) and the cost
@@ -168,6 +171,7 @@ private:
     codec::CostItemDefaults defaults_;
     bool three_;
     std::unique_ptr<platform::GridModel> list_, lines_;
+    double widthsRate_ = 1.0;
 };
 
 } // namespace fittings::aids

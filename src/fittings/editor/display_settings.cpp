@@ -143,7 +143,7 @@ bool Editor::Tujou_StdColWidth(double zoomRate)
     if (mode == 2)
         w[16] = codes[16], set[16] = true;
     for (int c = 1; c <= st::MawariCol::Count_; ++c)
-        if (set[c] && MdlAPI_INIFile::PutIniValue(widths, QString::number(c), numberText(w[c] * zoomRate)) == 0)
+        if (set[c] && MdlAPI_INIFile::PutIniValue(widths, QString::number(c), numberText(w[c])) == 0)
             return false;
     const std::array<double, 28> body2 = DspItemWidths(5);
     for (int c = 1; c <= st::Hontai2Col::Count_; ++c)
@@ -168,7 +168,7 @@ bool Editor::Reset_IkkatuDsp(double zoomRate)
                                         flags[c] ? QStringLiteral("1") : QStringLiteral("0")) == 0)
             return false;
     for (int c = 1; c <= st::ListCol::Count_; ++c)
-        if (MdlAPI_INIFile::PutIniValue(p + QStringLiteral("建具一括表示幅"), QString::number(c), numberText(widths[c] * zoomRate)) == 0)
+        if (MdlAPI_INIFile::PutIniValue(p + QStringLiteral("建具一括表示幅"), QString::number(c), numberText(widths[c])) == 0)
             return false;
     Set_SpdDisplay();
     if (layout_ == Layout::Batch)

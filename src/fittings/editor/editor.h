@@ -82,10 +82,10 @@ std::array<double, 28> DspItemWidths(int preset);
 // that shows surroundings); `stored` false when the section holds none.
 std::array<bool, 28> StoredMawariFlags(const QString& prefix, bool& stored);
 // A display preset's `flags` written to that section and the widths of the
-// columns `shownBefore` of `grid` to `prefix` + 建具廻り表示幅; false when a
-// write failed (its message shown).
+// columns `shownBefore` of `grid` (zoomed by `zoomRate`) at 100 % to
+// `prefix` + 建具廻り表示幅; false when a write failed (its message shown).
 bool WriteMawariPreset(const QString& prefix, const std::array<bool, 28>& flags, const platform::GridModel& grid,
-                       const std::array<bool, 28>& shownBefore);
+                       const std::array<bool, 28>& shownBefore, double zoomRate = 1.0);
 // A cost-item code trimmed, right-aligned in three with its leading blanks
 // made "0" ("10" -> "010"); empty stays empty.
 QString Kamoku3(const QString& code);
@@ -288,15 +288,18 @@ public:
     // layout (建具一括表示項目 in the batch layout).
     void Set_SpdDisplay();
     // 名称表示 (F8, preset 3) and ｺｰﾄﾞ表示 (F9, preset 4): the preset
-    // stored and applied, the widths of the shown columns kept. False when
-    // nothing changed or a write failed.
-    bool setDisplayPreset(int preset);
+    // stored and applied, the widths of the shown columns kept (stored at
+    // 100 %, the grid being zoomed by `zoomRate`). False when nothing
+    // changed or a write failed.
+    bool setDisplayPreset(int preset, double zoomRate = 1.0);
 
     // 通常画面の列幅を標準に戻す: the entry mode of the surroundings grid
     // (code entry when column 2 is shown, else name entry) written with its
-    // standard widths times `zoomRate`, body grid 2's standard widths, and
-    // applied. 列幅を標準に戻す (Reset_IkkatuDsp): preset 1 of the list
-    // with its widths times `zoomRate`, applied. False when a write failed.
+    // standard widths, body grid 2's standard widths, and applied (the
+    // surroundings' widths times `zoomRate`). 列幅を標準に戻す
+    // (Reset_IkkatuDsp): preset 1 of the list with its widths, applied
+    // times `zoomRate`. The widths are stored at 100 %. False when a write
+    // failed.
     bool Tujou_StdColWidth(double zoomRate);
     bool Reset_IkkatuDsp(double zoomRate);
 

@@ -327,7 +327,14 @@ void Editor::undoRedo(int direction)
 {
     GridModel& g = undoGrid();
     const int col = g.activeCol(), row = g.activeRow();
+    // Undo takes back the data, not the column widths: a snapshot taken at
+    // another zoom or before the standard widths would bring back its own.
+    std::vector<double> widths;
+    for (int c = 1; c <= g.maxCols(); ++c)
+        widths.push_back(g.colWidth(c));
     mdlUndoRedo::Do_UndoRedo(g, undoScreen(), direction);
+    for (int c = 1; c <= std::min(g.maxCols(), int(widths.size())); ++c)
+        g.setColWidth(c, widths[size_t(c - 1)]);
     if (layout_ == Layout::Normal)
         formulas_.ReCalc_MawariAll();
     changed_ = true;
@@ -353,15 +360,16 @@ std::array<bool, 28> StoredMawariFlags(const QString& prefix, bool& stored)
 }
 
 bool WriteMawariPreset(const QString& prefix, const std::array<bool, 28>& flags, const platform::GridModel& grid,
-                       const std::array<bool, 28>& shownBefore)
+                       const std::array<bool, 28>& shownBefore, double zoomRate)
 {
+    const double rate = zoomRate > 0 ? zoomRate : 1.0;
     const QString items = prefix + QStringLiteral("建具廻り表示項目");
     const QString widths = prefix + QStringLiteral("建具廻り表示幅");
     for (int c = 1; c <= st::MawariCol::Count_; ++c)
         if (MdlAPI_INIFile::PutIniValue(items, QString::number(c), flags[size_t(c)] ? QStringLiteral("1") : QStringLiteral("0")) == 0)
             return false;
     for (int c = 1; c <= st::MawariCol::Count_; ++c)
-        if (shownBefore[size_t(c)] && MdlAPI_INIFile::PutIniValue(widths, QString::number(c), QString::number(grid.colWidth(c))) == 0)
+        if (shownBefore[size_t(c)] && MdlAPI_INIFile::PutIniValue(widths, QString::number(c), QString::number(grid.colWidth(c) / rate)) == 0)
             return false;
     return true;
 }
@@ -414,7 +422,7 @@ void Editor::applyListDisplay()
     list.setColumnsHidden(show, false);
 }
 
-bool Editor::setDisplayPreset(int preset)
+bool Editor::setDisplayPreset(int preset, double zoomRate)
 {
     GridModel& m = *grids_.mawari;
     m.setActiveCell(1, std::max(m.activeRow(), 1));
@@ -422,7 +430,7 @@ bool Editor::setDisplayPreset(int preset)
     if (flags == shown_)
         return false;
     const QString widths = setup_.kind.settingsPrefix + QStringLiteral("建具廻り表示幅");
-    if (!WriteMawariPreset(setup_.kind.settingsPrefix, flags, m, shown_))
+    if (!WriteMawariPreset(setup_.kind.settingsPrefix, flags, m, shown_, zoomRate))
         return false;
     Set_SpdDisplay();
     // Columns shown now for the first time take their stored or standard width.
@@ -432,7 +440,7 @@ bool Editor::setDisplayPreset(int preset)
             continue;
         bool ok = false;
         const double w = MdlAPI_INIFile::GetIniValue(widths, QString::number(c)).toDouble(&ok);
-        m.setColWidth(c, ok && w > 0 ? w : standard[c]);
+        m.setColWidth(c, (ok && w > 0 ? w : standard[c]) * (zoomRate > 0 ? zoomRate : 1.0));
     }
     freshSnapshot(false);
     return true;

@@ -592,9 +592,11 @@ void Data_C1S2_Main::saveWidths()
         if (w.grid == 1 && editor_->layout() == Layout::Normal)
             continue;
         const QString section = editor_->kind().settingsPrefix + QString::fromUtf16(w.name);
+        // The zoomed grids keep their widths at 100 % (body grid 2 is not zoomed).
+        const double rate = w.grid == 2 || zoom_.rate <= 0 ? 1.0 : zoom_.rate;
         for (int c = 1; c <= w.cols; ++c)
             if (!grids[w.grid]->isColHidden(c))
-                MdlAPI_INIFile::PutIniValue(section, QString::number(c), QString::number(grids[w.grid]->colWidth(c)));
+                MdlAPI_INIFile::PutIniValue(section, QString::number(c), QString::number(grids[w.grid]->colWidth(c) / rate));
     }
 }
 
@@ -607,7 +609,7 @@ bool Data_C1S2_Main::functionKey(int key)
     case Qt::Key_F8:
     case Qt::Key_F9:
         mawari_->stopEdit();
-        editor_->setDisplayPreset(key == Qt::Key_F8 ? 3 : 4);
+        editor_->setDisplayPreset(key == Qt::Key_F8 ? 3 : 4, zoom_.rate);
         refresh();
         return true;
     default: return false;
@@ -798,7 +800,7 @@ void Data_C1S2_Main::buildPopup()
     for (const auto& [name, caption, preset] : {std::tuple{"mnu_pop_NameIn", u"名称表示(&N)", 3}, std::tuple{"mnu_pop_CodeIn", u"ｺｰﾄﾞ表示(&Z)", 4}}) {
         QAction* a = popMenu_->addAction(QString::fromUtf16(caption), this, [this, p = preset] {
             mawari_->stopEdit();
-            editor_->setDisplayPreset(p);
+            editor_->setDisplayPreset(p, zoom_.rate);
             refresh();
         });
         a->setObjectName(QLatin1String(name));

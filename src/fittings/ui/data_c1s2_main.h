@@ -224,8 +224,9 @@ private:
     // 通常画面の列幅を標準に戻す) in 編集 and 編集２, and the menu 表示.
     void buildMoreCommands();
     QMenu* makeViewMenu();
-    // The zoom stored applied at the opening: the stored widths are kept
-    // (they were stored at that zoom), rows and fonts scaled.
+    // The zoom stored applied at the opening: rows, fonts and the column
+    // widths of the surroundings grid and the list scaled (the widths are
+    // stored at 100 %).
     void applyOpeningZoom();
     // The column widths of the surroundings grid, the list and body grid 2
     // from the settings (建具廻り表示幅, 建具一括表示幅, 建具本体2表示幅 and

@@ -88,8 +88,8 @@ void Data_C1S2_Main::mnu_ViewZoom_Click(int index)
             v->stopEdit();
         platform::GridModel& g = *v->gridModel();
         const int c = g.activeCol(), r = g.activeRow();
-        func::Spd_ResetZoom(g, before);
-        func::Spd_ApplyZoom(g, zoom_, 1, 1);
+        func::Spd_RescaleColWidths(g, before.rate, zoom_.rate);
+        func::Spd_ApplyZoom(g, zoom_, 1, 0);
         if (c >= 1 && r >= 1)
             g.setActiveCell(c, r);
     }
@@ -100,8 +100,11 @@ void Data_C1S2_Main::applyOpeningZoom()
     const int index = finishlist::ui::storedZoom();
     func::Set_ZoomMenu(this, index);
     func::Set_ZoomRate(index, zoom_);
-    for (platform::GridView* v : {mawariView(), listView()})
+    // The stored widths are the 100 % ones: shown at the zoom.
+    for (platform::GridView* v : {mawariView(), listView()}) {
+        func::Spd_RescaleColWidths(*v->gridModel(), 1.0, zoom_.rate);
         func::Spd_ApplyZoom(*v->gridModel(), zoom_, 1, 0);
+    }
 }
 
 void Data_C1S2_Main::detailCopy()
@@ -132,7 +135,7 @@ void Data_C1S2_Main::openScreenSettings()
         return;
     closeShapePicker();
     mawariView()->stopEdit();
-    Data_C1S2_Sub dialog(editor(), Layout::Normal, this);
+    Data_C1S2_Sub dialog(editor(), Layout::Normal, zoom_.rate, this);
     dialog.Display();
     editor().freshSnapshot(false);
     refresh();

@@ -27,8 +27,9 @@ QPushButton* settingsButton(QWidget* parent, const char* name, const QString& te
 
 } // namespace
 
-Data_C1S2_Sub::Data_C1S2_Sub(editor::Editor& editor, Layout layout, QWidget* parent)
-    : QDialog(parent), editor_(editor), s_(editor::Load_ScreenSettings(editor.kind(), layout))
+Data_C1S2_Sub::Data_C1S2_Sub(editor::Editor& editor, Layout layout, double zoomRate, QWidget* parent)
+    : QDialog(parent), editor_(editor), s_(editor::Load_ScreenSettings(editor.kind(), layout)),
+      zoomRate_(zoomRate > 0 ? zoomRate : 1.0)
 {
     const bool normal = layout == Layout::Normal;
     setObjectName(editor.kind().type ? QStringLiteral("Data_C1S2_SubType") : QStringLiteral("Data_C1S2_Sub"));
@@ -206,7 +207,7 @@ bool Data_C1S2_Sub::SSCmd_OK_Click()
         bool ok = false;
         const double w = s_.widths[size_t(c)].toDouble(&ok);
         if (ok && w > 0)
-            grid.setColWidth(c, w);
+            grid.setColWidth(c, w * zoomRate_);
     }
     grid.setRedraw(redraw);
     editor_.freshSnapshot(false);

@@ -18,8 +18,9 @@ namespace fittings::ui {
 class Data_C1S2_Sub : public QDialog {
     Q_OBJECT
 public:
-    // The settings of `layout`'s grid of the editor `editor`.
-    Data_C1S2_Sub(editor::Editor& editor, editor::Layout layout, QWidget* parent = nullptr);
+    // The settings of `layout`'s grid of the editor `editor`, the grid
+    // zoomed by `zoomRate` (the widths are set and stored at 100 %).
+    Data_C1S2_Sub(editor::Editor& editor, editor::Layout layout, double zoomRate = 1.0, QWidget* parent = nullptr);
 
     // Shows the dialog modally; true when 設定 wrote the settings and the
     // editor's grids show them.
@@ -43,6 +44,7 @@ private:
 
     editor::Editor& editor_;
     editor::ScreenSettings s_;
+    double zoomRate_ = 1.0;
     bool filling_ = false;
     bool written_ = false;
 };

@@ -567,9 +567,7 @@ void Data_D9::Field_Change(int idx)
     const std::vector<QString> widths(saved.begin(), saved.end());
     // Every column back at 100 % first: a column the mode leaves as it is
     // keeps its width unzoomed, so the zoom below scales it once.
-    if (widthsRate_ > 0 && widthsRate_ != 1.0)
-        for (int c = 1; c <= room_.ss.maxCols(); ++c)
-            room_.ss.setColWidth(c, room_.ss.colWidth(c) / widthsRate_);
+    func::Spd_RescaleColWidths(room_.ss, widthsRate_, 1.0);
     widthsRate_ = 1.0;
     const screen::DisplayModeLabels labels =
         screen::Field_Change(room_, idx, editionCode(), widths, unsigned(finishlist::ValueOfColour(colors_.key[2])));

@@ -86,9 +86,7 @@ void Data_D9::mnu_ViewZoom_Click(int index)
     g.setRedraw(false);
     // The column widths scale with the font: from the factor they carry to
     // the new one (the mode's widths are kept at 100 %), never twice.
-    if (widthsRate_ > 0 && widthsRate_ != zoom_.rate)
-        for (int col = 1; col <= g.maxCols(); ++col)
-            g.setColWidth(col, g.colWidth(col) / widthsRate_ * zoom_.rate);
+    func::Spd_RescaleColWidths(g, widthsRate_, zoom_.rate);
     widthsRate_ = zoom_.rate;
     func::Spd_ApplyZoom(g, zoom_, 1, 0);
     if (r >= 1 && c >= 1)

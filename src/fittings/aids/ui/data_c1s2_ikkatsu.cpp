@@ -107,7 +107,7 @@ void Data_C1S2_Ikkatsu::buildEditMenu(QVBoxLayout* top)
     item("mnu_NameIn", QStringLiteral("名称表示(&N)"), [this] { model_->SwitchDisplay(false); });
     item("mnu_CodeIn", QStringLiteral("ｺｰﾄﾞ表示(&Z)"), [this] { model_->SwitchDisplay(true); });
     editMenu_->addSeparator();
-    item("mnu_TujouStdColWidth", QStringLiteral("列幅を標準に戻す"), [this] { model_->StandardWidths(zoom_.rate); });
+    item("mnu_TujouStdColWidth", QStringLiteral("列幅を標準に戻す"), [this] { model_->StandardWidths(); });
     // The zoom, shared with the fittings editor.
     QMenu* view = menus->addMenu(QStringLiteral("表示(&V)"));
     view->setObjectName(QStringLiteral("mnu_View"));
@@ -130,8 +130,9 @@ void Data_C1S2_Ikkatsu::mnu_ViewZoom_Click(int index)
     zoomIndex_ = index;
     platform::GridModel& g = model_->lines();
     const int c = g.activeCol(), r = g.activeRow();
-    func::Spd_ResetZoom(g, before);
-    func::Spd_ApplyZoom(g, zoom_, 1, 1);
+    func::Spd_RescaleColWidths(g, before.rate, zoom_.rate);
+    model_->setWidthsRate(zoom_.rate);
+    func::Spd_ApplyZoom(g, zoom_, 1, 0);
     if (c >= 1 && r >= 1)
         g.setActiveCell(c, r);
 }
@@ -297,10 +298,13 @@ bool Data_C1S2_Ikkatsu::Display()
     }
     if (!model_->Load())
         return false;
-    // The stored zoom of the fittings screens; the stored widths are zoomed already.
+    // The stored zoom of the fittings screens; the stored widths are the
+    // 100 % ones, shown at the zoom.
     zoomIndex_ = finishlist::ui::storedZoom();
     func::Set_ZoomMenu(this, zoomIndex_);
     func::Set_ZoomRate(zoomIndex_, zoom_);
+    func::Spd_RescaleColWidths(model_->lines(), 1.0, zoom_.rate);
+    model_->setWidthsRate(zoom_.rate);
     func::Spd_ApplyZoom(model_->lines(), zoom_, 1, 0);
     func::restorePlacement(*this, kPlacement, true);
     show();
