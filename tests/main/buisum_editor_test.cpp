@@ -33,6 +33,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -2428,6 +2432,79 @@ TEST_P(ByPartRoomsTest, ACloseKilledAtAnyStepLeavesTheProjectAsBeforeOrAsAfter)
         EXPECT_EQ(rows(QStringLiteral("SELECT 部屋NO, 数量 FROM C_仕上拾D9 WHERE 仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000003' ORDER BY 部屋NO")),
                   (QStringList{"101|18.39", "102|18.39"}));
     });
+}
+
+// Opened to switch: the category options and the class list; a switch
+// checks, saves the rows typed and lists the rooms of the new choice; a
+// row the checks refuse keeps the list as it is and writes nothing.
+TEST_P(ByPartRoomsTest, OpenedToSwitchTheCategoryAndClassSavesAndReloads)
+{
+    namespace be = summaries::by_part_editor;
+    auto c = db();
+    c->execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称, SEQNO) VALUES ('A2', 12, '特殊', 2)"));
+    addRoom(*c, 3, QStringLiteral(" 301"), QStringLiteral(" 1"), QStringLiteral("倉庫"), {{3, 1, 1, 1, "A*B"}});
+    c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 仕上区分ｺｰﾄﾞ = 12 WHERE キー１ = 3"));
+    addRoom(*c, 4, QStringLiteral("   1"), QStringLiteral("GG"), QStringLiteral("外構"), {});
+    c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 仕上区分ｺｰﾄﾞ = 0, ﾀｲﾌﾟ = ' ' WHERE キー１ = 4"));
+    calc::BuiSumCellEngine engine;
+    summaries::by_part_editor::ui::dlg_DspBuiSumSuuErr errors(nullptr);
+    dlg_EditBuiSumS4 d(std::make_unique<HeyaDialog>(*c, QStringLiteral("田中"), 0, 0, 11, be::HeyaOpen::Full), engine, &errors);
+    d.setClassNames([](int k) { return k == 11 ? QStringLiteral("一般") : k == 12 ? QStringLiteral("特殊") : QString(); });
+    messages_->clear();
+    ASSERT_TRUE(d.Display()) << boxes().toStdString();
+    auto listed = [&] {
+        QStringList out;
+        for (int r = 1; r <= d.rooms().rowCount(); ++r)
+            out << d.SS().text(s4::RoomNo, r).trimmed();
+        return out;
+    };
+    EXPECT_FALSE(d.Frame3->isHidden());
+    EXPECT_TRUE(d.Option2[0]->isChecked());
+    ASSERT_FALSE(d.cmbSKbn->isHidden());
+    EXPECT_EQ(d.cmbSKbn->count(), 2);
+    EXPECT_EQ(d.cmbSKbn->itemText(1), QStringLiteral("特殊"));
+    EXPECT_EQ(d.cmbSKbn->currentIndex(), 0);
+    EXPECT_EQ(listed(), (QStringList{"101", "201"}));
+
+    // The class: room 101 as typed is saved, class 12's rooms listed.
+    typeCell(d, s4::X, 1, QStringLiteral("6"));
+    emit d.cmbSKbn->activated(1);
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().toStdString();
+    EXPECT_EQ(d.rooms().sKbn(), 12);
+    EXPECT_EQ(listed(), (QStringList{"301"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 最大寸法Ｘ FROM O_仕上拾Ｄ１ WHERE キー１ = 1")), (QStringList{"600"}));
+
+    // The category: exterior is not summarised by class, its list is "全体".
+    d.Option2[1]->click();
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().toStdString();
+    EXPECT_EQ(d.rooms().category(), 1);
+    EXPECT_TRUE(d.cmbSKbn->isHidden());
+    EXPECT_EQ(d.cmbSKbn->itemText(0), QStringLiteral("全体"));
+    EXPECT_FALSE(d.LblGGZZ->isHidden());
+    EXPECT_EQ(d.LblGGZZ->text(), QStringLiteral("外部拾い"));
+    EXPECT_EQ(listed(), (QStringList{"1"}));
+    EXPECT_FALSE(d.rooms().editable(0, s4::Floor1));
+
+    // A row without a room number: refused, the exterior list kept.
+    typeCell(d, s4::Name, 2, QStringLiteral("駐車場"));
+    const QByteArray before = roomTables();
+    d.Option2[0]->click();
+    EXPECT_EQ(d.rooms().category(), 1);
+    EXPECT_TRUE(d.Option2[1]->isChecked());
+    EXPECT_FALSE(d.Option2[0]->isChecked());
+    EXPECT_FALSE(errors.isHidden()) << "the findings in the error list";
+    EXPECT_EQ(roomTables(), before);
+    EXPECT_EQ(d.SS().text(s4::Name, 2), QStringLiteral("駐車場"));
+    EXPECT_EQ(d.SS().activeCol(), s4::RoomNo);
+    // Numbered, the switch goes through and the new room is written.
+    typeCell(d, s4::RoomNo, 2, QStringLiteral("2"));
+    d.Option2[0]->click();
+    EXPECT_EQ(d.rooms().category(), 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 部屋名称 FROM O_仕上拾Ｄ１ WHERE 階ｺｰﾄﾞ1 = 'GG' AND 部屋ＮＯ = '   2'")).size(), 1);
+    EXPECT_FALSE(d.cmbSKbn->isHidden());
+    EXPECT_EQ(d.cmbSKbn->currentIndex(), 0);
+    EXPECT_EQ(listed(), (QStringList{"101", "201"}));
+    errors.close();
 }
 
 TEV_DB_TEST_SUITE(ByPartRoomsTest);

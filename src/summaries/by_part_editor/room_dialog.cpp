@@ -115,17 +115,89 @@ QString copySourceMessage(const HeyaRow& s, const HeyaRow& c)
         + QStringLiteral("｣のｺﾋﾟｰ元明細なので削除できません。");
 }
 
-HeyaDialog::HeyaDialog(Connection& project, const QString& login, int typeNo, int category, int sKbn)
-    : project_(project), login_(login), typeNo_(typeNo), category_(category), sKbn_(sKbn)
+HeyaDialog::HeyaDialog(Connection& project, const QString& login, int typeNo, int category, int sKbn, HeyaOpen open)
+    : project_(project), login_(login), typeNo_(typeNo), category_(category), sKbn_(sKbn), open_(open)
 {
+}
+
+void HeyaDialog::SKbnOpt_Load()
+{
+    byClass_ = {};
+    auto rs = project_.query(QStringLiteral(
+        "SELECT V4_Opt_内部仕上区分集計, V4_Opt_外部仕上区分集計, V4_Opt_雑仕上区分集計 FROM オプションＶ４ WHERE キー = 1"));
+    if (!rs->eof())
+        for (int i = 0; i < 3; ++i)
+            byClass_[size_t(i)] = !rs->value(i).isNull() && rs->value(i).toDisplayText().trimmed() == u"1";
+    classes_.clear();
+    for (auto c = project_.query(QStringLiteral("SELECT 仕上区分コード FROM O_概要２ ORDER BY 仕上区分コード")); !c->eof();
+         c->moveNext())
+        classes_.push_back(int(heyaWhole(c->value(0))));
+    if (classes_.empty())
+        classes_.push_back(0);
+}
+
+SKbnCombo HeyaDialog::SKbnCombo_Load(const std::function<QString(int)>& className) const
+{
+    SKbnCombo out;
+    out.shown = byClass_[size_t(std::clamp(category_, 0, 2))];
+    if (!out.shown) {
+        out.items << QStringLiteral("全体");
+        return out;
+    }
+    for (int k : classes_)
+        out.items << (className ? className(k) : QString());
+    return out;
+}
+
+int HeyaDialog::classAt(int category, int index) const
+{
+    if (!byClass_[size_t(std::clamp(category, 0, 2))] || index < 0 || index >= int(classes_.size()))
+        return defaultClass(category);
+    return classes_[size_t(index)];
+}
+
+int HeyaDialog::classIndex() const
+{
+    const auto it = std::find(classes_.begin(), classes_.end(), sKbn_);
+    return it == classes_.end() || !byClass_[size_t(std::clamp(category_, 0, 2))] ? 0 : int(it - classes_.begin());
+}
+
+std::optional<Refusal> HeyaDialog::switchTo(int category, int sKbn, QuantityEngine& engine,
+                                            std::vector<finishlist::ExpErr>& errors, WriteProbe* probe)
+{
+    if (HeyaData_Check(errors))
+        return Refusal{QString(), s4::RoomNo, 1, platform::mb::Critical};
+    for (int i = 0; i < rowCount(); ++i) {
+        const HeyaRow& h = rows_[size_t(i)];
+        if (!heyaBlank(h.at(s4::RoomNo)))
+            continue;
+        for (int c = s4::Floor1; c <= s4::Editor; ++c)
+            if (!heyaBlank(h.at(c)))
+                return Refusal{kNoRoomNo, s4::RoomNo, i + 1, platform::mb::Critical};
+    }
+    if (HeyaData_Exist() || !deleted_.empty())
+        if (auto r = saveRows(engine, probe))
+            return r;
+    const int wasCategory = category_, wasClass = sKbn_;
+    category_ = category;
+    sKbn_ = sKbn;
+    try {
+        Heya_Load();
+    } catch (const platform::Error&) {
+        category_ = wasCategory;
+        sKbn_ = wasClass;
+        Heya_Load();
+        throw;
+    }
+    return std::nullopt;
 }
 
 QString HeyaDialog::roomTable() const { return typeNo_ == 1 ? QStringLiteral("O_仕上拾D1TYPE") : QStringLiteral("O_仕上拾Ｄ１"); }
 
-int HeyaDialog::defaultClass() const
+int HeyaDialog::defaultClass(int category) const
 {
-    const QString column = category_ == rl::Exterior ? QStringLiteral("V4_Opt_仕上区分既定値_外部")
-                           : category_ == rl::Misc   ? QStringLiteral("V4_Opt_仕上区分既定値_雑")
+    const QString column = category == rl::Exterior ? QStringLiteral("V4_Opt_仕上区分既定値_外部")
+                           : category == rl::Misc   ? QStringLiteral("V4_Opt_仕上区分既定値_雑")
                                                      : QStringLiteral("V4_Opt_仕上区分既定値_内部");
     auto rs = project_.query(QStringLiteral("SELECT %1 FROM オプションＶ４").arg(column));
     return rs->eof() ? 0 : int(heyaWhole(rs->value(0)));
@@ -649,6 +721,11 @@ std::optional<Refusal> HeyaDialog::save(QuantityEngine& engine, WriteProbe* prob
 {
     if (!HeyaData_Exist())
         return Refusal{kNoRooms, 0, 0, platform::mb::Critical};
+    return saveRows(engine, probe);
+}
+
+std::optional<Refusal> HeyaDialog::saveRows(QuantityEngine& engine, WriteProbe* probe)
+{
     for (const HeyaRow& h : rows_)
         if (auto held = heldByOther(h); held && h.key() != 0 && heyaRowChanged(h.r, loaded_[h.key()]))
             return held;

@@ -23,6 +23,8 @@
 #include "summaries/by_part_editor/quantity_cell.h"
 #include "takeoff/roomlist/room_store.h"
 
+#include <array>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -37,6 +39,18 @@ constexpr int Floor1 = 1, Floor2 = 2, RoomNo = 3, Name = 4, Count = 5, SrcFloor 
 constexpr int storeCol(int c) { return c + 1; }
 } // namespace s4
 
+// How the dialog is opened (OpenKbn): Full lists one category and class
+// at a time with the category options and the class list to switch them;
+// Fixed keeps the category and class it was given, both controls hidden.
+enum class HeyaOpen { Full = 0, Fixed = 1 };
+
+// The class list of one category (SKbnCombo_Load): hidden with the single
+// entry "全体" when the category is not summarised by class.
+struct SKbnCombo {
+    bool shown = false;
+    QStringList items;
+};
+
 struct HeyaRow {
     takeoff::roomlist::Row r;
     // The room this row was copied from in the dialog (0: none).
@@ -50,7 +64,8 @@ class HeyaDialog {
 public:
     // `typeNo` 0 the floor-wise take-off, 1 the type take-off; `category`
     // 0 interior, 1 exterior, 2 miscellaneous (F_F1); `sKbn` the class.
-    HeyaDialog(Connection& project, const QString& login, int typeNo, int category, int sKbn);
+    HeyaDialog(Connection& project, const QString& login, int typeNo, int category, int sKbn,
+               HeyaOpen open = HeyaOpen::Fixed);
 
     // Heya_Load: the rooms of the category and class in `キー２` order (a
     // class equal to the category's default also takes rooms of class 0).
@@ -60,6 +75,29 @@ public:
     int typeNo() const { return typeNo_; }
     int category() const { return category_; }
     int sKbn() const { return sKbn_; }
+    HeyaOpen openKbn() const { return open_; }
+
+    // ---- the category and class switch (HeyaOpen::Full) ----
+    // SKbnOpt_Load: whether each category is summarised by class (the
+    // three settings of `オプションＶ４`) and the classes of `O_概要２`.
+    void SKbnOpt_Load();
+    // The class list of the current category; `className` names a class
+    // (the project's 区分名称, else the name master's).
+    SKbnCombo SKbnCombo_Load(const std::function<QString(int)>& className) const;
+    // The class an entry of the current category's list stands for: the
+    // class of `O_概要２` at that index; for "全体" (or no entry) the
+    // category's default class, whose list also takes rooms of class 0.
+    int classAt(int index) const { return classAt(category_, index); }
+    int classAt(int category, int index) const;
+    // The list index of the current class (0 when it has none).
+    int classIndex() const;
+    // The switch to another category and class: the checks (`errors`
+    // filled and a refusal without message when a blocking rule failed),
+    // every row with content needing a room number ("部屋NOが入力されて
+    // いません。" at its column 3), the full save, then the rooms of the
+    // new category and class loaded. nullopt when switched.
+    std::optional<Refusal> switchTo(int category, int sKbn, QuantityEngine& engine,
+                                    std::vector<finishlist::ExpErr>& errors, WriteProbe* probe = nullptr);
     const std::vector<HeyaRow>& rows() const { return rows_; }
     int rowCount() const { return int(rows_.size()); }
     // The text of a cell (row from 0, column 1 .. 18); empty past the rows.
@@ -115,12 +153,18 @@ private:
     takeoff::roomlist::Row blankRow() const;
     std::optional<Refusal> heldByOther(const HeyaRow& row) const;
     QString roomTable() const;
-    int defaultClass() const;
+    int defaultClass() const { return defaultClass(category_); }
+    int defaultClass(int category) const;
     void writeAll(QuantityEngine& engine, WriteProbe* probe);
+    std::optional<Refusal> saveRows(QuantityEngine& engine, WriteProbe* probe);
 
     Connection& project_;
     QString login_;
     int typeNo_, category_, sKbn_;
+    HeyaOpen open_;
+    // SKbnSyukei per category, SKbnList.
+    std::array<bool, 3> byClass_{};
+    std::vector<int> classes_{0};
     std::vector<HeyaRow> rows_;
     // The rows as loaded, by key: what the save compares against.
     std::map<long long, takeoff::roomlist::Row> loaded_;

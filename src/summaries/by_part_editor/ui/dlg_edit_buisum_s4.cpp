@@ -10,6 +10,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -121,15 +125,43 @@ bool dlg_EditBuiSumS4::Display()
         mnu_Edit_Child[12]->setEnabled(moving);
     });
 
-    LblGGZZ = new QLabel(h.category() == 1 ? QStringLiteral("外部拾い") : h.category() == 2 ? QStringLiteral("雑拾い") : QString(), this);
+    LblGGZZ = new QLabel(this);
     LblGGZZ->setObjectName(QStringLiteral("LblGGZZ"));
-    LblGGZZ->setVisible(h.category() != 0);
+    Frame3 = new QGroupBox(this);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    auto* options = new QHBoxLayout(Frame3);
+    const char* captions[3] = {"内部", "外部", "雑"};
+    for (int i = 0; i < 3; ++i) {
+        Option2[size_t(i)] = new QRadioButton(QString::fromUtf8(captions[i]), Frame3);
+        Option2[size_t(i)]->setObjectName(QStringLiteral("Option2_%1").arg(i));
+        options->addWidget(Option2[size_t(i)]);
+        connect(Option2[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option2_Click(i); });
+    }
+    cmbSKbn = new QComboBox(this);
+    cmbSKbn->setObjectName(QStringLiteral("cmbSKbn"));
+    cmbSKbn->setMinimumContentsLength(12);
+    connect(cmbSKbn, &QComboBox::activated, this, [this](int i) { cmbSKbn_Click(i); });
+    const bool full = h.openKbn() == HeyaOpen::Full;
+    Frame3->setVisible(full);
+    cmbSKbn->setVisible(false);
+    if (full) {
+        try {
+            rooms_->SKbnOpt_Load();
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.description(), mb::Critical, QStringLiteral("仕上部屋一覧"));
+        }
+        SKbnCombo_Load();
+    }
+    showChoice();
+    Header_Set();
     cmdClose = new QPushButton(QStringLiteral("閉じる"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
     auto* top = new QHBoxLayout;
     top->addWidget(LblGGZZ);
     top->addStretch();
+    top->addWidget(Frame3);
+    top->addWidget(cmbSKbn);
     top->addWidget(cmdClose);
     auto* lay = new QVBoxLayout(this);
     lay->setMenuBar(bar);
@@ -157,6 +189,88 @@ bool dlg_EditBuiSumS4::Display()
     });
     refresh();
     ss_->setActiveCell(h.typeNo() == 1 ? s4::Name : (h.category() == 0 ? s4::Floor1 : s4::RoomNo), 1);
+    return true;
+}
+
+void dlg_EditBuiSumS4::Header_Set()
+{
+    const int k = rooms_->category();
+    LblGGZZ->setText(k == 1 ? QStringLiteral("外部拾い") : k == 2 ? QStringLiteral("雑拾い") : QString());
+    LblGGZZ->setVisible(k != 0);
+}
+
+void dlg_EditBuiSumS4::SKbnCombo_Load()
+{
+    const SKbnCombo list = rooms_->SKbnCombo_Load(className_);
+    const QSignalBlocker block(cmbSKbn);
+    cmbSKbn->clear();
+    cmbSKbn->addItems(list.items);
+    cmbSKbn->setVisible(list.shown && rooms_->openKbn() == HeyaOpen::Full);
+}
+
+// The current category and class shown in the controls (OptClickSkip).
+void dlg_EditBuiSumS4::showChoice()
+{
+    for (int i = 0; i < 3; ++i) {
+        const QSignalBlocker block(Option2[size_t(i)]);
+        Option2[size_t(i)]->setChecked(i == rooms_->category());
+    }
+    const QSignalBlocker block(cmbSKbn);
+    cmbSKbn->setCurrentIndex(std::min(rooms_->classIndex(), cmbSKbn->count() - 1));
+}
+
+void dlg_EditBuiSumS4::Option2_Click(int index)
+{
+    if (index == rooms_->category()) {
+        showChoice();
+        return;
+    }
+    // The new category's list shows its first entry.
+    if (!switchTo(index, rooms_->classAt(index, 0)))
+        return;
+    SKbnCombo_Load();
+    showChoice();
+}
+
+void dlg_EditBuiSumS4::cmbSKbn_Click(int index)
+{
+    const int sKbn = rooms_->classAt(index);
+    if (sKbn == rooms_->sKbn()) {
+        showChoice();
+        return;
+    }
+    switchTo(rooms_->category(), sKbn);
+}
+
+bool dlg_EditBuiSumS4::switchTo(int category, int sKbn)
+{
+    view_->stopEdit();
+    const int active = std::max(1, ss_->activeRow());
+    std::vector<finishlist::ExpErr> errors;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<Refusal> refusal;
+    try {
+        refusal = rooms_->switchTo(category, sKbn, engine_, errors, probe_);
+    } catch (const platform::Error& e) {
+        refusal = Refusal{e.description(), s4::RoomNo, active, mb::Critical};
+    }
+    QApplication::restoreOverrideCursor();
+    refresh();
+    showChoice();
+    if (refusal) {
+        ss_->setActiveCell(refusal->col > 0 ? refusal->col : s4::RoomNo, std::max(1, refusal->row));
+        if (refusal->message.isEmpty()) {
+            if (errorList_)
+                errorList_->Display(errors);
+        } else {
+            platform::msgBox(refusal->message, refusal->icon, QStringLiteral("仕上部屋一覧"));
+        }
+        view_->setFocus();
+        return false;
+    }
+    Header_Set();
+    ss_->setActiveCell(rooms_->category() == 0 ? s4::Floor1 : s4::RoomNo, active);
+    view_->setFocus();
     return true;
 }
 

@@ -10,10 +10,14 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
+class QComboBox;
+class QGroupBox;
 class QLabel;
+class QRadioButton;
 class QPushButton;
 
 namespace platform {
@@ -36,11 +40,23 @@ public:
     // message) when the rooms cannot be read.
     bool Display();
 
+    // The names of the classes of the class list (opened to switch).
+    void setClassNames(std::function<QString(int)> className) { className_ = std::move(className); }
+
     HeyaDialog& rooms() { return *rooms_; }
     platform::GridModel& SS() { return *ss_; }
     platform::GridView* SSView() { return view_; }
     QPushButton* cmdClose = nullptr;
     QLabel* LblGGZZ = nullptr;
+    // The category options "内部", "外部", "雑" in their frame and the class
+    // list, shown when the dialog is opened to switch them.
+    QGroupBox* Frame3 = nullptr;
+    std::array<QRadioButton*, 3> Option2{};
+    QComboBox* cmbSKbn = nullptr;
+    // A category or class chosen: the checks, the save, the rooms of the
+    // new choice; refused, the current choice is shown again.
+    void Option2_Click(int index);
+    void cmbSKbn_Click(int index);
     // The items of "編集(&E)" (mnu_Edit_Child, index 0 to 12; 1 the separator).
     std::array<QAction*, 13> mnu_Edit_Child{};
     // One item of the menu on the grid's selection.
@@ -64,6 +80,10 @@ protected:
 
 private:
     void refresh();
+    void Header_Set();
+    void SKbnCombo_Load();
+    void showChoice();
+    bool switchTo(int category, int sKbn);
     void showRow(int row);
     std::vector<int> selectedRows() const;
     void refuse(const Refusal& r, int col, int row);
@@ -76,6 +96,7 @@ private:
     platform::GridView* view_ = nullptr;
     bool filling_ = false;
     bool closed_ = false;
+    std::function<QString(int)> className_;
 };
 
 } // namespace summaries::by_part_editor::ui
