@@ -1335,9 +1335,17 @@ std::vector<takeoff::screen::JSInfoRow> DockingRun::ChkD_SListCode_B1()
                 return false;
         return true;
     };
+    // The part names: the open project's, then the name master's.
     QHash<QString, QString> partNames;
-    for (auto rs = cn_.query(QStringLiteral("SELECT 分類3, 分類名称 FROM 部位名称")); !rs->eof(); rs->moveNext())
-        partNames.insert(dockText(rs->value(0)).trimmed(), dockText(rs->value(1)));
+    for (platform::db::Connection* names : {&cn_, nameMaster_}) {
+        if (!names)
+            continue;
+        for (auto rs = names->query(QStringLiteral("SELECT 分類3, 分類名称 FROM 部位名称")); !rs->eof(); rs->moveNext()) {
+            const QString code = dockText(rs->value(0)).trimmed();
+            if (!partNames.contains(code))
+                partNames.insert(code, dockText(rs->value(1)));
+        }
+    }
 
     std::vector<takeoff::screen::JSInfoRow> rows;
     for (const auto& [code, items] : open) {
