@@ -285,6 +285,8 @@ TEST_P(DockingRunTest, NamesAreAddedAndOverwrittenByTheFoldedCode)
     c.overwriteNames = true;
     ASSERT_TRUE(dock(c).ok);
     EXPECT_EQ(rows(*p, "SELECT 分類3, 分類名称 FROM 部屋名称 ORDER BY 分類3"), J({U("005|会議室"), U("012|倉庫")}));
+    // A code of another width is the same name: overwritten with the source's code and name.
+    EXPECT_EQ(rows(*p, "SELECT 分類1, 分類名称 FROM 種目名称"), J({U("１|設備")}));
     EXPECT_EQ(rows(*p, "SELECT COUNT(*) FROM 科目名称"), J({U("1")}));
 }
 
