@@ -57,6 +57,9 @@ private:
             docking::FittingsTimberDocking other;
             docking::ui::Frm_Dokkingu menu(project.connection(), source, dockingSourceName(source), *src,
                                            project.options(), &other, &shell);
+            // The part names of the mismatch dialog fall back on the name master.
+            if (project.connections().open(project.state(), modDBCommon::Shared::MeishoMst))
+                menu.setNameMaster(project.connections().get(modDBCommon::Shared::MeishoMst));
             docked = menu.exec() == QDialog::Accepted && menu.outcome().ok;
         }
         src.reset();

@@ -285,6 +285,8 @@ TEST_P(DockingRunTest, NamesAreAddedAndOverwrittenByTheFoldedCode)
     c.overwriteNames = true;
     ASSERT_TRUE(dock(c).ok);
     EXPECT_EQ(rows(*p, "SELECT 分類3, 分類名称 FROM 部屋名称 ORDER BY 分類3"), J({U("005|会議室"), U("012|倉庫")}));
+    // A code of another width is the same name: overwritten with the source's code and name.
+    EXPECT_EQ(rows(*p, "SELECT 分類1, 分類名称 FROM 種目名称"), J({U("１|設備")}));
     EXPECT_EQ(rows(*p, "SELECT COUNT(*) FROM 科目名称"), J({U("1")}));
 }
 
@@ -355,7 +357,13 @@ TEST_P(DockingRunTest, ComparisonShowsTheFirstDifferenceOfAnItemAndOkRewritesThe
     line(*s, 4, "020", "0000000001", 1, "020", "1", "壁");
     // 030/0000000001 only in the source: not compared.
     line(*s, 5, "030", "0000000001", 1, "030", "1", "天井");
+    // 040/0000000001 differs in its head line; its part name only the name master has.
+    line(*p, 9, "040", "0000000001", 1, "040", "1", "巾木");
+    line(*s, 6, "040", "0000000001", 1, "040", "1", "幅木");
     exec(*p, "INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '', '', '012', '床仕上')");
+    Connection& master = *s; // a name master is any database with 部位名称
+    exec(master, "INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '', '', '012', '床')");
+    exec(master, "INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '', '', '040', '巾木仕上')");
     // An old room of the open project and a source room, both with the item 010/0000000001.
     auto room = [&](Connection& c, int key) {
         exec(c, "INSERT INTO O_仕上拾Ｄ１ (区分, 連番, キー１, キー２, 階ｺｰﾄﾞ1) VALUES ('D1', 1, ?, 1, '01')", {Value(key)});
@@ -377,13 +385,16 @@ TEST_P(DockingRunTest, ComparisonShowsTheFirstDifferenceOfAnItemAndOkRewritesThe
     {
         docking::DockingRun run(*p, sourceName, *s);
         run.setQuestions(&q);
+        run.setNameMaster(&master);
         const auto rowsFound = run.ChkD_SListCode_B1();
-        ASSERT_EQ(rowsFound.size(), 1u);
+        ASSERT_EQ(rowsFound.size(), 2u);
         EXPECT_EQ(rowsFound[0].list, U("床仕上0000000001"));
         EXPECT_EQ(rowsFound[0].item, U("３行目 仕上名称が一致しません"));
+        EXPECT_EQ(rowsFound[1].list, U("巾木仕0000000001")); // cut to 6 bytes
+        EXPECT_EQ(rowsFound[1].item, U("１行目 仕上名称が一致しません"));
         const docking::Outcome o = run.run(c);
         EXPECT_TRUE(o.cancelled);
-        EXPECT_EQ(q.shown.size(), 1u);
+        EXPECT_EQ(q.shown.size(), 2u);
     }
     EXPECT_EQ(rows(*p, "SELECT COUNT(*) FROM O_仕上拾Ｄ１"), "1"); // ｷｬﾝｾﾙ: nothing docked
     q.go = true;
@@ -544,6 +555,9 @@ TEST_P(DockingRunTest, FittingsFollowTheOpenProjectsKeysWithSurroundingsSpecLine
         SCOPED_TRACE(kind->body.toStdString());
         exec(*p, "DELETE FROM 細目");
         sourceFitting(*s, *kind);
+        // An older source's Nulls: blanks, an empty formula and 0 in the docked body.
+        s->execute(QStringLiteral("UPDATE %1 SET 本体巾 = NULL, 内外 = NULL, 仕上区分ｺｰﾄﾞ = NULL, 建具面積 = NULL, 計算式 = NULL, "
+                                  "本体場所名称 = NULL").arg(kind->body));
         const auto sourceBefore = testsupport::projectRows(*s);
         docking::Choice c;
         c.parts[kind->type ? docking::kTypeTategu : docking::kTateguHiroi] = true;
@@ -555,6 +569,9 @@ TEST_P(DockingRunTest, FittingsFollowTheOpenProjectsKeysWithSurroundingsSpecLine
         const std::string body = QStringLiteral("SELECT キー１, キー２, 連番, 建具記号, LOGIN, 排他区分, 本体材料名称 FROM %1 ORDER BY キー１")
                                      .arg(kind->body).toStdString();
         EXPECT_EQ(rows(*p, body.c_str()), J({U("1|1|1|AW1|||アルミ")}));
+        const std::string filled = QStringLiteral("SELECT 本体巾, 内外, 仕上区分ｺｰﾄﾞ, 建具面積, 計算式, 本体場所名称 FROM %1")
+                                       .arg(kind->body).toStdString();
+        EXPECT_EQ(rows(*p, filled.c_str()), (U("      | |0|0||") + QString(24, u' ')).toStdString());
         const std::string items = QStringLiteral("SELECT キー１, キー２, 附属材料名称 FROM %1 ORDER BY キー２").arg(kind->items).toStdString();
         EXPECT_EQ(rows(*p, items.c_str()), J({U("1|1|枠"), U("1|2|シール"), U("1|3|枠")}));
         if (kind->itemsHaveLock) {
@@ -635,12 +652,14 @@ TEST_P(DockingRunTest, TimberRoomsFollowTheOpenProjectsKeysWithTheirLines)
     exec(*s, "INSERT INTO O_木材拾E1 (区分, 連番, キー１, キー２, 階ｺｰﾄﾞ1, 部屋NO, LOGIN) VALUES ('E1', 3, 3, 1, '01', '001', 'sato')");
     exec(*s, "INSERT INTO O_木材拾E1 (区分, 連番, キー１, キー２, 階ｺｰﾄﾞ1, 部屋NO, 部屋名称) VALUES ('E1', 1, 1, 2, 'GG', '002', ?)",
          {Value(U("事務\r\n室"))});
-    exec(*s, "INSERT INTO O_木材拾E1 (区分, 連番, キー１, キー２, 階ｺｰﾄﾞ1, 部屋NO, 部屋名称) VALUES ('E1', 2, 2, 3, 'ZZ', '003', 'B')");
+    exec(*s, "INSERT INTO O_木材拾E1 (区分, 連番, キー１, キー２, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 部屋名称, 場所名称ｺｰﾄﾞ, 場所名称) "
+             "VALUES ('E1', 2, 2, 3, 'ZZ', '02', '003', 'B', '001', ?)",
+         {Value(U("北\r\n側"))});
     exec(*s, "INSERT INTO O_木材拾E9 (区分, 連番E1, キー１, キー２, 木材材料名称, メモ) VALUES ('E9', 3, 3, 1, ?, ?)",
          {Value(U("杉\r\n材")), Value(U("a\nb"))});
     exec(*s, "INSERT INTO O_木材拾E9 (区分, 連番E1, キー１, キー２, 木材材料名称) VALUES ('E9', 1, 1, 1, '松')");
     exec(*s, "INSERT INTO O_木材拾E9 (区分, 連番E1, キー１, キー２, 木材材料名称) VALUES ('E9', 1, 1, 2, '桧')");
-    exec(*s, "INSERT INTO O_木材拾E91 (キー１, キー２, 規格名称２) VALUES (3, 1, 'x')");
+    exec(*s, "INSERT INTO O_木材拾E91 (キー１, キー２, 規格名称２, 規格名称３) VALUES (3, 1, 'x', ?)", {Value(U("y\r\nz"))});
     const char* detail = "INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２) VALUES (?, ?, '1', '010', '001', 1, ?, ?)";
     exec(*s, detail, {Value(4), Value(0), Value(3), Value(1)});
     exec(*s, detail, {Value(5), Value(0), Value(1), Value(2)});
@@ -653,12 +672,15 @@ TEST_P(DockingRunTest, TimberRoomsFollowTheOpenProjectsKeysWithTheirLines)
     run.setOtherTakeoffs(&other);
     const docking::Outcome o = run.run(c);
     ASSERT_TRUE(o.ok) << o.message.toStdString();
-    // A Null name gives blanks of the column's width (24).
+    // A Null name gives blanks of the column's width (24), a Null code
+    // blanks of its own width; the names lose CR and LF.
     EXPECT_EQ(rows(*p, "SELECT キー１, 連番, キー２, 階ｺｰﾄﾞ1, 部屋名称, LOGIN FROM O_木材拾E1 ORDER BY キー１"),
               J({U("10|10|4|01||"), U("11|11|5|01|                        |"), U("12|12|6|GG|事務室|"), U("13|13|7|ZZ|B|")}));
+    EXPECT_EQ(rows(*p, "SELECT 階ｺｰﾄﾞ2, 部屋NO, 場所名称ｺｰﾄﾞ, 場所名称, 個所 FROM O_木材拾E1 WHERE キー１ IN (12, 13) ORDER BY キー１"),
+              J({U("  |002|   |                        |   "), U("02|003|001|北側|   ")}));
     EXPECT_EQ(rows(*p, "SELECT 連番E1, キー１, キー２, 木材材料名称, メモ FROM O_木材拾E9 ORDER BY キー１, キー２"),
               J({U("11|11|1|杉材|ab"), U("12|12|1|松|"), U("12|12|2|桧|")}));
-    EXPECT_EQ(rows(*p, "SELECT キー１, キー２, 規格名称２ FROM O_木材拾E91"), "11|1|x");
+    EXPECT_EQ(rows(*p, "SELECT キー１, キー２, 規格名称２, 規格名称３ FROM O_木材拾E91"), "11|1|x|yz");
     EXPECT_EQ(rows(*p, "SELECT 拾い区分, キー１, キー２ FROM 細目 ORDER BY 拾い区分"), J({U("4|11|1"), U("5|12|2")}));
     EXPECT_EQ(rows(*p, "SELECT 木材 FROM 入力編集ﾁｪｯｸ"), "1");
     EXPECT_EQ(testsupport::projectRows(*s), sourceBefore);

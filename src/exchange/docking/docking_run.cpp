@@ -814,13 +814,17 @@ void DockingRun::MeiSho_Add_Main()
                 k << dockKey(dockText(row[size_t(all.indexOf(kc))]));
             return k.join(QChar(0x1f));
         };
-        QHash<QString, bool> open;
+        // The open project's rows by folded key: the stored row, whose key
+        // an overwrite names as stored (a code of another width included).
+        QHash<QString, std::vector<Value>> open;
         for (auto rs = cn_.query(QStringLiteral("SELECT %1 FROM [%2]").arg(all.join(QStringLiteral(", ")), table)); !rs->eof();
              rs->moveNext()) {
             std::vector<Value> row;
             for (int i = 0; i < all.size(); ++i)
                 row.push_back(rs->value(i));
-            open.insert(keyOf(row), true);
+            const QString k = keyOf(row);
+            if (!open.contains(k))
+                open.insert(k, std::move(row));
         }
         // The source's names, one per key: the first by key and 分類名称.
         std::vector<std::vector<Value>> source;
@@ -841,7 +845,8 @@ void DockingRun::MeiSho_Add_Main()
         }
         std::vector<std::vector<Value>> added;
         for (const auto& row : source) {
-            if (!open.contains(keyOf(row))) {
+            const auto stored = open.constFind(keyOf(row));
+            if (stored == open.constEnd()) {
                 added.push_back(row);
                 if (t == NameTable::Kamoku) {
                     added.back().push_back(Value(QString()));
@@ -852,7 +857,7 @@ void DockingRun::MeiSho_Add_Main()
                 Params p{row[0], row[1], row[2], row[3], row[4]};
                 for (const QString& kc : keys) {
                     where << kc + QStringLiteral(" = ?");
-                    p.push_back(row[size_t(all.indexOf(kc))]);
+                    p.push_back((*stored)[size_t(all.indexOf(kc))]);
                 }
                 cn_.execute(QStringLiteral("UPDATE [%1] SET ｺｰﾄﾞ分類 = ?, 分類1 = ?, 分類2 = ?, 分類3 = ?, 分類名称 = ? WHERE %2")
                                 .arg(table, where.join(QStringLiteral(" AND "))),
@@ -1335,9 +1340,17 @@ std::vector<takeoff::screen::JSInfoRow> DockingRun::ChkD_SListCode_B1()
                 return false;
         return true;
     };
+    // The part names: the open project's, then the name master's.
     QHash<QString, QString> partNames;
-    for (auto rs = cn_.query(QStringLiteral("SELECT 分類3, 分類名称 FROM 部位名称")); !rs->eof(); rs->moveNext())
-        partNames.insert(dockText(rs->value(0)).trimmed(), dockText(rs->value(1)));
+    for (platform::db::Connection* names : {&cn_, nameMaster_}) {
+        if (!names)
+            continue;
+        for (auto rs = names->query(QStringLiteral("SELECT 分類3, 分類名称 FROM 部位名称")); !rs->eof(); rs->moveNext()) {
+            const QString code = dockText(rs->value(0)).trimmed();
+            if (!partNames.contains(code))
+                partNames.insert(code, dockText(rs->value(1)));
+        }
+    }
 
     std::vector<takeoff::screen::JSInfoRow> rows;
     for (const auto& [code, items] : open) {

@@ -112,6 +112,9 @@ public:
     DockingRun(platform::db::Connection& project, const QString& source, platform::db::Connection& sourceConnection);
     void setOtherTakeoffs(OtherTakeoffs* other) { other_ = other; }
     void setQuestions(RunQuestions* questions) { questions_ = questions; }
+    // The name master: the part names of the mismatch dialog that the open
+    // project's own names lack.
+    void setNameMaster(platform::db::Connection* master) { nameMaster_ = master; }
 
     // The ticked parts in their fixed order, in one transaction, under the
     // progress window when one is given (caption "ドッキング処理", no stop).
@@ -217,6 +220,7 @@ private:
     platform::db::Connection::AttachHold sourceAttached_;
     OtherTakeoffs* other_ = nullptr;
     RunQuestions* questions_ = nullptr;
+    platform::db::Connection* nameMaster_ = nullptr;
     const Choice* choice_ = nullptr;
     Choice defaultChoice_;
     bool b2Done_ = false;

@@ -49,6 +49,38 @@ void otherCleanUp(DockingRun& run, const QString& table, const QStringList& colu
             set.push_back(otherNoCrLf(c));
 }
 
+// How a docked row's column is filled where the source holds a Null:
+// `blanks` half-width blanks, or (kName) blanks of the open project's width
+// with CR and LF removed from a value, or (kZero) the number 0.
+constexpr int kName = -1;
+constexpr int kZero = -2;
+struct NullFill {
+    const char16_t* column;
+    int blanks;
+};
+
+// The fills of those of `fills` both projects' `table` have.
+template <size_t N>
+void otherNullFills(DockingRun& run, const QString& table, const NullFill (&fills)[N], std::vector<SetExpr>& set)
+{
+    const auto& cols = run.columnsOf(table);
+    for (const NullFill& f : fills) {
+        const QString column = QString::fromUtf16(f.column);
+        if (!cols.has(column))
+            continue;
+        if (f.blanks == kZero) {
+            set.push_back({column, QStringLiteral("CASE WHEN m.%1 IS NULL THEN 0 ELSE m.%1 END").arg(column), {}, false});
+            continue;
+        }
+        const int width = f.blanks >= 0 ? f.blanks : std::max(0, cols.target.value(platform::textfold::identifierFold(column)).size);
+        if (f.blanks == kName)
+            set.push_back({column, QStringLiteral("CASE WHEN m.%1 IS NULL THEN ? ELSE REPLACE(REPLACE(m.%1, ?, ''), ?, '') END").arg(column),
+                           {Value(QString(width, u' ')), Value(QStringLiteral("\r")), Value(QStringLiteral("\n"))}, true});
+        else
+            set.push_back({column, QStringLiteral("CASE WHEN m.%1 IS NULL THEN ? ELSE m.%1 END").arg(column), {Value(QString(width, u' '))}, true});
+    }
+}
+
 // The columns of the open project's `table` less `leave` (those get the
 // open project's defaults).
 QStringList otherColumns(DockingRun& run, const QString& table, const QStringList& leave)
@@ -165,18 +197,16 @@ void otherNewKeys(Connection& cn, const QString& table, const KeyMap& source, Ke
     }
 }
 
-// The specification lines 2-50 under the new keys, キー２ kept; `clean`:
-// the names lose CR and LF.
-void otherSpecLines(DockingRun& run, const QString& table, const KeyMap& keys, bool clean)
+// The specification lines 2-50 under the new keys, キー２ kept; the names
+// lose CR and LF.
+void otherSpecLines(DockingRun& run, const QString& table, const KeyMap& keys)
 {
     std::vector<SetExpr> set;
-    if (clean) {
-        QStringList names;
-        for (const QString& c : run.columnsOf(table).names)
-            if (c.startsWith(QStringLiteral("規格名称")))
-                names << c;
-        otherCleanUp(run, table, names, set);
-    }
+    QStringList names;
+    for (const QString& c : run.columnsOf(table).names)
+        if (c.startsWith(QStringLiteral("規格名称")))
+            names << c;
+    otherCleanUp(run, table, names, set);
     run.copyMapped(table, otherColumns(run, table, {}), QStringLiteral("キー１"), {{{QStringLiteral("キー１")}, &keys}}, set);
 }
 
@@ -207,8 +237,24 @@ void FittingsTimberDocking::C1C2_Dokkingu(Context& ctx, const fittings::store::K
     otherNewKeys(cn, kind.body, source, keys, bodyKey2);
     const QStringList names{QStringLiteral("本体材料名称"), QStringLiteral("本体規格名称"), QStringLiteral("附属材料名称"),
                             QStringLiteral("附属規格名称")};
+    // The body's columns: a Null gives blanks, an empty text or 0; the names
+    // lose CR and LF.
+    static const NullFill bodyFills[] = {
+        {u"建具記号", 8},         {u"ﾀｲﾌﾟ１", 2},           {u"ﾀｲﾌﾟ２", 2},           {u"仕上区分ｺｰﾄﾞ", kZero},
+        {u"階ｺｰﾄﾞ1", 2},          {u"階ｺｰﾄﾞ2", 2},          {u"本体科目コード", 3},   {u"本体場所名称ｺｰﾄﾞ", 3},
+        {u"本体増減巾", 3},       {u"本体個所", 3},         {u"附属科目コード", 3},   {u"附属材料名称コード", 3},
+        {u"附属規格名称コード", 3}, {u"附属個所", 3},         {u"本体材料名称コード", 6}, {u"本体規格名称コード", 6},
+        {u"本体巾", 6},           {u"本体高さ", 6},         {u"本体増減高さ", 6},     {u"附属巾", 6},
+        {u"附属高さ", 6},         {u"本体集計コード", 2},   {u"指示係数", 2},         {u"附属集計コード", 2},
+        {u"建具形状", 1},         {u"内外", 1},             {u"巾木指示", 1},         {u"材料区分", 1},
+        {u"材料形状", 1},         {u"単位", 1},             {u"符号", 1},             {u"本体場所名称", kName},
+        {u"本体材料名称", kName}, {u"本体規格名称", kName}, {u"附属材料名称", kName}, {u"附属規格名称", kName},
+        {u"建具面積", kZero},     {u"細目", 0},             {u"計算式", 0},           {u"倍数", 0},
+        {u"合計数量", 0},         {u"附属計算式", 0},       {u"附属倍数", 0},         {u"附属合計数量", 0},
+        {u"表示計算式", 0},
+    };
     std::vector<SetExpr> bodySet;
-    otherCleanUp(run, kind.body, names, bodySet);
+    otherNullFills(run, kind.body, bodyFills, bodySet);
     bodySet.push_back({QStringLiteral("LOGIN"), QStringLiteral("?"), {Value(QString())}});
     // The new キー２ (and 連番) by a second CASE over the source キー１.
     run.copyMapped(kind.body, otherColumns(run, kind.body, {QStringLiteral("排他区分")}), QStringLiteral("キー１"),
@@ -221,7 +267,7 @@ void FittingsTimberDocking::C1C2_Dokkingu(Context& ctx, const fittings::store::K
     run.copyMapped(kind.items, otherColumns(run, kind.items, {QStringLiteral("排他区分")}), QStringLiteral("キー１"),
                    {{{QStringLiteral("キー１")}, &keys}}, itemSet);
     // C1_DokkinguNew3: the specification lines 2-50.
-    otherSpecLines(run, kind.specs, keys, true);
+    otherSpecLines(run, kind.specs, keys);
     otherDetails(ctx, {kind.bodyKind, kind.itemKind}, keys);
 }
 
@@ -229,7 +275,7 @@ void FittingsTimberDocking::C3_Dokkingu(Context& ctx, const fittings::store::Kin
 {
     if (!ctx.run || keys.empty())
         return;
-    otherSpecLines(*ctx.run, kind.specs, keys, true);
+    otherSpecLines(*ctx.run, kind.specs, keys);
 }
 
 void FittingsTimberDocking::E1E9_Dokkingu(Context& ctx)
@@ -242,16 +288,16 @@ void FittingsTimberDocking::E1E9_Dokkingu(Context& ctx)
         return;
     KeyMap keys, roomKey2;
     otherNewKeys(cn, rooms, source, keys, roomKey2);
-    // The room name: a Null gives blanks of the open project's width; CR
-    // and LF removed.
-    const auto& roomCols = run.columnsOf(rooms);
+    // The room's texts: a Null gives blanks (the names: of the open
+    // project's width, without CR and LF).
+    static const NullFill roomFills[] = {
+        {u"階ｺｰﾄﾞ1", 2},      {u"階ｺｰﾄﾞ2", 2},     {u"部屋NO", 3},     {u"元の部屋階", 2},
+        {u"元の部屋部屋NO", 3}, {u"部屋名称ｺｰﾄﾞ", 3}, {u"部屋名称", kName}, {u"場所名称ｺｰﾄﾞ", 3},
+        {u"場所名称", kName},  {u"個所", 3},        {u"部分別ｺｰﾄﾞ", 3}, {u"細目", 8},
+    };
     std::vector<SetExpr> roomSet;
-    if (roomCols.has(QStringLiteral("部屋名称"))) {
-        const int width = std::max(0, roomCols.target.value(platform::textfold::identifierFold(QStringLiteral("部屋名称"))).size);
-        roomSet.push_back({QStringLiteral("部屋名称"),
-                           QStringLiteral("CASE WHEN m.部屋名称 IS NULL THEN ? ELSE REPLACE(REPLACE(m.部屋名称, ?, ''), ?, '') END"),
-                           {Value(QString(width, u' ')), Value(QStringLiteral("\r")), Value(QStringLiteral("\n"))}, true});
-    }
+    otherNullFills(run, rooms, roomFills, roomSet);
+    const auto& roomCols = run.columnsOf(rooms);
     if (roomCols.has(QStringLiteral("LOGIN")))
         roomSet.push_back({QStringLiteral("LOGIN"), QStringLiteral("?"), {Value(QString())}});
     run.copyMapped(rooms, otherColumns(run, rooms, {QStringLiteral("排他区分")}), QStringLiteral("キー１"),
@@ -263,7 +309,7 @@ void FittingsTimberDocking::E1E9_Dokkingu(Context& ctx)
                  lineSet);
     run.copyMapped(lines, otherColumns(run, lines, {}), QStringLiteral("キー１"),
                    {{{QStringLiteral("連番E1"), QStringLiteral("キー１")}, &keys}}, lineSet);
-    otherSpecLines(run, specs, keys, false);
+    otherSpecLines(run, specs, keys);
     otherDetails(ctx, {4, 5}, keys);
 }
 

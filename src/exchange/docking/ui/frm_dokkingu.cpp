@@ -191,6 +191,7 @@ bool Frm_Dokkingu::Command1_Click()
     DockingRun run(project_, sourceDb_, source_);
     run.setOtherTakeoffs(other_);
     run.setQuestions(this);
+    run.setNameMaster(nameMaster_);
     outcome_ = run.run(c, &progress::runWindow());
     QApplication::restoreOverrideCursor();
     setEnabled(true);

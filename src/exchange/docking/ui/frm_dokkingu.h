@@ -44,6 +44,9 @@ public:
     bool continueDocking(const std::vector<takeoff::screen::JSInfoRow>& rows) override;
     // The outcome of the last run.
     const Outcome& outcome() const { return outcome_; }
+    // The name master the mismatch dialog takes part names from (see
+    // DockingRun::setNameMaster).
+    void setNameMaster(platform::db::Connection* master) { nameMaster_ = master; }
 
     std::array<QCheckBox*, kPartCount> Check1{};
     QCheckBox* Check2 = nullptr; // 名称追加
@@ -71,6 +74,7 @@ private:
     bool symbolCheck_ = false;
     bool tatKigoInputX_ = false;
     OtherTakeoffs* other_ = nullptr;
+    platform::db::Connection* nameMaster_ = nullptr;
     bool listCheckOff_ = false;
     Outcome outcome_;
 };
