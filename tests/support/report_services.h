@@ -65,6 +65,12 @@ public:
             out << previewNames[int(i)] + QStringLiteral(":%1").arg(previewPageLists[i].count());
         return out;
     }
+    std::optional<std::pair<int, int>> lastPrinted() const
+    {
+        if (printed.empty())
+            return std::nullopt;
+        return printed.back();
+    }
     std::vector<int> previewCounts() const
     {
         std::vector<int> out;
