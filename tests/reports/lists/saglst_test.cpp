@@ -294,7 +294,7 @@ TEST(FinishList, PagesAndCharacterCodes)
     f.characterCodes();
     Services character;
     run(f, f.args(QStringLiteral("   "), QStringLiteral("999"), 0, 0), ctx, character);
-    const QStringList c = textsOf(character.pageList).texts;
+    const QStringList c = textsOf(character.pages).texts;
     EXPECT_GT(c.indexOf(QStringLiteral("　三")), c.indexOf(QStringLiteral("　十二")));
     EXPECT_TRUE(c.contains(QStringLiteral("12")));
     EXPECT_FALSE(c.contains(QStringLiteral("  12")));
