@@ -53,7 +53,9 @@ const std::vector<QueueCase> kQueueCases = {
     {"calculation sheet", Shell::Calculated, {{&FPrint::Check5, nullptr, nullptr, {}}}, false},
     {"cost items",
      Shell::Calculated,
-     {{&FPrint::Check9, nullptr, nullptr, {}}, {&FPrint::Check10, nullptr, nullptr, {}}, {&FPrint::Check22, nullptr, nullptr, {}}},
+     {{&FPrint::Check9, nullptr, nullptr, {}},
+      {&FPrint::Check10, nullptr, nullptr, {}},
+      {&FPrint::Check22, nullptr, nullptr, {}}},
      true},
     // The queue's file keeps the last job: with the triangles wanted, the
     // shot sheet that follows the sheet.
@@ -79,7 +81,10 @@ struct CompleteCase {
 };
 
 const std::vector<CompleteCase> kCompleteCases = {
-    {"by-part and comparison", {&FPrint::Check4, &FPrint::Check25}, {{"部位別集計表", 4}, {"仕上部屋別数量比較表", 5}}, true},
+    {"by-part and comparison",
+     {&FPrint::Check4, &FPrint::Check25},
+     {{"部位別集計表", 4}, {"仕上部屋別数量比較表", 5}},
+     true},
     {"cost items", {&FPrint::Check9, &FPrint::Check10, &FPrint::Check22}, {}, false},
 };
 
@@ -119,7 +124,10 @@ protected:
         }
         return {};
     }
-    FPrint* printScreen(MDI_data_main& w, Shell kind) { return kind == Shell::Comparison ? comparisonPrint(w) : print(w); }
+    FPrint* printScreen(MDI_data_main& w, Shell kind)
+    {
+        return kind == Shell::Comparison ? comparisonPrint(w) : print(w);
+    }
 
     void printsThroughTheQueue(const QueueCase& c)
     {
@@ -141,7 +149,8 @@ protected:
                 ASSERT_NE(f, nullptr) << boxes().toStdString();
             }
             QCheckBox* box = f->*run.box;
-            SCOPED_TRACE(box->objectName().toStdString() + (run.shots ? (*run.shots ? " with the shot sheet" : " alone") : ""));
+            SCOPED_TRACE(box->objectName().toStdString()
+                         + (run.shots ? (*run.shots ? " with the shot sheet" : " alone") : ""));
             for (const QueueRun& other : c.runs)
                 if (other.box != run.box)
                     (f->*other.box)->setChecked(false);
@@ -194,7 +203,8 @@ protected:
             if (page.title) {
                 EXPECT_TRUE(pages[i].contains(QString::fromUtf8(page.title))) << pages[i].toStdString();
             }
-            EXPECT_TRUE(pages[i].contains(QStringLiteral("PAGE-") + QString::number(5 + i).rightJustified(page.width, u' ')))
+            EXPECT_TRUE(
+                pages[i].contains(QStringLiteral("PAGE-") + QString::number(5 + i).rightJustified(page.width, u' ')))
                 << i << pages[i].toStdString();
         }
         close(f);

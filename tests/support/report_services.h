@@ -22,8 +22,8 @@ public:
     bool currentMessages = false;
     // What a preview does with its report before it closes.
     enum class Preview {
-        Run,             // formats it all
-        Keep,            // leaves it as it is
+        Run,                // formats it all
+        Keep,               // leaves it as it is
         RunUnlessCollector, // formats it unless it is a complete print's collector
         RunUnlessFinished,  // formats it unless it is already formatted
     };
@@ -36,18 +36,18 @@ public:
     // Printing goes page by page through the report's print progress, as the
     // printer does, and stops when the run is aborted.
     bool printEachPage = false;
-    bool pagesFromPrint = false; // a print also records the report's pages in `pages`
-    int stopAtPage = 0; // > 0: the progress window's stop is pressed once this page is shown
+    bool pagesFromPrint = false;               // a print also records the report's pages in `pages`
+    int stopAtPage = 0;                        // > 0: the progress window's stop is pressed once this page is shown
     mdlACT::RunContext* stopAtStart = nullptr; // the stop pressed as the progress window opens
 
     // --- what was asked ---
     platform::ScriptedMessages box;
     int previews = 0;
-    QString shown;           // the last preview's document name
+    QString shown; // the last preview's document name
     QStringList previewNames;
     std::vector<platform::report::PageList> previewPageLists;
-    Toolbar toolbar = Toolbar::Report; // the last preview's toolbar
-    platform::report::PageList pages;  // the last preview's or print's pages
+    Toolbar toolbar = Toolbar::Report;        // the last preview's toolbar
+    platform::report::PageList pages;         // the last preview's or print's pages
     std::vector<std::pair<int, int>> printed; // the ranges printed
     int printedPages = 0;
     std::vector<int> progressPages;
@@ -92,8 +92,8 @@ public:
             r.close();
             return;
         }
-        const bool run = preview == Preview::Run || (preview == Preview::RunUnlessCollector && t != Toolbar::Collector) ||
-                         (preview == Preview::RunUnlessFinished && !r.finished());
+        const bool run = preview == Preview::Run || (preview == Preview::RunUnlessCollector && t != Toolbar::Collector)
+                         || (preview == Preview::RunUnlessFinished && !r.finished());
         if (run)
             r.run();
         record(r);
