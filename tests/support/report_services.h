@@ -29,6 +29,9 @@ public:
     };
     Preview preview = Preview::Run;
     int closeAfterPages = 0; // > 0: the preview formats this many pages and closes the report
+    int formatPages = 0;     // > 0: the preview formats this many pages and leaves the report open
+    // Only the last preview and print kept (a benchmark's loop piles none up).
+    bool lastOnly = false;
     // The page dialog's answer; when confirmed (0) the pages set here (0: unchanged).
     int selectAnswer = -1;
     int selectFrom = 0, selectTo = 0;
@@ -85,7 +88,14 @@ public:
         ++previews;
         shown = name;
         toolbar = t;
+        if (lastOnly)
+            previewNames.clear();
         previewNames << name;
+        if (formatPages > 0) {
+            r.formatSome(formatPages);
+            record(r);
+            return;
+        }
         if (closeAfterPages > 0) {
             r.formatSome(closeAfterPages);
             record(r);
@@ -110,6 +120,8 @@ public:
     }
     PrintOutcome printPages(mdlACT::RunContext& ctx, platform::report::Report& r, int from, int to) override
     {
+        if (lastOnly)
+            printed.clear();
         printed.emplace_back(from, to);
         if (pagesFromPrint)
             pages = r.pages();
@@ -145,6 +157,8 @@ private:
     void record(platform::report::Report& r)
     {
         pages = r.pages();
+        if (lastOnly)
+            previewPageLists.clear();
         previewPageLists.push_back(r.pages());
     }
 };
