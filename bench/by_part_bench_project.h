@@ -10,6 +10,7 @@
 #include "platform/report/engine.h"
 #include "reports/buibet/buibet_data.h"
 #include "reports/runtime/runtime.h"
+#include "support/report_services.h"
 
 #include <cstdio>
 
@@ -99,28 +100,12 @@ inline void fillProject(Connection& c)
 }
 
 // The services of a run that formats the report into its pages.
-class Services : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    PageList pages;
-    int firstPages = 0; // >0: the preview stops once this many pages are made
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, Report& r, const QString&, Toolbar) override
+struct Services : testsupport::FakeReportServices {
+    Services()
     {
-        if (firstPages > 0)
-            r.formatSome(firstPages);
-        else
-            r.run();
-        pages = r.pages();
+        lastOnly = true;
+        pagesFromPrint = true;
     }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, Report& r, int, int) override
-    {
-        pages = r.pages();
-        return PrintOutcome::Printed;
-    }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
 };
 
 inline Printbuibet::Settings settings()

@@ -117,13 +117,13 @@ void byPart(Backend backend, const QString& dir, const QString& sqliteFile, bool
     // The first preview page against the bare loop's first page of `all`,
     // the fastest of `runs` of each.
     auto firstPage = [&](int runs, const PageList& all) {
-        services.firstPages = 1;
+        services.formatPages = 1;
         const double tFirst = best(runs, [&] {
             Printbuibet::Settings s = settings();
             Printbuibet::Entry::Run(ctx, s, *c, names, services.box);
             (void)renderPage(services.pages.page(0), 100);
         });
-        services.firstPages = 0;
+        services.formatPages = 0;
         const double tFirstBare = best(runs, [&] {
             rawRead(sqliteFile, sqls);
             (void)bareImage(all.page(0));

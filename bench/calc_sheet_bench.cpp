@@ -24,6 +24,7 @@
 #include "platform/report/paint.h"
 #include "reports/calcsheet/shiagek.h"
 #include "report_bare.h"
+#include "support/report_services.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -125,24 +126,11 @@ void fill(Connection& c)
     c.commitTrans();
 }
 
-class Services : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    PageList pages;
-    int firstPages = 0;
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, Report& r, const QString&, Toolbar) override
+struct Services : testsupport::FakeReportServices {
+    Services()
     {
-        if (firstPages > 0)
-            r.formatSome(firstPages);
-        else
-            r.run();
-        pages = r.pages();
+        lastOnly = true;
     }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
 };
 
 sqlite3* openRaw(const QString& file)
@@ -265,7 +253,7 @@ int main(int argc, char** argv)
                                    QStringLiteral("0"), QString(), QStringLiteral("0")}};
     const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (only == "first") {
-        services.firstPages = 1;
+        services.formatPages = 1;
         const double t = best(20, [&] {
             PrintP_ShiageK::Entry().ActMain(ctx, args);
             (void)renderPage(services.pages.page(0), 100);
@@ -314,12 +302,12 @@ int main(int argc, char** argv)
     report("sheet to PDF", tPdf, tPdfBare);
 
     // The first preview page and a page turn.
-    services.firstPages = 1;
+    services.formatPages = 1;
     const double tFirst = best(3, [&] {
         PrintP_ShiageK::Entry().ActMain(ctx, args);
         (void)renderPage(services.pages.page(0), 100);
     });
-    services.firstPages = 0;
+    services.formatPages = 0;
     const double tFirstBare = best(3, [&] {
         rawRead(raw, {kRows});
         (void)bareImage(pages.page(0));

@@ -20,6 +20,7 @@
 #include "reports/calcsheet/shot_sheet.h"
 #include "report_bare.h"
 #include "takeoff/shape/shot_outline.h"
+#include "support/report_services.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -137,25 +138,7 @@ void fillBlocks(Connection& c)
     c.commitTrans();
 }
 
-class BlockServices : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    std::vector<PageList> previews;
-    int firstPages = 0;
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, Report& r, const QString&, Toolbar) override
-    {
-        if (firstPages > 0)
-            r.formatSome(firstPages);
-        else
-            r.run();
-        previews.push_back(r.pages());
-    }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
-};
+using BlockServices = testsupport::FakeReportServices;
 
 void blockReport(const char* what, double ms, double bare)
 {
@@ -188,11 +171,11 @@ int main(int argc, char** argv)
     // The sheet with its blocks to PDF.
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
     const double tPdf = best(3, [&] {
-        services.previews.clear();
+        services.previewPageLists.clear();
         PrintP_ShiageK::Entry().ActMain(ctx, args);
-        writePdf(pdf, services.previews.at(0), PrintP_ShiageK::kDocumentName);
+        writePdf(pdf, services.previewPageLists.at(0), PrintP_ShiageK::kDocumentName);
     });
-    const PageList pages = services.previews.at(0);
+    const PageList pages = services.previewPageLists.at(0);
     const double tPdfBare = best(3, [&] {
         rawRead(work, {rows, QStringLiteral("SELECT * FROM O_柱型"), QStringLiteral("SELECT * FROM ﾒﾓﾘ式物件"),
                        QStringLiteral("SELECT * FROM O_ショット座標")});
@@ -208,11 +191,11 @@ int main(int argc, char** argv)
     sa.workFile = work;
     sa.title = QStringLiteral("ベンチ計画");
     const double tShot = best(3, [&] {
-        services.previews.clear();
+        services.previewPageLists.clear();
         shot.run(ctx, sa);
-        writePdf(shotPdf, services.previews.at(0), PrintP_ShiageK::kDocumentName);
+        writePdf(shotPdf, services.previewPageLists.at(0), PrintP_ShiageK::kDocumentName);
     });
-    const PageList shotPages = services.previews.at(0);
+    const PageList shotPages = services.previewPageLists.at(0);
     const double tShotBare = best(3, [&] {
         rawRead(work, {QStringLiteral("SELECT * FROM O_仕上拾Ｄ１"), QStringLiteral("SELECT * FROM O_ショット三角形")});
         barePdf(shotPages, dir.filePath(QStringLiteral("bare_shot.pdf")));
@@ -227,11 +210,11 @@ int main(int argc, char** argv)
     blockReport("shot sheet to PDF", tShot, tShotBare);
 
     // The first preview page with its block.
-    services.firstPages = 1;
+    services.formatPages = 1;
     const double tFirst = best(3, [&] {
-        services.previews.clear();
+        services.previewPageLists.clear();
         PrintP_ShiageK::Entry().ActMain(ctx, args);
-        (void)renderPage(services.previews.at(0).page(0), 100);
+        (void)renderPage(services.previewPageLists.at(0).page(0), 100);
     });
     const double tFirstBare = best(3, [&] {
         rawRead(work, {rows});

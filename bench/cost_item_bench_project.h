@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "platform/report/engine.h"
 #include "reports/runtime/runtime.h"
+#include "support/report_services.h"
 
 #include <cstdlib>
 
@@ -80,20 +81,11 @@ inline void fillCostItemSummary(Connection& c, bool changed, bool allTables = fa
 
 // Report services that run a preview's report and keep its pages, print
 // nothing and answer every message box from a script.
-class QuietReportServices : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    platform::report::PageList pages;
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString&, Toolbar) override
+struct QuietReportServices : testsupport::FakeReportServices {
+    QuietReportServices()
     {
-        r.run();
-        pages = r.pages();
+        lastOnly = true;
     }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
 };
 
 } // namespace bench

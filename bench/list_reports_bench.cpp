@@ -21,6 +21,7 @@
 #include "platform/report/paint.h"
 #include "reports/lists/peror.h"
 #include "reports/lists/saglst.h"
+#include "support/report_services.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -44,14 +45,12 @@ QTemporaryDir& tmp()
     return d;
 }
 
-class NoServices : public mdlACT::ReportServices {
-public:
-    platform::Messages& messages() override { return platform::Messages::current(); }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString&, Toolbar) override { r.run(); }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
+struct NoServices : testsupport::FakeReportServices {
+    NoServices()
+    {
+        lastOnly = true;
+        currentMessages = true;
+    }
 };
 
 const QString& workFile()

@@ -9,6 +9,7 @@
 #include "platform/report/xlsx.h"
 #include "reports/runtime/runtime.h"
 #include "support/report_sample.h"
+#include "support/report_services.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -45,14 +46,14 @@ private:
     CsvWriter& w_;
 };
 
-class NoServices : public mdlACT::ReportServices {
-public:
-    platform::Messages& messages() override { return platform::Messages::current(); }
-    void showPreview(mdlACT::RunContext&, Report&, const QString&, Toolbar) override {}
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, Report&, int, int) override { return PrintOutcome::Failed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
+struct NoServices : testsupport::FakeReportServices {
+    NoServices()
+    {
+        lastOnly = true;
+        currentMessages = true;
+        preview = Preview::Keep;
+        outcome = PrintOutcome::Failed;
+    }
 };
 
 } // namespace

@@ -1,13 +1,10 @@
 // The by-part summary and the finish comparison table through the program's
 // wiring on the calculation project, on both backends: after 計算 the
 // report output screen offers both; 部位別集計表 ticked, OK previews its
-// page with the rooms' quantities; the same run printed through the test
-// CUPS queue reads back as the PDF does; 仕上比較表 previews too; a complete
-// print of both numbers the pages on from page 5; against another project
-// both summaries print the changed quantities with their arrows.
+// page with the rooms' quantities; 仕上比較表 previews too; against another
+// project both summaries print the changed quantities with their arrows.
+// Their prints on the test queue and from page 5: print_routes_test.cpp.
 #include "print_fixture.h"
-
-#include "common/ui/progress.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,19 +21,6 @@ class ByPartPrintTest : public PrintScreenFixture {
 protected:
     // The comparison tests make a further project: copied from the state's spare one.
     bool makesFurtherProjects() const override { return true; }
-    // The calculated shell beside a comparison project 比較 (see
-    // makeComparisonProject).
-    QPointer<MDI_data_main> comparisonShell();
-    // 印刷 with 部位別集計表's 比較 ticked and 比較 named.
-    FPrint* comparisonPrint(MDI_data_main& w)
-    {
-        FPrint* f = print(w);
-        if (f) {
-            f->CheckDiff[0]->setChecked(true);
-            f->TextDiff[0]->setText(QStringLiteral("比較"));
-        }
-        return f;
-    }
 };
 
 TEST_P(ByPartPrintTest, OkPreviewsTheByPartSummaryAndTheComparison)
@@ -100,102 +84,6 @@ TEST_P(ByPartPrintTest, TheQuantitiesOfThePrintedPage)
     EXPECT_TRUE(text.contains(QStringLiteral("事務室")));
     EXPECT_TRUE(text.contains(QStringLiteral("小   計")));
     close(f);
-}
-
-TEST_P(ByPartPrintTest, ACompletePrintFromPage5NumbersBothOn)
-{
-    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
-    QPointer<MDI_data_main> w = calculatedShell();
-    ASSERT_FALSE(w.isNull());
-    FPrint* f = print(*w);
-    ASSERT_NE(f, nullptr) << boxes().toStdString();
-    f->Check4->setChecked(true);
-    f->Check25->setChecked(true);
-    f->Option2->setChecked(true);
-    const QString pdf = tempPath() + QStringLiteral("/complete.pdf");
-    printer_->pdf = pdf;
-    whenModal<reports_ui::Frm_PrintNo>([&](reports_ui::Frm_PrintNo& d) {
-        d.imNumber1->setValue(5);
-        d.PRT_OK_Click();
-    });
-    messages_->clear();
-    EXPECT_TRUE(f->Command1_Click(1)) << boxes().toStdString();
-    ASSERT_TRUE(QFileInfo::exists(pdf));
-    const QStringList pages = testsupport::runTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                                  .split(QChar(u'\f'), Qt::SkipEmptyParts);
-    ASSERT_EQ(pages.size(), 2) << pages.join(u'\f').toStdString();
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("部位別集計表"))) << pages[0].toStdString();
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("PAGE-   5"))) << pages[0].toStdString();
-    EXPECT_TRUE(pages[1].contains(QStringLiteral("仕上部屋別数量比較表"))) << pages[1].toStdString();
-    EXPECT_TRUE(pages[1].contains(QStringLiteral("PAGE-    6"))) << pages[1].toStdString();
-    close(f);
-    // No progress window of the print is left behind to keep the shell open.
-    EXPECT_FALSE(P_Prn::isLoaded());
-    messages_->clear();
-    EXPECT_TRUE(w->close()) << boxes().toStdString();
-}
-
-TEST_P(ByPartPrintTest, PrintsThroughTheTestQueue)
-{
-    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
-    TEV_REQUIRE_TEST_QUEUE(queue);
-    QPointer<MDI_data_main> w = calculatedShell();
-    ASSERT_FALSE(w.isNull());
-    FPrint* f = print(*w);
-    ASSERT_NE(f, nullptr) << boxes().toStdString();
-    const QString expected = runToPdf(*f, f->Check4);
-    ASSERT_FALSE(expected.isEmpty());
-    const QString printed = printOnQueue(*f, queue);
-    ASSERT_FALSE(printed.isEmpty()) << "the job did not reach the queue's file";
-    EXPECT_EQ(printed.toStdString(), expected.toStdString());
-    close(f);
-}
-
-// The rows of tables copied from one project of the server to another.
-void copyTables(platform::db::Connection& from, platform::db::Connection& to, std::initializer_list<const char*> tables)
-{
-    for (const char* table : tables) {
-        const QString name = QString::fromUtf8(table);
-        to.execute(QStringLiteral("DELETE FROM ") + name);
-        for (auto rs = from.query(QStringLiteral("SELECT * FROM ") + name); !rs->eof(); rs->moveNext()) {
-            QStringList cols, marks;
-            std::vector<platform::Value> values;
-            for (int i = 0; i < rs->fieldCount(); ++i) {
-                cols << rs->field(i).name;
-                marks << QStringLiteral("?");
-                values.push_back(rs->value(i));
-            }
-            to.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name, cols.join(u','), marks.join(u',')),
-                       values);
-        }
-    }
-}
-
-// Another project of the server as the comparison project: a copy of the
-// calculated one's by-part summary and options with every room quantity
-// one more.
-void makeComparisonProject(platform::db::Connection& from, platform::db::Connection& to)
-{
-    copyTables(from, to, {"部位別集計横軸", "部位別集計縦軸", "C_仕上拾D1", "階構成", "オプションＶ２", "オプションＶ３",
-                          "オプションＶ４", "O_建物ﾀｲﾌﾟA4"});
-    to.execute(QStringLiteral("UPDATE 部位別集計縦軸 SET 数量 = 数量 + 1"));
-}
-
-QPointer<MDI_data_main> ByPartPrintTest::comparisonShell()
-{
-    if (projects::CreateProject(s_, QStringLiteral("比較"), QStringLiteral("K-02")).outcome !=
-        projects::NewProjectOutcome::Created) {
-        ADD_FAILURE() << boxes().toStdString();
-        return {};
-    }
-    closeProject();
-    QPointer<MDI_data_main> w = calculatedShell();
-    if (!w.isNull()) {
-        auto from = db();
-        auto to = s_.openDatabase(QStringLiteral("Q80_比較"));
-        makeComparisonProject(*from, *to);
-    }
-    return w;
 }
 
 // 部位別集計表 with 比較 and the other project named: OK prints the columns
@@ -274,22 +162,6 @@ TEST_P(ByPartPrintTest, TheCostItemSummaryAgainstAnotherProjectShowsTheChangedQu
     // Room 101's floor, 17.28 here and 18.28 in the comparison project.
     EXPECT_TRUE(text.contains(QStringLiteral("18.28↓17.28"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("↑"))) << text.toStdString();
-    close(f);
-}
-
-TEST_P(ByPartPrintTest, TheComparisonPrintsThroughTheTestQueue)
-{
-    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
-    TEV_REQUIRE_TEST_QUEUE(queue);
-    QPointer<MDI_data_main> w = comparisonShell();
-    ASSERT_FALSE(w.isNull());
-    FPrint* f = comparisonPrint(*w);
-    ASSERT_NE(f, nullptr) << boxes().toStdString();
-    const QString expected = runToPdf(*f, f->Check4);
-    ASSERT_TRUE(expected.contains(QStringLiteral("↓")));
-    const QString printed = printOnQueue(*f, queue);
-    ASSERT_FALSE(printed.isEmpty()) << "the job did not reach the queue's file";
-    EXPECT_EQ(printed.toStdString(), expected.toStdString());
     close(f);
 }
 

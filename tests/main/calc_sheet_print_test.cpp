@@ -1,8 +1,8 @@
 // The finish calculation sheet through the program's wiring on the
 // calculation project, on both backends: after 計算 the report output
 // screen offers it; 仕上計算書 ticked, OK previews its pages with the rooms'
-// lines and totals; printed through the test CUPS queue it reads back as
-// the PDF of the same run; a complete print from page 5 with the by-part
+// lines and totals (its print on the test queue: print_routes_test.cpp);
+// a complete print from page 5 with the by-part
 // summary and 仕上計算書の頁番号出力 prints the sheet first and the by-part
 // summary's "(P.n)" are the pages of the sheet's room headers.
 #include "print_fixture.h"
@@ -138,22 +138,6 @@ TEST_P(CalcSheetPrintTest, ACompletePrintWithTheByPartSummaryRefersToTheSheetsPa
         sheet << QString::number(n);
     for (const QString& r : refs)
         EXPECT_TRUE(sheet.contains(r)) << r.toStdString() << " of " << sheet.join(u',').toStdString();
-    close(f);
-}
-
-TEST_P(CalcSheetPrintTest, PrintsThroughTheTestQueue)
-{
-    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
-    TEV_REQUIRE_TEST_QUEUE(queue);
-    QPointer<MDI_data_main> w = calculatedShell();
-    ASSERT_FALSE(w.isNull());
-    FPrint* f = print(*w);
-    ASSERT_NE(f, nullptr) << boxes().toStdString();
-    const QString expected = runToPdf(*f);
-    ASSERT_FALSE(expected.isEmpty());
-    const QString printed = printOnQueue(*f, queue);
-    ASSERT_FALSE(printed.isEmpty()) << "the job did not reach the queue's file";
-    EXPECT_EQ(printed.toStdString(), expected.toStdString());
     close(f);
 }
 

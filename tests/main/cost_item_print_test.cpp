@@ -2,8 +2,9 @@
 // through the program's wiring on the calculation project, on both
 // backends: after 計算 the report output screen offers them; 科目別集計表
 // ticked, OK previews it; its per-floor form, 部分別集計表 and 部位別資料 print
-// to PDF with the project's items; a complete print of all of them numbers
-// the pages on from page 5.
+// to PDF with the project's items; linked remarks name the by-part
+// summary's pages. Their prints on the test queue and from page 5:
+// print_routes_test.cpp.
 #include "print_fixture.h"
 
 #include <QFile>
@@ -82,34 +83,6 @@ TEST_P(CostItemPrintTest, TheThreeReportsPrintTheProjectsItems)
     close(f);
 }
 
-TEST_P(CostItemPrintTest, ACompletePrintFromPage5NumbersThemOn)
-{
-    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
-    QPointer<MDI_data_main> w = calculatedShell();
-    ASSERT_FALSE(w.isNull());
-    FPrint* f = print(*w);
-    ASSERT_NE(f, nullptr) << boxes().toStdString();
-    f->Check9->setChecked(true);
-    f->Check10->setChecked(true);
-    f->Check22->setChecked(true);
-    f->Option2->setChecked(true);
-    const QString pdf = tempPath() + QStringLiteral("/complete.pdf");
-    printer_->pdf = pdf;
-    whenModal<reports_ui::Frm_PrintNo>([&](reports_ui::Frm_PrintNo& d) {
-        d.imNumber1->setValue(5);
-        d.PRT_OK_Click();
-    });
-    messages_->clear();
-    EXPECT_TRUE(f->Command1_Click(1)) << boxes().toStdString();
-    ASSERT_TRUE(QFileInfo::exists(pdf));
-    const QStringList pages = pdfPages(pdf);
-    ASSERT_GE(pages.size(), 2) << pages.join(u'\f').toStdString();
-    for (int i = 0; i < pages.size(); ++i)
-        EXPECT_TRUE(pages[i].contains(QStringLiteral("PAGE-") + QString::number(5 + i).rightJustified(4, u' ')))
-            << i << pages[i].toStdString();
-    close(f);
-}
-
 TEST_P(CostItemPrintTest, LinkedRemarksReferToTheByPartSummaryPrintedBeforeThem)
 {
     TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
@@ -174,25 +147,6 @@ TEST_P(CostItemPrintTest, LinkedRemarksReferToTheByPartSummaryPrintedBeforeThem)
         EXPECT_TRUE(byPart.contains(page)) << r.toStdString();
         EXPECT_GE(column, 1);
         EXPECT_LE(column, 8);
-    }
-    close(f);
-}
-
-TEST_P(CostItemPrintTest, TheThreeReportsPrintThroughTheTestQueue)
-{
-    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
-    TEV_REQUIRE_TEST_QUEUE(queue);
-    QPointer<MDI_data_main> w = calculatedShell();
-    ASSERT_FALSE(w.isNull());
-    FPrint* f = print(*w);
-    ASSERT_NE(f, nullptr) << boxes().toStdString();
-    for (QCheckBox* box : {f->Check9, f->Check10, f->Check22}) {
-        const QString expected = runToPdf(*f, box);
-        if (expected.isEmpty())
-            continue; // nothing of this report in the project
-        const QString printed = printOnQueue(*f, queue);
-        ASSERT_FALSE(printed.isEmpty()) << "the job did not reach the queue's file";
-        EXPECT_EQ(printed.toStdString(), expected.toStdString()) << box->objectName().toStdString();
     }
     close(f);
 }

@@ -20,6 +20,7 @@
 #include "projects/ui/s_menu.h"
 #include "main/print_screens.h"
 #include "support/fittings_project.h"
+#include "support/report_services.h"
 #include "worktransfer/jobs.h"
 
 #include <QCoreApplication>
@@ -487,20 +488,12 @@ TEST_P(CsvSmallProjectTest, EachKindWritesItsDataOrSaysItHadNone)
 }
 
 // The previews of a run as "name:pages".
-class PreviewNames : public mdlACT::ReportServices {
-public:
-    QStringList previews;
-    platform::Messages& messages() override { return platform::Messages::current(); }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString& name, Toolbar toolbar) override
+struct PreviewNames : testsupport::FakeReportServices {
+    PreviewNames()
     {
-        if (toolbar != Toolbar::Collector)
-            r.run();
-        previews << name + QStringLiteral(":%1").arg(r.pages().count());
+        currentMessages = true;
+        preview = Preview::RunUnlessCollector;
     }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
 };
 
 // The same project printed with 建具集計表, 建具階別集計表 and 部分別集計表
@@ -534,7 +527,7 @@ TEST_P(CsvSmallProjectTest, TickedReportsWithoutDataAreNamedAtTheEnd)
     ctx.project = project.get();
     messages_->clear();
     EXPECT_EQ(dispatch.ActPrintMain(ctx, work, 0), -1);
-    EXPECT_EQ(services.previews, (QStringList{QStringLiteral("建具塗装集計表:1"), QStringLiteral("建具ガラス集計表:1"),
+    EXPECT_EQ(services.previewsWithCounts(), (QStringList{QStringLiteral("建具塗装集計表:1"), QStringLiteral("建具ガラス集計表:1"),
                                               QStringLiteral("建具ﾓﾙﾀﾙ･ｺｰｷﾝｸﾞ集計表:1")}));
     EXPECT_EQ(boxes(), mdlACT::NothingToPrintText({QStringLiteral("部分別集計表"), QStringLiteral("建具階別集計表")}));
     project->close();

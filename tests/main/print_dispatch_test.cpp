@@ -10,6 +10,7 @@
 #include "reports/selection/print_copy.h"
 #include "reports/selection/print_dispatch.h"
 #include "reports/selection/print_info_row.h"
+#include "support/report_services.h"
 
 namespace print_dispatch_test {
 
@@ -54,19 +55,12 @@ private:
     Calls& calls_;
 };
 
-class Services : public ReportServices {
-public:
-    platform::Messages& messages() override { return platform::Messages::current(); }
-    void showPreview(RunContext&, platform::report::Report&, const QString& name, Toolbar) override { previews << name; }
-    int selectPages(RunContext&) override { return -1; }
-    PrintOutcome printPages(RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
-    void setCollectText(const QString& t) override { collectText = t; }
-    void closeCollectWindow() override { ++collectClosed; }
-    QStringList previews;
-    QString collectText;
-    int collectClosed = 0;
+struct Services : testsupport::FakeReportServices {
+    Services()
+    {
+        currentMessages = true;
+        preview = Preview::Keep;
+    }
 };
 
 class Screen : public RunScreen {
@@ -354,7 +348,7 @@ TEST_P(PrintDispatchTest, ACompletePrintRunsTheChosenOrder)
     EXPECT_EQ(services_.collectText, QStringLiteral("印刷終了"));
     EXPECT_EQ(services_.collectClosed, 1);
     EXPECT_EQ(ctx.IssikiLastPage, 4); // the fakes collected nothing
-    EXPECT_TRUE(services_.previews.isEmpty());
+    EXPECT_TRUE(services_.previewNames.isEmpty());
 
     // A failure stops the complete print: nothing is shown.
     calls_.calls.clear();

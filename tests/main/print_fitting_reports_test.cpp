@@ -10,6 +10,7 @@
 #include "main/print_screens.h"
 #include "reports/selection/print_copy.h"
 #include "reports/selection/print_dispatch.h"
+#include "support/report_services.h"
 
 #include <QFile>
 
@@ -19,22 +20,12 @@ using namespace mdlACT;
 
 namespace {
 
-class Services : public ReportServices {
-public:
-    QStringList previews;
-    std::vector<int> pageCounts;
-    platform::Messages& messages() override { return platform::Messages::current(); }
-    void showPreview(RunContext&, platform::report::Report& r, const QString& name, Toolbar toolbar) override
+struct Services : testsupport::FakeReportServices {
+    Services()
     {
-        if (toolbar != Toolbar::Collector)
-            r.run();
-        previews << name;
-        pageCounts.push_back(r.pages().count());
+        currentMessages = true;
+        preview = Preview::RunUnlessCollector;
     }
-    int selectPages(RunContext&) override { return -1; }
-    PrintOutcome printPages(RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
 };
 
 class PrintFittingReportsTest : public testsupport::FittingsProject {
@@ -86,10 +77,10 @@ TEST_P(PrintFittingReportsTest, TheProgramsFittingReportsPreviewAndJoinAComplete
     ctx.project = project.get();
     messages_->clear();
     dispatch.ActPrintMain(ctx, work, 0);
-    EXPECT_EQ(services.previews, (QStringList{QStringLiteral("建具計算書"), QStringLiteral("建具本体集計表"), QStringLiteral("建具階別集計表")}))
+    EXPECT_EQ(services.previewNames, (QStringList{QStringLiteral("建具計算書"), QStringLiteral("建具本体集計表"), QStringLiteral("建具階別集計表")}))
         << boxes().toStdString();
     int pages = 0;
-    for (int n : services.pageCounts) {
+    for (int n : services.previewCounts()) {
         EXPECT_GE(n, 1);
         pages += n;
     }
@@ -102,12 +93,12 @@ TEST_P(PrintFittingReportsTest, TheProgramsFittingReportsPreviewAndJoinAComplete
     all.IssikiOrder = {5, 6, 17};
     all.IssikiStartPage = 3;
     all.IssikiFlg = 1;
-    services.previews.clear();
-    services.pageCounts.clear();
+    services.previewNames.clear();
+    services.previewPageLists.clear();
     dispatch.ActPrintIssiki(all, work, 0);
     EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
-    ASSERT_EQ(services.previews, QStringList{QStringLiteral("一式印刷")});
-    EXPECT_EQ(services.pageCounts, std::vector<int>{pages});
+    ASSERT_EQ(services.previewNames, QStringList{QStringLiteral("一式印刷")});
+    EXPECT_EQ(services.previewCounts(), std::vector<int>{pages});
     EXPECT_EQ(all.IssikiLastPage, 2 + pages); // numbered on from page 3
     project->close();
 }
@@ -128,11 +119,11 @@ TEST_P(PrintFittingReportsTest, TheSummaryByMaterialClassPreviewsEachClassWithIt
     messages_->clear();
     dispatch.ActPrintMain(ctx, work, 0);
     EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
-    ASSERT_FALSE(services.previews.isEmpty());
-    for (int i = 0; i < services.previews.size(); ++i) {
-        EXPECT_TRUE(services.previews[i].startsWith(QStringLiteral("建具"))) << services.previews[i].toStdString();
-        EXPECT_TRUE(services.previews[i].endsWith(QStringLiteral("集計表"))) << services.previews[i].toStdString();
-        EXPECT_GE(services.pageCounts[size_t(i)], 1);
+    ASSERT_FALSE(services.previewNames.isEmpty());
+    for (int i = 0; i < services.previewNames.size(); ++i) {
+        EXPECT_TRUE(services.previewNames[i].startsWith(QStringLiteral("建具"))) << services.previewNames[i].toStdString();
+        EXPECT_TRUE(services.previewNames[i].endsWith(QStringLiteral("集計表"))) << services.previewNames[i].toStdString();
+        EXPECT_GE(services.previewCounts()[size_t(i)], 1);
     }
     project->close();
 }

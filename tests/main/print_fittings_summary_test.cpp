@@ -14,6 +14,7 @@
 #include "reports/selection/print_copy.h"
 #include "reports/selection/print_info_row.h"
 #include "reports/selection/print_dispatch.h"
+#include "support/report_services.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -43,14 +44,12 @@ public:
     }
 };
 
-class Services : public ReportServices {
-public:
-    platform::Messages& messages() override { return platform::Messages::current(); }
-    void showPreview(RunContext&, platform::report::Report&, const QString&, Toolbar) override {}
-    int selectPages(RunContext&) override { return -1; }
-    PrintOutcome printPages(RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
+struct Services : testsupport::FakeReportServices {
+    Services()
+    {
+        currentMessages = true;
+        preview = Preview::Keep;
+    }
 };
 
 class Screen : public RunScreen {

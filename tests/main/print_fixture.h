@@ -9,10 +9,13 @@
 
 #include "app/workfile.h"
 #include "platform/ui/report/preview.h"
+#include "reports/conditions/ui/frm_opt_output.h"
 #include "reports/runtime/dispatch.h"
 #include "reports/ui/fprint.h"
+#include "takeoff/shape/shot_outline.h"
 #include "worktransfer/jobs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -289,6 +292,106 @@ protected:
     }
     QString localWorkFile() const { return worktransfer::LocalWorkFile(kDatabase); }
     QString printCopy() const { return worktransfer::PrintWorkFile(s_, kDatabase); }
+
+    // The rows of tables copied from one project of the server to another.
+    static void copyTables(platform::db::Connection& from, platform::db::Connection& to, std::initializer_list<const char*> tables)
+    {
+        for (const char* table : tables) {
+            const QString name = QString::fromUtf8(table);
+            to.execute(QStringLiteral("DELETE FROM ") + name);
+            for (auto rs = from.query(QStringLiteral("SELECT * FROM ") + name); !rs->eof(); rs->moveNext()) {
+                QStringList cols, marks;
+                std::vector<platform::Value> values;
+                for (int i = 0; i < rs->fieldCount(); ++i) {
+                    cols << rs->field(i).name;
+                    marks << QStringLiteral("?");
+                    values.push_back(rs->value(i));
+                }
+                to.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name, cols.join(u','), marks.join(u',')),
+                           values);
+            }
+        }
+    }
+
+    // Another project of the server as the comparison project: a copy of the
+    // calculated one's by-part summary and options with every room quantity
+    // one more.
+    static void makeComparisonProject(platform::db::Connection& from, platform::db::Connection& to)
+    {
+        copyTables(from, to, {"部位別集計横軸", "部位別集計縦軸", "C_仕上拾D1", "階構成", "オプションＶ２", "オプションＶ３",
+                              "オプションＶ４", "O_建物ﾀｲﾌﾟA4"});
+        to.execute(QStringLiteral("UPDATE 部位別集計縦軸 SET 数量 = 数量 + 1"));
+    }
+    // The calculated shell beside a comparison project 比較 (see
+    // makeComparisonProject).
+    QPointer<MDI_data_main> comparisonShell()
+    {
+        if (projects::CreateProject(s_, QStringLiteral("比較"), QStringLiteral("K-02")).outcome !=
+            projects::NewProjectOutcome::Created) {
+            ADD_FAILURE() << boxes().toStdString();
+            return {};
+        }
+        closeProject();
+        QPointer<MDI_data_main> w = calculatedShell();
+        if (!w.isNull()) {
+            auto from = db();
+            auto to = s_.openDatabase(QStringLiteral("Q80_比較"));
+            makeComparisonProject(*from, *to);
+        }
+        return w;
+    }
+    // 印刷 with 部位別集計表's 比較 ticked and 比較 named.
+    FPrint* comparisonPrint(MDI_data_main& w)
+    {
+        FPrint* f = print(w);
+        if (f) {
+            f->CheckDiff[0]->setChecked(true);
+            f->TextDiff[0]->setText(QStringLiteral("比較"));
+        }
+        return f;
+    }
+    // Gives the project's last room a shot outline of 5.40 × 3.20 in two
+    // triangles.
+    void addShotRoom()
+    {
+        auto c = db();
+        const long long key = c->scalar(QStringLiteral("SELECT MAX(キー１) FROM O_仕上拾Ｄ１")).toDouble();
+        c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ショットコード = 900 WHERE キー１ = ?"), {key});
+        c->execute(QStringLiteral("INSERT INTO O_ショット (ショットコード, 面積, 周長, 文字サイズ, 変更フラグ) VALUES (900, 17.28, 17.2, 3, 0)"));
+        const double p[5][2] = {{0, 0}, {5.4, 0}, {5.4, 3.2}, {0, 3.2}, {0, 0}};
+        const char* syms[4] = {"aa", "ab", "ac", "ad"};
+        for (int i = 0; i < 4; ++i)
+            c->execute(QStringLiteral("INSERT INTO O_ショット座標 (ショットコード, 枝番, 記号, 長さ, 円弧ﾌﾗｸﾞ, 始点X座標, 始点Y座標, "
+                                      "終点X座標, 終点Y座標, 変更フラグ) VALUES (900, ?, ?, ?, 0, ?, ?, ?, ?, 0)"),
+                       {i + 1, syms[i], i % 2 == 0 ? 5.4 : 3.2, p[i][0], p[i][1], p[i + 1][0], p[i + 1][1]});
+        const platform::Currency area = takeoff::shot::triangleArea(5.4, 3.2, 6.2769);
+        for (int i = 0; i < 2; ++i)
+            c->execute(QStringLiteral("INSERT INTO O_ショット三角形 (ショットコード, 枝番, 面積, ID, 円弧フラグ, X1, Y1, X2, Y2, X3, Y3, "
+                                      "辺１, 辺２, 辺３) VALUES (900, ?, ?, ?, 0, 0, 0, 5.4, ?, ?, 3.2, 5.4, 3.2, 6.2769)"),
+                       {i + 1, area, QString::number(i + 1), i == 0 ? 0.0 : 3.2, i == 0 ? 5.4 : 0.0});
+    }
+    // 部屋形状 to 出力する in the conditions dialog, 三角形の根拠 to 出力する
+    // (or, with `shots` false, to 出力しない).
+    bool setBlockOptions(MDI_data_main& w, bool shots = true)
+    {
+        QAction* item = w.action(QStringLiteral("mnu_CalJ"));
+        if (!item)
+            return false;
+        bool shown = false;
+        QTimer::singleShot(0, [&, shots] {
+            if (auto* d = qobject_cast<Frm_Opt_Output*>(QApplication::activeModalWidget())) {
+                shown = true;
+                d->option(QStringLiteral("optHeyaKeijo"), 0)->click();
+                d->option(QStringLiteral("optSankaku"), shots ? 0 : 1)->click();
+                d->Command1->click();
+                if (d->isVisible())
+                    d->done(0);
+            }
+        });
+        item->trigger();
+        QCoreApplication::processEvents();
+        return shown;
+    }
 
     std::unique_ptr<TestPrinter> printer_;
 };

@@ -12,6 +12,7 @@
 #include "app/schema/master_tables.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
+#include "support/report_services.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,27 +31,11 @@ namespace {
 
 constexpr int kLeft = 737, kFirstRow = 1134 + 1215, kRow = 225;
 
-class FormatOnly : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    int previews = 0, printed = 0;
-    platform::report::PageList pages;
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, Report& r, const QString&, Toolbar) override
+struct FormatOnly : testsupport::FakeReportServices {
+    FormatOnly()
     {
-        ++previews;
-        r.run();
-        pages = r.pages();
+        pagesFromPrint = true;
     }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, Report& r, int, int) override
-    {
-        ++printed;
-        pages = r.pages();
-        return PrintOutcome::Printed;
-    }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
 };
 
 // The text of the detail field at `left` on row `row` (from 1) of a page;
@@ -390,7 +375,7 @@ TEST_P(LibraryListDb, LinesOfTheRangeAndTheNameTables)
     QStringList printer = cells;
     printer[3] = QStringLiteral("0");
     EXPECT_TRUE(PrintMain(ctx, sources(), printer));
-    EXPECT_EQ(services.printed, 1);
+    EXPECT_EQ(services.printed.size(), 1u);
 
     // Without the symbols' database the print says so and shows nothing.
     Sources missing = sources();

@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "reports/lists/mitoroku.h"
 #include "reports/runtime/runtime.h"
+#include "support/report_services.h"
 #include "support/scripted_messages.h"
 
 #include <QTemporaryDir>
@@ -19,21 +20,11 @@ using platform::Value;
 
 namespace {
 
-class Services : public mdlACT::ReportServices {
-public:
-    platform::Messages& messages() override { return platform::Messages::current(); }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString& name, Toolbar) override
+struct Services : testsupport::FakeReportServices {
+    Services()
     {
-        r.run();
-        shown = name;
-        pages = r.pages().count();
+        currentMessages = true;
     }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
-    QString shown;
-    int pages = 0;
 };
 
 // A work file whose 名称未登録 holds `n` names (the third with Null columns).
@@ -143,7 +134,7 @@ TEST(Mitoroku, TheEntryShowsNothingWithoutNames)
     QTemporaryDir dir2;
     entry.ActMain(ctx, {workFile(dir2, 3), QStringLiteral("x"), QStringLiteral(" "), QStringLiteral("1"), {}});
     EXPECT_EQ(services.shown, QStringLiteral("名称未登録リスト"));
-    EXPECT_EQ(services.pages, 1);
+    EXPECT_EQ(services.pages.count(), 1);
     EXPECT_TRUE(messages->calls().empty());
     // A work file without the table fails the entry (the dispatcher's print error).
     EXPECT_THROW(entry.ActMain(ctx, {dir.filePath(QStringLiteral("none.Q80")), QStringLiteral("x"), QStringLiteral(" "),

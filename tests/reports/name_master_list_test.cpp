@@ -11,6 +11,7 @@
 #include "platform/report/paint.h"
 #include "projects/run_window_recorder.h"
 #include "support/dbtest.h"
+#include "support/report_services.h"
 #include "support/tools.h"
 
 #include <QDate>
@@ -28,25 +29,7 @@ using platform::report::Report;
 namespace {
 
 // The services of a run that formats the list instead of showing it.
-class FormatOnly : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    int previews = 0;
-    int pages = 0;
-    mdlACT::ReportServices::Toolbar toolbar = Toolbar::Report;
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, Report& r, const QString&, Toolbar t) override
-    {
-        ++previews;
-        toolbar = t;
-        r.run();
-        pages = r.pages().count();
-    }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
-};
+using FormatOnly = testsupport::FakeReportServices;
 
 NameLine plain(const QString& code, const QString& name)
 {
@@ -390,11 +373,11 @@ TEST_P(NameMasterListDb, PrintShowsTheListOnlyWhenRowsWereFound)
     EXPECT_TRUE(print({server, {}, {}, QStringLiteral("8"), QStringLiteral("材料名"), QStringLiteral("0"), {}, {}, {}}));
     progress::installWindows({});
     EXPECT_EQ(wait->seen, (QStringList{QStringLiteral("印刷処理"), QStringLiteral("データ　抽出中"), QStringLiteral("closed")}));
-    EXPECT_EQ(services.pages, 1);
+    EXPECT_EQ(services.pages.count(), 1);
     EXPECT_EQ(services.toolbar, mdlACT::ReportServices::Toolbar::Exit);
     EXPECT_FALSE(print({server, {}, {}, QStringLiteral("10"), QStringLiteral("場所名"), QStringLiteral("0"), {}, {}, {}}));
     EXPECT_TRUE(print({server, {}, {}, QStringLiteral(" "), {}, QStringLiteral("0"), {}, {}, {}}));
-    EXPECT_EQ(services.pages, 12);
+    EXPECT_EQ(services.pages.count(), 12);
     EXPECT_EQ(services.previews, 2);
     EXPECT_TRUE(services.box.calls().empty());
 

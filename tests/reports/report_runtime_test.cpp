@@ -11,6 +11,7 @@
 #include "reports/ui/report_services.h"
 #include "platform/test_data_root.h"
 #include "support/report_sample.h"
+#include "support/report_services.h"
 #include "support/scripted_messages.h"
 
 #include <QAction>
@@ -31,34 +32,12 @@ using platform::report::Report;
 
 namespace {
 
-class FakeServices : public ReportServices {
-public:
-    platform::ScriptedMessages box;
-    int selectAnswer = -1;
-    std::optional<std::pair<int, int>> printed;
-    PrintOutcome outcome = PrintOutcome::Printed;
-    int previews = 0;
-    std::vector<int> progress;
-
-    platform::Messages& messages() override { return box; }
-    void showPreview(RunContext&, Report& r, const QString&, Toolbar) override
+struct FakeServices : testsupport::FakeReportServices {
+    FakeServices()
     {
-        ++previews;
-        r.run();
+        selectFrom = 2;
+        selectTo = 3;
     }
-    int selectPages(RunContext& ctx) override
-    {
-        if (selectAnswer == 0)
-            ctx.PageFrom = 2, ctx.PageTo = 3;
-        return selectAnswer;
-    }
-    PrintOutcome printPages(RunContext&, Report&, int from, int to) override
-    {
-        printed = {from, to};
-        return outcome;
-    }
-    void showPrintProgress(RunContext&, int page) override { progress.push_back(page); }
-    void showCollectProgress(int, int) override {}
 };
 
 } // namespace
@@ -179,7 +158,7 @@ TEST(ReportCompletePrint, PagesNumberedAcrossReportsFromTheStartPage)
     EXPECT_FALSE(preview.hasTool(17));
     services.selectAnswer = 0;
     preview.clickTool(15);
-    EXPECT_EQ(services.printed, (std::pair{2, 3}));
+    EXPECT_EQ(services.lastPrinted(), (std::pair{2, 3}));
     EXPECT_TRUE(preview.isVisible());
     EXPECT_EQ(ReadZoom(), 120);
     preview.clickTool(19);
@@ -230,7 +209,7 @@ TEST(ReportToolbar, PrintNextCancelAndProgress)
         const int result = c.bui ? Act_ToolbarClickBui(ctx, report, c.tool) : Act_ToolbarClick(ctx, report, c.tool);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(ChkPrintCancel(ctx), c.cancelled ? 1 : 0);
-        EXPECT_EQ(services.printed, c.printed);
+        EXPECT_EQ(services.lastPrinted(), c.printed);
         EXPECT_EQ(services.box.calls().size(), c.messages);
         if (c.tool == 19) {
             EXPECT_EQ(ctx.PrnAbortFlg, -1);
@@ -247,7 +226,7 @@ TEST(ReportToolbar, PrintNextCancelAndProgress)
     ctx.PrnCancelFlg = 1; // the stop of the progress window
     EXPECT_FALSE(Act_PrintProgress(ctx, 3));
     EXPECT_EQ(ctx.PrnAbortFlg, -1);
-    EXPECT_EQ(services.progress, std::vector<int>{2});
+    EXPECT_EQ(services.progressPages, std::vector<int>{2});
 }
 
 TEST(ReportToolbar, PreviewSetUpOnceWithTheSystemsTools)
@@ -365,11 +344,11 @@ TEST(ReportOutput, EachOutputOfTheRun)
         report_sample::Events events(6, 12);
         Report report(report_sample::layout(), events);
         OutputReport(ctx, report, {});
-        EXPECT_EQ(s.printed, (std::pair{1, report.pages().count()}));
-        s.printed.reset();
+        EXPECT_EQ(s.lastPrinted(), (std::pair{1, report.pages().count()}));
+        s.printed.clear();
         ctx.PrnAbortFlg = -1;
         OutputReport(ctx, report, {});
-        EXPECT_FALSE(s.printed);
+        EXPECT_FALSE(s.lastPrinted());
     }
     { // CSV: run without display
         FakeServices s;
@@ -381,7 +360,7 @@ TEST(ReportOutput, EachOutputOfTheRun)
         OutputReport(ctx, report, {});
         EXPECT_TRUE(report.finished());
         EXPECT_EQ(s.previews, 0);
-        EXPECT_FALSE(s.printed);
+        EXPECT_FALSE(s.lastPrinted());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "reports/buibet/buibet_entry.h"
 #include "reports/buibet/buibet_excel.h"
 #include "support/dbtest.h"
+#include "support/report_services.h"
 #include "support/xlsx_book.h"
 #include "support/tools.h"
 
@@ -27,23 +28,7 @@ using testsupport::readBook;
 
 namespace {
 
-class Services : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    int progress = 0;
-    bool stopAt = false;
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, platform::report::Report&, const QString&, Toolbar) override {}
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext& ctx, int) override
-    {
-        ++progress;
-        if (stopAt)
-            ctx.PrnCancelFlg = 1;
-    }
-    void showCollectProgress(int, int) override {}
-};
+using Services = testsupport::FakeReportServices;
 
 QString cell(char col, int row)
 {
@@ -93,7 +78,7 @@ TEST_P(BuibetExcel, OneSheetWithABlockPerPage)
     EXPECT_EQ(services.box.calls()[0].file.title, QStringLiteral("部位別集計表Excel出力"));
     EXPECT_EQ(services.box.calls()[0].file.fileName, QStringLiteral("Q80_池袋計画.xlsx"));
     EXPECT_TRUE(services.box.calls()[0].file.save);
-    EXPECT_GE(services.progress, 4);
+    EXPECT_GE(int(services.progressPages.size()), 4);
 
     const Book b = readBook(unzip, target());
     EXPECT_EQ(b.sheets, QStringList{QStringLiteral("部位別集計表")});
@@ -194,7 +179,7 @@ TEST_P(BuibetExcel, TheDialogAndTheQuestionDecide)
     EXPECT_GT(QFileInfo(target()).size(), 3);
     // A stop on the progress window: the file stays as it was.
     const qint64 size = QFileInfo(target()).size();
-    services.stopAt = true;
+    services.stopAtPage = 1; // the first progress shown
     services.box.answerText(target());
     services.box.answer(platform::mb::OK);
     EXPECT_EQ(excel(settings()), Printbuibet_Excel::Outcome::Stopped);

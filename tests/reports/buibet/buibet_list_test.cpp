@@ -28,6 +28,7 @@
 #include "support/xlsx_book.h"
 #include "platform/cp932.h"
 #include "platform/report/layout.h"
+#include "support/report_services.h"
 
 #include <QTemporaryDir>
 
@@ -237,26 +238,11 @@ TEST(BuibetListMerge, TheFinishListRowsOfTheWholeEntryAreCompared)
 
 // ---- the two projects ----
 
-class Services : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    int previews = 0;
-    platform::report::PageList pages;
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString&, Toolbar) override
+struct Services : testsupport::FakeReportServices {
+    Services()
     {
-        ++previews;
-        r.run();
-        pages = r.pages();
+        pagesFromPrint = true;
     }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report& r, int, int) override
-    {
-        pages = r.pages();
-        return PrintOutcome::Printed;
-    }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
 };
 
 void insertFinishListRows(Connection& c, const char* bui, const char* siage, int rows, const QString& twelfth)

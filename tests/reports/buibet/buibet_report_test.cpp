@@ -12,6 +12,7 @@
 #include "reports/buibet/buibet_entry.h"
 #include "reports/buibet/buibet_print.h"
 #include "support/dbtest.h"
+#include "support/report_services.h"
 #include "support/tools.h"
 
 #include <QFile>
@@ -25,28 +26,11 @@ using namespace buibettest;
 namespace {
 
 // The services of a run that formats the report instead of showing it.
-class Services : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    int previews = 0;
-    QString shown;
-    platform::report::PageList pages;
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString& name, Toolbar) override
+struct Services : testsupport::FakeReportServices {
+    Services()
     {
-        ++previews;
-        shown = name;
-        r.run();
-        pages = r.pages();
+        pagesFromPrint = true;
     }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report& r, int, int) override
-    {
-        pages = r.pages();
-        return PrintOutcome::Printed;
-    }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
 };
 
 QString goldenPath(const QString& name)

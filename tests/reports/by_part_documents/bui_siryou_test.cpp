@@ -10,6 +10,7 @@
 #include "platform/report/paint.h"
 #include "reports/by_part_documents/bui_siryou.h"
 #include "support/dbtest.h"
+#include "support/report_services.h"
 #include "support/schema_check.h"
 #include "support/tools.h"
 
@@ -118,23 +119,11 @@ TEST_P(BuiSiryouRows, ClassesInOrderWithTheirSides)
 
 TEV_DB_TEST_SUITE(BuiSiryouRows);
 
-class Services : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    platform::report::PageList pages;
-    int previews = 0;
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString&, Toolbar) override
+struct Services : testsupport::FakeReportServices {
+    Services()
     {
-        ++previews;
-        if (!r.finished())
-            r.run();
-        pages = r.pages();
+        preview = Preview::RunUnlessFinished;
     }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
 };
 
 QStringList texts(const platform::report::Page& p)

@@ -15,6 +15,7 @@
 #include "platform/report/paint.h"
 #include "reports/calcsheet/shiagek.h"
 #include "support/dbtest.h"
+#include "support/report_services.h"
 #include "support/scripted_messages.h"
 #include "support/tools.h"
 #include "support/xlsx_book.h"
@@ -432,39 +433,7 @@ TEST(CalcSheetPages, PartNamesCutInsideACharacter)
 }
 
 // The report through its entry on a work file.
-class Services : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    platform::report::PageList pages;
-    int previews = 0;
-    int previewPages = 0;  // > 0: the preview is closed once this many pages are made
-    int stopAtPage = 0;    // > 0: the progress window's stop is pressed at this page
-    std::vector<int> progressPages;
-    QStringList progressTitles;
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString&, Toolbar) override
-    {
-        ++previews;
-        if (previewPages > 0) {
-            r.formatSome(previewPages);
-            pages = r.pages();
-            r.close();
-            return;
-        }
-        r.run();
-        pages = r.pages();
-    }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext& ctx, int page) override
-    {
-        progressPages.push_back(page);
-        if (stopAtPage > 0 && page >= stopAtPage)
-            ctx.PrnCancelFlg = 1;
-    }
-    void startPrintProgress(const QString& title, int) override { progressTitles << title; }
-    void showCollectProgress(int, int) override {}
-};
+using Services = testsupport::FakeReportServices;
 
 QString golden(const QString& name) { return QStringLiteral(TEV_REPORT_GOLDEN_DIR) + QLatin1Char('/') + name; }
 
@@ -831,7 +800,7 @@ TEST_F(CalcSheetReport, PreviewClosedAfterItsFirstPageKeepsEveryRoomsPage)
 {
     build(Options{});
     ctx.BuibetsuPageOut = true;
-    services.previewPages = 1;
+    services.closeAfterPages = 1;
     Entry().ActMain(ctx, args());
     EXPECT_EQ(services.pages.count(), 1);
     EXPECT_EQ(ctx.PageRefDic.size(), 4u);

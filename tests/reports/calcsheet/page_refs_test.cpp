@@ -12,6 +12,7 @@
 #include "reports/buibet/buibet_entry.h"
 #include "reports/calcsheet/shiagek.h"
 #include "support/dbtest.h"
+#include "support/report_services.h"
 #include "support/tools.h"
 
 #include <QRegularExpression>
@@ -21,15 +22,11 @@ namespace page_refs_test {
 
 namespace {
 
-class Collecting : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, platform::report::Report&, const QString&, Toolbar) override {}
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
+struct Collecting : testsupport::FakeReportServices {
+    Collecting()
+    {
+        preview = Preview::Keep;
+    }
 };
 
 class CalcSheetPageRefs : public testsupport::DbTest {};

@@ -10,6 +10,7 @@
 #include "app/workfile.h"
 #include "platform/report/paint.h"
 #include "reports/calcsheet/shot_sheet.h"
+#include "support/report_services.h"
 #include "support/scripted_messages.h"
 #include "support/tools.h"
 #include "support/xlsx_book.h"
@@ -27,21 +28,7 @@ namespace {
 using calcsheettest::Connection;
 using platform::Value;
 
-class BlockServices : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    std::vector<platform::report::PageList> previews;
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString&, Toolbar) override
-    {
-        r.run();
-        previews.push_back(r.pages());
-    }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
-};
+using BlockServices = testsupport::FakeReportServices;
 
 // The fixture with blocks on: room 1 of floor 1 an L (upper right cut out,
 // a recess below) with a pillar and memory formulas 1, 4, 10 and 11; room 1
@@ -144,9 +131,9 @@ TEST_F(CalcSheetShotReport, BlocksAndShotSheetMatchTheGoldens)
     this->pdffonts = pdffonts;
     build();
     entry.ActMain(ctx, args());
-    ASSERT_EQ(services.previews.size(), 2u); // the sheet, then the shot sheet
+    ASSERT_EQ(services.previewPageLists.size(), 2u); // the sheet, then the shot sheet
     EXPECT_TRUE(services.box.calls().empty());
-    const QString sheet = pdfText(services.previews[0], QStringLiteral("shiagek_blocks"));
+    const QString sheet = pdfText(services.previewPageLists[0], QStringLiteral("shiagek_blocks"));
     expectGolden(sheet, QStringLiteral("shiagek_blocks_pdf.txt"));
     for (const char* t : {"部屋寸法", "面積 S = ", "中抜き設定", "ﾒﾓﾘ式", "A = 3.6*2 = 7.20", "D = 1.5*2 = 3.00", "J = 2*2 = 4.00",
                           "a = 3.00", "aa = 5.00"})
@@ -155,15 +142,15 @@ TEST_F(CalcSheetShotReport, BlocksAndShotSheetMatchTheGoldens)
     // The L room's line: 20 less the cut-out 3.00, the recess 0.50 and the
     // pillar 0.25.
     EXPECT_TRUE(sheet.contains(QStringLiteral("面積 S = (5.00 * 4.00) - ((2.00 * 1.50) + (1.00 * 0.50) + 0.25) = 16.25")));
-    ASSERT_EQ(services.previews[1].count(), 1);
-    const QString shotText = pdfText(services.previews[1], QStringLiteral("shiageks"));
+    ASSERT_EQ(services.previewPageLists[1].count(), 1);
+    const QString shotText = pdfText(services.previewPageLists[1], QStringLiteral("shiageks"));
     expectGolden(shotText, QStringLiteral("shiageks_pdf.txt"));
     for (const char* t : {"三角形の根拠", "10.0000", "5.0000", "6.4031", "2.5000", "7.8540", "合計面積"})
         EXPECT_TRUE(shotText.contains(QString::fromUtf8(t))) << t;
 
     // The outline on the L room's page: its frame drawn in black pixels, the
     // cut-out corner left white.
-    const platform::report::PageList& pages = services.previews[0];
+    const platform::report::PageList& pages = services.previewPageLists[0];
     int lPage = -1;
     for (int i = 0; i < pages.count(); ++i)
         for (const auto& op : pages.page(i).ops)
@@ -207,12 +194,12 @@ TEST_F(CalcSheetShotReport, CompletePrintNumbersTheShotPagesOn)
     // Neither in CSV nor in the workbook.
     mdlACT::RunContext excel;
     excel.services = &services;
-    services.previews.clear();
+    services.previewPageLists.clear();
     const QString xlsx = dir.filePath(QStringLiteral("計算書.xlsx"));
     services.box.answerText(xlsx);
     entry.ActMain(excel, args(QStringLiteral("2")));
     EXPECT_TRUE(QFile::exists(xlsx));
-    EXPECT_TRUE(services.previews.empty());
+    EXPECT_TRUE(services.previewPageLists.empty());
 }
 
 TEST_F(CalcSheetShotReport, EightyEntriesAPageAndThePiecesAreas)

@@ -11,6 +11,7 @@
 #include "platform/report/paint.h"
 #include "reports/comparison/shikaku.h"
 #include "support/dbtest.h"
+#include "support/report_services.h"
 #include "support/schema_check.h"
 #include "support/tools.h"
 
@@ -149,23 +150,7 @@ TEST_P(ShikakuRows, PartFamiliesFirstRangesThenSecond)
 TEV_DB_TEST_SUITE(ShikakuRows);
 
 // The services of a run that formats the report instead of showing it.
-class Services : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    platform::report::PageList pages;
-    int previews = 0;
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString&, Toolbar) override
-    {
-        ++previews;
-        r.run();
-        pages = r.pages();
-    }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
-};
+using Services = testsupport::FakeReportServices;
 
 class ShikakuReport : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "platform/test_data_root.h"
 #include "reports/cost_item/kamoku_compare.h"
 #include "reports/cost_item/kamoku_entry.h"
+#include "support/report_services.h"
 #include "support/tools.h"
 #include "support/xlsx_book.h"
 
@@ -76,23 +77,7 @@ void fillComparison(Connection& c)
     c.execute(QStringLiteral("INSERT INTO 印刷情報 (キー) VALUES (1)"));
 }
 
-class NoServices : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    platform::report::PageList pages;
-    int previews = 0;
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString&, Toolbar) override
-    {
-        ++previews;
-        r.run();
-        pages = r.pages();
-    }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
-};
+using NoServices = testsupport::FakeReportServices;
 
 class KamokuComparison : public ::testing::Test {
 protected:

@@ -13,6 +13,7 @@
 #include "reports/cost_item/kamoku_layout.h"
 #include "reports/cost_item/number_format.h"
 #include "support/dbtest.h"
+#include "support/report_services.h"
 #include "support/tools.h"
 
 #include <QFile>
@@ -157,23 +158,7 @@ std::vector<Node> nodes()
     return {node("000", "建築"), node("010", "床仕上"), node("020", "壁仕上")};
 }
 
-class NoServices : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    platform::report::PageList pages;
-    int previews = 0;
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString&, Toolbar) override
-    {
-        ++previews;
-        r.run();
-        pages = r.pages();
-    }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
-};
+using NoServices = testsupport::FakeReportServices;
 
 // The detail bands of a page as texts: the band's visible texts, trimmed,
 // left to right, joined by "|".

@@ -12,6 +12,7 @@
 #include "reports/csv/kd_report.h"
 #include "reports/runtime/runtime.h"
 #include "support/dbtest.h"
+#include "support/report_services.h"
 #include "support/scoped_env.h"
 
 #include <QFile>
@@ -655,27 +656,12 @@ TEST(KdReportRoutines, PartLookupsRatiosHeaderAndFooter)
 
 namespace {
 
-class KdServices : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    int answer = -1;
-    std::vector<std::pair<int, int>> printed;
-    std::vector<int> shown;
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, platform::report::Report&, const QString&, Toolbar) override {}
-    int selectPages(mdlACT::RunContext& ctx) override
+struct KdServices : testsupport::FakeReportServices {
+    KdServices()
     {
-        if (answer == 0)
-            ctx.PageFrom = 2;
-        return answer;
+        preview = Preview::Keep;
+        selectFrom = 2;
     }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int from, int to) override
-    {
-        printed.emplace_back(from, to);
-        return PrintOutcome::Printed;
-    }
-    void showPrintProgress(mdlACT::RunContext&, int page) override { shown.push_back(page); }
-    void showCollectProgress(int, int) override {}
 };
 
 class KdViewer : public platform::report::ReportViewer {
@@ -718,7 +704,7 @@ TEST(KdReportRoutines, PreviewToolbarAndPrintProgress)
     // 印刷: a cancelled range prints nothing, a confirmed one its pages; the preview stays.
     EXPECT_FALSE(mdlACT::Act_ToolbarClick2(st, ctx, report, mdlACT::ToolPrint, 120));
     EXPECT_TRUE(services.printed.empty());
-    services.answer = 0;
+    services.selectAnswer = 0;
     EXPECT_FALSE(mdlACT::Act_ToolbarClick2(st, ctx, report, mdlACT::ToolPrint, 120));
     EXPECT_EQ(services.printed, (std::vector<std::pair<int, int>>{{2, 0}}));
     EXPECT_EQ(st.ZoomValue, 120);
@@ -736,7 +722,7 @@ TEST(KdReportRoutines, PreviewToolbarAndPrintProgress)
     EXPECT_FALSE(mdlACT::Act_PrintProgress2(ctx, 2));
     ctx.PrnAbortFlg = 0;
     EXPECT_TRUE(mdlACT::Act_PrintProgress2(ctx, 3));
-    EXPECT_EQ(services.shown, std::vector<int>{3});
+    EXPECT_EQ(services.progressPages, std::vector<int>{3});
 }
 
 TEV_DB_TEST_SUITE(KdListSql);

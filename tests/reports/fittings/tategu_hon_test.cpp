@@ -12,6 +12,7 @@
 #include "reports/fittings/tategu_hon.h"
 #include "support/dbtest.h"
 #include "support/pdf_text.h"
+#include "support/report_services.h"
 #include "support/schema_check.h"
 #include "support/tools.h"
 
@@ -118,23 +119,7 @@ TEST_P(TateguHonRows, EachFloorModesOrderAndTheMergedFloors)
 
 TEV_DB_TEST_SUITE(TateguHonRows);
 
-class Services : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    platform::report::PageList pages;
-    int previews = 0;
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString&, Toolbar) override
-    {
-        ++previews;
-        r.run();
-        pages = r.pages();
-    }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
-};
+using Services = testsupport::FakeReportServices;
 
 constexpr double kBodyTop = 1049 + 1075;
 

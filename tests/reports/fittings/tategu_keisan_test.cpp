@@ -13,6 +13,7 @@
 #include "reports/fittings/tategu_keisan.h"
 #include "support/dbtest.h"
 #include "support/pdf_text.h"
+#include "support/report_services.h"
 #include "support/schema_check.h"
 #include "support/tools.h"
 
@@ -216,29 +217,7 @@ TEST(TateguKeisanPaging, FortyLinesAPageAndAHeadingNeverLast)
     EXPECT_EQ(NameSize(QString(20, u'あ') + u'A'), 5);
 }
 
-class Services : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    platform::report::PageList pages;
-    int previews = 0;
-    // The printing progress window: its openings (caption and page count)
-    // and its closings.
-    QStringList progress;
-    int progressEnds = 0;
-    void startPrintProgress(const QString& title, int maxPages) override { progress << title + QStringLiteral(" %1").arg(maxPages); }
-    void endPrintProgress() override { ++progressEnds; }
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString&, Toolbar) override
-    {
-        ++previews;
-        r.run();
-        pages = r.pages();
-    }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
-};
+using Services = testsupport::FakeReportServices;
 
 void expectGoldenBytes(const QByteArray& bytes, const QString& file)
 {
@@ -382,10 +361,10 @@ TEST(TateguKeisanReport, OnlyAPrintWithoutCsvShowsTheProgressWindow)
     SheetRun run(QStringLiteral("池袋計画"), fill);
     run.a.printer = true;
     PrintSheet(run.ctx, run.a, kUnits);
-    EXPECT_EQ(run.services.progress, QStringList{QStringLiteral("仕上建具計算書　印刷中 2")});
+    EXPECT_EQ(run.services.progressStarts, QStringList{QStringLiteral("仕上建具計算書　印刷中 2")});
     EXPECT_EQ(run.services.progressEnds, 1);
 
-    run.services.progress.clear();
+    run.services.progressStarts.clear();
     run.services.progressEnds = 0;
     const QString csvDir = run.dir.filePath(QStringLiteral("csv"));
     QDir().mkpath(csvDir);
@@ -393,7 +372,7 @@ TEST(TateguKeisanReport, OnlyAPrintWithoutCsvShowsTheProgressWindow)
     PrintSheet(run.ctx, run.a, kUnits);
     EXPECT_EQ(run.ctx.PrnOutFlg, 1);
     EXPECT_EQ(QDir(csvDir).entryList(QDir::Files, QDir::Name), kClassFiles);
-    EXPECT_TRUE(run.services.progress.isEmpty());
+    EXPECT_TRUE(run.services.progressStarts.isEmpty());
     EXPECT_EQ(run.services.progressEnds, 0);
 
     Sheet sheet;
@@ -408,7 +387,7 @@ TEST(TateguKeisanReport, OnlyAPrintWithoutCsvShowsTheProgressWindow)
     clsPrintTateguK events(run.ctx, run.a, std::move(pages), QStringLiteral("階"));
     platform::report::Report report(apPrintTateguK(), events);
     mdlACT::OutputReport(run.ctx, report, kDocumentName);
-    EXPECT_TRUE(run.services.progress.isEmpty());
+    EXPECT_TRUE(run.services.progressStarts.isEmpty());
     EXPECT_EQ(run.services.progressEnds, 0);
     EXPECT_EQ(run.services.previews, 0);
 }

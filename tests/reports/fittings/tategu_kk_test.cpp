@@ -13,6 +13,7 @@
 #include "reports/runtime/print_csv_out.h"
 #include "support/pdf_text.h"
 #include "support/dbtest.h"
+#include "support/report_services.h"
 #include "support/schema_check.h"
 #include "support/tools.h"
 
@@ -323,48 +324,11 @@ TEST(TateguKKPlan, RowPagesOf25AndSidesOf22)
     EXPECT_EQ(SideText(2), QStringLiteral("SIDE-  2"));
 }
 
-class Services : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    platform::report::PageList pages;
-    int previews = 0, printed = 0;
-    QStringList progress;
-    mdlACT::RunContext* stopAtStart = nullptr; // the stop button pressed as printing starts
-    void startPrintProgress(const QString& title, int maxPages) override
+struct Services : testsupport::FakeReportServices {
+    Services()
     {
-        progress << title + QStringLiteral(" %1").arg(maxPages);
-        if (stopAtStart)
-            stopAtStart->PrnCancelFlg = 1;
+        printEachPage = true;
     }
-    int progressEnds = 0; // the progress window closed
-    void endPrintProgress() override { ++progressEnds; }
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString&, Toolbar) override
-    {
-        ++previews;
-        r.run();
-        pages = r.pages();
-    }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    // Each page printed in turn and told to the report, as the printer
-    // does; the stop pressed while page `stopAtPage` is shown.
-    int stopAtPage = 0;
-    PrintOutcome printPages(mdlACT::RunContext& ctx, platform::report::Report& r, int from, int to) override
-    {
-        for (int page = from; page <= to; ++page) {
-            ++printed;
-            r.printProgress(page);
-            if (ctx.PrnAbortFlg == -1)
-                return PrintOutcome::Aborted;
-        }
-        return PrintOutcome::Printed;
-    }
-    void showPrintProgress(mdlACT::RunContext& ctx, int page) override
-    {
-        if (page == stopAtPage)
-            ctx.PrnCancelFlg = 1;
-    }
-    void showCollectProgress(int, int) override {}
 };
 
 void expectGoldenBytes(const QByteArray& bytes, const QString& file)
@@ -531,20 +495,20 @@ TEST_F(TateguKKReport, OnlyAPrintWithoutCsvShowsTheProgressWindow)
         withTypeCoexist(k.coexist);
         mdlACT::ReportArgs in = args({}, k.type);
         in.output = QStringLiteral("0");
-        services.progress.clear();
+        services.progressStarts.clear();
         services.progressEnds = 0;
         Entry().ActMain(ctx, in);
-        EXPECT_EQ(services.progress, QStringList{k.opened});
+        EXPECT_EQ(services.progressStarts, QStringList{k.opened});
         EXPECT_EQ(services.progressEnds, 1);
 
-        services.progress.clear();
+        services.progressStarts.clear();
         services.progressEnds = 0;
         const QString csv = dir->filePath(QStringLiteral("進行%1.csv").arg(k.type));
         in.cells[3] = csv;
         Entry().ActMain(ctx, in);
         EXPECT_EQ(ctx.PrnOutFlg, 1);
         EXPECT_TRUE(QFileInfo::exists(csv));
-        EXPECT_TRUE(services.progress.isEmpty());
+        EXPECT_TRUE(services.progressStarts.isEmpty());
         EXPECT_EQ(services.progressEnds, 0);
 
         Args a;
@@ -560,7 +524,7 @@ TEST_F(TateguKKReport, OnlyAPrintWithoutCsvShowsTheProgressWindow)
         ctx.PrnMaxPage = int(events.plan().size());
         platform::report::Report report(apPrintTateguKK(type), events);
         mdlACT::OutputReport(ctx, report, kFloorName);
-        EXPECT_TRUE(services.progress.isEmpty());
+        EXPECT_TRUE(services.progressStarts.isEmpty());
         EXPECT_EQ(services.progressEnds, 0);
     }
     withTypeCoexist(0);
@@ -608,20 +572,20 @@ TEST_F(TateguKKReport, ACompletePrintNumbersOnAndBadRunsGiveNothing)
     a = args();
     a.output = QStringLiteral("0");
     Entry().ActMain(ctx, a);
-    EXPECT_EQ(services.printed, 3);
-    EXPECT_EQ(services.progress, QStringList{QStringLiteral("建具階別集計表　印刷中 3")});
+    EXPECT_EQ(services.printedPages, 3);
+    EXPECT_EQ(services.progressStarts, QStringList{QStringLiteral("建具階別集計表　印刷中 3")});
     services.stopAtStart = &ctx;
     Entry().ActMain(ctx, a);
-    EXPECT_EQ(services.printed, 3);
+    EXPECT_EQ(services.printedPages, 3);
     EXPECT_EQ(ctx.PrnAbortFlg, -1);
     // The stop pressed while page 1 is shown: page 2, already under way,
     // comes out and page 3 does not; no failure is told.
     services.stopAtStart = nullptr;
     services.stopAtPage = 1;
-    services.printed = 0;
+    services.printedPages = 0;
     const size_t told = services.box.calls().size();
     Entry().ActMain(ctx, a);
-    EXPECT_EQ(services.printed, 2);
+    EXPECT_EQ(services.printedPages, 2);
     EXPECT_EQ(ctx.PrnAbortFlg, -1);
     EXPECT_EQ(services.box.calls().size(), told);
 }

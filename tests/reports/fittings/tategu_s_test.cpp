@@ -15,6 +15,7 @@
 #include "reports/fittings/tategu_s.h"
 #include "support/dbtest.h"
 #include "support/pdf_text.h"
+#include "support/report_services.h"
 #include "support/schema_check.h"
 #include "support/tools.h"
 
@@ -209,23 +210,7 @@ TEST(TateguSLines, HeadRecordsReadAsWrittenWhereFieldsRepeat)
     }
 }
 
-class Services : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    platform::report::PageList pages;
-    int previews = 0;
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString&, Toolbar) override
-    {
-        ++previews;
-        r.run();
-        pages = r.pages();
-    }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
-};
+using Services = testsupport::FakeReportServices;
 
 void expectGoldenBytes(const QByteArray& bytes, const QString& file)
 {

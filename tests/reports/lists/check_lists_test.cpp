@@ -10,6 +10,7 @@
 #include "reports/lists/peror.h"
 #include "reports/lists/touroku.h"
 #include "reports/runtime/runtime.h"
+#include "support/report_services.h"
 #include "support/scripted_messages.h"
 #include "support/tools.h"
 
@@ -26,21 +27,11 @@ using platform::report::DrawOp;
 
 namespace {
 
-class Services : public mdlACT::ReportServices {
-public:
-    platform::Messages& messages() override { return platform::Messages::current(); }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString& name, Toolbar) override
+struct Services : testsupport::FakeReportServices {
+    Services()
     {
-        r.run();
-        shown = name;
-        pages = r.pages().count();
+        currentMessages = true;
     }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
-    QString shown;
-    int pages = 0;
 };
 
 struct Finding {
@@ -311,7 +302,7 @@ TEST(CheckListEntries, NoDataAndUnreadableWorkFile)
     EXPECT_EQ(ctx.PrnMaxPage, 1);
     touroku.ActMain(ctx, argsOf(w.path));
     EXPECT_EQ(services.shown, QStringLiteral("登録名称リスト"));
-    EXPECT_EQ(services.pages, 1);
+    EXPECT_EQ(services.pages.count(), 1);
     EXPECT_TRUE(messages->calls().empty());
     services.shown.clear();
     const QString missing = w.dir.filePath(QStringLiteral("none.Q80"));

@@ -9,6 +9,7 @@
 #include "platform/report/paint.h"
 #include "reports/lists/prulst.h"
 #include "reports/runtime/runtime.h"
+#include "support/report_services.h"
 #include "support/scripted_messages.h"
 #include "support/tools.h"
 
@@ -25,21 +26,11 @@ using platform::report::DrawOp;
 
 namespace {
 
-class Services : public mdlACT::ReportServices {
-public:
-    platform::Messages& messages() override { return platform::Messages::current(); }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString& name, Toolbar) override
+struct Services : testsupport::FakeReportServices {
+    Services()
     {
-        r.run();
-        shown = name;
-        pageList = r.pages();
+        currentMessages = true;
     }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
-    QString shown;
-    platform::report::PageList pageList;
 };
 
 const QStringList kTables = {"O_共通概要A11", "O_共通概要A12", "O_概要３",   "O_建物部分別A3", "O_建物ﾀｲﾌﾟA4", "O_概要２",
@@ -185,14 +176,14 @@ TEST(ProofList, PagesRowsAndPdfText)
     Entry entry;
     entry.ActMain(ctx, f.args(QStringLiteral("-1")));
     ASSERT_EQ(services.shown, kDocumentName);
-    auto pages = pagesOf(services.pageList);
+    auto pages = pagesOf(services.pages);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].rows, 38);
     EXPECT_EQ(pages[0].closingRules, 1);
     EXPECT_EQ(pages[0].texts.count(QStringLiteral("B1")), 1);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
-    ASSERT_TRUE(platform::report::writePdf(pdf, services.pageList, kDocumentName));
+    ASSERT_TRUE(platform::report::writePdf(pdf, services.pages, kDocumentName));
     QProcess p;
     p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
@@ -221,7 +212,7 @@ TEST(ProofList, PagesRowsAndPdfText)
         Services s;
         ctx.services = &s;
         entry.ActMain(ctx, f.args(QStringLiteral("4")));
-        pages = pagesOf(s.pageList);
+        pages = pagesOf(s.pages);
         ASSERT_EQ(pages.size(), size_t(count)) << rooms;
         for (const Page& pg : pages) {
             EXPECT_EQ(pg.rows, 38) << rooms;

@@ -13,6 +13,7 @@
 #include "reports/lists/saglst.h"
 #include "reports/runtime/runtime.h"
 #include "support/pdf_text.h"
+#include "support/report_services.h"
 #include "support/scripted_messages.h"
 #include "support/tools.h"
 
@@ -29,23 +30,11 @@ using platform::report::DrawOp;
 
 namespace {
 
-class Services : public mdlACT::ReportServices {
-public:
-    platform::Messages& messages() override { return platform::Messages::current(); }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString& name, Toolbar) override
+struct Services : testsupport::FakeReportServices {
+    Services()
     {
-        r.run();
-        shown = name;
-        pages = r.pages().count();
-        pageList = r.pages();
+        currentMessages = true;
     }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
-    QString shown;
-    int pages = 0;
-    platform::report::PageList pageList;
 };
 
 struct LineRow {
@@ -210,19 +199,19 @@ TEST(FinishList, RowsOfTheRangeAsPdfText)
     Services services;
     run(f, f.args(QStringLiteral("101"), QStringLiteral("201"), 1, 0), ctx, services);
     ASSERT_EQ(services.shown, kDocumentName);
-    ASSERT_EQ(services.pages, 1);
+    ASSERT_EQ(services.pages.count(), 1);
     EXPECT_TRUE(messages->calls().empty());
-    const Rows rows = textsOf(services.pageList);
+    const Rows rows = textsOf(services.pages);
     EXPECT_FALSE(rows.texts.contains(QStringLiteral("　岩綿吸音板")));
     EXPECT_EQ(rows.texts.count(QStringLiteral("事務室")), 1); // the second line of the finish has no place row
     for (const char* t : {"0.120", "1.000", "床仕上", "壁仕上", "㎡", "金鏝押え　厚30", "防塵塗装", "   1", "PAGE-   1"})
         EXPECT_TRUE(rows.texts.contains(QString::fromUtf8(t))) << t;
-    expectGolden(pdfText(services.pageList, pdftotext).toUtf8(), "saglst_pdf.txt");
+    expectGolden(pdfText(services.pages, pdftotext).toUtf8(), "saglst_pdf.txt");
     // Without specification lines none is printed; all lines of the range
     // from the default range on, the ceiling among them.
     Services plain;
     run(f, f.args(QStringLiteral("   "), QStringLiteral("999"), 0, 1), ctx, plain);
-    const Rows all = textsOf(plain.pageList);
+    const Rows all = textsOf(plain.pages);
     EXPECT_FALSE(all.texts.contains(QStringLiteral("防塵塗装")));
     EXPECT_TRUE(all.texts.contains(QStringLiteral("　岩綿吸音板")));
     EXPECT_EQ(all.texts.count(QStringLiteral("事務室")), 2); // every line with a place name
@@ -235,7 +224,7 @@ TEST(FinishList, RowsOfTheRangeAsPdfText)
     f.c->dropTable(QStringLiteral("仕上リスト連番"));
     Services again;
     run(f, f.args(QStringLiteral("101"), QStringLiteral("201"), 1, 0), ctx, again);
-    EXPECT_EQ(again.pages, 1);
+    EXPECT_EQ(again.pages.count(), 1);
     EXPECT_EQ(f.c->scalar(QStringLiteral("SELECT COUNT(*) FROM 仕上リスト連番")).toInt(), 2);
     EXPECT_TRUE(messages->calls().empty());
 }
@@ -274,8 +263,8 @@ TEST(FinishList, PagesAndCharacterCodes)
         f.lines(rows);
         Services s;
         run(f, f.args(QStringLiteral("   "), QStringLiteral("999"), 0, 0), ctx, s);
-        EXPECT_EQ(s.pages, pages) << count;
-        const QStringList texts = textsOf(s.pageList).texts;
+        EXPECT_EQ(s.pages.count(), pages) << count;
+        const QStringList texts = textsOf(s.pages).texts;
         EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const QString& t) { return t.trimmed() == QStringLiteral("101"); }),
                   pages)
             << count;
@@ -293,19 +282,19 @@ TEST(FinishList, PagesAndCharacterCodes)
         f.lines(rows);
         Services s;
         run(f, f.args(QStringLiteral("   "), QStringLiteral("999"), 0, 0), ctx, s);
-        EXPECT_EQ(s.pages, pages) << count;
+        EXPECT_EQ(s.pages.count(), pages) << count;
     }
     f.lines({{1, 1, "101", "3", "101", "3", "", "", "三", "", "1", "", 0, "", ""},
              {2, 1, "101", "0012", "101", "0012", "", "", "十二", "", "1", "", 0, "", ""}});
     Services numeric;
     run(f, f.args(QStringLiteral("   "), QStringLiteral("999"), 0, 0), ctx, numeric);
-    const QStringList n = textsOf(numeric.pageList).texts;
+    const QStringList n = textsOf(numeric.pages).texts;
     EXPECT_LT(n.indexOf(QStringLiteral("　三")), n.indexOf(QStringLiteral("　十二")));
     EXPECT_TRUE(n.contains(QStringLiteral("  12")));
     f.characterCodes();
     Services character;
     run(f, f.args(QStringLiteral("   "), QStringLiteral("999"), 0, 0), ctx, character);
-    const QStringList c = textsOf(character.pageList).texts;
+    const QStringList c = textsOf(character.pages).texts;
     EXPECT_GT(c.indexOf(QStringLiteral("　三")), c.indexOf(QStringLiteral("　十二")));
     EXPECT_TRUE(c.contains(QStringLiteral("12")));
     EXPECT_FALSE(c.contains(QStringLiteral("  12")));
@@ -322,7 +311,7 @@ TEST(FinishList, ACostItemNameCutInsideACharacterPrintsWholeCharacters)
     mdlACT::RunContext ctx;
     Services s;
     run(f, f.args(QStringLiteral("   "), QStringLiteral("999"), 0, 0), ctx, s);
-    const QStringList texts = textsOf(s.pageList).texts;
+    const QStringList texts = textsOf(s.pages).texts;
     EXPECT_TRUE(texts.contains(QStringLiteral("a部分名称長い名前試験用"))) << texts.join(u'|').toStdString();
     EXPECT_FALSE(texts.join(u'|').contains(u'・'));
 }

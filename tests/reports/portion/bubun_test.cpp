@@ -10,6 +10,7 @@
 #include "platform/report/paint.h"
 #include "reports/portion/bubun.h"
 #include "support/dbtest.h"
+#include "support/report_services.h"
 #include "support/schema_check.h"
 #include "support/tools.h"
 
@@ -87,23 +88,7 @@ TEST_P(BubunRows, PrintOrderAndTheRange)
 
 TEV_DB_TEST_SUITE(BubunRows);
 
-class Services : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    platform::report::PageList pages;
-    int previews = 0;
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString&, Toolbar) override
-    {
-        ++previews;
-        r.run();
-        pages = r.pages();
-    }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
-};
+using Services = testsupport::FakeReportServices;
 
 std::vector<QString> bands(const platform::report::Page& p)
 {

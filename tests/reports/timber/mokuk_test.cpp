@@ -11,6 +11,7 @@
 #include "reports/runtime/runtime.h"
 #include "reports/timber/mokuk.h"
 #include "support/pdf_text.h"
+#include "support/report_services.h"
 #include "support/schema_check.h"
 #include "support/scripted_messages.h"
 #include "support/tools.h"
@@ -27,21 +28,11 @@ using platform::Value;
 
 namespace {
 
-class Services : public mdlACT::ReportServices {
-public:
-    platform::Messages& messages() override { return platform::Messages::current(); }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString& name, Toolbar) override
+struct Services : testsupport::FakeReportServices {
+    Services()
     {
-        r.run();
-        shown = name;
-        pageList = r.pages();
+        currentMessages = true;
     }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
-    QString shown;
-    platform::report::PageList pageList;
 };
 
 // A sheet of rooms given as line counts; `places` marks the lines (by index
@@ -252,9 +243,9 @@ TEST(TimberSheet, PdfText)
     run(f, f.args(), ctx, services);
     EXPECT_TRUE(messages->calls().empty());
     EXPECT_EQ(services.shown, kDocumentName);
-    ASSERT_EQ(services.pageList.count(), 3);
+    ASSERT_EQ(services.pages.count(), 3);
     EXPECT_EQ(f.c->scalar(QStringLiteral("SELECT COUNT(*) FROM P_木材印刷E1")).toInt(), 3);
-    testsupport::expectGoldenFile(testsupport::pdfLayoutText(services.pageList, pdftotext, kDocumentName).toUtf8(),
+    testsupport::expectGoldenFile(testsupport::pdfLayoutText(services.pages, pdftotext, kDocumentName).toUtf8(),
                                   QStringLiteral(TEV_REPORT_GOLDEN_DIR), "mokuk_pdf.txt");
 }
 
@@ -288,8 +279,8 @@ TEST(TimberSheet, APlaceCutInsideACharacterKeepsWholeCharacters)
     run(f, f.args(), ctx, services);
     EXPECT_TRUE(messages->calls().empty());
     QStringList lines;
-    for (int p = 0; p < services.pageList.count(); ++p)
-        for (const auto& op : services.pageList.page(p).ops)
+    for (int p = 0; p < services.pages.count(); ++p)
+        for (const auto& op : services.pages.page(p).ops)
             lines << op.lines;
     EXPECT_TRUE(lines.contains(QStringLiteral("a部分名称長い名前試"))) << lines.join(u'|').toStdString();
     EXPECT_FALSE(lines.contains(QStringLiteral("a部分名称長い名前試験")));

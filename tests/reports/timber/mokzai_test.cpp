@@ -15,6 +15,7 @@
 #include "reports/timber/mokzai.h"
 #include "support/schema_check.h"
 #include "support/pdf_text.h"
+#include "support/report_services.h"
 #include "support/scripted_messages.h"
 #include "support/tools.h"
 
@@ -30,21 +31,11 @@ using namespace Printmokzai;
 
 namespace {
 
-class Services : public mdlACT::ReportServices {
-public:
-    platform::Messages& messages() override { return platform::Messages::current(); }
-    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString& name, Toolbar) override
+struct Services : testsupport::FakeReportServices {
+    Services()
     {
-        r.run();
-        shown = name;
-        pageList = r.pages();
+        currentMessages = true;
     }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
-    QString shown;
-    platform::report::PageList pageList;
 };
 
 const platform::db::DatabaseDef& workDef()
@@ -208,8 +199,8 @@ TEST(TimberSummary, SidesAsPdfText)
     run(f, f.args(), ctx, services);
     EXPECT_TRUE(messages->calls().empty());
     EXPECT_EQ(services.shown, kDocumentName);
-    ASSERT_EQ(services.pageList.count(), 2);
-    expectGolden(pdfText(services.pageList, pdftotext).toUtf8(), "mokzai_pdf.txt");
+    ASSERT_EQ(services.pages.count(), 2);
+    expectGolden(pdfText(services.pages, pdftotext).toUtf8(), "mokzai_pdf.txt");
     // The vertical rules of a row span it whole: those of the next row join them.
     const platform::report::Layout layout = apPrintMokzai();
     const platform::report::Section& detail = layout.section(QStringLiteral("Detail"));
@@ -327,12 +318,12 @@ TEST(TimberSummary, FortyRoomsOnTwoSides)
     mdlACT::ReportArgs a = f.args();
     a.cells[0] = QStringLiteral("0");
     run(f, a, ctx, services);
-    ASSERT_EQ(services.pageList.count(), 4);
+    ASSERT_EQ(services.pages.count(), 4);
     const QStringList want{QStringLiteral("PAGE-   1| SIDE-  1"), QStringLiteral("PAGE-   2| SIDE-  1"),
                            QStringLiteral("PAGE-   3| SIDE-  2"), QStringLiteral("PAGE-   4| SIDE-  2")};
     for (int p = 0; p < 4; ++p) {
         QStringList texts;
-        for (const auto& op : services.pageList.page(p).ops) {
+        for (const auto& op : services.pages.page(p).ops) {
             if (op.kind == platform::report::DrawOp::Kind::Text)
                 texts << op.lines.join(u' ');
         }
