@@ -214,6 +214,12 @@ TEST_P(SignInTest, ConfirmationSignsInMarksTheLoginAndHandsOver)
     // The same login elsewhere is refused while marked.
     auto other = std::make_unique<frm_Login>(s_);
     ASSERT_TRUE(other->Form_Load());
+    // Server and login remembered: the window opens on the password.
+    other->show();
+    QApplication::setActiveWindow(other.get());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(other->Combo1->currentText(), QStringLiteral("田中"));
+    EXPECT_EQ(QApplication::focusWidget(), other->txtPassword);
     other->cmbSrv_Validate();
     other->Combo1->setCurrentText(QStringLiteral("田中"));
     other->txtPassword->setText(QStringLiteral("pw"));
@@ -715,6 +721,7 @@ TEST_P(SignInTest, LoginListFillsAsSoonAsTheServerIsKnownAndTakesAClick)
 
     w->show();
     QApplication::setActiveWindow(w.get());
+    QCoreApplication::processEvents();
     w->cmbSrv->setFocus();
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), w->cmbSrv);

@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "platform/paths.h"
 
+#include <QShowEvent>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -118,7 +119,19 @@ bool frm_Login::Form_Load()
     // that the user can pick a login without passing through the server box.
     if (!cmbSrv->currentText().isEmpty())
         cmbSrv_Validate();
+    // Server and login known: the window opens on the password, the one
+    // thing left to type (typed into the server box it would replace it).
+    passwordFirst_ = !cmbSrv->currentText().isEmpty() && Combo1->currentIndex() >= 0 && !Combo1->currentText().isEmpty();
     return true;
+}
+
+void frm_Login::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (passwordFirst_) {
+        passwordFirst_ = false;
+        txtPassword->setFocus();
+    }
 }
 
 // A failed server check: the box, then the server is to be validated again.

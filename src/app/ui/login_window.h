@@ -58,6 +58,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Steps 1 to 7 of the confirmation (server, trial connection, server
@@ -69,6 +70,7 @@ private:
 
     app::AppState& s_;
     bool signedIn_ = false;
+    bool passwordFirst_ = false; // server and login known at load
     QStringList serverEntries_;
     std::function<void(app::AppState&, const QString&)> exclusiveClear_;
     std::function<QDateTime()> clock_;
