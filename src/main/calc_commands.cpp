@@ -136,6 +136,26 @@ std::unique_ptr<platform::db::Connection> localMaster(const QString& name)
 
 } // namespace
 
+namespace {
+
+// The run's progress as the summaries drive a run window: their step texts
+// and first bar go to the run's window like every other step's.
+class SummaryStepWindow : public progress::RunWindow {
+public:
+    explicit SummaryStepWindow(calc::RunProgress& p) : p_(p) {}
+    void open(const QString&, bool) override {}
+    void setStep(const QString& text) override { p_.step(text); }
+    void setBar1(int value, int max) override { p_.bar(value, max); }
+    void setBar2(int, int) override {}
+    void close() override {}
+    bool isOpen() const override { return true; }
+
+private:
+    calc::RunProgress& p_;
+};
+
+} // namespace
+
 calc::StepStatus SummaryRunStep::run(calc::StepContext& ctx)
 {
     if (!project_)
@@ -156,6 +176,8 @@ calc::StepStatus SummaryRunStep::run(calc::StepContext& ctx)
     req.masters = {uses.get(), structures.get()};
     req.detailCodes = &ctx.project;
     req.calculated = ctx.calculated;
+    SummaryStepWindow window(ctx.progress);
+    req.window = &window;
     const summaries::StepResult r = summaries::RunSummaryStep(ctx.copy, req);
     if (r.ok)
         return calc::StepStatus::Done;

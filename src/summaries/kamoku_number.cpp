@@ -2,6 +2,7 @@
 #include "platform/value_text.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <numeric>
 #include <unordered_map>
@@ -151,12 +152,19 @@ bool ofKind(const WorkRow& r, int kind)
 }
 
 // Sorts `idx` stably by the lists of its entries (`lists[p]` that of
-// idx[p]). Many rows share a list: each distinct list is ranked once, and
-// the entries sort by rank, in the order their lists give.
-void sortByLists(std::vector<int>& idx, std::vector<QStringList>&& lists)
+// idx[p]), each followed by the term `tails[p]` when `tails` is given (all
+// lists have one length, so a list with its tail orders as the list, then
+// the tail). Many rows share a list: each distinct list is ranked once, and
+// the entries sort by rank and tail, in the order their lists give.
+void sortByLists(std::vector<int>& idx, std::vector<QStringList>&& lists, const std::vector<QString>* tails = nullptr)
 {
     std::map<QStringList, int> ranks;
-    std::vector<std::pair<int, int>> keyed(idx.size());   // rank, entry
+    struct Keyed {
+        int rank;
+        int entry;
+        const QString* tail;
+    };
+    std::vector<Keyed> keyed(idx.size());
     std::vector<std::map<QStringList, int>::iterator> of;
     of.reserve(idx.size());
     // Lists that share their texts (the rows of one line) are equal: found
@@ -175,10 +183,20 @@ void sortByLists(std::vector<int>& idx, std::vector<QStringList>&& lists)
     for (auto& entry : ranks)
         entry.second = rank++;
     for (size_t p = 0; p < idx.size(); ++p)
-        keyed[p] = {of[p]->second, idx[p]};
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        keyed[p] = {of[p]->second, idx[p], tails ? &(*tails)[p] : nullptr};
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        return a.tail && *a.tail < *b.tail;
+    });
     for (size_t p = 0; p < idx.size(); ++p)
-        idx[p] = keyed[p].second;
+        idx[p] = keyed[p].entry;
+}
+
+// The order of a fitting body among the bodies of its list, as a term.
+QString hontaiOrderTerm(const WorkRow& r)
+{
+    return QString::number(r.num(W_HontaiOrder)).rightJustified(6, u'0');
 }
 
 // Lists made of the columns a row reads from its line: the rows of one line
@@ -208,6 +226,12 @@ private:
         }
     };
     std::unordered_map<Key, QStringList, KeyHash> lists_;
+};
+
+// The key of a detail counter: 種目, 科目 and 集計.
+using CounterKey = std::array<QString, 3>;
+struct CounterKeyHash {
+    size_t operator()(const CounterKey& k) const { return qHashMulti(0, k[0], k[1], k[2]); }
 };
 
 QString detailNumber(long long counter)
@@ -242,23 +266,31 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
         return;
     std::vector<QStringList> order;
     order.reserve(idx.size());
+    std::vector<QString> bodyOrder;
     const LineRanks lines(ctx, rows, kind == 1 ? std::vector<int>{} : idx);
     ListsByLine orderOf;
     for (int i : idx) {
         const WorkRow& r = rows[static_cast<size_t>(i)];
-        QStringList o = orderOf.of(r, [&] {
+        order.push_back(orderOf.of(r, [&] {
             QStringList t = {r.text(W_Shumoku), r.text(W_Kamoku), r.text(W_Dummy), r.text(W_Shukei)};
             if (kind != 1)
                 t << r.text(W_Saimoku) << r.text(W_TateguKigo) << descriptionTerms(ctx, r, lines) << r.text(W_SunpoMae)
                   << r.text(W_TaniCode);
             return t;
-        });
+        }));
+        // A fitting body's own order follows its line's list as a tail: the
+        // rows keep sharing their line's list.
         if (kind == 1)
-            o << QString::number(r.num(W_HontaiOrder)).rightJustified(6, u'0');
-        order.push_back(std::move(o));
+            bodyOrder.push_back(hontaiOrderTerm(r));
     }
-    sortByLists(idx, std::move(order));
+    sortByLists(idx, std::move(order), kind == 1 ? &bodyOrder : nullptr);
 
+    // The counters by 種目, 科目 and 集計: a new group finds its counter
+    // at once (searching the list made the numbering quadratic in groups).
+    std::unordered_map<CounterKey, size_t, CounterKeyHash> counterAt;
+    counterAt.reserve(counters.size());
+    for (size_t c = 0; c < counters.size(); ++c)
+        counterAt.try_emplace({counters[c].shumoku, counters[c].kamoku, counters[c].shukei}, c);
     QStringList prev;
     bool first = true;
     SaimokuCounter* current = nullptr;
@@ -274,14 +306,10 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
         }
         const bool newDetail = newGroup || cmp != prev;
         if (newGroup) {
-            auto it = std::find_if(counters.begin(), counters.end(), [&](const SaimokuCounter& c) {
-                return c.shumoku == cmp[0] && c.kamoku == cmp[1] && c.shukei == cmp[3];
-            });
-            if (it == counters.end()) {
+            const auto [at, added] = counterAt.try_emplace({cmp[0], cmp[1], cmp[3]}, counters.size());
+            if (added)
                 counters.push_back({cmp[0], cmp[1], cmp[3], 0});
-                it = counters.end() - 1;
-            }
-            current = &*it;
+            current = &counters[at->second];
             ++current->counter;
         }
         if (newDetail)
@@ -322,6 +350,8 @@ void TateguSaimokuNo_Merge(const RunContext& ctx, std::vector<WorkRow>& rows)
             idx.push_back(i);
     std::vector<QStringList> order;
     order.reserve(idx.size());
+    std::vector<QString> bodyOrder;
+    bodyOrder.reserve(idx.size());
     const LineRanks lines(ctx, rows, idx);
     ListsByLine orderOf;
     for (int i : idx) {
@@ -329,9 +359,10 @@ void TateguSaimokuNo_Merge(const RunContext& ctx, std::vector<WorkRow>& rows)
         order.push_back(orderOf.of(r, [&] {
             return QStringList{r.text(W_TateguKigo)} << descriptionTerms(ctx, r, lines) << r.text(W_SunpoMae)
                                                      << r.text(W_TaniCode);
-        }) << QString::number(r.num(W_HontaiOrder)).rightJustified(6, u'0'));
+        }));
+        bodyOrder.push_back(hontaiOrderTerm(r));
     }
-    sortByLists(idx, std::move(order));
+    sortByLists(idx, std::move(order), &bodyOrder);
     QStringList prev;
     QString current;
     bool first = true;

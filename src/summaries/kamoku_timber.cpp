@@ -7,6 +7,7 @@
 #include <QHash>
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 namespace Mkamoku {
 
@@ -106,6 +107,10 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
     for (int r = 0; r < specs.rowCount; ++r)
         specOf.insert(text(specs, 0, r) + u'\x1f' + text(specs, 1, r), r);
 
+    // The further lines of an entry, made once and shared by its rows: a
+    // list of their own made every timber row a line of its own, and the
+    // detail numbering built the sort terms of the lines for every row.
+    std::unordered_map<int, std::shared_ptr<const WorkRow::Lines>> extraOf;
     SummaryKeyCache keys;
     LineSharing sharing;
     // What the first line of a shape found: whether it gives no row (no
@@ -310,14 +315,18 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                 if (w.text(W_HyoBui) == u"MOK") {
                     auto spec = specOf.constFind(w.text(W_Link1) + u'\x1f' + w.text(W_Link2));
                     if (spec != specOf.cend()) {
-                        std::vector<QString> names, codes;
-                        names.reserve(49);
-                        codes.reserve(49);
-                        for (int n = 0; n < 49; ++n) {
-                            names.push_back(text(specs, 2 + n, *spec));
-                            codes.push_back(text(specs, 2 + 49 + n, *spec));
+                        std::shared_ptr<const WorkRow::Lines>& extra = extraOf[*spec];
+                        if (!extra) {
+                            WorkRow::Lines l;
+                            l.names.reserve(49);
+                            l.codes.reserve(49);
+                            for (int n = 0; n < 49; ++n) {
+                                l.names.push_back(text(specs, 2 + n, *spec));
+                                l.codes.push_back(text(specs, 2 + 49 + n, *spec));
+                            }
+                            extra = std::make_shared<const WorkRow::Lines>(std::move(l));
                         }
-                        w.setExtra(std::move(names), std::move(codes));
+                        w.setExtra(extra);
                     }
                 }
                 w = sharing.share(std::move(w));

@@ -125,6 +125,8 @@ public:
     const std::vector<QString>& extraNames() const { return lines_ ? lines_->names : noLines().names; }
     const std::vector<QString>& extraCodes() const { return lines_ ? lines_->codes : noLines().codes; }
     void setExtra(std::vector<QString> names, std::vector<QString> codes);
+    // The same lines as other rows hold (one list shared, not a copy).
+    void setExtra(std::shared_ptr<const Lines> lines) { lines_ = std::move(lines); }
     bool hasExtra() const;
 
 private:
