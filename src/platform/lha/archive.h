@@ -33,8 +33,8 @@ struct Entry {
     std::uint16_t crc = 0;
     QDateTime modified;          // invalid when the header holds none
     bool symlink = false;
-    // A NUL in the name, a '/' or '\\' left standing by a double-byte
-    // character split in two, or bytes of the last part that read as no
+    // A NUL in the name, a '/' or '\\' that is the second byte
+    // of a double-byte character split in two, or bytes of the last part that read as no
     // character (a name ending in the first half of a double-byte
     // character): refused (refusalOf).
     bool unsafeName = false;

@@ -46,7 +46,7 @@ void shellTops(ShellControls& c, bool on)
         c.setEnabled(t, on && t != QLatin1String("mnu_HENSYUU") && t != QLatin1String("mnu_MASTER"));
 }
 
-// A screen's standing as the menu state counts it: opened through
+// Whether the menu state counts a screen as open or closed: opened through
 // MenuCtl_InputForm (also while hidden for a moment), or closed through it
 // (also while its window is still going).
 const char* const kMenuOpened = "tevMenuOpened";
@@ -348,7 +348,7 @@ void MenuCtl_InputForm(ShellControls& c, QWidget* form, int mode)
     const bool opening = mode == 1 || mode == 2;
     const QString n = nameOf(form);
     if (c.heldOff()) {
-        // A run holds the shell off: only the screen's standing is kept,
+        // A run holds the shell off: only the screen's open or closed mark is kept,
         // for the state its end computes.
         if (form) {
             form->setProperty(kMenuOpened, opening);
