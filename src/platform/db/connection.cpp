@@ -543,7 +543,7 @@ void Connection::beginTransWithUpdateLock(const QString& table)
     });
 }
 
-void Connection::beginTransWithUpdateLocks(const std::vector<QString>& tables)
+void Connection::beginTransWithTableLocks(const std::vector<QString>& tables, bool write)
 {
     guardedVoid(*this, errors_, collectErrors_, [&] {
         if (driver().inTransaction())
@@ -555,25 +555,13 @@ void Connection::beginTransWithUpdateLocks(const std::vector<QString>& tables)
             const auto s = impl_->resolveTable(QString(), table);
             stored.push_back(s ? *s : table);
         }
-        driver().beginWithUpdateLocks(stored);
+        write ? driver().beginWithWriteLocks(stored) : driver().beginWithUpdateLocks(stored);
     });
 }
 
-void Connection::beginTransWithWriteLocks(const std::vector<QString>& tables)
-{
-    guardedVoid(*this, errors_, collectErrors_, [&] {
-        if (driver().inTransaction())
-            throw commandError(QStringLiteral("トランザクションは既に開始されています。"));
-        if (tables.empty())
-            throw commandError(QStringLiteral("更新ロックを取るテーブルがありません。"));
-        std::vector<QString> stored;
-        for (const QString& table : tables) {
-            const auto s = impl_->resolveTable(QString(), table);
-            stored.push_back(s ? *s : table);
-        }
-        driver().beginWithWriteLocks(stored);
-    });
-}
+void Connection::beginTransWithUpdateLocks(const std::vector<QString>& tables) { beginTransWithTableLocks(tables, false); }
+
+void Connection::beginTransWithWriteLocks(const std::vector<QString>& tables) { beginTransWithTableLocks(tables, true); }
 
 void Connection::lockTableForUpdate(const QString& table)
 {

@@ -247,6 +247,8 @@ public:
     Driver& driver();
 
 private:
+    // The two table-lock begins: write locks, else update locks.
+    void beginTransWithTableLocks(const std::vector<QString>& tables, bool write);
     Connection(ConnectionSettings s, std::unique_ptr<Driver> d);
     friend class Recordset;
     struct Impl;
