@@ -698,7 +698,10 @@ private:
         return push(v);
     }
 
-    bool memoryOrRegister(QStringView nm, T v)
+    // A value pushed with its notes: the plain value, and unless the symbol
+    // display is off the symbol's own note (`symbol`).
+    template <class SymbolNote>
+    bool pushNoted(QStringView nm, T v, SymbolNote symbol)
     {
         if (!push(v))
             return false;
@@ -706,13 +709,19 @@ private:
             Text plain;
             Ops::putPlain(plain, v);
             valueNote(nm, plain.view());
-            if (!c_.Siki_KigoDspOff) {
-                Text noted;
-                putNote<Ops>(noted, v, true);
-                symbolNote(nm, noted.view());
-            }
+            if (!c_.Siki_KigoDspOff)
+                symbol();
         }
         return true;
+    }
+
+    bool memoryOrRegister(QStringView nm, T v)
+    {
+        return pushNoted(nm, v, [&] {
+            Text noted;
+            putNote<Ops>(noted, v, true);
+            symbolNote(nm, noted.view());
+        });
     }
 
     // The calculation run's Opt_KigoDsp 2: memory and fitting symbols are
@@ -723,16 +732,7 @@ private:
     bool memoryExpanded(QStringView nm, int slot)
     {
         const T v = Ops::fromCur(c_.Memory_Kei[0][slot]);
-        if (!push(v))
-            return false;
-        if (disp_) {
-            Text plain;
-            Ops::putPlain(plain, v);
-            valueNote(nm, plain.view());
-            if (!c_.Siki_KigoDspOff)
-                bracketNote(c_.Siki_KigoDispStr, nm, Memory_Expand(c_, slot));
-        }
-        return true;
+        return pushNoted(nm, v, [&] { bracketNote(c_.Siki_KigoDispStr, nm, Memory_Expand(c_, slot)); });
     }
 
     bool registerValue(QStringView nm, char16_t c0, char16_t c1)
