@@ -48,6 +48,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QTimer>
@@ -2220,6 +2221,46 @@ TEST_P(FittingsEditorTest, RulesEditorKeysNamesAndStartCostItem)
         EXPECT_TRUE(popupItem("mnu_pop_Copy")->isEnabled());
         EXPECT_TRUE(popupItem("mnu_pop_CodeIn")->isVisible());
     }
+    // On the cost-item and summary boxes: ﾏｽﾀ参照 and the clipboard items on,
+    // the row commands off, 行追加 and the displays hidden; the items act on
+    // the box's text, ｸﾘｱ empties it.
+    auto& t0 = w->tabWidgets(0);
+    for (QComboBox* box : {t0.costItem, t0.summary}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setFocus();
+        box->lineEdit()->setFocus();
+        emit box->lineEdit()->customContextMenuRequested(QPoint(2, 2));
+        QMenu* shown = w->popupMenu();
+        EXPECT_TRUE(shown->isVisible());
+        shown->close();
+        EXPECT_TRUE(popupItem("mnu_pop_Select_In")->isEnabled());
+        for (const char* on : {"mnu_pop_Cut", "mnu_pop_Copy", "mnu_pop_Paste", "mnu_pop_Clear"})
+            EXPECT_TRUE(popupItem(on)->isVisible() && popupItem(on)->isEnabled()) << on;
+        for (const char* off : {"mnu_pop_Insert_SPC", "mnu_pop_Insert_Copy", "mnu_pop_Delete"})
+            EXPECT_TRUE(popupItem(off)->isVisible() && !popupItem(off)->isEnabled()) << off;
+        for (const char* hidden : {"mnu_pop_AddRow", "mnu_pop_Line2", "mnu_pop_NameIn", "mnu_pop_CodeIn"})
+            EXPECT_FALSE(popupItem(hidden)->isVisible()) << hidden;
+    }
+    // A cost item that does not start with a code empties the box; no set
+    // is kept under such a key.
+    t0.costItem->setEditText(QStringLiteral("ab"));
+    EXPECT_EQ(t0.costItem->currentText(), QString());
+    EXPECT_EQ(w->editor().controls(0).costItem, QString());
+    t0.costItem->setEditText(QStringLiteral("010"));
+    t0.summary->setEditText(QStringLiteral("01"));
+    t0.summary->lineEdit()->selectAll();
+    popupItem("mnu_pop_Copy")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("01"));
+    popupItem("mnu_pop_Clear")->trigger();
+    EXPECT_EQ(t0.summary->currentText(), QString());
+    EXPECT_EQ(w->editor().controls(0).summary, QString());
+    popupItem("mnu_pop_Paste")->trigger();
+    EXPECT_EQ(t0.summary->currentText(), QStringLiteral("01"));
+    const int rowsBefore = g.maxRows();
+    w->findChild<QAction*>(QStringLiteral("mnu_AddRow"))->trigger();
+    EXPECT_EQ(g.maxRows(), rowsBefore + 20) << "行追加 of 編集 still adds rule rows";
+    QFocusEvent gridFocus(QEvent::FocusIn);
+    QApplication::sendEvent(t0.grid, &gridFocus);
     EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("mnu_Insert_SPC"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
     EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("mnu_AddRow"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
     // 行削除 asks first, in the window's own wording.

@@ -331,7 +331,8 @@ void Frm_Tategukanren_Mst::buildTab(int i)
             e->key = 0;
         }
     });
-    connect(w.grid, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) {
+    connect(w.grid, &platform::GridView::cellRightClicked, this, [this, grid = w.grid](int, int, const QPoint& at) {
+        focused_ = grid;
         showPopup();
         popup_->popup(at);
     });
@@ -343,6 +344,15 @@ void Frm_Tategukanren_Mst::buildTab(int i)
         c->installEventFilter(this);
         if (auto* box = qobject_cast<QComboBox*>(c); box && box->lineEdit())
             box->lineEdit()->installEventFilter(this);
+    }
+    // A right click on a box shows 編集２ set for the boxes.
+    for (QComboBox* box : {w.costItem, w.summary}) {
+        box->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(box->lineEdit(), &QWidget::customContextMenuRequested, this, [this, box](const QPoint& at) {
+            focused_ = box;
+            showPopup();
+            popup_->popup(box->lineEdit()->mapToGlobal(at));
+        });
     }
     connect(w.naigai, &QComboBox::currentIndexChanged, this, [this, i](int) {
         editor_->controls(i).naigai = tabs_[size_t(i)].naigai->currentData().toString();
@@ -359,6 +369,12 @@ void Frm_Tategukanren_Mst::buildTab(int i)
     connect(w.costItem, &QComboBox::currentTextChanged, this, [this, i](const QString& text) {
         if (filling_)
             return;
+        // A text that does not start with a code empties the box.
+        const QString head = text.left(3).trimmed();
+        if (!head.isEmpty() && !std::all_of(head.begin(), head.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+            tabs_[size_t(i)].costItem->setEditText(QString());
+            return;
+        }
         editor_->controls(i).costItem = RulesEditor::KamokuCode(text).trimmed();
         editor_->controls(i).summary.clear();
         fillSummaries(i);
@@ -455,6 +471,21 @@ void Frm_Tategukanren_Mst::setDisplay(bool codes)
 
 void Frm_Tategukanren_Mst::editCommand(const QString& entry)
 {
+    if (QComboBox* box = focusedBox(); box && entry != u"mnu_AddRow") {
+        // In a box the clipboard items act on its text (a paste is a typed
+        // change); ｸﾘｱ empties the box; the row commands do nothing there
+        // (行追加 still adds rows to the shown rule grid).
+        QLineEdit* text = box->lineEdit();
+        if (entry == u"mnu_Cut")
+            text->cut();
+        else if (entry == u"mnu_Copy")
+            text->copy();
+        else if (entry == u"mnu_Paste")
+            text->paste();
+        else if (entry == u"mnu_Clear")
+            box->setEditText(QString());
+        return;
+    }
     platform::GridView* v = shownGrid();
     platform::GridModel& g = *v->gridModel();
     namespace rows = fittings::editor::rows;
@@ -520,8 +551,25 @@ void Frm_Tategukanren_Mst::setElevationOpener(std::function<void(QWidget*)> open
     sugatazu_->setEnabled(bool(openElevation_));
 }
 
+QComboBox* Frm_Tategukanren_Mst::focusedBox() const
+{
+    const TabWidgets& w = tabs_[size_t(editor_->shownTab())];
+    return focused_ == w.costItem ? w.costItem : focused_ == w.summary ? w.summary : nullptr;
+}
+
 void Frm_Tategukanren_Mst::showPopup()
 {
+    if (focusedBox()) {
+        // A cost-item or summary box: ﾏｽﾀ参照 and the clipboard items; the
+        // row commands off; 行追加 and the displays hidden.
+        for (QAction* a : popup_->actions()) {
+            const QString n = a->objectName();
+            const bool hidden = n == u"mnu_pop_AddRow" || n == u"mnu_pop_Line2" || n == u"mnu_pop_NameIn" || n == u"mnu_pop_CodeIn";
+            a->setVisible(!hidden);
+            a->setEnabled(!(n == u"mnu_pop_Insert_SPC" || n == u"mnu_pop_Insert_Copy" || n == u"mnu_pop_Delete"));
+        }
+        return;
+    }
     // Cells: the row commands off, ﾏｽﾀ参照 only on the name and unit
     // columns; whole rows: everything but ﾏｽﾀ参照.
     const platform::GridModel& g = *shownGrid()->gridModel();

@@ -91,14 +91,16 @@ public:
     TabWidgets& tabWidgets(int i) { return tabs_[size_t(i)]; }
     QTabWidget* tabWidget() const { return tabWidget_; }
     QMenu* editMenu() const { return editMenu_; }
-    // The right-click menu 編集２ of the rule grids, its items set as for the shown grid.
+    // The right-click menu 編集２ of the rule grids and the boxes, its items
+    // set as for the focused box or else the shown grid.
     QMenu* popupMenu() const { return popup_; }
     void showPopup();
     QPushButton* closeButton() const { return close_; }
 
     // 名称表示 (F8) and ｺｰﾄﾞ表示 (F9) on the shown tab's grid.
     void setDisplay(bool codes);
-    // A command of 編集 on the shown tab's grid ("mnu_Cut", "mnu_Copy", ...).
+    // A command of 編集 on the focused box or else the shown tab's grid
+    // ("mnu_Cut", "mnu_Copy", ...).
     void editCommand(const QString& entry);
 
 protected:
@@ -112,6 +114,8 @@ private:
     void fillSummaries(int i);
     void showShape(int i, int shape);
     platform::GridView* shownGrid() const;
+    // The shown tab's cost-item or summary box when it has the focus.
+    QComboBox* focusedBox() const;
 
     app::AppState& s_;
     std::shared_ptr<platform::db::Connection> db_;
