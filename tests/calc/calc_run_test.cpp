@@ -417,8 +417,9 @@ TEST_P(CalcRunTest, AFullDiskDuringTheWriteBackIsToldAndLeavesTheWorkFileAsItWas
 // The finish calculation's own passes: a deduction line takes the deducting
 // item's total off the item it names, a negative item is recorded as
 // D91230, 乗算記号指示 1 writes "*" in both texts, 行計指示 2 leaves the
-// registers unrounded, Opt_10 2 expands memory symbols, and a lone letter past
-// the shape sides reads 0.
+// registers unrounded, Opt_10 2 expands memory symbols, a lone letter past
+// the shape sides reads 0, and symbols that begin with "_" or "`" (which the
+// formula check lets pass) are read as symbols: alone 0, longer a fitting.
 TEST_P(CalcRunTest, DeductionFindingsAndTextOptions)
 {
     {
@@ -428,7 +429,9 @@ TEST_P(CalcRunTest, DeductionFindingsAndTextOptions)
                                   "(1, 7, 1, 10, '002', '0000000007', '2', '', 1, 7, 1, '001', '0000000001'), "
                                   "(1, 8, 1, 11, '002', '0000000008', 'u+1.5', '', 1, 8, 1, NULL, NULL), "
                                   "(1, 9, 1, 12, '003', '0000000009', '1.125=2AC', '', 1, 9, 1, NULL, NULL), "
-                                  "(1, 9, 2, 13, '   ', '          ', 'AC*1000', '', 1, 9, 2, NULL, NULL)"));
+                                  "(1, 9, 2, 13, '   ', '          ', 'AC*1000', '', 1, 9, 2, NULL, NULL), "
+                                  "(1, 10, 1, 14, '002', '0000000010', '_+2.5', '', 1, 10, 1, NULL, NULL), "
+                                  "(1, 11, 1, 15, '002', '0000000011', '`AB+2*`+1', '', 1, 11, 1, NULL, NULL)"));
         // An error mark in a row of no kind.
         w->execute(QStringLiteral("INSERT INTO 増減式新 (タイプ区分, D9seq, seq, ﾏｲﾅｽ仕上計) VALUES (NULL, 999, 1, 'エラー')"));
         w->execute(QStringLiteral("DELETE FROM オプションＶ２"));
@@ -443,6 +446,8 @@ TEST_P(CalcRunTest, DeductionFindingsAndTextOptions)
     EXPECT_EQ(q.at(1), QStringLiteral("14.47"));
     EXPECT_EQ(q.at(10), QStringLiteral("2.00"));
     EXPECT_EQ(q.at(11), QStringLiteral("1.50"));
+    EXPECT_EQ(q.at(14), QStringLiteral("2.50"));
+    EXPECT_EQ(q.at(15), QStringLiteral("1.00"));
     // 行計指示 2 leaves the register AC its 1.125 (only 1 rounds it).
     EXPECT_EQ(q.at(12), QStringLiteral("1126.13"));
     EXPECT_EQ(w->scalar(QStringLiteral("SELECT ﾏｲﾅｽ仕上計 FROM 増減式新 WHERE D9seq = 1 AND seq = 1 AND 部屋NO = ' 1'"))
