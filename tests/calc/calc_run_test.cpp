@@ -591,6 +591,59 @@ TEST_P(CalcRunTest, OverLongExpansionIsMarked)
     }
 }
 
+// A line the calculation cannot store or evaluate stops the run with its
+// floor, room and formula: a calculation text over 1,024 characters (a
+// line of 102 A*B terms and a number gives 1,019 characters and the
+// number's own), or an operator without its operand; without the formula
+// checks (method 1) the formula that cannot be evaluated counts 0.
+TEST_P(CalcRunTest, LinesTheCalculationCannotStoreOrEvaluate)
+{
+    QStringList terms;
+    for (int i = 0; i < 102; ++i)
+        terms << QStringLiteral("A*B");
+    const QString over = QStringLiteral("増減式中のメモﾘ・建具記号に数値を代入した結果、文字数ｵｰﾊﾞｰのため計算できません。\r\n"
+                                        "増減式を、複数行に分割して再計算を行って下さい。");
+    const struct {
+        QString formula;
+        int rtnSelect;
+        QString failure; // after the floor and room; empty: the run ends
+        const char* quantity;
+    } cases[] = {
+        {terms.join(u'+') + QStringLiteral("+1234"), 0, {}, "2996.56"},
+        {terms.join(u'+') + QStringLiteral("+12345"), 0, over, nullptr},
+        {QStringLiteral("2*"), 0, QStringLiteral("計算できない増減式があります。"), nullptr},
+        {QStringLiteral("2*"), 1, {}, "0.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula.right(8).toStdString() + " method " + std::to_string(c.rtnSelect));
+        {
+            auto w = work();
+            w->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ WHERE ＳＥＱＮＯ = 12"));
+            w->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                                      "増減式, 自動演算, キー１, キー２, キー３) VALUES (1, 9, 1, 12, '001', '0000000009', ?, '', 1, 9, 1)"),
+                       {c.formula});
+        }
+        ui_->clear();
+        ui_->answer(platform::mb::OK);
+        ui_->answer(platform::mb::OK);
+        calc::CalcRun run(*project_, settings(c.rtnSelect), {}, progress_);
+        const int result = run.Calc_Main();
+        if (c.failure.isEmpty()) {
+            ASSERT_EQ(result, 0) << run.failure().toStdString();
+            EXPECT_EQ(quantities(*work()).at(12), QString::fromUtf8(c.quantity));
+            continue;
+        }
+        EXPECT_EQ(result, 2);
+        EXPECT_EQ(run.failure(), QStringLiteral("階ｺｰﾄﾞ： 1  部屋No.： 1\r\n\r\n") + c.failure
+                                     + QStringLiteral("\r\n\r\n増減式：") + c.formula);
+        const auto& calls = ui_->calls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back().text, run.failure());
+        EXPECT_EQ(calls.back().title, QStringLiteral("計算処理"));
+        EXPECT_EQ(flag(*work()), 4);
+    }
+}
+
 // The deduction pass runs for the type take-off too: a type room's item 2
 // (3) deducts from its item 1 (5.40 x 3.20 = 17.28), 14.28 left, while the
 // floor take-off's rooms keep their own figures.
