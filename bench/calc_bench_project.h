@@ -248,7 +248,7 @@ inline EngineRun rawEngine(const std::vector<std::pair<long long, QString>>& lin
     } autos;
     D9_Cal::Context ctx;
     ctx.Cal_DblMode = 1;
-    ctx.Opt_LoneLetterZero = true;
+    ctx.Opt_RunSymbols = true;
     ctx.resolver = &autos;
     EngineRun out;
     QElapsedTimer t;

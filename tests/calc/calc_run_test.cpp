@@ -417,8 +417,9 @@ TEST_P(CalcRunTest, AFullDiskDuringTheWriteBackIsToldAndLeavesTheWorkFileAsItWas
 // The finish calculation's own passes: a deduction line takes the deducting
 // item's total off the item it names, a negative item is recorded as
 // D91230, 乗算記号指示 1 writes "*" in both texts, 行計指示 2 leaves the
-// registers unrounded, Opt_10 2 expands memory symbols, and a lone letter past
-// the shape sides reads 0.
+// registers unrounded, Opt_10 2 expands memory symbols, a lone letter past
+// the shape sides reads 0, and symbols that begin with "_" or "`" (which the
+// formula check lets pass) are read as symbols: alone 0, longer a fitting.
 TEST_P(CalcRunTest, DeductionFindingsAndTextOptions)
 {
     {
@@ -428,7 +429,9 @@ TEST_P(CalcRunTest, DeductionFindingsAndTextOptions)
                                   "(1, 7, 1, 10, '002', '0000000007', '2', '', 1, 7, 1, '001', '0000000001'), "
                                   "(1, 8, 1, 11, '002', '0000000008', 'u+1.5', '', 1, 8, 1, NULL, NULL), "
                                   "(1, 9, 1, 12, '003', '0000000009', '1.125=2AC', '', 1, 9, 1, NULL, NULL), "
-                                  "(1, 9, 2, 13, '   ', '          ', 'AC*1000', '', 1, 9, 2, NULL, NULL)"));
+                                  "(1, 9, 2, 13, '   ', '          ', 'AC*1000', '', 1, 9, 2, NULL, NULL), "
+                                  "(1, 10, 1, 14, '002', '0000000010', '_+2.5', '', 1, 10, 1, NULL, NULL), "
+                                  "(1, 11, 1, 15, '002', '0000000011', '`AB+2*`+1', '', 1, 11, 1, NULL, NULL)"));
         // An error mark in a row of no kind.
         w->execute(QStringLiteral("INSERT INTO 増減式新 (タイプ区分, D9seq, seq, ﾏｲﾅｽ仕上計) VALUES (NULL, 999, 1, 'エラー')"));
         w->execute(QStringLiteral("DELETE FROM オプションＶ２"));
@@ -443,6 +446,8 @@ TEST_P(CalcRunTest, DeductionFindingsAndTextOptions)
     EXPECT_EQ(q.at(1), QStringLiteral("14.47"));
     EXPECT_EQ(q.at(10), QStringLiteral("2.00"));
     EXPECT_EQ(q.at(11), QStringLiteral("1.50"));
+    EXPECT_EQ(q.at(14), QStringLiteral("2.50"));
+    EXPECT_EQ(q.at(15), QStringLiteral("1.00"));
     // 行計指示 2 leaves the register AC its 1.125 (only 1 rounds it).
     EXPECT_EQ(q.at(12), QStringLiteral("1126.13"));
     EXPECT_EQ(w->scalar(QStringLiteral("SELECT ﾏｲﾅｽ仕上計 FROM 増減式新 WHERE D9seq = 1 AND seq = 1 AND 部屋NO = ' 1'"))
@@ -583,6 +588,59 @@ TEST_P(CalcRunTest, OverLongExpansionIsMarked)
             return c.text.startsWith(QStringLiteral("仕上計算書で増減式が全て出力できない明細があります。"));
         });
         EXPECT_EQ(warned, opt10 == 1);
+    }
+}
+
+// A line the calculation cannot store or evaluate stops the run with its
+// floor, room and formula: a calculation text over 1,024 characters (a
+// line of 102 A*B terms and a number gives 1,019 characters and the
+// number's own), or an operator without its operand; without the formula
+// checks (method 1) the formula that cannot be evaluated counts 0.
+TEST_P(CalcRunTest, LinesTheCalculationCannotStoreOrEvaluate)
+{
+    QStringList terms;
+    for (int i = 0; i < 102; ++i)
+        terms << QStringLiteral("A*B");
+    const QString over = QStringLiteral("増減式中のメモﾘ・建具記号に数値を代入した結果、文字数ｵｰﾊﾞｰのため計算できません。\r\n"
+                                        "増減式を、複数行に分割して再計算を行って下さい。");
+    const struct {
+        QString formula;
+        int rtnSelect;
+        QString failure; // after the floor and room; empty: the run ends
+        const char* quantity;
+    } cases[] = {
+        {terms.join(u'+') + QStringLiteral("+1234"), 0, {}, "2996.56"},
+        {terms.join(u'+') + QStringLiteral("+12345"), 0, over, nullptr},
+        {QStringLiteral("2*"), 0, QStringLiteral("計算できない増減式があります。"), nullptr},
+        {QStringLiteral("2*"), 1, {}, "0.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula.right(8).toStdString() + " method " + std::to_string(c.rtnSelect));
+        {
+            auto w = work();
+            w->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ WHERE ＳＥＱＮＯ = 12"));
+            w->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                                      "増減式, 自動演算, キー１, キー２, キー３) VALUES (1, 9, 1, 12, '001', '0000000009', ?, '', 1, 9, 1)"),
+                       {c.formula});
+        }
+        ui_->clear();
+        ui_->answer(platform::mb::OK);
+        ui_->answer(platform::mb::OK);
+        calc::CalcRun run(*project_, settings(c.rtnSelect), {}, progress_);
+        const int result = run.Calc_Main();
+        if (c.failure.isEmpty()) {
+            ASSERT_EQ(result, 0) << run.failure().toStdString();
+            EXPECT_EQ(quantities(*work()).at(12), QString::fromUtf8(c.quantity));
+            continue;
+        }
+        EXPECT_EQ(result, 2);
+        EXPECT_EQ(run.failure(), QStringLiteral("階ｺｰﾄﾞ： 1  部屋No.： 1\r\n\r\n") + c.failure
+                                     + QStringLiteral("\r\n\r\n増減式：") + c.formula);
+        const auto& calls = ui_->calls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back().text, run.failure());
+        EXPECT_EQ(calls.back().title, QStringLiteral("計算処理"));
+        EXPECT_EQ(flag(*work()), 4);
     }
 }
 

@@ -116,8 +116,14 @@ TEST_P(SaimokuOlderTest, BlankOnlyKeepsCodesAndContinuesAfterTheHighest)
     lines({{1, "0000000001", 1, "012", "a", "   50"},
            {2, "0000000002", 1, "012", "b", "   30"},
            {3, "0000000003", 1, "012", "c", ""},
-           {4, "0000000004", 1, "012", "c", ""}});
+           {4, "0000000004", 1, "012", "c", ""},
+           // One code typed on two unlike lines: its branches go by finish
+           // code, not by the numbering's name order.
+           {5, "0000000005", 1, "012", "z", "   40"},
+           {6, "0000000006", 1, "012", "d", "   40"}});
     Saimoku::SaimokuCode_Main(*work_, *second_);
+    EXPECT_EQ(coded(*work_, 5, "細目内１"), "   40/1");
+    EXPECT_EQ(coded(*work_, 6, "細目内１"), "   40/2");
     EXPECT_EQ(coded(*work_, 1, "細目内１"), "   50/1");
     EXPECT_EQ(coded(*work_, 2, "細目内１"), "   30/1");
     EXPECT_EQ(coded(*work_, 3, "細目内１"), "   60/1");

@@ -201,6 +201,16 @@ TEST_P(ErrorListJumpTest, AnotherLoginsLocksRefuseTheJump)
         EXPECT_TRUE(!shell->mdiArea->activeSubWindow() || !shell->mdiArea->activeSubWindow()->widget()->inherits("Data_C1S2_Main"));
         sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE 排他区分 = '25'"));
     }
+    // A fittings error while another login edits the fittings list: named.
+    db_->execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, エラーＮＯ, レベル, 区分, 区分名, 項目名, 内容, ﾍﾟｱSEQ) "
+                                "VALUES (600, 'C10010', 'E', 'B0', '建具拾い', '項目', '対処', 0)"));
+    sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('佐藤', 'Q80_部屋', '54')"));
+    messages_->clear();
+    jump(*shell, 600);
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("「 佐藤 」 が一覧編集中です。"));
+    EXPECT_TRUE(!shell->mdiArea->activeSubWindow() || !shell->mdiArea->activeSubWindow()->widget()->inherits("Data_C1S2_Main"));
+    sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE 排他区分 = '54'"));
     if (auto* list = roomList(*shell))
         list->close();
     if (d9)

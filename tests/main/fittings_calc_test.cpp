@@ -702,23 +702,26 @@ TEST_P(FittingsEditorTest, JumpsLocksAndRefusals)
     messages_->clear();
 
     // ｴﾗｰ: the finding of SD1's second item opens the editor at that row.
-    shell->runCommand(shell::Cmd::ErrorList);
-    auto* list = qobject_cast<Frm_ErrorList*>(shell->project().toolWindows().find(QStringLiteral("Frm_ErrorList")));
-    ASSERT_NE(list, nullptr);
-    list->Option1[0]->click();
-    int found = 0;
-    for (int r = 1; r <= list->grid().lastDataRow(); ++r)
-        if (list->grid().text(3, r).trimmed() == u"5")
-            found = r;
-    ASSERT_GT(found, 0);
-    list->SS_DblClick(found);
+    const auto jumpFromList = [&] {
+        shell->runCommand(shell::Cmd::ErrorList);
+        auto* list = qobject_cast<Frm_ErrorList*>(shell->project().toolWindows().find(QStringLiteral("Frm_ErrorList")));
+        ASSERT_NE(list, nullptr);
+        list->Option1[0]->click();
+        int found = 0;
+        for (int r = 1; r <= list->grid().lastDataRow(); ++r)
+            if (list->grid().text(3, r).trimmed() == u"5")
+                found = r;
+        ASSERT_GT(found, 0);
+        list->SS_DblClick(found);
+        list->close();
+    };
+    jumpFromList();
     Data_C1S2_Main* w = Data_C1S2_Main::find(*shell->mdiArea, fst::Kind::normal());
     ASSERT_NE(w, nullptr) << boxes().toStdString();
     fittings::editor::Editor& e = w->editor();
     const platform::GridModel& m = *w->mawariView()->gridModel();
     EXPECT_EQ(e.currentRow(), 2);
     EXPECT_EQ(m.activeRow(), 2);
-    list->close();
 
     // SEQNO searches: another fitting's item, the body shown, an item of it, "0123", none.
     EXPECT_TRUE(e.jumpToSeq(QStringLiteral("2")));
@@ -739,6 +742,24 @@ TEST_P(FittingsEditorTest, JumpsLocksAndRefusals)
     EXPECT_EQ(e.layout(), fittings::editor::Layout::Normal);
     EXPECT_EQ(e.currentRow(), 2);
     EXPECT_EQ(boxes(), QString());
+    // So from the error list while this login's own editor holds the list
+    // lock of its batch layout: no refusal naming this login, but the
+    // editor's own search, the rows typed in the batch layout saved first.
+    auto sys = s_.openDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
+    const auto held = [&](const char* where) {
+        return sys->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE ") + QString::fromUtf8(where)).toInt();
+    };
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    ASSERT_EQ(e.layout(), fittings::editor::Layout::Batch) << boxes().toStdString();
+    ASSERT_EQ(held("排他区分 = '54'"), 1);
+    typeIntoFittingGrid(w->listView(), fst::ListCol::W, 3, QStringLiteral("450"));
+    jumpFromList();
+    EXPECT_EQ(boxes(), QString());
+    EXPECT_EQ(e.layout(), fittings::editor::Layout::Normal);
+    EXPECT_EQ(e.currentRow(), 2);
+    EXPECT_EQ(m.activeRow(), 2);
+    EXPECT_EQ(held("排他区分 = '54'"), 0);
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 本体巾 FROM O_建具拾１ WHERE キー１ = 3"))), "450");
 
     // The row lock of the fitting shown is this login's.
     auto c = db();
@@ -751,7 +772,6 @@ TEST_P(FittingsEditorTest, JumpsLocksAndRefusals)
     EXPECT_EQ(boxes(), QStringLiteral("「 suzuki 」 が編集中です。"));
     messages_->clear();
     // The batch layout is refused beside another login's open editor.
-    auto sys = s_.openDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
     sys->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('suzuki', ?, '55')"), {kDatabase});
     w->button(QStringLiteral("SSCmd_GamenChange"))->click();
     EXPECT_EQ(e.layout(), fittings::editor::Layout::Normal);
@@ -786,9 +806,6 @@ TEST_P(FittingsEditorTest, JumpsLocksAndRefusals)
     c->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = ? WHERE キー１ = 2"), {s_.loginName});
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT 本体巾 FROM O_建具拾１ WHERE キー１ = 2"))), "1000");
-    const auto held = [&](const char* where) {
-        return sys->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE ") + QString::fromUtf8(where)).toInt();
-    };
     EXPECT_EQ(held("排他区分 = '55'"), 1); // the other login's only
     sys->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = 'suzuki'"));
 

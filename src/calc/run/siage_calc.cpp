@@ -625,7 +625,7 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
     D9_Cal::MemorySiki siki;
     ctx.Cal_DblMode = 1;
     ctx.Opt_MulSign = options.jyosanKigo == 1 ? u'*' : u'X';
-    ctx.Opt_LoneLetterZero = true;
+    ctx.Opt_RunSymbols = true;
     ctx.Opt_KigoDsp = static_cast<std::uint8_t>(options.opt10);
     // Lines of equal 枝番 (none given, or copied in from elsewhere) follow
     // their キー３: the rows' stored order is no order (a server keeps an

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 using platform::Value;
 using platform::db::Params;
@@ -256,18 +257,38 @@ void SaimokuB1_Write(Connection& c, const std::vector<SrcLine>& lines, int class
         sets << codeColumn(j) + QStringLiteral(" = ?") << branchColumn(j) + QStringLiteral(" = ?");
     const QString sql =
         QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET %1 WHERE キー１ = ?").arg(sets.join(QStringLiteral(", ")));
-    // Branches counted again per column, cost item, summary code and code.
-    std::vector<QHash<QString, int>> counts(kCols);
-    for (const SrcLine& l : lines) {
+    // Branches counted again per column, cost item, summary code and code,
+    // the lines of one code in part, finish and 枝番 order.
+    std::vector<std::vector<int>> branches(kCols, std::vector<int>(lines.size(), 0));
+    for (int j = 0; j < used; ++j) {
+        std::vector<size_t> coded;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].marked[size_t(j)] && !lines[i].codes[size_t(j)].trimmed().isEmpty())
+                coded.push_back(i);
+        const auto key = [&](size_t i) {
+            const SrcLine& l = lines[i];
+            return std::tuple(l.kamoku, l.syukei, code5(numberOf(l.codes[size_t(j)])), l.part, l.finish, l.eda);
+        };
+        std::stable_sort(coded.begin(), coded.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+        for (size_t n = 0; n < coded.size(); ++n) {
+            const auto [kamoku, syukei, code, part, finish, eda] = key(coded[n]);
+            const bool repeats = n > 0 && [&] {
+                const auto [k, s, c, p, f, e] = key(coded[n - 1]);
+                return k == kamoku && s == syukei && c == code;
+            }();
+            branches[size_t(j)][coded[n]] = repeats ? branches[size_t(j)][coded[n - 1]] + 1 : 1;
+        }
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const SrcLine& l = lines[i];
         Params p;
         for (int j = 0; j < kCols; ++j) {
             if (j >= used) {
                 p.push_back(Value(QStringLiteral("     ")));
                 p.push_back(Value());
             } else if (l.marked[size_t(j)] && !l.codes[size_t(j)].trimmed().isEmpty()) {
-                const int b = ++counts[size_t(j)][groupOf(l) + QChar(0x1f) + l.codes[size_t(j)].trimmed()];
                 p.push_back(Value(code5(numberOf(l.codes[size_t(j)]))));
-                p.push_back(Value(b));
+                p.push_back(Value(branches[size_t(j)][i]));
             } else {
                 p.push_back(Value(l.codes[size_t(j)]));
                 p.push_back(l.branches[size_t(j)] ? Value(l.branches[size_t(j)]) : Value());

@@ -509,7 +509,7 @@ private:
         }
         if (ch_ >= u'0' && ch_ <= u'9')
             return number();
-        if (IsEiji(ch_))
+        if (IsEiji(ch_) || (c_.Opt_RunSymbols && (ch_ == u'_' || ch_ == u'`')))
             return name();
         return true; // starts no operand
     }
@@ -597,14 +597,15 @@ private:
 
     bool name()
     {
+        // (the first character is the one that started the symbol)
         char16_t nm[10];
         int n = 0;
-        while (nameChar(ch_)) {
+        do {
             if (n < 10)
                 nm[n] = static_cast<char16_t>(ch_);
             ++n;
             next();
-        }
+        } while (nameChar(ch_));
         const QStringView shown(nm, n < 10 ? n : 10);
         const char16_t c0 = nm[0];
         if (n == 1) {
@@ -616,10 +617,10 @@ private:
             }
             if (c0 >= u'a' && c0 <= u't')
                 return roomValue(shown, c_.Heya_Hen[c0 - u'a']);
-            // A letter past the shape sides, or an underscore, names no value
-            // of the room: the calculation run reads it as 0 (never the value
-            // of an earlier symbol); elsewhere it is a fault.
-            if (c_.Opt_LoneLetterZero && ((c0 >= u'u' && c0 <= u'z') || c0 == u'_'))
+            // A letter past the shape sides, an underscore or a grave accent
+            // names no value of the room: the calculation run reads it as 0
+            // (never the value of an earlier symbol); elsewhere it is a fault.
+            if (c_.Opt_RunSymbols && ((c0 >= u'u' && c0 <= u'z') || c0 == u'_' || c0 == u'`'))
                 return roomValue(shown, Currency{});
             const int col = c0 - u'G';
             if (col < 0 || col > 19)

@@ -138,8 +138,10 @@ struct Context {
     // The multiplication sign of both displays: "X" (the screen), "*" when
     // the project's 乗算記号指示 is 1 (the calculation run).
     char16_t Opt_MulSign = u'X';
-    // A lone u to z or "_" reads 0 (the calculation run) instead of failing.
-    bool Opt_LoneLetterZero = false;
+    // The calculation run's symbols: a symbol may also begin with "_" or
+    // "`" (as the formula check lets it), and a lone u to z, "_" or "`"
+    // reads 0 instead of failing.
+    bool Opt_RunSymbols = false;
     // Opt_10: how printed formulas note a symbol (0 the symbol and its value,
     // 1 the symbol only, 2 the symbol and its dimensions). Loaded with the
     // room for the printing callers; the evaluation reads it only where
