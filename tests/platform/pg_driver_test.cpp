@@ -871,6 +871,37 @@ TEST_P(PgTest, BulkInsertCopiesEveryCharacterExactly)
     EXPECT_EQ(scalar(*d, QStringLiteral("SELECT count(*) FROM c WHERE s IN ('ok', 'after')")), Value(1LL));
 }
 
+// A bulk insert whose connection is lost while its rows are still being
+// sent (the server stalled at the start of the COPY, then ended) names
+// the loss, as any statement of a lost connection does, not a row that
+// does not fit the column list.
+TEST_P(PgTest, ABulkInsertCutOffWhileSendingNamesTheLostConnection)
+{
+    auto d = newDb();
+    d->createTable(table(QStringLiteral("c"), {col(QStringLiteral("s"), SqlType::VarChar, 60)}));
+    d->exec(QStringLiteral("CREATE FUNCTION tev_stall() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$$ BEGIN PERFORM pg_sleep(60); RETURN NULL; END $$"));
+    d->exec(QStringLiteral("CREATE TRIGGER tev_stall BEFORE INSERT ON c FOR EACH STATEMENT EXECUTE FUNCTION tev_stall()"));
+    const QString pid = scalar(*d, QStringLiteral("SELECT pg_backend_pid()")).toText();
+    // Far more than the socket holds, so the rows are still going out when the server ends.
+    std::vector<std::vector<Value>> data(100000, std::vector<Value>{Value(QString(50, QLatin1Char('x')))});
+    std::thread ender([&] {
+        Raw raw(testsupport::testPgConninfo());
+        for (int i = 0; i < 500; ++i) {
+            if (raw.one(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND wait_event = 'PgSleep'").arg(pid))
+                == QStringLiteral("1"))
+                break;
+            QThread::msleep(10);
+        }
+        QThread::msleep(200);
+        raw.one(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+    });
+    const ErrorInfo e = failure([&] { d->bulkInsert(QStringLiteral("c"), {QStringLiteral("s")}, data); });
+    ender.join();
+    EXPECT_EQ(e.number, err::CannotOpen) << e.description.toStdString();
+    EXPECT_FALSE(e.description.contains(QStringLiteral("列数"))) << e.description.toStdString();
+}
+
 TEST_P(PgTest, TextKeysIgnoreTrailingBlanksAndIndexesKeepTheirNames)
 {
     auto d = newDb();
