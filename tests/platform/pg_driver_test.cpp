@@ -3,6 +3,7 @@
 // error numbers of its SQL states, statements inside transactions, streaming
 // and COPY. Runs against the server named by TEV_TEST_PG.
 #include "platform/cp932.h"
+#include "platform/db/attach.h"
 #include "platform/db/pg_driver.h"
 #include "platform/textfold.h"
 #include "support/dbtest.h"
@@ -900,6 +901,42 @@ TEST_P(PgTest, ABulkInsertCutOffWhileSendingNamesTheLostConnection)
     ender.join();
     EXPECT_EQ(e.number, err::CannotOpen) << e.description.toStdString();
     EXPECT_FALSE(e.description.contains(QStringLiteral("列数"))) << e.description.toStdString();
+}
+
+// A copy of a database into a file reads every table at one moment: a
+// transaction of another session that commits while the copy is under way
+// (here while the copy waits for a table it holds) is wholly in the copy or
+// not at all, never the row it added to one table without the row it added
+// to an empty other one.
+TEST_P(PgTest, ASnapshotToAFileReadsEveryTableAtOneMoment)
+{
+    auto d = newDb();
+    d->createTable(table(QStringLiteral("a"), {col(QStringLiteral("n"), SqlType::Int)}));
+    d->createTable(table(QStringLiteral("b"), {col(QStringLiteral("n"), SqlType::Int)}));
+    run(*d, QStringLiteral("INSERT INTO a VALUES (1)"));
+    auto other = open();
+    other->begin();
+    run(*other, QStringLiteral("INSERT INTO a VALUES (2)"));
+    run(*other, QStringLiteral("INSERT INTO b VALUES (2)"));
+    other->exec(QStringLiteral("LOCK TABLE b IN ACCESS EXCLUSIVE MODE"));
+    std::thread committer([&] {
+        for (int i = 0; i < 1000; ++i) {
+            if (scalar(*other, QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = 'b'::regclass"))
+                != Value(0LL))
+                break;
+            QThread::msleep(10);
+        }
+        other->commit();
+    });
+    const QString file = tempPath() + QStringLiteral("/snapshot.db");
+    snapshotToFile(pgSettings(QStringLiteral("db")), file, DatabaseShape{});
+    committer.join();
+    ConnectionSettings cs;
+    cs.file = file;
+    auto copy = Connection::open(cs);
+    const int inA = copy->scalar(QStringLiteral("SELECT COUNT(*) FROM a")).toInt();
+    const int inB = copy->scalar(QStringLiteral("SELECT COUNT(*) FROM b")).toInt();
+    EXPECT_TRUE((inA == 1 && inB == 0) || (inA == 2 && inB == 1)) << inA << " " << inB;
 }
 
 TEST_P(PgTest, TextKeysIgnoreTrailingBlanksAndIndexesKeepTheirNames)
