@@ -937,6 +937,10 @@ TEST_P(PgTest, ASnapshotToAFileReadsEveryTableAtOneMoment)
     const int inA = copy->scalar(QStringLiteral("SELECT COUNT(*) FROM a")).toInt();
     const int inB = copy->scalar(QStringLiteral("SELECT COUNT(*) FROM b")).toInt();
     EXPECT_TRUE((inA == 1 && inB == 0) || (inA == 2 && inB == 1)) << inA << " " << inB;
+    // The copy's session, taken again from the pool, writes as any other.
+    auto after = open();
+    run(*after, QStringLiteral("INSERT INTO b VALUES (3)"));
+    EXPECT_EQ(scalar(*after, QStringLiteral("SHOW default_transaction_isolation")), Value(QStringLiteral("read committed")));
 }
 
 TEST_P(PgTest, TextKeysIgnoreTrailingBlanksAndIndexesKeepTheirNames)
