@@ -3,17 +3,28 @@
 // makes long. The run either finishes with its results in the project, or
 // says why it stopped and leaves no half of them.
 #include "support/calc_project.h"
+#include "support/failing_vfs.h"
 
 #include "platform/db/driver.h"
+#include "worktransfer/jobs.h"
 
 #include <gtest/gtest.h>
+#include <QFileInfo>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <set>
 #include <span>
+#include <string>
+#include <thread>
 
 namespace calc_under_load_test {
 
 namespace {
 
+using platform::Value;
 using platform::db::Backend;
+using platform::db::Connection;
 
 class CalcUnderLoadTest : public testsupport::CalcProject {
 protected:
@@ -32,7 +43,32 @@ protected:
     {
         return rows(QStringLiteral("SELECT COUNT(*) FROM ") + table).value(0).toInt();
     }
+    // What 計算 left in the project: the calculated items and how many
+    // formula rows and rooms.
+    QString results()
+    {
+        return rows(QStringLiteral("SELECT 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量 FROM C_仕上拾D9 ORDER BY 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量"))
+                   .join(u',')
+               + u' ' + QString::number(count(QStringLiteral("増減式新"))) + u' '
+               + QString::number(count(QStringLiteral("C_仕上拾D1")));
+    }
 };
+
+// Writes to files whose path holds `slowPath` each wait a millisecond
+// while `slowWrites` is set: a disk slow to take the run's batches.
+std::atomic<bool> slowWrites{false};
+std::atomic<int> slowedWrites{0}, besideWrites{0};
+std::string slowPath;
+std::thread::id mainThread;
+void slowWrite(const char* path, const void*, int, sqlite3_int64)
+{
+    if (slowWrites.load() && path && std::strstr(path, slowPath.c_str())) {
+        ++slowedWrites;
+        if (std::this_thread::get_id() != mainThread)
+            ++besideWrites;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 // Another session holds a table the run reads or writes (on SQLite the
 // file) past the command time-out: 計算 either finishes with its results in
@@ -96,6 +132,95 @@ TEST_P(CalcUnderLoadTest, ALockHeldPastTheTimeOutIsToldAndNeverEndsAsFinished)
         EXPECT_TRUE(w->close());
         program_.reset();
     }
+}
+
+// A room of more formula lines than one batch of the calculation holds:
+// its rows go into the work file by the writer beside the calculation.
+// With every write to the work file slow, the writer is still busy with a
+// batch when the calculation has the next one ready: 計算 waits for it and
+// leaves in the project exactly what it leaves with a fast disk.
+TEST_P(CalcUnderLoadTest, ASlowBatchWriterLeavesEveryCalculatedRow)
+{
+    testsupport::FailingVfs vfs;
+    constexpr int kLines = 13000;
+    {
+        auto c = db();
+        addRoom(*c, 3, QStringLiteral(" 103"), QStringLiteral(" 1"), QStringLiteral("倉庫"), {{3, 1, 1, 1, "A*B"}});
+        std::vector<std::vector<Value>> lines;
+        for (int line = 2; line <= kLines + 1; ++line)
+            lines.push_back({QStringLiteral("D9"), 3, 1, 300000 + line, 3, 1, line, QStringLiteral("1"), 300000 + line, 0, 0});
+        c->bulkInsert(QStringLiteral("O_仕上拾Ｄ９"),
+                      {QStringLiteral("区分"), QStringLiteral("連番Ｄ１"), QStringLiteral("連番Ｄ９"), QStringLiteral("枝番"),
+                       QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３"), QStringLiteral("増減式"),
+                       QStringLiteral("ＳＥＱＮＯ"), QStringLiteral("合成ﾌﾗｸﾞ"), QStringLiteral("結合ﾌﾗｸﾞ")},
+                      lines);
+    }
+    const QString finished = QStringLiteral("計算が終了しました。 印刷処理を開始しますか");
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    ASSERT_EQ(calculate(*w).join(u'\n'), finished);
+    const QString fast = results();
+    ASSERT_TRUE(fast.contains(QStringLiteral("103||%1").arg(kLines))) << fast.toStdString();
+    releaseReader();
+    slowPath = QFileInfo(worktransfer::LocalWorkFile(kDatabase)).absoluteFilePath().toStdString();
+    mainThread = std::this_thread::get_id();
+    vfs.observeWrites(&slowWrite);
+    slowWrites = true;
+    const QStringList shown = calculate(*w);
+    slowWrites = false;
+    vfs.observeWrites(nullptr);
+    EXPECT_GT(slowedWrites.load(), 0);
+    EXPECT_GT(besideWrites.load(), 0) << "the writer beside the calculation was slowed";
+    EXPECT_EQ(shown.join(u'\n'), finished);
+    EXPECT_EQ(results(), fast);
+    releaseReader();
+    EXPECT_TRUE(w->close());
+}
+
+// Another session reads the results again and again while 計算 writes
+// them anew: each of its reads (one statement, one view of the project)
+// finds the results of the run before or those of this run (here the
+// same), never a table emptied and not yet filled again.
+TEST_P(CalcUnderLoadTest, AReaderDuringTheRunNeverFindsTheResultsEmpty)
+{
+    const QString finished = QStringLiteral("計算が終了しました。 印刷処理を開始しますか");
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    ASSERT_EQ(calculate(*w).join(u'\n'), finished);
+    const QString sample = QStringLiteral("SELECT (SELECT COUNT(*) FROM C_仕上拾D9) AS a, (SELECT COUNT(*) FROM 増減式新) AS b, "
+                                          "(SELECT COUNT(*) FROM C_仕上拾D1) AS c, (SELECT COUNT(*) FROM バージョン) AS d");
+    const QString before = rows(sample).join(u',');
+    ASSERT_FALSE(before.startsWith(u'0')) << before.toStdString();
+    releaseReader();
+    const platform::db::ConnectionSettings settings = db()->settings();
+    std::atomic<bool> running{true};
+    std::set<QString> seen;
+    int samples = 0;
+    std::thread reader([&] {
+        while (running.load()) {
+            try {
+                auto c = Connection::open(settings);
+                auto rs = c->query(sample);
+                QStringList cells;
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    cells << rs->value(i).toDisplayText();
+                seen.insert(cells.join(u'|'));
+                ++samples;
+            } catch (const platform::Error& e) {
+                // (a read that waited past its time-out reads nothing)
+                seen.insert(QStringLiteral("error: ") + e.description());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    const QStringList shown = calculate(*w);
+    running = false;
+    reader.join();
+    EXPECT_EQ(shown.join(u'\n'), finished);
+    EXPECT_GT(samples, 0);
+    for (const QString& s : seen)
+        EXPECT_EQ(s.toStdString(), before.toStdString());
+    EXPECT_TRUE(w->close());
 }
 
 } // namespace

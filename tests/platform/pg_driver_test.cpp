@@ -3,6 +3,7 @@
 // error numbers of its SQL states, statements inside transactions, streaming
 // and COPY. Runs against the server named by TEV_TEST_PG.
 #include "platform/cp932.h"
+#include "platform/db/attach.h"
 #include "platform/db/pg_driver.h"
 #include "platform/textfold.h"
 #include "support/dbtest.h"
@@ -869,6 +870,77 @@ TEST_P(PgTest, BulkInsertCopiesEveryCharacterExactly)
     d->bulkInsert(QStringLiteral("c"), {QStringLiteral("s")}, {{Value("after")}});
     d->commit();
     EXPECT_EQ(scalar(*d, QStringLiteral("SELECT count(*) FROM c WHERE s IN ('ok', 'after')")), Value(1LL));
+}
+
+// A bulk insert whose connection is lost while its rows are still being
+// sent (the server stalled at the start of the COPY, then ended) names
+// the loss, as any statement of a lost connection does, not a row that
+// does not fit the column list.
+TEST_P(PgTest, ABulkInsertCutOffWhileSendingNamesTheLostConnection)
+{
+    auto d = newDb();
+    d->createTable(table(QStringLiteral("c"), {col(QStringLiteral("s"), SqlType::VarChar, 60)}));
+    d->exec(QStringLiteral("CREATE FUNCTION tev_stall() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$$ BEGIN PERFORM pg_sleep(60); RETURN NULL; END $$"));
+    d->exec(QStringLiteral("CREATE TRIGGER tev_stall BEFORE INSERT ON c FOR EACH STATEMENT EXECUTE FUNCTION tev_stall()"));
+    const QString pid = scalar(*d, QStringLiteral("SELECT pg_backend_pid()")).toText();
+    // Far more than the socket holds, so the rows are still going out when the server ends.
+    std::vector<std::vector<Value>> data(100000, std::vector<Value>{Value(QString(50, QLatin1Char('x')))});
+    std::thread ender([&] {
+        Raw raw(testsupport::testPgConninfo());
+        for (int i = 0; i < 500; ++i) {
+            if (raw.one(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND wait_event = 'PgSleep'").arg(pid))
+                == QStringLiteral("1"))
+                break;
+            QThread::msleep(10);
+        }
+        QThread::msleep(200);
+        raw.one(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+    });
+    const ErrorInfo e = failure([&] { d->bulkInsert(QStringLiteral("c"), {QStringLiteral("s")}, data); });
+    ender.join();
+    EXPECT_EQ(e.number, err::CannotOpen) << e.description.toStdString();
+    EXPECT_FALSE(e.description.contains(QStringLiteral("列数"))) << e.description.toStdString();
+}
+
+// A copy of a database into a file reads every table at one moment: a
+// transaction of another session that commits while the copy is under way
+// (here while the copy waits for a table it holds) is wholly in the copy or
+// not at all, never the row it added to one table without the row it added
+// to an empty other one.
+TEST_P(PgTest, ASnapshotToAFileReadsEveryTableAtOneMoment)
+{
+    auto d = newDb();
+    d->createTable(table(QStringLiteral("a"), {col(QStringLiteral("n"), SqlType::Int)}));
+    d->createTable(table(QStringLiteral("b"), {col(QStringLiteral("n"), SqlType::Int)}));
+    run(*d, QStringLiteral("INSERT INTO a VALUES (1)"));
+    auto other = open();
+    other->begin();
+    run(*other, QStringLiteral("INSERT INTO a VALUES (2)"));
+    run(*other, QStringLiteral("INSERT INTO b VALUES (2)"));
+    other->exec(QStringLiteral("LOCK TABLE b IN ACCESS EXCLUSIVE MODE"));
+    std::thread committer([&] {
+        for (int i = 0; i < 1000; ++i) {
+            if (scalar(*other, QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = 'b'::regclass"))
+                != Value(0LL))
+                break;
+            QThread::msleep(10);
+        }
+        other->commit();
+    });
+    const QString file = tempPath() + QStringLiteral("/snapshot.db");
+    snapshotToFile(pgSettings(QStringLiteral("db")), file, DatabaseShape{});
+    committer.join();
+    ConnectionSettings cs;
+    cs.file = file;
+    auto copy = Connection::open(cs);
+    const int inA = copy->scalar(QStringLiteral("SELECT COUNT(*) FROM a")).toInt();
+    const int inB = copy->scalar(QStringLiteral("SELECT COUNT(*) FROM b")).toInt();
+    EXPECT_TRUE((inA == 1 && inB == 0) || (inA == 2 && inB == 1)) << inA << " " << inB;
+    // The copy's session, taken again from the pool, writes as any other.
+    auto after = open();
+    run(*after, QStringLiteral("INSERT INTO b VALUES (3)"));
+    EXPECT_EQ(scalar(*after, QStringLiteral("SHOW default_transaction_isolation")), Value(QStringLiteral("read committed")));
 }
 
 TEST_P(PgTest, TextKeysIgnoreTrailingBlanksAndIndexesKeepTheirNames)

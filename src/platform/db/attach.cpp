@@ -618,20 +618,28 @@ void snapshotToFile(const ConnectionSettings& s, const QString& target, const Da
         {
             auto from = Connection::open(s);
             // One snapshot for every table: what another session commits
-            // meanwhile is either wholly in the copy or not at all.
-            from->driver().exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+            // meanwhile is either wholly in the copy or not at all. The
+            // session's transactions read at one moment and write nothing
+            // (a connection taken again from the pool starts from its
+            // defaults), and the copy reads inside the layer's own
+            // transaction: a transaction begun behind the layer's back
+            // would be ended by the first read it makes through a cursor
+            // of its own, and every table after it read at a later moment.
+            from->driver().exec(
+                QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+            from->beginTrans();
             try {
                 auto to = Connection::open(fileSettings(s, work, true));
                 copyDatabaseContents(*from, *to, shape);
                 to->close();
             } catch (...) {
                 try {
-                    from->driver().exec(QStringLiteral("ROLLBACK"));
+                    from->rollbackTrans();
                 } catch (...) {
                 }
                 throw;
             }
-            from->driver().exec(QStringLiteral("COMMIT"));
+            from->commitTrans();
         }
         releaseSqliteFile(work);
         if (QFileInfo::exists(target) || !QFile::rename(work, target))

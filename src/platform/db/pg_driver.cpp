@@ -3083,7 +3083,7 @@ public:
         // the next: a save's rows are not written into fresh memory each time.
         QByteArray& buf = s_->copyBuffer;
         buf.resize(0);
-        bool ok = true;
+        bool ok = true, widthDiffers = false; // (rows not all sent: by a row of another width, or a lost connection)
         for (size_t n = 0; n < rowCount; ++n) {
             std::span<const Value> row, over;
             try {
@@ -3101,6 +3101,7 @@ public:
             if (row.size() != static_cast<size_t>(columnCount)) {
                 PQputCopyEnd(s_->conn, "row width differs from the column list");
                 ok = false;
+                widthDiffers = true;
                 break;
             }
             static const Value missing = Value::null();
@@ -3125,7 +3126,7 @@ public:
         PGresult* extra;
         while ((extra = PQgetResult(s_->conn))) PQclear(extra);
         if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-            if (!ok && PQresultStatus(r) == PGRES_FATAL_ERROR && columnCount > 0) {
+            if (widthDiffers && PQresultStatus(r) == PGRES_FATAL_ERROR && columnCount > 0) {
                 ErrorInfo e = errorOf(r, s_->conn);
                 PQclear(r);
                 s_->recover();
