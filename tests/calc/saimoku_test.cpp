@@ -407,6 +407,27 @@ TEST_P(SaimokuTest, BothStepsInsideACalculationRun)
     platform::Messages::install(nullptr);
 }
 
+// The setting step of the summary-only run takes the clearing option "none"
+// (2) as "blank items only" (0): the codes of a line whose cost item changed
+// go and the line is coded anew, where a calculation keeps them.
+TEST_P(SaimokuTest, SummaryOnlyRunDropsTheCodesOfChangedLinesWithoutClearing)
+{
+    ASSERT_EQ(SaimokuSet_Main(*db, settings(*db), {}, false), Outcome::Done);
+    db->execute(QStringLiteral("UPDATE オプション SET 細目設定 = 2"));
+    db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 振替科目 = '011' WHERE キー１ = 3"));
+    DetailCodeSteps detail;
+    Steps progress;
+    const QString changed = QStringLiteral("1 11 0 001 0000000003 1 0 0 |011|01|   10|1");
+    for (const auto scope : {calc::SummaryScope::Full, calc::SummaryScope::WithoutAxes}) {
+        calc::StepContext ctx{*db, *db, *db, QString(), QString(), QString(), 0, false, false, progress, {}, scope};
+        ASSERT_EQ(detail.assign(ctx), calc::StepStatus::Done) << ctx.failure.toStdString();
+        const QStringList now = codeList(*db);
+        const bool summaryOnly = scope == calc::SummaryScope::WithoutAxes;
+        EXPECT_EQ(now.contains(kGoldenList[2]), !summaryOnly) << now.join(u'\n').toStdString();
+        EXPECT_EQ(now.contains(changed), summaryOnly) << now.join(u'\n').toStdString();
+    }
+}
+
 TEV_DB_TEST_SUITE(SaimokuTest);
 
 } // namespace
