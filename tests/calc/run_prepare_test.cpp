@@ -173,7 +173,30 @@ TEST_P(RunPrepareTest, OutlineAndFittingNumbersBeforeARun)
     // Two fitting bodies (キー２ 2 then 1), the first with two items.
     p.execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, キー２, SEQNO) VALUES (10, 2, 0), (20, 1, 0)"));
     p.execute(QStringLiteral("INSERT INTO O_建具拾２ (キー１, キー２, SEQNO) VALUES (20, 1, 0), (20, 2, 0)"));
-    ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
+    // Character finish codes: the list shows them without their leading
+    // zeros (11, 11, 12, then 2) and its lines are numbered so; the groups
+    // and their rows follow the codes as stored.
+    p.execute(QStringLiteral("DELETE FROM オプションＶ５ WHERE オプションキー = 'SIAGE_SIAGECODE_SORT'"));
+    p.execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('SIAGE_SIAGECODE_SORT', 1)"));
+    p.execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, 連番, SEQNO) VALUES "
+                             "(1, '001', '0000000002', 1, 0, 0), (2, '001', '0000000011', 1, 0, 0), "
+                             "(3, '001', '0000000011', 2, 0, 0), (4, '001', '0000000012', 1, 0, 0)"));
+    // The label of each step with the bar at its share of the work.
+    struct Steps : calc::RunProgress {
+        QStringList seen;
+        int value = -1;
+        void caption(const QString&) override {}
+        void step(const QString& t) override { seen << QString::number(value) + u':' + t; }
+        void bar(int v, int) override { value = v; }
+        bool stopRequested() override { return false; }
+    } steps;
+    ASSERT_TRUE(calc::PrepareProject(p, true, steps));
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, 連番, 枝番, SEQNO FROM O_仕上ﾘｽﾄB1 ORDER BY SEQNO")),
+              (QStringList{"2|2|1|1", "3|2|2|2", "4|3|1|3", "1|1|1|4"}));
+    EXPECT_EQ(steps.seen.mid(0, 9),
+              (QStringList{"5:概要２ ＳＥＱＮＯセット中", "10:概要３ ＳＥＱＮＯセット中", "15:建物概要部分 ＳＥＱＮＯセット中",
+                           "20:建物概要ﾀｲﾌﾟ ＳＥＱＮＯセット中", "25:仕上リスト ＳＥＱＮＯセット中", "55:建具拾い ＳＥＱＮＯセット中",
+                           "55:建具拾い キー作成中", "80:木材拾い ＳＥＱＮＯセット中", "0:仕上拾い ＳＥＱＮＯセット中"}));
     EXPECT_EQ(rows(p, QStringLiteral("SELECT 区分, 仕上区分コード, SEQNO FROM O_概要２ ORDER BY SEQNO")),
               (QStringList{"A1|11|1", "A1|13|2", "A2|12|3"}));
     EXPECT_EQ(rows(p, QStringLiteral("SELECT 連番, SEQNO FROM O_概要３ ORDER BY SEQNO")), (QStringList{"2|1", "5|2", "9|3"}));

@@ -318,6 +318,31 @@ TEST_P(SaimokuTest, CheckReportsUnitAndKindClashes)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ")).toInt(), 0);
 }
 
+// A project whose only detail codes are those of type fittings: the count
+// takes their kinds in, so the check runs and reports the unit clash of two
+// type bodies under the type fittings' prefix and area.
+TEST_P(SaimokuTest, TypeFittingsAloneAreChecked)
+{
+    db->execute(QStringLiteral("DELETE FROM 細目"));
+    db->execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1"));
+    db->execute(QStringLiteral("INSERT INTO O_建具拾1TYPE (キー１, キー２, 単位, SEQNO) VALUES (1, 0, '2', 61), (2, 0, '3', 62)"));
+    for (int key : {1, 2})
+        db->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
+                                   "細目, 細目枝番, 更新) VALUES (6, 0, '0', 'TAT', '0000000000', 0, ?, 0, '020', '01', "
+                                   "'   10', ?, 0)"),
+                    {key, key});
+    EXPECT_EQ(SaimokuChk_Count(*db), 2);
+    ErrorSink sink{db.get(), nullptr};
+    ASSERT_EQ(SaimokuChk_Main(*db, settings(*db), sink, {}), Outcome::Done);
+    QStringList rows;
+    for (auto rs = db->query(QStringLiteral("SELECT SEQNO, エラーＮＯ, ﾍﾟｱSEQ, 区分, 区分名 FROM ﾌﾟﾙｰﾌｴﾗｰ ORDER BY SEQNO"));
+         !rs->eof(); rs->moveNext())
+        rows << QStringList{textOf(rs->value(0)), textOf(rs->value(1)), textOf(rs->value(2)), textOf(rs->value(3)),
+                            textOf(rs->value(4))}
+                    .join(u' ');
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("61 C24000 62 B1 ﾀｲﾌﾟ建具"), QStringLiteral("62 C24000 61 B1 ﾀｲﾌﾟ建具")}));
+}
+
 // Progress that records the step texts.
 struct Steps : calc::RunProgress {
     QStringList texts;
@@ -380,6 +405,27 @@ TEST_P(SaimokuTest, BothStepsInsideACalculationRun)
         << failing.failure().toStdString();
     EXPECT_EQ(codes(*db), before);
     platform::Messages::install(nullptr);
+}
+
+// The setting step of the summary-only run takes the clearing option "none"
+// (2) as "blank items only" (0): the codes of a line whose cost item changed
+// go and the line is coded anew, where a calculation keeps them.
+TEST_P(SaimokuTest, SummaryOnlyRunDropsTheCodesOfChangedLinesWithoutClearing)
+{
+    ASSERT_EQ(SaimokuSet_Main(*db, settings(*db), {}, false), Outcome::Done);
+    db->execute(QStringLiteral("UPDATE オプション SET 細目設定 = 2"));
+    db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 振替科目 = '011' WHERE キー１ = 3"));
+    DetailCodeSteps detail;
+    Steps progress;
+    const QString changed = QStringLiteral("1 11 0 001 0000000003 1 0 0 |011|01|   10|1");
+    for (const auto scope : {calc::SummaryScope::Full, calc::SummaryScope::WithoutAxes}) {
+        calc::StepContext ctx{*db, *db, *db, QString(), QString(), QString(), 0, false, false, progress, {}, scope};
+        ASSERT_EQ(detail.assign(ctx), calc::StepStatus::Done) << ctx.failure.toStdString();
+        const QStringList now = codeList(*db);
+        const bool summaryOnly = scope == calc::SummaryScope::WithoutAxes;
+        EXPECT_EQ(now.contains(kGoldenList[2]), !summaryOnly) << now.join(u'\n').toStdString();
+        EXPECT_EQ(now.contains(changed), summaryOnly) << now.join(u'\n').toStdString();
+    }
 }
 
 TEV_DB_TEST_SUITE(SaimokuTest);

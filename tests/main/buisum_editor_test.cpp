@@ -1153,7 +1153,21 @@ TEST_P(ByPartQuantityTest, ABadFormulaOrAFailedWriteLeavesEveryTableAndTheDialog
     EXPECT_TRUE(list->windowFlags() & Qt::WindowStaysOnTopHint);
     ASSERT_GE(list->SS().maxRows(), 1);
     EXPECT_EQ(list->SS().text(1, 1), QStringLiteral("1"));
-    EXPECT_TRUE(list->SS().text(5, 1).startsWith(u'D')) << list->SS().text(5, 1).toStdString();
+    // Listed under its code, with the code's texts.
+    EXPECT_EQ(list->SS().text(5, 1), QStringLiteral("D90210"));
+    EXPECT_EQ(list->SS().text(3, 1), QStringLiteral("数式エラー"));
+    // A side of the room's pillar is a symbol of the room; one it lacks is not.
+    db()->execute(QStringLiteral("INSERT INTO O_柱型 (柱型キー１, 枝番, 記号, X方向, Y方向) SELECT キー１, 1, 'ab', '  100', '   50' "
+                                 "FROM O_仕上拾Ｄ１"));
+    for (const char* formula : {"A*B-ab", "A*B-ac"}) {
+        typeFormula(*d, 1, QString::fromUtf8(formula));
+        d->cmdCalc->click();
+        QStringList listed;
+        for (const auto& e : d->edit().errors())
+            listed << e.code;
+        EXPECT_EQ(listed, formula[5] == 'b' ? QStringList{} : QStringList{QStringLiteral("D91460")}) << formula;
+    }
+    typeFormula(*d, 1, QStringLiteral("A*(B-1"));
     d->cmdOK->click();
     EXPECT_EQ(f->formulaDialog(), d);
     EXPECT_EQ(checksum(), before);

@@ -2,6 +2,7 @@
 
 #include "calc/buisum/buisum_recalc.h"
 #include "calc/proof/chksiaged1d9_rules.h"
+#include "calc/proof/formula_check.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridmodel.h"
 #include "takeoff/formula/chkporland.h"
@@ -102,7 +103,12 @@ public:
     {
     }
     int number() const override { return number_; }
-    void raise(int fault) override { add_(QString::number(fault)); }
+    // A fault is reported under its code (the fault number + 70000).
+    void raise(int fault) override
+    {
+        if (fault > 20000)
+            add_(QString::number(fault + 70000));
+    }
     // check_zogen_kai_code1_BuiEdit: a fitting symbol no fitting carries.
     bool fittingSymbol(QStringView symbol) override
     {
@@ -187,6 +193,7 @@ void BuiSumCellEngine::checkRows(platform::db::Connection& project, const be::Ce
     t.jidoEnzanFind = [this](QStringView shapeType, QStringView code) { return autos_.find(shapeType, code) >= 0; };
     DialogTarget target(project, add);
     chkporland::Checker checker(target, options_.tatKigoInputX);
+    chkporland::RoomSymbols_Load(project, checker.tables, double(room.shotCode), double(room.key1), typeNo == 1 ? 2 : 1);
     std::uint8_t reg[26][26] = {};
     const QString lines = typeNo == 1 ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９");
     QString itemCode;
@@ -261,6 +268,7 @@ void BuiSumCellEngine::checkLaterLines(platform::db::Connection& project, const 
     const std::function<void(const QString&)> add = [&](const QString& code) { report(code, seq); };
     DialogTarget target(project, add, 2, typeNo);
     chkporland::Checker checker(target, options_.tatKigoInputX);
+    chkporland::RoomSymbols_Load(project, checker.tables, double(room.shotCode), double(room.key1), typeNo == 1 ? 2 : 1);
     for (const Line& l : lines) {
         if (l.key2 <= afterKey2) {
             markDefined(l.formula, reg);

@@ -70,6 +70,23 @@ private:
     chksiaged1d9::TateguBuiRanges ranges_;
 };
 
+void RoomSymbols_Load(platform::db::Connection& db, SymbolTables& tables, double shotCode, double roomKey1, int hiroiKbn)
+{
+    tables.clearShots();
+    if (shotCode != 0) {
+        for (auto sides = db.query(QStringLiteral("SELECT 枝番, 記号 FROM O_ショット座標 WHERE ショットコード = ? ORDER BY 枝番"),
+                                   {Value(shotCode)});
+             !sides->eof(); sides->moveNext())
+            tables.markShot(text(sides->value(1)));
+        return;
+    }
+    const QString pillars = hiroiKbn == 2 ? QStringLiteral("O_柱型TYPE") : QStringLiteral("O_柱型");
+    for (auto rows = db.query(QStringLiteral("SELECT 記号 FROM ") + pillars + QStringLiteral(" WHERE 柱型キー１ = ?"),
+                              {Value(roomKey1)});
+         !rows->eof(); rows->moveNext())
+        tables.markShot(text(rows->value(0)));
+}
+
 ProofFormulaCheck::ProofFormulaCheck(chksiaged1d9::CheckState& s, bool tatKigoInputX, const chksiaged1d9::TateguDic* dic)
     : s_(s), target_(std::make_unique<ProofTarget>(s)), checker_(*target_, tatKigoInputX)
 {
@@ -109,21 +126,7 @@ void ProofFormulaCheck::loadRoom(double renbanD1, const QString& roomTable, int 
     finishClass_ = finishClass;
     roomRenban_ = renbanD1;
 
-    checker_.tables.clearShots();
-    if (shotCode != 0) {
-        for (auto sides = s_.cnCalc->query(
-                 QStringLiteral("SELECT 枝番, 記号 FROM O_ショット座標 WHERE ショットコード = ? ORDER BY 枝番"),
-                 {Value(shotCode)});
-             !sides->eof(); sides->moveNext())
-            checker_.tables.markShot(text(sides->value(1)));
-    } else {
-        const QString pillars = hiroiKbn == 2 ? QStringLiteral("O_柱型TYPE") : QStringLiteral("O_柱型");
-        for (auto rows = s_.cnCalc->query(QStringLiteral("SELECT 記号 FROM ") + pillars +
-                                              QStringLiteral(" WHERE 柱型キー１ = ?"),
-                                          {Value(key1)});
-             !rows->eof(); rows->moveNext())
-            checker_.tables.markShot(text(rows->value(0)));
-    }
+    RoomSymbols_Load(*s_.cnCalc, checker_.tables, shotCode, key1, hiroiKbn);
 }
 
 void ProofFormulaCheck::ExpChk_Calc(QStringView formula, double renbanD1, const Value& seqNo, const Value& seqNoSub,

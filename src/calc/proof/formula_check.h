@@ -20,6 +20,12 @@ namespace chkporland {
 
 class ProofTarget;
 
+// The two-letter lower-case symbols of a room into `tables` (cleared
+// first): the sides of its shot outline when `shotCode` is not 0, else its
+// pillars (O_柱型, or O_柱型TYPE for take-off kind 2) by the room key.
+// Database failures are thrown (platform::Error).
+void RoomSymbols_Load(platform::db::Connection& db, SymbolTables& tables, double shotCode, double roomKey1, int hiroiKbn);
+
 class ProofFormulaCheck {
 public:
     // `s` gives the calculation copy, the error texts, the current line

@@ -2,6 +2,7 @@
 
 #include "app/schema/builder.h"
 #include "common/logging.h"
+#include "finishlist/engine.h"
 #include "fittings/store/codec.h"
 #include "platform/db/connection.h"
 #include "platform/db/driver.h"
@@ -1069,30 +1070,42 @@ bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
         // numbered.
         if (fullRun)
             fillBlankCodes(project, local);
+        // Each step shows its label with the bar at the step's share of the work.
+        const auto stepAt = [&](const QString& label, int percent) {
+            progress.bar(percent, 100);
+            progress.step(label);
+        };
         const struct {
             const char16_t *label, *table;
             QStringList keys;
+            int percent;
         } outlines[] = {
-            {u"概要２ ＳＥＱＮＯセット中", u"O_概要２", {QStringLiteral("区分"), QStringLiteral("仕上区分コード")}},
-            {u"概要３ ＳＥＱＮＯセット中", u"O_概要３", {QStringLiteral("区分"), QStringLiteral("連番")}},
-            {u"建物概要部分 ＳＥＱＮＯセット中", u"O_建物部分別A3", {QStringLiteral("連番"), QStringLiteral("枝番")}},
-            {u"建物概要ﾀｲﾌﾟ ＳＥＱＮＯセット中", u"O_建物ﾀｲﾌﾟA4", {QStringLiteral("連番"), QStringLiteral("枝番")}},
+            {u"概要２ ＳＥＱＮＯセット中", u"O_概要２", {QStringLiteral("区分"), QStringLiteral("仕上区分コード")}, 5},
+            {u"概要３ ＳＥＱＮＯセット中", u"O_概要３", {QStringLiteral("区分"), QStringLiteral("連番")}, 10},
+            {u"建物概要部分 ＳＥＱＮＯセット中", u"O_建物部分別A3", {QStringLiteral("連番"), QStringLiteral("枝番")}, 15},
+            {u"建物概要ﾀｲﾌﾟ ＳＥＱＮＯセット中", u"O_建物ﾀｲﾌﾟA4", {QStringLiteral("連番"), QStringLiteral("枝番")}, 20},
         };
         for (const auto& o : outlines) {
-            progress.step(QString::fromUtf16(o.label));
+            stepAt(QString::fromUtf16(o.label), o.percent);
             renumberOutline(project, QString::fromUtf16(o.table), o.keys);
         }
-        progress.step(QStringLiteral("仕上リスト ＳＥＱＮＯセット中"));
+        stepAt(QStringLiteral("仕上リスト ＳＥＱＮＯセット中"), 25);
         renumberFinishList(project);
-        progress.step(QStringLiteral("建具拾い ＳＥＱＮＯセット中"));
+        // Character finish codes are listed without their leading zeros:
+        // their lines are numbered in that order (the groups and their rows
+        // keep the order of the codes as stored).
+        if (!finishlist::Is_SiageCodeNum(project) && project.objectExists(QStringLiteral("sp_B1SEQ_Set_SCodeChar")))
+            project.callProcedure(QStringLiteral("sp_B1SEQ_Set_SCodeChar"));
+        stepAt(QStringLiteral("建具拾い ＳＥＱＮＯセット中"), 55);
         for (const QString& proc : {QStringLiteral("sp_T1T2SEQ_Set"), QStringLiteral("sp_T1T2TypeSEQ_Set")})
             if (project.objectExists(proc))
                 project.callProcedure(proc);
         progress.step(QStringLiteral("建具拾い キー作成中"));
         TateguC1_Create(project);
-        progress.step(QStringLiteral("木材拾い ＳＥＱＮＯセット中"));
+        stepAt(QStringLiteral("木材拾い ＳＥＱＮＯセット中"), 80);
         renumberTimber(project);
-        progress.step(QStringLiteral("仕上拾い ＳＥＱＮＯセット中"));
+        progress.bar(100, 100);
+        stepAt(QStringLiteral("仕上拾い ＳＥＱＮＯセット中"), 0);
         if (local)
             makeNumberingTables(project);
         const auto renumber = [&](int kind) {

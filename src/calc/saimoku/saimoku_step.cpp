@@ -48,8 +48,12 @@ calc::StepStatus framed(calc::StepContext& ctx, const QString& label, const QStr
 
 calc::StepStatus DetailCodeSteps::assign(calc::StepContext& ctx)
 {
+    // The summary-only run (the by-part summary's) sets the codes as its
+    // editor does: a project that wants no clearing still loses the codes
+    // of lines whose cost item or summary changed.
+    const bool byPartEdit = ctx.summaryScope == calc::SummaryScope::WithoutAxes;
     return framed(ctx, QStringLiteral("細目セット"), QStringLiteral("細目の設定に失敗しました。細目は変更されていません。"),
-                  [&](const Settings& s) { return SaimokuSet_Main(ctx.project, s, {unitMaster_, &ctx.progress}, false); });
+                  [&](const Settings& s) { return SaimokuSet_Main(ctx.project, s, {unitMaster_, &ctx.progress}, byPartEdit); });
 }
 
 calc::StepStatus DetailCodeSteps::check(calc::StepContext& ctx)

@@ -15,7 +15,8 @@ public:
     // surroundings items apart); null when there is none.
     void setUnitMaster(platform::db::Connection* unitMaster) { unitMaster_ = unitMaster; }
 
-    // Display: the setting. A failure leaves 細目 as it was and fails the run.
+    // Display: the setting (with the by-part flag in the summary-only run).
+    // A failure leaves 細目 as it was and fails the run.
     calc::StepStatus assign(calc::StepContext& ctx) override;
     // Display2: the check.
     calc::StepStatus check(calc::StepContext& ctx) override;
