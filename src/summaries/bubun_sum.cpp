@@ -593,9 +593,11 @@ void Collector::finishes()
         const QString curPart = text(list, bPart, first), curFinish = text(list, bFinish, first);
         const QString firstUnit = text(list, bTani, first);
         const Value entry = list.at(bSeq, first);
-        // The head line and the lines after it that share its number.
+        // The head line and the lines after it that share its number; a
+        // head line without a number (Null or 0) stands alone.
+        const bool numbered = !entry.isNull() && entry.toInt() != 0;
         for (int b = first; b < list.rowCount; ++b) {
-            if (b != first && (entry.isNull() || list.at(bSeq, b).isNull() || list.at(bSeq, b).toInt() != entry.toInt()))
+            if (b != first && (!numbered || list.at(bSeq, b).isNull() || list.at(bSeq, b).toInt() != entry.toInt()))
                 continue;
             LineTemplate& t = slot->emplace_back();
             t.line = b;
@@ -736,7 +738,7 @@ void Collector::finishes()
             w[P_Naigai] = naigai;
             w[P_NaigaiCho] = naigai;
             w[P_Qty] = qty;
-            w[P_Conv] = Mkamoku::roundHalfUp(t.factorLead.scaled != 0 ? qty * t.factor : qty, 3);
+            w[P_Conv] = t.factorLead.scaled != 0 ? Mkamoku::RoundedProduct({qty, t.factor}, 3) : Mkamoku::roundHalfUp(qty, 3);
             w[P_Seq] = ++seq;
             w[P_SeqNo] = ++seqNo;
             if (t.lines) {
@@ -916,18 +918,18 @@ void Collector::timber()
                         loss = kOne + rate;
                         break;
                     }
+                if (u == 2)
+                    return Mkamoku::RoundedProduct({m, c, number(lines, eYoko, r), number(lines, eLength, r), loss}, 4);
                 Currency base;
                 if (u == 1) {
                     base = number(lines, eLength, r);
-                } else if (u == 2) {
-                    base = number(lines, eYoko, r) * number(lines, eLength, r);
                 } else if (u == 4 || u == 5 || u == 6) {
                     const Currency pieces = number(lines, eKosho, r);
                     base = pieces.scaled == 0 ? kOne : pieces;
                 } else {
                     base = number(lines, eVolume, r);
                 }
-                return Mkamoku::roundHalfUp(m * c * base * loss, 4);
+                return Mkamoku::RoundedProduct({m, c, base, loss}, 4);
             };
             bool made = false;
             auto* timberShape =

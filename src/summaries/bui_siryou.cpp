@@ -12,6 +12,7 @@
 #include "platform/value_text.h"
 
 #include <QHash>
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 
@@ -208,17 +209,19 @@ void Builder::head(int c, std::vector<Value>& row)
                     if (unit == u"2")
                         amount = q;
                     else if (glassCounted) {
+                        // The exact product, rounded once as the total takes it.
                         bool ok = false;
                         Currency pieces = numberOf(items.at(5, r), &ok);
-                        if (!ok)
+                        if (!ok || pieces.scaled == 0)
                             pieces = kOne;
-                        amount = pieces.scaled != 0 ? pieces : kOne;
-                        for (int col : {4, 3}) {
+                        std::array<Currency, 2> sizes{kOne, kOne};
+                        for (size_t k = 0; k < 2; ++k) {
                             bool numeric = false;
-                            const Currency f = numberOf(items.at(col, r), &numeric);
+                            const Currency f = numberOf(items.at(k == 0 ? 4 : 3, r), &numeric);
                             if (numeric && f.scaled != 0)
-                                amount = amount * f;
+                                sizes[k] = f;
                         }
+                        amount = Mkamoku::RoundedProduct({pieces, sizes[0], sizes[1]}, 2);
                     }
                 } else {
                     amount = unit == u"1" ? q : Currency{};
@@ -367,10 +370,12 @@ void Builder::parts(int c, std::vector<std::vector<Value>>& out)
             for (const QString& f : {g.finish, kyotu::LZeroToSpace(g.finish).toDisplayText()})
                 if (at < 0)
                     at = entryOf.value(p + u'\x1f' + f, -1);
-        if (at < 0 || list.at(bSeq, at).isNull())
+        if (at < 0)
             continue;
+        // An entry without a number has no documents line: the group stays
+        // with quantity 0.
         Currency qty;
-        for (int l : linesOf.value(list.at(bSeq, at).toInt())) {
+        for (int l : list.at(bSeq, at).isNull() ? std::vector<int>{} : linesOf.value(list.at(bSeq, at).toInt())) {
             if (text(list, bShiryo, l).trimmed() != u"1")
                 continue;
             const QString factor = text(list, bFactor, l);

@@ -1,7 +1,10 @@
 #include "summaries/kamoku_rules.h"
 
+#include "common/runtime_errors.h"
 #include "common/sjis_text.h"
 #include "summaries/kamoku_index.h"
+
+#include <limits>
 
 namespace Mkamoku {
 
@@ -185,32 +188,37 @@ Currency roundHalfUp(Currency x, int digits)
     return Currency::fromScaled(x.scaled < 0 ? -r : r);
 }
 
-namespace {
-// Product of two amounts, exact before the rounding to `digits`.
-Currency mulRound(Currency a, Currency b, int digits)
+Currency RoundedProduct(std::initializer_list<Currency> factors, int digits)
 {
-    const __int128 p = static_cast<__int128>(a.scaled) * b.scaled; // scale 10^8
-    __int128 unit = 1;
-    for (int i = digits; i < 8; ++i)
+    __int128 p = 1, unit = 1; // p is scaled by unit
+    for (const Currency f : factors) {
+        if (__builtin_mul_overflow(p, static_cast<__int128>(f.scaled), &p))
+            throw common::overflow();
+        unit *= Currency::Scale;
+    }
+    for (int i = digits; i < 4; ++i)
         unit *= 10;
+    unit /= Currency::Scale; // p / unit counts steps of 10^-digits
     const __int128 abs = p < 0 ? -p : p;
-    const __int128 r = (abs + unit / 2) / unit * unit;
-    const __int128 scaled = (p < 0 ? -r : r) / 10000;
-    return Currency::fromScaled(static_cast<std::int64_t>(scaled));
+    __int128 r = (abs + unit / 2) / unit;
+    for (int i = digits; i < 4; ++i)
+        r *= 10;
+    if (r > std::numeric_limits<std::int64_t>::max())
+        throw common::overflow();
+    return Currency::fromScaled(static_cast<std::int64_t>(p < 0 ? -r : r));
 }
-} // namespace
 
 Currency ConvertedQuantity(int dataKind, Currency q, Currency c, Currency v, Currency f)
 {
     if (dataKind == 8) {
         if (q.scaled != 0 && c.scaled != 0)
-            return mulRound(f, mulRound(c, q, 4), 4);
+            return RoundedProduct({f, RoundedProduct({c, q}, 4)}, 4);
         if (q.scaled != 0)
-            return mulRound(f, q, 4);
-        return mulRound(f, v, 4);
+            return RoundedProduct({f, q}, 4);
+        return RoundedProduct({f, v}, 4);
     }
     if (q.scaled != 0 && c.scaled != 0)
-        return mulRound(c, q, 2);
+        return RoundedProduct({c, q}, 2);
     if (q.scaled != 0)
         return roundHalfUp(q, 2);
     return v;

@@ -7,6 +7,7 @@
 #include "summaries/run_context.h"
 
 #include <QHash>
+#include <initializer_list>
 
 namespace Mkamoku {
 
@@ -70,5 +71,10 @@ platform::Currency ConvertedQuantity(int dataKind, platform::Currency q, platfor
 
 // Rounds half away from zero to `digits` decimals (0 to 4).
 platform::Currency roundHalfUp(platform::Currency x, int digits);
+
+// The product of the amounts, exact before it is rounded half away from
+// zero to `digits` decimals (0 to 4): a product of amounts rounded at each
+// step (to four places, ties to even) can land on the other side of a half.
+platform::Currency RoundedProduct(std::initializer_list<platform::Currency> factors, int digits);
 
 } // namespace Mkamoku

@@ -182,19 +182,14 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
             // The converted quantity of the timber row (paint 0) or the painting row.
             const auto converted = [&](int paint) {
                 if (paint)
-                    return roundHalfUp(cur(lines, eQty, r) * typeRate * room, 2);
-                Currency base;
+                    return RoundedProduct({cur(lines, eQty, r), typeRate, room}, 2);
                 if (unit == 4 || unit == 5 || unit == 6) {
                     const long long pieces = rows_num(lines, eKosho, r);
-                    base = Currency::fromScaled((pieces == 0 ? 1 : pieces) * Currency::Scale);
-                } else if (unit == 2) {
-                    base = cur(lines, eYoko, r) * cur(lines, eLength, r);
-                } else if (unit == 1) {
-                    base = cur(lines, eLength, r);
-                } else {
-                    base = cur(lines, eVolume, r);
+                    return RoundedProduct({Currency::fromScaled((pieces == 0 ? 1 : pieces) * Currency::Scale), typeRate, room}, 4);
                 }
-                return roundHalfUp(base * typeRate * room, 4);
+                if (unit == 2)
+                    return RoundedProduct({cur(lines, eYoko, r), cur(lines, eLength, r), typeRate, room}, 4);
+                return RoundedProduct({cur(lines, unit == 1 ? eLength : eVolume, r), typeRate, room}, 4);
             };
             // The detail group of a timber (paint 0) or painting row.
             const auto groupOf = [&](int paint, int sumClass, const QString& kind) {

@@ -379,30 +379,36 @@ TEST_P(CostItemSummary, TypeTakeoffCountsEachTypeAndSumsWithTheOrdinaryRows)
 TEST_P(CostItemSummary, TimberWithLossRateSizesAndDetailNumbers)
 {
     layout(1, {"1", "3", "5"});
-    outline({{1, "01"}, {2, "30"}, {3, "1"}, {3, "2"}, {2, "40"}, {3, "1"}});
+    outline({{1, "01"}, {2, "30"}, {3, "1"}, {3, "2"}, {2, "40"}, {3, "1"}, {2, "50"}, {3, "1"}});
     floors({"1"});
     db->execute(QStringLiteral("INSERT INTO ロス率 (単位ｺｰﾄﾞ, ロス率) VALUES ('1', 5)"));
     db->execute(QStringLiteral("INSERT INTO C_木材拾E1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所) "
                                "VALUES (0, 11, '1', '', '0001', 2)"));
     db->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('1', 'ｍ')"));
-    // Length 10 m (unit 1, loss 5 %), section 0.105 × 0.045; pieces (unit 5).
+    // Length 10 m (unit 1, loss 5 %), section 0.105 × 0.045; pieces (unit 5);
+    // an area (unit 2) of width 0.105 over 3.333 m.
     timber(1, "1", "030", "1", "1", 0.105, 0.045, 10, 0, "040", 3.333, 0, 0);
     timber(2, "1", "030", "2", "5", 0.03, 0.105, 4.0, 3, "", 0, 5, 6);
     timber(3, "1", "030", "1", "1", 0.105, 0.045, 2.5, 0, "", 0, 7, 8, "桧");
+    timber(4, "1", "050", "1", "2", 0.012, 0.105, 3.333, 0, "", 0, 9, 1);
     ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
     // Room count 2: 20 m, 6 pieces, 5 m; painting 6.666 → 6.67. Keys 0/0 take running numbers 1 and 2.
+    // The area is the exact product 2 × 0.105 × 3.333 = 0.69993 rounded once
+    // (0.6999), not its width × length rounded first (0.3500 × 2 = 0.7).
     EXPECT_EQ(rows(QStringLiteral("SELECT 区分２, キー１, キー２, データ種別コード, 科目ｺｰﾄﾞ, 集計ｺｰﾄﾞ, 建具寸法前, 変換後数量, "
                                   "細目建具木材, 単位名称 FROM 科目別集計ワーク ORDER BY 区分２, キー１, キー２")),
               (QStringList{QStringLiteral("0|0|1|8|030|  1|   105×    45|20|   20|ｍ"),
                            QStringLiteral("0|5|6|8|030|  2|  30X 105X 4000|6|   20|"),
                            QStringLiteral("0|7|8|8|030|  1|   105×    45|5|   30|ｍ"),
+                           QStringLiteral("0|9|1|8|050|  1|    12|0.6999|   20|"),
                            QStringLiteral("1|0|2|9|040|  1|               |6.67|   20|")}));
     // The write applies the loss rate: 20 × 1.05 = 21, 5 × 1.05 = 5.25. The
     // second detail of a node with an unchanged key keeps the line number
     // and takes the next branch.
     EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 出力順, SEQ, 細目枝番, 変換後数量 FROM 科目別集計 "
                                   "ORDER BY 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 出力順")),
-              (QStringList{"030|001|1|1|1|21", "030|001|2|1|2|5.25", "030|002|1|2|1|6", "040|001|1|3|1|6.67"}));
+              (QStringList{"030|001|1|1|1|21", "030|001|2|1|2|5.25", "030|002|1|2|1|6", "040|001|1|3|1|6.67",
+                           "050|001|1|4|1|0.6999"}));
 }
 
 TEST_P(CostItemSummary, TimberOfAPortionOneSummaryRowEach)
@@ -420,18 +426,23 @@ TEST_P(CostItemSummary, TimberOfAPortionOneSummaryRowEach)
     timber(1, "1", "030", "1", "1", 0.105, 0.045, 10, 0, "040", 3.333, 1, 1);
     timber(2, "1", "030", "1", "1", 0.105, 0.045, 4, 0, "", 0, 2, 1);
     timber(3, "1", "030", "1", "1", 0.105, 0.045, 2.5, 0, "", 0, 3, 1, "桧");
+    timber(4, "1", "030", "1", "1", 0.105, 0.045, 1.2345, 0, "", 0, 4, 1, "松");
     ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
     // 2 places × length × loss 1.05: 21, 8.4 and 5.25; the painting 2 × 3.333
-    // = 6.666, to two places 6.67; painting by length has no sizes.
+    // = 6.666, to two places 6.67; painting by length has no sizes. The
+    // exact 2.59245 rounds half up once to 2.5925 (a product rounded ties to
+    // even at each step gave 2.5924).
     EXPECT_EQ(rows(QStringLiteral("SELECT ﾘｽﾄ区分, 部分別ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ, 仕上名称, 建具寸法前, 変換後数量, SEQNO, 寸法縦, 寸法高 "
                                   "FROM 部分別集計ワーク ORDER BY SEQNO")),
               (QStringList{QStringLiteral("4|A01|MOK   |杉|   105×    45|21|1|0.105|10"), QStringLiteral("4|A01||OP|               |6.67|2|<null>|<null>"),
                            QStringLiteral("4|A01|MOK   |杉|   105×    45|8.4|3|0.105|4"),
-                           QStringLiteral("4|A01|MOK   |桧|   105×    45|5.25|4|0.105|2.5")}));
+                           QStringLiteral("4|A01|MOK   |桧|   105×    45|5.25|4|0.105|2.5"),
+                           QStringLiteral("4|A01|MOK   |松|   105×    45|2.5925|5|0.105|1.2345")}));
     // One summary row each, numbered in their order, quantities to two places.
     EXPECT_EQ(rows(QStringLiteral("SELECT ﾘｽﾄ区分, 部分別ｺｰﾄﾞ, 仕上名称, SEQ, ｻﾌﾞSEQ, SEQNO, 変換後数量 FROM 部分別集計 ORDER BY SEQ")),
               (QStringList{QStringLiteral("3|A01|杉|1|0|0|21"), QStringLiteral("3|A01|OP|2|0|0|6.67"),
-                           QStringLiteral("3|A01|杉|3|0|0|8.4"), QStringLiteral("3|A01|桧|4|0|0|5.25")}));
+                           QStringLiteral("3|A01|杉|3|0|0|8.4"), QStringLiteral("3|A01|桧|4|0|0|5.25"),
+                           QStringLiteral("3|A01|松|5|0|0|2.59")}));
 }
 
 TEST_P(CostItemSummary, TimberLinesOfOneShapeAndLinesDifferingInOneInputEachKeepTheirOwnColumns)
@@ -941,10 +952,11 @@ TEST_P(CostItemSummary, PortionRowsCountEachTypeOfTheTypeTakeoff)
 TEST_P(CostItemSummary, PortionRowsOfFinishListLinesSharingANumber)
 {
     // Finish 010/1 has two list lines of number 5 (the second without a
-    // unit, with a factor and with specification lines); finish 020/1 has
-    // one line of number 6. Every calculated line gives one portion row per
-    // line of its number, each with its own factor and lines, the unit of
-    // the head line where its own is blank.
+    // unit, with a factor and with specification lines); finishes 020/1
+    // and 030/1 have one line each, both of number 0, which joins no line
+    // to another. Every calculated line gives one portion row per line of
+    // its number, each with its own factor and lines, the unit of the head
+    // line where its own is blank.
     layout(1, {"1", "3", "5"});
     outline({{1, "01"}, {2, " 20"}, {3, "1"}});
     floors({"1"});
@@ -956,7 +968,8 @@ TEST_P(CostItemSummary, PortionRowsOfFinishListLinesSharingANumber)
     finishLine(1, "010", "1", 1, " 20", "1", "", "3");
     finishLine(2, "010", "1", 2, " 20", "1", "1500", "");
     finishLine(3, "020", "1", 1, " 20", "1");
-    db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = CASE WHEN キー１ < 3 THEN 5 ELSE 6 END"));
+    finishLine(4, "030", "1", 1, " 20", "1");
+    db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = CASE WHEN キー１ < 3 THEN 5 ELSE 0 END"));
     db->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, %1, %2, %3) VALUES ('010', '1', 2, 'S2', 'S3', 'C2')")
                     .arg(summaries::extraColumn(u"規格名称", 2), summaries::extraColumn(u"規格名称", 3),
                          summaries::extraColumn(u"規格コード", 2)));
@@ -1101,21 +1114,24 @@ TEST_P(CostItemSummary, ByPartDocumentsTakeEachFinishOfAPartWithItsOwnFactor)
 {
     // Two finishes of one part, their lines in one room of 3 places (the
     // second finish's line between the first's in item order): each finish
-    // is a group of its own and takes its own documents factor, 1 and 3.
+    // is a group of its own and takes its own documents factor, 1 and 3. A
+    // finish of part 020 without an entry number keeps its part at 0.
     layout(1, {"1", "3", "5"});
     outline({{1, "01"}, {2, "20"}, {3, "1"}});
     floors({"1"});
     finishLine(1, "010", "1", 1, " 20", "1", "1000");
     finishLine(2, "010", "2", 1, " 20", "1", "3000");
-    db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = キー１, 資料有無 = '1'"));
+    finishLine(3, "020", "1", 1, " 20", "1", "1000");
+    db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = CASE WHEN キー１ < 3 THEN キー１ END, 資料有無 = '1'"));
     room(0, "1", "0001", 3);
     item(0, 1, "1", "0001", "010", "1", 1.25, 1, 1);
     item(0, 2, "1", "0001", "010", "2", 2, 2, 1);
     item(0, 3, "1", "0001", "010", "1", 0.5, 3, 1);
+    item(0, 4, "1", "0001", "020", "1", 1, 4, 1);
     ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
     // (1.25 + 0.5) × 3 × 1 + 2 × 3 × 3.
-    EXPECT_EQ(rows(QStringLiteral("SELECT 内外区分, 部位ｺｰﾄﾞ, 仕上数量 FROM 部位別資料WK WHERE キー = 1")),
-              QStringList{"0|010|23.25"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT 内外区分, 部位ｺｰﾄﾞ, 仕上数量 FROM 部位別資料WK WHERE キー = 1 ORDER BY 部位ｺｰﾄﾞ")),
+              (QStringList{"0|010|23.25", "0|020|0"}));
 }
 
 TEST_P(CostItemSummary, ByPartDocumentsOfTheWholeBuilding)
@@ -1128,11 +1144,13 @@ TEST_P(CostItemSummary, ByPartDocumentsOfTheWholeBuilding)
     db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = キー１, 資料有無 = '1'"));
     room(0, "GG", "0001", 1);
     item(0, 3, "GG", "0001", "010", "1", 4, 3, 1);
-    // Two interior pieces of 1.8 m², and glass of 0.9 × 1.8 counted twice.
+    // Two interior pieces of 1.8 m², glass of 0.9 × 1.8 counted twice and
+    // glass of 1.119 × 1.05 once (1.17495, rounded once: 1.17).
     body({0, 1, 1, "1", "0", "SD1", "1", 0.9, 2.0, "2", 1});
     db->execute(QStringLiteral("UPDATE C_建具拾 SET 建具面積 = 1.8"));
     surroundings({1, 1, "1", "0", "SD1", "2", "4", "FL5", "3", 0.9, 1.8, "", 0, 1});
-    db->execute(QStringLiteral("UPDATE C_建具廻 SET 個所 = '2'"));
+    surroundings({1, 2, "1", "0", "SD1", "2", "4", "FL5", "3", 1.119, 1.05, "", 0, 2});
+    db->execute(QStringLiteral("UPDATE C_建具廻 SET 個所 = CASE WHEN キー２ = 1 THEN '2' ELSE '1' END"));
     ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
     const QString b24(24, u' ');
     // Building 123.45 m² (37 tsubo), floors 500 m² (151), volume 1500, no wall
@@ -1142,7 +1160,7 @@ TEST_P(CostItemSummary, ByPartDocumentsOfTheWholeBuilding)
                                   "部屋数, 内部数量, 内部個所, 内部延床当り, 内部建築面積当り, 内部ｶﾞﾗｽ数量, 外部数量, 外部面積当り "
                                   "FROM 部位別資料WK WHERE キー = 0")),
               (QStringList{QStringLiteral("0|0|0|0|000|2026 4 1|事務所新築|123.45|   37|500|   151|1500|1|") + b24 +
-                           QStringLiteral("|3|5|2|     |2|3.6|2|0.0072|0.0292|3.24|0|0")}));
+                           QStringLiteral("|3|5|2|     |2|3.6|2|0.0072|0.0292|4.41|0|0")}));
     // The part's interior lines 1.125 + 2.125 and its exterior line 4.
     EXPECT_EQ(rows(QStringLiteral("SELECT 内外区分, 部位ｺｰﾄﾞ, 仕上数量, 延床当り, 部位当り, 建築面積当り FROM 部位別資料WK "
                                   "WHERE キー = 1 ORDER BY 内外区分")),
