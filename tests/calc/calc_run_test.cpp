@@ -9,6 +9,7 @@
 #include "calc/proof/k_errchk_errors.h"
 #include "calc/proof/run_checks.h"
 #include "calc/run/calc_run.h"
+#include "calc/run/siage_calc.h"
 #include "common/progress.h"
 #include "platform/messages.h"
 #include "platform/db/attach.h"
@@ -204,6 +205,24 @@ protected:
     QString work_;
     TestProgress progress_;
 };
+
+// "AD1"/"AD2" at the reading position: 1 or 2 and two characters on;
+// anything else 0 without moving.
+TEST(SikiIsAD, ReadsAD1AndAD2Only)
+{
+    struct Case {
+        const char16_t* text;
+        qsizetype at;
+        int result;
+        qsizetype after;
+    } cases[] = {{u"AD1", 0, 1, 2}, {u"2*AD2+1", 2, 2, 4}, {u"AD3", 0, 0, 0}, {u"AD", 0, 0, 0},
+                 {u"AB1", 0, 0, 0}, {u"xAD1", 0, 0, 0}, {u"ad1", 0, 0, 0}};
+    for (const Case& c : cases) {
+        qsizetype pos = c.at;
+        EXPECT_EQ(calcporland::Siki_IsAD(QStringView(c.text), pos), c.result) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(pos, c.after) << QString::fromUtf16(c.text).toStdString();
+    }
+}
 
 TEST_P(CalcRunTest, GoldenRoomsBothParameterSets)
 {

@@ -794,4 +794,15 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
     return out;
 }
 
+int Siki_IsAD(QStringView text, qsizetype& pos)
+{
+    if (pos < 0 || pos + 2 >= text.size() || text[pos] != u'A' || text[pos + 1] != u'D')
+        return 0;
+    const char16_t d = text[pos + 2].unicode();
+    if (d != u'1' && d != u'2')
+        return 0;
+    pos += 2;
+    return d == u'1' ? 1 : 2;
+}
+
 } // namespace calcporland

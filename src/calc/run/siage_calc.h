@@ -115,6 +115,12 @@ void MinusShiage_Calc(platform::db::Connection& copy, platform::db::Connection& 
 // calculated rooms, so the run cannot go on.
 QString DuplicateRoomText(const QString& floor, const QString& roomNo);
 
+// "AD1" (1) or "AD2" (2) read at `pos` of `text` (pos at the "A"): pos then
+// moves on two characters, to the digit; anything else answers 0 and
+// leaves pos where it was. The formula language itself has no such term,
+// so the evaluator does not call it.
+int Siki_IsAD(QStringView text, qsizetype& pos);
+
 // Calculates the lines of one kind (0 ordinary, 1 type take-off). Two rooms
 // of the kind alike in finish class, floors and room number fail the call
 // (DuplicateRoomText) before anything is written.
