@@ -513,7 +513,6 @@ tev_unity_group(outline_ui_1
   outline/ui/outline_screen.cpp
 )
 tev_unity_group(platform_1
-  platform/db/pg_driver.cpp
   platform/inifile.cpp
   platform/textfold.cpp
   platform/db/keyed_update.cpp
@@ -529,6 +528,15 @@ tev_unity_group(platform_1
   platform/db/schema.cpp
   platform/db/storage_errors.cpp
   platform/db/sql/parser.cpp
+)
+tev_unity_group(platform_pg
+  platform/db/pg_catalogue.cpp
+  platform/db/pg_copy.cpp
+  platform/db/pg_ddl.cpp
+  platform/db/pg_driver.cpp
+  platform/db/pg_session.cpp
+  platform/db/pg_statement.cpp
+  platform/db/pg_values.cpp
 )
 tev_unity_group(platform_2
   platform/db/sqlite_driver.cpp
