@@ -538,8 +538,17 @@ tev_unity_group(platform_pg
   platform/db/pg_statement.cpp
   platform/db/pg_values.cpp
 )
-tev_unity_group(platform_2
+tev_unity_group(platform_sqlite
+  platform/db/sqlite_catalogue.cpp
+  platform/db/sqlite_copy.cpp
+  platform/db/sqlite_ddl.cpp
   platform/db/sqlite_driver.cpp
+  platform/db/sqlite_functions.cpp
+  platform/db/sqlite_session.cpp
+  platform/db/sqlite_statement.cpp
+  platform/db/sqlite_values.cpp
+)
+tev_unity_group(platform_2
   platform/lha/archive.cpp
   platform/db/sql/lexer.cpp
   platform/db/connection.cpp
