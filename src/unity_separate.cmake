@@ -784,6 +784,9 @@ tev_unity_group(summaries_3
 tev_unity_group(summaries_4
   summaries/bui_sum_axes.cpp
   summaries/cost_item_editor/kamsum_editor.cpp
+  summaries/cost_item_editor/kamsum_close.cpp
+  summaries/cost_item_editor/kamsum_rows.cpp
+  summaries/cost_item_editor/kamsum_save.cpp
 )
 tev_unity_group(summaries_5
   summaries/kamoku_collect.cpp
