@@ -736,6 +736,9 @@ tev_unity_group(reports_ui_1
   reports/csv/ui/frm_csv_out.cpp
   reports/ui/data_slist_print.cpp
   reports/ui/fprint.cpp
+  reports/ui/fprint_load.cpp
+  reports/ui/fprint_rules.cpp
+  reports/ui/fprint_values.cpp
   reports/ui/report_services.cpp
   reports/ui/frm_page_select.cpp
 )
