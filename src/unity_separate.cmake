@@ -666,6 +666,7 @@ tev_unity_group(reports_1
 )
 tev_unity_group(reports_2
   reports/selection/screen_data.cpp
+  reports/selection/window_rules.cpp
   reports/fittings/tategu_s.cpp
   reports/calcsheet/shiagek.cpp
   reports/conditions/part_codes.cpp

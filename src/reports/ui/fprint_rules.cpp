@@ -1,6 +1,7 @@
 // The print window's rules: which boxes and ranges a choice enables, fills
 // or locks.
 #include "reports/ui/fprint_p.h"
+#include "reports/selection/window_rules.h"
 
 namespace reports_ui {
 
@@ -122,57 +123,31 @@ namespace {
 enum class RoomFill { None, Refill, Keep };
 }
 
-// The state table of a calculation sheet's range: enabled states, and the
-// room lists refilled where the table fills them.
+// The state table of a calculation sheet's range (FPrint_logic::SheetRange):
+// enabled states, and the room lists emptied where the table empties them.
 void FPrint::sheetRange(Sheet& s)
 {
-    const bool on = s.range->isChecked() && s.report->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(s.naigai), static_cast<QWidget*>(s.kbn), static_cast<QWidget*>(s.start)})
-        w->setEnabled(on);
-    if (!on) {
-        for (QComboBox* c : {s.floorFrom, s.floorTo, s.roomFrom, s.roomTo})
-            c->setEnabled(false);
-        return;
-    }
     const int n = dataOf(s.naigai);
-    const bool cls = s.kbn->currentIndex() > 0;
-    auto off = [&](QComboBox* a, QComboBox* b) {
+    FPrint_logic::SheetRangeChoice choice;
+    choice.report = s.report->isChecked();
+    choice.range = s.range->isChecked();
+    choice.naigai = n;
+    choice.classChosen = s.kbn->currentIndex() > 0;
+    choice.hasClasses = n >= 1 && n <= 3 && !opt_.shiageKbnList[size_t(n)].empty();
+    choice.noFloors = opt_.kaiSiji == QStringLiteral("1");
+    choice.bothFloors = s.floorFrom->currentIndex() > 0 && s.floorTo->currentIndex() > 0;
+    const FPrint_logic::SheetRangeState state = FPrint_logic::SheetRange(choice);
+    for (QWidget* w : {static_cast<QWidget*>(s.naigai), static_cast<QWidget*>(s.kbn), static_cast<QWidget*>(s.start)})
+        w->setEnabled(state.heads);
+    auto apply = [&](QComboBox* a, QComboBox* b, bool on, bool clear) {
         for (QComboBox* c : {a, b}) {
-            c->setEnabled(false);
-            setList(c, {});
+            c->setEnabled(on);
+            if (clear)
+                setList(c, {});
         }
     };
-    if (n == 0) {
-        off(s.floorFrom, s.floorTo);
-        off(s.roomFrom, s.roomTo);
-    } else if (n == 1) {
-        if (!cls && !opt_.shiageKbnList[1].empty()) {
-            off(s.floorFrom, s.floorTo);
-            off(s.roomFrom, s.roomTo);
-        } else if (opt_.kaiSiji != QStringLiteral("1")) {
-            s.floorFrom->setEnabled(true);
-            s.floorTo->setEnabled(true);
-            const bool both = s.floorFrom->currentIndex() > 0 && s.floorTo->currentIndex() > 0;
-            if (both) {
-                s.roomFrom->setEnabled(true);
-                s.roomTo->setEnabled(true);
-            } else {
-                off(s.roomFrom, s.roomTo);
-            }
-        } else {
-            s.floorFrom->setEnabled(false);
-            s.floorTo->setEnabled(false);
-            s.roomFrom->setEnabled(true);
-            s.roomTo->setEnabled(true);
-        }
-    } else if (n == 2 && !cls && !opt_.shiageKbnList[2].empty()) {
-        off(s.floorFrom, s.floorTo);
-        off(s.roomFrom, s.roomTo);
-    } else {
-        off(s.floorFrom, s.floorTo);
-        s.roomFrom->setEnabled(true);
-        s.roomTo->setEnabled(true);
-    }
+    apply(s.floorFrom, s.floorTo, state.floors, state.clearFloors);
+    apply(s.roomFrom, s.roomTo, state.rooms, state.clearRooms);
 }
 
 void FPrint::Check13_Click() { sheetRange(*shiageSheet_); }
@@ -248,18 +223,17 @@ void FPrint::sheetFloorRule(Sheet& s, bool toFloor)
 
 void FPrint::Check30_Click()
 {
-    const bool on = Check30->isChecked() && Check7->isChecked();
+    FPrint_logic::TimberRangeChoice choice;
+    choice.report = Check7->isChecked();
+    choice.range = Check30->isChecked();
+    choice.naigai = dataOf(Combo31);
+    choice.classChosen = Combo32->currentIndex() > 0;
+    choice.hasInnerClasses = !opt_.shiageKbnList[1].empty();
+    const FPrint_logic::TimberRangeState state = FPrint_logic::TimberRange(choice);
     for (QWidget* w : {static_cast<QWidget*>(Combo31), static_cast<QWidget*>(Combo32), static_cast<QWidget*>(Text14)})
-        w->setEnabled(on);
-    if (!on) {
-        Combo33->setEnabled(false);
-        Combo34->setEnabled(false);
-        return;
-    }
-    const int n = dataOf(Combo31);
-    const bool floors = n == 1 && (Combo32->currentIndex() > 0 || opt_.shiageKbnList[1].empty());
-    Combo33->setEnabled(floors);
-    Combo34->setEnabled(floors);
+        w->setEnabled(state.heads);
+    Combo33->setEnabled(state.floors);
+    Combo34->setEnabled(state.floors);
 }
 
 void FPrint::Combo32_Rule()
