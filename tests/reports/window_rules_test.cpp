@@ -1,5 +1,6 @@
-// The print window's enable rules as tables: a calculation sheet's range and
-// the timber summary's, from what is ticked and chosen.
+// The print window's enable rules as tables: the ranges of a calculation
+// sheet, the timber summary, the proof list and the type take-off's sheet,
+// from what is ticked and chosen.
 #include "reports/selection/window_rules.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,38 @@ TEST(PrintWindowRules, TimberSummaryRange)
     };
     for (const Case& c : cases)
         EXPECT_EQ(TimberRange(c.choice), c.state) << c.what;
+}
+
+TEST(PrintWindowRules, ProofListAndTypeSheetRanges)
+{
+    // report, range, screen chosen
+    struct Proof {
+        bool report, range, screen;
+        ProofRangeState state; // screen list, SEQ numbers
+    };
+    const std::vector<Proof> proofs = {
+        {false, true, true, {false, false}},
+        {true, false, true, {false, false}},
+        {true, true, false, {true, false}},
+        {true, true, true, {true, true}},
+    };
+    for (const Proof& c : proofs)
+        EXPECT_EQ(ProofRange(c.report, c.range, c.screen), c.state) << c.report << c.range << c.screen;
+
+    // report, range, class chosen, both types chosen
+    struct Type {
+        bool report, range, cls, types;
+        TypeSheetRangeState state; // heads, types, floors
+    };
+    const std::vector<Type> types = {
+        {false, true, true, true, {false, false, false}},
+        {true, false, true, true, {false, false, false}},
+        {true, true, false, true, {true, false, false}},
+        {true, true, true, false, {true, true, false}},
+        {true, true, true, true, {true, true, true}},
+    };
+    for (const Type& c : types)
+        EXPECT_EQ(TypeSheetRange(c.report, c.range, c.cls, c.types), c.state) << c.report << c.range << c.cls << c.types;
 }
 
 } // namespace

@@ -33,4 +33,21 @@ TimberRangeState TimberRange(const TimberRangeChoice& c)
     return s;
 }
 
+ProofRangeState ProofRange(bool report, bool range, bool screenChosen)
+{
+    ProofRangeState s;
+    s.screen = report && range;
+    s.numbers = s.screen && screenChosen;
+    return s;
+}
+
+TypeSheetRangeState TypeSheetRange(bool report, bool range, bool classChosen, bool bothTypes)
+{
+    TypeSheetRangeState s;
+    s.heads = report && range;
+    s.types = s.heads && classChosen;
+    s.floors = s.types && bothTypes;
+    return s;
+}
+
 } // namespace FPrint_logic

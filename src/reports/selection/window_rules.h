@@ -44,4 +44,23 @@ struct TimberRangeState {
 
 TimberRangeState TimberRange(const TimberRangeChoice& c);
 
+// The range of プルーフリスト: the screen list, and the SEQ numbers once a
+// screen is chosen.
+struct ProofRangeState {
+    bool screen = false, numbers = false;
+    bool operator==(const ProofRangeState&) const = default;
+};
+
+ProofRangeState ProofRange(bool report, bool range, bool screenChosen);
+
+// The range of the type take-off's 仕上計算書: its finish class and start
+// page (`heads`), the type lists once a class is chosen, and the floor lists
+// once both types are.
+struct TypeSheetRangeState {
+    bool heads = false, types = false, floors = false;
+    bool operator==(const TypeSheetRangeState&) const = default;
+};
+
+TypeSheetRangeState TypeSheetRange(bool report, bool range, bool classChosen, bool bothTypes);
+
 } // namespace FPrint_logic

@@ -282,11 +282,10 @@ void FPrint::Combo32_Rule()
 
 void FPrint::Check20_Click()
 {
-    const bool on = Check20->isChecked() && Check1->isChecked();
-    Combo1->setEnabled(on);
-    const bool seq = on && Combo1->currentIndex() > 0;
-    Text9->setEnabled(seq);
-    Text10->setEnabled(seq);
+    const auto state = FPrint_logic::ProofRange(Check1->isChecked(), Check20->isChecked(), Combo1->currentIndex() > 0);
+    Combo1->setEnabled(state.screen);
+    Text9->setEnabled(state.numbers);
+    Text10->setEnabled(state.numbers);
 }
 
 void FPrint::Combo1_Click()
@@ -449,15 +448,15 @@ void FPrint::kamokuChosen(int g, int index, int row)
 
 void FPrint::typeShiageRange()
 {
-    const bool on = CkTypeShiageRange->isChecked() && CkTypeShiage->isChecked();
-    CmbShiage2->setEnabled(on);
-    TxtTypeShiageStart->setEnabled(on);
-    const bool types = on && CmbShiage2->currentIndex() > 0;
-    CmbTypeFrom1->setEnabled(types);
-    CmbTypeTo1->setEnabled(types);
-    const bool rooms = types && CmbTypeFrom1->currentIndex() > 0 && CmbTypeTo1->currentIndex() > 0;
-    CmbFloorFrom1->setEnabled(rooms);
-    CmbFloorTo1->setEnabled(rooms);
+    const auto state = FPrint_logic::TypeSheetRange(CkTypeShiage->isChecked(), CkTypeShiageRange->isChecked(),
+                                                    CmbShiage2->currentIndex() > 0,
+                                                    CmbTypeFrom1->currentIndex() > 0 && CmbTypeTo1->currentIndex() > 0);
+    CmbShiage2->setEnabled(state.heads);
+    TxtTypeShiageStart->setEnabled(state.heads);
+    CmbTypeFrom1->setEnabled(state.types);
+    CmbTypeTo1->setEnabled(state.types);
+    CmbFloorFrom1->setEnabled(state.floors);
+    CmbFloorTo1->setEnabled(state.floors);
 }
 
 void FPrint::CmbShiage2_Rule()
