@@ -142,7 +142,7 @@ bool scalarParam(const BinaryElement& e, const Value& v, QByteArray& out)
 }
 
 void PgDriver::bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount, const RowSource& rowAt,
-                    const RowOverlay* overlay)
+                              const RowOverlay* overlay)
 {
     if (rowCount == 0) return;
     // Each column's place in the overlay's values (-1: the row's own).
@@ -160,7 +160,7 @@ void PgDriver::bulkInsertRows(const QString& table, const QStringList& columns, 
 }
 
 bool PgDriver::insertRows(const QString& table, const QStringList& cols, size_t rowCount, const RowSource& rowAt,
-                const RowOverlay* overlay, const std::vector<int>& overAt)
+                          const RowOverlay* overlay, const std::vector<int>& overAt)
 {
     const size_t width = static_cast<size_t>(cols.size());
     std::vector<QByteArray> params;
@@ -187,7 +187,7 @@ bool PgDriver::insertRows(const QString& table, const QStringList& cols, size_t 
 }
 
 void PgDriver::copyRows(const QString& table, const QStringList& cols, size_t rowCount, const RowSource& rowAt, const RowOverlay* overlay,
-              const std::vector<int>& overAt)
+                        const std::vector<int>& overAt)
 {
     const qsizetype columnCount = cols.size();
     const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(qualified(table), cols.join(QStringLiteral(", ")));
@@ -262,7 +262,7 @@ void PgDriver::copyRows(const QString& table, const QStringList& cols, size_t ro
 }
 
 void PgDriver::updateByKeyArrays(const QString& table, const std::vector<ColumnDef>& keys, const std::vector<ColumnDef>& columns,
-                       const std::vector<ColumnDef>& matches, size_t rowCount, const RowSource& rowAt)
+                                 const std::vector<ColumnDef>& matches, size_t rowCount, const RowSource& rowAt)
 {
     const size_t width = keys.size() + columns.size() + matches.size();
     std::vector<const ColumnDef*> defs;

@@ -296,7 +296,7 @@ PGresult* Session::run(const QString& sql, const QStringList& params, bool write
 }
 
 PGresult* Session::runFormatted(const QString& sql, const std::vector<QByteArray>& params, const std::vector<int>& formats,
-                       bool writes, bool keep)
+                                bool writes, bool keep)
 {
     drain();
     c(); // a deferred opening connects first

@@ -91,7 +91,7 @@ void SqliteDriver::copyFromFile(const QString& file)
 }
 
 void SqliteDriver::bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount, const RowSource& rowAt,
-                    const RowOverlay* overlay)
+                                  const RowOverlay* overlay)
 {
     QStringList names, marks;
     for (const QString& c : columns) {
