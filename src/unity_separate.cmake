@@ -398,6 +398,10 @@ tev_unity_group(fittings_ui_1
   fittings/aids/ui/data_c1s2_symbol_joinery.cpp
   fittings/aids/ui/data_c1s2_toso.cpp
   fittings/older/ui/data_c1s2.cpp
+  fittings/older/ui/data_c1s2_fitting.cpp
+  fittings/older/ui/data_c1s2_list.cpp
+  fittings/older/ui/data_c1s2_specs.cpp
+  fittings/older/ui/data_c1s2_surroundings.cpp
   fittings/rules/ui/frm_tategukanren_mst.cpp
   fittings/ui/data_c1s2_main.cpp
   fittings/ui/data_c1s2_main_commands.cpp
@@ -513,7 +517,6 @@ tev_unity_group(outline_ui_1
   outline/ui/outline_screen.cpp
 )
 tev_unity_group(platform_1
-  platform/db/pg_driver.cpp
   platform/inifile.cpp
   platform/textfold.cpp
   platform/db/keyed_update.cpp
@@ -530,8 +533,26 @@ tev_unity_group(platform_1
   platform/db/storage_errors.cpp
   platform/db/sql/parser.cpp
 )
-tev_unity_group(platform_2
+tev_unity_group(platform_pg
+  platform/db/pg_catalogue.cpp
+  platform/db/pg_copy.cpp
+  platform/db/pg_ddl.cpp
+  platform/db/pg_driver.cpp
+  platform/db/pg_session.cpp
+  platform/db/pg_statement.cpp
+  platform/db/pg_values.cpp
+)
+tev_unity_group(platform_sqlite
+  platform/db/sqlite_catalogue.cpp
+  platform/db/sqlite_copy.cpp
+  platform/db/sqlite_ddl.cpp
   platform/db/sqlite_driver.cpp
+  platform/db/sqlite_functions.cpp
+  platform/db/sqlite_session.cpp
+  platform/db/sqlite_statement.cpp
+  platform/db/sqlite_values.cpp
+)
+tev_unity_group(platform_2
   platform/lha/archive.cpp
   platform/db/sql/lexer.cpp
   platform/db/connection.cpp
@@ -645,6 +666,7 @@ tev_unity_group(reports_1
 )
 tev_unity_group(reports_2
   reports/selection/screen_data.cpp
+  reports/selection/window_rules.cpp
   reports/fittings/tategu_s.cpp
   reports/calcsheet/shiagek.cpp
   reports/conditions/part_codes.cpp
@@ -715,6 +737,9 @@ tev_unity_group(reports_ui_1
   reports/csv/ui/frm_csv_out.cpp
   reports/ui/data_slist_print.cpp
   reports/ui/fprint.cpp
+  reports/ui/fprint_load.cpp
+  reports/ui/fprint_rules.cpp
+  reports/ui/fprint_values.cpp
   reports/ui/report_services.cpp
   reports/ui/frm_page_select.cpp
 )
@@ -763,6 +788,9 @@ tev_unity_group(summaries_3
 tev_unity_group(summaries_4
   summaries/bui_sum_axes.cpp
   summaries/cost_item_editor/kamsum_editor.cpp
+  summaries/cost_item_editor/kamsum_close.cpp
+  summaries/cost_item_editor/kamsum_rows.cpp
+  summaries/cost_item_editor/kamsum_save.cpp
 )
 tev_unity_group(summaries_5
   summaries/kamoku_collect.cpp

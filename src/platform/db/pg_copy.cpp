@@ -1,0 +1,496 @@
+// The PostgreSQL backend: bulk writes (COPY, inserts and updates of many
+// rows through arrays).
+#include "platform/db/pg_driver_p.h"
+
+namespace platform::db::pg {
+
+// An array parameter's elements in the server's binary format: the element
+// type's oid (0: the column goes as text) and its width (0: texts).
+struct BinaryElement {
+    unsigned oid = 0;
+    int width = 0;
+};
+
+// Whether column `i` of the rows can travel as a binary array: texts
+// always, integers when every value is a whole number (or a truth) in the
+// element's range, so that the server stores what it would parse from
+// their texts.
+BinaryElement binaryElementOf(const ColumnDef& c, size_t rowCount, size_t i, const Driver::RowSource& rowAt)
+{
+    switch (c.type) {
+    case SqlType::Char:
+    case SqlType::VarChar:
+    case SqlType::Text: return {25, 0};
+    case SqlType::NChar:
+    case SqlType::NVarChar: return {c.size > 0 ? 1043u : 25u, 0};
+    case SqlType::Bit:
+    case SqlType::TinyInt:
+    case SqlType::SmallInt:
+    case SqlType::Int:
+    case SqlType::BigInt: break;
+    default: return {};
+    }
+    const BinaryElement e = c.type == SqlType::BigInt ? BinaryElement{20, 8}
+                            : c.type == SqlType::Int  ? BinaryElement{23, 4}
+                                                      : BinaryElement{21, 2};
+    const std::int64_t limit = e.width == 8 ? INT64_MAX : e.width == 4 ? INT32_MAX : INT16_MAX;
+    for (size_t n = 0; n < rowCount; ++n) {
+        const Value& v = rowAt(n)[i];
+        if (v.isNull() || v.isEmpty() || v.type() == Value::Type::Bool)
+            continue;
+        if (v.type() != Value::Type::Int || v.asInt() > limit || v.asInt() < -limit - 1)
+            return {};
+    }
+    return e;
+}
+
+void putBigEndian(QByteArray& out, std::uint64_t v, int bytes)
+{
+    for (int b = bytes - 1; b >= 0; --b) out += static_cast<char>((v >> (8 * b)) & 0xff);
+}
+
+// Column `i` of the rows as a one-dimensional binary array of `e`'s
+// elements; a null array when a text holds a NUL byte (it then goes as
+// text, as any other value's text does).
+QByteArray binaryArray(const BinaryElement& e, size_t rowCount, size_t i, const Driver::RowSource& rowAt)
+{
+    QByteArray out;
+    putBigEndian(out, 1, 4); // dimensions
+    putBigEndian(out, 0, 4); // the has-Nulls flag, set below
+    putBigEndian(out, e.oid, 4);
+    putBigEndian(out, rowCount, 4);
+    putBigEndian(out, 1, 4); // lower bound
+    bool nulls = false;
+    for (size_t n = 0; n < rowCount; ++n) {
+        const Value& v = rowAt(n)[i];
+        if (v.isNull() || v.isEmpty()) {
+            nulls = true;
+            putBigEndian(out, 0xffffffffu, 4);
+            continue;
+        }
+        if (e.width) {
+            const auto x = v.type() == Value::Type::Bool ? std::int64_t(v.asBool() ? 1 : 0) : v.asInt();
+            putBigEndian(out, static_cast<std::uint32_t>(e.width), 4);
+            putBigEndian(out, static_cast<std::uint64_t>(x), e.width);
+            continue;
+        }
+        const QByteArray t = *valueText(v);
+        if (t.contains('\0'))
+            return {};
+        putBigEndian(out, static_cast<std::uint64_t>(t.size()), 4);
+        out += t;
+    }
+    if (nulls) out[7] = 1;
+    return out;
+}
+
+// Whether column `i` holds one value in every row: the same text as a
+// bound value or an array element would carry (Null and Empty alike), so
+// that one parameter stores what an array of copies would.
+bool sameInEveryRow(size_t rowCount, size_t i, const Driver::RowSource& rowAt)
+{
+    const Value& first = rowAt(0)[i];
+    const bool firstNull = first.isNull() || first.isEmpty();
+    std::optional<QByteArray> firstText;
+    for (size_t n = 1; n < rowCount; ++n) {
+        const Value& v = rowAt(n)[i];
+        const bool null = v.isNull() || v.isEmpty();
+        if (null || firstNull) {
+            if (null != firstNull)
+                return false;
+            continue;
+        }
+        if (v.type() == first.type() && v.type() == Value::Type::Text) {
+            if (v.asText() != first.asText())
+                return false;
+            continue;
+        }
+        if (v.type() == first.type() && v.type() == Value::Type::Int) {
+            if (v.asInt() != first.asInt())
+                return false;
+            continue;
+        }
+        if (!firstText)
+            firstText = valueText(first);
+        if (valueText(v) != firstText)
+            return false;
+    }
+    return true;
+}
+
+// One value as a parameter of `e`'s binary format (`e.oid` set) or as its
+// text; a null array for Null (and Empty). False: a text holding a NUL
+// byte, which only an array's text carries.
+bool scalarParam(const BinaryElement& e, const Value& v, QByteArray& out)
+{
+    const auto t = valueText(v);
+    if (!t) {
+        out = QByteArray();
+        return true;
+    }
+    if (e.oid && e.width) {
+        out.clear();
+        const auto x = v.type() == Value::Type::Bool ? std::int64_t(v.asBool() ? 1 : 0) : v.asInt();
+        putBigEndian(out, static_cast<std::uint64_t>(x), e.width);
+        return true;
+    }
+    if (t->contains('\0'))
+        return false;
+    // An empty text stays a text, not Null.
+    out = t->isNull() ? QByteArray("", 0) : *t;
+    return true;
+}
+
+void PgDriver::bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount, const RowSource& rowAt,
+                              const RowOverlay* overlay)
+{
+    if (rowCount == 0) return;
+    // Each column's place in the overlay's values (-1: the row's own).
+    std::vector<int> overAt(static_cast<size_t>(columns.size()), -1);
+    if (overlay)
+        for (size_t k = 0; k < overlay->columns.size(); ++k)
+            overAt[static_cast<size_t>(overlay->columns[k])] = static_cast<int>(k);
+    QStringList cols;
+    for (const QString& c : columns) cols << quoteIdent(c);
+    const bool fewRows = rowCount <= kInsertedRows && !cols.isEmpty() && rowCount * static_cast<size_t>(cols.size()) <= 65535;
+    if (!fewRows || !insertRows(table, cols, rowCount, rowAt, overlay, overAt))
+        copyRows(table, cols, rowCount, rowAt, overlay, overAt);
+    s_->wrote();
+    advanceIdentities(table, columns);
+}
+
+bool PgDriver::insertRows(const QString& table, const QStringList& cols, size_t rowCount, const RowSource& rowAt,
+                          const RowOverlay* overlay, const std::vector<int>& overAt)
+{
+    const size_t width = static_cast<size_t>(cols.size());
+    std::vector<QByteArray> params;
+    params.reserve(rowCount * width);
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(qualified(table), cols.join(QStringLiteral(", ")));
+    static const Value missing = Value::null();
+    for (size_t n = 0; n < rowCount; ++n) {
+        const std::span<const Value> row = rowAt(n);
+        const std::span<const Value> over = overlay ? overlay->valuesAt(n) : std::span<const Value>();
+        if (row.size() != width) return false;
+        sql += n ? QStringLiteral(", (") : QStringLiteral("(");
+        for (size_t i = 0; i < width; ++i) {
+            const int k = overAt[i];
+            params.push_back(boundCopyText(k < 0 ? row[i] : static_cast<size_t>(k) < over.size() ? over[static_cast<size_t>(k)] : missing));
+            // A bound text ends at a NUL byte: such a row goes by COPY,
+            // which refuses it, and is never stored cut short.
+            if (params.back().contains('\0')) return false;
+            sql += (i ? QStringLiteral(", $") : QStringLiteral("$")) + QString::number(params.size());
+        }
+        sql += QLatin1Char(')');
+    }
+    PQclear(s_->runFormatted(sql, params, std::vector<int>(params.size(), 0), true));
+    return true;
+}
+
+void PgDriver::copyRows(const QString& table, const QStringList& cols, size_t rowCount, const RowSource& rowAt, const RowOverlay* overlay,
+                        const std::vector<int>& overAt)
+{
+    const qsizetype columnCount = cols.size();
+    const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(qualified(table), cols.join(QStringLiteral(", ")));
+    s_->drain();
+    // The transaction's savepoint step goes first in the same text: one
+    // round trip for both.
+    QByteArray text = sql.toUtf8();
+    s_->c(); // a deferred opening connects first
+    if (const char* step = s_->guardStep())
+        text = QByteArray(step) + "; " + text;
+    PGresult* r = PQexec(s_->c(), text.constData());
+    if (PQresultStatus(r) != PGRES_COPY_IN)
+        s_->fail(r);
+    PQclear(r);
+    // The session's own buffer, its room kept from one bulk insert to
+    // the next: a save's rows are not written into fresh memory each time.
+    QByteArray& buf = s_->copyBuffer;
+    buf.resize(0);
+    bool ok = true, widthDiffers = false; // (rows not all sent: by a row of another width, or a lost connection)
+    for (size_t n = 0; n < rowCount; ++n) {
+        std::span<const Value> row, over;
+        try {
+            row = rowAt(n);
+            if (overlay)
+                over = overlay->valuesAt(n);
+        } catch (...) {
+            // The rows' own failure ends the copy; the server forgets it.
+            PQputCopyEnd(s_->conn, "the rows could not be read");
+            PGresult* left;
+            while ((left = PQgetResult(s_->conn))) PQclear(left);
+            s_->recover();
+            throw;
+        }
+        if (row.size() != static_cast<size_t>(columnCount)) {
+            PQputCopyEnd(s_->conn, "row width differs from the column list");
+            ok = false;
+            widthDiffers = true;
+            break;
+        }
+        static const Value missing = Value::null();
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (i) buf += '\t';
+            const int k = overAt[i];
+            appendCopyField(buf, k < 0 ? row[i] : static_cast<size_t>(k) < over.size() ? over[static_cast<size_t>(k)] : missing);
+        }
+        buf += '\n';
+        if (buf.size() >= (1 << 16)) {
+            if (PQputCopyData(s_->conn, buf.constData(), static_cast<int>(buf.size())) != 1) {
+                ok = false;
+                break;
+            }
+            buf.resize(0);
+        }
+    }
+    if (ok && !buf.isEmpty())
+        ok = PQputCopyData(s_->conn, buf.constData(), static_cast<int>(buf.size())) == 1;
+    if (ok) PQputCopyEnd(s_->conn, nullptr);
+    r = PQgetResult(s_->conn);
+    PGresult* extra;
+    while ((extra = PQgetResult(s_->conn))) PQclear(extra);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+        if (widthDiffers && PQresultStatus(r) == PGRES_FATAL_ERROR && columnCount > 0) {
+            ErrorInfo e = errorOf(r, s_->conn);
+            PQclear(r);
+            s_->recover();
+            e.number = err::ErrorsInCommand;
+            e.description = QStringLiteral("一括挿入の行の列数が列の一覧と異なります。");
+            throw Error(e);
+        }
+        s_->fail(r);
+    }
+    PQclear(r);
+}
+
+void PgDriver::updateByKeyArrays(const QString& table, const std::vector<ColumnDef>& keys, const std::vector<ColumnDef>& columns,
+                                 const std::vector<ColumnDef>& matches, size_t rowCount, const RowSource& rowAt)
+{
+    const size_t width = keys.size() + columns.size() + matches.size();
+    std::vector<const ColumnDef*> defs;
+    for (const auto* cols : {&keys, &columns, &matches})
+        for (const ColumnDef& c : *cols) defs.push_back(&c);
+    for (size_t n = 0; n < rowCount; ++n)
+        if (rowAt(n).size() != width)
+            throw Error(err::ErrorsInCommand, QStringLiteral("更新する行の値の数が項目の数と合いません。"), kSource);
+    std::vector<BinaryElement> element(width);
+    for (size_t i = 0; i < width; ++i) element[i] = binaryElementOf(*defs[i], rowCount, i, rowAt);
+    std::vector<QByteArray> params(width);
+    std::vector<int> formats(width, 0);
+    // Whether column i goes as one value; the keys always as arrays.
+    std::vector<char> single(width, 0);
+    for (size_t i = keys.size(); i < width; ++i)
+        if (rowCount > 1 && sameInEveryRow(rowCount, i, rowAt) && scalarParam(element[i], rowAt(0)[i], params[i])) {
+            single[i] = 1;
+            formats[i] = element[i].oid ? 1 : 0;
+        }
+    for (size_t i = 0; i < width; ++i) {
+        if (single[i])
+            continue;
+        if (element[i].oid && (params[i] = binaryArray(element[i], rowCount, i, rowAt), !params[i].isNull())) {
+            formats[i] = 1;
+            continue;
+        }
+        QByteArray a("{");
+        for (size_t n = 0; n < rowCount; ++n) {
+            if (n) a += ',';
+            const auto t = valueText(rowAt(n)[i]);
+            if (!t) {
+                a += "NULL";
+                continue;
+            }
+            a += '"';
+            for (char ch : *t) {
+                if (ch == '"' || ch == '\\') a += '\\';
+                a += ch;
+            }
+            a += '"';
+        }
+        a += '}';
+        params[i] = a;
+    }
+    QStringList types, names, set, where, differs;
+    int at = 0;
+    size_t column = 0;
+    const auto add = [&](const std::vector<ColumnDef>& cols, char tag) {
+        for (size_t k = 0; k < cols.size(); ++k, ++column) {
+            // A decimal's values unrounded: the table's column rounds
+            // them to its own scale as it rounds a bound value (the
+            // catalogue names a decimal of no declared precision as
+            // of scale 0).
+            const QString type = cols[k].type == SqlType::Decimal ? QStringLiteral("numeric") : baseTypeSql(cols[k]);
+            // The value of a row: its element of the unnested arrays,
+            // or the one parameter of a column the same in every row.
+            QString w;
+            if (single[column]) {
+                w = QStringLiteral("$%1::%2").arg(++at).arg(type);
+            } else {
+                const QString name = QStringLiteral("%1%2").arg(QLatin1Char(tag)).arg(k);
+                types << QStringLiteral("$%1::%2[]").arg(++at).arg(type);
+                names << name;
+                w = QStringLiteral("w.") + name;
+            }
+            // Texts compared without their trailing blanks, as the
+            // layer's statements compare them.
+            const bool text = isTextType(cols[k].type);
+            const QString col = QStringLiteral("a.") + quoteIdent(cols[k].name);
+            const QString trimmedCol = text ? QStringLiteral("rtrim(%1)").arg(col) : col;
+            const QString trimmedW = text ? QStringLiteral("rtrim(%1)").arg(w) : w;
+            if (tag == 'n') {
+                set << quoteIdent(cols[k].name) + QStringLiteral(" = ") + w;
+                // A row is written only where a value differs from what
+                // it holds, compared as stored: texts byte by byte, and
+                // numbers whose equal values may be stored apart (0 and
+                // -0, 1.0 and 1.00) by their texts.
+                const bool byText = cols[k].type == SqlType::Decimal || cols[k].type == SqlType::Float ||
+                                    cols[k].type == SqlType::Real || cols[k].type == SqlType::Money ||
+                                    cols[k].type == SqlType::SmallMoney;
+                differs << (text     ? QStringLiteral("%1 COLLATE \"C\" IS DISTINCT FROM %2").arg(col, w)
+                            : byText ? QStringLiteral("%1::text IS DISTINCT FROM (%2)::text").arg(col, w)
+                                     : QStringLiteral("%1 IS DISTINCT FROM %2").arg(col, w));
+            }
+            else if (tag == 'k')
+                where << trimmedCol + QStringLiteral(" = ") + trimmedW;
+            else
+                where << (text ? QStringLiteral("rtrim(%1 COLLATE \"C\")").arg(col) : col) + QStringLiteral(" = ") + trimmedW;
+        }
+    };
+    add(keys, 'k');
+    add(columns, 'n');
+    add(matches, 'o');
+    const QString sql = QStringLiteral("UPDATE %1 AS a SET %2 FROM unnest(%3) AS w(%4) WHERE %5")
+                            .arg(qualified(table), set.join(QStringLiteral(", ")), types.join(QStringLiteral(", ")),
+                                 names.join(QStringLiteral(", ")),
+                                 where.join(QStringLiteral(" AND ")) +
+                                     (differs.isEmpty() ? QString()
+                                                        : QStringLiteral(" AND (") + differs.join(QStringLiteral(" OR ")) +
+                                                              QLatin1Char(')')));
+    // Kept prepared for a few rows only: the server's plan for the
+    // text, once generic, is made without the arrays' lengths.
+    PQclear(s_->runFormatted(sql, params, formats, true, rowCount <= kKeptArrayRows));
+}
+
+void PgDriver::appendCopyEscaped(QByteArray& buf, const char* p, qsizetype n)
+{
+    const char* const end = p + n;
+    while (p < end) {
+        const char* q = p;
+        while (q < end && *q != '\\' && *q != '\t' && *q != '\n' && *q != '\r') ++q;
+        buf.append(p, q - p);
+        if (q == end) break;
+        buf.append(*q == '\\' ? "\\\\" : *q == '\t' ? "\\t" : *q == '\n' ? "\\n" : "\\r", 2);
+        p = q + 1;
+    }
+}
+
+int PgDriver::finiteDigits(double d, char (&out)[kDigits])
+{
+    if (!(d == d && d <= 1.7976931348623157e308 && d >= -1.7976931348623157e308))
+        return -1;
+    const auto r = std::to_chars(out, out + kDigits, d, std::chars_format::general, 17);
+    return static_cast<int>(r.ptr - out);
+}
+
+QByteArray PgDriver::boundCopyText(const Value& v)
+{
+    switch (v.type()) {
+    case Value::Type::Text: {
+        QByteArray t = v.asText().toUtf8();
+        return t.isNull() ? QByteArray("", 0) : t; // (a null string is an empty one, as COPY writes it)
+    }
+    case Value::Type::Double: {
+        char digits[kDigits];
+        if (const int n = finiteDigits(v.asDouble(), digits); n >= 0)
+            return QByteArray(digits, n);
+        break;
+    }
+    default: break;
+    }
+    return valueText(v).value_or(QByteArray());
+}
+
+void PgDriver::appendCopyField(QByteArray& buf, const Value& v)
+{
+    switch (v.type()) {
+    case Value::Type::Text: {
+        // Plain ASCII without an escape goes into the buffer as it is
+        // read; the rest through UTF-8.
+        const QString& s = v.asText();
+        const qsizetype at = buf.size();
+        buf.resize(at + s.size());
+        char* out = buf.data() + at;
+        for (const QChar ch : s) {
+            const char16_t u = ch.unicode();
+            if (u >= 0x80 || u == '\\' || u == '\t' || u == '\n' || u == '\r') {
+                buf.resize(at);
+                const QByteArray t = s.toUtf8();
+                appendCopyEscaped(buf, t.constData(), t.size());
+                return;
+            }
+            *out++ = static_cast<char>(u);
+        }
+        return;
+    }
+    case Value::Type::Int: {
+        // (the digits QByteArray::number gives, without a buffer of their own)
+        char digits[24];
+        const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(v.asInt()));
+        buf.append(digits, r.ptr - digits);
+        return;
+    }
+    case Value::Type::Double: {
+        char digits[kDigits];
+        if (const int n = finiteDigits(v.asDouble(), digits); n >= 0) {
+            buf.append(digits, n);
+            return;
+        }
+        break;
+    }
+    default: break;
+    }
+    const auto t = valueText(v);
+    if (!t) {
+        buf += "\\N";
+        return;
+    }
+    appendCopyEscaped(buf, t->constData(), t->size());
+}
+
+void PgDriver::advanceIdentities(const QString& table, const QStringList& columns)
+{
+    const QString key = s_->schema + QChar(0x1f) + physicalName(table);
+    auto kept = s_->identities.constFind(key);
+    if (kept == s_->identities.constEnd()) {
+        // Prepared, the table found by its quoted name.
+        PGresult* r = s_->runCatalogue("tev_cat_identities",
+                                       "SELECT a.attname FROM pg_attribute a "
+                                       "WHERE a.attrelid = to_regclass(format('%I.%I', $1::text, $2::text)) "
+                                       "AND a.attnum > 0 AND a.attidentity <> '' AND NOT a.attisdropped",
+                                       {s_->schema, physicalName(table)});
+        QStringList ids;
+        for (int i = 0; i < PQntuples(r); ++i) ids << declaredName(text(r, i, 0));
+        PQclear(r);
+        // (a transaction's own schema change may still be rolled back: nothing kept meanwhile)
+        if (s_->schemaChangedInTx) {
+            advanceIdentities(table, columns, ids);
+            return;
+        }
+        kept = s_->identities.insert(key, ids);
+    }
+    const QStringList ids = *kept;
+    advanceIdentities(table, columns, ids);
+}
+
+void PgDriver::advanceIdentities(const QString& table, const QStringList& columns, const QStringList& ids)
+{
+    for (const QString& id : ids) {
+        if (!columns.contains(id)) continue;
+        const QString seq = QStringLiteral("pg_get_serial_sequence(%1, %2)")
+                                .arg(quoteLiteral(qualified(table)), quoteLiteral(physicalName(id)));
+        PQclear(s_->run(QStringLiteral("SELECT setval(%1, GREATEST((SELECT max(%2) FROM %3), "
+                                       "(SELECT last_value FROM pg_sequences WHERE schemaname || '.' || sequencename = %1)))")
+                            .arg(seq, quoteIdent(id), qualified(table)),
+                        {}, true));
+    }
+}
+
+} // namespace platform::db::pg

@@ -1,0 +1,273 @@
+// The SQLite backend: bulk writes (inserts of many rows, the copy of a
+// database file) and their undo.
+#include "platform/db/sqlite_driver_p.h"
+
+namespace platform::db::sqlite {
+
+// What a parameter of a statement was last bound to, so that a row that
+// gives it the same value again need not bind it again: a statement keeps
+// its bindings from one step to the next. A text is bound without a copy,
+// so it is the same binding only when the row's text is at the very place
+// (and of the length) bound, where the statement reads it at its step.
+class BoundValue {
+public:
+    // Whether binding `v` would bind something else than the parameter
+    // holds; if so, `v` counts as held from here on (forget() when its bind
+    // fails).
+    bool takes(const Value& v)
+    {
+        const Bound b = of(v);
+        if (b.kind != Kind::Unknown && b.kind == bound_.kind && b.bits == bound_.bits && b.chars == bound_.chars)
+            return false;
+        bound_ = b;
+        return true;
+    }
+    void forget() { bound_ = {}; }
+
+private:
+    enum class Kind : std::uint8_t { Unknown, Null, Int, Double, Text };
+    struct Bound {
+        Kind kind = Kind::Unknown;
+        std::int64_t bits = 0;         // the number, a double's bits, a text's length
+        const void* chars = nullptr;   // a text's characters
+    };
+    static Bound of(const Value& v)
+    {
+        switch (v.type()) {
+        case Value::Type::Empty:
+        case Value::Type::Null:
+            return {Kind::Null, 0, nullptr};
+        case Value::Type::Int:
+            return {Kind::Int, v.asInt(), nullptr};
+        case Value::Type::Bool:
+            return {Kind::Int, v.asBool() ? 1 : 0, nullptr};
+        case Value::Type::Double:
+            return {Kind::Double, std::bit_cast<std::int64_t>(v.asDouble()), nullptr};
+        case Value::Type::Currency:
+            return {Kind::Double, std::bit_cast<std::int64_t>(v.asCurrency().toDouble()), nullptr};
+        case Value::Type::Text: {
+            const QString& t = v.asText();
+            return {Kind::Text, t.size(), t.isNull() ? static_cast<const void*>(u"") : static_cast<const void*>(t.constData())};
+        }
+        case Value::Type::Date:   // bound as a copy of its text
+            break;
+        }
+        return {};
+    }
+    Bound bound_;
+};
+
+void SqliteDriver::copyFromFile(const QString& file)
+{
+    if (inTransaction())
+        throw makeError(err::OperationNotAllowed, QStringLiteral("トランザクションの実行中は複写できません。"), SQLITE_MISUSE,
+                        QStringLiteral("HY010"));
+    {
+        auto st = prepare(QStringLiteral("SELECT count(*) FROM main.sqlite_master"));
+        st->execute();
+        if (st->next() && st->value(0).toInt() != 0)
+            throw makeError(err::ErrorsInCommand, QStringLiteral("データベース '%1' は空ではありません。").arg(description()),
+                            SQLITE_ERROR, QStringLiteral("42000"));
+    }
+    sqlite3* src = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &src, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* b = sqlite3_backup_init(db_, "main", src, "main");
+        if (!b) {
+            rc = sqlite3_errcode(db_);
+        } else {
+            while ((rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                sqlite3_sleep(5);
+            const int done = sqlite3_backup_finish(b);
+            if (rc == SQLITE_DONE)
+                rc = done;
+        }
+    }
+    const QString msg = QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close_v2(src);
+    if (rc != SQLITE_OK)
+        throw makeError(err::CannotOpen, QStringLiteral("ファイル '%1' を複写できません。(%2)").arg(file, msg), rc,
+                        QStringLiteral("08001"));
+}
+
+void SqliteDriver::bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount, const RowSource& rowAt,
+                                  const RowOverlay* overlay)
+{
+    QStringList names, marks;
+    for (const QString& c : columns) {
+        names << quoteIdent(c);
+        marks << QStringLiteral("?");
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(quoteIdent(table), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+    // A caller that writes its rows in batches inserts the same columns
+    // many times: the statement is taken from the few kept from earlier
+    // calls (out of the list while it runs), prepared only when missing.
+    sqlite3_stmt* st = nullptr;
+    int rc = SQLITE_OK;
+    if (const auto kept = std::find_if(insertStatements_.begin(), insertStatements_.end(),
+                                       [&](const auto& e) { return e.first == sql; });
+        kept != insertStatements_.end()) {
+        st = kept->second;
+        insertStatements_.erase(kept);
+    } else {
+        rc = sqlite3_prepare16_v3(db_, sql.utf16(), static_cast<int>(sql.size() * 2), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            throw sqliteError(db_, rc, timeoutSeconds_);
+        }
+    }
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+    // Kept again when the call ends, without the row's texts, which it
+    // bound without a copy.
+    const auto keep = [&] {
+        sqlite3_clear_bindings(st);
+        if (insertStatements_.size() >= kKeptInsertStatements) {
+            sqlite3_finalize(insertStatements_.front().second);
+            insertStatements_.erase(insertStatements_.begin());
+        }
+        insertStatements_.emplace_back(sql, guard.release());
+    };
+    const int n = static_cast<int>(columns.size());
+    // Texts are bound without a copy: the value must be the row's own,
+    // not a temporary (utf16() of a literal gives a buffer that lives
+    // only as long as the QString it was asked of).
+    static const Value missing = Value::null();
+    // The rowids added, as runs of consecutive ones (first, last).
+    std::vector<std::pair<sqlite3_int64, sqlite3_int64>> added;
+    // Rows mostly repeat many of the values of the row before them (the
+    // rows of one line share its texts): a parameter is bound only when
+    // its value differs from the one it holds. A column the overlay
+    // gives is bound from the overlay alone.
+    std::vector<BoundValue> bound(static_cast<size_t>(n));
+    std::vector<char> overlaid(static_cast<size_t>(n), 0);
+    if (overlay)
+        for (const int c : overlay->columns)
+            if (c >= 0 && c < n)
+                overlaid[static_cast<size_t>(c)] = 1;
+    const auto bindAt = [&](int i, const Value& v) {
+        if (i < 0 || i >= n) {
+            bindValue(st, i, v, nullptr);
+            return;
+        }
+        BoundValue& b = bound[static_cast<size_t>(i)];
+        if (b.takes(v) && bindValue(st, i, v, nullptr) != SQLITE_OK)
+            b.forget();
+    };
+    const auto insertAll = [&](bool keepRowIds) {
+        for (size_t r = 0; r < rowCount; ++r) {
+            const std::span<const Value> row = rowAt(r);
+            startCommand();
+            for (int i = 0; i < n; ++i)
+                if (!overlaid[static_cast<size_t>(i)])
+                    bindAt(i, i < static_cast<int>(row.size()) ? row[static_cast<size_t>(i)] : missing);
+            if (overlay) {
+                // The overlay's value in place of the row's.
+                const std::span<const Value> over = overlay->valuesAt(r);
+                for (size_t k = 0; k < overlay->columns.size(); ++k)
+                    bindAt(overlay->columns[k], k < over.size() ? over[k] : missing);
+            }
+            rc = sqlite3_step(st);
+            if (rc != SQLITE_DONE) {
+                Error e = sqliteError(db_, rc, timeoutSeconds_);
+                sqlite3_reset(st);
+                throw e;
+            }
+            sqlite3_reset(st);
+            if (keepRowIds) {
+                const sqlite3_int64 id = sqlite3_last_insert_rowid(db_);
+                if (!added.empty() && added.back().second + 1 == id)
+                    added.back().second = id;
+                else
+                    added.emplace_back(id, id);
+            }
+        }
+    };
+    // All the rows or none, as one statement is on the server: a row
+    // refused leaves none of the rows before it in the caller's
+    // transaction. Inside the caller's transaction, rows of a table whose
+    // inserts change nothing but the row itself are taken out again by
+    // their rowids: a savepoint there would keep a copy of every page
+    // the rows reuse (the pages of rows deleted earlier in the
+    // transaction) in memory until the call ends, about as much as the
+    // rows themselves.
+    if (!inTransaction() || !rowsTakenOutByRowId(table)) {
+        inSavepoint([&] { insertAll(false); });
+        keep();
+        return;
+    }
+    try {
+        insertAll(true);
+    } catch (...) {
+        takeOutRows(table, added);
+        throw;
+    }
+    keep();
+}
+
+bool SqliteDriver::rowsTakenOutByRowId(const QString& table)
+{
+    // The answer holds while neither schema changes: a caller writing
+    // its rows in many batches asks once.
+    const std::optional<long long> mainVersion = schemaVersion();
+    const std::optional<long long> tempVersion = tempSchemaVersion();
+    if (mainVersion && tempVersion) {
+        if (rowIdUndo_.mainVersion != *mainVersion || rowIdUndo_.tempVersion != *tempVersion) {
+            rowIdUndo_.answers.clear();
+            rowIdUndo_.mainVersion = *mainVersion;
+            rowIdUndo_.tempVersion = *tempVersion;
+        }
+        if (const auto it = rowIdUndo_.answers.constFind(table); it != rowIdUndo_.answers.constEnd())
+            return *it;
+    }
+    const bool answer = askRowsTakenOutByRowId(table);
+    if (mainVersion && tempVersion)
+        rowIdUndo_.answers.insert(table, answer);
+    return answer;
+}
+
+bool SqliteDriver::askRowsTakenOutByRowId(const QString& table)
+{
+    static const QString sql = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM sqlite_temp_master WHERE name = ?1 COLLATE NOCASE OR (type = 'trigger' AND "
+        "tbl_name = ?1 COLLATE NOCASE)), (SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?1 "
+        "COLLATE NOCASE), (SELECT COUNT(*) FROM main.sqlite_master WHERE type = 'trigger' AND tbl_name = ?1 "
+        "COLLATE NOCASE AND substr(name, 1, ?2) <> ?3)");
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare16_v2(db_, sql.utf16(), static_cast<int>(sql.size() * 2), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+    sqlite3_bind_text16(st, 1, table.utf16(), static_cast<int>(table.size() * 2), SQLITE_TRANSIENT);
+    sqlite3_bind_int(st, 2, static_cast<int>(kIdentityTriggerPrefix.size()));
+    sqlite3_bind_text16(st, 3, kIdentityTriggerPrefix.utf16(), static_cast<int>(kIdentityTriggerPrefix.size() * 2),
+                        SQLITE_TRANSIENT);
+    if (sqlite3_step(st) != SQLITE_ROW || sqlite3_column_type(st, 1) == SQLITE_NULL)
+        return false;
+    const QString create = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_text16(st, 1)));
+    return sqlite3_column_int(st, 0) == 0 && sqlite3_column_int(st, 2) == 0 &&
+           !create.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
+}
+
+void SqliteDriver::takeOutRows(const QString& table, const std::vector<std::pair<sqlite3_int64, sqlite3_int64>>& runs)
+{
+    if (!inTransaction() || runs.empty())
+        return;
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid BETWEEN ? AND ?").arg(quoteIdent(table));
+    sqlite3_stmt* del = nullptr;
+    bool ok = sqlite3_prepare16_v2(db_, sql.utf16(), static_cast<int>(sql.size() * 2), &del, nullptr) == SQLITE_OK;
+    for (auto it = runs.begin(); ok && it != runs.end(); ++it) {
+        sqlite3_bind_int64(del, 1, it->first);
+        sqlite3_bind_int64(del, 2, it->second);
+        ok = sqlite3_step(del) == SQLITE_DONE;
+        sqlite3_reset(del);
+    }
+    sqlite3_finalize(del);
+    if (!ok && inTransaction()) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        rowIdUndo_ = {};
+    }
+}
+
+} // namespace platform::db::sqlite
