@@ -115,8 +115,8 @@ OpenProject::~OpenProject() { close(); }
 bool OpenProject::takeOpenLocks(bool refuseWhileSummaryEdit)
 {
     kyotu::MasterChoice read;
-    const bool taken = refuseWhileSummaryEdit ? mdlChgSQL::BukkenOpenLock2(s_, database_, &read)
-                                              : mdlChgSQL::BukkenOpenLock(s_, database_, &read);
+    const bool taken = refuseWhileSummaryEdit ? mdlChgSQL::BukkenOpenLock2(s_, database_, &read) == app::LockResult::Free
+                                              : mdlChgSQL::BukkenOpenLock(s_, database_, &read) == app::LockResult::Free;
     if (!taken)
         return false;
     useMasters(read);

@@ -153,7 +153,7 @@ bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName, const QString
     if (!db)
         return false;
     if (Data_D9* d9 = shownTakeoff(shell)) {
-        if (!mdlChgSQL::chkHaitaD1D9(s, shell.project().database(), {QStringLiteral("D1"), QStringLiteral("D2")})) {
+        if (mdlChgSQL::chkHaitaD1D9(s, shell.project().database(), {app::LockKind::TypeIchiran, app::LockKind::TypeHiroi}) == app::LockResult::Busy) {
             platform::msgBox(QStringLiteral("ﾀｲﾌﾟ拾い表示中は") + kubunName + QStringLiteral("に移動できません。"),
                              platform::mb::Exclamation, QStringLiteral("確認"));
             return true;
@@ -284,7 +284,7 @@ void TakeoffRoomJump::jumpToRoom(const takeoff::screen::RoomErrorRow& room)
     }
     if (room.typeFlag != 1)
         return;
-    if (!mdlChgSQL::chkHaitaD1D9(s, shell_->project().database(), {QStringLiteral("D1"), QStringLiteral("D2")})) {
+    if (mdlChgSQL::chkHaitaD1D9(s, shell_->project().database(), {app::LockKind::TypeIchiran, app::LockKind::TypeHiroi}) == app::LockResult::Busy) {
         platform::msgBox(QStringLiteral("ﾀｲﾌﾟ拾い表示中は仕上拾いに移動できません。"), platform::mb::Exclamation,
                          QStringLiteral("確認"));
         return;

@@ -141,7 +141,7 @@ takeoff::ui::Data_D9* moveTakeoffToRoom(app::OpenProject& project, takeoff::ui::
 {
     app::AppState& s = project.state();
     takeoff::roomlist::RoomLocks locks(project);
-    if (!mdlChgSQL::chkHaitaD1D9(s, project.database(), {QStringLiteral("D1"), QStringLiteral("D2")})) {
+    if (mdlChgSQL::chkHaitaD1D9(s, project.database(), {app::LockKind::TypeIchiran, app::LockKind::TypeHiroi}) == app::LockResult::Busy) {
         platform::msgBox(QStringLiteral("ﾀｲﾌﾟ拾い表示中は仕上拾いに移動できません。"), mb::Exclamation, QStringLiteral("確認"));
         return nullptr;
     }

@@ -419,7 +419,7 @@ TEST_P(ByPartEditorTest, OpenChecksAndTheLock)
     // second workstation.
     const QString own = s_.loginName;
     s_.loginName = QStringLiteral("鈴木");
-    EXPECT_TRUE(mdlChgSQL::HaitaLockSolo(s_, QStringLiteral("27"), QStringLiteral("Q80_計算")));
+    EXPECT_EQ(mdlChgSQL::HaitaLockSolo(s_, app::LockKind::BuiSum, QStringLiteral("Q80_計算")), app::LockResult::Busy);
     s_.loginName = own;
     {
         testsupport::Workstation sato(backend(), tempPath(), prefix(), QStringLiteral("佐藤"));

@@ -1288,8 +1288,8 @@ void Data_C1S2_Main::openElevationReference(int caller)
     // The add-data key writes the shared master: refused while another
     // login maintains it (lock 07).
     connect(w, &aids::ui::Data_C1S2_Sugatazu::addDataAsked, this, [this, w](int i) {
-        QString held;
-        if (!mdlChgSQL::chkHaitaAry(editor_->state(), mdlChgSQL::kSugatazuMstDB, {QStringLiteral("07")}, held)) {
+        std::optional<app::LockKind> held;
+        if (mdlChgSQL::chkHaitaAry(editor_->state(), mdlChgSQL::kSugatazuMstDB, {app::LockKind::SugatazuMst}, held) == app::LockResult::Busy) {
             platform::msgBox(mdlChgSQL::HaitaMessage(editor_->state().haitaUser), platform::mb::Exclamation, QStringLiteral("確認"));
             return;
         }

@@ -252,11 +252,11 @@ Frm_Kihon::Frm_Kihon(app::AppState& s, QWidget* parent)
 
 Frm_Kihon* Frm_Kihon::Open(app::AppState& s, QWidget* manager)
 {
-    if (mdlChgSQL::SysFileChk(s, false)) {
+    if (mdlChgSQL::SysFileChk(s, false) == app::LockResult::Busy) {
         platform::msgBox(QStringLiteral("ＱＺ空ＤＢ使用中です。"));
         return nullptr;
     }
-    if (mdlChgSQL::HaitaLockKbn(s, QStringLiteral("50"), QString())) {
+    if (mdlChgSQL::HaitaLockKbn(s, app::LockKind::KihonJoho, QString()) == app::LockResult::Busy) {
         platform::msgBox(QStringLiteral("使用中です。"));
         return nullptr;
     }
@@ -346,7 +346,7 @@ void Frm_Kihon::done(int r)
         if (parentWidget())
             parentWidget()->setEnabled(true);
         try {
-            mdlChgSQL::HaitaUnlockKbn(s_, QStringLiteral("50"), QString());
+            mdlChgSQL::HaitaUnlockKbn(s_, app::LockKind::KihonJoho, QString());
         } catch (const std::exception&) {
         }
     }

@@ -107,7 +107,7 @@ bool RunStart::Command1_Click(int index)
     ctx.PrnAbortFlg = 0;
     host_.setBusy(true);
 
-    if (MDI_data_main_logic::HaitaLockKbn(s, kLockPrinting, db)) {
+    if (MDI_data_main_logic::HaitaLockKbn(s, kLockPrinting, db) == app::LockResult::Busy) {
         platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, QStringLiteral("確認"));
         host_.setBusy(false);
         return false;

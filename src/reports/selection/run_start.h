@@ -13,6 +13,7 @@
 #include "app/open_project.h"
 #include "reports/runtime/dispatch.h"
 #include "reports/selection/print_info_row.h"
+#include "app/lock_kind.h"
 
 #include <optional>
 #include <vector>
@@ -49,7 +50,7 @@ public:
     virtual mdlACT::RunScreen* runScreen() = 0;
 };
 
-inline const QString kLockPrinting = QStringLiteral("21");
+inline constexpr app::LockKind kLockPrinting = app::LockKind::Insatu;
 
 class RunStart {
 public:

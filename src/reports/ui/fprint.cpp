@@ -2614,7 +2614,7 @@ void FPrint::closeScreen()
         return;
     closed_ = true;
     app::AppState& s = project_.state();
-    mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("20"), project_.database());
+    mdlChgSQL::HaitaUnlockKbn(s, app::LockKind::ChohyoGamen, project_.database());
     const QString work = mdlACT::PrintWorkPath(project_.database());
     if (loaded_) {
         bool saved = false;

@@ -626,9 +626,10 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
     } else if (frame != shell::Frame::None) {
         closeToolWindows(3);
     }
-    static const QStringList allDeleteCodes{"55", "54", "T1", "T2"};
+    static const QList<app::LockKind> allDeleteCodes{app::LockKind::TateguHiroi, app::LockKind::TateguIchiran,
+                                                     app::LockKind::TypeTateguHiroi, app::LockKind::TypeTateguIchiran};
     if (cmd == Cmd::TateguAllDelete)
-        for (const QString& c : allDeleteCodes)
+        for (const app::LockKind c : allDeleteCodes)
             Edit_C1S2::upd_HaitaLock(s_, project_->database(), c, false);
     if (cmd == Cmd::ShiageCdSearch)
         for (const char* f : {"Frm_TateguAllReplace", "Frm_TateguAllReplace2"})
@@ -646,7 +647,7 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
     }
 
     if (cmd == Cmd::TateguAllDelete)
-        for (const QString& c : allDeleteCodes)
+        for (const app::LockKind c : allDeleteCodes)
             Edit_C1S2::upd_HaitaLock(s_, project_->database(), c, true);
     if (frame == shell::Frame::Full || frame == shell::Frame::HideOnly)
         func::SetPickersTopMost(project_->toolWindows(), 0);

@@ -565,7 +565,7 @@ Data_C1S2::~Data_C1S2()
             if (fitting_.key1)
                 store_->unlockRow(fitting_.key1);
             if (lock55_)
-                Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("55"), true);
+                Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, app::LockKind::TateguHiroi, true);
         } catch (const platform::Error&) {
         }
     }
@@ -584,7 +584,7 @@ bool Data_C1S2::start()
                 break;
             }
         }
-        Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("55"), false);
+        Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, app::LockKind::TateguHiroi, false);
         lock55_ = true;
         fillList();
         listRow_ = start;
@@ -592,7 +592,7 @@ bool Data_C1S2::start()
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, mb::Critical, kOcTitle);
         if (lock55_)
-            Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("55"), true);
+            Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, app::LockKind::TateguHiroi, true);
         lock55_ = false;
         return false;
     }
@@ -1976,8 +1976,8 @@ void Data_C1S2::deleteFitting()
     if (listRow_ < 0 || listRow_ >= int(list_.size()))
         return;
     app::AppState& s = setup_.state;
-    const QString code = QStringLiteral("54");
-    if (!Edit_C1S2::chk_HaitaLock(s, setup_.database, code)) {
+    const app::LockKind code = app::LockKind::TateguIchiran;
+    if (Edit_C1S2::chk_HaitaLock(s, setup_.database, code) == app::LockResult::Busy) {
         platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kOcTitle);
         return;
     }
@@ -1994,7 +1994,7 @@ void Data_C1S2::deleteFitting()
     }
     try {
         // Taken only if still free: another login may have taken it while the question was open.
-        if (!Edit_C1S2::take_HaitaLock(s, setup_.database, code)) {
+        if (Edit_C1S2::take_HaitaLock(s, setup_.database, code) == app::LockResult::Busy) {
             platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kOcTitle);
             return;
         }
@@ -2815,7 +2815,7 @@ bool Data_C1S2::jumpToSeq(const QString& seq)
 bool Data_C1S2::takeList54()
 {
     app::AppState& s = setup_.state;
-    if (!Edit_C1S2::take_HaitaLock(s, setup_.database, QStringLiteral("54"))) {
+    if (Edit_C1S2::take_HaitaLock(s, setup_.database, app::LockKind::TateguIchiran) == app::LockResult::Busy) {
         platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kOcTitle);
         return false;
     }
@@ -2828,7 +2828,7 @@ void Data_C1S2::releaseList54()
     if (!lock54_)
         return;
     lock54_ = false;
-    Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("54"), true);
+    Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, app::LockKind::TateguIchiran, true);
 }
 
 bool Data_C1S2::pickFittings(std::vector<long long>& keys)
@@ -3215,7 +3215,7 @@ bool Data_C1S2::setEditMode(bool on)
     }
     app::AppState& s = setup_.state;
     if (on) {
-        if (!Edit_C1S2::chk_HaitaLock(s, setup_.database, QStringLiteral("55"))) {
+        if (Edit_C1S2::chk_HaitaLock(s, setup_.database, app::LockKind::TateguHiroi) == app::LockResult::Busy) {
             platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kOcTitle);
             show(false);
             return false;
@@ -3231,7 +3231,7 @@ bool Data_C1S2::setEditMode(bool on)
         try {
             if (fitting_.key1)
                 store_->unlockRow(fitting_.key1);
-            Edit_C1S2::upd_HaitaLock(s, setup_.database, QStringLiteral("54"), false);
+            Edit_C1S2::upd_HaitaLock(s, setup_.database, app::LockKind::TateguIchiran, false);
             lock54_ = true;
             list_ = store_->list();
             extraRows_ = 0;
@@ -3302,7 +3302,7 @@ void Data_C1S2::closeEvent(QCloseEvent* e)
         if (fitting_.key1)
             store_->unlockRow(fitting_.key1);
         if (lock55_)
-            Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("55"), true);
+            Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, app::LockKind::TateguHiroi, true);
     } catch (const platform::Error&) {
         // The locks of a lost connection go with the session.
     }
