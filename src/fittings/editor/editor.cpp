@@ -533,7 +533,7 @@ QString Editor::deleteFittings(const std::vector<long long>& keys)
                 }
                 for (const QString& t : {k.items, k.specs})
                     setup_.project.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ?").arg(t), {key});
-                st::saimoku::SaimokuRec_Upd(setup_.project, 4, k.bodyKind, key, 0, 0, QString(), QString());
+                st::saimoku::SaimokuRec_Upd(setup_.project, fittings::store::saimoku::SaimokuMode::Delete, k.bodyKind, key, 0, 0, QString(), QString());
             }
         });
     } catch (const FittingTakenMeanwhile& t) {

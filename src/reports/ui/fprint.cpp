@@ -1585,8 +1585,8 @@ void FPrint::connectRules()
     connect(Combo2, &QComboBox::currentIndexChanged, this, [this] { Combo2_LostFocus(); });
     connect(Com_All, &QPushButton::clicked, this, [this] { Select_All(1); });
     connect(Com_All2, &QPushButton::clicked, this, [this] { Select_All(0); });
-    connect(Command1[0], &QPushButton::clicked, this, [this] { Command1_Click(0); });
-    connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
+    connect(Command1[0], &QPushButton::clicked, this, [this] { Command1_Click(FPrint_logic::RunCommand::Ok); });
+    connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(FPrint_logic::RunCommand::Issiki); });
     connect(Command2, &QPushButton::clicked, this, [this] {
         setEnabled(false);
         if (parentWidget() && parentWidget()->inherits("QMdiSubWindow"))
@@ -2598,12 +2598,12 @@ bool FPrint::choosePrinter()
     return links_.printer && links_.printer->choosePrinter(this);
 }
 
-bool FPrint::Command1_Click(int index)
+bool FPrint::Command1_Click(FPrint_logic::RunCommand command)
 {
     if (!loaded_ || !links_.dispatchers || !links_.services)
         return false;
     FPrint_logic::RunStart run(project_, *this, *links_.dispatchers);
-    return run.Command1_Click(index);
+    return run.Command1_Click(command);
 }
 
 // ---- closing ----
