@@ -93,12 +93,13 @@ enum class LockKind {
     TypeTateguMawariNyuryoku, // T5 type batch entry of fittings
     TypeIchiran,            // D1 type list of the type take-off
     TypeHiroi,              // D2 type take-off
+    TypeHiroiOpen,          // D3 the type take-off screen while open
     GakushuMst,             // G1 learning master
     TateguAllReplace,       // G2 fitting symbol bulk replace
 };
 
 // Every kind with its stored code, in the order of the enumeration.
-inline constexpr std::array<std::pair<LockKind, std::string_view>, 79> kLockCodes{{
+inline constexpr std::array<std::pair<LockKind, std::string_view>, 80> kLockCodes{{
     {LockKind::MeishoMst, "01"},          {LockKind::TaniMst, "02"},
     {LockKind::YotoMst, "03"},            {LockKind::SiageListMst, "04"},
     {LockKind::KamokuSet, "05"},          {LockKind::KozoMst, "06"},
@@ -137,7 +138,8 @@ inline constexpr std::array<std::pair<LockKind, std::string_view>, 79> kLockCode
     {LockKind::TypeTateguHiroi, "T1"},    {LockKind::TypeTateguIchiran, "T2"},
     {LockKind::TypeTateguKigo, "T3"},     {LockKind::TypeTateguMawariHenko, "T4"},
     {LockKind::TypeTateguMawariNyuryoku, "T5"}, {LockKind::TypeIchiran, "D1"},
-    {LockKind::TypeHiroi, "D2"},          {LockKind::GakushuMst, "G1"},
+    {LockKind::TypeHiroi, "D2"},          {LockKind::TypeHiroiOpen, "D3"},
+    {LockKind::GakushuMst, "G1"},
     {LockKind::TateguAllReplace, "G2"},
 }};
 

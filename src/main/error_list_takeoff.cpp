@@ -165,7 +165,7 @@ bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName, const QString
         rl::RoomLocks locks(shell.project());
         bool free = false;
         try {
-            free = locks.chk_D1D9Lock(QStringLiteral("16"));
+            free = locks.chk_D1D9Lock(app::LockKind::SiageHeyaIchiran);
         } catch (const platform::Error& e) {
             platform::msgBox(e.description(), platform::mb::Critical, QStringLiteral("排他制御"));
             return true;

@@ -486,7 +486,7 @@ bool typeTakeoffRefused(MDI_data_main& shell, app::OpenProject& project)
             warn(QStringLiteral("仕上拾い表示中はﾀｲﾌﾟ拾いに移動できません。"));
             return true;
         }
-    } else if (!takeoff::roomlist::RoomLocks(project).chk_D1D9Lock(QStringLiteral("D1"))) {
+    } else if (!takeoff::roomlist::RoomLocks(project).chk_D1D9Lock(app::LockKind::TypeIchiran)) {
         warn(takeoff::roomlist::listBusyMessage(s.haitaUser));
         return true;
     }
@@ -505,7 +505,7 @@ takeoff::ui::Data_D9* openTypeRoom(MDI_data_main& shell, app::OpenProject& proje
     // The type room shown is left (checked and saved) in place.
     if (screen && screen->isVisible() && !screen->leaveRoomForMove())
         return nullptr;
-    if (!locks.chk_D1D9Lock(QStringLiteral("D1"))) {
+    if (!locks.chk_D1D9Lock(app::LockKind::TypeIchiran)) {
         warn(takeoff::roomlist::listBusyMessage(s.haitaUser));
         return nullptr;
     }

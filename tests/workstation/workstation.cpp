@@ -157,7 +157,7 @@ int main(int argc, char** argv)
             } else if (verb == QLatin1String("listedit")) {
                 answer = busy(!takeoff::roomlist::RoomLocks(s, projectDb, project.get()).enterEdit());
             } else if (verb == QLatin1String("listtake")) {
-                answer = busy(!takeoff::roomlist::RoomLocks(s, projectDb, project.get()).take(arg));
+                answer = busy(!takeoff::roomlist::RoomLocks(s, projectDb, project.get()).take(kindOf(arg)));
             } else if (verb == QLatin1String("moveroom")) {
                 const QStringList a = arg.split(QLatin1Char(' '));
                 const auto m = takeoff::roomlist::RoomLocks(s, projectDb, project.get()).moveRoomLock(a.value(0).toLongLong(), a.value(1).toLongLong());
