@@ -76,7 +76,7 @@ std::vector<LockRow> rowsOn(Connection& c, const QString& db)
 void insertRow(app::AppState& s, const QString& db, const QString& code)
 {
     sys(s).execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES (?, ?, ?)"),
-                   {Value(s.loginName), Value(db), Value(mdlChgSQL::HaitaCode(code))});
+                   {Value(s.loginName), Value(db), Value(code)});
 }
 
 void failureBox(const QString& description)
@@ -169,12 +169,6 @@ void deleteRows(app::AppState& s, const QString& where, Params params)
 namespace mdlChgSQL {
 
 QString SysFileName(bool workFile) { return workFile ? kSysWorkFile : kSysFile; }
-
-QString HaitaCode(const QString& code)
-{
-    const QString c = code.trimmed();
-    return c.size() == 1 ? QStringLiteral("0") + c : c;
-}
 
 QString HaitaMessage(const QString& holder)
 {

@@ -48,8 +48,6 @@ inline const QString kSysFile = QStringLiteral("Q80_ＱＺ空ＤＢ");
 inline const QString kSysWorkFile = QStringLiteral("Q80_ＱＺ空ＤＢ.Q80");
 // The system-file name of workFile.
 QString SysFileName(bool workFile);
-// A code as stored: two characters, a one-digit code with its leading zero.
-QString HaitaCode(const QString& code);
 // The usual warning naming a holder: "「 " + holder + " 」 が編集中です。".
 QString HaitaMessage(const QString& holder);
 

@@ -643,7 +643,7 @@ OpenRequest createdProjectRequest(const QString& projectName, const NewProjectRe
     r.locksHeld = true;
     r.heldMasters = created.masters;
     if (created.outlineLocked)
-        r.heldCodes << QStringLiteral("23");
+        r.heldCodes << app::LockKind::KyotuGaiyo;
     return r;
 }
 

@@ -90,7 +90,7 @@ struct OpenRequest {
     // choice its creator's open lock read (heldMasters), so that its close
     // gives up the in-use rows on exactly those masters.
     bool locksHeld = false;
-    QStringList heldCodes;
+    QList<app::LockKind> heldCodes;
     kyotu::MasterChoice heldMasters;
 };
 
