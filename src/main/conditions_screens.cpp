@@ -37,7 +37,7 @@ public:
         shell.applyProjectOptions();
         int unused = 0;
         for (const char* f : kFloating)
-            func::CtlLoadedForm(project.toolWindows(), QLatin1String(f), nullptr, 4, QString(), unused);
+            func::CtlLoadedForm(project.toolWindows(), QLatin1String(f), nullptr, func::FormAction::Show, QString(), unused);
     }
 };
 

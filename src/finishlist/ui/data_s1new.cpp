@@ -1049,9 +1049,9 @@ void Data_S1New::cmd_S1OtherDb_Click()
     const bool referenceShown = reference && reference->isVisible();
     if (referenceShown)
         reference->hide();
-    func::CtlFloatingTools(project_.toolWindows(), 3);
+    func::CtlFloatingTools(project_.toolWindows(), func::FormAction::Hide);
     QPointer<Data_D9S1_Sansyo> other = Data_D9S1_Sansyo::pickAndShow(project_, *projectPicker_, &side_, owner, 1, 0);
-    func::CtlFloatingTools(project_.toolWindows(), 4);
+    func::CtlFloatingTools(project_.toolWindows(), func::FormAction::Show);
     if (reference && referenceShown)
         reference->show();
     if (!other) {

@@ -462,9 +462,9 @@ void FrmEditSTable::Jump_Bui(int index)
 
 void FrmEditSTable::Command2_Click()
 {
-    ShowFloatingWindows(project_, 3, false);
+    ShowFloatingWindows(project_, func::FormAction::Hide, false);
     FrmEditSSub::Display(this);
-    ShowFloatingWindows(project_, 4, false);
+    ShowFloatingWindows(project_, func::FormAction::Show, false);
     paintColours();
 }
 

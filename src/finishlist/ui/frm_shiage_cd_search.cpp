@@ -185,7 +185,7 @@ void Frm_ShiageCdSearch::closeEvent(QCloseEvent* e)
 {
     int unused = 0;
     for (const char* form : {"Frm_TateguAllReplace", "Frm_TateguAllReplace2"})
-        func::CtlLoadedForm(project_.toolWindows(), QString::fromLatin1(form), nullptr, 4, QString(), unused);
+        func::CtlLoadedForm(project_.toolWindows(), QString::fromLatin1(form), nullptr, func::FormAction::Show, QString(), unused);
     e->accept();
 }
 

@@ -651,7 +651,7 @@ bool Data_S4::setEditMode(bool on)
         // The finish-code search and its results close, the results first.
         int unused = 0;
         for (const char* form : {"Frm_ShiageCdSearchRet", "Frm_ShiageCdSearch"})
-            func::CtlLoadedForm(project_.toolWindows(), QString::fromLatin1(form), nullptr, 0, QString(), unused);
+            func::CtlLoadedForm(project_.toolWindows(), QString::fromLatin1(form), nullptr, func::FormAction::Unload, QString(), unused);
         // The reference layout's size is kept before the list widens.
         func::Save_FormSizeS4(this, QStringLiteral("S4"), false);
         std::optional<app::LockKind> kind;
