@@ -162,9 +162,9 @@ private:
             return true;
         }
         if (!toScreen && takeoffOpen) {
-            func::SetPickersTopMost(project_.toolWindows(), 1);
+            func::SetPickersTopMost(project_.toolWindows(), func::TopMost::Release);
             const bool refused = openTakeoffForFinishList(*shell_);
-            func::SetPickersTopMost(project_.toolWindows(), 0);
+            func::SetPickersTopMost(project_.toolWindows(), func::TopMost::Raise);
             // The take-off's finish-list panel is opened for a line that exists.
             d9 = openTakeoff(*shell_);
             if (refused || !d9 || !d9->isVisible())
@@ -194,9 +194,9 @@ private:
 
     bool open(Cmd cmd)
     {
-        func::SetPickersTopMost(project_.toolWindows(), 1);
+        func::SetPickersTopMost(project_.toolWindows(), func::TopMost::Release);
         shell_->runCommand(cmd);
-        func::SetPickersTopMost(project_.toolWindows(), 0);
+        func::SetPickersTopMost(project_.toolWindows(), func::TopMost::Raise);
         return true;
     }
     // Whether the outline-3 screens may be opened: no type or summary edit
@@ -225,9 +225,9 @@ private:
                 if (held == kind)
                     text = QStringLiteral("「 ") + s.haitaUser + QString::fromUtf8(ending);
         }
-        func::SetPickersTopMost(project_.toolWindows(), 1);
+        func::SetPickersTopMost(project_.toolWindows(), func::TopMost::Release);
         platform::msgBox(text, platform::mb::Exclamation, QStringLiteral("確認"));
-        func::SetPickersTopMost(project_.toolWindows(), 0);
+        func::SetPickersTopMost(project_.toolWindows(), func::TopMost::Raise);
         return false;
     }
 
@@ -247,9 +247,9 @@ private:
                                      platform::mb::Exclamation, QStringLiteral("確認"));
                 return true;
             }
-            func::SetPickersTopMost(project_.toolWindows(), 1);
+            func::SetPickersTopMost(project_.toolWindows(), func::TopMost::Release);
             screen = dynamic_cast<Screen*>(outline::OpenOutline3(which, *shell_, project_, pickers_));
-            func::SetPickersTopMost(project_.toolWindows(), 0);
+            func::SetPickersTopMost(project_.toolWindows(), func::TopMost::Raise);
         }
         if (seqCol == 0 || !screen)
             return true;

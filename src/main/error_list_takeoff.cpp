@@ -187,9 +187,9 @@ bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName, const QString
     if (t.key == 0)
         return false;
     bool refused = false;
-    func::SetPickersTopMost(shell.project().toolWindows(), 1);
+    func::SetPickersTopMost(shell.project().toolWindows(), func::TopMost::Release);
     Data_D9* d9 = openTakeoffRoom(shell, t.key, t.category, &refused);
-    func::SetPickersTopMost(shell.project().toolWindows(), 0);
+    func::SetPickersTopMost(shell.project().toolWindows(), func::TopMost::Raise);
     if (!d9)
         return refused;
     if (!t.line) {
@@ -223,9 +223,9 @@ bool jumpToTypeTakeoff(MDI_data_main& shell, TakeoffScreenSource* screens, const
         return false;
     Data_D9* d9 = typeShown && !shown->newRoomOpen() && shown->openRoomKey() == t->key ? shown : nullptr;
     if (!d9) {
-        func::SetPickersTopMost(project.toolWindows(), 1);
+        func::SetPickersTopMost(project.toolWindows(), func::TopMost::Release);
         d9 = openTypeRoom(shell, project, screens, t->key);
-        func::SetPickersTopMost(project.toolWindows(), 0);
+        func::SetPickersTopMost(project.toolWindows(), func::TopMost::Raise);
         if (!d9)
             return true; // refused: the message has been shown
     }

@@ -78,7 +78,7 @@ namespace FindSeq {
 
 bool AskSeqNo(QWidget* owner, const func::WindowSet& windows, QString& seqNo)
 {
-    func::SetPickersTopMost(windows, 1);
+    func::SetPickersTopMost(windows, func::TopMost::Release);
     seqNo.clear();
     int unused = 0;
     for (const char* f : kHiddenWhileAsking)
@@ -90,7 +90,7 @@ bool AskSeqNo(QWidget* owner, const func::WindowSet& windows, QString& seqNo)
     }
     for (const char* f : kHiddenWhileAsking)
         func::CtlLoadedForm(windows, QLatin1String(f), nullptr, func::FormAction::Show, {}, unused);
-    func::SetPickersTopMost(windows, 0);
+    func::SetPickersTopMost(windows, func::TopMost::Raise);
     return !seqNo.trimmed().isEmpty();
 }
 

@@ -79,18 +79,16 @@ void CtlFloatingTools(const WindowSet& windows, FormAction mode)
     }
 }
 
-void SetPickersTopMost(const WindowSet* windows, int mode)
+void SetPickersTopMost(const WindowSet* windows, TopMost mode)
 {
     if (windows)
         SetPickersTopMost(*windows, mode);
 }
 
-void SetPickersTopMost(const WindowSet& windows, int mode)
+void SetPickersTopMost(const WindowSet& windows, TopMost mode)
 {
-    if (mode < 0 || mode > 3)
-        return;
-    const bool release = mode == 1 || mode == 3;
-    const bool withRoomList = mode >= 2;
+    const bool release = mode == TopMost::Release || mode == TopMost::ReleaseWithRoomList;
+    const bool withRoomList = mode == TopMost::RaiseWithRoomList || mode == TopMost::ReleaseWithRoomList;
     for (const QString& name : TopMostFormNames()) {
         if (name == QLatin1String("Data_S4") && !withRoomList)
             continue;

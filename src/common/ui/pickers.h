@@ -36,12 +36,14 @@ void CtlPickerForms(const WindowSet& windows, FormAction mode);
 // finish-code search and its results, the fitting-symbol replace and its
 // results (Hide, then Show again).
 void CtlFloatingTools(const WindowSet& windows, FormAction mode);
-// 0 (2 with "Data_S4"): the reference windows of `windows` become topmost;
-// 1 (3 with "Data_S4"): those not minimised leave the topmost layer. On
-// release, an open "Frm_Kikaku" is released as well while "Data_S1New" is
-// loaded. Without windows (nullptr) nothing changes.
-void SetPickersTopMost(const WindowSet& windows, int mode);
-void SetPickersTopMost(const WindowSet* windows, int mode);
+// Raise (RaiseWithRoomList with "Data_S4"): the reference windows of
+// `windows` become topmost; Release (ReleaseWithRoomList with "Data_S4"):
+// those not minimised leave the topmost layer. On release, an open
+// "Frm_Kikaku" is released as well while "Data_S1New" is loaded. Without
+// windows (nullptr) nothing changes.
+enum class TopMost { Raise, Release, RaiseWithRoomList, ReleaseWithRoomList };
+void SetPickersTopMost(const WindowSet& windows, TopMost mode);
+void SetPickersTopMost(const WindowSet* windows, TopMost mode);
 
 } // namespace func
 

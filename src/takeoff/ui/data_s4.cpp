@@ -1328,9 +1328,9 @@ void Data_S4::restoreRooms()
             platform::msgBox(listBusyMessage(project_.state().haitaUser), mb::Exclamation, kConfirm);
             return;
         }
-        func::SetPickersTopMost(project_.toolWindows(), 3);
+        func::SetPickersTopMost(project_.toolWindows(), func::TopMost::ReleaseWithRoomList);
         backups_->restore(this);
-        func::SetPickersTopMost(project_.toolWindows(), 2);
+        func::SetPickersTopMost(project_.toolWindows(), func::TopMost::RaiseWithRoomList);
         Set_SSD1Data();
         layoutForMode();
         if (take)

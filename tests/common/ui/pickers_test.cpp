@@ -130,24 +130,24 @@ TEST_F(Pickers, TopMostStateAroundDialogs)
     elsewhere->show();
     forms.emplace_back(elsewhere);
 
-    SetPickersTopMost(windows, 0);
+    SetPickersTopMost(windows, func::TopMost::Raise);
     EXPECT_TRUE(topMost(shumoku));
     EXPECT_TRUE(topMost(minimised));
     EXPECT_FALSE(topMost(roomList));
     EXPECT_FALSE(topMost(basyo));
     EXPECT_FALSE(topMost(elsewhere));
-    SetPickersTopMost(windows, 2);
+    SetPickersTopMost(windows, func::TopMost::RaiseWithRoomList);
     EXPECT_TRUE(topMost(roomList));
 
     minimised->showMinimized();
-    SetPickersTopMost(windows, 1);
+    SetPickersTopMost(windows, func::TopMost::Release);
     EXPECT_FALSE(topMost(shumoku));
     EXPECT_TRUE(topMost(roomList));
     EXPECT_TRUE(topMost(minimised)); // minimised windows keep their state
-    SetPickersTopMost(windows, 3);
+    SetPickersTopMost(windows, func::TopMost::ReleaseWithRoomList);
     EXPECT_FALSE(topMost(roomList));
     EXPECT_TRUE(topMost(minimised));
-    SetPickersTopMost(nullptr, 0); // no owner: nothing changes
+    SetPickersTopMost(nullptr, func::TopMost::Raise); // no owner: nothing changes
     EXPECT_FALSE(topMost(roomList));
 }
 
@@ -155,14 +155,14 @@ TEST_F(Pickers, KikakuReleasedWithFinishListOnlyWhenOpen)
 {
     load("Data_S1New");
     const int before = int(QApplication::topLevelWidgets().size());
-    SetPickersTopMost(windows, 1);
+    SetPickersTopMost(windows, func::TopMost::Release);
     EXPECT_EQ(LoadedForm(windows, "Frm_Kikaku"), nullptr);
     EXPECT_EQ(int(QApplication::topLevelWidgets().size()), before);
 
     QWidget* kikaku = load("Frm_Kikaku");
-    SetPickersTopMost(windows, 0);
+    SetPickersTopMost(windows, func::TopMost::Raise);
     kikaku->showMinimized();
-    SetPickersTopMost(windows, 1);
+    SetPickersTopMost(windows, func::TopMost::Release);
     EXPECT_FALSE(kikaku->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
