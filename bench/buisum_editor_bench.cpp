@@ -230,7 +230,7 @@ Figures runEditor(Connection& c, int round, const QString& file)
     for (int col = 1; col <= 50; ++col)
         e.setCell(col, 6, QStringLiteral("ビニル床タイル %1-%2").arg(col).arg(round));
     emptyLog(file);
-    f.save50 = ms([&] { e.BuiSum_Save(0); });
+    f.save50 = ms([&] { e.BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns); });
     if (!steps.at.empty()) {
         std::fprintf(stderr, " the save of 50 columns:\n");
         for (const auto& [name, t] : steps.at)
@@ -246,10 +246,10 @@ Figures runEditor(Connection& c, int round, const QString& file)
             col = i;
     e.setCell(col, row::Finish, QString::number(900000 + round));
     emptyLog(file);
-    f.recode = ms([&] { e.BuiSum_Save(0); });
+    f.recode = ms([&] { e.BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns); });
     // Back to the first code for the next round.
     e.setCell(col, row::Finish, QStringLiteral("1"));
-    e.BuiSum_Save(0);
+    e.BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns);
     for (const auto& [name, t] : steps.at)
         std::fprintf(stderr, "  %s %.1f\n", name.c_str(), t);
     return f;

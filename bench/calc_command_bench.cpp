@@ -238,7 +238,7 @@ public:
         if (made.outcome != projects::NewProjectOutcome::Created)
             return false;
         mdlChgSQL::HaitaUseDelAll(s);
-        mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("23"), QString());
+        mdlChgSQL::HaitaUnlockKbn(s, app::LockKind::KyotuGaiyo, QString());
         modDBCommon::ClearAll(s);
         auto c = s.openDatabase(QStringLiteral("Q80_BENCH"));
         c->beginWriteTrans();

@@ -248,7 +248,7 @@ void BM_DetailRowsThroughSaimokuRecUpd(benchmark::State& state)
         auto p = Connection::open(f.settings(QStringLiteral("Q80_P")));
         state.ResumeTiming();
         p->beginWriteTrans();
-        fittings::store::saimoku::SaimokuRec_Upd(*p, 1, 0, 0, 0, 0, QString(), QString(), f.details);
+        fittings::store::saimoku::SaimokuRec_Upd(*p, fittings::store::saimoku::SaimokuMode::Rewrite, 0, 0, 0, 0, QString(), QString(), f.details);
         p->commitTrans();
     }
 }
@@ -373,7 +373,7 @@ void BM_DetailRowsThroughSaimokuRecUpdPg(benchmark::State& state)
         auto p = g.fresh(g.target);
         state.ResumeTiming();
         p->beginWriteTrans();
-        fittings::store::saimoku::SaimokuRec_Upd(*p, 1, 0, 0, 0, 0, QString(), QString(), f.details);
+        fittings::store::saimoku::SaimokuRec_Upd(*p, fittings::store::saimoku::SaimokuMode::Rewrite, 0, 0, 0, 0, QString(), QString(), f.details);
         p->commitTrans();
     }
 }

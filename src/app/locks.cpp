@@ -9,6 +9,9 @@
 
 #include <vector>
 
+using app::codeText;
+using app::LockKind;
+using app::LockResult;
 using platform::Error;
 using platform::Value;
 using platform::db::Connection;
@@ -50,13 +53,7 @@ void append(Params& p, const QStringList& values)
         p.emplace_back(v);
 }
 
-QStringList codes(const QStringList& list)
-{
-    QStringList r;
-    for (const QString& c : list)
-        r << mdlChgSQL::HaitaCode(c);
-    return r;
-}
+LockResult result(bool busy) { return busy ? LockResult::Busy : LockResult::Free; }
 
 // Rows of the lock table matching `where`, oldest first.
 std::vector<LockRow> readRows(Connection& c, const QString& where, const Params& params, int limit = 0)
@@ -79,7 +76,7 @@ std::vector<LockRow> rowsOn(Connection& c, const QString& db)
 void insertRow(app::AppState& s, const QString& db, const QString& code)
 {
     sys(s).execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES (?, ?, ?)"),
-                   {Value(s.loginName), Value(db), Value(mdlChgSQL::HaitaCode(code))});
+                   {Value(s.loginName), Value(db), Value(code)});
 }
 
 void failureBox(const QString& description)
@@ -129,21 +126,22 @@ struct Take {
     bool held = false; // free, but the caller holds it already: nothing written
 };
 
-bool finishTake(app::AppState& s, const Take& t)
+LockResult finishTake(app::AppState& s, const Take& t)
 {
     if (t.busy)
         s.haitaUser = t.holder;
-    return t.busy;
+    return result(t.busy);
 }
 
 // A take decided by `decide` from the rows on db.
-// Refused: true. A refusal by another holder names it in s.haitaUser; one
-// for a failure (its box shown) leaves that empty.
+// A refusal by another holder names it in s.haitaUser; one for a failure
+// (its box shown) leaves that empty.
 template <class D>
-bool take(app::AppState& s, const QString& code, const QString& db, D decide)
+LockResult take(app::AppState& s, LockKind kind, const QString& db, D decide)
 {
+    const QString code = codeText(kind);
     bool failed = true;
-    const bool refused = guarded(
+    const LockResult refused = guarded(
         [&] {
             const Take t = serialised(s, [&] {
                 const Take t = decide(rowsOn(sys(s), db));
@@ -154,7 +152,7 @@ bool take(app::AppState& s, const QString& code, const QString& db, D decide)
             failed = false;
             return finishTake(s, t);
         },
-        true);
+        LockResult::Busy);
     if (failed)
         s.haitaUser.clear();
     return refused;
@@ -172,28 +170,22 @@ namespace mdlChgSQL {
 
 QString SysFileName(bool workFile) { return workFile ? kSysWorkFile : kSysFile; }
 
-QString HaitaCode(const QString& code)
-{
-    const QString c = code.trimmed();
-    return c.size() == 1 ? QStringLiteral("0") + c : c;
-}
-
 QString HaitaMessage(const QString& holder)
 {
     return QStringLiteral("「 ") + holder + QStringLiteral(" 」 が編集中です。");
 }
 
-bool HaitaLock(AppState& s, const QString& code, const QString& db)
+LockResult HaitaLock(AppState& s, LockKind kind, const QString& db)
 {
-    return take(s, code, db, [](const std::vector<LockRow>& rows) {
+    return take(s, kind, db, [](const std::vector<LockRow>& rows) {
         return rows.empty() ? Take{} : Take{true, rows.front().user};
     });
 }
 
-bool HaitaLockKbn(AppState& s, const QString& code, const QString& db)
+LockResult HaitaLockKbn(AppState& s, LockKind kind, const QString& db)
 {
-    const QString kbn = HaitaCode(code);
-    return take(s, code, db, [&](const std::vector<LockRow>& rows) {
+    const QString kbn = codeText(kind);
+    return take(s, kind, db, [&](const std::vector<LockRow>& rows) {
         for (const LockRow& r : rows) {
             if (r.code != kbn)
                 continue;
@@ -212,20 +204,20 @@ static Take soloHolder(const std::vector<LockRow>& rows, const QString& login)
     return Take{true, sameLogin(rows[0].user, login) ? rows[1].user : rows[0].user};
 }
 
-bool HaitaLockSolo(AppState& s, const QString& code, const QString& db)
+LockResult HaitaLockSolo(AppState& s, LockKind kind, const QString& db)
 {
-    return take(s, code, db, [&](const std::vector<LockRow>& rows) { return soloHolder(rows, s.loginName); });
+    return take(s, kind, db, [&](const std::vector<LockRow>& rows) { return soloHolder(rows, s.loginName); });
 }
 
-bool HaitaLockSolo2(AppState& s, const QString& code, const QString& db) { return HaitaLockSolo(s, code, db); }
+LockResult HaitaLockSolo2(AppState& s, LockKind kind, const QString& db) { return HaitaLockSolo(s, kind, db); }
 
-bool HaitaLockKamSum(AppState& s, const QString& code, const QString& db)
+LockResult HaitaLockKamSum(AppState& s, LockKind kind, const QString& db)
 {
-    return take(s, code, db, [&](const std::vector<LockRow>& rows) {
+    return take(s, kind, db, [&](const std::vector<LockRow>& rows) {
         if (rows.size() < 2)
             return Take{};
         for (size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i].code == QLatin1String("99") || rows[i].code == QLatin1String("28"))
+            if (rows[i].code == codeText(LockKind::Shiyochu) || rows[i].code == codeText(LockKind::KamSum))
                 continue;
             if (!sameLogin(rows[i].user, s.loginName))
                 return Take{true, rows[i].user};
@@ -237,126 +229,128 @@ bool HaitaLockKamSum(AppState& s, const QString& code, const QString& db)
 
 void HaitaUseAdd(AppState& s, const QString& db)
 {
-    guardedVoid([&] { insertRow(s, db, QStringLiteral("99")); });
+    guardedVoid([&] { insertRow(s, db, codeText(LockKind::Shiyochu)); });
 }
 
-bool HaitaUseAddIfFree(AppState& s, const QString& projectDb)
+LockResult HaitaUseAddIfFree(AppState& s, const QString& projectDb)
 {
     const int r = guarded(
         [&] {
             return serialised(s, [&] {
                 if (!rowsOn(sys(s), projectDb).empty())
                     return 0;
-                insertRow(s, projectDb, QStringLiteral("99"));
+                insertRow(s, projectDb, codeText(LockKind::Shiyochu));
                 return 1;
             });
         },
         -1);
     if (r == 0)
         warn(kSysFileBusy);
-    return r == 1;
+    return result(r != 1);
 }
 
-bool SysFileLock(AppState& s, bool workFile)
+LockResult SysFileLock(AppState& s, bool workFile)
 {
     const QString name = SysFileName(workFile);
     const Take t = serialised(s, [&] {
         const std::vector<LockRow> rows = rowsOn(sys(s), name);
         if (!rows.empty())
             return Take{true, rows.front().user};
-        insertRow(s, name, QStringLiteral("99"));
+        insertRow(s, name, codeText(LockKind::Shiyochu));
         return Take{};
     });
-    return !finishTake(s, t);
+    return finishTake(s, t);
 }
 
-bool HaitaChkOther(AppState& s, const QString& code, const QString& db)
+LockResult HaitaChkOther(AppState& s, LockKind kind, const QString& db)
 {
     return guarded(
         [&] {
             const auto rows = readRows(sys(s), QStringLiteral("工事名称 = ? AND 排他区分 <> ? AND 排他区分 <> '99' AND ユーザー名 <> ?"),
-                                       {Value(db), Value(HaitaCode(code)), Value(s.loginName)}, 1);
+                                       {Value(db), Value(codeText(kind)), Value(s.loginName)}, 1);
             if (rows.empty())
-                return false;
+                return LockResult::Free;
             s.haitaUser = rows.front().user;
-            return true;
+            return LockResult::Busy;
         },
-        true);
+        LockResult::Busy);
 }
 
-bool SysFileChk(AppState& s, bool workFile)
+LockResult SysFileChk(AppState& s, bool workFile)
 {
     const auto rows = readRows(sys(s), QStringLiteral("工事名称 = ? AND 排他区分 = '99'"), {Value(SysFileName(workFile))}, 1);
     if (rows.empty())
-        return false;
+        return LockResult::Free;
     s.haitaUser = rows.front().user;
-    return true;
+    return LockResult::Busy;
 }
 
-bool ChkKamSumFree(AppState& s, const QString& projectDb)
+LockResult ChkKamSumFree(AppState& s, const QString& projectDb)
 {
     const auto rows = readRows(sys(s), QStringLiteral("排他区分 = '28' AND 工事名称 = ?"), {Value(projectDb)}, 1);
     if (rows.empty())
-        return true;
+        return LockResult::Free;
     s.haitaUser = rows.front().user;
-    return false;
+    return LockResult::Busy;
 }
 
-QString GetSumHaitaKbn(AppState& s, const QString& projectDb)
+std::optional<LockKind> GetSumHaitaKbn(AppState& s, const QString& projectDb)
 {
     const auto rows = readRows(sys(s), QStringLiteral("工事名称 = ? AND 排他区分 IN ('28', '27', '58')"),
                                {Value(projectDb)}, 1);
-    return rows.empty() ? QString() : rows.front().code;
+    if (rows.empty())
+        return std::nullopt;
+    return app::lockKindOf(rows.front().code);
 }
 
-bool chkHaitaAry(AppState& s, const QString& projectDb, const QStringList& codeList, QString& heldCode)
+LockResult chkHaitaAry(AppState& s, const QString& projectDb, const QList<LockKind>& kinds, std::optional<LockKind>& heldKind)
 {
-    if (codeList.isEmpty())
-        return true;
+    if (kinds.isEmpty())
+        return LockResult::Free;
     try {
         Params p{Value(projectDb)};
-        append(p, codes(codeList));
-        const auto rows = readRows(sys(s), QStringLiteral("工事名称 = ? AND 排他区分 IN (%1)").arg(placeholders(codeList.size())), p, 1);
+        append(p, app::codeTexts(kinds));
+        const auto rows = readRows(sys(s), QStringLiteral("工事名称 = ? AND 排他区分 IN (%1)").arg(placeholders(kinds.size())), p, 1);
         if (rows.empty())
-            return true;
+            return LockResult::Free;
         s.haitaUser = rows.front().user;
-        heldCode = rows.front().code;
-        return false;
+        heldKind = app::lockKindOf(rows.front().code);
+        return LockResult::Busy;
     } catch (const Error& e) {
         platform::msgBox(QStringLiteral("chkHaitaAry : ") + e.description(), mb::Critical);
-        return false;
+        return LockResult::Busy;
     }
 }
 
-bool chkHaitaD1D9(AppState& s, const QString& projectDb, const QStringList& codeList)
+LockResult chkHaitaD1D9(AppState& s, const QString& projectDb, const QList<LockKind>& kinds)
 {
-    if (codeList.isEmpty())
-        return true;
+    if (kinds.isEmpty())
+        return LockResult::Free;
     try {
         Params p{Value(projectDb)};
-        append(p, codes(codeList));
+        append(p, app::codeTexts(kinds));
         const Value n = sys(s).scalar(
-            QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 工事名称 = ? AND 排他区分 IN (%1)").arg(placeholders(codeList.size())), p);
-        return n.isEmpty() || n.isNull() || n.toInt() == 0;
+            QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 工事名称 = ? AND 排他区分 IN (%1)").arg(placeholders(kinds.size())), p);
+        return result(!(n.isEmpty() || n.isNull() || n.toInt() == 0));
     } catch (const Error& e) {
         platform::msgBox(QStringLiteral("chkHaitaD1D9 : ") + e.description(), mb::Critical);
-        return false;
+        return LockResult::Busy;
     }
 }
 
-void HaitaUnlock(AppState& s, const QString& code, const QString& db)
+void HaitaUnlock(AppState& s, LockKind kind, const QString& db)
 {
-    guardedVoid([&] { deleteRows(s, QStringLiteral("工事名称 = ? AND 排他区分 = ?"), {Value(db), Value(HaitaCode(code))}); });
+    guardedVoid([&] { deleteRows(s, QStringLiteral("工事名称 = ? AND 排他区分 = ?"), {Value(db), Value(codeText(kind))}); });
 }
 
-void HaitaUnlock2(AppState& s, const QString& code, const QString& db) { HaitaUnlock(s, code, db); }
+void HaitaUnlock2(AppState& s, LockKind kind, const QString& db) { HaitaUnlock(s, kind, db); }
 
-void HaitaUnlockKbn(AppState& s, const QString& code, const QString& db)
+void HaitaUnlockKbn(AppState& s, LockKind kind, const QString& db)
 {
     if (db.isEmpty())
-        deleteRows(s, QStringLiteral("排他区分 = ?"), {Value(HaitaCode(code))});
+        deleteRows(s, QStringLiteral("排他区分 = ?"), {Value(codeText(kind))});
     else
-        deleteRows(s, QStringLiteral("排他区分 = ? AND 工事名称 = ?"), {Value(HaitaCode(code)), Value(db)});
+        deleteRows(s, QStringLiteral("排他区分 = ? AND 工事名称 = ?"), {Value(codeText(kind)), Value(db)});
 }
 
 void HaitaUnlock35(AppState& s)
@@ -390,7 +384,7 @@ void SysFileUnlock(AppState& s, bool workFile)
     deleteRows(s, QStringLiteral("工事名称 = ? AND 排他区分 = '99'"), {Value(SysFileName(workFile))});
 }
 
-int HaitaKbnChange(AppState& s, const QString& projectDb, const QString& oldCode, const QString& newCode)
+int HaitaKbnChange(AppState& s, const QString& projectDb, LockKind oldKind, LockKind newKind)
 {
     const Take t = serialised(s, [&] {
         const auto rows = rowsOn(sys(s), projectDb);
@@ -398,7 +392,7 @@ int HaitaKbnChange(AppState& s, const QString& projectDb, const QString& oldCode
             return Take{true, rows.front().user};
         const long long n = sys(s).execute(
             QStringLiteral("UPDATE 排他制御 SET 排他区分 = ? WHERE ユーザー名 = ? AND 工事名称 = ? AND 排他区分 = ?"),
-            {Value(HaitaCode(newCode)), Value(s.loginName), Value(projectDb), Value(HaitaCode(oldCode))});
+            {Value(codeText(newKind)), Value(s.loginName), Value(projectDb), Value(codeText(oldKind))});
         return Take{false, n > 0 ? QStringLiteral("1") : QString()};
     });
     if (t.busy) {
@@ -411,20 +405,21 @@ int HaitaKbnChange(AppState& s, const QString& projectDb, const QString& oldCode
 
 void HaitaKamSumUpd(AppState& s, const QString& projectDb, bool release)
 {
-    Edit_C1S2::upd_HaitaLock(s, projectDb, QStringLiteral("28"), release);
+    Edit_C1S2::upd_HaitaLock(s, projectDb, LockKind::KamSum, release);
 }
 
 // ---- project open ----
 
 namespace {
 
-const QStringList kOpenRefusing{QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("21"), QStringLiteral("30"),
-                                QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("33"), QStringLiteral("34"),
-                                QStringLiteral("40"), QStringLiteral("41"), QStringLiteral("42"), QStringLiteral("43"),
-                                QStringLiteral("44"), QStringLiteral("27"), QStringLiteral("53"), QStringLiteral("56"),
-                                QStringLiteral("57"), QStringLiteral("90"), QStringLiteral("35"), QStringLiteral("91")};
-const QStringList kMasterRefusing{QStringLiteral("30"), QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("33"),
-                                  QStringLiteral("34"), QStringLiteral("43"), QStringLiteral("44")};
+const QList<LockKind> kOpenRefusing{
+    LockKind::Keisan,       LockKind::ChohyoGamen,    LockKind::Insatu,         LockKind::Fukusha,
+    LockKind::Sakujo,       LockKind::FddHozon,       LockKind::FddYomikomi,    LockKind::NamaeHenko,
+    LockKind::OcrNyuryoku,  LockKind::V1BukkenHenkan, LockKind::V2BukkenHenkan, LockKind::V1MstHenkan,
+    LockKind::V2MstHenkan,  LockKind::BuiSum,         LockKind::SinkiShufuku,   LockKind::TrelvanOut,
+    LockKind::CsvOut,       LockKind::Dokkingu,       LockKind::FolderIdo,      LockKind::KdTategu};
+const QList<LockKind> kMasterRefusing{LockKind::Fukusha,     LockKind::Sakujo,     LockKind::FddHozon,   LockKind::FddYomikomi,
+                                      LockKind::NamaeHenko,  LockKind::V1MstHenkan, LockKind::V2MstHenkan};
 
 // The project's master choice from its option row; a single blank each
 // when the row is missing.
@@ -436,12 +431,13 @@ kyotu::MasterChoice readProjectMasters(AppState& s, const QString& projectDb)
     return kyotu::ReadBukkenMstConn(*c);
 }
 
-bool openLock(AppState& s, const QString& projectDb, bool withKamSum, kyotu::MasterChoice* read)
+LockResult openLock(AppState& s, const QString& projectDb, bool withKamSum, kyotu::MasterChoice* read)
 {
-    QStringList refusing = kOpenRefusing;
+    QList<LockKind> kinds = kOpenRefusing;
     kyotu::MasterChoice masters;
     if (withKamSum)
-        refusing << QStringLiteral("28");
+        kinds << LockKind::KamSum;
+    const QStringList refusing = app::codeTexts(kinds);
     try {
         const Take t = serialised(s, [&] {
             Connection& c = sys(s);
@@ -457,7 +453,7 @@ bool openLock(AppState& s, const QString& projectDb, bool withKamSum, kyotu::Mas
                                       masters.meishoMst, masters.siageList};
             Params mp;
             append(mp, checked);
-            append(mp, kMasterRefusing);
+            append(mp, app::codeTexts(kMasterRefusing));
             rows = readRows(c, QStringLiteral("工事名称 IN (%1) AND 排他区分 IN (%2)")
                                    .arg(placeholders(checked.size()), placeholders(kMasterRefusing.size())),
                             mp, 1);
@@ -467,23 +463,23 @@ bool openLock(AppState& s, const QString& projectDb, bool withKamSum, kyotu::Mas
             // In-use rows: a failing one fails the whole open, so that no
             // project is opened without the marks that guard it.
             for (const QString& db : mdlChgSQL::OpenLockDatabases(projectDb, masters))
-                insertRow(s, db, QStringLiteral("99"));
+                insertRow(s, db, codeText(LockKind::Shiyochu));
             return Take{};
         });
         if (t.busy) {
             s.haitaUser = t.holder;
             warn(HaitaMessage(t.holder));
-            return false;
+            return LockResult::Busy;
         }
         if (read)
             *read = masters;
-        return true;
+        return LockResult::Free;
     } catch (const Error& e) {
         failureBox(e.description());
     } catch (const std::exception& e) {
         failureBox(QString::fromLocal8Bit(e.what()));
     }
-    return false;
+    return LockResult::Busy;
 }
 
 } // namespace
@@ -511,11 +507,11 @@ void HaitaReleaseProject(AppState& s, const QString& projectDb, const QStringLis
     guardedVoid([&] { deleteRows(s, where, p); });
 }
 
-bool BukkenOpenLock(AppState& s, const QString& projectDb, kyotu::MasterChoice* masters)
+LockResult BukkenOpenLock(AppState& s, const QString& projectDb, kyotu::MasterChoice* masters)
 {
     return openLock(s, projectDb, false, masters);
 }
-bool BukkenOpenLock2(AppState& s, const QString& projectDb, kyotu::MasterChoice* masters)
+LockResult BukkenOpenLock2(AppState& s, const QString& projectDb, kyotu::MasterChoice* masters)
 {
     return openLock(s, projectDb, true, masters);
 }
@@ -526,34 +522,34 @@ namespace Edit_C1S2 {
 
 // Inside the serialised step: the login's row of code on the project, added
 // unless the login holds it already.
-static void addUnlessHeld(AppState& s, const QString& projectDb, const QString& code)
+static void addUnlessHeld(AppState& s, const QString& projectDb, LockKind kind)
 {
-    const QString kbn = mdlChgSQL::HaitaCode(code);
+    const QString kbn = codeText(kind);
     const auto own = readRows(sys(s), QStringLiteral("ユーザー名 = ? AND 工事名称 = ? AND 排他区分 = ?"),
                               {Value(s.loginName), Value(projectDb), Value(kbn)}, 1);
     if (own.empty())
         insertRow(s, projectDb, kbn);
 }
 
-void upd_HaitaLock(AppState& s, const QString& projectDb, const QString& code, bool release)
+void upd_HaitaLock(AppState& s, const QString& projectDb, LockKind kind, bool release)
 {
-    const QString kbn = mdlChgSQL::HaitaCode(code);
+    const QString kbn = codeText(kind);
     if (release) {
         deleteRows(s, QStringLiteral("排他区分 = ? AND 工事名称 = ?"), {Value(kbn), Value(projectDb)});
         return;
     }
     serialised(s, [&] {
-        addUnlessHeld(s, projectDb, kbn);
+        addUnlessHeld(s, projectDb, kind);
         return true;
     });
 }
 
-// The lock rows of `code` on the project that refuse the login (with
+// The lock rows of `kind` on the project that refuse the login (with
 // `leaveOwnOut` those of other logins only), their values added to `p`.
-static QString refusingRows(AppState& s, const QString& projectDb, const QString& code, bool leaveOwnOut, Params& p)
+static QString refusingRows(AppState& s, const QString& projectDb, LockKind kind, bool leaveOwnOut, Params& p)
 {
     QString where = QStringLiteral("排他区分 = ? AND 工事名称 = ?");
-    p.insert(p.end(), {Value(mdlChgSQL::HaitaCode(code)), Value(projectDb)});
+    p.insert(p.end(), {Value(codeText(kind)), Value(projectDb)});
     if (leaveOwnOut) {
         where += QStringLiteral(" AND ユーザー名 <> ?");
         p.emplace_back(s.loginName);
@@ -561,46 +557,46 @@ static QString refusingRows(AppState& s, const QString& projectDb, const QString
     return where;
 }
 
-static bool leavesOwnOut(const QString& code) { return mdlChgSQL::HaitaCode(code) == QLatin1String("55"); }
+static bool leavesOwnOut(LockKind kind) { return kind == LockKind::TateguHiroi; }
 
-static bool chkFree(AppState& s, const QString& projectDb, const QString& code, bool leaveOwnOut)
+static LockResult chkFree(AppState& s, const QString& projectDb, LockKind kind, bool leaveOwnOut)
 {
     Params p;
-    const QString where = refusingRows(s, projectDb, code, leaveOwnOut, p);
+    const QString where = refusingRows(s, projectDb, kind, leaveOwnOut, p);
     const auto rows = readRows(sys(s), where, p, 1);
     if (rows.empty())
-        return true;
+        return LockResult::Free;
     s.haitaUser = rows.front().user;
-    return false;
+    return LockResult::Busy;
 }
 
-bool chk_HaitaLock(AppState& s, const QString& projectDb, const QString& code)
+LockResult chk_HaitaLock(AppState& s, const QString& projectDb, LockKind kind)
 {
-    return chkFree(s, projectDb, code, leavesOwnOut(code));
+    return chkFree(s, projectDb, kind, leavesOwnOut(kind));
 }
 
-bool chk_HaitaLockType(AppState& s, const QString& projectDb, const QString& code)
+LockResult chk_HaitaLockType(AppState& s, const QString& projectDb, LockKind kind)
 {
-    return chkFree(s, projectDb, code, mdlChgSQL::HaitaCode(code) == QLatin1String("T1"));
+    return chkFree(s, projectDb, kind, kind == LockKind::TypeTateguHiroi);
 }
 
-bool take_HaitaLock(AppState& s, const QString& projectDb, const QString& code)
+LockResult take_HaitaLock(AppState& s, const QString& projectDb, LockKind kind)
 {
     // The test and the take as one statement: the login's row goes in when
     // no row refuses it (those chk_HaitaLock reads) and the login holds none
     // yet; only when nothing went in is the lock read again, for the holder
     // to name or to find it held by the login already.
-    const QString kbn = mdlChgSQL::HaitaCode(code);
+    const QString kbn = codeText(kind);
     Params p{Value(s.loginName), Value(projectDb), Value(kbn)};
-    const QString refusing = refusingRows(s, projectDb, code, leavesOwnOut(code), p);
+    const QString refusing = refusingRows(s, projectDb, kind, leavesOwnOut(kind), p);
     p.insert(p.end(), {Value(s.loginName), Value(projectDb), Value(kbn)});
     return serialised(s, [&] {
         if (sys(s).execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) SELECT ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM 排他制御 WHERE ") +
                                refusing +
                                QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM 排他制御 WHERE ユーザー名 = ? AND 工事名称 = ? AND 排他区分 = ?)"),
                            p) == 1)
-            return true;
-        return chk_HaitaLock(s, projectDb, code);
+            return LockResult::Free;
+        return chk_HaitaLock(s, projectDb, kind);
     });
 }
 
@@ -610,7 +606,7 @@ bool take_HaitaLock(AppState& s, const QString& projectDb, const QString& code)
 
 namespace mdlChgSQL {
 
-QString LockGroupCode(LockGroup group) { return group == LockGroup::NameMaster ? QStringLiteral("01") : QStringLiteral("22"); }
+LockKind LockGroupCode(LockGroup group) { return group == LockGroup::NameMaster ? LockKind::MeishoMst : LockKind::TsuikaMeisho; }
 
 QList<int> LockGroupConflicts(LockGroup group, int table)
 {
@@ -632,9 +628,9 @@ QList<int> LockGroupConflicts(LockGroup group, int table)
     return {table};
 }
 
-bool LockGroupTake(AppState& s, LockGroup group, int table, const QString& db)
+LockResult LockGroupTake(AppState& s, LockGroup group, int table, const QString& db)
 {
-    const QString code = LockGroupCode(group);
+    const QString code = codeText(LockGroupCode(group));
     return guarded(
         [&] {
             const Take t = serialised(s, [&] {
@@ -654,18 +650,18 @@ bool LockGroupTake(AppState& s, LockGroup group, int table, const QString& db)
             });
             return finishTake(s, t);
         },
-        true);
+        LockResult::Busy);
 }
 
 void LockGroupRelease(AppState& s, LockGroup group, int table, const QString& db)
 {
     guardedVoid([&] {
         deleteRows(s, QStringLiteral("排他区分 = ? AND テーブルコード = ? AND 工事名称 = ?"),
-                   {Value(LockGroupCode(group)), Value(QString::number(table)), Value(db)});
+                   {Value(codeText(LockGroupCode(group))), Value(QString::number(table)), Value(db)});
     });
 }
 
-bool NameMasterWindowTake(AppState& s, const QString& db)
+LockResult NameMasterWindowTake(AppState& s, const QString& db)
 {
     return guarded(
         [&] {
@@ -674,12 +670,12 @@ bool NameMasterWindowTake(AppState& s, const QString& db)
                                            {Value(db), Value(s.loginName)}, 1);
                 if (!rows.empty())
                     return Take{true, rows.front().user};
-                insertRow(s, db, QStringLiteral("01"));
+                insertRow(s, db, codeText(LockKind::MeishoMst));
                 return Take{};
             });
             return finishTake(s, t);
         },
-        true);
+        LockResult::Busy);
 }
 
 void NameMasterWindowRelease(AppState& s, const QString& db)
@@ -689,8 +685,9 @@ void NameMasterWindowRelease(AppState& s, const QString& db)
     });
 }
 
-bool HaitaLockMst(AppState& s, const QString& code, const QString& db, bool force)
+LockResult HaitaLockMst(AppState& s, LockKind kind, const QString& db, bool force)
 {
+    const QString code = codeText(kind);
     const Take t = serialised(s, [&] {
         QString where = QStringLiteral("排他区分 = ? AND ユーザー名 <> ?");
         Params p{Value(code), Value(s.loginName)};
@@ -712,10 +709,10 @@ bool HaitaLockMst(AppState& s, const QString& code, const QString& db, bool forc
 
 namespace MDI_data_main_logic {
 
-bool HaitaLockKbn(app::AppState& s, const QString& code, const QString& db)
+LockResult HaitaLockKbn(app::AppState& s, LockKind kind, const QString& db)
 {
-    const QString kbn = mdlChgSQL::HaitaCode(code);
-    return take(s, code, db, [&](const std::vector<LockRow>& rows) {
+    const QString kbn = codeText(kind);
+    return take(s, kind, db, [&](const std::vector<LockRow>& rows) {
         for (const LockRow& r : rows)
             if (r.code == kbn)
                 return Take{true, r.user.trimmed()};

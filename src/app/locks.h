@@ -6,10 +6,11 @@
 //
 // Every operation runs on the sign-in connection `AppState::cnSystem` and
 // acts as the signed-in login `AppState::loginName`; the project's database
-// `projectDb` is always handed in by the caller (its open project). The results have differing sense, as stated per
-// operation: takers and tests for other holders answer true for busy, the
-// tests named chk… answer true for free, and the takers that answer "taken"
-// say so. A busy answer writes the holder into `AppState::haitaUser`.
+// `projectDb` is always handed in by the caller (its open project). An
+// operation is named by its `app::LockKind` (lock_kind.h), stored as its
+// two-character code. Every take and test answers an `app::LockResult`:
+// Free (a take has its row) or Busy; a busy answer writes the holder into
+// `AppState::haitaUser` unless stated.
 //
 // A take is one atomic step: its read and its insert run in one transaction
 // that holds the lock table's update lock, so of two workstations taking
@@ -20,10 +21,13 @@
 // "排他制御", error icon; the operation then answers "not available". Where no
 // box is named the error (platform::Error) goes to the caller.
 #include "app/appstate.h"
+#include "app/lock_kind.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace platform::db {
 class Connection;
@@ -36,65 +40,66 @@ struct MasterChoice;
 namespace mdlChgSQL {
 
 using app::AppState;
+using app::LockKind;
+using app::LockResult;
 
 // Database names of the two system files.
 inline const QString kSysFile = QStringLiteral("Q80_ＱＺ空ＤＢ");
 inline const QString kSysWorkFile = QStringLiteral("Q80_ＱＺ空ＤＢ.Q80");
 // The system-file name of workFile.
 QString SysFileName(bool workFile);
-// A code as stored: two characters, a one-digit code with its leading zero.
-QString HaitaCode(const QString& code);
 // The usual warning naming a holder: "「 " + holder + " 」 が編集中です。".
 QString HaitaMessage(const QString& holder);
 
-// ---- taking (true = busy unless stated) ----
+// ---- taking ----
 
 // Busy when any row names db (the caller's own included); else takes code.
-bool HaitaLock(AppState& s, const QString& code, const QString& db);
+LockResult HaitaLock(AppState& s, LockKind kind, const QString& db);
 // Busy when the first row of the same code on db is another login's; the
 // caller's own row of that code answers free without a second row.
-bool HaitaLockKbn(AppState& s, const QString& code, const QString& db);
+LockResult HaitaLockKbn(AppState& s, LockKind kind, const QString& db);
 // Busy when db has two rows or more (counted, whoever owns them); the holder
 // is the first row's login, or the second's when the first is the caller's.
-bool HaitaLockSolo(AppState& s, const QString& code, const QString& db);
-bool HaitaLockSolo2(AppState& s, const QString& code, const QString& db);
+LockResult HaitaLockSolo(AppState& s, LockKind kind, const QString& db);
+LockResult HaitaLockSolo2(AppState& s, LockKind kind, const QString& db);
 // For the cost-item summary editor (28): with two rows or more, the first
 // row whose code is neither 99 nor 28 blocks; its holder, or the login of the
 // row after it when that row is the caller's own (the caller when none follows).
-bool HaitaLockKamSum(AppState& s, const QString& code, const QString& db);
+LockResult HaitaLockKamSum(AppState& s, LockKind kind, const QString& db);
 // Adds (login, db, "99") without a test. Failure box.
 void HaitaUseAdd(AppState& s, const QString& db);
-// True (taken) when no row names the project and (login, project, "99") was
-// added; else "ｼｽﾃﾑﾌｧｲﾙが編集中です。…" and false. Failure box, then false.
-bool HaitaUseAddIfFree(AppState& s, const QString& projectDb);
-// True (taken) when no row names the system file and (login, name, "99") was
-// added; else the holder is the first row's login and false.
-bool SysFileLock(AppState& s, bool workFile);
+// Free (taken) when no row names the project and (login, project, "99") was
+// added; else "ｼｽﾃﾑﾌｧｲﾙが編集中です。…" and busy (no holder). Failure box,
+// then busy.
+LockResult HaitaUseAddIfFree(AppState& s, const QString& projectDb);
+// Free (taken) when no row names the system file and (login, name, "99") was
+// added; else the holder is the first row's login and busy.
+LockResult SysFileLock(AppState& s, bool workFile);
 
 // ---- testing without writing ----
 
-// Busy when another login holds on db a code other than code and "99". Failure box, then busy.
-bool HaitaChkOther(AppState& s, const QString& code, const QString& db);
+// Busy when another login holds on db a kind other than `kind` and "99". Failure box, then busy.
+LockResult HaitaChkOther(AppState& s, LockKind kind, const QString& db);
 // Busy when any login holds "99" on the system file.
-bool SysFileChk(AppState& s, bool workFile);
+LockResult SysFileChk(AppState& s, bool workFile);
 // Free when nobody holds 28 on the project.
-bool ChkKamSumFree(AppState& s, const QString& projectDb);
-// The code of the first row of 28, 27 or 58 on the project; empty when none.
+LockResult ChkKamSumFree(AppState& s, const QString& projectDb);
+// The kind of the first row of 28, 27 or 58 on the project; none when none.
 // The holder is left as it is.
-QString GetSumHaitaKbn(AppState& s, const QString& projectDb);
-// Free when no row on the project holds one of codes (every entry of the list
-// is tested); otherwise the holder and heldCode are set and false. A database
-// error shows "chkHaitaAry : " + description and answers false.
-bool chkHaitaAry(AppState& s, const QString& projectDb, const QStringList& codes, QString& heldCode);
-// Free when no row on the project holds one of codes; the holder is not set.
-// A database error shows "chkHaitaD1D9 : " + description and answers false.
-bool chkHaitaD1D9(AppState& s, const QString& projectDb, const QStringList& codes);
+std::optional<LockKind> GetSumHaitaKbn(AppState& s, const QString& projectDb);
+// Free when no row on the project holds one of kinds (every entry of the list
+// is tested); otherwise the holder and heldKind are set and busy. A database
+// error shows "chkHaitaAry : " + description and answers busy.
+LockResult chkHaitaAry(AppState& s, const QString& projectDb, const QList<LockKind>& kinds, std::optional<LockKind>& heldKind);
+// Free when no row on the project holds one of kinds; the holder is not set.
+// A database error shows "chkHaitaD1D9 : " + description and answers busy.
+LockResult chkHaitaD1D9(AppState& s, const QString& projectDb, const QList<LockKind>& kinds);
 
 // ---- releasing (only the login's own rows) ----
 
-void HaitaUnlock(AppState& s, const QString& code, const QString& db);     // failure box
-void HaitaUnlock2(AppState& s, const QString& code, const QString& db);    // failure box
-void HaitaUnlockKbn(AppState& s, const QString& code, const QString& db);  // empty db: every database
+void HaitaUnlock(AppState& s, LockKind kind, const QString& db);     // failure box
+void HaitaUnlock2(AppState& s, LockKind kind, const QString& db);    // failure box
+void HaitaUnlockKbn(AppState& s, LockKind kind, const QString& db);  // empty db: every database
 void HaitaUnlock35(AppState& s);                                            // failure box
 void HaitaUnlock90(AppState& s, const QString& sourceDb, const QString& projectDb);                   // the docking source, then the project
 void HaitaUnlock91(AppState& s, const QString& projectDb);
@@ -102,10 +107,10 @@ void HaitaUseDel(AppState& s, const QString& db);                           // f
 void HaitaUseDelAll(AppState& s);                                           // failure box
 void SysFileUnlock(AppState& s, bool workFile);
 
-// With fewer than two rows on the project, changes the code of the login's
-// row (oldCode, project) to newCode: 1, or 0 when there is no such row. With
+// With fewer than two rows on the project, changes the kind of the login's
+// row (oldKind, project) to newKind: 1, or 0 when there is no such row. With
 // two or more rows it warns with the first row's login and answers 0.
-int HaitaKbnChange(AppState& s, const QString& projectDb, const QString& oldCode, const QString& newCode);
+int HaitaKbnChange(AppState& s, const QString& projectDb, LockKind oldKind, LockKind newKind);
 // upd_HaitaLock with code 28.
 void HaitaKamSumUpd(AppState& s, const QString& projectDb, bool release);
 
@@ -113,13 +118,13 @@ void HaitaKamSumUpd(AppState& s, const QString& projectDb, bool release);
 
 // Checks the project and its masters for operations that exclude opening it
 // and, when clear, writes the in-use rows of the masters and of the project,
-// all as one unit. True: the project may be opened. The masters checked are
+// all as one unit. Free: the project may be opened (its rows are written). The masters checked are
 // those of the project's option row, read once inside the lock (through
 // AppState::openDatabase); when `masters` is given it receives that choice,
 // so that the caller need not read the row again.
-bool BukkenOpenLock(AppState& s, const QString& projectDb, kyotu::MasterChoice* masters = nullptr);
+LockResult BukkenOpenLock(AppState& s, const QString& projectDb, kyotu::MasterChoice* masters = nullptr);
 // The same, also refused while somebody edits the cost-item summary (28).
-bool BukkenOpenLock2(AppState& s, const QString& projectDb, kyotu::MasterChoice* masters = nullptr);
+LockResult BukkenOpenLock2(AppState& s, const QString& projectDb, kyotu::MasterChoice* masters = nullptr);
 // The databases on which the project open writes this login's in-use row
 // "99": the project's masters (its name master and finish-list file as
 // `masters` names them) and the project.
@@ -150,29 +155,29 @@ void HaitaReleaseProject(AppState& s, const QString& projectDb, const QStringLis
 // are one serialised step. A release deletes just the caller's row of
 // (code, table, database); the rows of other tables, databases and logins stay.
 enum class LockGroup { NameMaster, NameAddition };
-// "01" or "22".
-QString LockGroupCode(LockGroup group);
+// MeishoMst ("01") or TsuikaMeisho ("22").
+LockKind LockGroupCode(LockGroup group);
 // The table codes that make `table` busy (the table above).
 QList<int> LockGroupConflicts(LockGroup group, int table);
-// True (busy) with the holder in haitaUser; else the caller's row is
-// added. Failure box, then busy.
-bool LockGroupTake(AppState& s, LockGroup group, int table, const QString& db);
+// Busy with the holder in haitaUser; else the caller's row is added.
+// Failure box, then busy.
+LockResult LockGroupTake(AppState& s, LockGroup group, int table, const QString& db);
 // Failure box.
 void LockGroupRelease(AppState& s, LockGroup group, int table, const QString& db);
 
 // The name-master window's row: (login, "01", no table code, db). Busy
-// (true, holder in haitaUser) while another login holds on db a code other
+// (holder in haitaUser) while another login holds on db a code other
 // than "01" and "99"; else the row is added (several users may hold it).
 // One serialised step. Failure box, then busy.
-bool NameMasterWindowTake(AppState& s, const QString& db);
+LockResult NameMasterWindowTake(AppState& s, const QString& db);
 // Deletes the caller's window row on db; its table rows stay. Failure box.
 void NameMasterWindowRelease(AppState& s, const QString& db);
 
-// A master editor's take: busy (true, holder in haitaUser) when another
-// login holds `code` (on db; with an empty db on any database); with
-// `force` the row is added regardless. Else the caller's row (login, code,
-// db) is added. One serialised step; database errors go to the caller.
-bool HaitaLockMst(AppState& s, const QString& code, const QString& db, bool force);
+// A master editor's take: busy (holder in haitaUser) when another login
+// holds `kind` (on db; with an empty db on any database); with `force` the
+// row is added regardless. Else the caller's row (login, kind, db) is added.
+// One serialised step; database errors go to the caller.
+LockResult HaitaLockMst(AppState& s, LockKind kind, const QString& db, bool force);
 
 } // namespace mdlChgSQL
 
@@ -187,7 +192,7 @@ bool HaitaLockMst(AppState& s, const QString& code, const QString& db, bool forc
 //                                which must never be open twice).
 // Both: one serialised step; failure box, then busy.
 namespace MDI_data_main_logic {
-bool HaitaLockKbn(app::AppState& s, const QString& code, const QString& db);
+app::LockResult HaitaLockKbn(app::AppState& s, app::LockKind kind, const QString& db);
 } // namespace MDI_data_main_logic
 
 // ---- per-cost-item marks ----
@@ -222,17 +227,20 @@ namespace Edit_C1S2 {
 
 using app::AppState;
 
-// release false: adds (login, project, code) unless the login holds it;
-// release true: deletes the login's rows of code on the project.
-void upd_HaitaLock(AppState& s, const QString& projectDb, const QString& code, bool release);
-// Free when nobody holds code on the project; for 55 the login's own rows
+using app::LockKind;
+using app::LockResult;
+
+// release false: adds (login, project, kind) unless the login holds it;
+// release true: deletes the login's rows of kind on the project.
+void upd_HaitaLock(AppState& s, const QString& projectDb, LockKind kind, bool release);
+// Free when nobody holds kind on the project; for 55 the login's own rows
 // are left out of the test.
-bool chk_HaitaLock(AppState& s, const QString& projectDb, const QString& code);
+LockResult chk_HaitaLock(AppState& s, const QString& projectDb, LockKind kind);
 // The same test, in which T1 leaves the login's own rows out.
-bool chk_HaitaLockType(AppState& s, const QString& projectDb, const QString& code);
+LockResult chk_HaitaLockType(AppState& s, const QString& projectDb, LockKind kind);
 // The test of chk_HaitaLock and, when free, the take of upd_HaitaLock in one
-// serialised step, so that two logins cannot both find code free and both
-// take it. False (the holder in s.haitaUser) when held.
-bool take_HaitaLock(AppState& s, const QString& projectDb, const QString& code);
+// serialised step, so that two logins cannot both find kind free and both
+// take it. Busy (the holder in s.haitaUser) when held.
+LockResult take_HaitaLock(AppState& s, const QString& projectDb, LockKind kind);
 
 } // namespace Edit_C1S2

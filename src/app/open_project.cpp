@@ -115,8 +115,8 @@ OpenProject::~OpenProject() { close(); }
 bool OpenProject::takeOpenLocks(bool refuseWhileSummaryEdit)
 {
     kyotu::MasterChoice read;
-    const bool taken = refuseWhileSummaryEdit ? mdlChgSQL::BukkenOpenLock2(s_, database_, &read)
-                                              : mdlChgSQL::BukkenOpenLock(s_, database_, &read);
+    const bool taken = refuseWhileSummaryEdit ? mdlChgSQL::BukkenOpenLock2(s_, database_, &read) == app::LockResult::Free
+                                              : mdlChgSQL::BukkenOpenLock(s_, database_, &read) == app::LockResult::Free;
     if (!taken)
         return false;
     useMasters(read);
@@ -125,13 +125,13 @@ bool OpenProject::takeOpenLocks(bool refuseWhileSummaryEdit)
     return true;
 }
 
-void OpenProject::adoptLocks(const QStringList& heldCodes, const kyotu::MasterChoice& masters)
+void OpenProject::adoptLocks(const QList<app::LockKind>& heldCodes, const kyotu::MasterChoice& masters)
 {
     locked_ = true;
     useMasters(masters);
-    for (const QString& c : heldCodes)
-        if (!adopted_.contains(mdlChgSQL::HaitaCode(c)))
-            adopted_ << mdlChgSQL::HaitaCode(c);
+    for (const app::LockKind c : heldCodes)
+        if (!adopted_.contains(c))
+            adopted_ << c;
 }
 
 void OpenProject::releaseLocks()

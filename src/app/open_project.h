@@ -13,6 +13,7 @@
 //
 // The object is headless; what the shell shows of it is the shell's.
 #include "app/appstate.h"
+#include "app/lock_kind.h"
 #include "app/name_caches.h"
 #include "app/project_masters.h"
 #include "app/project_options.h"
@@ -79,9 +80,9 @@ public:
     // (the choice its open lock read, which becomes this project's, as
     // takeOpenLocks does) and the operation codes it holds on the project
     // (a new project's outline "23").
-    void adoptLocks(const QStringList& heldCodes, const kyotu::MasterChoice& masters);
-    // The codes taken over by adoptLocks, and whether open locks are held.
-    const QStringList& adoptedCodes() const { return adopted_; }
+    void adoptLocks(const QList<app::LockKind>& heldCodes, const kyotu::MasterChoice& masters);
+    // The kinds taken over by adoptLocks, and whether open locks are held.
+    const QList<app::LockKind>& adoptedCodes() const { return adopted_; }
     bool holdsLocks() const { return locked_; }
     // Gives up every row this login holds for the project (see
     // mdlChgSQL::HaitaReleaseProject). Nothing when none are held.
@@ -158,7 +159,8 @@ private:
 
     AppState& s_;
     QString name_, database_;
-    QStringList lockedDbs_, adopted_;
+    QStringList lockedDbs_;
+    QList<app::LockKind> adopted_;
     bool locked_ = false;
     bool connected_ = false;
     ProjectOptions options_;

@@ -32,7 +32,7 @@ namespace {
 constexpr long kFileError = 75;
 const QString kPrefixIn = QStringLiteral("Q70_");
 const QString kPrefixOwn = QStringLiteral("Q80_");
-const QString kInputLock = QStringLiteral("69");
+constexpr app::LockKind kInputLock = app::LockKind::Ver3MstIn;
 const QString kLearning = QStringLiteral("Q80_学習マスター");
 const QString kConfirm = QStringLiteral("確認");
 const QString kSample = QStringLiteral("サンプル");
@@ -59,7 +59,7 @@ struct InputLock {
     bool held = false;
     bool take()
     {
-        held = !mdlChgSQL::HaitaLock(s, kInputLock, db);
+        held = mdlChgSQL::HaitaLock(s, kInputLock, db) == app::LockResult::Free;
         if (!held)
             projects::busyBox(s);
         return held;

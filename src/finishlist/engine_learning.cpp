@@ -138,7 +138,7 @@ bool AskLearningRetry()
 bool Gakushu_Update(app::AppState& s, platform::db::Connection& project, platform::db::Connection& basicInfo,
                     const std::function<bool()>& retry, const LearningSource& source)
 {
-    while (mdlChgSQL::HaitaLockMst(s, QStringLiteral("G1"), kLearningLockDb, false)) {
+    while (mdlChgSQL::HaitaLockMst(s, app::LockKind::GakushuMst, kLearningLockDb, false) == app::LockResult::Busy) {
         if (!retry || !retry())
             return false;
     }
@@ -155,10 +155,10 @@ bool Gakushu_Update(app::AppState& s, platform::db::Connection& project, platfor
             }
         });
     } catch (...) {
-        mdlChgSQL::HaitaUnlock(s, QStringLiteral("G1"), kLearningLockDb);
+        mdlChgSQL::HaitaUnlock(s, app::LockKind::GakushuMst, kLearningLockDb);
         throw;
     }
-    mdlChgSQL::HaitaUnlock(s, QStringLiteral("G1"), kLearningLockDb);
+    mdlChgSQL::HaitaUnlock(s, app::LockKind::GakushuMst, kLearningLockDb);
     return true;
 }
 

@@ -28,7 +28,7 @@ QString rtrim(const QString& s)
         --n;
     return s.left(n);
 }
-const QString kLock = QStringLiteral("04");
+constexpr app::LockKind kLock = app::LockKind::SiageListMst;
 
 } // namespace
 
@@ -134,9 +134,9 @@ QString DefaultLibraryName(app::AppState& s)
 
 bool TakeLibraryLock(app::AppState& s, const QString& db)
 {
-    if (mdlChgSQL::HaitaChkOther(s, kLock, db))
+    if (mdlChgSQL::HaitaChkOther(s, kLock, db) == app::LockResult::Busy)
         return false;
-    return !mdlChgSQL::HaitaLockMst(s, kLock, db, false);
+    return mdlChgSQL::HaitaLockMst(s, kLock, db, false) == app::LockResult::Free;
 }
 
 void ReleaseLibraryLock(app::AppState& s, const QString& db) { mdlChgSQL::HaitaUnlock(s, kLock, db); }

@@ -30,7 +30,7 @@ namespace {
 namespace mb = platform::mb;
 using summaries::by_part_editor::ui::FrmEditBuiSum;
 
-const QString kLock = QStringLiteral("27");
+constexpr app::LockKind kLock = app::LockKind::BuiSum;
 
 // The part, unit and class names from the project and its masters.
 class Names : public summaries::by_part_editor::EditorNames {
@@ -151,7 +151,7 @@ public:
             return;
         app::AppState& s = project.state();
         const QString db = project.database();
-        if (mdlChgSQL::HaitaLockSolo(s, kLock, db)) {
+        if (mdlChgSQL::HaitaLockSolo(s, kLock, db) == app::LockResult::Busy) {
             shell::Refuse(s.haitaUser, QStringLiteral("編集"));
             return;
         }

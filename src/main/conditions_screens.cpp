@@ -32,12 +32,12 @@ public:
             Frm_Opt_Output::Display(o, &shell);
         } else {
             // The connection's own box has been shown; nothing opens.
-            mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("13"), project.database());
+            mdlChgSQL::HaitaUnlockKbn(s, app::LockKind::JokenSet, project.database());
         }
         shell.applyProjectOptions();
         int unused = 0;
         for (const char* f : kFloating)
-            func::CtlLoadedForm(project.toolWindows(), QLatin1String(f), nullptr, 4, QString(), unused);
+            func::CtlLoadedForm(project.toolWindows(), QLatin1String(f), nullptr, func::FormAction::Show, QString(), unused);
     }
 };
 
@@ -54,7 +54,7 @@ void showConditionsDefaults(app::AppState& s, QWidget* parent)
         names = modMeisho::MeiM_Connect(s, s.serverName);
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), platform::mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
-        mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("13"), mdlChgSQL::kSysFile);
+        mdlChgSQL::HaitaUnlockKbn(s, app::LockKind::JokenSet, mdlChgSQL::kSysFile);
         return;
     }
     Frm_Opt_Output::Opening o{s, conditions::Mode::Defaults, *s.cnSystem, names.get(), mdlChgSQL::kSysFile};

@@ -162,9 +162,9 @@ private:
             return true;
         }
         if (!toScreen && takeoffOpen) {
-            func::SetPickersTopMost(project_.toolWindows(), 1);
+            func::SetPickersTopMost(project_.toolWindows(), func::TopMost::Release);
             const bool refused = openTakeoffForFinishList(*shell_);
-            func::SetPickersTopMost(project_.toolWindows(), 0);
+            func::SetPickersTopMost(project_.toolWindows(), func::TopMost::Raise);
             // The take-off's finish-list panel is opened for a line that exists.
             d9 = openTakeoff(*shell_);
             if (refused || !d9 || !d9->isVisible())
@@ -194,9 +194,9 @@ private:
 
     bool open(Cmd cmd)
     {
-        func::SetPickersTopMost(project_.toolWindows(), 1);
+        func::SetPickersTopMost(project_.toolWindows(), func::TopMost::Release);
         shell_->runCommand(cmd);
-        func::SetPickersTopMost(project_.toolWindows(), 0);
+        func::SetPickersTopMost(project_.toolWindows(), func::TopMost::Raise);
         return true;
     }
     // Whether the outline-3 screens may be opened: no type or summary edit
@@ -204,29 +204,30 @@ private:
     bool gaiyo3MoveChk()
     {
         app::AppState& s = project_.state();
-        QString held;
-        if (mdlChgSQL::chkHaitaAry(s, project_.database(), {"28", "T1", "T2", "T3", "T4", "D1", "D2"}, held))
+        std::optional<app::LockKind> held;
+        if (mdlChgSQL::chkHaitaAry(s, project_.database(), {app::LockKind::KamSum, app::LockKind::TypeTateguHiroi, app::LockKind::TypeTateguIchiran, app::LockKind::TypeTateguKigo, app::LockKind::TypeTateguMawariHenko, app::LockKind::TypeIchiran, app::LockKind::TypeHiroi}, held) == app::LockResult::Free)
             return true;
-        if (held.isEmpty())
+        if (!held)
             return false; // a database error, already shown
-        const bool types = held == QLatin1String("D1") || held == QLatin1String("D2");
+        const bool types = held == app::LockKind::TypeIchiran || held == app::LockKind::TypeHiroi;
         QString text;
         if (s.haitaUser == s.loginName) {
             text = types ? QStringLiteral("ﾀｲﾌﾟ拾い表示中は概要３に移動できません。")
                          : QStringLiteral("ﾀｲﾌﾟ建具表示中は概要３に移動できません。");
         } else {
-            static const std::pair<const char*, const char*> endings[] = {
-                {"28", " 」 が科目別編集中です。"},       {"T1", " 」 がﾀｲﾌﾟ建具編集中です。"},
-                {"T2", " 」 が一覧編集中です。"},         {"T3", " 」 がﾀｲﾌﾟ建具記号入力中です。"},
-                {"T4", " 」 がﾀｲﾌﾟ建具廻一括変更中です。"}, {"D1", " 」 がﾀｲﾌﾟ一覧編集中です。"},
-                {"D2", " 」 がﾀｲﾌﾟ拾い編集中です。"}};
-            for (const auto& [code, ending] : endings)
-                if (held == QLatin1String(code))
+            using K = app::LockKind;
+            static const std::pair<K, const char*> endings[] = {
+                {K::KamSum, " 」 が科目別編集中です。"},       {K::TypeTateguHiroi, " 」 がﾀｲﾌﾟ建具編集中です。"},
+                {K::TypeTateguIchiran, " 」 が一覧編集中です。"}, {K::TypeTateguKigo, " 」 がﾀｲﾌﾟ建具記号入力中です。"},
+                {K::TypeTateguMawariHenko, " 」 がﾀｲﾌﾟ建具廻一括変更中です。"}, {K::TypeIchiran, " 」 がﾀｲﾌﾟ一覧編集中です。"},
+                {K::TypeHiroi, " 」 がﾀｲﾌﾟ拾い編集中です。"}};
+            for (const auto& [kind, ending] : endings)
+                if (held == kind)
                     text = QStringLiteral("「 ") + s.haitaUser + QString::fromUtf8(ending);
         }
-        func::SetPickersTopMost(project_.toolWindows(), 1);
+        func::SetPickersTopMost(project_.toolWindows(), func::TopMost::Release);
         platform::msgBox(text, platform::mb::Exclamation, QStringLiteral("確認"));
-        func::SetPickersTopMost(project_.toolWindows(), 0);
+        func::SetPickersTopMost(project_.toolWindows(), func::TopMost::Raise);
         return false;
     }
 
@@ -240,15 +241,15 @@ private:
             if (!gaiyo3MoveChk())
                 return true;
             app::AppState& s = project_.state();
-            if (mdlChgSQL::HaitaLockKbn(s, outline::LockCodeOf(which), project_.database())) {
+            if (mdlChgSQL::HaitaLockKbn(s, outline::LockCodeOf(which), project_.database()) == app::LockResult::Busy) {
                 if (!s.haitaUser.isEmpty())
                     platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser),
                                      platform::mb::Exclamation, QStringLiteral("確認"));
                 return true;
             }
-            func::SetPickersTopMost(project_.toolWindows(), 1);
+            func::SetPickersTopMost(project_.toolWindows(), func::TopMost::Release);
             screen = dynamic_cast<Screen*>(outline::OpenOutline3(which, *shell_, project_, pickers_));
-            func::SetPickersTopMost(project_.toolWindows(), 0);
+            func::SetPickersTopMost(project_.toolWindows(), func::TopMost::Raise);
         }
         if (seqCol == 0 || !screen)
             return true;

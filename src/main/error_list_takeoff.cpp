@@ -153,7 +153,7 @@ bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName, const QString
     if (!db)
         return false;
     if (Data_D9* d9 = shownTakeoff(shell)) {
-        if (!mdlChgSQL::chkHaitaD1D9(s, shell.project().database(), {QStringLiteral("D1"), QStringLiteral("D2")})) {
+        if (mdlChgSQL::chkHaitaD1D9(s, shell.project().database(), {app::LockKind::TypeIchiran, app::LockKind::TypeHiroi}) == app::LockResult::Busy) {
             platform::msgBox(QStringLiteral("ﾀｲﾌﾟ拾い表示中は") + kubunName + QStringLiteral("に移動できません。"),
                              platform::mb::Exclamation, QStringLiteral("確認"));
             return true;
@@ -165,7 +165,7 @@ bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName, const QString
         rl::RoomLocks locks(shell.project());
         bool free = false;
         try {
-            free = locks.chk_D1D9Lock(QStringLiteral("16"));
+            free = locks.chk_D1D9Lock(app::LockKind::SiageHeyaIchiran);
         } catch (const platform::Error& e) {
             platform::msgBox(e.description(), platform::mb::Critical, QStringLiteral("排他制御"));
             return true;
@@ -187,9 +187,9 @@ bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName, const QString
     if (t.key == 0)
         return false;
     bool refused = false;
-    func::SetPickersTopMost(shell.project().toolWindows(), 1);
+    func::SetPickersTopMost(shell.project().toolWindows(), func::TopMost::Release);
     Data_D9* d9 = openTakeoffRoom(shell, t.key, t.category, &refused);
-    func::SetPickersTopMost(shell.project().toolWindows(), 0);
+    func::SetPickersTopMost(shell.project().toolWindows(), func::TopMost::Raise);
     if (!d9)
         return refused;
     if (!t.line) {
@@ -223,9 +223,9 @@ bool jumpToTypeTakeoff(MDI_data_main& shell, TakeoffScreenSource* screens, const
         return false;
     Data_D9* d9 = typeShown && !shown->newRoomOpen() && shown->openRoomKey() == t->key ? shown : nullptr;
     if (!d9) {
-        func::SetPickersTopMost(project.toolWindows(), 1);
+        func::SetPickersTopMost(project.toolWindows(), func::TopMost::Release);
         d9 = openTypeRoom(shell, project, screens, t->key);
-        func::SetPickersTopMost(project.toolWindows(), 0);
+        func::SetPickersTopMost(project.toolWindows(), func::TopMost::Raise);
         if (!d9)
             return true; // refused: the message has been shown
     }
@@ -284,7 +284,7 @@ void TakeoffRoomJump::jumpToRoom(const takeoff::screen::RoomErrorRow& room)
     }
     if (room.typeFlag != 1)
         return;
-    if (!mdlChgSQL::chkHaitaD1D9(s, shell_->project().database(), {QStringLiteral("D1"), QStringLiteral("D2")})) {
+    if (mdlChgSQL::chkHaitaD1D9(s, shell_->project().database(), {app::LockKind::TypeIchiran, app::LockKind::TypeHiroi}) == app::LockResult::Busy) {
         platform::msgBox(QStringLiteral("ﾀｲﾌﾟ拾い表示中は仕上拾いに移動できません。"), platform::mb::Exclamation,
                          QStringLiteral("確認"));
         return;

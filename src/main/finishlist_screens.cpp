@@ -141,13 +141,13 @@ takeoff::ui::Data_D9* moveTakeoffToRoom(app::OpenProject& project, takeoff::ui::
 {
     app::AppState& s = project.state();
     takeoff::roomlist::RoomLocks locks(project);
-    if (!mdlChgSQL::chkHaitaD1D9(s, project.database(), {QStringLiteral("D1"), QStringLiteral("D2")})) {
+    if (mdlChgSQL::chkHaitaD1D9(s, project.database(), {app::LockKind::TypeIchiran, app::LockKind::TypeHiroi}) == app::LockResult::Busy) {
         platform::msgBox(QStringLiteral("ﾀｲﾌﾟ拾い表示中は仕上拾いに移動できません。"), mb::Exclamation, QStringLiteral("確認"));
         return nullptr;
     }
     if (screen.isVisible() && !screen.leaveRoomForMove())
         return nullptr;
-    if (!locks.chk_D1D9Lock(QStringLiteral("16"))) {
+    if (!locks.chk_D1D9Lock(app::LockKind::SiageHeyaIchiran)) {
         platform::msgBox(takeoff::roomlist::listBusyMessage(s.haitaUser), mb::Exclamation, QStringLiteral("確認"));
         return nullptr;
     }
@@ -178,7 +178,7 @@ void moveTakeoffToFoundRoom(MDI_data_main& shell, app::OpenProject& project, Tak
     if (!screen) {
         // No take-off screen yet: made here, once the room list is free.
         takeoff::roomlist::RoomLocks locks(project);
-        if (!locks.chk_D1D9Lock(QStringLiteral("16"))) {
+        if (!locks.chk_D1D9Lock(app::LockKind::SiageHeyaIchiran)) {
             platform::msgBox(takeoff::roomlist::listBusyMessage(project.state().haitaUser), mb::Exclamation,
                              QStringLiteral("確認"));
             return;

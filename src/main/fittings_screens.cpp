@@ -242,7 +242,7 @@ void openElevationUnderLock(app::AppState& s, QWidget* parent, pickers::PickerCa
 {
     if (!app::rights::check(s, app::rights::Need::Master))
         return;
-    if (projects::TakeMasterLock(s, QStringLiteral("07"), mdlChgSQL::kSugatazuMstDB))
+    if (projects::TakeMasterLock(s, app::LockKind::SugatazuMst, mdlChgSQL::kSugatazuMstDB))
         wiring::showElevationMaster(s, parent, pickers);
 }
 
@@ -320,7 +320,7 @@ void showTateguKanrenMaster(app::AppState& s, QWidget* parent, pickers::PickerCa
             st::KamokuSyukeiArr_Create(names, nullptr, nameMaster.get());
     } catch (const platform::Error& e) {
         st::ShowDbError(e);
-        mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("08"), QString());
+        mdlChgSQL::HaitaUnlockKbn(s, app::LockKind::TateguKanrenMst, QString());
         return;
     }
     auto* w = new fittings::rules::ui::Frm_Tategukanren_Mst(s, std::move(db), std::move(names),
@@ -365,7 +365,7 @@ void showElevationMaster(app::AppState& s, QWidget* parent, pickers::PickerCalls
         }
     } catch (const platform::Error& e) {
         st::ShowDbError(e);
-        mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("07"), QString());
+        mdlChgSQL::HaitaUnlockKbn(s, app::LockKind::SugatazuMst, QString());
         return;
     }
     auto* w = new fittings::aids::ui::Data_C1S2_Sugatazu(db, std::move(names), std::move(defaults), false, 0, parent);
@@ -373,10 +373,10 @@ void showElevationMaster(app::AppState& s, QWidget* parent, pickers::PickerCalls
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowModality(Qt::ApplicationModal);
     QObject::connect(w, &fittings::aids::ui::Data_C1S2_Sugatazu::closed, w,
-                     [&s] { mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("07"), QString()); });
+                     [&s] { mdlChgSQL::HaitaUnlockKbn(s, app::LockKind::SugatazuMst, QString()); });
     if (!w->Display()) {
         delete w;
-        mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("07"), QString());
+        mdlChgSQL::HaitaUnlockKbn(s, app::LockKind::SugatazuMst, QString());
     }
 }
 

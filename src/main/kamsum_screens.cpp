@@ -30,7 +30,7 @@ namespace mb = platform::mb;
 namespace ke = summaries::cost_item_editor;
 using ke::ui::FrmEditKamSum;
 
-const QString kLock = QStringLiteral("28");
+constexpr app::LockKind kLock = app::LockKind::KamSum;
 
 // The tree, the unit and class names from the project and its masters.
 class Names : public ke::EditorHost {
@@ -165,7 +165,7 @@ private:
     bool exportForSummary()
     {
         app::AppState& s = project_.state();
-        if (!mdlChgSQL::SysFileLock(s, true)) {
+        if (mdlChgSQL::SysFileLock(s, true) == app::LockResult::Busy) {
             platform::msgBox(QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"), mb::Exclamation,
                              QStringLiteral("確認"));
             return false;
@@ -194,7 +194,7 @@ public:
             return;
         app::AppState& s = project.state();
         const QString db = project.database();
-        if (mdlChgSQL::HaitaLockKamSum(s, kLock, db)) {
+        if (mdlChgSQL::HaitaLockKamSum(s, kLock, db) == app::LockResult::Busy) {
             shell::Refuse(s.haitaUser, QStringLiteral("科目別編集"));
             return;
         }

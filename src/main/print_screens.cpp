@@ -21,7 +21,7 @@ namespace mb = platform::mb;
 
 namespace {
 
-const QString kLockPrintScreen = QStringLiteral("20");
+constexpr app::LockKind kLockPrintScreen = app::LockKind::ChohyoGamen;
 
 // The shell as the report output screen sees it.
 class ShellPrintHost : public QObject, public reports_ui::FPrintHost {
@@ -176,7 +176,7 @@ reports_ui::FPrint* PrintScreens::print(MDI_data_main& shell, app::OpenProject& 
     for (const char* name : {"Frm_ShiageCdSearchRet", "Frm_ShiageCdSearch", "Frm_TateguAllReplace2", "Frm_TateguAllReplace"})
         if (auto* w = qobject_cast<QWidget*>(project.toolWindows().find(QLatin1String(name))))
             w->close();
-    if (mdlChgSQL::HaitaLockSolo(s_, kLockPrintScreen, project.database())) {
+    if (mdlChgSQL::HaitaLockSolo(s_, kLockPrintScreen, project.database()) == app::LockResult::Busy) {
         platform::msgBox(mdlChgSQL::HaitaMessage(s_.haitaUser), mb::Exclamation, QStringLiteral("確認"));
         return nullptr;
     }
@@ -199,7 +199,7 @@ reports_ui::FPrint* PrintScreens::offer(MDI_data_main& shell, app::OpenProject& 
 {
     if (auto* open = openScreen(shell))
         return open;
-    if (mdlChgSQL::HaitaLockSolo(s_, kLockPrintScreen, project.database())) {
+    if (mdlChgSQL::HaitaLockSolo(s_, kLockPrintScreen, project.database()) == app::LockResult::Busy) {
         kyotu::MenuCtl_SumForm(shell, nullptr, 0);
         return nullptr;
     }

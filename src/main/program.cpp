@@ -160,7 +160,7 @@ void MasterEditorScreens::showSettings(projects::SettingsWindow which, QWidget* 
             settings = s_.openDatabase(mdlChgSQL::kKamokuSetDB);
         } catch (const platform::Error& e) {
             platform::msgBox(e.description(), platform::mb::OKOnly, QStringLiteral("確認"));
-            mdlChgSQL::HaitaUnlockKbn(s_, QStringLiteral("05"), mdlChgSQL::kKamokuSetDB);
+            mdlChgSQL::HaitaUnlockKbn(s_, app::LockKind::KamokuSet, mdlChgSQL::kKamokuSetDB);
             return;
         }
         auto master = environmentNameMaster(s_);

@@ -24,7 +24,7 @@ bool SummaryEditorPrologue(MDI_data_main& shell, app::OpenProject& project)
         return false;
     FPrint_logic::PrintCopy copy(s, project.databases());
     if (!copy.exists() && !FPrint_logic::PrintCopy::ok(copy.make(&project.connection()))) {
-        mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("20"), db);
+        mdlChgSQL::HaitaUnlockKbn(s, app::LockKind::ChohyoGamen, db);
         kyotu::MenuCtl_SumForm(shell, nullptr, 0);
         return false;
     }

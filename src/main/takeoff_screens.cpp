@@ -460,17 +460,17 @@ bool outline3Refused(MDI_data_main& shell, app::OpenProject& project, TypeTarget
             warn(outlineOpen);
             return true;
         }
-    QString held;
-    if (mdlChgSQL::chkHaitaAry(s, project.database(), {QStringLiteral("24"), QStringLiteral("25"), QStringLiteral("26")}, held))
+    std::optional<app::LockKind> held;
+    if (mdlChgSQL::chkHaitaAry(s, project.database(), {app::LockKind::GaiyoKamoku, app::LockKind::GaiyoBubun, app::LockKind::GaiyoType}, held) == app::LockResult::Free)
         return false;
-    if (held.isEmpty())
+    if (!held)
         return true; // the failure was shown
     if (s.haitaUser.trimmed() == s.loginName.trimmed()) {
         warn(outlineOpen);
     } else {
         warn(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が")
-             + (held == u"24"   ? QStringLiteral("概要３科目編集中です。")
-                : held == u"25" ? QStringLiteral("概要３部分編集中です。")
+             + (held == app::LockKind::GaiyoKamoku  ? QStringLiteral("概要３科目編集中です。")
+                : held == app::LockKind::GaiyoBubun ? QStringLiteral("概要３部分編集中です。")
                                 : QStringLiteral("概要３ﾀｲﾌﾟ編集中です。")));
     }
     return true;
@@ -482,11 +482,11 @@ bool typeTakeoffRefused(MDI_data_main& shell, app::OpenProject& project)
     if (outline3Refused(shell, project, TypeTarget::Takeoff))
         return true;
     if (openTakeoff(shell)) {
-        if (!mdlChgSQL::chkHaitaD1D9(s, project.database(), {QStringLiteral("16"), QStringLiteral("17")})) {
+        if (mdlChgSQL::chkHaitaD1D9(s, project.database(), {app::LockKind::SiageHeyaIchiran, app::LockKind::SiageHiroi}) == app::LockResult::Busy) {
             warn(QStringLiteral("仕上拾い表示中はﾀｲﾌﾟ拾いに移動できません。"));
             return true;
         }
-    } else if (!takeoff::roomlist::RoomLocks(project).chk_D1D9Lock(QStringLiteral("D1"))) {
+    } else if (!takeoff::roomlist::RoomLocks(project).chk_D1D9Lock(app::LockKind::TypeIchiran)) {
         warn(takeoff::roomlist::listBusyMessage(s.haitaUser));
         return true;
     }
@@ -505,7 +505,7 @@ takeoff::ui::Data_D9* openTypeRoom(MDI_data_main& shell, app::OpenProject& proje
     // The type room shown is left (checked and saved) in place.
     if (screen && screen->isVisible() && !screen->leaveRoomForMove())
         return nullptr;
-    if (!locks.chk_D1D9Lock(QStringLiteral("D1"))) {
+    if (!locks.chk_D1D9Lock(app::LockKind::TypeIchiran)) {
         warn(takeoff::roomlist::listBusyMessage(s.haitaUser));
         return nullptr;
     }

@@ -80,7 +80,7 @@ bool jumpToTimber(MDI_data_main& shell, app::OpenProject& project, const QString
 void showLossDefaults(app::AppState& s, QWidget* parent)
 {
     if (!s.cnSystem) {
-        mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("12"), mdlChgSQL::kSysFile);
+        mdlChgSQL::HaitaUnlockKbn(s, app::LockKind::MokuzaiLoss, mdlChgSQL::kSysFile);
         return;
     }
     platform::db::Connection* units = modDBCommon::TaniMst_Open(s) ? modDBCommon::Get(s, modDBCommon::Shared::TaniMst) : nullptr;

@@ -166,7 +166,7 @@ bool moveExecute(Manager& m)
         Hourglass wait;
         bool busy = false;
         for (const QString& n : m.moveNames) {
-            if (mdlChgSQL::HaitaLock(s, QStringLiteral("35"), databaseOf(n))) {
+            if (mdlChgSQL::HaitaLock(s, app::LockKind::FolderIdo, databaseOf(n)) == app::LockResult::Busy) {
                 platform::msgBox(QStringLiteral("「") + n + QStringLiteral("」は使用中です."), mb::Information);
                 busy = true;
                 break;
@@ -178,7 +178,7 @@ bool moveExecute(Manager& m)
                 m.moveEnabled(false);
         }
         for (const QString& n : m.moveNames)
-            mdlChgSQL::HaitaUnlock(s, QStringLiteral("35"), databaseOf(n));
+            mdlChgSQL::HaitaUnlock(s, app::LockKind::FolderIdo, databaseOf(n));
         m.BukkenListRead();
     }
     return ok;
@@ -190,7 +190,7 @@ bool colorLock(Manager& m, int& currentRgb)
     const QString name = m.activeName();
     if (name.isEmpty())
         return false;
-    if (mdlChgSQL::HaitaLock(s, QStringLiteral("96"), databaseOf(name))) {
+    if (mdlChgSQL::HaitaLock(s, app::LockKind::Haikeishoku, databaseOf(name)) == app::LockResult::Busy) {
         busyBox(s);
         return false;
     }
@@ -214,7 +214,7 @@ void colorStore(Manager& m, int rgb)
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), 0, kErrorTitle);
     }
-    mdlChgSQL::HaitaUnlock(s, QStringLiteral("96"), db);
+    mdlChgSQL::HaitaUnlock(s, app::LockKind::Haikeishoku, db);
 }
 
 void search(Manager& m, const std::function<int(QString& text)>& seek)
@@ -230,7 +230,7 @@ bool dataInfoLock(Manager& m)
     const QString name = m.txtName.trimmed();
     if (name.isEmpty())
         return false;
-    if (mdlChgSQL::HaitaLock(s, QStringLiteral("95"), databaseOf(m.txtName))) {
+    if (mdlChgSQL::HaitaLock(s, app::LockKind::DataJoho, databaseOf(m.txtName)) == app::LockResult::Busy) {
         busyBox(s);
         return false;
     }
@@ -259,7 +259,7 @@ bool dataInfoStore(app::AppState& s, const QString& name, const QString& dateTex
 
 void dataInfoClose(app::AppState& s, const QString& name, ListRefresh* refresh)
 {
-    mdlChgSQL::HaitaUnlock(s, QStringLiteral("95"), databaseOf(name));
+    mdlChgSQL::HaitaUnlock(s, app::LockKind::DataJoho, databaseOf(name));
     mdlChgSQL::HaitaUseDelAll(s);
     mdlChgSQL::BukkenList_Refresh(refresh);
 }

@@ -35,7 +35,7 @@ namespace mb = platform::mb;
 const QString kReadDone = QStringLiteral("圧縮ﾌｧｲﾙ読込が終了しました。");
 const QString kNotMaster = QStringLiteral("このﾌｧｲﾙはQZﾏｽﾀではありません。");
 const QString kNotProject = QStringLiteral("このﾌｧｲﾙはQZﾃﾞｰﾀではありません。");
-const QString kLockRead = QStringLiteral("33");
+constexpr app::LockKind kLockRead = app::LockKind::FddYomikomi;
 // The run window's caption while an archive is read.
 const QString kReadCaption = QStringLiteral("圧縮ﾌｧｲﾙ読込");
 constexpr int kProjectNameBytes = 76;
@@ -277,7 +277,7 @@ QStringList extractedFiles(const QString& x, const QString& mdfName, const QStri
 ReadResult readLearning(ArchiveHost& host, const QString& file)
 {
     app::AppState& s = host.state();
-    if (mdlChgSQL::HaitaLock(s, kLockRead, kLearningDb)) {
+    if (mdlChgSQL::HaitaLock(s, kLockRead, kLearningDb) == app::LockResult::Busy) {
         Module1::box(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kTitleConfirm);
         return {};
     }
@@ -501,7 +501,7 @@ ReadResult readArchive(ArchiveHost& host, const QString& firstPiece)
         return {};
     }
     const QString master = db.mid(kDbPrefix.size());
-    if (mdlChgSQL::HaitaLock(s, kLockRead, db)) {
+    if (mdlChgSQL::HaitaLock(s, kLockRead, db) == app::LockResult::Busy) {
         Module1::box(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kTitleConfirm);
         return {};
     }

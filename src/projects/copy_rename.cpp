@@ -70,11 +70,11 @@ CopyOutcome copyProject(AppState& s, const QString& source, const QString& name,
         QFile::remove(work);
         entry.end();
         if (locked)
-            mdlChgSQL::HaitaUnlock(s, QStringLiteral("30"), db);
+            mdlChgSQL::HaitaUnlock(s, app::LockKind::Fukusha, db);
         return o;
     };
     if (overwrite) {
-        if (mdlChgSQL::HaitaLock(s, QStringLiteral("30"), db)) {
+        if (mdlChgSQL::HaitaLock(s, app::LockKind::Fukusha, db) == app::LockResult::Busy) {
             busyBox(s);
             return finish(CopyOutcome::Failed);
         }

@@ -338,13 +338,13 @@ void InitBukken(Manager& m)
         return;
     const QString db = databaseOf(name);
     try {
-        if (mdlChgSQL::HaitaLock(s, QStringLiteral("53"), db)) {
+        if (mdlChgSQL::HaitaLock(s, app::LockKind::SinkiShufuku, db) == app::LockResult::Busy) {
             platform::msgBox(name + QStringLiteral("は使用中のため排他初期化できません。"), mb::Critical, kConfirmTitle);
             return;
         }
         if (platform::msgBox(name + QStringLiteral("の物件排他情報を初期化しますか？"),
                              mb::Information | mb::OKCancel | mb::DefaultButton2, kConfirmTitle) != mb::OK) {
-            mdlChgSQL::HaitaUnlock(s, QStringLiteral("53"), db);
+            mdlChgSQL::HaitaUnlock(s, app::LockKind::SinkiShufuku, db);
             return;
         }
         try {
@@ -369,7 +369,7 @@ void InitBukken(Manager& m)
             c->close();
         } catch (...) {
         }
-        mdlChgSQL::HaitaUnlock(s, QStringLiteral("53"), db);
+        mdlChgSQL::HaitaUnlock(s, app::LockKind::SinkiShufuku, db);
         platform::msgBox(name + QStringLiteral("の物件排他情報を初期化しました。"), mb::Information, kConfirmTitle);
         m.refreshList();
     } catch (...) {
@@ -386,13 +386,13 @@ void ProjectRepair(Manager& m)
     if (name.isEmpty() || !ops)
         return;
     const QString db = databaseOf(name);
-    if (mdlChgSQL::HaitaLock(s, QStringLiteral("53"), db)) {
+    if (mdlChgSQL::HaitaLock(s, app::LockKind::SinkiShufuku, db) == app::LockResult::Busy) {
         busyBox(s);
         return;
     }
     if (platform::msgBox(name + QStringLiteral("を修復しますか?"), mb::Information | mb::YesNo | mb::DefaultButton2,
                          kConfirmTitle) != mb::Yes) {
-        mdlChgSQL::HaitaUnlock(s, QStringLiteral("53"), db);
+        mdlChgSQL::HaitaUnlock(s, app::LockKind::SinkiShufuku, db);
         return;
     }
     bool ok = false;
@@ -402,7 +402,7 @@ void ProjectRepair(Manager& m)
     } catch (const std::exception& e) {
         errorBox(e);
     }
-    mdlChgSQL::HaitaUnlock(s, QStringLiteral("53"), db);
+    mdlChgSQL::HaitaUnlock(s, app::LockKind::SinkiShufuku, db);
     if (ok)
         platform::msgBox(name + QStringLiteral("を修復しました。"), mb::Information, kConfirmTitle);
     else

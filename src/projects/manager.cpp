@@ -373,7 +373,7 @@ bool Manager::startRemarksEdit()
     const QString name = activeName();
     if (name.trimmed().isEmpty())
         return false;
-    if (mdlChgSQL::HaitaLock(s_, QStringLiteral("97"), databaseOf(name))) {
+    if (mdlChgSQL::HaitaLock(s_, app::LockKind::Biko, databaseOf(name)) == app::LockResult::Busy) {
         busyBox(s_);
         return false;
     }
@@ -397,30 +397,30 @@ void Manager::endRemarksEdit(const QString& text)
     kyotu::DataTblFields f;
     f.biko = text;
     kyotu::Upd_DataTbl(s_, kyotu::DataTblUpdate, name, std::nullopt, {}, f);
-    mdlChgSQL::HaitaUnlock(s_, QStringLiteral("97"), databaseOf(name));
+    mdlChgSQL::HaitaUnlock(s_, app::LockKind::Biko, databaseOf(name));
 }
 
-bool Manager::HaitaLockMst(const QString& code, const QString& db, bool force)
+app::LockResult Manager::HaitaLockMst(app::LockKind kind, const QString& db, bool force)
 {
-    return mdlChgSQL::HaitaLockMst(s_, code, db, force);
+    return mdlChgSQL::HaitaLockMst(s_, kind, db, force);
 }
 
 SmallMasterLock smallMasterLock(SmallMaster which)
 {
     switch (which) {
-    case SmallMaster::Tani: return {QStringLiteral("02"), QString::fromUtf16(schema::kUnitMaster)};
-    case SmallMaster::Yoto: return {QStringLiteral("03"), QString::fromUtf16(schema::kUseMaster)};
+    case SmallMaster::Tani: return {app::LockKind::TaniMst, QString::fromUtf16(schema::kUnitMaster)};
+    case SmallMaster::Yoto: return {app::LockKind::YotoMst, QString::fromUtf16(schema::kUseMaster)};
     case SmallMaster::Kozo: break;
     }
-    return {QStringLiteral("06"), QString::fromUtf16(schema::kStructureMaster)};
+    return {app::LockKind::KozoMst, QString::fromUtf16(schema::kStructureMaster)};
 }
 
 namespace {
 
-bool takeMasterLock(app::AppState& s, const QString& code, const QString& db)
+bool takeMasterLock(app::AppState& s, app::LockKind code, const QString& db)
 {
     try {
-        if (mdlChgSQL::HaitaChkOther(s, code, db) || mdlChgSQL::HaitaLockMst(s, code, db, false)) {
+        if (mdlChgSQL::HaitaChkOther(s, code, db) == app::LockResult::Busy || mdlChgSQL::HaitaLockMst(s, code, db, false) == app::LockResult::Busy) {
             busyBox(s);
             return false;
         }
@@ -433,8 +433,8 @@ bool takeMasterLock(app::AppState& s, const QString& code, const QString& db)
 
 } // namespace
 
-bool TakeMasterLock(Manager& m, const QString& code, const QString& db) { return takeMasterLock(m.state(), code, db); }
-bool TakeMasterLock(app::AppState& s, const QString& code, const QString& db) { return takeMasterLock(s, code, db); }
+bool TakeMasterLock(Manager& m, app::LockKind code, const QString& db) { return takeMasterLock(m.state(), code, db); }
+bool TakeMasterLock(app::AppState& s, app::LockKind code, const QString& db) { return takeMasterLock(s, code, db); }
 
 void OpenSmallMaster(Manager& m, MasterEditors& editors, SmallMaster which, QWidget* parent)
 {
@@ -468,7 +468,7 @@ void OpenNameMaster(Manager& m, MasterEditors& editors, QWidget* parent)
         platform::msgBox(e.description(), mb::Critical, kErrorTitle);
         return;
     }
-    if (mdlChgSQL::NameMasterWindowTake(s, db)) {
+    if (mdlChgSQL::NameMasterWindowTake(s, db) == app::LockResult::Busy) {
         busyBox(s);
         return;
     }
@@ -484,7 +484,7 @@ void OpenSaimoku(Manager& m, MasterEditors& editors, QWidget* parent)
 {
     app::AppState& s = m.state();
     try {
-        if (mdlChgSQL::SysFileChk(s, false) || mdlChgSQL::HaitaLockKbn(s, QStringLiteral("11"), mdlChgSQL::kSysFile)) {
+        if (mdlChgSQL::SysFileChk(s, false) == app::LockResult::Busy || mdlChgSQL::HaitaLockKbn(s, app::LockKind::SaimokuSet, mdlChgSQL::kSysFile) == app::LockResult::Busy) {
             busyBox(s);
             return;
         }
@@ -499,7 +499,7 @@ void OpenTateguKanren(Manager& m, MasterEditors& editors, QWidget* parent)
 {
     if (!app::rights::check(m.state(), app::rights::Need::Master))
         return;
-    if (!takeMasterLock(m.state(), QStringLiteral("08"), mdlChgSQL::kTateguMstDB))
+    if (!takeMasterLock(m.state(), app::LockKind::TateguKanrenMst, mdlChgSQL::kTateguMstDB))
         return;
     editors.showTateguKanren(parent);
 }
@@ -508,7 +508,7 @@ void OpenSugatazu(Manager& m, MasterEditors& editors, QWidget* parent)
 {
     if (!app::rights::check(m.state(), app::rights::Need::Master))
         return;
-    if (!takeMasterLock(m.state(), QStringLiteral("07"), mdlChgSQL::kSugatazuMstDB))
+    if (!takeMasterLock(m.state(), app::LockKind::SugatazuMst, mdlChgSQL::kSugatazuMstDB))
         return;
     editors.showElevationMaster(parent);
 }
@@ -516,17 +516,17 @@ void OpenSugatazu(Manager& m, MasterEditors& editors, QWidget* parent)
 SettingsLock settingsLock(SettingsWindow which)
 {
     switch (which) {
-    case SettingsWindow::NameMasterSettings: return {QStringLiteral("15"), QString(), false, false};
-    case SettingsWindow::KamokuSet: return {QStringLiteral("05"), mdlChgSQL::kKamokuSetDB, false, true};
-    case SettingsWindow::Gakushu: return {QStringLiteral("G1"), QStringLiteral("Q80_学習ﾏｽﾀｰ"), false, false};
-    case SettingsWindow::MasterEnvironment: return {QStringLiteral("51"), mdlChgSQL::kSysFile, true, false};
-    case SettingsWindow::Conditions: return {QStringLiteral("13"), mdlChgSQL::kSysFile, true, false};
-    case SettingsWindow::Loss: return {QStringLiteral("12"), mdlChgSQL::kSysFile, true, false};
+    case SettingsWindow::NameMasterSettings: return {app::LockKind::MeishoTorikomiSet, QString(), false, false};
+    case SettingsWindow::KamokuSet: return {app::LockKind::KamokuSet, mdlChgSQL::kKamokuSetDB, false, true};
+    case SettingsWindow::Gakushu: return {app::LockKind::GakushuMst, QStringLiteral("Q80_学習ﾏｽﾀｰ"), false, false};
+    case SettingsWindow::MasterEnvironment: return {app::LockKind::MstKankyo, mdlChgSQL::kSysFile, true, false};
+    case SettingsWindow::Conditions: return {app::LockKind::JokenSet, mdlChgSQL::kSysFile, true, false};
+    case SettingsWindow::Loss: return {app::LockKind::MokuzaiLoss, mdlChgSQL::kSysFile, true, false};
     case SettingsWindow::CodeSettings:
     case SettingsWindow::ErrorDisplay:
     case SettingsWindow::FormulaInputMode: break;
     }
-    return {QStringLiteral("14"), mdlChgSQL::kSysFile, true, false};
+    return {app::LockKind::CodeSet, mdlChgSQL::kSysFile, true, false};
 }
 
 void OpenSettings(Manager& m, MasterEditors& editors, SettingsWindow which, QWidget* parent)
@@ -538,13 +538,13 @@ void OpenSettings(Manager& m, MasterEditors& editors, SettingsWindow which, QWid
         return;
     const SettingsLock lock = settingsLock(which);
     try {
-        if (lock.systemFile && mdlChgSQL::SysFileChk(s, false)) {
+        if (lock.systemFile && mdlChgSQL::SysFileChk(s, false) == app::LockResult::Busy) {
             platform::msgBox(QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"), mb::Exclamation,
                              kConfirmTitle);
             return;
         }
-        if ((lock.otherOperations && mdlChgSQL::HaitaChkOther(s, lock.code, lock.database)) ||
-            m.HaitaLockMst(lock.code, lock.database)) {
+        if ((lock.otherOperations && mdlChgSQL::HaitaChkOther(s, lock.code, lock.database) == app::LockResult::Busy) ||
+            m.HaitaLockMst(lock.code, lock.database) == app::LockResult::Busy) {
             busyBox(s);
             return;
         }
@@ -643,7 +643,7 @@ OpenRequest createdProjectRequest(const QString& projectName, const NewProjectRe
     r.locksHeld = true;
     r.heldMasters = created.masters;
     if (created.outlineLocked)
-        r.heldCodes << QStringLiteral("23");
+        r.heldCodes << app::LockKind::KyotuGaiyo;
     return r;
 }
 

@@ -10,6 +10,7 @@
 // them onto this machine. The list is a GridModel of four columns (row 0 the header) that
 // the window shows as it is; the remarks one cell of a second model.
 #include "app/appstate.h"
+#include "app/lock_kind.h"
 #include "projects/new_project.h"
 #include "platform/grid/gridmodel.h"
 
@@ -89,7 +90,7 @@ struct OpenRequest {
     // choice its creator's open lock read (heldMasters), so that its close
     // gives up the in-use rows on exactly those masters.
     bool locksHeld = false;
-    QStringList heldCodes;
+    QList<app::LockKind> heldCodes;
     kyotu::MasterChoice heldMasters;
 };
 
@@ -124,7 +125,7 @@ enum class SmallMaster { Tani, Yoto, Kozo };
 // The lock code and database of a small master: "02" Q80_単位ﾏｽﾀｰ,
 // "03" Q80_用途ﾏｽﾀｰ, "06" Q80_構造ﾏｽﾀｰ.
 struct SmallMasterLock {
-    QString code;
+    app::LockKind code;
     QString database;
 };
 SmallMasterLock smallMasterLock(SmallMaster which);
@@ -231,9 +232,9 @@ public:
     bool remarksEditing() const { return remarksOpen_; }
 
     // ---- locks of masters and options ----
-    // False when the row (login, code, db) was added; true (busy) when
-    // another login holds the code on db (any db when db is empty).
-    bool HaitaLockMst(const QString& code, const QString& db, bool force = false);
+    // Free when the row (login, kind, db) was added; busy when another
+    // login holds the kind on db (any db when db is empty).
+    app::LockResult HaitaLockMst(app::LockKind kind, const QString& db, bool force = false);
 
     // ---- folder events ----
     // Saves the current folder as the login's folder.
@@ -308,8 +309,8 @@ private:
 // login holds on `db` another operation (the in-use mark "99" aside) or
 // `code`; else the login takes `code` on it. False after the busy box or a
 // database error's box; true when taken (the caller gives it back).
-bool TakeMasterLock(Manager& m, const QString& code, const QString& db);
-bool TakeMasterLock(app::AppState& s, const QString& code, const QString& db);
+bool TakeMasterLock(Manager& m, app::LockKind code, const QString& db);
+bool TakeMasterLock(app::AppState& s, app::LockKind code, const QString& db);
 
 // The maintenance menu's small master: refused with the busy message
 // while another login holds another operation on the master's database
@@ -342,7 +343,8 @@ void OpenSugatazu(Manager& m, MasterEditors& editors, QWidget* parent);
 // `Q80_科目設定`; "G1" on `Q80_学習ﾏｽﾀｰ`; "51" on the system file for the
 // master environment; "13" on the system file for the conditions).
 struct SettingsLock {
-    QString code, database;
+    app::LockKind code;
+    QString database;
     bool systemFile = true; // refused while the system file is open for editing
     bool otherOperations = false; // refused while another login works on the database
 };

@@ -33,8 +33,8 @@ namespace {
 
 const QString kConfirm = QStringLiteral("確認");
 const QString kRepair = QStringLiteral("データベースが不正です。修復して下さい。");
-const QString kCopyLock = QStringLiteral("30");
-const QString kDeleteLock = QStringLiteral("31");
+constexpr app::LockKind kCopyLock = app::LockKind::Fukusha;
+constexpr app::LockKind kDeleteLock = app::LockKind::Sakujo;
 
 QString kindCode(MasterKind k) { return k == MasterKind::Mei ? kKindMei : kKindList; }
 // The master environment's column of the kind.
@@ -68,11 +68,12 @@ void removeFiles(const QString& mdf)
 // holds anything on it).
 struct HeldLock {
     AppState& s;
-    QString code, db;
+    app::LockKind code;
+    QString db;
     bool held = false;
     bool take()
     {
-        held = !mdlChgSQL::HaitaLock(s, code, db);
+        held = mdlChgSQL::HaitaLock(s, code, db) == app::LockResult::Free;
         if (!held)
             busyBox(s);
         return held;

@@ -27,7 +27,7 @@ MoveOutcome MoveProject(AppState& s, const QString& name, const QString& from, c
     const QString fromFolder = shareFolder(s, from), toFolder = shareFolder(s, to);
     if (!UnsafeNameText(name).isEmpty() || fromFolder.isEmpty() || toFolder.isEmpty())
         return MoveOutcome::Refused;
-    if (mdlChgSQL::HaitaLock(s, QStringLiteral("35"), db)) {
+    if (mdlChgSQL::HaitaLock(s, app::LockKind::FolderIdo, db) == app::LockResult::Busy) {
         busyBox(s);
         return MoveOutcome::Refused;
     }

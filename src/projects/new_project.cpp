@@ -57,7 +57,7 @@ struct CreationLocks {
     {
         releaseSystemLocks();
         if (code53)
-            mdlChgSQL::HaitaUnlock(s, QStringLiteral("53"), db);
+            mdlChgSQL::HaitaUnlock(s, app::LockKind::SinkiShufuku, db);
         code53 = false;
     }
 };
@@ -279,7 +279,7 @@ FilledProjectOutcome CreateFilledProject(AppState& s, const QString& name,
     if (folder.isEmpty())
         return FilledProjectOutcome::Stopped;
     CreationLocks locks{s, db, {}};
-    if (mdlChgSQL::HaitaLock(s, QStringLiteral("53"), db)) {
+    if (mdlChgSQL::HaitaLock(s, app::LockKind::SinkiShufuku, db) == app::LockResult::Busy) {
         busyBox(s);
         return FilledProjectOutcome::Stopped;
     }
@@ -408,12 +408,12 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
         return r;
 
     CreationLocks locks{s, db, {}};
-    if (mdlChgSQL::HaitaLock(s, QStringLiteral("53"), db)) {
+    if (mdlChgSQL::HaitaLock(s, app::LockKind::SinkiShufuku, db) == app::LockResult::Busy) {
         busyBox(s);
         return r;
     }
     locks.code53 = true;
-    if (!mdlChgSQL::SysFileLock(s, false)) {
+    if (mdlChgSQL::SysFileLock(s, false) == app::LockResult::Busy) {
         platform::msgBox(QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"), mb::Exclamation, kConfirm);
         locks.releaseAll();
         return r;
@@ -426,7 +426,7 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
         } catch (const platform::Error&) {
         }
         if (!locks.nameMaster.isEmpty()) {
-            if (mdlChgSQL::HaitaChkOther(s, QStringLiteral("01"), locks.nameMaster)) {
+            if (mdlChgSQL::HaitaChkOther(s, app::LockKind::MeishoMst, locks.nameMaster) == app::LockResult::Busy) {
                 busyBox(s);
                 locks.releaseAll();
                 return r;
@@ -534,7 +534,7 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
         showUnexpected(e);
     }
     locks.releaseAll();
-    if (!mdlChgSQL::BukkenOpenLock2(s, db, &r.masters)) {
+    if (mdlChgSQL::BukkenOpenLock2(s, db, &r.masters) == app::LockResult::Busy) {
         r.outcome = NewProjectOutcome::NotOpened;
         return r;
     }
@@ -544,7 +544,7 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
     } catch (const platform::Error&) {
     }
     r.outcome = NewProjectOutcome::Created;
-    r.outlineLocked = !mdlChgSQL::HaitaLockKbn(s, QStringLiteral("23"), db);
+    r.outlineLocked = mdlChgSQL::HaitaLockKbn(s, app::LockKind::KyotuGaiyo, db) == app::LockResult::Free;
     return r;
 }
 

@@ -24,7 +24,7 @@ namespace {
 // the lock `lock` checked, then `convert`; the end told and the list
 // refreshed.
 void oldProjectIn(Manager& m, V2InputQuestions& questions, const platform::FileDialogRequest& request, int mode,
-                  const QString& lock, const std::function<bool(app::AppState&, const QString&, const QString&)>& convert)
+                  app::LockKind lock, const std::function<bool(app::AppState&, const QString&, const QString&)>& convert)
 {
     namespace mb = platform::mb;
     app::AppState& s = m.state();
@@ -49,7 +49,7 @@ void oldProjectIn(Manager& m, V2InputQuestions& questions, const platform::FileD
             return;
         const QString database = QStringLiteral("Q80_") + name;
         try {
-            if (!mdlChgSQL::HaitaLock(s, lock, database)) {
+            if (mdlChgSQL::HaitaLock(s, lock, database) == app::LockResult::Free) {
                 // the creation holds the new database's own lock from here
                 // to its registration and refuses a name another row names
                 mdlChgSQL::HaitaUnlock(s, lock, database);
@@ -75,7 +75,7 @@ void OcrDataIn(Manager& m, OcrProjectReader& reader, V2InputQuestions& questions
     request.title = QStringLiteral("OCRﾃﾞｰﾀ名の入力");
     request.folder = OcrInputFolder();
     request.filter = QStringLiteral("仕上OCRﾃﾞｰﾀ(OCRDATA*.TXT)|OCRDATA*.TXT");
-    oldProjectIn(m, questions, request, 4, QStringLiteral("40"),
+    oldProjectIn(m, questions, request, 4, app::LockKind::OcrNyuryoku,
                  [&reader](app::AppState& s, const QString& file, const QString& name) {
                      return reader.convertProject(s, file, name);
                  });
@@ -87,7 +87,7 @@ void V1DataIn(Manager& m, V1ProjectReader& reader, V2InputQuestions& questions)
     request.title = QStringLiteral("Ver.1物件ﾃﾞｰﾀ名の入力");
     request.folder = platform::paths::dataRoot();
     request.filter = QStringLiteral("Ver.1物件ﾃﾞｰﾀ(*.QDB)|*.QDB");
-    oldProjectIn(m, questions, request, 1, QStringLiteral("42"),
+    oldProjectIn(m, questions, request, 1, app::LockKind::V2BukkenHenkan,
                  [&reader](app::AppState& s, const QString& file, const QString& name) {
                      return reader.convertV1Project(s, file, name);
                  });

@@ -408,11 +408,11 @@ void MstRepair(AppState& s)
         if (d.name.isEmpty())
             continue;
         try {
-            if (mdlChgSQL::HaitaLock(s, QStringLiteral("53"), d.name))
+            if (mdlChgSQL::HaitaLock(s, app::LockKind::SinkiShufuku, d.name) == app::LockResult::Busy)
                 continue;
             DB_KillSleeping(s, d.name);
             DB_Attach(s, d.name, d.kind);
-            mdlChgSQL::HaitaUnlock(s, QStringLiteral("53"), d.name);
+            mdlChgSQL::HaitaUnlock(s, app::LockKind::SinkiShufuku, d.name);
         } catch (const platform::Error&) {
         }
     }

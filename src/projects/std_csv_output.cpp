@@ -15,7 +15,7 @@ namespace projects {
 
 namespace {
 
-const QString kOutLock = QStringLiteral("60");
+constexpr app::LockKind kOutLock = app::LockKind::V2BukkenOut;
 
 struct StdCsvLockRelease {
     app::AppState& s;
@@ -38,7 +38,7 @@ void StdCsvProjectOut(Manager& m, StdCsvWriter& writer, int format, bool ver5Run
         return;
     const QString db = databaseOf(name);
     try {
-        if (mdlChgSQL::HaitaLock(s, kOutLock, db)) {
+        if (mdlChgSQL::HaitaLock(s, kOutLock, db) == app::LockResult::Busy) {
             busyBox(s);
             return;
         }

@@ -283,7 +283,7 @@ bool RestoreFromTrash(AppState& s, const QString& name)
                          mb::Exclamation, QStringLiteral("ファイル名確認"));
         return false;
     }
-    if (mdlChgSQL::HaitaLock(s, QStringLiteral("53"), db)) {
+    if (mdlChgSQL::HaitaLock(s, app::LockKind::SinkiShufuku, db) == app::LockResult::Busy) {
         busyBox(s);
         return false;
     }
@@ -312,7 +312,7 @@ bool RestoreFromTrash(AppState& s, const QString& name)
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, mb::Critical);
     }
-    mdlChgSQL::HaitaUnlock(s, QStringLiteral("53"), db);
+    mdlChgSQL::HaitaUnlock(s, app::LockKind::SinkiShufuku, db);
     return done;
 }
 

@@ -112,7 +112,7 @@ void V2DataIn(Manager& m, V2ProjectReader& reader, V2InputQuestions& questions)
             return;
         database = QStringLiteral("Q80_") + answer;
         try {
-            if (!mdlChgSQL::HaitaLock(s, QStringLiteral("42"), database))
+            if (mdlChgSQL::HaitaLock(s, app::LockKind::V2BukkenHenkan, database) == app::LockResult::Free)
                 break;
         } catch (const platform::Error& e) {
             platform::msgBox(e.description(), mb::Critical, kErrorTitle);
@@ -122,7 +122,7 @@ void V2DataIn(Manager& m, V2ProjectReader& reader, V2InputQuestions& questions)
     }
     // the creation holds the new database's own lock ("53") from here to its
     // registration and refuses a name any other row names, this one's too
-    mdlChgSQL::HaitaUnlock(s, QStringLiteral("42"), database);
+    mdlChgSQL::HaitaUnlock(s, app::LockKind::V2BukkenHenkan, database);
     if (reader.convertProject(s, source, database, std::uint8_t(kind)) == 0)
         platform::msgBox(V2InputDoneText(), mb::Information);
     if (m.listRefresh())
@@ -143,14 +143,14 @@ QString NotV2MasterText(int version)
 namespace {
 
 // The lock code of a master kind's database.
-QString v2MasterLockCode(int kind)
+app::LockKind v2MasterLockCode(int kind)
 {
     switch (kind) {
-    case 3: return QStringLiteral("02");
-    case 4: return QStringLiteral("03");
-    case 5: return QStringLiteral("06");
-    case 6: return QStringLiteral("05");
-    default: return QStringLiteral("69");
+    case 3: return app::LockKind::TaniMst;
+    case 4: return app::LockKind::YotoMst;
+    case 5: return app::LockKind::KozoMst;
+    case 6: return app::LockKind::KamokuSet;
+    default: return app::LockKind::Ver3MstIn;
     }
 }
 
@@ -197,12 +197,13 @@ void V2MstDataIn(Manager& m, V2MasterReader& reader, V2InputQuestions& questions
         reader.convertMaster(m.state(), chosen, database, kind, version);
         return;
     }
-    const QString code = v2MasterLockCode(kind);
+    const app::LockKind code = v2MasterLockCode(kind);
     if (!TakeMasterLock(m, code, database))
         return;
     struct Release {
         app::AppState& s;
-        const QString &code, &database;
+        const app::LockKind code;
+        const QString& database;
         ~Release() { mdlChgSQL::HaitaUnlock(s, code, database); }
     } release{m.state(), code, database};
     if (reader.convertMaster(m.state(), chosen, database, kind, version) == 0)

@@ -31,7 +31,8 @@ struct Hourglass {
 // Gives a lock row back when the run ends, whichever way.
 struct Release {
     app::AppState& s;
-    QString code, database;
+    app::LockKind code;
+    QString database;
     ~Release() { mdlChgSQL::HaitaUnlock(s, code, database); }
 };
 
@@ -139,7 +140,10 @@ void OutlineChecks(Connection& project, int version)
 
 V2MasterLock v2MasterLock(app::AppState& s, int kind)
 {
-    const QString code = QString::number(61 + kind);
+    using K = app::LockKind;
+    static constexpr K kinds[] = {K::V2MeishoMstOut, K::V2TaniMstOut, K::V2YotoMstOut,
+                                  K::V2KozoMstOut,   K::V2SiageListOut, K::V2KamokuSetOut};
+    const K code = kind >= 0 && kind < 6 ? kinds[kind] : K::V2MeishoMstOut;
     switch (kind) {
     case 0:
     case 4: {
@@ -207,7 +211,7 @@ void V2DataOut(Manager& m, V2Writer& writer, V2Questions& questions)
         return;
     const QString db = databaseOf(name);
     try {
-        if (mdlChgSQL::HaitaLock(s, QStringLiteral("60"), db)) {
+        if (mdlChgSQL::HaitaLock(s, app::LockKind::V2BukkenOut, db) == app::LockResult::Busy) {
             busyBox(s);
             return;
         }
@@ -215,7 +219,7 @@ void V2DataOut(Manager& m, V2Writer& writer, V2Questions& questions)
         platform::msgBox(e.description(), mb::Critical, kErrorTitle);
         return;
     }
-    Release release{s, QStringLiteral("60"), db};
+    Release release{s, app::LockKind::V2BukkenOut, db};
     try {
         auto project = s.openDatabase(db);
         OutlineChecks(*project, 2);

@@ -64,7 +64,8 @@ void OutlineChecks(platform::db::Connection& project, int version);
 // on: the fixed master database, or for kinds 0 and 4 the name master or
 // finish-list file of the system defaults. Errors are thrown.
 struct V2MasterLock {
-    QString code, database;
+    app::LockKind code = app::LockKind::V2MeishoMstOut;
+    QString database;
 };
 V2MasterLock v2MasterLock(app::AppState& s, int kind);
 

@@ -42,22 +42,24 @@ void Refuse(const QString& holder, const QString& what)
                      QStringLiteral("確認"));
 }
 
-QString OwnWindowOfLock(const QString& code)
+QString OwnWindowOfLock(app::LockKind kind)
 {
-    static const QMap<QString, QString> windows{
-        {"16", "仕上部屋一覧"}, {"17", "仕上拾い"},      {"59", "仕上拾い"},      {"58", "仕上表"},
-        {"80", "仕上一覧表"},   {"G2", "建具記号一括置換"}, {"27", "部位別集計"}, {"28", "科目別集計"},
-        {"23", "概要１"},       {"A0", "概要２"},        {"24", "概要３"},        {"25", "概要３"},
-        {"26", "概要３"},       {"54", "建具拾い"},      {"55", "建具拾い"},      {"C3", "建具記号入力"},
-        {"C4", "建具廻一括変更"}, {"C5", "建具廻一括入力"}, {"T1", "ﾀｲﾌﾟ建具"},    {"T2", "ﾀｲﾌﾟ建具"},
-        {"T3", "ﾀｲﾌﾟ建具記号入力"}, {"T4", "ﾀｲﾌﾟ建具廻一括変更"}, {"T5", "ﾀｲﾌﾟ建具一括入力"},
-        {"D1", "ﾀｲﾌﾟ拾い"},     {"D2", "ﾀｲﾌﾟ拾い"}};
-    return windows.value(code);
+    using K = app::LockKind;
+    static const QMap<K, QString> windows{
+        {K::SiageHeyaIchiran, "仕上部屋一覧"}, {K::SiageHiroi, "仕上拾い"}, {K::SiageHeyaIchiranOpen, "仕上拾い"},
+        {K::SiageList, "仕上表"}, {K::SiageHyo, "仕上一覧表"}, {K::TateguAllReplace, "建具記号一括置換"},
+        {K::BuiSum, "部位別集計"}, {K::KamSum, "科目別集計"}, {K::KyotuGaiyo, "概要１"}, {K::KyotuGaiyo2, "概要２"},
+        {K::GaiyoKamoku, "概要３"}, {K::GaiyoBubun, "概要３"}, {K::GaiyoType, "概要３"}, {K::TateguIchiran, "建具拾い"},
+        {K::TateguHiroi, "建具拾い"}, {K::TateguKigo, "建具記号入力"}, {K::TateguMawariHenko, "建具廻一括変更"},
+        {K::TateguMawariNyuryoku, "建具廻一括入力"}, {K::TypeTateguHiroi, "ﾀｲﾌﾟ建具"}, {K::TypeTateguIchiran, "ﾀｲﾌﾟ建具"},
+        {K::TypeTateguKigo, "ﾀｲﾌﾟ建具記号入力"}, {K::TypeTateguMawariHenko, "ﾀｲﾌﾟ建具廻一括変更"},
+        {K::TypeTateguMawariNyuryoku, "ﾀｲﾌﾟ建具一括入力"}, {K::TypeIchiran, "ﾀｲﾌﾟ拾い"}, {K::TypeHiroi, "ﾀｲﾌﾟ拾い"}};
+    return windows.value(kind);
 }
 
-void RefuseHeld(const app::AppState& s, const QString& code, const QString& what)
+void RefuseHeld(const app::AppState& s, app::LockKind kind, const QString& what)
 {
-    const QString window = OwnWindowOfLock(code);
+    const QString window = OwnWindowOfLock(kind);
     if (!window.isEmpty() && s.haitaUser.trimmed() == s.loginName.trimmed()) {
         platform::msgBox(QStringLiteral("先に") + window + QStringLiteral("画面を閉じてください"), mb::Exclamation,
                          QStringLiteral("確認"));
@@ -85,53 +87,61 @@ bool databasePresent(app::AppState& s, const QString& server, const QString& dat
 // Refuses while anyone holds 28.
 bool kamSumFree(app::AppState& s, const QString& db)
 {
-    if (mdlChgSQL::ChkKamSumFree(s, db))
+    if (mdlChgSQL::ChkKamSumFree(s, db) == app::LockResult::Free)
         return true;
-    RefuseHeld(s, QStringLiteral("28"), kKamSum);
+    RefuseHeld(s, app::LockKind::KamSum, kKamSum);
     return false;
 }
 
-// Refuses while anyone holds `code` (55: other logins only).
-bool codeFree(app::AppState& s, const QString& db, const QString& code, const QString& what)
+// Refuses while anyone holds `kind` (55: other logins only).
+bool codeFree(app::AppState& s, const QString& db, app::LockKind kind, const QString& what)
 {
-    if (Edit_C1S2::chk_HaitaLock(s, db, code))
+    if (Edit_C1S2::chk_HaitaLock(s, db, kind) == app::LockResult::Free)
         return true;
-    RefuseHeld(s, code, what);
+    RefuseHeld(s, kind, what);
     return false;
 }
 
-// Refuses while anyone holds one of the codes, naming what the held code does.
-bool codesFree(app::AppState& s, const QString& db, const QMap<QString, QString>& whatByCode, const QStringList& order)
+// Refuses while anyone holds one of the kinds, naming what the held kind does.
+bool codesFree(app::AppState& s, const QString& db, const QList<std::pair<app::LockKind, QString>>& whatByKind)
 {
-    QString held;
-    if (mdlChgSQL::chkHaitaAry(s, db, order, held))
+    QList<app::LockKind> kinds;
+    for (const auto& [kind, what] : whatByKind)
+        kinds << kind;
+    std::optional<app::LockKind> held;
+    if (mdlChgSQL::chkHaitaAry(s, db, kinds, held) == app::LockResult::Free)
         return true;
-    if (!held.isEmpty())
-        RefuseHeld(s, held, whatByCode.value(held, kEdit));
+    if (held) {
+        QString what = kEdit;
+        for (const auto& [kind, text] : whatByKind)
+            if (kind == *held)
+                what = text;
+        RefuseHeld(s, *held, what);
+    }
     return false;
 }
 
-// Takes `code` on the project `db` unless another login holds it.
-bool takeKbn(app::AppState& s, const QString& db, const QString& code)
+// Takes `kind` on the project `db` unless another login holds it.
+bool takeKbn(app::AppState& s, const QString& db, app::LockKind code)
 {
-    if (!mdlChgSQL::HaitaLockKbn(s, code, db))
+    if (mdlChgSQL::HaitaLockKbn(s, code, db) == app::LockResult::Free)
         return true;
     Refuse(s.haitaUser, kEdit);
     return false;
 }
 
-bool optLock(app::AppState& s, const QString& db, const QString& code)
+bool optLock(app::AppState& s, const QString& db, app::LockKind code)
 {
-    if (!MDI_data_main_logic::HaitaLockKbn(s, code, db))
+    if (MDI_data_main_logic::HaitaLockKbn(s, code, db) == app::LockResult::Free)
         return true;
     Refuse(s.haitaUser, kEdit);
     return false;
 }
 
 // Docking and the structural fittings import need the project to themselves.
-bool soleUser(app::AppState& s, const QString& db, const QString& code)
+bool soleUser(app::AppState& s, const QString& db, app::LockKind code)
 {
-    if (!mdlChgSQL::HaitaLockSolo(s, code, db))
+    if (mdlChgSQL::HaitaLockSolo(s, code, db) == app::LockResult::Free)
         return true;
     Refuse(s.haitaUser, kEdit);
     return false;
@@ -212,7 +222,7 @@ bool HasDrawingFiles(const app::AppState& s, const QString& projectName)
 
 bool RoomRestoreChecks(app::AppState& s, const QString& database)
 {
-    if (!codeFree(s, database, QStringLiteral("16"), kEdit))
+    if (!codeFree(s, database, app::LockKind::SiageHeyaIchiran, kEdit))
         return false;
     try {
         const Value other = s.cnSystem->scalar(
@@ -231,30 +241,32 @@ bool RoomRestoreChecks(app::AppState& s, const QString& database)
 
 bool CommandChecks(app::AppState& s, const QString& database, Cmd cmd)
 {
+    using K = app::LockKind;
     const QString& db = database;
     switch (cmd) {
     case Cmd::Gaiyou1:
-        return takeKbn(s, db, QStringLiteral("23")) && kamSumFree(s, db);
+        return takeKbn(s, db, app::LockKind::KyotuGaiyo) && kamSumFree(s, db);
     case Cmd::Gaiyou2:
-        return masters(s, db) && takeKbn(s, db, QStringLiteral("A0")) && kamSumFree(s, db);
+        return masters(s, db) && takeKbn(s, db, app::LockKind::KyotuGaiyo2) && kamSumFree(s, db);
     case Cmd::Gaiyou3:
         return masters(s, db) &&
                codesFree(s, db,
-                         {{"28", kKamSum}, {"T1", "ﾀｲﾌﾟ建具編集"}, {"T2", kList}, {"T3", "ﾀｲﾌﾟ建具記号入力"},
-                          {"T4", "ﾀｲﾌﾟ建具廻一括変更"}, {"D1", "ﾀｲﾌﾟ一覧編集"}, {"D2", "ﾀｲﾌﾟ拾い編集"}},
-                         {"28", "T1", "T2", "T3", "T4", "D1", "D2"}) &&
-               takeKbn(s, db, QStringLiteral("24"));
+                         {{K::KamSum, kKamSum}, {K::TypeTateguHiroi, "ﾀｲﾌﾟ建具編集"}, {K::TypeTateguIchiran, kList},
+                          {K::TypeTateguKigo, "ﾀｲﾌﾟ建具記号入力"}, {K::TypeTateguMawariHenko, "ﾀｲﾌﾟ建具廻一括変更"},
+                          {K::TypeIchiran, "ﾀｲﾌﾟ一覧編集"}, {K::TypeHiroi, "ﾀｲﾌﾟ拾い編集"}}) &&
+               takeKbn(s, db, app::LockKind::GaiyoKamoku);
     case Cmd::TateguHiroi:
     case Cmd::TateguHiroiOld:
-        return masters(s, db) && codeFree(s, db, "54", kList) && codeFree(s, db, "C3", "建具記号入力") &&
-               codeFree(s, db, "C4", "建具廻一括変更") && codeFree(s, db, "C5", "建具廻一括入力") && kamSumFree(s, db);
+        return masters(s, db) && codeFree(s, db, app::LockKind::TateguIchiran, kList) && codeFree(s, db, app::LockKind::TateguKigo, "建具記号入力") &&
+               codeFree(s, db, app::LockKind::TateguMawariHenko, "建具廻一括変更") && codeFree(s, db, app::LockKind::TateguMawariNyuryoku, "建具廻一括入力") && kamSumFree(s, db);
     case Cmd::SiageHyo: {
         if (!masters(s, db))
             return false;
         // All three are asked; the holder named is the last one found.
-        QString holder, heldCode;
-        for (const QString& code : {QStringLiteral("58"), QStringLiteral("59"), QStringLiteral("17")})
-            if (!Edit_C1S2::chk_HaitaLock(s, db, code)) {
+        QString holder;
+        app::LockKind heldCode = K::SiageList;
+        for (const K code : {K::SiageList, K::SiageHeyaIchiranOpen, K::SiageHiroi})
+            if (Edit_C1S2::chk_HaitaLock(s, db, code) == app::LockResult::Busy) {
                 holder = s.haitaUser;
                 heldCode = code;
             }
@@ -263,41 +275,42 @@ bool CommandChecks(app::AppState& s, const QString& database, Cmd cmd)
             RefuseHeld(s, heldCode, kList);
             return false;
         }
-        return codeFree(s, db, "G2", kReplace) && kamSumFree(s, db);
+        return codeFree(s, db, app::LockKind::TateguAllReplace, kReplace) && kamSumFree(s, db);
     }
     case Cmd::SiageTable:
-        return masters(s, db) && codeFree(s, db, "80", kList) && codeFree(s, db, "G2", kReplace) && kamSumFree(s, db);
+        return masters(s, db) && codeFree(s, db, app::LockKind::SiageHyo, kList) && codeFree(s, db, app::LockKind::TateguAllReplace, kReplace) && kamSumFree(s, db);
     case Cmd::SiageHiroi:
-        return masters(s, db) && codeFree(s, db, "G2", kReplace) && kamSumFree(s, db);
+        return masters(s, db) && codeFree(s, db, app::LockKind::TateguAllReplace, kReplace) && kamSumFree(s, db);
     case Cmd::MokuzaiHiroi:
     case Cmd::NameAdd:
         return masters(s, db) && kamSumFree(s, db);
     case Cmd::TypeTategu:
         return masters(s, db) &&
                codesFree(s, db,
-                         {{"T2", kList}, {"T3", "ﾀｲﾌﾟ建具記号入力"}, {"T4", "ﾀｲﾌﾟ建具廻一括変更"}, {"24", "概要３科目別編集"},
-                          {"25", "概要３部分編集"}, {"26", "概要３ﾀｲﾌﾟ編集"}, {"T5", "ﾀｲﾌﾟ建具一括入力"}},
-                         {"T2", "T3", "T4", "24", "25", "26", "T5"}) &&
+                         {{K::TypeTateguIchiran, kList}, {K::TypeTateguKigo, "ﾀｲﾌﾟ建具記号入力"},
+                          {K::TypeTateguMawariHenko, "ﾀｲﾌﾟ建具廻一括変更"}, {K::GaiyoKamoku, "概要３科目別編集"},
+                          {K::GaiyoBubun, "概要３部分編集"}, {K::GaiyoType, "概要３ﾀｲﾌﾟ編集"},
+                          {K::TypeTateguMawariNyuryoku, "ﾀｲﾌﾟ建具一括入力"}}) &&
                kamSumFree(s, db);
     case Cmd::TypeHiroi:
         return codesFree(s, db,
-                         {{"24", "概要３科目別編集"}, {"25", "概要３部分編集"}, {"26", "概要３ﾀｲﾌﾟ編集"}, {"G2", kReplace}},
-                         {"24", "25", "26", "G2"});
-    case Cmd::Saimoku: return optLock(s, db, "11");
-    case Cmd::Loss: return optLock(s, db, "12");
-    case Cmd::CalJ: return masters(s, db) && optLock(s, db, "13");
-    case Cmd::KankyoSet: return optLock(s, db, "51");
+                         {{K::GaiyoKamoku, "概要３科目別編集"}, {K::GaiyoBubun, "概要３部分編集"},
+                          {K::GaiyoType, "概要３ﾀｲﾌﾟ編集"}, {K::TateguAllReplace, kReplace}});
+    case Cmd::Saimoku: return optLock(s, db, app::LockKind::SaimokuSet);
+    case Cmd::Loss: return optLock(s, db, app::LockKind::MokuzaiLoss);
+    case Cmd::CalJ: return masters(s, db) && optLock(s, db, app::LockKind::JokenSet);
+    case Cmd::KankyoSet: return optLock(s, db, app::LockKind::MstKankyo);
     case Cmd::OpCdSet:
     case Cmd::D9ZSuuInp:
-    case Cmd::OptErrorList: return masters(s, db) && optLock(s, db, "14");
-    case Cmd::KamokuSSet: return masters(s, db) && optLock(s, db, "05");
-    case Cmd::TateguMst: return optLock(s, db, "08");
+    case Cmd::OptErrorList: return masters(s, db) && optLock(s, db, app::LockKind::CodeSet);
+    case Cmd::KamokuSSet: return masters(s, db) && optLock(s, db, app::LockKind::KamokuSet);
+    case Cmd::TateguMst: return optLock(s, db, app::LockKind::TateguKanrenMst);
     case Cmd::TateguAllDelete:
-        return codesFree(s, db, {{"55", "建具編集"}, {"T1", "ﾀｲﾌﾟ建具編集"}}, {"55", "T1"}) && kamSumFree(s, db);
+        return codesFree(s, db, {{K::TateguHiroi, "建具編集"}, {K::TypeTateguHiroi, "ﾀｲﾌﾟ建具編集"}}) && kamSumFree(s, db);
     case Cmd::TateguAllReplace:
-        return codesFree(s, db, {{"17", "仕上拾い編集"}, {"D2", "ﾀｲﾌﾟ仕上拾い編集"}}, {"17", "D2"});
-    case Cmd::Dokkingu: return soleUser(s, db, "90");
-    case Cmd::KdTategu: return soleUser(s, db, "91");
+        return codesFree(s, db, {{K::SiageHiroi, "仕上拾い編集"}, {K::TypeHiroi, "ﾀｲﾌﾟ仕上拾い編集"}});
+    case Cmd::Dokkingu: return soleUser(s, db, app::LockKind::Dokkingu);
+    case Cmd::KdTategu: return soleUser(s, db, app::LockKind::KdTategu);
     default:
         return true;
     }

@@ -8,6 +8,7 @@
 // Lock-table statements run on the sign-in connection (AppState::cnSystem),
 // as the signed-in login, on the open project's database `database`.
 #include "app/appstate.h"
+#include "app/lock_kind.h"
 
 #include <QString>
 
@@ -40,13 +41,13 @@ QString commandKey(Cmd cmd);
 
 // The refusal: "「 " + holder + " 」 が" + what + "中です。", warning icon, title "確認".
 void Refuse(const QString& holder, const QString& what);
-// The window of this program that holds lock `code` for its login ("仕上拾い"
-// for "17"), empty for a code no window holds.
-QString OwnWindowOfLock(const QString& code);
-// Refuse for the holder of `code` that the last lock test found
+// The window of this program that holds lock `kind` for its login ("仕上拾い"
+// for SiageHiroi), empty for a kind no window holds.
+QString OwnWindowOfLock(app::LockKind kind);
+// Refuse for the holder of `kind` that the last lock test found
 // (s.haitaUser); a lock this login holds is one of its own windows: the
 // user is told to close that window first.
-void RefuseHeld(const app::AppState& s, const QString& code, const QString& what);
+void RefuseHeld(const app::AppState& s, app::LockKind kind, const QString& what);
 
 // 1 after its error box when the name master or finish-list file named by
 // the option row of the project `projectDb` is missing, else 0. The row is

@@ -19,10 +19,10 @@ platform::db::Connection& sys(app::AppState& s)
 
 // The first holder of the kind on the project (the login's own rows left
 // out when `others`), empty when none.
-QString holderOf(app::AppState& s, const QString& db, const QString& kind, bool others)
+QString holderOf(app::AppState& s, const QString& db, app::LockKind kind, bool others)
 {
     QString sql = QStringLiteral("SELECT TOP 1 ユーザー名 FROM 排他制御 WHERE 排他区分 = ? AND 工事名称 = ?");
-    platform::db::Params p{Value(kind), Value(db)};
+    platform::db::Params p{Value(app::codeText(kind)), Value(db)};
     if (others) {
         sql += QStringLiteral(" AND ユーザー名 <> ?");
         p.push_back(Value(s.loginName));
@@ -31,7 +31,7 @@ QString holderOf(app::AppState& s, const QString& db, const QString& kind, bool 
     return rs->eof() ? QString() : rs->value(0).toText().trimmed();
 }
 
-bool busy(app::AppState& s, const QString& db, const QString& kind, bool others)
+bool busy(app::AppState& s, const QString& db, app::LockKind kind, bool others)
 {
     const QString h = holderOf(s, db, kind, others);
     if (h.isEmpty())
@@ -40,19 +40,19 @@ bool busy(app::AppState& s, const QString& db, const QString& kind, bool others)
     return true;
 }
 
-void insertOwn(app::AppState& s, const QString& db, const QString& kind)
+void insertOwn(app::AppState& s, const QString& db, app::LockKind kind)
 {
     auto& c = sys(s);
     const Value n = c.scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 = ? AND 工事名称 = ? AND ユーザー名 = ?"),
-                             {Value(kind), Value(db), Value(s.loginName)});
+                             {Value(app::codeText(kind)), Value(db), Value(s.loginName)});
     if (n.toInt() == 0)
         c.execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES (?, ?, ?)"),
-                  {Value(s.loginName), Value(db), Value(kind)});
+                  {Value(s.loginName), Value(db), Value(app::codeText(kind))});
 }
 
 } // namespace
 
-bool chk_E1E9Lock(app::AppState& s, const QString& projectDb, const QString& kind)
+bool chk_E1E9Lock(app::AppState& s, const QString& projectDb, app::LockKind kind)
 {
     return !busy(s, projectDb, kind, kind == kScreenLock);
 }
@@ -83,10 +83,10 @@ bool TakeScreenLock(app::AppState& s, const QString& projectDb)
     });
 }
 
-void ReleaseLock(app::AppState& s, const QString& projectDb, const QString& kind)
+void ReleaseLock(app::AppState& s, const QString& projectDb, app::LockKind kind)
 {
     sys(s).execute(QStringLiteral("DELETE FROM 排他制御 WHERE 排他区分 = ? AND 工事名称 = ? AND ユーザー名 = ?"),
-                   {Value(kind), Value(projectDb), Value(s.loginName)});
+                   {Value(app::codeText(kind)), Value(projectDb), Value(s.loginName)});
 }
 
 } // namespace timber::locks

@@ -7,17 +7,18 @@
 // lock table's update lock), so two workstations never both get the list.
 // Database errors go to the caller.
 #include "app/appstate.h"
+#include "app/lock_kind.h"
 
 #include <QString>
 
 namespace timber::locks {
 
-inline const QString kListLock = QStringLiteral("18");
-inline const QString kScreenLock = QStringLiteral("19");
+inline constexpr app::LockKind kListLock = app::LockKind::MokuzaiHeyaIchiran;
+inline constexpr app::LockKind kScreenLock = app::LockKind::MokuzaiHiroi;
 
 // Free when nobody holds the kind on the project; for "19" the login's own
 // rows are left out. Busy: the holder in AppState::haitaUser.
-bool chk_E1E9Lock(app::AppState& s, const QString& projectDb, const QString& kind);
+bool chk_E1E9Lock(app::AppState& s, const QString& projectDb, app::LockKind kind);
 // The list edit: refused (false, holder in haitaUser, `listBusy` telling
 // which kind) while anybody holds "18" or another login holds "19"; else
 // the login's "18" row is written.
@@ -26,6 +27,6 @@ bool TakeListLock(app::AppState& s, const QString& projectDb, bool* listBusy = n
 // login's "19" row is written unless present.
 bool TakeScreenLock(app::AppState& s, const QString& projectDb);
 // Deletes the login's rows of the kind on the project.
-void ReleaseLock(app::AppState& s, const QString& projectDb, const QString& kind);
+void ReleaseLock(app::AppState& s, const QString& projectDb, app::LockKind kind);
 
 } // namespace timber::locks

@@ -92,7 +92,7 @@ TEST_P(LockGroupsTest, EveryHeldTableAgainstEveryAskedTableOfBothGroups)
 {
     for (LockGroup g : {LockGroup::NameMaster, LockGroup::NameAddition}) {
         const QString code = g == LockGroup::NameMaster ? QStringLiteral("01") : QStringLiteral("22");
-        EXPECT_EQ(LockGroupCode(g), code);
+        EXPECT_EQ(app::codeText(LockGroupCode(g)), code);
         for (int held = 1; held <= 13; ++held) {
             for (int asked = 1; asked <= 13; ++asked) {
                 SCOPED_TRACE(code.toStdString() + " held " + std::to_string(held) + " asked " + std::to_string(asked));
@@ -100,7 +100,7 @@ TEST_P(LockGroupsTest, EveryHeldTableAgainstEveryAskedTableOfBothGroups)
                 add({kOther, kMaster, code, QString::number(held)});
                 me_.haitaUser.clear();
                 const bool busy = blockers(g, asked).count(held) > 0;
-                ASSERT_EQ(LockGroupTake(me_, g, asked, kMaster), busy);
+                ASSERT_EQ(LockGroupTake(me_, g, asked, kMaster) == app::LockResult::Busy, busy);
                 if (busy) {
                     EXPECT_EQ(me_.haitaUser, kOther);
                     EXPECT_EQ(rows().size(), 1u);
@@ -118,9 +118,9 @@ TEST_P(LockGroupsTest, OnlyRowsOfTheGroupOnTheDatabaseBlockAndTheCallersOwnRowsC
     add({kOther, kOtherDb, QStringLiteral("01"), QStringLiteral("3")}); // another database
     add({kOther, kMaster, QStringLiteral("22"), QStringLiteral("3")});  // the other group
     add({kOther, kMaster, QStringLiteral("01"), QString()});            // a window row: no table
-    EXPECT_FALSE(LockGroupTake(me_, LockGroup::NameMaster, 1, kMaster));
+    EXPECT_EQ(LockGroupTake(me_, LockGroup::NameMaster, 1, kMaster), app::LockResult::Free);
     // The caller's own row of a conflicting table blocks a second table, as anybody's.
-    EXPECT_TRUE(LockGroupTake(me_, LockGroup::NameMaster, 8, kMaster));
+    EXPECT_EQ(LockGroupTake(me_, LockGroup::NameMaster, 8, kMaster), app::LockResult::Busy);
     EXPECT_EQ(me_.haitaUser, kMe);
 }
 
@@ -159,7 +159,7 @@ TEST_P(LockGroupsTest, TheWindowRowIsRefusedOnlyByAnotherLoginsOtherOperation)
         SCOPED_TRACE(c.held.code.toStdString() + " " + c.held.user.toStdString());
         clear();
         add(c.held);
-        ASSERT_EQ(NameMasterWindowTake(me_, kMaster), c.busy);
+        ASSERT_EQ(NameMasterWindowTake(me_, kMaster) == app::LockResult::Busy, c.busy);
         EXPECT_EQ(rows().size(), c.busy ? 1u : 2u);
         if (!c.busy) {
             EXPECT_EQ(rows().back(), (LockRow{kMe, kMaster, QStringLiteral("01"), QString()}));
@@ -192,10 +192,10 @@ TEST_P(LockGroupsTest, TheTakesOfOneCodeDifferInTheCallersOwnRows)
     };
     using Take = std::function<bool(app::AppState&)>;
     const std::vector<std::pair<const char*, Take>> takes{
-        {"mdlChgSQL::HaitaLockKbn", [&](app::AppState& s) { return HaitaLockKbn(s, QStringLiteral("51"), db); }},
+        {"mdlChgSQL::HaitaLockKbn", [&](app::AppState& s) { return HaitaLockKbn(s, app::LockKind::MstKankyo, db) == app::LockResult::Busy; }},
         {"MDI_data_main_logic::HaitaLockKbn",
-         [&](app::AppState& s) { return MDI_data_main_logic::HaitaLockKbn(s, QStringLiteral("51"), db); }},
-        {"HaitaLockMst", [&](app::AppState& s) { return HaitaLockMst(s, QStringLiteral("51"), db, false); }},
+         [&](app::AppState& s) { return MDI_data_main_logic::HaitaLockKbn(s, app::LockKind::MstKankyo, db) == app::LockResult::Busy; }},
+        {"HaitaLockMst", [&](app::AppState& s) { return HaitaLockMst(s, app::LockKind::MstKankyo, db, false) == app::LockResult::Busy; }},
     };
     for (const Case& c : cases) {
         for (size_t t = 0; t < takes.size(); ++t) {
@@ -221,7 +221,7 @@ TEST_P(LockGroupsTest, TheTakesOfOneCodeDifferInTheCallersOwnRows)
     // With force the master editors' take always adds its row.
     clear();
     add({kOther, db, QStringLiteral("01"), {}});
-    EXPECT_FALSE(HaitaLockMst(me_, QStringLiteral("01"), db, true));
+    EXPECT_EQ(HaitaLockMst(me_, app::LockKind::MeishoMst, db, true), app::LockResult::Free);
     EXPECT_EQ(rows().size(), 2u);
 }
 

@@ -108,21 +108,21 @@ struct TakeCase {
 TEST_P(LocksTest, TakersRefuseAndNameTheHolderAsEachOperationDefines)
 {
     const QString p = kProject;
-    auto lock = [p](const char* code) { return Op([=](app::AppState& s) { return HaitaLock(s, code, p); }); };
-    auto kbn = [p](const char* code) { return Op([=](app::AppState& s) { return HaitaLockKbn(s, code, p); }); };
-    auto solo = [p](const char* code) { return Op([=](app::AppState& s) { return HaitaLockSolo2(s, code, p); }); };
-    auto kam = [p]() { return Op([=](app::AppState& s) { return HaitaLockKamSum(s, QStringLiteral("28"), p); }); };
+    auto lock = [p](app::LockKind code) { return Op([=](app::AppState& s) { return HaitaLock(s, code, p) == app::LockResult::Busy; }); };
+    auto kbn = [p](app::LockKind code) { return Op([=](app::AppState& s) { return HaitaLockKbn(s, code, p) == app::LockResult::Busy; }); };
+    auto solo = [p](app::LockKind code) { return Op([=](app::AppState& s) { return HaitaLockSolo2(s, code, p) == app::LockResult::Busy; }); };
+    auto kam = [p]() { return Op([=](app::AppState& s) { return HaitaLockKamSum(s, app::LockKind::KamSum, p) == app::LockResult::Busy; }); };
     const std::vector<TakeCase> cases{
-        {"lock on a free project takes", {}, lock("30"), false, {}, 1},
-        {"lock with only the caller's own 99 is busy and names the caller", {{kMe, p, "99"}}, lock("30"), true, kMe, 0},
-        {"lock names the oldest row", {{kThird, p, "17"}, {kOther, p, "99"}}, lock("31"), true, kThird, 0},
-        {"lock ignores other databases", {{kOther, "Q80_他", "99"}}, lock("30"), false, {}, 1},
-        {"kbn: own row of the code, no second row", {{kMe, p, "23"}}, kbn("23"), false, {}, 0},
-        {"kbn: another's row of the code blocks", {{kOther, p, "23"}}, kbn("23"), true, kOther, 0},
-        {"kbn: other codes never block", {{kOther, p, "17"}, {kOther, p, "24"}}, kbn("23"), false, {}, 1},
-        {"solo with exactly one row (another's) takes", {{kOther, p, "99"}}, solo("10"), false, {}, 1},
-        {"solo with two rows names the first", {{kOther, p, "99"}, {kThird, p, "99"}}, solo("10"), true, kOther, 0},
-        {"solo with the caller first names the second", {{kMe, p, "99"}, {kThird, p, "99"}}, solo("10"), true, kThird, 0},
+        {"lock on a free project takes", {}, lock(app::LockKind::Fukusha), false, {}, 1},
+        {"lock with only the caller's own 99 is busy and names the caller", {{kMe, p, "99"}}, lock(app::LockKind::Fukusha), true, kMe, 0},
+        {"lock names the oldest row", {{kThird, p, "17"}, {kOther, p, "99"}}, lock(app::LockKind::Sakujo), true, kThird, 0},
+        {"lock ignores other databases", {{kOther, "Q80_他", "99"}}, lock(app::LockKind::Fukusha), false, {}, 1},
+        {"kbn: own row of the code, no second row", {{kMe, p, "23"}}, kbn(app::LockKind::KyotuGaiyo), false, {}, 0},
+        {"kbn: another's row of the code blocks", {{kOther, p, "23"}}, kbn(app::LockKind::KyotuGaiyo), true, kOther, 0},
+        {"kbn: other codes never block", {{kOther, p, "17"}, {kOther, p, "24"}}, kbn(app::LockKind::KyotuGaiyo), false, {}, 1},
+        {"solo with exactly one row (another's) takes", {{kOther, p, "99"}}, solo(app::LockKind::Keisan), false, {}, 1},
+        {"solo with two rows names the first", {{kOther, p, "99"}, {kThird, p, "99"}}, solo(app::LockKind::Keisan), true, kOther, 0},
+        {"solo with the caller first names the second", {{kMe, p, "99"}, {kThird, p, "99"}}, solo(app::LockKind::Keisan), true, kThird, 0},
         {"kamsum: open marks and another's 28 do not block",
          {{kMe, p, "99"}, {kOther, p, "99"}, {kOther, p, "28"}}, kam(), false, {}, 1},
         {"kamsum: a third user's 17 blocks and is named",
@@ -132,11 +132,11 @@ TEST_P(LocksTest, TakersRefuseAndNameTheHolderAsEachOperationDefines)
         {"kamsum: the caller's own blocking row as the last names the caller",
          {{kOther, p, "99"}, {kMe, p, "17"}}, kam(), true, kMe, 0},
         {"sysfile lock on a free name takes", {{kOther, kSysWorkFile, "99"}},
-         Op([](app::AppState& s) { return SysFileLock(s, false); }), true, {}, 1},
+         Op([](app::AppState& s) { return SysFileLock(s, false) == app::LockResult::Free; }), true, {}, 1},
         {"sysfile lock held by the caller is refused naming the caller", {{kMe, kSysFile, "99"}},
-         Op([](app::AppState& s) { return SysFileLock(s, false); }), false, kMe, 0},
+         Op([](app::AppState& s) { return SysFileLock(s, false) == app::LockResult::Free; }), false, kMe, 0},
         {"use-add-if-free on a free project", {},
-         Op([](app::AppState& s) { return HaitaUseAddIfFree(s, kProject); }), true, {}, 1},
+         Op([](app::AppState& s) { return HaitaUseAddIfFree(s, kProject) == app::LockResult::Free; }), true, {}, 1},
     };
     for (const TakeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,11 +153,11 @@ TEST_P(LocksTest, TakersRefuseAndNameTheHolderAsEachOperationDefines)
 
 TEST_P(LocksTest, TakenRowsAreWrittenAsLoginDatabaseAndTwoCharacterCode)
 {
-    EXPECT_FALSE(HaitaLock(me_, QStringLiteral("1"), QStringLiteral("Q80_仕上名称")));
-    Edit_C1S2::upd_HaitaLock(me_, kProject, QStringLiteral("55"), false);
-    Edit_C1S2::upd_HaitaLock(me_, kProject, QStringLiteral("55"), false); // already held: no second row
+    EXPECT_EQ(HaitaLock(me_, app::LockKind::MeishoMst, QStringLiteral("Q80_仕上名称")), app::LockResult::Free);
+    Edit_C1S2::upd_HaitaLock(me_, kProject, app::LockKind::TateguHiroi, false);
+    Edit_C1S2::upd_HaitaLock(me_, kProject, app::LockKind::TateguHiroi, false); // already held: no second row
     EXPECT_EQ(rows(), (std::vector<Row>{{kMe, "Q80_仕上名称", "01"}, {kMe, kProject, "55"}}));
-    Edit_C1S2::upd_HaitaLock(me_, kProject, QStringLiteral("55"), true);
+    Edit_C1S2::upd_HaitaLock(me_, kProject, app::LockKind::TateguHiroi, true);
     EXPECT_EQ(rows().size(), 1u);
 }
 
@@ -167,33 +167,33 @@ TEST_P(LocksTest, TestsAnswerWithTheirOwnSense)
     add({{kMe, p, "99"}, {kOther, p, "55"}, {kMe, p, "55"}, {kOther, "Q80_単位ﾏｽﾀｰ", "02"},
          {kThird, kSysFile, "99"}, {kOther, p, "27"}, {kMe, p, "T1"}});
     me_.haitaUser.clear();
-    EXPECT_TRUE(HaitaChkOther(me_, QStringLiteral("02"), QStringLiteral("Q80_単位ﾏｽﾀｰ")) == false);
-    EXPECT_TRUE(HaitaChkOther(me_, QStringLiteral("01"), QStringLiteral("Q80_単位ﾏｽﾀｰ")));
+    EXPECT_EQ(HaitaChkOther(me_, app::LockKind::TaniMst, QStringLiteral("Q80_単位ﾏｽﾀｰ")), app::LockResult::Free);
+    EXPECT_EQ(HaitaChkOther(me_, app::LockKind::MeishoMst, QStringLiteral("Q80_単位ﾏｽﾀｰ")), app::LockResult::Busy);
     EXPECT_EQ(me_.haitaUser, kOther);
-    EXPECT_FALSE(SysFileChk(me_, true));
-    EXPECT_TRUE(SysFileChk(me_, false));
+    EXPECT_EQ(SysFileChk(me_, true), app::LockResult::Free);
+    EXPECT_EQ(SysFileChk(me_, false), app::LockResult::Busy);
     EXPECT_EQ(me_.haitaUser, kThird);
-    EXPECT_TRUE(ChkKamSumFree(me_, kProject));
-    EXPECT_EQ(GetSumHaitaKbn(me_, kProject), QStringLiteral("27"));
+    EXPECT_EQ(ChkKamSumFree(me_, kProject), app::LockResult::Free);
+    EXPECT_EQ(GetSumHaitaKbn(me_, kProject), app::LockKind::BuiSum);
 
-    QString held;
-    EXPECT_TRUE(chkHaitaAry(me_, kProject, {QStringLiteral("17"), QStringLiteral("18")}, held));
-    EXPECT_FALSE(chkHaitaAry(me_, kProject, {QStringLiteral("17"), QStringLiteral("27")}, held));
-    EXPECT_EQ(held, QStringLiteral("27"));
+    std::optional<app::LockKind> held;
+    EXPECT_EQ(chkHaitaAry(me_, kProject, {app::LockKind::SiageHiroi, app::LockKind::MokuzaiHeyaIchiran}, held), app::LockResult::Free);
+    EXPECT_EQ(chkHaitaAry(me_, kProject, {app::LockKind::SiageHiroi, app::LockKind::BuiSum}, held), app::LockResult::Busy);
+    EXPECT_EQ(held, app::LockKind::BuiSum);
     EXPECT_EQ(me_.haitaUser, kOther);
-    EXPECT_TRUE(chkHaitaD1D9(me_, kProject, {QStringLiteral("D1"), QStringLiteral("D2")}));
-    EXPECT_FALSE(chkHaitaD1D9(me_, kProject, {QStringLiteral("D1"), QStringLiteral("T1")}));
+    EXPECT_EQ(chkHaitaD1D9(me_, kProject, {app::LockKind::TypeIchiran, app::LockKind::TypeHiroi}), app::LockResult::Free);
+    EXPECT_EQ(chkHaitaD1D9(me_, kProject, {app::LockKind::TypeIchiran, app::LockKind::TypeTateguHiroi}), app::LockResult::Busy);
 
     // 55 leaves the caller's own rows out (another's 55 still blocks); T1 likewise.
-    EXPECT_FALSE(Edit_C1S2::chk_HaitaLock(me_, kProject, QStringLiteral("55")));
+    EXPECT_EQ(Edit_C1S2::chk_HaitaLock(me_, kProject, app::LockKind::TateguHiroi), app::LockResult::Busy);
     EXPECT_EQ(me_.haitaUser, kOther);
-    EXPECT_TRUE(Edit_C1S2::chk_HaitaLockType(me_, kProject, QStringLiteral("T1")));
-    EXPECT_FALSE(Edit_C1S2::chk_HaitaLock(other_, kProject, QStringLiteral("T1")));
+    EXPECT_EQ(Edit_C1S2::chk_HaitaLockType(me_, kProject, app::LockKind::TypeTateguHiroi), app::LockResult::Free);
+    EXPECT_EQ(Edit_C1S2::chk_HaitaLock(other_, kProject, app::LockKind::TypeTateguHiroi), app::LockResult::Busy);
     EXPECT_EQ(other_.haitaUser, kMe);
 
     sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE 排他区分 = '27'"));
     me_.haitaUser = QStringLiteral("x");
-    EXPECT_EQ(GetSumHaitaKbn(me_, kProject), QString());
+    EXPECT_EQ(GetSumHaitaKbn(me_, kProject), std::nullopt);
     EXPECT_EQ(me_.haitaUser, QStringLiteral("x"));
     EXPECT_TRUE(messages_->calls().empty());
 }
@@ -203,10 +203,10 @@ TEST_P(LocksTest, ReleasesDeleteOnlyTheLoginsOwnRows)
     const QString p = kProject;
     add({{kMe, p, "17"}, {kOther, p, "17"}, {kMe, "Q80_他", "17"}, {kMe, p, "99"}, {kMe, "Q80_単位ﾏｽﾀｰ", "99"},
          {kOther, p, "99"}, {kMe, kSysWorkFile, "99"}, {kMe, "Q80_他", "35"}, {kMe, p, "91"}});
-    HaitaUnlock(me_, QStringLiteral("17"), p);
+    HaitaUnlock(me_, app::LockKind::SiageHiroi, p);
     EXPECT_EQ(rows().size(), 8u);
     add({{kMe, p, "17"}});
-    HaitaUnlockKbn(me_, QStringLiteral("17"), QString()); // every database
+    HaitaUnlockKbn(me_, app::LockKind::SiageHiroi, QString()); // every database
     HaitaUnlock35(me_);
     HaitaUnlock91(me_, kProject);
     SysFileUnlock(me_, true);
@@ -218,10 +218,10 @@ TEST_P(LocksTest, ReleasesDeleteOnlyTheLoginsOwnRows)
 TEST_P(LocksTest, KbnChangeWorksOnlyWhileTheProjectHasOneRow)
 {
     add({{kMe, kProject, "27"}});
-    EXPECT_EQ(HaitaKbnChange(me_, kProject, QStringLiteral("27"), QStringLiteral("28")), 1);
-    EXPECT_EQ(HaitaKbnChange(me_, kProject, QStringLiteral("27"), QStringLiteral("28")), 0);
+    EXPECT_EQ(HaitaKbnChange(me_, kProject, app::LockKind::BuiSum, app::LockKind::KamSum), 1);
+    EXPECT_EQ(HaitaKbnChange(me_, kProject, app::LockKind::BuiSum, app::LockKind::KamSum), 0);
     add({{kOther, kProject, "99"}});
-    EXPECT_EQ(HaitaKbnChange(me_, kProject, QStringLiteral("28"), QStringLiteral("27")), 0);
+    EXPECT_EQ(HaitaKbnChange(me_, kProject, app::LockKind::KamSum, app::LockKind::BuiSum), 0);
     ASSERT_EQ(messages_->calls().size(), 1u);
     EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("「 田中 」 が編集中です。"));
     EXPECT_EQ(rows().front().code, QStringLiteral("28"));
@@ -230,16 +230,16 @@ TEST_P(LocksTest, KbnChangeWorksOnlyWhileTheProjectHasOneRow)
 TEST_P(LocksTest, ADatabaseErrorReportsTheLockAsNotAvailable)
 {
     sys_->dropTable(QStringLiteral("排他制御"));
-    QString held;
-    EXPECT_TRUE(HaitaLock(me_, QStringLiteral("30"), kProject));
-    EXPECT_TRUE(HaitaLockKbn(me_, QStringLiteral("23"), kProject));
-    EXPECT_TRUE(HaitaLockSolo(me_, QStringLiteral("27"), kProject));
-    EXPECT_TRUE(HaitaLockKamSum(me_, QStringLiteral("28"), kProject));
-    EXPECT_TRUE(HaitaChkOther(me_, QStringLiteral("01"), kProject));
-    EXPECT_FALSE(HaitaUseAddIfFree(me_, kProject));
-    EXPECT_FALSE(BukkenOpenLock(me_, kProject));
-    EXPECT_FALSE(chkHaitaAry(me_, kProject, {QStringLiteral("17")}, held));
-    EXPECT_FALSE(chkHaitaD1D9(me_, kProject, {QStringLiteral("D1")}));
+    std::optional<app::LockKind> held;
+    EXPECT_EQ(HaitaLock(me_, app::LockKind::Fukusha, kProject), app::LockResult::Busy);
+    EXPECT_EQ(HaitaLockKbn(me_, app::LockKind::KyotuGaiyo, kProject), app::LockResult::Busy);
+    EXPECT_EQ(HaitaLockSolo(me_, app::LockKind::BuiSum, kProject), app::LockResult::Busy);
+    EXPECT_EQ(HaitaLockKamSum(me_, app::LockKind::KamSum, kProject), app::LockResult::Busy);
+    EXPECT_EQ(HaitaChkOther(me_, app::LockKind::MeishoMst, kProject), app::LockResult::Busy);
+    EXPECT_EQ(HaitaUseAddIfFree(me_, kProject), app::LockResult::Busy);
+    EXPECT_EQ(BukkenOpenLock(me_, kProject), app::LockResult::Busy);
+    EXPECT_EQ(chkHaitaAry(me_, kProject, {app::LockKind::SiageHiroi}, held), app::LockResult::Busy);
+    EXPECT_EQ(chkHaitaD1D9(me_, kProject, {app::LockKind::TypeIchiran}), app::LockResult::Busy);
     EXPECT_THROW(SysFileLock(me_, true), platform::Error);
     const auto& calls = messages_->calls();
     ASSERT_EQ(calls.size(), 9u);
@@ -255,7 +255,7 @@ TEST_P(LocksTest, ADatabaseErrorReportsTheLockAsNotAvailable)
 TEST_P(LocksTest, UseAddIfFreeRefusesAnyRowWithTheSystemFileMessage)
 {
     add({{kMe, kProject, "99"}});
-    EXPECT_FALSE(HaitaUseAddIfFree(me_, kProject));
+    EXPECT_EQ(HaitaUseAddIfFree(me_, kProject), app::LockResult::Busy);
     ASSERT_EQ(messages_->calls().size(), 1u);
     EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"));
     EXPECT_EQ(messages_->calls()[0].title, QStringLiteral("確認"));
@@ -269,7 +269,7 @@ TEST_P(LocksTest, OpeningAProjectMarksItsMastersAndItselfInUse)
     project_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) VALUES ('Q80_名称A', 'Q80_ﾘｽﾄA')"));
     add({{kOther, kProject, "99"}, {kOther, QStringLiteral("Q80_名称A"), "01"}});
     kyotu::MasterChoice read;
-    ASSERT_TRUE(BukkenOpenLock(me_, kProject, &read));
+    ASSERT_EQ(BukkenOpenLock(me_, kProject, &read), app::LockResult::Free);
     EXPECT_EQ(read.meishoMst, QStringLiteral("Q80_名称A"));
     EXPECT_EQ(read.siageList, QStringLiteral("Q80_ﾘｽﾄA"));
     std::vector<Row> mine;
@@ -347,7 +347,7 @@ TEST_P(LocksTest, OpeningIsRefusedByExcludingOperationsWhoeverHoldsThem)
             messages_->clear();
             add({c.blocking});
             const bool refused = which ? c.refusedByOpen2 : c.refusedByOpen;
-            const bool opened = which ? BukkenOpenLock2(me_, kProject) : BukkenOpenLock(me_, kProject);
+            const bool opened = which ? BukkenOpenLock2(me_, kProject) == app::LockResult::Free : BukkenOpenLock(me_, kProject) == app::LockResult::Free;
             EXPECT_EQ(opened, !refused);
             if (refused) {
                 EXPECT_EQ(rows().size(), 1u); // nothing left behind
@@ -374,10 +374,10 @@ TEST_P(LocksTest, TwoWorkstationsRacingForOneLockNeverBothWin)
         std::function<void(app::AppState&)> release;
     };
     const Taker takers[] = {
-        {"operation 30", [](app::AppState& s) { return !HaitaLock(s, QStringLiteral("30"), kProject); },
-         [](app::AppState& s) { HaitaUnlock(s, QStringLiteral("30"), kProject); }},
-        {"project lock 54", [](app::AppState& s) { return Edit_C1S2::take_HaitaLock(s, kProject, QStringLiteral("54")); },
-         [](app::AppState& s) { Edit_C1S2::upd_HaitaLock(s, kProject, QStringLiteral("54"), true); }},
+        {"operation 30", [](app::AppState& s) { return HaitaLock(s, app::LockKind::Fukusha, kProject) == app::LockResult::Free; },
+         [](app::AppState& s) { HaitaUnlock(s, app::LockKind::Fukusha, kProject); }},
+        {"project lock 54", [](app::AppState& s) { return Edit_C1S2::take_HaitaLock(s, kProject, app::LockKind::TateguIchiran) == app::LockResult::Free; },
+         [](app::AppState& s) { Edit_C1S2::upd_HaitaLock(s, kProject, app::LockKind::TateguIchiran, true); }},
     };
     constexpr int kRounds = 40;
     for (const Taker& taker : takers) {
@@ -406,19 +406,19 @@ TEST_P(LocksTest, TwoWorkstationsRacingForOneLockNeverBothWin)
         EXPECT_TRUE(rows().empty()) << taker.name;
     }
     // 54 refuses the login's own holding too, and names the holder.
-    ASSERT_TRUE(Edit_C1S2::take_HaitaLock(me_, kProject, QStringLiteral("54")));
-    EXPECT_FALSE(Edit_C1S2::take_HaitaLock(me_, kProject, QStringLiteral("54")));
-    EXPECT_FALSE(Edit_C1S2::take_HaitaLock(other_, kProject, QStringLiteral("54")));
+    ASSERT_EQ(Edit_C1S2::take_HaitaLock(me_, kProject, app::LockKind::TateguIchiran), app::LockResult::Free);
+    EXPECT_EQ(Edit_C1S2::take_HaitaLock(me_, kProject, app::LockKind::TateguIchiran), app::LockResult::Busy);
+    EXPECT_EQ(Edit_C1S2::take_HaitaLock(other_, kProject, app::LockKind::TateguIchiran), app::LockResult::Busy);
     EXPECT_EQ(other_.haitaUser, kMe);
     EXPECT_EQ(rows(), (std::vector<Row>{{kMe, kProject, "54"}}));
     // 55 leaves the login's own holding out (taken again it adds no row),
     // another login's refuses; a holding on another project refuses nothing.
     other_.haitaUser.clear();
-    ASSERT_TRUE(Edit_C1S2::take_HaitaLock(me_, kProject, QStringLiteral("55")));
-    EXPECT_TRUE(Edit_C1S2::take_HaitaLock(me_, kProject, QStringLiteral("55")));
-    EXPECT_FALSE(Edit_C1S2::take_HaitaLock(other_, kProject, QStringLiteral("55")));
+    ASSERT_EQ(Edit_C1S2::take_HaitaLock(me_, kProject, app::LockKind::TateguHiroi), app::LockResult::Free);
+    EXPECT_EQ(Edit_C1S2::take_HaitaLock(me_, kProject, app::LockKind::TateguHiroi), app::LockResult::Free);
+    EXPECT_EQ(Edit_C1S2::take_HaitaLock(other_, kProject, app::LockKind::TateguHiroi), app::LockResult::Busy);
     EXPECT_EQ(other_.haitaUser, kMe);
-    EXPECT_TRUE(Edit_C1S2::take_HaitaLock(other_, QStringLiteral("Q80_別物件"), QStringLiteral("54")));
+    EXPECT_EQ(Edit_C1S2::take_HaitaLock(other_, QStringLiteral("Q80_別物件"), app::LockKind::TateguIchiran), app::LockResult::Free);
     EXPECT_EQ(rows(), (std::vector<Row>{{kMe, kProject, "54"}, {kMe, kProject, "55"}, {kOther, "Q80_別物件", "54"}}));
 }
 

@@ -918,12 +918,12 @@ TEST_P(OlderFittingsTest, EditModeWritesTheWholeList)
     app::AppState other;
     other.cnSystem = basic_.get();
     other.loginName = QStringLiteral("sato");
-    Edit_C1S2::upd_HaitaLock(other, kProject, QStringLiteral("55"), false);
+    Edit_C1S2::upd_HaitaLock(other, kProject, app::LockKind::TateguHiroi, false);
     w->Option1_1->click();
     EXPECT_EQ(boxes(), QStringList{"確認:「 sato 」 が編集中です。"});
     EXPECT_FALSE(w->editMode());
     EXPECT_TRUE(w->Option1_0->isChecked());
-    Edit_C1S2::upd_HaitaLock(other, kProject, QStringLiteral("55"), true);
+    Edit_C1S2::upd_HaitaLock(other, kProject, app::LockKind::TateguHiroi, true);
 
     w->Option1_1->click();
     ASSERT_TRUE(w->editMode());

@@ -214,7 +214,7 @@ TEST_P(StoreTest, DetailCodesFollowTheirLines)
     // Mode 4 on kind 3 with key2 0 deletes every row of the fitting's items.
     addCode(3, 1, 1, QStringLiteral("020"), QStringLiteral("01"), QStringLiteral("P"));
     addCode(3, 1, 2, QStringLiteral("020"), QStringLiteral("01"), QStringLiteral("P"));
-    saimoku::SaimokuRec_Upd(*db_, 4, 3, 1, 0, 0, {}, {});
+    saimoku::SaimokuRec_Upd(*db_, fittings::store::saimoku::SaimokuMode::Delete, 3, 1, 0, 0, {}, {});
     EXPECT_EQ(codes(), "");
 }
 

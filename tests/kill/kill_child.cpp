@@ -220,7 +220,7 @@ int saveByPart(platform::db::Connection& project)
     }
     e.setProbe(&probe);
     e.setAfterCommit(&after);
-    if (auto r = e.BuiSum_Save(0)) {
+    if (auto r = e.BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)) {
         std::cout << "failed " << r->message.toStdString() << std::endl;
         return 1;
     }

@@ -319,12 +319,12 @@ TEST_P(ByPartEditorTest, AFailureAtAnyWriteStepLeavesEveryTableAndTheEdits)
     } probe;
     f->editor().setProbe(&probe);
     // The steps a save of a re-coded column passes.
-    ASSERT_FALSE(f->editor().plan(0, *std::make_unique<summaries::by_part_editor::SavePlan>()).has_value());
+    ASSERT_FALSE(f->editor().plan(summaries::by_part_editor::SaveMode::MarkedColumns, *std::make_unique<summaries::by_part_editor::SavePlan>()).has_value());
     const QStringList steps = {"calculated", "finish list", "take-off", "axes", "finish list lines", "axis", "take-off lines", "end"};
     for (const QString& at : steps) {
         probe.at = at;
         probe.seen.clear();
-        const auto r = f->editor().BuiSum_Save(0);
+        const auto r = f->editor().BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns);
         ASSERT_TRUE(r.has_value()) << at.toStdString() << " seen " << probe.seen.join(u',').toStdString();
         EXPECT_EQ(r->message, QStringLiteral("injected at ") + at);
         EXPECT_EQ(checksum(), before) << at.toStdString();
@@ -334,7 +334,7 @@ TEST_P(ByPartEditorTest, AFailureAtAnyWriteStepLeavesEveryTableAndTheEdits)
     }
     // Without a failure it writes.
     probe.at.clear();
-    EXPECT_FALSE(f->editor().BuiSum_Save(0).has_value());
+    EXPECT_FALSE(f->editor().BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns).has_value());
     EXPECT_NE(checksum(), before);
     EXPECT_EQ(f->editor().column(1).oldFinishCode(), QStringLiteral("0000000007"));
     EXPECT_TRUE(f->editor().column(1)[row::UpdMode].isEmpty());
@@ -419,7 +419,7 @@ TEST_P(ByPartEditorTest, OpenChecksAndTheLock)
     // second workstation.
     const QString own = s_.loginName;
     s_.loginName = QStringLiteral("鈴木");
-    EXPECT_TRUE(mdlChgSQL::HaitaLockSolo(s_, QStringLiteral("27"), QStringLiteral("Q80_計算")));
+    EXPECT_EQ(mdlChgSQL::HaitaLockSolo(s_, app::LockKind::BuiSum, QStringLiteral("Q80_計算")), app::LockResult::Busy);
     s_.loginName = own;
     {
         testsupport::Workstation sato(backend(), tempPath(), prefix(), QStringLiteral("佐藤"));
@@ -626,7 +626,7 @@ TEST_P(ByPartEditorTest, NamesPickedFromTheMastersLandInTheActiveCellWithTheirCo
     EXPECT_EQ(f->SS1().text(1, row::Place), QStringLiteral("床"));
     EXPECT_EQ(f->editor().column(1)[288], QStringLiteral("005"));
     // Written back with the codes.
-    ASSERT_FALSE(f->editor().BuiSum_Save(0).has_value());
+    ASSERT_FALSE(f->editor().BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns).has_value());
     EXPECT_EQ(rows(QStringLiteral("SELECT 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 場所名称ｺｰﾄﾞ "
                                   "FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000001' AND 枝番 = 1")),
               QStringList{"002|001|040|007|t3.0|005"});
@@ -890,7 +890,7 @@ TEST_P(ByPartEditorTest, ACodeChangeAsksAboutTheOtherClassesAndNoKeepsTheOldEntr
     messages_->clear();
     type(*f, 1, row::Finish, QStringLiteral("7"));
     ASSERT_TRUE(messages_->calls().empty()) << boxes().toStdString();
-    const auto clash = f->editor().BuiSum_Save(0);
+    const auto clash = f->editor().BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns);
     ASSERT_TRUE(clash.has_value());
     EXPECT_EQ(clash->message, summaries::by_part_editor::kDuplicateError);
     EXPECT_EQ(rows(tables), before);
@@ -900,7 +900,7 @@ TEST_P(ByPartEditorTest, ACodeChangeAsksAboutTheOtherClassesAndNoKeepsTheOldEntr
     messages_->clear();
     type(*f, 1, row::Finish, QStringLiteral("6"));
     EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
-    ASSERT_FALSE(f->editor().BuiSum_Save(0).has_value()) << boxes().toStdString();
+    ASSERT_FALSE(f->editor().BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns).has_value()) << boxes().toStdString();
 
     EXPECT_EQ(rows(QStringLiteral("SELECT 内外区分, 仕上区分ｺｰﾄﾞ, 仕上コード FROM 部位別集計横軸 WHERE 仕上リスト内連番 = 1 "
                                   "ORDER BY 内外区分, 仕上コード")),

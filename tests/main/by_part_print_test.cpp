@@ -46,7 +46,7 @@ TEST_P(ByPartPrintTest, OkPreviewsTheByPartSummaryAndTheComparison)
         p.clickTool(mdlACT::ToolNext);
     });
     messages_->clear();
-    EXPECT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
+    EXPECT_TRUE(f->Command1_Click(FPrint_logic::RunCommand::Ok)) << boxes().toStdString();
     EXPECT_EQ(title, QStringLiteral("部位別集計表"));
     EXPECT_EQ(pages, 1);
     EXPECT_FALSE(image.isNull());
@@ -63,7 +63,7 @@ TEST_P(ByPartPrintTest, OkPreviewsTheByPartSummaryAndTheComparison)
         title = p.windowTitle();
         p.clickTool(mdlACT::ToolNext);
     });
-    EXPECT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
+    EXPECT_TRUE(f->Command1_Click(FPrint_logic::RunCommand::Ok)) << boxes().toStdString();
     EXPECT_EQ(title, QStringLiteral("仕上部屋別数量比較表"));
     close(f);
 }
@@ -122,7 +122,7 @@ TEST_P(ByPartPrintTest, TheComparisonWithAnotherProjectPrints)
         p.clickTool(mdlACT::ToolNext);
     });
     messages_->clear();
-    EXPECT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
+    EXPECT_TRUE(f->Command1_Click(FPrint_logic::RunCommand::Ok)) << boxes().toStdString();
     EXPECT_EQ(during, kDatabase);
     EXPECT_GT(ownDuring, 0);
 

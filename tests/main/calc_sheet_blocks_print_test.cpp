@@ -47,7 +47,7 @@ TEST_P(CalcSheetBlocksPrintTest, PreviewsTheBlocksAndTheShotSheet)
     };
     whenModal<platform::ui::ReportPreview>(look);
     messages_->clear();
-    EXPECT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
+    EXPECT_TRUE(f->Command1_Click(FPrint_logic::RunCommand::Ok)) << boxes().toStdString();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("仕上計算書"), QStringLiteral("仕上計算書")}));
     ASSERT_FALSE(first.isNull());
     EXPECT_FALSE(shotImage.isNull());

@@ -47,7 +47,7 @@ TEST_P(CalcSheetPrintTest, OkPreviewsTheSheet)
         p.clickTool(mdlACT::ToolNext);
     });
     messages_->clear();
-    EXPECT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
+    EXPECT_TRUE(f->Command1_Click(FPrint_logic::RunCommand::Ok)) << boxes().toStdString();
     EXPECT_EQ(title, QStringLiteral("仕上計算書"));
     EXPECT_GE(pages, 1);
     EXPECT_FALSE(image.isNull());
@@ -105,7 +105,7 @@ TEST_P(CalcSheetPrintTest, ACompletePrintWithTheByPartSummaryRefersToTheSheetsPa
             d.reject();
     });
     messages_->clear();
-    EXPECT_TRUE(f->Command1_Click(1)) << boxes().toStdString();
+    EXPECT_TRUE(f->Command1_Click(FPrint_logic::RunCommand::Issiki)) << boxes().toStdString();
     EXPECT_TRUE(refused);
     EXPECT_TRUE(boxes().contains(QStringLiteral("仕上計算書よりも"))) << boxes().toStdString();
     ASSERT_TRUE(QFileInfo::exists(pdf));

@@ -49,7 +49,7 @@ TEST_P(CostItemPrintTest, OkPreviewsTheCostItemSummary)
         p.clickTool(mdlACT::ToolNext);
     });
     messages_->clear();
-    EXPECT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
+    EXPECT_TRUE(f->Command1_Click(FPrint_logic::RunCommand::Ok)) << boxes().toStdString();
     EXPECT_EQ(title, QStringLiteral("科目別集計表"));
     EXPECT_FALSE(image.isNull());
     if (const QString keep = qEnvironmentVariable("TEV_REPORT_PDF_DIR"); !keep.isEmpty())
@@ -113,7 +113,7 @@ TEST_P(CostItemPrintTest, LinkedRemarksReferToTheByPartSummaryPrintedBeforeThem)
             d.reject();
     });
     messages_->clear();
-    EXPECT_TRUE(f->Command1_Click(1)) << boxes().toStdString();
+    EXPECT_TRUE(f->Command1_Click(FPrint_logic::RunCommand::Issiki)) << boxes().toStdString();
     EXPECT_TRUE(refused);
     EXPECT_TRUE(boxes().contains(QStringLiteral("科目別集計表（集計関連付け印刷）は、部位別集計表よりも"))) << boxes().toStdString();
     ASSERT_TRUE(QFileInfo::exists(pdf));

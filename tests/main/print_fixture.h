@@ -212,7 +212,7 @@ protected:
         printer_->pdf = pdf;
         printer_->queue.clear();
         messages_->clear();
-        EXPECT_TRUE(f.Command1_Click(0)) << boxes().toStdString();
+        EXPECT_TRUE(f.Command1_Click(FPrint_logic::RunCommand::Ok)) << boxes().toStdString();
         if (!QFileInfo::exists(pdf))
             return {};
         return testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -230,7 +230,7 @@ protected:
         QFile::remove(q.spooled);
         printer_->pdf.clear();
         printer_->queue = q.queue;
-        EXPECT_TRUE(f.Command1_Click(0)) << boxes().toStdString();
+        EXPECT_TRUE(f.Command1_Click(FPrint_logic::RunCommand::Ok)) << boxes().toStdString();
         for (int i = 0; i < 300 && !QFileInfo::exists(q.spooled); ++i)
             QThread::msleep(100);
         if (!QFileInfo::exists(q.spooled))

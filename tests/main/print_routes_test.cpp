@@ -190,7 +190,7 @@ protected:
             d.PRT_OK_Click();
         });
         messages_->clear();
-        EXPECT_TRUE(f->Command1_Click(1)) << boxes().toStdString();
+        EXPECT_TRUE(f->Command1_Click(FPrint_logic::RunCommand::Issiki)) << boxes().toStdString();
         ASSERT_TRUE(QFileInfo::exists(pdf));
         const QStringList pages = pdfPages(pdf);
         if (c.exactPages) {

@@ -126,18 +126,18 @@ TEST_P(PrintScreenTest, ASecondLoginIsNamedAndEveryStopGivesTheLocksBack)
     // Every stop after the printing lock gives "21" back; the screen stays.
     struct Stop {
         std::function<void(FPrint&)> set;
-        int command; // 0 OK, 1 一式印刷
+        FPrint_logic::RunCommand command;
         QString message;
     };
     const std::vector<Stop> stops = {
-        {[](FPrint& s) { s.Check18->setChecked(false); }, 0, QStringLiteral("出力帳票の指定がありません")},
+        {[](FPrint& s) { s.Check18->setChecked(false); }, FPrint_logic::RunCommand::Ok, QStringLiteral("出力帳票の指定がありません")},
         {[](FPrint& s) {
              s.Check9->setChecked(true);
              s.CheckDiff[1]->setChecked(true);
              s.TextDiff[1]->setText(QStringLiteral(" "));
          },
-         0, QStringLiteral("比較印刷する比較先の物件を選択して下さい")},
-        {[](FPrint& s) { s.TextDiff[1]->setText(QStringLiteral("無い")); }, 0,
+         FPrint_logic::RunCommand::Ok, QStringLiteral("比較印刷する比較先の物件を選択して下さい")},
+        {[](FPrint& s) { s.TextDiff[1]->setText(QStringLiteral("無い")); }, FPrint_logic::RunCommand::Ok,
          QStringLiteral("比較印刷する比較先の物件「無い」が存在しません。")},
         {[this](FPrint& s) {
              s.Check9->setChecked(false);
@@ -145,13 +145,13 @@ TEST_P(PrintScreenTest, ASecondLoginIsNamedAndEveryStopGivesTheLocksBack)
              s.Option2->setChecked(true);
              printer_->cancel = true;
          },
-         0, QString()},
+         FPrint_logic::RunCommand::Ok, QString()},
         {[this](FPrint& s) {
              s.Option1->setChecked(true);
              printer_->cancel = false;
              whenModal<reports_ui::Frm_PrintNo>([](reports_ui::Frm_PrintNo& d) { d.CANCEL->click(); });
          },
-         1, QString()},
+         FPrint_logic::RunCommand::Issiki, QString()},
     };
     for (const Stop& stop : stops) {
         stop.set(*f);
@@ -171,7 +171,7 @@ TEST_P(PrintScreenTest, ASecondLoginIsNamedAndEveryStopGivesTheLocksBack)
         ASSERT_EQ(sato.ask(QStringLiteral("project Q80_計算")), QStringLiteral("ok"));
         ASSERT_EQ(sato.ask(QStringLiteral("kbn 21")), QStringLiteral("ok"));
         messages_->clear();
-        EXPECT_FALSE(f->Command1_Click(0));
+        EXPECT_FALSE(f->Command1_Click(FPrint_logic::RunCommand::Ok));
         EXPECT_EQ(boxes(), QStringLiteral("「 佐藤 」 が編集中です。"));
         EXPECT_FALSE(holds(QStringLiteral("21")));
         EXPECT_TRUE(f->isEnabled());
@@ -195,7 +195,7 @@ TEST_P(PrintScreenTest, OkPreviewsTheUnregisteredNamesAndTheirCancelStopsTheRun)
         p.clickTool(mdlACT::ToolCancel);
     });
     messages_->clear();
-    EXPECT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
+    EXPECT_TRUE(f->Command1_Click(FPrint_logic::RunCommand::Ok)) << boxes().toStdString();
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(f->Label19->text(), QStringLiteral("印刷処理を中止しました。"));
     EXPECT_FALSE(holds(QStringLiteral("21")));
@@ -234,7 +234,7 @@ TEST_P(PrintScreenTest, TheRegisteredNamesAndTheFinishListFromThePrintCopy)
     };
     next();
     messages_->clear();
-    EXPECT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
+    EXPECT_TRUE(f->Command1_Click(FPrint_logic::RunCommand::Ok)) << boxes().toStdString();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("登録名称リスト"), QStringLiteral("仕上リスト")}));
     EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
     close(f);
@@ -266,7 +266,7 @@ TEST_P(PrintScreenTest, ACompletePrintFromPage5IsNumberedOnWithEmbeddedIpaFonts)
     f->Option3->setChecked(true);
     f->Check18->setChecked(true);
     messages_->clear();
-    EXPECT_FALSE(f->Command1_Click(1));
+    EXPECT_FALSE(f->Command1_Click(FPrint_logic::RunCommand::Issiki));
     ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
     EXPECT_TRUE(messages_->calls()[0].text.startsWith(QStringLiteral("一式印刷はＥｘｃｅｌに出力できません。")));
     EXPECT_FALSE(holds(QStringLiteral("21")));
@@ -288,7 +288,7 @@ TEST_P(PrintScreenTest, ACompletePrintFromPage5IsNumberedOnWithEmbeddedIpaFonts)
         d.PRT_OK_Click();
     });
     messages_->clear();
-    EXPECT_TRUE(f->Command1_Click(1)) << boxes().toStdString();
+    EXPECT_TRUE(f->Command1_Click(FPrint_logic::RunCommand::Issiki)) << boxes().toStdString();
     EXPECT_EQ(listed, (QStringList{QStringLiteral("14 プルーフエラーリスト"), QStringLiteral("25 名称未登録リスト")}));
     EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
     ASSERT_TRUE(QFileInfo::exists(pdf));
@@ -335,14 +335,14 @@ TEST_P(PrintScreenTest, PrintsThroughTheTestQueue)
     const QString pdf = tempPath() + QStringLiteral("/list.pdf");
     printer_->pdf = pdf;
     messages_->clear();
-    ASSERT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
+    ASSERT_TRUE(f->Command1_Click(FPrint_logic::RunCommand::Ok)) << boxes().toStdString();
     ASSERT_TRUE(QFileInfo::exists(pdf));
     const auto held = test_queue.hold();
     ASSERT_TRUE(held);
     QFile::remove(spooled);
     printer_->pdf.clear();
     printer_->queue = queue;
-    ASSERT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
+    ASSERT_TRUE(f->Command1_Click(FPrint_logic::RunCommand::Ok)) << boxes().toStdString();
     EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
     for (int i = 0; i < 300 && !QFileInfo::exists(spooled); ++i)
         QThread::msleep(100);
@@ -355,7 +355,7 @@ TEST_P(PrintScreenTest, PrintsThroughTheTestQueue)
     // A cancelled printer dialog prints nothing and gives "21" back.
     QFile::remove(spooled);
     printer_->cancel = true;
-    EXPECT_FALSE(f->Command1_Click(0));
+    EXPECT_FALSE(f->Command1_Click(FPrint_logic::RunCommand::Ok));
     EXPECT_FALSE(holds(QStringLiteral("21")));
     QThread::msleep(500);
     EXPECT_FALSE(QFileInfo::exists(spooled));

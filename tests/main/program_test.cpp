@@ -191,7 +191,7 @@ TEST_P(ProgramTest, ClosingTheShellGivesUpEveryLockOfTheNewProjectItsOutlineLock
     ASSERT_TRUE(program_->opener().open(projects::createdProjectRequest(QStringLiteral("新築"), created)));
     QPointer<MDI_data_main> w = program_->opener().shell();
     ASSERT_FALSE(w.isNull());
-    EXPECT_EQ(w->project().adoptedCodes(), QStringList{QStringLiteral("23")});
+    EXPECT_EQ(w->project().adoptedCodes(), QList<app::LockKind>{app::LockKind::KyotuGaiyo});
     EXPECT_EQ(w->project().masters().siageList, QStringLiteral("Q80_仕上L"));
     EXPECT_TRUE(w->project().project() != nullptr) << boxes().toStdString();
 

@@ -191,7 +191,7 @@ TEST_P(TimberCalcTest, PrintWritesTheTimberSummaryAndTheCalculationSheet)
         QFile::remove(pdf);
         printer.pdf = pdf;
         messages_->clear();
-        EXPECT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
+        EXPECT_TRUE(f->Command1_Click(FPrint_logic::RunCommand::Ok)) << boxes().toStdString();
         return QFileInfo::exists(pdf) ? testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
                                       : QString();
     };

@@ -424,7 +424,7 @@ TEST_P(V2OutputTest, TheNameMasterIsPickedAndNamedAndTakesItsLock)
     wiring::V2OutputFiles writer;
     projects::Manager m(s_);
     const projects::V2MasterLock lock = projects::v2MasterLock(s_, 0);
-    EXPECT_EQ(lock.code, QStringLiteral("61"));
+    EXPECT_EQ(lock.code, app::LockKind::V2MeishoMstOut);
     EXPECT_EQ(lock.database, nameMaster);
     projects::V2MstOut(m, 0, writer, q);
     const QString target = platform::paths::dataRoot() + QStringLiteral("/名称出力.RU2");

@@ -756,12 +756,12 @@ TEST_P(ManagerTest, LockCommandsOfMastersAndProjects)
 {
     Manager m(s_);
     // The same login may take a master code twice; another login's row refuses.
-    EXPECT_FALSE(m.HaitaLockMst("51", "Q80_ＱＺ空ＤＢ"));
-    EXPECT_FALSE(m.HaitaLockMst("51", "Q80_ＱＺ空ＤＢ"));
+    EXPECT_EQ(m.HaitaLockMst(app::LockKind::MstKankyo, "Q80_ＱＺ空ＤＢ"), app::LockResult::Free);
+    EXPECT_EQ(m.HaitaLockMst(app::LockKind::MstKankyo, "Q80_ＱＺ空ＤＢ"), app::LockResult::Free);
     lock(kOther, "", "52");
-    EXPECT_TRUE(m.HaitaLockMst("52", ""));
+    EXPECT_EQ(m.HaitaLockMst(app::LockKind::UserSet, ""), app::LockResult::Busy);
     EXPECT_EQ(s_.haitaUser, kOther);
-    EXPECT_FALSE(m.HaitaLockMst("52", "", true));
+    EXPECT_EQ(m.HaitaLockMst(app::LockKind::UserSet, "", true), app::LockResult::Free);
 
     // Project lock-information clear.
     auto project = newDatabase(QStringLiteral("Q80_P1"));
@@ -861,7 +861,7 @@ TEST_P(ManagerTest, FileDialogsOpenUnderTheirLocksAndReleaseThemWhenClosed)
     }
     sys_->execute(QStringLiteral("DELETE FROM 排他制御"));
 
-    mdlChgSQL::HaitaLock(s_, "30", "Q80_P1");
+    mdlChgSQL::HaitaLock(s_, app::LockKind::Fukusha, "Q80_P1");
     {
         Frm_Copy d(s_, "P1", true, &w);
         EXPECT_EQ(d.windowTitle(), QStringLiteral("名前の変更"));
@@ -873,7 +873,7 @@ TEST_P(ManagerTest, FileDialogsOpenUnderTheirLocksAndReleaseThemWhenClosed)
         d.Insert->click();
     }
     EXPECT_EQ(lockCount("30"), 0);
-    mdlChgSQL::HaitaLock(s_, "31", "Q80_P1");
+    mdlChgSQL::HaitaLock(s_, app::LockKind::Sakujo, "Q80_P1");
     {
         Frm_DELETE d(s_, "P1", &w);
         EXPECT_TRUE(d.Option1->isChecked());

@@ -225,7 +225,7 @@ protected:
     void closeProject()
     {
         mdlChgSQL::HaitaUseDelAll(s_);
-        mdlChgSQL::HaitaUnlockKbn(s_, QStringLiteral("23"), QString());
+        mdlChgSQL::HaitaUnlockKbn(s_, app::LockKind::KyotuGaiyo, QString());
         modDBCommon::ClearAll(s_);
     }
     // Opens the project as the manager does (open locks, masters, the
@@ -235,7 +235,7 @@ protected:
     {
         messages_->clear();
         const QString db = kProjectPrefix + name;
-        EXPECT_TRUE(mdlChgSQL::BukkenOpenLock2(s_, db)) << name.toStdString();
+        EXPECT_EQ(mdlChgSQL::BukkenOpenLock2(s_, db), app::LockResult::Free) << name.toStdString();
         kyotu::BukkenDB_Upgrade(s_, db);
         QString job;
         try {

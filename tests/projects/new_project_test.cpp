@@ -88,7 +88,7 @@ TEST_P(NewProject, IsMadeFromTheTemplateAndTheDefaultsAndHeldOpenByItsCreator)
     messages_->clear();
     EXPECT_EQ(CreateProject(other, QStringLiteral("新築"), QString()).outcome, NewProjectOutcome::Stopped);
     EXPECT_EQ(boxes(), kHolder);
-    EXPECT_TRUE(mdlChgSQL::HaitaLock(other, QStringLiteral("31"), QStringLiteral("Q80_新築")));
+    EXPECT_EQ(mdlChgSQL::HaitaLock(other, app::LockKind::Sakujo, QStringLiteral("Q80_新築")), app::LockResult::Busy);
     EXPECT_EQ(other.haitaUser.trimmed(), QStringLiteral("田中"));
     EXPECT_EQ(lockRows(), locks);
     EXPECT_TRUE(attached(QStringLiteral("新築")));

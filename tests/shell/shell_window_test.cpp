@@ -612,17 +612,17 @@ TEST_P(ShellWindowTest, ProjectToolWindowsReachTheShellAndItsScreens)
     kikaku->setObjectName("Frm_Kikaku");
     tools.add(kikaku->objectName(), kikaku);
     kikaku->show();
-    func::SetPickersTopMost(tools, 0);
+    func::SetPickersTopMost(tools, func::TopMost::Raise);
     EXPECT_TRUE(kikaku->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     kikaku->showMinimized();
-    func::SetPickersTopMost(tools, 1);
+    func::SetPickersTopMost(tools, func::TopMost::Release);
     EXPECT_TRUE(kikaku->windowFlags().testFlag(Qt::WindowStaysOnTopHint)); // minimised, no finish list here
 
     auto* list = new QWidget;
     list->setObjectName("Data_S1New");
     shell_->mdiArea->addSubWindow(list)->show();
     EXPECT_EQ(tools.find("Data_S1New"), list);
-    func::SetPickersTopMost(tools, 1);
+    func::SetPickersTopMost(tools, func::TopMost::Release);
     EXPECT_FALSE(kikaku->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     delete kikaku.data();
 }

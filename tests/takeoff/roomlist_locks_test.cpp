@@ -10,6 +10,7 @@
 #include "support/dbtest.h"
 #include "support/workstation_process.h"
 #include "takeoff/roomlist/room_locks.h"
+#include "app/lock_kind.h"
 
 #include <memory>
 #include <vector>
@@ -69,15 +70,15 @@ protected:
 TEST_P(RoomLocksTest, OwnRowsCountExceptForTheTakeOffScreen)
 {
     RoomLocks locks(me_, kProject, project_.get());
-    locks.upd_D1D9Lock(QStringLiteral("17"), false);
-    locks.upd_D1D9Lock(QStringLiteral("17"), false); // a second call adds nothing
+    locks.upd_D1D9Lock(app::LockKind::SiageHiroi, false);
+    locks.upd_D1D9Lock(app::LockKind::SiageHiroi, false); // a second call adds nothing
     EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(), 1);
-    EXPECT_TRUE(locks.chk_D1D9Lock(QStringLiteral("17")));
+    EXPECT_TRUE(locks.chk_D1D9Lock(app::LockKind::SiageHiroi));
     EXPECT_TRUE(locks.enterEdit());
-    EXPECT_FALSE(locks.chk_D1D9Lock(QStringLiteral("16")));
+    EXPECT_FALSE(locks.chk_D1D9Lock(app::LockKind::SiageHeyaIchiran));
     EXPECT_EQ(me_.haitaUser, kTanaka);
-    locks.upd_D1D9Lock(QStringLiteral("16"), true);
-    EXPECT_TRUE(locks.chk_D1D9Lock(QStringLiteral("16")));
+    locks.upd_D1D9Lock(app::LockKind::SiageHeyaIchiran, true);
+    EXPECT_TRUE(locks.chk_D1D9Lock(app::LockKind::SiageHeyaIchiran));
     EXPECT_EQ(listBusyMessage(kSato), QStringLiteral("「 佐藤 」 が一覧編集中です。"));
 }
 
@@ -103,14 +104,14 @@ TEST_P(RoomLocksTest, TwoProcessesEditModeAndOneHolderOfARoom)
     RoomLocks locks(me_, kProject, project_.get());
     // Another login's take-off screen refuses the edit mode; its own does not.
     EXPECT_EQ(sato->ask(QStringLiteral("listtake 17")), QStringLiteral("ok"));
-    QString kind;
+    std::optional<app::LockKind> kind;
     EXPECT_FALSE(locks.enterEdit(&kind));
-    EXPECT_EQ(kind, QStringLiteral("17"));
+    EXPECT_EQ(kind, app::LockKind::SiageHiroi);
     EXPECT_EQ(me_.haitaUser, kSato);
     sys_->execute(QStringLiteral("DELETE FROM 排他制御"));
     EXPECT_TRUE(locks.enterEdit());
     EXPECT_EQ(sato->ask(QStringLiteral("listedit")), QStringLiteral("busy ") + kTanaka);
-    locks.upd_D1D9Lock(QStringLiteral("16"), true);
+    locks.upd_D1D9Lock(app::LockKind::SiageHeyaIchiran, true);
     EXPECT_EQ(sato->ask(QStringLiteral("listedit")), QStringLiteral("ok"));
 
     // Many workstations take room 2 at once: exactly one holds it.

@@ -93,6 +93,8 @@ int main(int argc, char** argv)
         QString answer;
         try {
             auto busy = [&](bool isBusy) { return isBusy ? QStringLiteral("busy ") + s.haitaUser : QStringLiteral("ok"); };
+            // A lock code of the script as its kind; an unknown code ends the run.
+            auto kindOf = [](const QString& code) { return app::lockKindOf(code).value(); };
             if (verb == QLatin1String("quit"))
                 break;
             if (verb == QLatin1String("signin")) {
@@ -102,35 +104,35 @@ int main(int argc, char** argv)
             } else if (verb == QLatin1String("open")) {
                 projectDb = arg;
                 project = Connection::open(settings(arg));
-                answer = busy(!mdlChgSQL::BukkenOpenLock(s, projectDb));
+                answer = busy(mdlChgSQL::BukkenOpenLock(s, projectDb) == app::LockResult::Busy);
             } else if (verb == QLatin1String("project")) {
                 projectDb = arg;
                 answer = QStringLiteral("ok");
             } else if (verb == QLatin1String("lock")) {
-                answer = busy(mdlChgSQL::HaitaLock(s, arg, projectDb));
+                answer = busy(mdlChgSQL::HaitaLock(s, kindOf(arg), projectDb) == app::LockResult::Busy);
             } else if (verb == QLatin1String("sysfile")) {
                 // The system-file lock in its work-file form (the by-room export's).
-                answer = busy(!mdlChgSQL::SysFileLock(s, true));
+                answer = busy(mdlChgSQL::SysFileLock(s, true) == app::LockResult::Busy);
             } else if (verb == QLatin1String("unsysfile")) {
                 mdlChgSQL::SysFileUnlock(s, true);
                 answer = QStringLiteral("ok");
             } else if (verb == QLatin1String("solo")) {
-                answer = busy(mdlChgSQL::HaitaLockSolo(s, arg, projectDb));
+                answer = busy(mdlChgSQL::HaitaLockSolo(s, kindOf(arg), projectDb) == app::LockResult::Busy);
             } else if (verb == QLatin1String("kbn")) {
-                answer = busy(mdlChgSQL::HaitaLockKbn(s, arg, projectDb));
+                answer = busy(mdlChgSQL::HaitaLockKbn(s, kindOf(arg), projectDb) == app::LockResult::Busy);
             } else if (verb == QLatin1String("optlock")) {
-                answer = busy(MDI_data_main_logic::HaitaLockKbn(s, arg, projectDb));
+                answer = busy(MDI_data_main_logic::HaitaLockKbn(s, kindOf(arg), projectDb) == app::LockResult::Busy);
             } else if (verb == QLatin1String("mstlock")) {
-                answer = busy(mdlChgSQL::HaitaLockMst(s, arg.section(QLatin1Char(' '), 0, 0), arg.section(QLatin1Char(' '), 1), false));
+                answer = busy(mdlChgSQL::HaitaLockMst(s, kindOf(arg.section(QLatin1Char(' '), 0, 0)), arg.section(QLatin1Char(' '), 1), false) == app::LockResult::Busy);
             } else if (verb == QLatin1String("unlock")) {
-                mdlChgSQL::HaitaUnlockKbn(s, arg.section(QLatin1Char(' '), 0, 0), arg.section(QLatin1Char(' '), 1));
+                mdlChgSQL::HaitaUnlockKbn(s, kindOf(arg.section(QLatin1Char(' '), 0, 0)), arg.section(QLatin1Char(' '), 1));
                 answer = QStringLiteral("ok");
             } else if (verb == QLatin1String("group") || verb == QLatin1String("ungroup")) {
                 const QStringList a = arg.split(QLatin1Char(' '));
                 const auto group = a.value(0) == QLatin1String("01") ? mdlChgSQL::LockGroup::NameMaster
                                                                       : mdlChgSQL::LockGroup::NameAddition;
                 if (verb == QLatin1String("group")) {
-                    answer = busy(mdlChgSQL::LockGroupTake(s, group, a.value(1).toInt(), a.value(2)));
+                    answer = busy(mdlChgSQL::LockGroupTake(s, group, a.value(1).toInt(), a.value(2)) == app::LockResult::Busy);
                 } else {
                     mdlChgSQL::LockGroupRelease(s, group, a.value(1).toInt(), a.value(2));
                     answer = QStringLiteral("ok");
@@ -155,7 +157,7 @@ int main(int argc, char** argv)
             } else if (verb == QLatin1String("listedit")) {
                 answer = busy(!takeoff::roomlist::RoomLocks(s, projectDb, project.get()).enterEdit());
             } else if (verb == QLatin1String("listtake")) {
-                answer = busy(!takeoff::roomlist::RoomLocks(s, projectDb, project.get()).take(arg));
+                answer = busy(!takeoff::roomlist::RoomLocks(s, projectDb, project.get()).take(kindOf(arg)));
             } else if (verb == QLatin1String("moveroom")) {
                 const QStringList a = arg.split(QLatin1Char(' '));
                 const auto m = takeoff::roomlist::RoomLocks(s, projectDb, project.get()).moveRoomLock(a.value(0).toLongLong(), a.value(1).toLongLong());

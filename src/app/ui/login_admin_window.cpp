@@ -369,7 +369,7 @@ void Frm_EditLoginUser::release()
         return;
     released_ = true;
     try {
-        mdlChgSQL::HaitaUnlockKbn(s_, QStringLiteral("52"), QString());
+        mdlChgSQL::HaitaUnlockKbn(s_, app::LockKind::UserSet, QString());
     } catch (const std::exception& e) {
         showError(e);
     }
@@ -389,7 +389,7 @@ void OpenLoginAdmin(AppState& s, QWidget* owner)
     // the lock row the caller took goes again.
     if (!rights::check(s, rights::Need::Master)) {
         try {
-            mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("52"), QString());
+            mdlChgSQL::HaitaUnlockKbn(s, app::LockKind::UserSet, QString());
         } catch (const std::exception&) {
         }
         return;

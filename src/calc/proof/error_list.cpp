@@ -178,13 +178,13 @@ int ErrDspScreen(platform::db::Connection& project)
     }
 }
 
-QString JumpRefusal(const QString& sumLockCode, const QString& kubunName)
+QString JumpRefusal(std::optional<app::LockKind> sumLock, const QString& kubunName)
 {
-    if (sumLockCode == QLatin1String("27"))
+    if (sumLock == app::LockKind::BuiSum)
         return QStringLiteral("部位別集計編集中は移動できません。");
-    if (sumLockCode == QLatin1String("28"))
+    if (sumLock == app::LockKind::KamSum)
         return QStringLiteral("科目別集計編集中は移動できません。");
-    if (sumLockCode == QLatin1String("58") && kubunName != QStringLiteral("仕上表"))
+    if (sumLock == app::LockKind::SiageList && kubunName != QStringLiteral("仕上表"))
         return QStringLiteral("仕上表編集中は他の画面へ移動できません。");
     return {};
 }

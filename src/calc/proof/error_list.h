@@ -5,6 +5,7 @@
 // once) and per area the number still open. The window over it is
 // calc/ui/frm_error_list; what a double click opens is the program's
 // (ErrorJumps).
+#include "app/lock_kind.h"
 #include "platform/value.h"
 
 #include <QString>
@@ -85,10 +86,10 @@ public:
 };
 
 // The refusal of a jump by the edit that holds the project, from the lock
-// code of a summary or list edit held by anybody (GetSumHaitaKbn): "27" and
-// "28" refuse every area, "58" every area but 仕上表. Empty when the jump
-// may go on.
-QString JumpRefusal(const QString& sumLockCode, const QString& kubunName);
+// kind of a summary or list edit held by anybody (GetSumHaitaKbn): BuiSum
+// and KamSum refuse every area, SiageList every area but 仕上表. Empty when
+// the jump may go on.
+QString JumpRefusal(std::optional<app::LockKind> sumLock, const QString& kubunName);
 
 // The part (`仕上表部位ｺｰﾄﾞ`, as stored) of the finish-list line whose SEQNO is
 // `seqNo`, the first in part, finish and branch order; empty optional when

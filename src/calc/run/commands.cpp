@@ -33,7 +33,7 @@ namespace {
 
 using platform::fieldtext::text;
 
-const QString kLockCalc = QStringLiteral("10");
+constexpr app::LockKind kLockCalc = app::LockKind::Keisan;
 
 // The sort number of a floor code, so that the floors come in building
 // order: blank first (-99), the basements B1, B2, ... below ground (-1,
@@ -146,7 +146,7 @@ public:
     {
         host_.menusOff(true);
         menusOff_ = true;
-        if (mdlChgSQL::HaitaLockSolo2(s_, kLockCalc, p_.database())) {
+        if (mdlChgSQL::HaitaLockSolo2(s_, kLockCalc, p_.database()) == app::LockResult::Busy) {
             // (no holder: the lock could not be written, and that was told)
             if (!s_.haitaUser.isEmpty())
                 platform::msgBox(QStringLiteral("「 ") + s_.haitaUser + QStringLiteral(" 」 が編集中です。"), mb::Exclamation,
@@ -154,7 +154,7 @@ public:
             return false;
         }
         calcLock_ = true;
-        if (!mdlChgSQL::SysFileLock(s_, true)) {
+        if (mdlChgSQL::SysFileLock(s_, true) == app::LockResult::Busy) {
             platform::msgBox(QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"), mb::Exclamation,
                              QStringLiteral("確認"));
             return false;
@@ -446,7 +446,7 @@ public:
     SumRunFrame& operator=(const SumRunFrame&) = delete;
     bool lock()
     {
-        sysLock_ = mdlChgSQL::SysFileLock(s_, true);
+        sysLock_ = mdlChgSQL::SysFileLock(s_, true) == app::LockResult::Free;
         if (!sysLock_)
             platform::msgBox(QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"), mb::Exclamation,
                              QStringLiteral("確認"));
@@ -521,7 +521,7 @@ int summaryCommand(app::OpenProject& project, CommandHost& host, const CommandPa
                    const QString& finishedQuestion)
 {
     app::AppState& s = project.state();
-    if (mdlChgSQL::HaitaLockSolo2(s, kLockCalc, project.database())) {
+    if (mdlChgSQL::HaitaLockSolo2(s, kLockCalc, project.database()) == app::LockResult::Busy) {
         platform::msgBox(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が編集中です。"), mb::Exclamation,
                          QStringLiteral("確認"));
         host.menusOff(false);

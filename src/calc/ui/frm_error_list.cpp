@@ -254,9 +254,9 @@ void Frm_ErrorList::SS_DblClick(int row)
     QApplication::restoreOverrideCursor();
     setEnabled(true);
     if (!found) {
-        func::SetPickersTopMost(windows_, 1);
+        func::SetPickersTopMost(windows_, func::TopMost::Release);
         platform::msgBox(QStringLiteral("移動先の SEQNOが見つかりません。"), platform::mb::Critical);
-        func::SetPickersTopMost(windows_, 0);
+        func::SetPickersTopMost(windows_, func::TopMost::Raise);
     }
 }
 

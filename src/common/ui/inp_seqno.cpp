@@ -78,19 +78,19 @@ namespace FindSeq {
 
 bool AskSeqNo(QWidget* owner, const func::WindowSet& windows, QString& seqNo)
 {
-    func::SetPickersTopMost(windows, 1);
+    func::SetPickersTopMost(windows, func::TopMost::Release);
     seqNo.clear();
     int unused = 0;
     for (const char* f : kHiddenWhileAsking)
-        func::CtlLoadedForm(windows, QLatin1String(f), nullptr, 3, {}, unused);
+        func::CtlLoadedForm(windows, QLatin1String(f), nullptr, func::FormAction::Hide, {}, unused);
     {
         Inp_SeqNo dialog(owner);
         dialog.exec();
         seqNo = dialog.seqNo();
     }
     for (const char* f : kHiddenWhileAsking)
-        func::CtlLoadedForm(windows, QLatin1String(f), nullptr, 4, {}, unused);
-    func::SetPickersTopMost(windows, 0);
+        func::CtlLoadedForm(windows, QLatin1String(f), nullptr, func::FormAction::Show, {}, unused);
+    func::SetPickersTopMost(windows, func::TopMost::Raise);
     return !seqNo.trimmed().isEmpty();
 }
 

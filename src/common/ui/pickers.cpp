@@ -30,7 +30,7 @@ QWidget* LoadedForm(const WindowSet& windows, const QString& name)
     return w && !w->property(kUnloaded).toBool() ? w : nullptr;
 }
 
-void CtlLoadedForm(const WindowSet& windows, const QString& formName, QWidget* form, int mode, const QString& prompt,
+void CtlLoadedForm(const WindowSet& windows, const QString& formName, QWidget* form, FormAction mode, const QString& prompt,
                    int& result)
 {
     QWidget* loaded = LoadedForm(windows, formName);
@@ -38,15 +38,15 @@ void CtlLoadedForm(const WindowSet& windows, const QString& formName, QWidget* f
         return;
     QWidget* target = form ? form : loaded;
     switch (mode) {
-    case 0:
+    case FormAction::Unload:
         unload(target);
         break;
-    case 1:
+    case FormAction::Warn:
         kyotu::SetMousePos(0, 0);
         platform::msgBox(prompt, platform::mb::Exclamation | platform::mb::OKOnly);
         result = 1;
         break;
-    case 2:
+    case FormAction::AskUnload:
         kyotu::SetMousePos(0, 0);
         if (platform::msgBox(prompt, platform::mb::Exclamation | platform::mb::YesNo | platform::mb::DefaultButton2)
             == platform::mb::Yes)
@@ -54,18 +54,16 @@ void CtlLoadedForm(const WindowSet& windows, const QString& formName, QWidget* f
         else
             result = 1;
         break;
-    case 3:
+    case FormAction::Hide:
         target->hide();
         break;
-    case 4:
+    case FormAction::Show:
         target->show();
-        break;
-    default:
         break;
     }
 }
 
-void CtlPickerForms(const WindowSet& windows, int mode)
+void CtlPickerForms(const WindowSet& windows, FormAction mode)
 {
     for (const QString& name : PickerFormNames()) {
         int flag = 0;
@@ -73,7 +71,7 @@ void CtlPickerForms(const WindowSet& windows, int mode)
     }
 }
 
-void CtlFloatingTools(const WindowSet& windows, int mode)
+void CtlFloatingTools(const WindowSet& windows, FormAction mode)
 {
     for (const char* name : {"Frm_ShiageCdSearch", "Frm_ShiageCdSearchRet", "Frm_TateguAllReplace", "Frm_TateguAllReplace2"}) {
         int flag = 0;
@@ -81,18 +79,16 @@ void CtlFloatingTools(const WindowSet& windows, int mode)
     }
 }
 
-void SetPickersTopMost(const WindowSet* windows, int mode)
+void SetPickersTopMost(const WindowSet* windows, TopMost mode)
 {
     if (windows)
         SetPickersTopMost(*windows, mode);
 }
 
-void SetPickersTopMost(const WindowSet& windows, int mode)
+void SetPickersTopMost(const WindowSet& windows, TopMost mode)
 {
-    if (mode < 0 || mode > 3)
-        return;
-    const bool release = mode == 1 || mode == 3;
-    const bool withRoomList = mode >= 2;
+    const bool release = mode == TopMost::Release || mode == TopMost::ReleaseWithRoomList;
+    const bool withRoomList = mode == TopMost::RaiseWithRoomList || mode == TopMost::ReleaseWithRoomList;
     for (const QString& name : TopMostFormNames()) {
         if (name == QLatin1String("Data_S4") && !withRoomList)
             continue;

@@ -22,24 +22,28 @@ namespace func {
 // unloaded, or nullptr.
 QWidget* LoadedForm(const WindowSet& windows, const QString& name);
 
+// What CtlLoadedForm does to a loaded form: unload it; a warning box with
+// the prompt (result 1); a Yes/No warning (No the default: No sets result
+// 1, Yes unloads); hide it; show it.
+enum class FormAction { Unload, Warn, AskUnload, Hide, Show };
 // When `windows` holds a form named formName, acts on `form` (nullptr: on
-// that form): 0 unload; 1 warning box with the prompt, result 1; 2 Yes/No
-// warning (No the default): No sets result 1, Yes unloads; 3 hide; 4 show.
-// Not there: nothing, result untouched.
-void CtlLoadedForm(const WindowSet& windows, const QString& formName, QWidget* form, int mode, const QString& prompt,
+// that form). Not there: nothing, result untouched.
+void CtlLoadedForm(const WindowSet& windows, const QString& formName, QWidget* form, FormAction mode, const QString& prompt,
                    int& result);
-// CtlLoadedForm with the mode on every name picker of `windows`.
-void CtlPickerForms(const WindowSet& windows, int mode);
-// CtlLoadedForm with the mode on the floating tools of `windows`: the
+// CtlLoadedForm with the action on every name picker of `windows`.
+void CtlPickerForms(const WindowSet& windows, FormAction mode);
+// CtlLoadedForm with the action on the floating tools of `windows`: the
 // finish-code search and its results, the fitting-symbol replace and its
-// results (3 hides them, 4 shows them again).
-void CtlFloatingTools(const WindowSet& windows, int mode);
-// 0 (2 with "Data_S4"): the reference windows of `windows` become topmost;
-// 1 (3 with "Data_S4"): those not minimised leave the topmost layer. On
-// release, an open "Frm_Kikaku" is released as well while "Data_S1New" is
-// loaded. Without windows (nullptr) nothing changes.
-void SetPickersTopMost(const WindowSet& windows, int mode);
-void SetPickersTopMost(const WindowSet* windows, int mode);
+// results (Hide, then Show again).
+void CtlFloatingTools(const WindowSet& windows, FormAction mode);
+// Raise (RaiseWithRoomList with "Data_S4"): the reference windows of
+// `windows` become topmost; Release (ReleaseWithRoomList with "Data_S4"):
+// those not minimised leave the topmost layer. On release, an open
+// "Frm_Kikaku" is released as well while "Data_S1New" is loaded. Without
+// windows (nullptr) nothing changes.
+enum class TopMost { Raise, Release, RaiseWithRoomList, ReleaseWithRoomList };
+void SetPickersTopMost(const WindowSet& windows, TopMost mode);
+void SetPickersTopMost(const WindowSet* windows, TopMost mode);
 
 } // namespace func
 

@@ -167,7 +167,7 @@ void otherDetails(Context& ctx, const std::vector<int>& kinds, const KeyMap& key
         buffer.push_back(std::move(m));
     }
     // Mode 1 of kind 0: the buffer written as new rows, on the run's connection.
-    fittings::store::saimoku::SaimokuRec_Upd(cn, 1, 0, 0, 0, 0, QString(), QString(), buffer);
+    fittings::store::saimoku::SaimokuRec_Upd(cn, fittings::store::saimoku::SaimokuMode::Rewrite, 0, 0, 0, 0, QString(), QString(), buffer);
 }
 
 // The source's rows of `table` in key order: (キー１, キー２).

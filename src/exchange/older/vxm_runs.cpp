@@ -76,16 +76,16 @@ private:
 // Lock rows given back when the command ends, whichever way.
 struct Locks {
     app::AppState& s;
-    std::vector<std::pair<QString, QString>> held;
+    std::vector<std::pair<app::LockKind, QString>> held;
     ~Locks()
     {
         for (const auto& [code, db] : held)
             mdlChgSQL::HaitaUnlock(s, code, db);
     }
     // False (after the holder's message) when another login holds `db`.
-    bool take(const QString& code, const QString& db)
+    bool take(app::LockKind code, const QString& db)
     {
-        if (mdlChgSQL::HaitaLock(s, code, db)) {
+        if (mdlChgSQL::HaitaLock(s, code, db) == app::LockResult::Busy) {
             projects::busyBox(s);
             return false;
         }
@@ -193,7 +193,7 @@ void OldMstIn_Run(projects::Manager& m, int versionCode, int kind, OlderQuestion
             target = QStringLiteral("Q80_") + name;
         }
         Locks locks{s, {}};
-        if (!locks.take(QStringLiteral("69"), target))
+        if (!locks.take(app::LockKind::Ver3MstIn, target))
             continue;
         InOutcome o;
         {
@@ -240,7 +240,7 @@ void writeOut(projects::Manager& m, int kind, int versionCode, const QString& so
 {
     app::AppState& s = m.state();
     Locks locks{s, {}};
-    const QString code = kind == 0 ? QStringLiteral("70") : QStringLiteral("71");
+    const app::LockKind code = kind == 0 ? app::LockKind::Ver3BukkenOut : app::LockKind::Ver3MstOut;
     if (!locks.take(code, sourceDb) || !locks.take(code, olderTemplateName(kind, versionCode)))
         return;
     OutOutcome o = OutOutcome::Failed;

@@ -50,7 +50,7 @@ bool makeOtherShuData(TrvRunState& st, ByRoomWorkSource* source, motoHeya::Floor
     // The summary is rebuilt from a work file of the project under the
     // system-file lock in its work-file form; another holder refuses the
     // export before anything is touched.
-    if (st.env.app && !mdlChgSQL::SysFileLock(*st.env.app, true)) {
+    if (st.env.app && mdlChgSQL::SysFileLock(*st.env.app, true) == app::LockResult::Busy) {
         platform::msgBox(QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"), mb::Exclamation,
                          QStringLiteral("確認"));
         return false;

@@ -17,7 +17,7 @@ namespace {
 
 namespace mb = platform::mb;
 
-const QString kLock = QStringLiteral("56");
+constexpr app::LockKind kLock = app::LockKind::TrelvanOut;
 
 void busy(const app::AppState& s)
 {
@@ -44,7 +44,7 @@ void dg_TrelvanOut(app::AppState& s, const QString& projectName, QWidget* parent
     if (name.isEmpty())
         return;
     const QString db = QStringLiteral("Q80_") + name;
-    if (mdlChgSQL::HaitaLock(s, kLock, db)) {
+    if (mdlChgSQL::HaitaLock(s, kLock, db) == app::LockResult::Busy) {
         busy(s);
         return;
     }
@@ -75,7 +75,7 @@ void mnu_OptOutTrelvan(app::AppState& s, QWidget* parent)
 {
     const QString db = QString::fromUtf16(schema::kBasicInfoDatabase);
     try {
-        if (mdlChgSQL::HaitaLockMst(s, kLock, db, false)) {
+        if (mdlChgSQL::HaitaLockMst(s, kLock, db, false) == app::LockResult::Busy) {
             busy(s);
             return;
         }

@@ -78,7 +78,7 @@ Data_B1New::Data_B1New(app::OpenProject& project, QWidget* parent)
 Data_B1New::~Data_B1New()
 {
     if (lockHeld_)
-        Edit_C1S2::upd_HaitaLock(project_.state(), project_.database(), QStringLiteral("58"), true);
+        Edit_C1S2::upd_HaitaLock(project_.state(), project_.database(), app::LockKind::SiageList, true);
 }
 
 void Data_B1New::build()
@@ -290,7 +290,7 @@ void Data_B1New::build()
 void Data_B1New::Load()
 {
     loading_ = true;
-    Edit_C1S2::upd_HaitaLock(project_.state(), project_.database(), QStringLiteral("58"), false);
+    Edit_C1S2::upd_HaitaLock(project_.state(), project_.database(), app::LockKind::SiageList, false);
     lockHeld_ = true;
     prepareLoad();
     finishlist::ColorIni_Init();
@@ -836,7 +836,7 @@ void Data_B1New::closeEvent(QCloseEvent* e)
     mergeLearning();
     app::AppState& s = project_.state();
     if (lockHeld_) {
-        Edit_C1S2::upd_HaitaLock(s, project_.database(), QStringLiteral("58"), true);
+        Edit_C1S2::upd_HaitaLock(s, project_.database(), app::LockKind::SiageList, true);
         lockHeld_ = false;
     }
     releaseNames();

@@ -54,7 +54,7 @@ Data_B1Sai::Data_B1Sai(platform::db::Connection& project, QWidget* parent) : QDi
     Command1[1] = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     for (int i = 0; i < 2; ++i) {
         buttons->addWidget(Command1[size_t(i)]);
-        connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(Button(i)); });
     }
     top->addLayout(buttons);
 }
@@ -92,9 +92,9 @@ void Data_B1Sai::Display(int mode, int kind)
     exec();
 }
 
-void Data_B1Sai::Command1_Click(int index)
+void Data_B1Sai::Command1_Click(Button button)
 {
-    if (index == 1) {
+    if (button == Button::Cancel) {
         reject();
         return;
     }

@@ -26,8 +26,9 @@ public:
     void prepare(int mode, int kind);
     // prepare, then shown modally.
     void Display(int mode, int kind);
-    // OK (0) and ｷｬﾝｾﾙ (1).
-    void Command1_Click(int index);
+    // The buttons of Command1, in their order: OK and ｷｬﾝｾﾙ.
+    enum class Button { Ok, Cancel };
+    void Command1_Click(Button button);
     // Whether the last OK changed the tables.
     bool done() const { return done_; }
 

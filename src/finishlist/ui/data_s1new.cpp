@@ -68,7 +68,7 @@ Data_S1New::Data_S1New(app::OpenProject& project, finishlist::S1TakeoffSide& sid
 Data_S1New::~Data_S1New()
 {
     if (lockHeld_) {
-        Edit_C1S2::upd_HaitaLock(project_.state(), project_.database(), QStringLiteral("58"), true);
+        Edit_C1S2::upd_HaitaLock(project_.state(), project_.database(), app::LockKind::SiageList, true);
         side_.setTakeoffEnabled(true);
     }
 }
@@ -570,7 +570,7 @@ bool Data_S1New::enterLocked()
         if (!side_.leaveRoomForList())
             return false;
         app::AppState& s = project_.state();
-        if (mdlChgSQL::HaitaLockKbn(s, QStringLiteral("58"), project_.database())) {
+        if (mdlChgSQL::HaitaLockKbn(s, app::LockKind::SiageList, project_.database()) == app::LockResult::Busy) {
             platform::msgBox(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が一覧編集中です。"), mb::Exclamation,
                              QStringLiteral("確認"));
             return false;
@@ -584,7 +584,7 @@ bool Data_S1New::enterLocked()
 void Data_S1New::leaveLocked()
 {
     if (lockHeld_)
-        Edit_C1S2::upd_HaitaLock(project_.state(), project_.database(), QStringLiteral("58"), true);
+        Edit_C1S2::upd_HaitaLock(project_.state(), project_.database(), app::LockKind::SiageList, true);
     lockHeld_ = false;
     side_.setTakeoffEnabled(true);
 }
@@ -1049,9 +1049,9 @@ void Data_S1New::cmd_S1OtherDb_Click()
     const bool referenceShown = reference && reference->isVisible();
     if (referenceShown)
         reference->hide();
-    func::CtlFloatingTools(project_.toolWindows(), 3);
+    func::CtlFloatingTools(project_.toolWindows(), func::FormAction::Hide);
     QPointer<Data_D9S1_Sansyo> other = Data_D9S1_Sansyo::pickAndShow(project_, *projectPicker_, &side_, owner, 1, 0);
-    func::CtlFloatingTools(project_.toolWindows(), 4);
+    func::CtlFloatingTools(project_.toolWindows(), func::FormAction::Show);
     if (reference && referenceShown)
         reference->show();
     if (!other) {

@@ -27,7 +27,7 @@ constexpr int kTwips = 15;
 
 } // namespace
 
-void ShowFloatingWindows(app::OpenProject& project, int mode, bool errorList, bool pickers)
+void ShowFloatingWindows(app::OpenProject& project, func::FormAction mode, bool errorList, bool pickers)
 {
     int ignored = 0;
     for (const char* f : {"Frm_ErrorList", "Frm_ShiageCdSearch", "Frm_ShiageCdSearchRet", "Frm_TateguAllReplace", "Frm_TateguAllReplace2"})
@@ -265,14 +265,14 @@ void FrmEditSSelect::resizeEvent(QResizeEvent* e)
 bool FrmEditSSelect::Display(app::OpenProject& project, StandardFinishTarget& target, int naigai, int typeFlag,
                              QWidget* owner)
 {
-    ShowFloatingWindows(project, 3, true);
+    ShowFloatingWindows(project, func::FormAction::Hide, true);
     bool chosen = false;
     {
         FrmEditSSelect w(project, target, naigai, typeFlag, owner);
         w.exec();
         chosen = w.chosen();
     }
-    ShowFloatingWindows(project, 4, true);
+    ShowFloatingWindows(project, func::FormAction::Show, true);
     target.recalculate();
     return chosen;
 }

@@ -8,6 +8,7 @@
 // take-off grid of the open room; the owner recalculates the room when the
 // picker closes, after キャンセル as well. The window's place is kept in
 // TevQzApp.ini, section 一覧表選択表示位置.
+#include "common/ui/pickers.h"
 #include "finishlist/overview/standard_finish_picker.h"
 #include "platform/grid/gridmodel.h"
 
@@ -37,10 +38,10 @@ public:
 };
 
 // The floating windows beside the screens that the overview's modal
-// windows hide meanwhile (mode 3) and show again (mode 4): the finish-code
+// windows hide meanwhile (Hide) and show again (Show): the finish-code
 // searches and the fitting-replace windows, with `errorList` the error list
 // too and with `pickers` the name pickers.
-void ShowFloatingWindows(app::OpenProject& project, int mode, bool errorList, bool pickers = false);
+void ShowFloatingWindows(app::OpenProject& project, func::FormAction mode, bool errorList, bool pickers = false);
 
 class FrmEditSSelect : public QDialog {
     Q_OBJECT

@@ -209,7 +209,7 @@ bool FrmEditSTable::Load()
 {
     busy_ = true;
     app::AppState& s = project_.state();
-    if (mdlChgSQL::HaitaLockKbn(s, QStringLiteral("80"), project_.database())) {
+    if (mdlChgSQL::HaitaLockKbn(s, app::LockKind::SiageHyo, project_.database()) == app::LockResult::Busy) {
         platform::msgBox(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が一覧編集中です。"), mb::Exclamation,
                          QStringLiteral("確認"));
         busy_ = false;
@@ -227,7 +227,7 @@ bool FrmEditSTable::Load()
                                                  ranges_, project_.options().siageCodeSort);
     } catch (const platform::Error& e) {
         showError(e);
-        mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("80"), project_.database());
+        mdlChgSQL::HaitaUnlockKbn(s, app::LockKind::SiageHyo, project_.database());
         locked_ = false;
         busy_ = false;
         return false;
@@ -462,9 +462,9 @@ void FrmEditSTable::Jump_Bui(int index)
 
 void FrmEditSTable::Command2_Click()
 {
-    ShowFloatingWindows(project_, 3, false);
+    ShowFloatingWindows(project_, func::FormAction::Hide, false);
     FrmEditSSub::Display(this);
-    ShowFloatingWindows(project_, 4, false);
+    ShowFloatingWindows(project_, func::FormAction::Show, false);
     paintColours();
 }
 
@@ -491,7 +491,7 @@ bool FrmEditSTable::closeScreen()
         pickers_->setCallingScreen(nullptr, nullptr);
     shell_.menuCtlInputForm(this, 0);
     if (locked_) {
-        mdlChgSQL::HaitaUnlockKbn(project_.state(), QStringLiteral("80"), project_.database());
+        mdlChgSQL::HaitaUnlockKbn(project_.state(), app::LockKind::SiageHyo, project_.database());
         locked_ = false;
     }
     shell_.setEnabled(QStringLiteral("Zoom_0"), true);

@@ -370,28 +370,28 @@ void FrmEditSTable::MakeD1D9_Click()
     }
     if (!links_)
         return;
-    const auto floating = [this](int mode) { ShowFloatingWindows(project_, mode, true, true); };
-    floating(3);
+    const auto floating = [this](func::FormAction mode) { ShowFloatingWindows(project_, mode, true, true); };
+    floating(func::FormAction::Hide);
     const overview::CreationChoice choice = links_->confirmCreation(this, v, *c);
     if (choice.flag == 0) {
-        floating(4);
+        floating(func::FormAction::Show);
         return;
     }
     overview::CreationResult made;
     try {
         made = overview::makeRooms(*c, project_.state().loginName, links_->allocators(), v, rows, columns_, ranges_, choice);
     } catch (const overview::RoomHeld& held) {
-        floating(4);
+        floating(func::FormAction::Show);
         platform::msgBox(mdlChgSQL::HaitaMessage(held.holder()), mb::Exclamation, QStringLiteral("確認"));
         return;
     } catch (const platform::Error& e) {
-        floating(4);
+        floating(func::FormAction::Show);
         platform::msgBox(e.info().description, mb::Critical);
         return;
     }
     const int answer = platform::msgBox(overview::createdQuestion(v), mb::YesNo | mb::Exclamation | mb::DefaultButton2,
                                         QStringLiteral("確認"));
-    floating(4);
+    floating(func::FormAction::Show);
     if (answer != mb::Yes)
         return;
     continueRequest_ = true;

@@ -185,7 +185,7 @@ void Frm_ShiageCdSearch::closeEvent(QCloseEvent* e)
 {
     int unused = 0;
     for (const char* form : {"Frm_TateguAllReplace", "Frm_TateguAllReplace2"})
-        func::CtlLoadedForm(project_.toolWindows(), QString::fromLatin1(form), nullptr, 4, QString(), unused);
+        func::CtlLoadedForm(project_.toolWindows(), QString::fromLatin1(form), nullptr, func::FormAction::Show, QString(), unused);
     e->accept();
 }
 
@@ -274,11 +274,12 @@ namespace finishlist::ui {
 
 bool SummaryEditStopsMove(app::OpenProject& project)
 {
-    const QString held = mdlChgSQL::GetSumHaitaKbn(project.state(), project.database());
-    const QString text = held == QStringLiteral("27")   ? QStringLiteral("部位別集計編集中は移動できません。")
-                         : held == QStringLiteral("28") ? QStringLiteral("科目別集計編集中は移動できません。")
-                         : held == QStringLiteral("58") ? QStringLiteral("仕上表編集中は他の画面へ移動できません。")
-                                                        : QString();
+    using K = app::LockKind;
+    const std::optional<K> held = mdlChgSQL::GetSumHaitaKbn(project.state(), project.database());
+    const QString text = held == K::BuiSum      ? QStringLiteral("部位別集計編集中は移動できません。")
+                         : held == K::KamSum    ? QStringLiteral("科目別集計編集中は移動できません。")
+                         : held == K::SiageList ? QStringLiteral("仕上表編集中は他の画面へ移動できません。")
+                                                : QString();
     if (text.isEmpty())
         return false;
     platform::msgBox(text, mb::Exclamation);

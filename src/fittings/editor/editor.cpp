@@ -31,10 +31,10 @@ platform::db::Connection& sys(app::AppState& s)
 }
 
 // The first login other than `except` holding `code` on the project.
-QString holderOf(app::AppState& s, const QString& db, const QString& code, const QString& except)
+QString holderOf(app::AppState& s, const QString& db, app::LockKind code, const QString& except)
 {
     QString sql = QStringLiteral("SELECT TOP 1 ユーザー名 FROM 排他制御 WHERE 排他区分 = ? AND 工事名称 = ?");
-    platform::db::Params p{Value(code), Value(db)};
+    platform::db::Params p{Value(app::codeText(code)), Value(db)};
     if (!except.isEmpty()) {
         sql += QStringLiteral(" AND ユーザー名 <> ?");
         p.push_back(Value(except));
@@ -43,15 +43,15 @@ QString holderOf(app::AppState& s, const QString& db, const QString& code, const
     return rs->eof() ? QString() : rs->value(0).toText().trimmed();
 }
 
-void addOwn(app::AppState& s, const QString& db, const QString& code)
+void addOwn(app::AppState& s, const QString& db, app::LockKind code)
 {
     if (holderOf(s, db, code, QString()) == s.loginName)
         return;
     const Value n = sys(s).scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 = ? AND 工事名称 = ? AND ユーザー名 = ?"),
-                                  {Value(code), Value(db), Value(s.loginName)});
+                                  {Value(app::codeText(code)), Value(db), Value(s.loginName)});
     if (n.toInt() == 0)
         sys(s).execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES (?, ?, ?)"),
-                       {Value(s.loginName), Value(db), Value(code)});
+                       {Value(s.loginName), Value(db), Value(app::codeText(code))});
 }
 
 } // namespace
@@ -130,7 +130,7 @@ void TakeEditorLock(app::AppState& s, const QString& db, const st::Kind& kind)
     });
 }
 
-bool TakeSoleLock(app::AppState& s, const QString& db, const st::Kind& kind, const QString& lock)
+bool TakeSoleLock(app::AppState& s, const QString& db, const st::Kind& kind, app::LockKind lock)
 {
     return platform::db::inLockedTransaction(sys(s), QStringLiteral("排他制御"), [&] {
         for (const auto& [code, except] : {std::pair{kind.lockEditor, s.loginName}, std::pair{lock, QString()}}) {
@@ -147,10 +147,10 @@ bool TakeSoleLock(app::AppState& s, const QString& db, const st::Kind& kind, con
 
 bool TakeBatchLock(app::AppState& s, const QString& db, const st::Kind& kind) { return TakeSoleLock(s, db, kind, kind.lockBatch); }
 
-void Release(app::AppState& s, const QString& db, const QString& code)
+void Release(app::AppState& s, const QString& db, app::LockKind code)
 {
     sys(s).execute(QStringLiteral("DELETE FROM 排他制御 WHERE 排他区分 = ? AND 工事名称 = ? AND ユーザー名 = ?"),
-                   {Value(code), Value(db), Value(s.loginName)});
+                   {Value(app::codeText(code)), Value(db), Value(s.loginName)});
 }
 
 } // namespace locks
@@ -368,7 +368,7 @@ void Editor::ReLoad()
     loadRow(row_);
 }
 
-bool Editor::takeAidLock(const QString& lock, bool needsSurroundings, const std::function<bool()>& ready)
+bool Editor::takeAidLock(app::LockKind lock, bool needsSurroundings, const std::function<bool()>& ready)
 {
     if (!saveCurrent())
         return false;
@@ -533,7 +533,7 @@ QString Editor::deleteFittings(const std::vector<long long>& keys)
                 }
                 for (const QString& t : {k.items, k.specs})
                     setup_.project.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ?").arg(t), {key});
-                st::saimoku::SaimokuRec_Upd(setup_.project, 4, k.bodyKind, key, 0, 0, QString(), QString());
+                st::saimoku::SaimokuRec_Upd(setup_.project, fittings::store::saimoku::SaimokuMode::Delete, k.bodyKind, key, 0, 0, QString(), QString());
             }
         });
     } catch (const FittingTakenMeanwhile& t) {

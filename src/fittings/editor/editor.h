@@ -188,7 +188,7 @@ public:
     // change marks the fittings changed). `ready`, when given, runs after
     // the save and the surroundings test and may still refuse (after its
     // own message) before the lock is taken.
-    bool takeAidLock(const QString& lock, bool needsSurroundings, const std::function<bool()>& ready = {});
+    bool takeAidLock(app::LockKind lock, bool needsSurroundings, const std::function<bool()>& ready = {});
     const codec::CostItemDefaults& defaults() const { return setup_.defaults; }
     // 建具追加: a new fitting on the first empty row of the list.
     bool addNew();
@@ -409,8 +409,8 @@ void TakeEditorLock(app::AppState& s, const QString& db, const store::Kind& kind
 // another login holds the editor's lock or anybody the batch lock.
 bool TakeBatchLock(app::AppState& s, const QString& db, const store::Kind& kind);
 // An aid's lock `lock` taken on the same terms.
-bool TakeSoleLock(app::AppState& s, const QString& db, const store::Kind& kind, const QString& lock);
-void Release(app::AppState& s, const QString& db, const QString& code);
+bool TakeSoleLock(app::AppState& s, const QString& db, const store::Kind& kind, app::LockKind lock);
+void Release(app::AppState& s, const QString& db, app::LockKind code);
 } // namespace locks
 
 } // namespace fittings::editor

@@ -5,6 +5,8 @@
 // which carries everything that tells the two apart: tables, lock codes,
 // detail-item kinds, the settings prefix, the undo screen and the messages.
 // The store takes table names from here only, never from input.
+#include "app/lock_kind.h"
+
 #include <QString>
 
 namespace fittings::store {
@@ -18,7 +20,7 @@ struct Kind {
     bool itemsHaveLock = true; // O_建具拾2TYPE has no LOGIN / 排他区分
     // Operation locks (排他制御): the editor open, its batch layout, the
     // symbol entry, the batch change and the batch entry of surroundings.
-    QString lockEditor, lockBatch, lockSymbolEntry, lockBatchChange, lockBatchItems;
+    app::LockKind lockEditor, lockBatch, lockSymbolEntry, lockBatchChange, lockBatchItems;
     int bodyKind = 2;       // 拾い区分 of 細目 for a body (6 on the type take-off)
     int itemKind = 3;       // ... for a surroundings item (7)
     QString settingsPrefix; // "" / "タイプ" before the settings sections

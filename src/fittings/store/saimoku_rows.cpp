@@ -187,23 +187,21 @@ MoveBuffer RowsOfLines(Connection& db, int kind, long long key1, const std::vect
     return r;
 }
 
-void SaimokuRec_Upd(Connection& db, int mode, int kind, long long key1, long long key2, long long previousKey2,
+void SaimokuRec_Upd(Connection& db, SaimokuMode mode, int kind, long long key1, long long key2, long long previousKey2,
                     const QString& finishClass, const QString& naigai, const MoveBuffer& buffer)
 {
     switch (mode) {
-    case 1:
+    case SaimokuMode::Rewrite:
         Rewrite(db, kind, buffer);
         break;
-    case 2:
+    case SaimokuMode::Move:
         Move(db, kind, key1, key2, previousKey2);
         break;
-    case 3:
+    case SaimokuMode::Clear:
         Clear(db, kind, key1, key2, finishClass, naigai);
         break;
-    case 4:
+    case SaimokuMode::Delete:
         Delete(db, kind, key1, key2);
-        break;
-    default:
         break;
     }
 }

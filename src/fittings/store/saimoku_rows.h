@@ -59,8 +59,10 @@ MoveBuffer RowsOfLines(Connection& db, int kind, long long key1, const std::vect
 // buffer written by one bulk insert.
 void RewriteLines(Connection& db, int kind, long long key1, const MoveBuffer& buffer);
 
-// SaimokuRec_Upd: mode 1 to 4 as above (mode 1 writes `buffer`).
-void SaimokuRec_Upd(Connection& db, int mode, int kind, long long key1, long long key2, long long previousKey2,
+// The writes of SaimokuRec_Upd, the modes 1 to 4 above.
+enum class SaimokuMode { Rewrite = 1, Move = 2, Clear = 3, Delete = 4 };
+// SaimokuRec_Upd: Rewrite writes `buffer`; the others as above.
+void SaimokuRec_Upd(Connection& db, SaimokuMode mode, int kind, long long key1, long long key2, long long previousKey2,
                     const QString& finishClass, const QString& naigai, const MoveBuffer& buffer = {});
 
 // Where a grid keeps the line key of a row: column 27 of the surroundings

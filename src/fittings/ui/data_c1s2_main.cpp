@@ -1092,7 +1092,7 @@ void Data_C1S2_Main::specLinesKey()
     refresh();
 }
 
-void Data_C1S2_Main::aidClosed(const QString& lock, bool reload)
+void Data_C1S2_Main::aidClosed(app::LockKind lock, bool reload)
 {
     editor::locks::Release(editor_->state(), editor_->database(), lock);
     if (reload)
@@ -1100,7 +1100,7 @@ void Data_C1S2_Main::aidClosed(const QString& lock, bool reload)
     refresh();
 }
 
-bool Data_C1S2_Main::showAid(QWidget* w, bool shown, const QString& lock)
+bool Data_C1S2_Main::showAid(QWidget* w, bool shown, app::LockKind lock)
 {
     if (!shown) {
         delete w;
@@ -1146,7 +1146,7 @@ bool Data_C1S2_Main::symbolEntryAllowed() const
 void Data_C1S2_Main::openBatchChange()
 {
     closeShapePicker();
-    const QString lock = editor_->kind().lockBatchChange;
+    const app::LockKind lock = editor_->kind().lockBatchChange;
     if (batchChange_ || !editor_->takeAidLock(lock, true, [this] { return aidsAllowed(); })) {
         refresh();
         return;
@@ -1170,7 +1170,7 @@ void Data_C1S2_Main::openBatchChange()
 void Data_C1S2_Main::openBatchEntry()
 {
     closeShapePicker();
-    const QString lock = editor_->kind().lockBatchItems;
+    const app::LockKind lock = editor_->kind().lockBatchItems;
     if (batchEntry_ || !editor_->takeAidLock(lock, false, [this] { return aidsAllowed(); })) {
         refresh();
         return;
@@ -1198,7 +1198,7 @@ void Data_C1S2_Main::openBatchEntry()
 void Data_C1S2_Main::openSymbolEntry()
 {
     closeShapePicker();
-    const QString lock = editor_->kind().lockSymbolEntry;
+    const app::LockKind lock = editor_->kind().lockSymbolEntry;
     if (symbolEntry_ || floorQuantity_ || !editor_->takeAidLock(lock, false, [this] { return symbolEntryAllowed(); })) {
         refresh();
         return;
@@ -1232,7 +1232,7 @@ void Data_C1S2_Main::openSymbolEntry()
         symbolEntry_ = w;
 }
 
-void Data_C1S2_Main::openFloorQuantity(const QString& lock)
+void Data_C1S2_Main::openFloorQuantity(app::LockKind lock)
 {
     // The building types' names: the project's, else the name master's.
     QHash<QString, QString> typeNames;
@@ -1288,8 +1288,8 @@ void Data_C1S2_Main::openElevationReference(int caller)
     // The add-data key writes the shared master: refused while another
     // login maintains it (lock 07).
     connect(w, &aids::ui::Data_C1S2_Sugatazu::addDataAsked, this, [this, w](int i) {
-        QString held;
-        if (!mdlChgSQL::chkHaitaAry(editor_->state(), mdlChgSQL::kSugatazuMstDB, {QStringLiteral("07")}, held)) {
+        std::optional<app::LockKind> held;
+        if (mdlChgSQL::chkHaitaAry(editor_->state(), mdlChgSQL::kSugatazuMstDB, {app::LockKind::SugatazuMst}, held) == app::LockResult::Busy) {
             platform::msgBox(mdlChgSQL::HaitaMessage(editor_->state().haitaUser), platform::mb::Exclamation, QStringLiteral("確認"));
             return;
         }

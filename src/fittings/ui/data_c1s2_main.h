@@ -172,7 +172,7 @@ public:
     // ﾊﾞｯﾌｧﾃｽﾄ用: the take-off's scratch grids in a window of their own.
     void showBuffer();
     QWidget* bufferWindow() const { return bufferWindow_; }
-    void openFloorQuantity(const QString& lock);
+    void openFloorQuantity(app::LockKind lock);
     // 姿図マスタ参照: the elevation master beside the editor; its 選択 gives
     // the fitting shown the drawing's names and appends its lines.
     // `caller` 0 the editor, 1 the batch change (viewing), 2 the batch entry.
@@ -243,8 +243,8 @@ private:
     // An aid's window closed: its lock given back, the fittings reloaded
     // when it wrote them. showAid: a window that could not show is deleted
     // and its lock given back (false).
-    void aidClosed(const QString& lock, bool reload);
-    bool showAid(QWidget* w, bool shown, const QString& lock);
+    void aidClosed(app::LockKind lock, bool reload);
+    bool showAid(QWidget* w, bool shown, app::LockKind lock);
     // The aids refused (after the message) while the surroundings
     // reference or the elevation master is open.
     bool aidsAllowed() const;

@@ -156,12 +156,12 @@ void Data_C1S2_Reference::otherProject()
     const func::WindowSet& windows = editor_.windows();
     int unused = 0;
     for (const char* f : {"Frm_ShiageCdSearch", "Frm_ShiageCdSearchRet", "Frm_TateguAllReplace", "Frm_TateguAllReplace2"})
-        func::CtlLoadedForm(windows, QLatin1String(f), nullptr, 3, {}, unused);
+        func::CtlLoadedForm(windows, QLatin1String(f), nullptr, func::FormAction::Hide, {}, unused);
     const auto choice = picker->choose(&editor_, app::ProjectPicker::Purpose::Reference, editor_.editor().database());
     if (choice && !Show_Reference(editor_.activeFittingKey(), choice->server, choice->database))
         platform::msgBox(QStringLiteral("データの取得に失敗致しました．"));
     for (const char* f : {"Frm_ShiageCdSearch", "Frm_ShiageCdSearchRet", "Frm_TateguAllReplace", "Frm_TateguAllReplace2"})
-        func::CtlLoadedForm(windows, QLatin1String(f), nullptr, 4, {}, unused);
+        func::CtlLoadedForm(windows, QLatin1String(f), nullptr, func::FormAction::Show, {}, unused);
 }
 
 bool Data_C1S2_Reference::copyRows()

@@ -83,7 +83,7 @@ Frm_TateguAllReplace::Frm_TateguAllReplace(app::OpenProject& project, fl::Result
     connect(cmdOk, &QPushButton::clicked, this, &Frm_TateguAllReplace::search);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(cmbKaiType, &QComboBox::currentIndexChanged, this, &Frm_TateguAllReplace::kindChosen);
-    Edit_C1S2::upd_HaitaLock(project_.state(), project_.database(), QStringLiteral("G2"), false);
+    Edit_C1S2::upd_HaitaLock(project_.state(), project_.database(), app::LockKind::TateguAllReplace, false);
     locked_ = true;
     fill();
 }
@@ -181,7 +181,7 @@ void Frm_TateguAllReplace::closeEvent(QCloseEvent* e)
     if (results_)
         results_->close();
     if (locked_) {
-        Edit_C1S2::upd_HaitaLock(project_.state(), project_.database(), QStringLiteral("G2"), true);
+        Edit_C1S2::upd_HaitaLock(project_.state(), project_.database(), app::LockKind::TateguAllReplace, true);
         locked_ = false;
     }
     e->accept();
@@ -271,11 +271,11 @@ void Frm_TateguAllReplace2::tickAll(bool on)
 bool Frm_TateguAllReplace2::replace()
 {
     app::AppState& s = project_.state();
-    QString held;
-    if (!mdlChgSQL::chkHaitaAry(s, project_.database(), {QStringLiteral("17"), QStringLiteral("D2")}, held)) {
-        if (!held.isEmpty())
+    std::optional<app::LockKind> held;
+    if (mdlChgSQL::chkHaitaAry(s, project_.database(), {app::LockKind::SiageHiroi, app::LockKind::TypeHiroi}, held) == app::LockResult::Busy) {
+        if (held)
             platform::msgBox(QStringLiteral("「 ") + s.haitaUser +
-                                 (held == QStringLiteral("D2") ? QStringLiteral(" 」 がﾀｲﾌﾟ仕上拾い編集中です。")
+                                 (held == app::LockKind::TypeHiroi ? QStringLiteral(" 」 がﾀｲﾌﾟ仕上拾い編集中です。")
                                                                : QStringLiteral(" 」 が仕上拾い編集中です。")),
                              mb::Exclamation, kReplaceTitle);
         return false;

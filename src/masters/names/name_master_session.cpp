@@ -82,7 +82,7 @@ void NameMasterSession::openOn(std::unique_ptr<Connection> edit, const QString& 
 
 NameMasterSession::RefResult NameMasterSession::openReference(const QString& database)
 {
-    if (mdlChgSQL::HaitaChkOther(s_, QStringLiteral("01"), database)) {
+    if (mdlChgSQL::HaitaChkOther(s_, app::LockKind::MeishoMst, database) == app::LockResult::Busy) {
         busy(s_.haitaUser);
         return RefResult::NotAMaster;
     }
@@ -289,7 +289,7 @@ void NameMasterSession::release()
 
 bool NameMasterSession::takeTable(NameTable t)
 {
-    if (mdlChgSQL::LockGroupTake(s_, mdlChgSQL::LockGroup::NameMaster, meisho::tableNumber(t), editDb_)) {
+    if (mdlChgSQL::LockGroupTake(s_, mdlChgSQL::LockGroup::NameMaster, meisho::tableNumber(t), editDb_) == app::LockResult::Busy) {
         busy(s_.haitaUser);
         return false;
     }

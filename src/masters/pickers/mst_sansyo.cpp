@@ -35,9 +35,9 @@ QString NoRightMessage(const QString& login)
 
 bool MstEditLock(app::AppState& s, int pickKind, const QString& db)
 {
-    if (mdlChgSQL::HaitaChkOther(s, QStringLiteral("01"), db))
+    if (mdlChgSQL::HaitaChkOther(s, app::LockKind::MeishoMst, db) == app::LockResult::Busy)
         return true;
-    return mdlChgSQL::LockGroupTake(s, mdlChgSQL::LockGroup::NameMaster, pickKind, db);
+    return mdlChgSQL::LockGroupTake(s, mdlChgSQL::LockGroup::NameMaster, pickKind, db) == app::LockResult::Busy;
 }
 
 void MstEditUnlock(app::AppState& s, int pickKind, const QString& db)

@@ -175,7 +175,7 @@ QString duplicateMessage(int row)
 
 bool KubunLock(app::AppState& s, const QString& projectDb, NameTable t)
 {
-    return mdlChgSQL::LockGroupTake(s, mdlChgSQL::LockGroup::NameAddition, meisho::tableNumber(t), projectDb);
+    return mdlChgSQL::LockGroupTake(s, mdlChgSQL::LockGroup::NameAddition, meisho::tableNumber(t), projectDb) == app::LockResult::Busy;
 }
 
 void KubunUnlock(app::AppState& s, const QString& projectDb, NameTable t)

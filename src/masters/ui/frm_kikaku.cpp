@@ -357,11 +357,11 @@ void Frm_Kikaku::deleteLines()
     if (!takesPicks())
         return;
     vaSpread1->stopEdit();
-    func::SetPickersTopMost(desk_.referenceWindows(), 1);
+    func::SetPickersTopMost(desk_.referenceWindows(), func::TopMost::Release);
     const int answer = platform::msgBox(QStringLiteral("行削除を行います。よろしいですか"),
                                         platform::mb::OKCancel | platform::mb::Question | platform::mb::DefaultButton2,
                                         QStringLiteral("削除確認"));
-    func::SetPickersTopMost(desk_.referenceWindows(), 0);
+    func::SetPickersTopMost(desk_.referenceWindows(), func::TopMost::Raise);
     if (answer != platform::mb::OK)
         return;
     const platform::CellRange sel = grid_->selection();

@@ -231,6 +231,6 @@ bool Frm_Opt_Code::canClose(dialogs::CloseReason)
         projectOptions_->heyaNoSet = v.heyaNoSet;
         projectOptions_->siageCodeAutoNum = v.siageAutoNum;
     }
-    mdlChgSQL::HaitaUnlockKbn(s_, QStringLiteral("14"), lockDb_);
+    mdlChgSQL::HaitaUnlockKbn(s_, app::LockKind::CodeSet, lockDb_);
     return true;
 }

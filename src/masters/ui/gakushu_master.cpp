@@ -274,6 +274,6 @@ bool Gakushu_master::canClose(dialogs::CloseReason)
 {
     if (!checkAndSave())
         return false;
-    mdlChgSQL::HaitaUnlockKbn(s_, QStringLiteral("G1"), QString());
+    mdlChgSQL::HaitaUnlockKbn(s_, app::LockKind::GakushuMst, QString());
     return true;
 }

@@ -133,6 +133,6 @@ bool Kamoku_Com::canClose(dialogs::CloseReason)
                 return false;
         }
     }
-    mdlChgSQL::HaitaUnlockKbn(s_, QStringLiteral("05"), lockDb_);
+    mdlChgSQL::HaitaUnlockKbn(s_, app::LockKind::KamokuSet, lockDb_);
     return true;
 }

@@ -82,7 +82,7 @@ kankyo_set::kankyo_set(app::AppState& s, platform::db::Connection& target, const
 kankyo_set::~kankyo_set()
 {
     if (!released_)
-        mdlChgSQL::HaitaUnlockKbn(s_, QStringLiteral("51"), lockDb_);
+        mdlChgSQL::HaitaUnlockKbn(s_, app::LockKind::MstKankyo, lockDb_);
 }
 
 void kankyo_set::choose(QLineEdit* box)
@@ -145,7 +145,7 @@ bool kankyo_set::canClose(dialogs::CloseReason how)
             return false;
         saved_ = true;
     }
-    mdlChgSQL::HaitaUnlockKbn(s_, QStringLiteral("51"), lockDb_);
+    mdlChgSQL::HaitaUnlockKbn(s_, app::LockKind::MstKankyo, lockDb_);
     released_ = true;
     return true;
 }

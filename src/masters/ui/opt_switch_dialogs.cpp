@@ -95,7 +95,7 @@ bool Frm_Opt_NMst::canClose(dialogs::CloseReason)
         return false;
     }
     s_.sanshoKind = kind;
-    mdlChgSQL::HaitaUnlockKbn(s_, QStringLiteral("15"), QString());
+    mdlChgSQL::HaitaUnlockKbn(s_, app::LockKind::MeishoTorikomiSet, QString());
     return true;
 }
 
@@ -133,6 +133,6 @@ bool Frm_Opt_ErrSListDsp::canClose(dialogs::CloseReason)
             return false;
         }
     }
-    mdlChgSQL::HaitaUnlockKbn(s_, QStringLiteral("14"), lockDb_);
+    mdlChgSQL::HaitaUnlockKbn(s_, app::LockKind::CodeSet, lockDb_);
     return true;
 }

@@ -101,6 +101,6 @@ bool Saimoku_Set::canClose(dialogs::CloseReason)
             platform::msgBox(e.description(), platform::mb::Critical, windowTitle());
         }
     }
-    mdlChgSQL::HaitaUnlockKbn(s_, QStringLiteral("11"), lockDb_);
+    mdlChgSQL::HaitaUnlockKbn(s_, app::LockKind::SaimokuSet, lockDb_);
     return true;
 }

@@ -17,14 +17,14 @@
 
 namespace outline {
 
-QString LockCodeOf(Outline3 which)
+app::LockKind LockCodeOf(Outline3 which)
 {
     switch (which) {
-    case Outline3::CostItems: return QStringLiteral("24");
-    case Outline3::Parts: return QStringLiteral("25");
-    case Outline3::Types: return QStringLiteral("26");
+    case Outline3::CostItems: return app::LockKind::GaiyoKamoku;
+    case Outline3::Parts: return app::LockKind::GaiyoBubun;
+    case Outline3::Types: return app::LockKind::GaiyoType;
     }
-    return {};
+    return app::LockKind::GaiyoKamoku;
 }
 
 OutlineScreen* OpenOutline3(Outline3 which, MDI_data_main& shell, app::OpenProject& project, pickers::PickerCalls* calls)
@@ -43,8 +43,8 @@ OutlineScreen* OpenOutline3(Outline3 which, MDI_data_main& shell, app::OpenProje
 bool SwitchOutline3(OutlineScreen& from, Outline3 to, MDI_data_main& shell, app::OpenProject& project, pickers::PickerCalls* calls)
 {
     app::AppState& st = project.state();
-    const QString code = LockCodeOf(to);
-    if (mdlChgSQL::HaitaLockKbn(st, code, project.database())) {
+    const app::LockKind code = LockCodeOf(to);
+    if (mdlChgSQL::HaitaLockKbn(st, code, project.database()) == app::LockResult::Busy) {
         if (!st.haitaUser.isEmpty())
             platform::msgBox(mdlChgSQL::HaitaMessage(st.haitaUser), platform::mb::Exclamation, QStringLiteral("確認"));
         return false;

@@ -24,7 +24,7 @@ namespace outline {
 
 // The three screens of outline 3 and their lock codes "24", "25", "26".
 enum class Outline3 { CostItems, Parts, Types };
-QString LockCodeOf(Outline3 which);
+app::LockKind LockCodeOf(Outline3 which);
 // Opens an outline-3 screen in the shell (its lock already taken).
 OutlineScreen* OpenOutline3(Outline3 which, MDI_data_main& shell, app::OpenProject& project, pickers::PickerCalls* calls);
 // The switch from `from` (an open outline-3 screen) to `to`; false when the

@@ -321,7 +321,7 @@ bool Data_A11::saveOnClose()
         return false;
     }
     hide();
-    releaseAfterSave(QStringLiteral("23"));
+    releaseAfterSave(app::LockKind::KyotuGaiyo);
     return true;
 }
 

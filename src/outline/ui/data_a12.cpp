@@ -407,6 +407,6 @@ bool Data_A12::saveOnClose()
         project_.names().clear(a12::kProjectNames);
         namesLoaded_ = false;
     }
-    releaseAfterSave(QStringLiteral("A0"));
+    releaseAfterSave(app::LockKind::KyotuGaiyo2);
     return true;
 }

@@ -545,7 +545,7 @@ bool Data_A2New::saveOnClose()
             project_.names().clear(k);
         namesLoaded_ = false;
     }
-    releaseAfterSave(QStringLiteral("24"));
+    releaseAfterSave(app::LockKind::GaiyoKamoku);
     app::ProjectOptions& o = project_.options();
     o.kaibetuSiji = a2::KaibetuValue(options_.kaibetuEntry).trimmed();
     o.kaiKamSumSel = a2::KaiKamSumSel(options_);

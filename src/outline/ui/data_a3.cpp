@@ -131,6 +131,6 @@ bool Data_A3::saveOnClose()
         return false;
     }
     releaseCaches();
-    releaseAfterSave(QStringLiteral("25"));
+    releaseAfterSave(app::LockKind::GaiyoBubun);
     return true;
 }

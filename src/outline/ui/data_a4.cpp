@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
 #include "shell/ui/mdi_data_main.h"
+#include "app/lock_kind.h"
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -257,6 +258,6 @@ bool Data_A4::saveOnClose()
     releaseCaches();
     keptKeys_.clear();
     cutPending_ = false;
-    releaseAfterSave(QStringLiteral("26"));
+    releaseAfterSave(app::LockKind::GaiyoType);
     return true;
 }

@@ -251,7 +251,7 @@ void OutlineScreen::closeFromButton()
         close();
 }
 
-void OutlineScreen::releaseAfterSave(const QString& lockCode)
+void OutlineScreen::releaseAfterSave(app::LockKind lockCode)
 {
     shell_.setEnabled(QStringLiteral("Zoom_0"), true);
     shell_.setEnabled(QStringLiteral("Zoom_1"), true);

@@ -5,6 +5,7 @@
 // shell told when the screen opens and closes; a close (button, close box,
 // the shell closing) that runs the screen's checks and save first and is
 // refused, keeping everything typed, when they fail.
+#include "app/lock_kind.h"
 #include "common/grid_rowops.h"
 #include "common/ui/shell_child.h"
 #include "shell/shell_commands.h"
@@ -77,7 +78,7 @@ protected:
     bool deleteRows(platform::GridModel& grid, Module2::GridRowHost* host);
     // After an accepted save: the zoom buttons back, the key hints cleared,
     // the screen's lock given back.
-    void releaseAfterSave(const QString& lockCode);
+    void releaseAfterSave(app::LockKind lockCode);
     QMenu* addMenu(const QString& objectName, const QString& title);
     // The 編集 menu of the outline-3 grids: "マスタ参照(&A)..." and the seven
     // row commands (cut, copy, paste, insert blank, insert copy, clear,

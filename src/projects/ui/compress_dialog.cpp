@@ -171,7 +171,7 @@ void Frm_FDD_Write::windowClosed()
 {
     if (!released_ && kind_ != archives::kKindDrawing && kind_ != archives::kKindShot && !objectName_.isEmpty()) {
         released_ = true;
-        mdlChgSQL::HaitaUnlock(host_.state(), QStringLiteral("32"),
+        mdlChgSQL::HaitaUnlock(host_.state(), app::LockKind::FddHozon,
                                archives::kDbPrefix + objectName_);
     }
     emit closed();

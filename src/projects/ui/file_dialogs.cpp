@@ -83,7 +83,7 @@ void Frm_DELETE::release()
         return;
     released_ = true;
     try {
-        mdlChgSQL::HaitaUnlock(s_, QStringLiteral("31"), projects::databaseOf(name_));
+        mdlChgSQL::HaitaUnlock(s_, app::LockKind::Sakujo, projects::databaseOf(name_));
     } catch (...) {
     }
 }
@@ -156,10 +156,10 @@ void Frm_Copy::release()
         return;
     released_ = true;
     try {
-        mdlChgSQL::HaitaUnlock(s_, QStringLiteral("30"), projects::databaseOf(source_));
+        mdlChgSQL::HaitaUnlock(s_, app::LockKind::Fukusha, projects::databaseOf(source_));
         const QString typed = Text1->text().trimmed();
         if (!typed.isEmpty())
-            mdlChgSQL::HaitaUnlock(s_, QStringLiteral("30"), projects::databaseOf(typed));
+            mdlChgSQL::HaitaUnlock(s_, app::LockKind::Fukusha, projects::databaseOf(typed));
     } catch (...) {
     }
     mdlChgSQL::BukkenList_Refresh(listRefresh);

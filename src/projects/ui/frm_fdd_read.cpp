@@ -184,6 +184,6 @@ void Frm_FDD_Read::windowClosed()
 {
     const auto* item = grid_->currentRow() >= 0 ? grid_->item(grid_->currentRow(), 0) : nullptr;
     if (item && !item->text().isEmpty())
-        mdlChgSQL::HaitaUnlock(host_.state(), QStringLiteral("33"), item->text().left(qMax(0, item->text().size() - 4)));
+        mdlChgSQL::HaitaUnlock(host_.state(), app::LockKind::FddYomikomi, item->text().left(qMax(0, item->text().size() - 4)));
     emit closed();
 }

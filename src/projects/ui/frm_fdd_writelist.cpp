@@ -21,7 +21,7 @@ namespace {
 
 namespace mb = platform::mb;
 
-const QString kLockSave = QStringLiteral("32");
+constexpr app::LockKind kLockSave = app::LockKind::FddHozon;
 const QString kDriveNotReady = QStringLiteral("ドライブの準備ができていないか、ディスクがフォーマットされていません。\r\n"
                                               "ドライブにディスクをセットして実行し直すか、又はディスクをフォーマットしてからやり直してください。");
 
@@ -120,7 +120,7 @@ void Frm_FDD_WriteList::run(const QString& base, const QString& destFolder)
     auto& s = host_.state();
     const QString db = archives::kDbPrefix + master;
     cancel_->setEnabled(false);
-    if (mdlChgSQL::HaitaLock(s, kLockSave, db)) {
+    if (mdlChgSQL::HaitaLock(s, kLockSave, db) == app::LockResult::Busy) {
         Module1::box(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, archives::kTitleConfirm);
         cancel_->setEnabled(true);
         return;

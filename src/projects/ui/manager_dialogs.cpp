@@ -118,7 +118,7 @@ dlg_Seek::dlg_Seek(QWidget* parent) : QDialog(parent)
     for (int i = 0; i < 2; ++i) {
         Command1[i] = new QPushButton(caps[i]);
         Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(Button(i)); });
         b->addWidget(Command1[i]);
     }
     Command1[0]->setDefault(true);
@@ -140,9 +140,9 @@ int dlg_Seek::Display(QString& text, QWidget* parent)
     return d.result;
 }
 
-void dlg_Seek::Command1_Click(int index)
+void dlg_Seek::Command1_Click(Button button)
 {
-    if (index == 0) {
+    if (button == Button::FindNext) {
         if (ImText1->text().trimmed().isEmpty())
             return;
         result = 0;
@@ -252,11 +252,11 @@ Frm_Kihon::Frm_Kihon(app::AppState& s, QWidget* parent)
 
 Frm_Kihon* Frm_Kihon::Open(app::AppState& s, QWidget* manager)
 {
-    if (mdlChgSQL::SysFileChk(s, false)) {
+    if (mdlChgSQL::SysFileChk(s, false) == app::LockResult::Busy) {
         platform::msgBox(QStringLiteral("ＱＺ空ＤＢ使用中です。"));
         return nullptr;
     }
-    if (mdlChgSQL::HaitaLockKbn(s, QStringLiteral("50"), QString())) {
+    if (mdlChgSQL::HaitaLockKbn(s, app::LockKind::KihonJoho, QString()) == app::LockResult::Busy) {
         platform::msgBox(QStringLiteral("使用中です。"));
         return nullptr;
     }
@@ -346,7 +346,7 @@ void Frm_Kihon::done(int r)
         if (parentWidget())
             parentWidget()->setEnabled(true);
         try {
-            mdlChgSQL::HaitaUnlockKbn(s_, QStringLiteral("50"), QString());
+            mdlChgSQL::HaitaUnlockKbn(s_, app::LockKind::KihonJoho, QString());
         } catch (const std::exception&) {
         }
     }

@@ -54,7 +54,9 @@ public:
     static int K_LEFT;
     static int K_TOP;
 
-    void Command1_Click(int index);
+    // The buttons of Command1, in their order.
+    enum class Button { FindNext, Close };
+    void Command1_Click(Button button);
 
     QLineEdit* ImText1 = nullptr;
     QPushButton* Command1[2] = {nullptr, nullptr};

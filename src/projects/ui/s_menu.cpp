@@ -941,7 +941,7 @@ void s_menu::registerOwnCommands()
         dlg_ExclusiveClear::Display(s_, 1, s_.loginName, [this] { m_.refreshList(); }, this);
     });
     setCommand(QStringLiteral("loginusr"), [this] {
-        if (m_.HaitaLockMst(QStringLiteral("52"), QString())) {
+        if (m_.HaitaLockMst(app::LockKind::UserSet, QString()) == app::LockResult::Busy) {
             busyBox(s_);
             QApplication::restoreOverrideCursor();
             return;
@@ -976,7 +976,7 @@ void s_menu::registerOwnCommands()
         const QString name = m_.txtName.trimmed();
         if (name.isEmpty())
             return;
-        if (mdlChgSQL::HaitaLock(s_, QStringLiteral("32"), databaseOf(name))) {
+        if (mdlChgSQL::HaitaLock(s_, app::LockKind::FddHozon, databaseOf(name)) == app::LockResult::Busy) {
             busyBox(s_);
             return;
         }
@@ -1009,7 +1009,7 @@ void s_menu::registerOwnCommands()
                 platform::msgBox(shown + QStringLiteral("ﾌｧｲﾙが見つかりませんでした"), 0, kConfirmTitle);
                 return;
             }
-            if (mdlChgSQL::HaitaLock(s_, QStringLiteral("32"), databaseOf(master))) {
+            if (mdlChgSQL::HaitaLock(s_, app::LockKind::FddHozon, databaseOf(master)) == app::LockResult::Busy) {
                 busyBox(s_);
                 return;
             }
@@ -1060,7 +1060,7 @@ void s_menu::registerOwnCommands()
         const QString name = m_.txtName.trimmed();
         if (name.isEmpty())
             return;
-        if (mdlChgSQL::HaitaLock(s_, QStringLiteral("30"), databaseOf(name))) {
+        if (mdlChgSQL::HaitaLock(s_, app::LockKind::Fukusha, databaseOf(name)) == app::LockResult::Busy) {
             busyBox(s_);
             return;
         }
@@ -1074,7 +1074,7 @@ void s_menu::registerOwnCommands()
         const QString name = m_.txtName.trimmed();
         if (name.isEmpty())
             return;
-        if (mdlChgSQL::HaitaLock(s_, QStringLiteral("31"), databaseOf(name))) {
+        if (mdlChgSQL::HaitaLock(s_, app::LockKind::Sakujo, databaseOf(name)) == app::LockResult::Busy) {
             busyBox(s_);
             return;
         }
@@ -1084,7 +1084,7 @@ void s_menu::registerOwnCommands()
         } catch (const std::exception&) {
             platform::msgBox(QStringLiteral("ﾌｧｲﾙの削除に失敗しました"), 0, kConfirmTitle);
         }
-        mdlChgSQL::HaitaUnlock(s_, QStringLiteral("31"), databaseOf(name));
+        mdlChgSQL::HaitaUnlock(s_, app::LockKind::Sakujo, databaseOf(name));
         m_.refreshList();
     });
     setCommand(QStringLiteral("mst_repair"), [this] {
@@ -1192,7 +1192,7 @@ bool s_menu::Form_Load()
     }
     bool sysBusy = false;
     try {
-        sysBusy = mdlChgSQL::SysFileChk(s_, false);
+        sysBusy = mdlChgSQL::SysFileChk(s_, false) == app::LockResult::Busy;
     } catch (...) {
     }
     if (sysBusy) {

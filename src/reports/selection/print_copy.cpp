@@ -34,7 +34,7 @@ PrintCopy::Made PrintCopy::make(platform::db::Connection* project)
             return Made::Failed;
         }
     }
-    if (!mdlChgSQL::SysFileLock(s_, true)) {
+    if (mdlChgSQL::SysFileLock(s_, true) == app::LockResult::Busy) {
         platform::msgBox(kSysFileBusy, mb::Exclamation, QStringLiteral("確認"));
         return Made::SysFileBusy;
     }

@@ -86,11 +86,11 @@ void RunStart::Diff_DeleteWorkFile(const QString& database)
     worktransfer::RemoveDatabaseFile(worktransfer::LocalWorkFile(database));
 }
 
-bool RunStart::Command1_Click(int index)
+bool RunStart::Command1_Click(RunCommand command)
 {
     app::AppState& s = project_.state();
     const QString db = project_.database();
-    const bool complete = index != 0;
+    const bool complete = command == RunCommand::Issiki;
     mdlACT::RunContext ctx;
     ctx.PageRefDic.clear();
     ctx.PageRefDicType.clear();
@@ -107,7 +107,7 @@ bool RunStart::Command1_Click(int index)
     ctx.PrnAbortFlg = 0;
     host_.setBusy(true);
 
-    if (MDI_data_main_logic::HaitaLockKbn(s, kLockPrinting, db)) {
+    if (MDI_data_main_logic::HaitaLockKbn(s, kLockPrinting, db) == app::LockResult::Busy) {
         platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, QStringLiteral("確認"));
         host_.setBusy(false);
         return false;

@@ -13,6 +13,7 @@
 #include "app/open_project.h"
 #include "reports/runtime/dispatch.h"
 #include "reports/selection/print_info_row.h"
+#include "app/lock_kind.h"
 
 #include <optional>
 #include <vector>
@@ -49,7 +50,11 @@ public:
     virtual mdlACT::RunScreen* runScreen() = 0;
 };
 
-inline const QString kLockPrinting = QStringLiteral("21");
+inline constexpr app::LockKind kLockPrinting = app::LockKind::Insatu;
+
+// The print screen's run commands: "Ｏ   Ｋ" prints the chosen page range,
+// 一式印刷 the complete set.
+enum class RunCommand { Ok, Issiki };
 
 class RunStart {
 public:
@@ -57,8 +62,8 @@ public:
         : project_(project), host_(host), dispatchers_(dispatchers)
     {
     }
-    // OK (index 0) or 一式印刷 (any other index). True when reports ran.
-    bool Command1_Click(int index);
+    // "Ｏ   Ｋ" or 一式印刷. True when reports ran.
+    bool Command1_Click(RunCommand command);
 
     // The refusal of step 3: the last run summarised without formula checks
     // and a report other than the lists is chosen. A failing read is shown

@@ -1,4 +1,5 @@
 #include "reports/ui/fprint_p.h"
+#include "app/lock_kind.h"
 
 namespace reports_ui {
 
@@ -691,12 +692,12 @@ bool FPrint::choosePrinter()
     return links_.printer && links_.printer->choosePrinter(this);
 }
 
-bool FPrint::Command1_Click(int index)
+bool FPrint::Command1_Click(FPrint_logic::RunCommand command)
 {
     if (!loaded_ || !links_.dispatchers || !links_.services)
         return false;
     FPrint_logic::RunStart run(project_, *this, *links_.dispatchers);
-    return run.Command1_Click(index);
+    return run.Command1_Click(command);
 }
 
 // ---- closing ----
@@ -707,7 +708,7 @@ void FPrint::closeScreen()
         return;
     closed_ = true;
     app::AppState& s = project_.state();
-    mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("20"), project_.database());
+    mdlChgSQL::HaitaUnlockKbn(s, app::LockKind::ChohyoGamen, project_.database());
     const QString work = mdlACT::PrintWorkPath(project_.database());
     if (loaded_) {
         bool saved = false;

@@ -111,8 +111,8 @@ public:
     void Form_Activate() override;
     void Form_Deactivate() override {}
 
-    // The run commands: 0 "Ｏ   Ｋ", 1 "一式印刷".
-    bool Command1_Click(int index);
+    // The run commands "Ｏ   Ｋ" and "一式印刷".
+    bool Command1_Click(FPrint_logic::RunCommand command);
     void Select_All(int flag);
     // The output target rules after an option click.
     void SetOutputReports();

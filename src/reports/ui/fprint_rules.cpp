@@ -850,8 +850,8 @@ void FPrint::connectRules()
     connect(Combo2, &QComboBox::currentIndexChanged, this, [this] { Combo2_LostFocus(); });
     connect(Com_All, &QPushButton::clicked, this, [this] { Select_All(1); });
     connect(Com_All2, &QPushButton::clicked, this, [this] { Select_All(0); });
-    connect(Command1[0], &QPushButton::clicked, this, [this] { Command1_Click(0); });
-    connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
+    connect(Command1[0], &QPushButton::clicked, this, [this] { Command1_Click(FPrint_logic::RunCommand::Ok); });
+    connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(FPrint_logic::RunCommand::Issiki); });
     connect(Command2, &QPushButton::clicked, this, [this] {
         setEnabled(false);
         if (parentWidget() && parentWidget()->inherits("QMdiSubWindow"))

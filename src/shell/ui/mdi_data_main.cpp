@@ -616,7 +616,7 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
         project_->d9CurRenban = 0;
     const shell::Frame frame = shell::frameOf(cmd);
     if (frame == shell::Frame::Full || frame == shell::Frame::HideOnly)
-        func::SetPickersTopMost(project_->toolWindows(), 1);
+        func::SetPickersTopMost(project_->toolWindows(), func::TopMost::Release);
     if (cmd == Cmd::CalJ) {
         // The conditions dialog hides the floating search and replace
         // windows alone and shows them again when it closes.
@@ -626,9 +626,10 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
     } else if (frame != shell::Frame::None) {
         closeToolWindows(3);
     }
-    static const QStringList allDeleteCodes{"55", "54", "T1", "T2"};
+    static const QList<app::LockKind> allDeleteCodes{app::LockKind::TateguHiroi, app::LockKind::TateguIchiran,
+                                                     app::LockKind::TypeTateguHiroi, app::LockKind::TypeTateguIchiran};
     if (cmd == Cmd::TateguAllDelete)
-        for (const QString& c : allDeleteCodes)
+        for (const app::LockKind c : allDeleteCodes)
             Edit_C1S2::upd_HaitaLock(s_, project_->database(), c, false);
     if (cmd == Cmd::ShiageCdSearch)
         for (const char* f : {"Frm_TateguAllReplace", "Frm_TateguAllReplace2"})
@@ -646,10 +647,10 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
     }
 
     if (cmd == Cmd::TateguAllDelete)
-        for (const QString& c : allDeleteCodes)
+        for (const app::LockKind c : allDeleteCodes)
             Edit_C1S2::upd_HaitaLock(s_, project_->database(), c, true);
     if (frame == shell::Frame::Full || frame == shell::Frame::HideOnly)
-        func::SetPickersTopMost(project_->toolWindows(), 0);
+        func::SetPickersTopMost(project_->toolWindows(), func::TopMost::Raise);
     if (frame == shell::Frame::Full || frame == shell::Frame::ToolsAndBack)
         closeToolWindows(4);
 }

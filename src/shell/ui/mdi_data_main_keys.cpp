@@ -127,9 +127,9 @@ void MDI_data_main::openRoomRestore()
     // 16 is held while the dialog is open.
     if (!shell::RoomRestoreChecks(s_, project_->database()))
         return;
-    Edit_C1S2::upd_HaitaLock(s_, project_->database(), QStringLiteral("16"), false);
+    Edit_C1S2::upd_HaitaLock(s_, project_->database(), app::LockKind::SiageHeyaIchiran, false);
     dlg_DataRestore::Display(s_, *c, project_->database(), this);
-    Edit_C1S2::upd_HaitaLock(s_, project_->database(), QStringLiteral("16"), true);
+    Edit_C1S2::upd_HaitaLock(s_, project_->database(), app::LockKind::SiageHeyaIchiran, true);
 }
 
 void MDI_data_main::switchRoomBackup()

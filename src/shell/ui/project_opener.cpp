@@ -38,7 +38,7 @@ bool ShellOpener::open(const projects::OpenRequest& r)
         manager_->hide();
     shell_ = w;
     // A project just created opens its outline 1 under the "23" its creator took.
-    if (r.locksHeld && r.heldCodes.contains(QStringLiteral("23")) && links_.screens)
+    if (r.locksHeld && r.heldCodes.contains(app::LockKind::KyotuGaiyo) && links_.screens)
         if (ScreenOpener* outline = links_.screens->find(Cmd::Gaiyou1))
             outline->open(*w, w->project());
     return true;

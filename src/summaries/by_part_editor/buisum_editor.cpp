@@ -942,12 +942,12 @@ bool Editor::packMaterials(Column& c) const
     return true;
 }
 
-std::optional<Refusal> Editor::plan(int mode, SavePlan& out)
+std::optional<Refusal> Editor::plan(SaveMode mode, SavePlan& out)
 {
     out = SavePlan{};
     if (ngSKbnBufCnt_ < 0)
         return std::nullopt;
-    if (mode == 3) {
+    if (mode == SaveMode::ColumnOrder) {
         out.order = true;
         for (int i = 1; i <= columnCount(); ++i) {
             ColumnWrite w;
@@ -1588,7 +1588,7 @@ void Editor::afterCommit(const SavePlan& p)
         after_->committed();
 }
 
-std::optional<Refusal> Editor::BuiSum_Save(int mode)
+std::optional<Refusal> Editor::BuiSum_Save(SaveMode mode)
 {
     SavePlan p;
     if (auto r = plan(mode, p))
@@ -1605,7 +1605,7 @@ std::optional<Refusal> Editor::BSumX_DspNoSave()
 {
     if (EditFlg != -1)
         return std::nullopt;
-    return BuiSum_Save(3);
+    return BuiSum_Save(summaries::by_part_editor::SaveMode::ColumnOrder);
 }
 
 std::optional<Refusal> Editor::repair()
@@ -1615,9 +1615,9 @@ std::optional<Refusal> Editor::repair()
     for (int i = 1; i <= columnCount(); ++i)
         if (cols_[size_t(i - 1)][row::UpdMode].isEmpty())
             cols_[size_t(i - 1)][row::UpdMode] = QStringLiteral("5");
-    if (auto r = BuiSum_Save(0))
+    if (auto r = BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns))
         return r;
-    if (auto r = BuiSum_Save(3))
+    if (auto r = BuiSum_Save(summaries::by_part_editor::SaveMode::ColumnOrder))
         return r;
     Buf_SS(ngSKbnBufCnt_);
     SS1_DspNoUpdate(0);

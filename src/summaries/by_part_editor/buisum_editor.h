@@ -132,6 +132,10 @@ struct OpenRefusal {
 std::optional<OpenRefusal> BuiSumOpen_Chk(Connection& project, const QString& typeKbn);
 
 // A refusal of an edit or a save: the message and the cell to go to (0: none).
+// What a write-back writes: the marked columns (their codes, names and
+// quantities), or the output order and column numbers of every column.
+enum class SaveMode { MarkedColumns, ColumnOrder };
+
 struct Refusal {
     QString message;
     int col = 0, row = 0;
@@ -164,7 +168,7 @@ struct ColumnWrite {
 };
 struct SavePlan {
     std::vector<ColumnWrite> columns; // the marked ones (full), or all (order)
-    bool order = false;               // mode 3: output order and column numbers of every column
+    bool order = false;               // ColumnOrder: output order and column numbers of every column
     bool empty() const { return columns.empty(); }
 };
 
@@ -236,7 +240,7 @@ public:
     bool codesLocked(int col) const;
 
     // The arrow buttons: column `col` swapped with its neighbour of the same
-    // part (dir -1 left, +1 right), then the order written (mode 3). False
+    // part (dir -1 left, +1 right), then the order written (ColumnOrder). False
     // when there is no such neighbour.
     bool moveColumn(int col, int dir);
     // 部位･仕上ｺｰﾄﾞ: the columns ordered by part and finish code, the order written.
@@ -244,12 +248,12 @@ public:
     // SS1_DspNoUpdate: flag 1 numbers row 3 by position, 0 per part as 100, 200, ...
     void SS1_DspNoUpdate(int flag);
 
-    // The write-back. Mode 0 the marked columns, mode 3 the order of every
-    // column. A refusal (nothing written) or a failure of the transaction
-    // (rolled back, its text) comes back; nullopt after the commit.
-    std::optional<Refusal> BuiSum_Save(int mode);
+    // The write-back of the marked columns or of the order of every column.
+    // A refusal (nothing written) or a failure of the transaction (rolled
+    // back, its text) comes back; nullopt after the commit.
+    std::optional<Refusal> BuiSum_Save(SaveMode mode);
     // The read-only half of BuiSum_Save.
-    std::optional<Refusal> plan(int mode, SavePlan& out);
+    std::optional<Refusal> plan(SaveMode mode, SavePlan& out);
     // The writing half: one transaction; throws platform::Error after the
     // rollback.
     void commit(const SavePlan& p);

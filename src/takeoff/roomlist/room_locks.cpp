@@ -27,10 +27,10 @@ Connection& sys(app::AppState& s)
 
 // The first holder of `kind` on the project; with `ignoreOwn` this login's
 // rows are left out. None when free.
-std::optional<QString> holderOf(app::AppState& s, const QString& db, const QString& kind, bool ignoreOwn)
+std::optional<QString> holderOf(app::AppState& s, const QString& db, app::LockKind kind, bool ignoreOwn)
 {
     QString where = QStringLiteral("排他区分 = ? AND 工事名称 = ?");
-    platform::db::Params p{Value(mdlChgSQL::HaitaCode(kind)), Value(db)};
+    platform::db::Params p{Value(app::codeText(kind)), Value(db)};
     if (ignoreOwn) {
         where += QStringLiteral(" AND ユーザー名 <> ?");
         p.emplace_back(s.loginName);
@@ -41,9 +41,9 @@ std::optional<QString> holderOf(app::AppState& s, const QString& db, const QStri
     return rs->value(0).toDisplayText().trimmed();
 }
 
-void addOwn(app::AppState& s, const QString& db, const QString& kind)
+void addOwn(app::AppState& s, const QString& db, app::LockKind kind)
 {
-    const QString code = mdlChgSQL::HaitaCode(kind);
+    const QString code = app::codeText(kind);
     const Value has = sys(s).scalar(
         QStringLiteral("SELECT ユーザー名 FROM 排他制御 WHERE ユーザー名 = ? AND 工事名称 = ? AND 排他区分 = ?"),
         {Value(s.loginName), Value(db), Value(code)});
@@ -58,9 +58,9 @@ auto serialised(app::AppState& s, F f) -> decltype(f())
     return platform::db::inLockedTransaction(sys(s), kLockTable, f);
 }
 
-bool ignoresOwn(const QString& kind)
+bool ignoresOwn(app::LockKind kind)
 {
-    return mdlChgSQL::HaitaCode(kind) == QLatin1String("17");
+    return kind == app::LockKind::SiageHiroi;
 }
 
 } // namespace
@@ -72,7 +72,7 @@ QString listBusyMessage(const QString& holder)
     return QStringLiteral("「 ") + holder + QStringLiteral(" 」 が一覧編集中です。");
 }
 
-bool RoomLocks::chk_D1D9Lock(const QString& kind)
+bool RoomLocks::chk_D1D9Lock(app::LockKind kind)
 {
     const auto h = holderOf(s_, db_, kind, ignoresOwn(kind));
     if (!h)
@@ -81,11 +81,11 @@ bool RoomLocks::chk_D1D9Lock(const QString& kind)
     return false;
 }
 
-void RoomLocks::upd_D1D9Lock(const QString& kind, bool release)
+void RoomLocks::upd_D1D9Lock(app::LockKind kind, bool release)
 {
     if (release) {
         sys(s_).execute(QStringLiteral("DELETE FROM 排他制御 WHERE 排他区分 = ? AND ユーザー名 = ? AND 工事名称 = ?"),
-                        {Value(mdlChgSQL::HaitaCode(kind)), Value(s_.loginName), Value(db_)});
+                        {Value(app::codeText(kind)), Value(s_.loginName), Value(db_)});
         return;
     }
     serialised(s_, [&] {
@@ -94,7 +94,7 @@ void RoomLocks::upd_D1D9Lock(const QString& kind, bool release)
     });
 }
 
-bool RoomLocks::take(const QString& kind)
+bool RoomLocks::take(app::LockKind kind)
 {
     const auto holder = serialised(s_, [&] {
         const auto h = holderOf(s_, db_, kind, ignoresOwn(kind));
@@ -108,18 +108,19 @@ bool RoomLocks::take(const QString& kind)
     return false;
 }
 
-bool RoomLocks::enterEdit(QString* busyKind)
+bool RoomLocks::enterEdit(std::optional<app::LockKind>* busyKind)
 {
-    QString which;
+    using K = app::LockKind;
+    K which = K::SiageHeyaIchiran;
     const auto holder = serialised(s_, [&] {
-        auto h = holderOf(s_, db_, QStringLiteral("16"), false);
-        which = QStringLiteral("16");
+        auto h = holderOf(s_, db_, K::SiageHeyaIchiran, false);
+        which = K::SiageHeyaIchiran;
         if (!h) {
-            h = holderOf(s_, db_, QStringLiteral("17"), true);
-            which = QStringLiteral("17");
+            h = holderOf(s_, db_, K::SiageHiroi, true);
+            which = K::SiageHiroi;
         }
         if (!h)
-            addOwn(s_, db_, QStringLiteral("16"));
+            addOwn(s_, db_, K::SiageHeyaIchiran);
         return h;
     });
     if (!holder)

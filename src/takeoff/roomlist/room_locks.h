@@ -11,6 +11,7 @@
 // new room first and a release of the old one only when that succeeded.
 // Key 0 (a room not yet saved) is never locked.
 #include "app/appstate.h"
+#include "app/lock_kind.h"
 
 namespace app {
 class OpenProject;
@@ -36,20 +37,20 @@ public:
     // The locks of an open project.
     explicit RoomLocks(app::OpenProject& project);
 
-    // True when `kind` is free on the open project; "17" leaves this
-    // login's own rows out, every other kind counts them. Busy: the first
-    // holder in AppState::haitaUser.
-    bool chk_D1D9Lock(const QString& kind);
+    // True when `kind` is free on the open project; SiageHiroi ("17")
+    // leaves this login's own rows out, every other kind counts them. Busy:
+    // the first holder in AppState::haitaUser.
+    bool chk_D1D9Lock(app::LockKind kind);
     // release false: adds this login's row unless it has one; true: deletes
     // this login's rows of `kind` on the project.
-    void upd_D1D9Lock(const QString& kind, bool release);
+    void upd_D1D9Lock(app::LockKind kind, bool release);
     // Checks `kind` as chk_D1D9Lock does and takes it, in one serialised
     // step. False (busy, holder named) or true (taken).
-    bool take(const QString& kind);
+    bool take(app::LockKind kind);
     // Entering edit mode: "16" free (anybody) and "17" held by nobody else,
     // then "16" taken, in one serialised step. False names the holder;
     // `busyKind` says which kind refused.
-    bool enterEdit(QString* busyKind = nullptr);
+    bool enterEdit(std::optional<app::LockKind>* busyKind = nullptr);
 
     enum class Move { Moved, Busy, Missing };
     // Moves this login's room lock from `oldKey` to `newKey` (the finish

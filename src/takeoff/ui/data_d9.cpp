@@ -73,7 +73,7 @@ const QColor kAreaGrey(224, 224, 224);
 
 // The screen's row in the lock table while it is open (`lock17_`): "17"
 // while it shows finish rooms, "D2" while it shows type rooms.
-QString screenLockKind(int hiroiKbn) { return hiroiKbn == 2 ? QStringLiteral("D2") : QStringLiteral("17"); }
+app::LockKind screenLockKind(int hiroiKbn) { return hiroiKbn == 2 ? app::LockKind::TypeHiroi : app::LockKind::SiageHiroi; }
 
 QLineEdit* box(QWidget* owner, const QString& name, int width)
 {

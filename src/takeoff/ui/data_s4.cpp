@@ -326,7 +326,7 @@ Data_S4::Data_S4(app::OpenProject& project, RoomTaker* taker, QWidget* shell, pi
             hidden_.emplace_back(w);
         }
     try {
-        locks_.upd_D1D9Lock(QStringLiteral("59"), false);
+        locks_.upd_D1D9Lock(app::LockKind::SiageHeyaIchiranOpen, false);
     } catch (const platform::Error& e) {
         showDbError(QStringLiteral("排他制御"), e);
     }
@@ -651,10 +651,10 @@ bool Data_S4::setEditMode(bool on)
         // The finish-code search and its results close, the results first.
         int unused = 0;
         for (const char* form : {"Frm_ShiageCdSearchRet", "Frm_ShiageCdSearch"})
-            func::CtlLoadedForm(project_.toolWindows(), QString::fromLatin1(form), nullptr, 0, QString(), unused);
+            func::CtlLoadedForm(project_.toolWindows(), QString::fromLatin1(form), nullptr, func::FormAction::Unload, QString(), unused);
         // The reference layout's size is kept before the list widens.
         func::Save_FormSizeS4(this, QStringLiteral("S4"), false);
-        QString kind;
+        std::optional<app::LockKind> kind;
         bool free = false;
         try {
             free = locks_.enterEdit(&kind);
@@ -662,8 +662,8 @@ bool Data_S4::setEditMode(bool on)
             showDbError(QStringLiteral("排他制御"), e);
         }
         if (!free) {
-            if (!kind.isEmpty())
-                platform::msgBox(kind == QLatin1String("16") ? listBusyMessage(project_.state().haitaUser)
+            if (kind)
+                platform::msgBox(kind == app::LockKind::SiageHeyaIchiran ? listBusyMessage(project_.state().haitaUser)
                                                              : mdlChgSQL::HaitaMessage(project_.state().haitaUser),
                                  mb::Exclamation, kConfirm);
             back(false);
@@ -691,7 +691,7 @@ bool Data_S4::setEditMode(bool on)
         return false;
     edit_ = false;
     try {
-        locks_.upd_D1D9Lock(QStringLiteral("16"), true);
+        locks_.upd_D1D9Lock(app::LockKind::SiageHeyaIchiran, true);
     } catch (const platform::Error& e) {
         showDbError(QStringLiteral("排他制御"), e);
     }
@@ -943,7 +943,7 @@ void Data_S4::editCommand(int index)
     auto refuseOnListLock = [&] {
         bool free = false;
         try {
-            free = locks_.take(QStringLiteral("16"));
+            free = locks_.take(app::LockKind::SiageHeyaIchiran);
         } catch (const platform::Error& e) {
             showDbError(QStringLiteral("排他制御"), e);
             return true;
@@ -954,7 +954,7 @@ void Data_S4::editCommand(int index)
     };
     auto release = [&] {
         try {
-            locks_.upd_D1D9Lock(QStringLiteral("16"), true);
+            locks_.upd_D1D9Lock(app::LockKind::SiageHeyaIchiran, true);
         } catch (const platform::Error& e) {
             showDbError(QStringLiteral("排他制御"), e);
         }
@@ -1075,7 +1075,7 @@ void Data_S4::sortRooms()
 void Data_S4::takeRoom()
 {
     try {
-        if (!locks_.chk_D1D9Lock(QStringLiteral("16"))) {
+        if (!locks_.chk_D1D9Lock(app::LockKind::SiageHeyaIchiran)) {
             platform::msgBox(listBusyMessage(project_.state().haitaUser), mb::Exclamation, kConfirm);
             return;
         }
@@ -1124,7 +1124,7 @@ void Data_S4::closeEvent(QCloseEvent* e)
             return;
         }
         try {
-            locks_.upd_D1D9Lock(QStringLiteral("16"), true);
+            locks_.upd_D1D9Lock(app::LockKind::SiageHeyaIchiran, true);
         } catch (const platform::Error& err) {
             showDbError(QStringLiteral("排他制御"), err);
         }
@@ -1163,7 +1163,7 @@ void Data_S4::closeEvent(QCloseEvent* e)
     // The height is kept always, the width of the reference layout only.
     func::Save_FormSizeS4(this, QStringLiteral("S4"), editMode());
     try {
-        locks_.upd_D1D9Lock(QStringLiteral("59"), true);
+        locks_.upd_D1D9Lock(app::LockKind::SiageHeyaIchiranOpen, true);
     } catch (const platform::Error& err) {
         showDbError(QStringLiteral("排他制御"), err);
     }
@@ -1270,7 +1270,7 @@ void Data_S4::backupRoom()
     if (!backups_)
         return;
     try {
-        if (!locks_.chk_D1D9Lock(QStringLiteral("16")) && !editMode()) {
+        if (!locks_.chk_D1D9Lock(app::LockKind::SiageHeyaIchiran) && !editMode()) {
             platform::msgBox(listBusyMessage(project_.state().haitaUser), mb::Exclamation, kConfirm);
             return;
         }
@@ -1287,7 +1287,7 @@ void Data_S4::backupRoom()
             return;
         }
         if (!taker_)
-            locks_.upd_D1D9Lock(QStringLiteral("17"), false);
+            locks_.upd_D1D9Lock(app::LockKind::SiageHiroi, false);
         const QCursor wait(Qt::WaitCursor);
         QGuiApplication::setOverrideCursor(wait);
         bool copied = false;
@@ -1298,7 +1298,7 @@ void Data_S4::backupRoom()
             if (!shown)
                 locks_.moveRoomLock(key, 0);
             if (!taker_)
-                locks_.upd_D1D9Lock(QStringLiteral("17"), true);
+                locks_.upd_D1D9Lock(app::LockKind::SiageHiroi, true);
             throw;
         }
         QGuiApplication::restoreOverrideCursor();
@@ -1307,7 +1307,7 @@ void Data_S4::backupRoom()
         if (!shown)
             locks_.moveRoomLock(key, 0);
         if (!taker_)
-            locks_.upd_D1D9Lock(QStringLiteral("17"), true);
+            locks_.upd_D1D9Lock(app::LockKind::SiageHiroi, true);
     } catch (const platform::Error& e) {
         showDbError(windowTitle(), e);
     }
@@ -1318,23 +1318,23 @@ void Data_S4::restoreRooms()
     if (!backups_)
         return;
     try {
-        if (!locks_.chk_D1D9Lock(QStringLiteral("17"))) {
+        if (!locks_.chk_D1D9Lock(app::LockKind::SiageHiroi)) {
             platform::msgBox(mdlChgSQL::HaitaMessage(project_.state().haitaUser), mb::Exclamation, kConfirm);
             return;
         }
         // In 編集 this login holds "16" already.
         const bool take = !editMode();
-        if (take && !locks_.take(QStringLiteral("16"))) {
+        if (take && !locks_.take(app::LockKind::SiageHeyaIchiran)) {
             platform::msgBox(listBusyMessage(project_.state().haitaUser), mb::Exclamation, kConfirm);
             return;
         }
-        func::SetPickersTopMost(project_.toolWindows(), 3);
+        func::SetPickersTopMost(project_.toolWindows(), func::TopMost::ReleaseWithRoomList);
         backups_->restore(this);
-        func::SetPickersTopMost(project_.toolWindows(), 2);
+        func::SetPickersTopMost(project_.toolWindows(), func::TopMost::RaiseWithRoomList);
         Set_SSD1Data();
         layoutForMode();
         if (take)
-            locks_.upd_D1D9Lock(QStringLiteral("16"), true);
+            locks_.upd_D1D9Lock(app::LockKind::SiageHeyaIchiran, true);
     } catch (const platform::Error& e) {
         showDbError(windowTitle(), e);
     }

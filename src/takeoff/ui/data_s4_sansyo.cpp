@@ -165,9 +165,9 @@ void Data_S4_Sansyo::Com_Other_Click()
     if (!picker_)
         return;
     hide();
-    func::CtlFloatingTools(project_.toolWindows(), 3);
+    func::CtlFloatingTools(project_.toolWindows(), func::FormAction::Hide);
     const auto choice = picker_->choose(this, app::ProjectPicker::Purpose::Reference, project_.database());
-    func::CtlFloatingTools(project_.toolWindows(), 4);
+    func::CtlFloatingTools(project_.toolWindows(), func::FormAction::Show);
     if (!choice) {
         show();
         return;

@@ -58,7 +58,7 @@ bool Frm_Loss::canClose(dialogs::CloseReason)
         platform::msgBox(e.description(), platform::mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
         return false;
     }
-    mdlChgSQL::HaitaUnlockKbn(s_, QStringLiteral("12"), lockDb_);
+    mdlChgSQL::HaitaUnlockKbn(s_, app::LockKind::MokuzaiLoss, lockDb_);
     return true;
 }
 

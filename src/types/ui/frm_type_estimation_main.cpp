@@ -20,6 +20,7 @@
 #include "platform/ui/gridview.h"
 #include "types/type_checks.h"
 #include "platform/value_text.h"
+#include "app/lock_kind.h"
 
 #include <QAction>
 #include <QApplication>
@@ -152,7 +153,7 @@ frmTypeEstimationMain::frmTypeEstimationMain(app::OpenProject& project, QWidget*
                          windowTitle());
     }
     try {
-        locks_.upd_D1D9Lock(QStringLiteral("D3"), false);
+        locks_.upd_D1D9Lock(app::LockKind::TypeHiroiOpen, false);
         d3Held_ = true;
     } catch (const platform::Error& e) {
         showError(e);
@@ -1162,11 +1163,11 @@ bool frmTypeEstimationMain::setEditMode(bool on)
         try {
             // "D1" is taken in one serialised step, whoever holds it (the
             // own login included); then "D2" must be free.
-            if (!locks_.take(QStringLiteral("D1")))
+            if (!locks_.take(app::LockKind::TypeIchiran))
                 return refuse(takeoff::roomlist::listBusyMessage(project_.state().haitaUser));
-            if (!locks_.chk_D1D9Lock(QStringLiteral("D2"))) {
+            if (!locks_.chk_D1D9Lock(app::LockKind::TypeHiroi)) {
                 const QString holder = project_.state().haitaUser;
-                locks_.upd_D1D9Lock(QStringLiteral("D1"), true);
+                locks_.upd_D1D9Lock(app::LockKind::TypeIchiran, true);
                 return refuse(QStringLiteral("「 ") + holder + QStringLiteral(" 」 が編集中です。"));
             }
         } catch (const platform::Error& e) {
@@ -1175,7 +1176,7 @@ bool frmTypeEstimationMain::setEditMode(bool on)
         }
     } else if (!on) {
         try {
-            locks_.upd_D1D9Lock(QStringLiteral("D1"), true);
+            locks_.upd_D1D9Lock(app::LockKind::TypeIchiran, true);
         } catch (const platform::Error& e) {
             showError(e);
         }
@@ -1600,12 +1601,12 @@ void frmTypeEstimationMain::closeEvent(QCloseEvent* e)
                        QString::number(splitterTopTwips()));
         try {
             if (d3Held_)
-                locks_.upd_D1D9Lock(QStringLiteral("D3"), true);
+                locks_.upd_D1D9Lock(app::LockKind::TypeHiroiOpen, true);
             if (!leaveForTakeoff_) {
                 mdlChgSQL::clrLockA4(db(), project_.state().loginName);
-                locks_.upd_D1D9Lock(QStringLiteral("D1"), true);
+                locks_.upd_D1D9Lock(app::LockKind::TypeIchiran, true);
             } else {
-                locks_.upd_D1D9Lock(QStringLiteral("59"), true);
+                locks_.upd_D1D9Lock(app::LockKind::SiageHeyaIchiranOpen, true);
             }
         } catch (const platform::Error& err) {
             showError(err);

@@ -225,7 +225,7 @@ TEST(ErrorListRefusal, ByTheEditThatHoldsTheProject)
         {"58", "仕上表", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(el::JumpRefusal(QString::fromUtf8(c.code), QString::fromUtf8(c.area)), QString::fromUtf8(c.refusal))
+        EXPECT_EQ(el::JumpRefusal(app::lockKindOf(QString::fromUtf8(c.code)), QString::fromUtf8(c.area)), QString::fromUtf8(c.refusal))
             << c.code << c.area;
 }
 

@@ -59,7 +59,7 @@ struct Pickers : ::testing::Test {
 TEST_F(Pickers, ActsOnlyOnLoadedForms)
 {
     int flag = 5;
-    CtlLoadedForm(windows, "nm_bui_s", nullptr, 2, "閉じますか？", flag);
+    CtlLoadedForm(windows, "nm_bui_s", nullptr, func::FormAction::AskUnload, "閉じますか？", flag);
     EXPECT_TRUE(messages->calls().empty());
     EXPECT_EQ(flag, 5);
     EXPECT_EQ(LoadedForm(windows, "nm_bui_s"), nullptr);
@@ -68,12 +68,12 @@ TEST_F(Pickers, ActsOnlyOnLoadedForms)
     EXPECT_EQ(LoadedForm(windows, "NM_BUI_S"), nullptr); // exact name
     // Only the owner's windows count: a window of that name elsewhere is not acted on.
     Windows none;
-    CtlLoadedForm(none, "nm_bui_s", nullptr, 3, {}, flag);
+    CtlLoadedForm(none, "nm_bui_s", nullptr, func::FormAction::Hide, {}, flag);
     EXPECT_TRUE(bui->isVisible());
 
     flag = 0;
     messages->answer(platform::mb::OK);
-    CtlLoadedForm(windows, "nm_bui_s", bui, 1, "入力中です。", flag);
+    CtlLoadedForm(windows, "nm_bui_s", bui, func::FormAction::Warn, "入力中です。", flag);
     ASSERT_EQ(messages->calls().size(), 1u);
     EXPECT_EQ(messages->calls()[0].text, "入力中です。");
     EXPECT_EQ(messages->calls()[0].icon, platform::mb::Exclamation);
@@ -81,7 +81,7 @@ TEST_F(Pickers, ActsOnlyOnLoadedForms)
 
     messages->answer(platform::mb::No);
     flag = 0;
-    CtlLoadedForm(windows, "nm_bui_s", bui, 2, "閉じますか？", flag);
+    CtlLoadedForm(windows, "nm_bui_s", bui, func::FormAction::AskUnload, "閉じますか？", flag);
     EXPECT_EQ(messages->calls().back().buttons, platform::mb::YesNo);
     EXPECT_EQ(messages->calls().back().defaultButton, platform::mb::No);
     EXPECT_EQ(flag, 1);
@@ -90,7 +90,7 @@ TEST_F(Pickers, ActsOnlyOnLoadedForms)
     messages->answer(platform::mb::Yes);
     flag = 0;
     QPointer<QWidget> watch(bui);
-    CtlLoadedForm(windows, "nm_bui_s", bui, 2, "閉じますか？", flag);
+    CtlLoadedForm(windows, "nm_bui_s", bui, func::FormAction::AskUnload, "閉じますか？", flag);
     EXPECT_EQ(flag, 0);
     EXPECT_EQ(LoadedForm(windows, "nm_bui_s"), nullptr); // unloading, though not yet deleted
     flushDeletes();
@@ -104,15 +104,15 @@ TEST_F(Pickers, HideAndShowOnlyTheLoadedPickers)
     QWidget* tani = load("tani");
     QWidget* other = load("Data_D9");
     const int before = int(QApplication::topLevelWidgets().size());
-    CtlPickerForms(windows, 3);
+    CtlPickerForms(windows, func::FormAction::Hide);
     EXPECT_FALSE(heya->isVisible());
     EXPECT_FALSE(tani->isVisible());
     EXPECT_TRUE(other->isVisible());
-    CtlPickerForms(windows, 4);
+    CtlPickerForms(windows, func::FormAction::Show);
     EXPECT_TRUE(heya->isVisible());
     EXPECT_TRUE(tani->isVisible());
     EXPECT_EQ(int(QApplication::topLevelWidgets().size()), before); // nothing loaded by these calls
-    CtlPickerForms(windows, 0);
+    CtlPickerForms(windows, func::FormAction::Unload);
     flushDeletes();
     EXPECT_EQ(LoadedForm(windows, "tani"), nullptr);
     EXPECT_NE(LoadedForm(windows, "Data_D9"), nullptr);
@@ -130,24 +130,24 @@ TEST_F(Pickers, TopMostStateAroundDialogs)
     elsewhere->show();
     forms.emplace_back(elsewhere);
 
-    SetPickersTopMost(windows, 0);
+    SetPickersTopMost(windows, func::TopMost::Raise);
     EXPECT_TRUE(topMost(shumoku));
     EXPECT_TRUE(topMost(minimised));
     EXPECT_FALSE(topMost(roomList));
     EXPECT_FALSE(topMost(basyo));
     EXPECT_FALSE(topMost(elsewhere));
-    SetPickersTopMost(windows, 2);
+    SetPickersTopMost(windows, func::TopMost::RaiseWithRoomList);
     EXPECT_TRUE(topMost(roomList));
 
     minimised->showMinimized();
-    SetPickersTopMost(windows, 1);
+    SetPickersTopMost(windows, func::TopMost::Release);
     EXPECT_FALSE(topMost(shumoku));
     EXPECT_TRUE(topMost(roomList));
     EXPECT_TRUE(topMost(minimised)); // minimised windows keep their state
-    SetPickersTopMost(windows, 3);
+    SetPickersTopMost(windows, func::TopMost::ReleaseWithRoomList);
     EXPECT_FALSE(topMost(roomList));
     EXPECT_TRUE(topMost(minimised));
-    SetPickersTopMost(nullptr, 0); // no owner: nothing changes
+    SetPickersTopMost(nullptr, func::TopMost::Raise); // no owner: nothing changes
     EXPECT_FALSE(topMost(roomList));
 }
 
@@ -155,14 +155,14 @@ TEST_F(Pickers, KikakuReleasedWithFinishListOnlyWhenOpen)
 {
     load("Data_S1New");
     const int before = int(QApplication::topLevelWidgets().size());
-    SetPickersTopMost(windows, 1);
+    SetPickersTopMost(windows, func::TopMost::Release);
     EXPECT_EQ(LoadedForm(windows, "Frm_Kikaku"), nullptr);
     EXPECT_EQ(int(QApplication::topLevelWidgets().size()), before);
 
     QWidget* kikaku = load("Frm_Kikaku");
-    SetPickersTopMost(windows, 0);
+    SetPickersTopMost(windows, func::TopMost::Raise);
     kikaku->showMinimized();
-    SetPickersTopMost(windows, 1);
+    SetPickersTopMost(windows, func::TopMost::Release);
     EXPECT_FALSE(kikaku->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 

@@ -114,7 +114,7 @@ void frmDoc::releaseComparison()
 {
     if (comparisonHeld_.isEmpty())
         return;
-    mdlChgSQL::HaitaUnlock(s_, QStringLiteral("90"), comparisonHeld_);
+    mdlChgSQL::HaitaUnlock(s_, app::LockKind::Dokkingu, comparisonHeld_);
     comparisonHeld_.clear();
 }
 
@@ -238,7 +238,7 @@ void frmDoc::cmdOk_Click()
     // else "90" is taken, both in one step of the lock table. The
     // comparison's row lasts until the picker closes.
     if (docking_ || purpose_ == Purpose::Comparison) {
-        if (mdlChgSQL::HaitaLock(s_, QStringLiteral("90"), db)) {
+        if (mdlChgSQL::HaitaLock(s_, app::LockKind::Dokkingu, db) == app::LockResult::Busy) {
             platform::msgBox(mdlChgSQL::HaitaMessage(s_.haitaUser), mb::Exclamation, QStringLiteral("確認"));
             return;
         }

@@ -40,7 +40,7 @@ void OpenCreatedProject(app::AppState& s, projects::Manager& manager, const QStr
     manager.txtName = name;
     const QString db = projects::databaseOf(name);
     projects::NewProjectResult made;
-    if (!mdlChgSQL::BukkenOpenLock2(s, db, &made.masters))
+    if (mdlChgSQL::BukkenOpenLock2(s, db, &made.masters) == app::LockResult::Busy)
         return; // the lock step has named the holder
     try {
         auto c = s.openDatabase(db);
@@ -48,7 +48,7 @@ void OpenCreatedProject(app::AppState& s, projects::Manager& manager, const QStr
     } catch (const platform::Error&) {
     }
     made.outcome = projects::NewProjectOutcome::Created;
-    made.outlineLocked = !mdlChgSQL::HaitaLockKbn(s, QStringLiteral("23"), db);
+    made.outlineLocked = mdlChgSQL::HaitaLockKbn(s, app::LockKind::KyotuGaiyo, db) == app::LockResult::Free;
     if (!manager.opener() || !manager.opener()->open(projects::createdProjectRequest(name, made)))
         mdlChgSQL::HaitaUseDelAll(s);
 }

@@ -1,4 +1,5 @@
 #include "fittings/older/ui/data_c1s2_p.h"
+#include "app/lock_kind.h"
 
 namespace fittings::older::ui {
 
@@ -339,7 +340,7 @@ Data_C1S2::~Data_C1S2()
             if (fitting_.key1)
                 store_->unlockRow(fitting_.key1);
             if (lock55_)
-                Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("55"), true);
+                Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, app::LockKind::TateguHiroi, true);
         } catch (const platform::Error&) {
         }
     }
@@ -358,7 +359,7 @@ bool Data_C1S2::start()
                 break;
             }
         }
-        Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("55"), false);
+        Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, app::LockKind::TateguHiroi, false);
         lock55_ = true;
         fillList();
         listRow_ = start;
@@ -366,7 +367,7 @@ bool Data_C1S2::start()
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, mb::Critical, kOcTitle);
         if (lock55_)
-            Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("55"), true);
+            Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, app::LockKind::TateguHiroi, true);
         lock55_ = false;
         return false;
     }
@@ -1039,7 +1040,7 @@ bool Data_C1S2::setEditMode(bool on)
     }
     app::AppState& s = setup_.state;
     if (on) {
-        if (!Edit_C1S2::chk_HaitaLock(s, setup_.database, QStringLiteral("55"))) {
+        if (Edit_C1S2::chk_HaitaLock(s, setup_.database, app::LockKind::TateguHiroi) == app::LockResult::Busy) {
             platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kOcTitle);
             show(false);
             return false;
@@ -1055,7 +1056,7 @@ bool Data_C1S2::setEditMode(bool on)
         try {
             if (fitting_.key1)
                 store_->unlockRow(fitting_.key1);
-            Edit_C1S2::upd_HaitaLock(s, setup_.database, QStringLiteral("54"), false);
+            Edit_C1S2::upd_HaitaLock(s, setup_.database, app::LockKind::TateguIchiran, false);
             lock54_ = true;
             list_ = store_->list();
             extraRows_ = 0;
@@ -1126,7 +1127,7 @@ void Data_C1S2::closeEvent(QCloseEvent* e)
         if (fitting_.key1)
             store_->unlockRow(fitting_.key1);
         if (lock55_)
-            Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("55"), true);
+            Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, app::LockKind::TateguHiroi, true);
     } catch (const platform::Error&) {
         // The locks of a lost connection go with the session.
     }

@@ -1,6 +1,7 @@
 // The fittings list of the older fittings window: filling it, its rows and
 // cells, the list commands (insert, add, delete, copy, cut) and 編集.
 #include "fittings/older/ui/data_c1s2_p.h"
+#include "app/lock_kind.h"
 
 namespace fittings::older::ui {
 
@@ -346,8 +347,8 @@ void Data_C1S2::deleteFitting()
     if (listRow_ < 0 || listRow_ >= int(list_.size()))
         return;
     app::AppState& s = setup_.state;
-    const QString code = QStringLiteral("54");
-    if (!Edit_C1S2::chk_HaitaLock(s, setup_.database, code)) {
+    const app::LockKind code = app::LockKind::TateguIchiran;
+    if (Edit_C1S2::chk_HaitaLock(s, setup_.database, code) == app::LockResult::Busy) {
         platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kOcTitle);
         return;
     }
@@ -364,7 +365,7 @@ void Data_C1S2::deleteFitting()
     }
     try {
         // Taken only if still free: another login may have taken it while the question was open.
-        if (!Edit_C1S2::take_HaitaLock(s, setup_.database, code)) {
+        if (Edit_C1S2::take_HaitaLock(s, setup_.database, code) == app::LockResult::Busy) {
             platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kOcTitle);
             return;
         }
@@ -418,7 +419,7 @@ std::pair<int, int> Data_C1S2::nextListCell(int row, int col, bool forward) cons
 bool Data_C1S2::takeList54()
 {
     app::AppState& s = setup_.state;
-    if (!Edit_C1S2::take_HaitaLock(s, setup_.database, QStringLiteral("54"))) {
+    if (Edit_C1S2::take_HaitaLock(s, setup_.database, app::LockKind::TateguIchiran) == app::LockResult::Busy) {
         platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kOcTitle);
         return false;
     }
@@ -431,7 +432,7 @@ void Data_C1S2::releaseList54()
     if (!lock54_)
         return;
     lock54_ = false;
-    Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("54"), true);
+    Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, app::LockKind::TateguIchiran, true);
 }
 
 bool Data_C1S2::pickFittings(std::vector<long long>& keys)

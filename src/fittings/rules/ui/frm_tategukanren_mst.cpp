@@ -710,7 +710,7 @@ void Frm_Tategukanren_Mst::closeEvent(QCloseEvent* e)
         }
         closing_ = true;
         try {
-            mdlChgSQL::HaitaUnlockKbn(s_, QStringLiteral("08"), QString());
+            mdlChgSQL::HaitaUnlockKbn(s_, app::LockKind::TateguKanrenMst, QString());
         } catch (const platform::Error&) {
             // A lock row left behind is cleared by the lock clearer.
         }

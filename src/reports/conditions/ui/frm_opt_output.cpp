@@ -1061,7 +1061,7 @@ void Frm_Opt_Output::releaseLock()
         return;
     released_ = true;
     try {
-        mdlChgSQL::HaitaUnlockKbn(o_.state, QStringLiteral("13"), o_.lockDb);
+        mdlChgSQL::HaitaUnlockKbn(o_.state, app::LockKind::JokenSet, o_.lockDb);
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), mb::Critical, QStringLiteral("排他制御"));
     }

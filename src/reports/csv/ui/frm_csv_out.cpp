@@ -275,7 +275,7 @@ void ShowCsvExport(app::AppState& s, const QString& projectName, const mdlACT::R
     if (name.isEmpty())
         return;
     const QString db = QStringLiteral("Q80_") + name;
-    if (mdlChgSQL::HaitaLock(s, kCsvLock, db)) {
+    if (mdlChgSQL::HaitaLock(s, kCsvLock, db) == app::LockResult::Busy) {
         platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, QStringLiteral("確認"));
         return;
     }

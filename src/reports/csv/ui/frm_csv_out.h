@@ -8,6 +8,7 @@
 // open for further runs and is disabled while one works. A kind whose
 // report is not in the program's table is disabled.
 #include "reports/csv/csv_create.h"
+#include "app/lock_kind.h"
 
 #include <QDialog>
 #include <array>
@@ -87,6 +88,6 @@ private:
 void ShowCsvExport(app::AppState& s, const QString& projectName, const mdlACT::ReportRegistry& registry,
                    mdlACT::ReportServices& services, QWidget* parent);
 
-inline const QString kCsvLock = QStringLiteral("57");
+inline constexpr app::LockKind kCsvLock = app::LockKind::CsvOut;
 
 } // namespace Csv_Create_ui

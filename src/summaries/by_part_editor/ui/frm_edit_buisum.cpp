@@ -146,10 +146,10 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
         if (platform::msgBox(QStringLiteral("仕上ﾘｽﾄの出力順を部位･仕上ｺｰﾄﾞ順に変更します。よろしいですか？"),
                              mb::YesNo | mb::Question) != mb::Yes)
             return;
-        if (failed(editor_->BuiSum_Save(0)))
+        if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)))
             return;
         editor_->orderByCode();
-        if (failed(editor_->BuiSum_Save(3)))
+        if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::ColumnOrder)))
             return;
         showColumns();
     });
@@ -310,7 +310,7 @@ dlg_EditBuiSumS1New* FrmEditBuiSum::SList_Insert(int c)
     if (refusedWhileSelected(QStringLiteral("挿入")))
         return nullptr;
     v1_->stopEdit();
-    if (failed(editor_->BuiSum_Save(0)))
+    if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)))
         return nullptr;
     c = std::clamp(c, 1, editor_->columnCount() + 1);
     editor_->insertColumn(c);
@@ -330,7 +330,7 @@ dlg_EditBuiSumS1New* FrmEditBuiSum::SList_Edit(int c)
         return nullptr;
     }
     v1_->stopEdit();
-    if (failed(editor_->BuiSum_Save(0)))
+    if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)))
         return nullptr;
     return openFinishListDialog(c, false);
 }
@@ -392,7 +392,7 @@ dlg_EditBuiSumSuu* FrmEditBuiSum::openFormulaDialog(int col, int r)
     if (refusedWhileSelected(QStringLiteral("増減式編集")))
         return nullptr;
     v1_->stopEdit();
-    if (failed(editor_->BuiSum_Save(0)))
+    if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)))
         return nullptr;
     const std::optional<CellRef> cell = editor_->cellAt(c, r - 1);
     if (!cell)
@@ -447,7 +447,7 @@ dlg_EditBuiSumS4* FrmEditBuiSum::openRoomDialog()
         return nullptr;
     v1_->stopEdit();
     v3_->stopEdit();
-    if (failed(editor_->BuiSum_Save(0)))
+    if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)))
         return nullptr;
     const NgSKbnRec& sel = editor_->selections()[size_t(shownIndex_)];
     if (!errList_)
@@ -495,7 +495,7 @@ bool FrmEditBuiSum::SS3_SuuSelect(int col, int r)
 {
     if (!engine_ || col <= 7 || r < 1 || ss3_->text(col, r).trimmed().isEmpty() || !editor_->cellAt(col - 7, r - 1))
         return false;
-    if (failed(editor_->BuiSum_Save(0)))
+    if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)))
         return false;
     SS3_SuuSelClear();
     selCol_ = col;
@@ -629,7 +629,7 @@ bool FrmEditBuiSum::SList_Delete(int c)
     }
     if (platform::msgBox(question, mb::YesNo | mb::Question) != mb::Yes)
         return false;
-    if (failed(editor_->BuiSum_Save(0)))
+    if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)))
         return false;
     try {
         editor_->B1_Del(c);
@@ -646,7 +646,7 @@ bool FrmEditBuiSum::SList_Select(int c)
     if (shownIndex_ < 0 || c < 1 || c > editor_->columnCount())
         return false;
     v1_->stopEdit();
-    if (failed(editor_->BuiSum_Save(0)))
+    if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)))
         return false;
     if (selCol_ > 0) {
         platform::msgBox(QStringLiteral("数量選択時は選択できません。"), mb::Critical);
@@ -684,7 +684,7 @@ bool FrmEditBuiSum::SList_Merge(int c)
                          QStringLiteral("仕上ﾘｽﾄ合算"));
         return false;
     }
-    if (failed(editor_->BuiSum_Save(0)))
+    if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)))
         return false;
     if (platform::msgBox(QStringLiteral("仕上ﾘｽﾄを合算します。よろしいですか。"), mb::YesNo | mb::Question) != mb::Yes)
         return false;
@@ -721,7 +721,7 @@ bool FrmEditBuiSum::SList_Purge()
         mb::Yes)
         return false;
     v1_->stopEdit();
-    if (failed(editor_->BuiSum_Save(0)))
+    if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)))
         return false;
     try {
         editor_->purgeUnused();
@@ -834,7 +834,7 @@ bool FrmEditBuiSum::chooseSummaryKind(int index)
             Syukei_Sync();
             return false;
         }
-        if (failed(editor_->BuiSum_Save(0)) || failed(editor_->BSumX_DspNoSave())) {
+        if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)) || failed(editor_->BSumX_DspNoSave())) {
             Syukei_Sync();
             return false;
         }
@@ -889,7 +889,7 @@ bool FrmEditBuiSum::chooseCombination(int index)
                              mb::Critical);
             return back();
         }
-        if (failed(editor_->BuiSum_Save(0)) || failed(editor_->BSumX_DspNoSave()))
+        if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)) || failed(editor_->BSumX_DspNoSave()))
             return back();
     }
     try {
@@ -1097,11 +1097,11 @@ void FrmEditBuiSum::SS1_Change(int c, int r)
 void FrmEditBuiSum::moveActive(int dir)
 {
     const int c = ss1_->activeCol();
-    if (failed(editor_->BuiSum_Save(0)))
+    if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)))
         return;
     if (!editor_->moveColumn(c, dir))
         return;
-    if (failed(editor_->BuiSum_Save(3)))
+    if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::ColumnOrder)))
         return;
     showColumns();
     ss1_->setActiveCell(c + dir, std::max(1, ss1_->activeRow()));
@@ -1156,7 +1156,7 @@ bool FrmEditBuiSum::closeEditor()
     if (closed_)
         return true;
     v1_->stopEdit();
-    if (failed(editor_->BuiSum_Save(0)))
+    if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)))
         return false;
     if (editor_->EditFlg == -1 && failed(editor_->BSumX_DspNoSave()))
         return false;

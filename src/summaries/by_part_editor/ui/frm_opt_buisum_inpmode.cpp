@@ -72,7 +72,7 @@ bool Frm_Opt_BuiSumInpMode::canClose(dialogs::CloseReason)
             return false;
         }
     }
-    mdlChgSQL::HaitaUnlockKbn(s_, QStringLiteral("14"), lockDb_);
+    mdlChgSQL::HaitaUnlockKbn(s_, app::LockKind::CodeSet, lockDb_);
     return true;
 }
 
