@@ -141,6 +141,24 @@ TEST_P(BuibetReport, EightColumnsMatchTheGolden)
     expectIpaEmbedded(services.pages, tempPath());
 }
 
+// To the printer: every page printed, A4 landscape, then the printing
+// progress window with the pages formatted; a stop pressed on it ends the
+// run at the next page header, and nothing is printed.
+TEST_P(BuibetReport, ThePrinterAndItsStop)
+{
+    Settings s = settings();
+    s.PrnOutFlg = ctx.PrnOutFlg = 1;
+    run(s);
+    EXPECT_EQ(services.previews, 0);
+    EXPECT_EQ(services.lastPrinted(), (std::pair{1, 5}));
+    EXPECT_EQ(services.progressStarts, QStringList{QStringLiteral("仕上部位別集計表　印刷中 5")});
+    EXPECT_EQ(services.progressEnds, 1);
+    services.printed.clear();
+    ctx.PrnCancelFlg = 1;
+    run(s);
+    EXPECT_TRUE(services.printed.empty());
+}
+
 TEV_DB_TEST_SUITE(BuibetReport);
 
 } // namespace
