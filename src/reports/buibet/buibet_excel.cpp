@@ -157,9 +157,10 @@ void clsPrintBuibet_Excel::setHeadings()
     ++XlRow;
     sheet.setText(XlRow, 2, QStringLiteral("合　計"));
     for (int n = 1; n <= s_.SideCols; ++n) {
+        // The total as its printed text reads, to hundredths.
         const auto v = Printbuibet::AmountOfText(b.col(n).TotalQty);
         if (v && (v->scaled != 0 || !first))
-            sheet.setAmount(XlRow, leftCell(n), *v);
+            sheet.setAmount(XlRow, leftCell(n), *Printbuibet::AmountOfText(Printbuibet::FormatAmount(*v)));
     }
     sheet.borderBottom(XlRow);
     ++XlRow;

@@ -19,7 +19,9 @@ clsPrintBuibet::clsPrintBuibet(mdlACT::RunContext& ctx, const Settings& s, const
 
 void InitLayout(mdlACT::RunContext& ctx, Layout& l, const Settings& s)
 {
-    if (ctx.ZoomValue <= 0)
+    // The six-column layout keeps the zoom the run read first; the
+    // eight-column layout reads the settings file at every run.
+    if (s.SideCols == 8 || ctx.ZoomValue <= 0)
         ctx.ZoomValue = mdlACT::ReadZoom();
     l.marginLeft = 624;
     l.marginRight = 0;

@@ -122,6 +122,7 @@ TEST_P(BuibetExcel, OneSheetWithABlockPerPage)
     EXPECT_EQ(b.cells.value(cell('M', k + 5)), QStringLiteral("下地材料18"));
     EXPECT_EQ(b.cells.value(cell('C', k + 43)), QStringLiteral("単　位"));
     EXPECT_EQ(b.cells.value(cell('K', k + 44)).toDouble(), 32.2);
+    EXPECT_EQ(b.cells.value(cell('E', k + 44)), QStringLiteral("53.35")); // 53.345 as printed
     EXPECT_EQ(b.cells.value(cell('A', k + 47)), QStringLiteral(" 1"));
     EXPECT_EQ(b.cells.value(cell('E', k + 47)).toDouble(), 20.5);
     EXPECT_EQ(b.cells.value(cell('E', k + 48)).toDouble(), 12.35);

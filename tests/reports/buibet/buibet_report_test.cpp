@@ -9,6 +9,7 @@
 
 #include "platform/messages.h"
 #include "platform/report/paint.h"
+#include "platform/test_data_root.h"
 #include "reports/buibet/buibet_entry.h"
 #include "reports/buibet/buibet_print.h"
 #include "support/dbtest.h"
@@ -107,8 +108,13 @@ TEST_P(BuibetReport, SixColumnsMatchTheGolden)
 {
     TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
     TEV_REQUIRE_TOOL(pdffonts, "pdffonts", "poppler-utils");
+    // The zoom in memory is kept although the settings file changed.
+    TestDataRoot root;
+    mdlACT::WriteZoom(120);
+    ctx.ZoomValue = 150;
     run(settings());
     ASSERT_EQ(services.previews, 1);
+    EXPECT_EQ(ctx.ZoomValue, 150);
     EXPECT_EQ(services.shown, QStringLiteral("部位別集計表"));
     QString text;
     const QStringList pages = pdfPages(services.pages, tempPath(), &text);
@@ -122,12 +128,35 @@ TEST_P(BuibetReport, EightColumnsMatchTheGolden)
     TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
     TEV_REQUIRE_TOOL(pdffonts, "pdffonts", "poppler-utils");
     db->execute(QStringLiteral("UPDATE オプションＶ２ SET 仕上ﾘｽﾄ出力列数 = 1"));
+    // The eight-column layout reads the settings file's zoom at every run.
+    TestDataRoot root;
+    mdlACT::WriteZoom(120);
+    ctx.ZoomValue = 150;
     run(settings());
     ASSERT_EQ(services.previews, 1);
+    EXPECT_EQ(ctx.ZoomValue, 120);
     QString text;
     pdfPages(services.pages, tempPath(), &text);
     expectGolden(text, QStringLiteral("buibet8_pdf.txt"));
     expectIpaEmbedded(services.pages, tempPath());
+}
+
+// To the printer: every page printed, A4 landscape, then the printing
+// progress window with the pages formatted; a stop pressed on it ends the
+// run at the next page header, and nothing is printed.
+TEST_P(BuibetReport, ThePrinterAndItsStop)
+{
+    Settings s = settings();
+    s.PrnOutFlg = ctx.PrnOutFlg = 1;
+    run(s);
+    EXPECT_EQ(services.previews, 0);
+    EXPECT_EQ(services.lastPrinted(), (std::pair{1, 5}));
+    EXPECT_EQ(services.progressStarts, QStringList{QStringLiteral("仕上部位別集計表　印刷中 5")});
+    EXPECT_EQ(services.progressEnds, 1);
+    services.printed.clear();
+    ctx.PrnCancelFlg = 1;
+    run(s);
+    EXPECT_TRUE(services.printed.empty());
 }
 
 TEV_DB_TEST_SUITE(BuibetReport);

@@ -3,7 +3,8 @@
 // sub-totals, type totals × the number of units and blank lines, page by
 // page; the rooms of form A and B; the missing type told once; the page
 // references of the finish calculation sheet and the pages recorded for the
-// cost-item summary; the six-column page's line counts.
+// cost-item summary; the six-column page's line counts; the fields of the
+// argument list and the messages of a missing, short or CSV list.
 #include "buibet_fixture.h"
 
 #include "platform/messages.h"
@@ -233,6 +234,63 @@ TEST_P(BuibetLines, TheRangeOfTheArguments)
 }
 
 TEV_DB_TEST_SUITE(BuibetLines);
+
+// The report's fourteen fields: the output, the range, the start page and
+// the type-wise form; the messages of a missing, a short and a CSV list.
+TEST(BuibetArgs, TheFieldsAndTheirMessages)
+{
+    auto args = [](const QString& output, const QString& csv, const QString& hikaku, const QString& page,
+                   const QString& type) {
+        return mdlACT::ReportArgs{QStringLiteral("srv"), QStringLiteral("Q80_池袋計画"), QStringLiteral(" "), output,
+                                  {QStringLiteral("2"), QStringLiteral("12"), QStringLiteral("001"), QStringLiteral("005"),
+                                   page, csv, QStringLiteral(" 3 "), QStringLiteral(" tmp "), hikaku, type,
+                                   QStringLiteral("-1"), QString(), QString()}};
+    };
+    struct Case {
+        QString output, page, type;
+        int prnOut, startPage, typeKbn;
+    };
+    const std::vector<Case> cases = {
+        {"1", "0", "0", 0, 0, 0}, {"2", "5", "0", 2, 5, 0}, {"3", "x", "1", 1, 0, 1}, {"0", "7", "1", 1, 7, 1}};
+    for (const Case& c : cases) {
+        platform::ScriptedMessages box;
+        Settings s;
+        ASSERT_TRUE(ArgGet(args(c.output, QString(), QString(), c.page, c.type), s, box)) << c.output.toStdString();
+        EXPECT_EQ(s.PrnOutFlg, c.prnOut) << c.output.toStdString();
+        EXPECT_EQ(s.StartPage, c.startPage) << c.page.toStdString();
+        EXPECT_EQ(s.TypeKbn, c.typeKbn);
+        EXPECT_EQ(s.ServerName, QStringLiteral("srv"));
+        EXPECT_EQ(s.BukkenDB, QStringLiteral("Q80_池袋計画"));
+        EXPECT_EQ(s.NaigaiSel, QStringLiteral("2"));
+        EXPECT_EQ(s.SiageKbnSel, 12);
+        EXPECT_EQ(s.BuiCdFrom, QStringLiteral("001"));
+        EXPECT_EQ(s.BuiCdTo, QStringLiteral("005"));
+        EXPECT_EQ(s.CsvSplitCnt, 3);
+        EXPECT_EQ(s.CsvTempDir, QStringLiteral("tmp"));
+        EXPECT_TRUE(box.calls().empty());
+    }
+    struct Told {
+        mdlACT::ReportArgs args;
+        bool read;
+        QString text;
+    };
+    mdlACT::ReportArgs shortList = args("1", QString(), QString(), "0", "0");
+    shortList.cells = shortList.cells.mid(0, 9);
+    const std::vector<Told> told = {
+        {mdlACT::ReportArgs{}, false, mdlACT::kNoParameters},
+        {shortList, false, mdlACT::kBadParameters},
+        {args("1", "a.csv", QString(), "0", "0"), true, kNoParametersCsv},
+    };
+    for (const Told& t : told) {
+        platform::ScriptedMessages box;
+        Settings s;
+        EXPECT_EQ(ArgGet(t.args, s, box), t.read) << t.text.toStdString();
+        ASSERT_EQ(box.calls().size(), 1u);
+        EXPECT_EQ(box.calls()[0].text, t.text);
+    }
+    EXPECT_EQ(kNoParametersCsv,
+              QStringLiteral("パラメータの指定に誤りがあります。\nこのモジュールでのCSV出力は比較の場合のみです。"));
+}
 
 } // namespace
 

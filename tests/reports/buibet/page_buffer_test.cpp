@@ -3,8 +3,11 @@
 // into the carry-over list with its "続き", the blank column between parts,
 // the two-line splits of the eight-column layout (58/6, 54/10, 32/32), the
 // indented specification lines, the part name's cut, the marks and the
-// carried columns of a next side.
+// carried columns of a next side; a side without any heading line printed
+// as one of a single line.
 #include "common/sjis_text.h"
+#include "platform/messages.h"
+#include "reports/buibet/buibet_format.h"
 #include "reports/buibet/page_buffer.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +121,33 @@ TEST(BuibetPageBuffer, ABlankMainLineKeepsItsColumn)
     EXPECT_EQ(closed.col(1).ColKind, 1);
     EXPECT_EQ(closed.col(1).TotalQty, QStringLiteral("10"));
     EXPECT_EQ(closed.HeadLines, (std::array<int, 2>{0, 1}));
+
+    // Such a side, the only one, is printed as a side of one heading line:
+    // 39 detail lines a page, its room with its quantity.
+    struct NoNames : Names {
+        QString className(int) const override { return {}; }
+        QString typeName(const QString&) const override { return {}; }
+        QString unitName(const QString&) const override { return {}; }
+    } names;
+    RunData data;
+    data.columns = rows;
+    RoomRow room;
+    room.floor = QStringLiteral("1");
+    room.roomNo = QStringLiteral("1");
+    room.roomName = QStringLiteral("事務室");
+    room.cells = {Cell{QStringLiteral("001"), QStringLiteral("0000000001"), platform::Value(5.0)}};
+    data.groups[{QStringLiteral("1"), 11}].all = {room};
+    Settings s;
+    s.TumeFlg = 1;
+    mdlACT::RunContext ctx;
+    platform::ScriptedMessages box;
+    BuibetFormat f(ctx, s, data, names, box, BuibetFormat::Form::Print);
+    f.ReportStart();
+    ASSERT_EQ(f.HeadFormat(), BuibetFormat::Head::Page);
+    EXPECT_EQ(f.RowsPerPage, 39);
+    const DetailLine first = f.DetailFormat();
+    EXPECT_EQ(first.kind, RoomLine);
+    EXPECT_EQ(first.values[0], QStringLiteral("5.00"));
 }
 
 TEST(BuibetPageBuffer, A60LineItemSpillsIntoAContinuationColumnAndIntoTheCarryOver)
