@@ -87,7 +87,10 @@ PickerWindow::PickerWindow(PickerDesk& desk, const pickers::WindowKind& kind)
     const int cols = unit ? 3 : kind.codeCells + 1;
     grid_ = std::make_unique<platform::GridModel>(cols, unit ? 36 : kExtraRows);
     grid_->setHeaderNumbers(false);
+    // One heading over the code's one-character cells.
     grid_->setText(1, 0, QStringLiteral("ｺｰﾄﾞ"));
+    for (int c = 2; c <= kind.codeCells; ++c)
+        grid_->setText(c, 0, QStringLiteral(" "));
     grid_->setText(kind.nameCell(), 0, QStringLiteral("名称"));
     for (int c = 1; c <= kind.codeCells; ++c)
         grid_->setColWidth(c, 2);

@@ -1765,13 +1765,39 @@ void GridView::paintEvent(QPaintEvent* event)
         }
     };
     bool anyBorder = false;
+    // A column heading wider than its cell runs on over the blank headings
+    // after it (one heading over a code of one-character cells): the width
+    // it takes in pixels, and the cells it covers.
+    std::unordered_map<int, int> headWidth;
+    std::vector<bool> covered(cols.size(), false);
+    if (!rows.empty() && rows.front().index == 0) {
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const int col = cols[i].index;
+            const QString text = col >= 1 ? model_->text(col, 0) : QString();
+            if (text.trimmed().isEmpty() || covered[i])
+                continue;
+            const int need = QFontMetrics(fontInfo(model_->style(col, 0)).font).horizontalAdvance(text) + 5;
+            int width = cols[i].size;
+            for (size_t j = i + 1; width < need && j < cols.size() && model_->text(cols[j].index, 0).trimmed().isEmpty();
+                 ++j) {
+                width += cols[j].size;
+                covered[j] = true;
+            }
+            if (width != cols[i].size)
+                headWidth[col] = width;
+        }
+    }
     // Backgrounds and contents.
     for (const Span& rs : rows) {
-        for (const Span& cs : cols) {
-            if (!visible(rs, cs))
+        for (size_t ci = 0; ci < cols.size(); ++ci) {
+            const Span& cs = cols[ci];
+            if (!visible(rs, cs) && !(rs.index == 0 && headWidth.count(cs.index)))
                 continue;
-            const QRect rc(cs.pos, rs.pos, cs.size, rs.size);
+            if (rs.index == 0 && covered[ci])
+                continue;
             const int col = cs.index, row = rs.index;
+            const auto wide = row == 0 ? headWidth.find(col) : headWidth.end();
+            const QRect rc(cs.pos, rs.pos, wide != headWidth.end() ? wide->second : cs.size, rs.size);
             const CellStyle& st = model_->style(col, row);
             const bool header = row == 0 || col == 0;
             const bool locked = prot && st.locked && !header;
@@ -1868,8 +1894,13 @@ void GridView::paintEvent(QPaintEvent* event)
     setPen(QColor(128, 128, 128));
     for (const Span& rs : rows)
         p.drawLine(0, rs.pos + rs.size - 1, cols.front().size - 1, rs.pos + rs.size - 1);
-    for (const Span& cs : cols)
+    for (size_t ci = 0; ci < cols.size(); ++ci) {
+        // No line inside a heading that runs on over the blank ones after it.
+        if (ci + 1 < cols.size() && covered[ci + 1] && rows.front().index == 0)
+            continue;
+        const Span& cs = cols[ci];
         p.drawLine(cs.pos + cs.size - 1, 0, cs.pos + cs.size - 1, rows.front().size - 1);
+    }
     p.drawLine(0, rows.front().size - 1, right, rows.front().size - 1);
     p.drawLine(cols.front().size - 1, 0, cols.front().size - 1, bottom);
     // Borders of the cells, and the selected block.
