@@ -89,8 +89,7 @@ PickerWindow::PickerWindow(PickerDesk& desk, const pickers::WindowKind& kind)
     grid_->setHeaderNumbers(false);
     // One heading over the code's one-character cells.
     grid_->setText(1, 0, QStringLiteral("ｺｰﾄﾞ"));
-    for (int c = 2; c <= kind.codeCells; ++c)
-        grid_->setText(c, 0, QStringLiteral(" "));
+    grid_->setHeadingSpan(1, kind.codeCells);
     grid_->setText(kind.nameCell(), 0, QStringLiteral("名称"));
     for (int c = 1; c <= kind.codeCells; ++c)
         grid_->setColWidth(c, 2);

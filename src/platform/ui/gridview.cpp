@@ -1765,21 +1765,17 @@ void GridView::paintEvent(QPaintEvent* event)
         }
     };
     bool anyBorder = false;
-    // A column heading wider than its cell runs on over the blank headings
-    // after it (one heading over a code of one-character cells): the width
-    // it takes in pixels, and the cells it covers.
+    // A heading given a span is drawn across its columns (one heading over
+    // a code of one-character cells): the width it takes in pixels, and the
+    // shown cells it covers.
     std::unordered_map<int, int> headWidth;
     std::vector<bool> covered(cols.size(), false);
     if (!rows.empty() && rows.front().index == 0) {
         for (size_t i = 0; i < cols.size(); ++i) {
             const int col = cols[i].index;
-            const QString text = col >= 1 ? model_->text(col, 0) : QString();
-            if (text.trimmed().isEmpty() || covered[i])
-                continue;
-            const int need = QFontMetrics(fontInfo(model_->style(col, 0)).font).horizontalAdvance(text) + 5;
+            const int span = col >= 1 && !covered[i] ? model_->headingSpan(col) : 1;
             int width = cols[i].size;
-            for (size_t j = i + 1; width < need && j < cols.size() && model_->text(cols[j].index, 0).trimmed().isEmpty();
-                 ++j) {
+            for (size_t j = i + 1; j < cols.size() && cols[j].index < col + span; ++j) {
                 width += cols[j].size;
                 covered[j] = true;
             }
@@ -1895,7 +1891,7 @@ void GridView::paintEvent(QPaintEvent* event)
     for (const Span& rs : rows)
         p.drawLine(0, rs.pos + rs.size - 1, cols.front().size - 1, rs.pos + rs.size - 1);
     for (size_t ci = 0; ci < cols.size(); ++ci) {
-        // No line inside a heading that runs on over the blank ones after it.
+        // No line inside a heading drawn across its columns.
         if (ci + 1 < cols.size() && covered[ci + 1] && rows.front().index == 0)
             continue;
         const Span& cs = cols[ci];

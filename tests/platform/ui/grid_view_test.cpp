@@ -932,21 +932,22 @@ TEST(GridRendering, CellsLockColourAndFrozenSplit)
     EXPECT_GT(dark, 10); // the checked box with its mark
 }
 
-// A heading wider than its cell runs on over the blank headings after it
-// (the code of a name list in one-character cells), not over a heading of
-// its own nor past the cells it needs.
-TEST(GridRendering, AHeadingRunsOnOverTheBlankHeadingsAfterIt)
+// A heading given a span is drawn across its columns (the code of a name
+// list in one-character cells) and not past them; a heading without a span
+// stays in its own cell, also beside blank headings.
+TEST(GridRendering, AHeadingWithASpanIsDrawnAcrossItsColumns)
 {
-    GridModel m(5, 3);
+    GridModel m(6, 3);
     m.setHeaderNumbers(false);
     for (int c = 1; c <= 4; ++c)
         m.setColWidth(c, 2);
-    m.setColWidth(5, 12);
+    m.setColWidth(5, 3);
+    m.setColWidth(6, 3);
     m.setText(1, 0, QStringLiteral("ｺｰﾄﾞ"));
-    m.setText(2, 0, QStringLiteral(" "));
-    m.setText(3, 0, QStringLiteral(" "));
+    m.setHeadingSpan(1, 3);
     m.setText(4, 0, QStringLiteral(" "));
-    m.setText(5, 0, QStringLiteral("名称"));
+    m.setText(5, 0, QStringLiteral("個所名"));
+    m.setText(6, 0, QStringLiteral(" "));
     GridView v;
     v.setGridModel(&m);
     v.resize(300, 120);
@@ -962,22 +963,11 @@ TEST(GridRendering, AHeadingRunsOnOverTheBlankHeadingsAfterIt)
                 n += img.pixelColor(x, y).lightness() < 100;
         return n;
     };
-    const int need = QFontMetrics(v.font()).horizontalAdvance(QStringLiteral("ｺｰﾄﾞ")) + 5;
-    ASSERT_GT(need, v.cellRect(1, 1).width()); // the heading does not fit its own cell
-    EXPECT_GT(darkIn(2), 3);                   // it goes on in the blank heading next to it
-    EXPECT_GT(darkIn(5), 3);                   // the name heading is drawn as ever
-    if (v.cellRect(1, 1).width() + v.cellRect(2, 1).width() + v.cellRect(3, 1).width() >= need) {
-        EXPECT_EQ(darkIn(4), 0); // not past the cells it needs
-    }
-    // Without blank headings after it the heading stays in its cell: the
-    // next column shows its letter only.
-    m.setText(2, 0, QStringLiteral("X"));
-    const QImage img2 = v.viewport()->grab().toImage();
-    const QRect r2 = v.cellRect(2, 1);
-    int beside = 0;
-    for (int y = 1; y < head - 2; ++y)
-        beside += img2.pixelColor(r2.left() + 1, y).lightness() < 100;
-    EXPECT_EQ(beside, 0);
+    EXPECT_GT(darkIn(2), 3); // the code heading stands across columns 1 to 3
+    EXPECT_EQ(darkIn(4), 0); // not past them
+    EXPECT_EQ(darkIn(6), 0); // the heading of column 5 stays in its cell
+    EXPECT_EQ(m.headingSpan(1), 3);
+    EXPECT_EQ(m.headingSpan(5), 1);
 }
 
 TEST(GridHeading, AHeadingWiderThanItsCellBreaksAtSpacesAndParentheses)
