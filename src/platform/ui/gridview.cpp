@@ -1768,19 +1768,32 @@ void GridView::paintEvent(QPaintEvent* event)
     // A heading given a span is drawn across its columns (one heading over
     // a code of one-character cells): the width it takes in pixels, and the
     // shown cells it covers.
-    std::unordered_map<int, int> headWidth;
+    std::unordered_map<int, int> headWidth, headOwner;
     std::vector<bool> covered(cols.size(), false);
     if (!rows.empty() && rows.front().index == 0) {
         for (size_t i = 0; i < cols.size(); ++i) {
             const int col = cols[i].index;
-            const int span = col >= 1 && !covered[i] ? model_->headingSpan(col) : 1;
+            if (col < 1 || covered[i])
+                continue;
+            // The first shown column may be inside the span of a heading
+            // scrolled out of view: that heading stands over what is shown.
+            int owner = col, span = model_->headingSpan(col);
+            if (span <= 1 && (i == 0 || cols[i - 1].index != col - 1))
+                for (int s = col - 1; s >= 1 && s >= col - 64; --s)
+                    if (model_->headingSpan(s) > col - s) {
+                        owner = s;
+                        span = model_->headingSpan(s);
+                        break;
+                    }
             int width = cols[i].size;
-            for (size_t j = i + 1; j < cols.size() && cols[j].index < col + span; ++j) {
+            for (size_t j = i + 1; j < cols.size() && cols[j].index < owner + span; ++j) {
                 width += cols[j].size;
                 covered[j] = true;
             }
             if (width != cols[i].size)
                 headWidth[col] = width;
+            if (owner != col)
+                headOwner[col] = owner;
         }
     }
     // Backgrounds and contents.
@@ -1810,7 +1823,8 @@ void GridView::paintEvent(QPaintEvent* event)
                 anyBorder = anyBorder || st.border[0].style != Qt::NoPen || st.border[1].style != Qt::NoPen
                     || st.border[2].style != Qt::NoPen || st.border[3].style != Qt::NoPen;
 
-            const QString text = model_->text(col, row);
+            const auto owned = row == 0 ? headOwner.find(col) : headOwner.end();
+            const QString text = model_->text(owned != headOwner.end() ? owned->second : col, row);
             const CellType& t = st.cellType();
             const QRect inner = rc.adjusted(2, 0, -3, -1);
             if (header) {

@@ -968,6 +968,22 @@ TEST(GridRendering, AHeadingWithASpanIsDrawnAcrossItsColumns)
     EXPECT_EQ(darkIn(6), 0); // the heading of column 5 stays in its cell
     EXPECT_EQ(m.headingSpan(1), 3);
     EXPECT_EQ(m.headingSpan(5), 1);
+    // Scrolled so that the heading's own column is out of view: it stands
+    // over the rest of its columns, not their letters.
+    m.setLeftCol(2);
+    const QImage img2 = v.viewport()->grab().toImage();
+    const QRect c2 = v.cellRect(2, 1), c3 = v.cellRect(3, 1);
+    const QImage strip = img2.copy(QRect(c2.left() + 1, 1, c3.right() - c2.left() - 1, head - 3));
+    GridModel lettered(6, 3);
+    for (int c = 1; c <= 6; ++c)
+        lettered.setColWidth(c, m.colWidth(c));
+    GridView plain;
+    plain.setGridModel(&lettered);
+    plain.resize(300, 120);
+    plain.show();
+    lettered.setLeftCol(2);
+    const QImage img3 = plain.viewport()->grab().toImage();
+    EXPECT_NE(strip, img3.copy(QRect(c2.left() + 1, 1, c3.right() - c2.left() - 1, head - 3)));
 }
 
 TEST(GridHeading, AHeadingWiderThanItsCellBreaksAtSpacesAndParentheses)
