@@ -41,6 +41,7 @@
 #include <QScreen>
 #include <QLineEdit>
 #include <QMenu>
+#include <QCloseEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -217,6 +218,54 @@ TEST_P(FinishListScreenTest, OpenChoosePartEditSwitchModesSaveAndClose)
     EXPECT_EQ(locks58(), 0);
     EXPECT_EQ(db_->scalar(QStringLiteral("SELECT ﾘｽﾄ FROM 入力編集ﾁｪｯｸ")).toInt(), 1);
     EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt(), 3);
+    for (const auto& c : msgs_->calls())
+        ADD_FAILURE() << "unexpected box: " << c.text.toStdString();
+}
+
+// A list looked at in 編集 and closed by 閉じる or by the window's frame
+// writes nothing and leaves the take-off unmarked; a name still being typed
+// when the frame closes the window is saved.
+TEST_P(FinishListScreenTest, AListOnlyLookedAtIsClosedWithoutMarkingTheTakeoff)
+{
+    for (bool frame : {false, true}) {
+        Data_B1New screen(*project_);
+        screen.resize(1200, 700);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        screen.Load();
+        screen.Combo1->setFocus();
+        QTest::keyClick(screen.Combo1, Qt::Key_Down); // all parts
+        ASSERT_TRUE(screen.view()->isEnabled());
+        screen.grid().setActiveCell(col::LocName, 2);
+        if (frame) {
+            QCloseEvent e;
+            QApplication::sendEvent(&screen, &e);
+            EXPECT_TRUE(e.isAccepted());
+        } else {
+            QTest::mouseClick(screen.d9n_end, Qt::LeftButton);
+            EXPECT_FALSE(screen.isVisible());
+        }
+        EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 仕上 FROM 入力編集ﾁｪｯｸ")).toInt(), 0) << frame;
+        EXPECT_EQ(db_->scalar(QStringLiteral("SELECT ﾘｽﾄ FROM 入力編集ﾁｪｯｸ")).toInt(), 0) << frame;
+    }
+    Data_B1New screen(*project_);
+    screen.resize(1200, 700);
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    screen.Load();
+    screen.Combo1->setFocus();
+    QTest::keyClick(screen.Combo1, Qt::Key_Down);
+    QTest::keyClick(screen.Combo1, Qt::Key_Down); // part 001
+    screen.grid().setActiveCell(col::LocName, 2);
+    screen.view()->setFocus();
+    QTest::keyClick(screen.view(), Qt::Key_R);
+    ASSERT_TRUE(screen.view()->isEditing());
+    QCloseEvent e;
+    QApplication::sendEvent(&screen, &e);
+    EXPECT_TRUE(e.isAccepted());
+    EXPECT_EQ(storedLocation(2), "r");
     for (const auto& c : msgs_->calls())
         ADD_FAILURE() << "unexpected box: " << c.text.toStdString();
 }

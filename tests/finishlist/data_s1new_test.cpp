@@ -778,6 +778,23 @@ TEST_P(S1NewTest, ZoomColumnWidthsAndPlaceAreKeptInTheSettings)
         ADD_FAILURE() << "unexpected box: " << c.text.toStdString();
 }
 
+// Every heading the name and the code display show fits its column.
+TEST_P(S1NewTest, EveryShownHeadingFitsItsColumn)
+{
+    auto w = open();
+    const QFontMetrics fm(w->view()->font());
+    for (int mode : {finishlist::ModeName, finishlist::ModeCode}) {
+        w->setDisplayMode(mode);
+        for (int c = 1; c <= 24; ++c) {
+            const QString head = w->grid().text(c, 0);
+            if (w->grid().isColHidden(c) || head.trimmed().isEmpty())
+                continue;
+            EXPECT_LE(fm.horizontalAdvance(head) + 5, platform::gridunits::widthToPixels(w->grid().colWidth(c)))
+                << "mode " << mode << " column " << c << " " << head.toStdString();
+        }
+    }
+}
+
 // 規格複数入力 beside the take-off: the window shows the line's spec lines
 // read-only in 参照; in 編集 a changed line and an added one become the
 // line's continuation rows (the next line moves down and the window follows

@@ -466,6 +466,11 @@ TEST_P(ByPartEditorTest, TheGridsScrollTogetherAndTheDebugDisplayShowsEveryRow)
     EXPECT_EQ(left(v1, 1, 1), left(v3, 8, 1));
     EXPECT_EQ(left(v2, 1, 1), left(v3, 8, 1));
     EXPECT_EQ(left(v1, 2, 1), left(v3, 9, 1));
+    // The room columns hold their headings.
+    const QFontMetrics fm(v3->font());
+    for (int c = 4; c <= 7; ++c)
+        EXPECT_LE(fm.horizontalAdvance(f->SS3().text(c, 0)) + 5, platform::gridunits::widthToPixels(f->SS3().colWidth(c)))
+            << f->SS3().text(c, 0).toStdString();
     // Column c of SS1 and SS2 is column c + 7 of SS3.
     f->SS1().setLeftCol(2);
     EXPECT_EQ(f->SS2().leftCol(), 2);

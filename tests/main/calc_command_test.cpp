@@ -749,7 +749,9 @@ TEST_P(CalcProjectCommandTest, TheFirstProjectTypedRoomByRoomCalculates)
     d9->commandButton(0).click(); // 終了
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(d9.isNull()) << boxes().toStdString();
-    EXPECT_EQ(rows(QStringLiteral("SELECT 部屋ＮＯ FROM O_仕上拾Ｄ１ ORDER BY 部屋ＮＯ")), (QStringList{"101", "201", "301", "401"}));
+    // The typed finish classes reach the rooms.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 部屋ＮＯ, 仕上区分ｺｰﾄﾞ FROM O_仕上拾Ｄ１ ORDER BY 部屋ＮＯ")),
+              (QStringList{"101|11", "201|11", "301|12", "401|12"}));
 
     EXPECT_EQ(calculate(*shell), QStringList{QStringLiteral("計算が終了しました。 印刷処理を開始しますか")})
         << findings().join(u'\n').toStdString();
@@ -758,7 +760,9 @@ TEST_P(CalcProjectCommandTest, TheFirstProjectTypedRoomByRoomCalculates)
     // −0.8 × (2.0 − 0.06) = −1.55, 55 × 0.1 + G 12 = 17.5: 70.95. 201: its
     // own 30 and the lines of 101 on its dimensions, where G, a memory
     // formula of 101 the expansion does not copy, is 0: 30 and 58.95.
-    // 401: 12 less the 1.20 of finish 3.
+    // 401: 12 less the 1.20 of finish 3. The cost items are summed by
+    // finish class: class 11 (101, 201) finishes 1 to 3, then class 12 (301,
+    // 401) finishes 2 (12 + 10.8) and 3.
     EXPECT_EQ(rows(QStringLiteral("SELECT 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量 FROM C_仕上拾D9 ORDER BY 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上")),
               (QStringList{"101|0000000001|30", "101|0000000003|70.95", "201|0000000001|30", "201|0000000002|30",
                            "201|0000000003|58.95", "301|0000000002|12", "401|0000000002|10.8", "401|0000000003|1.2"}));
@@ -766,7 +770,8 @@ TEST_P(CalcProjectCommandTest, TheFirstProjectTypedRoomByRoomCalculates)
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ WHERE 仕上名称ｺｰﾄﾞ材料 = '000' OR 規格名称ｺｰﾄﾞ規格 = '000'")),
               QStringList{"0"});
     EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 変換後数量 FROM 科目別集計 ORDER BY 出力順, SEQ")),
-              (QStringList{"001|010|001|60", "001|010|001|52.8", "001|010|001|131.1"}));
+              (QStringList{"001|010|001|60", "001|010|001|30", "001|010|001|129.9", "001|010|001|22.8",
+                           "001|010|001|1.2"}));
     EXPECT_TRUE(shell->close());
 }
 

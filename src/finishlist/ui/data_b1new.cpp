@@ -809,7 +809,11 @@ bool Data_B1New::closeChecks()
     if (!confirmLeaveListMode())
         return false;
     if (engine_->optMode == 1 && chosenIndex_ >= 0) {
-        markActiveRow();
+        // Only what was typed counts as changed: a cell still being typed
+        // in is committed (which marks its row); a list looked at and
+        // closed marks nothing, so the take-off is not taken as edited.
+        if (SS_B1L->isEditing())
+            SS_B1L->stopEdit();
         if (!engine_->detailView() && !B1New_DataChk())
             return false;
         if (!B1New_DataUpd())

@@ -810,7 +810,9 @@ bool Data_S1New::closeChecks()
         finishlist::B1L_ModeEnd(*engine_);
     }
     if (engine_->optMode == Henshu && chosenIndex_ >= 0) {
-        markActiveRow();
+        // Only what was typed counts as changed (see the finish list screen).
+        if (SS_B1L->isEditing())
+            SS_B1L->stopEdit();
         if (!checkList() || !saveList())
             return false;
     }

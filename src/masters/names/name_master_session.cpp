@@ -372,7 +372,8 @@ void NameMasterSession::loadGrid(Side side)
     GblMdlSpreadSupportFunc::SetColEdit(g, 1, 1, codeWidth(), 0);
     GblMdlSpreadSupportFunc::SetColEdit(g, 2, 0, longNames ? 64 : 24, 0);
     g.setColWidth(1, 5);
-    g.setColWidth(2, longNames ? 31 : 18.5);
+    // The long names' column as wide as its two-part heading.
+    g.setColWidth(2, longNames ? 37 : 18.5);
     g.setText(1, 0, QStringLiteral("ｺｰﾄﾞ"));
     if (longNames)
         g.setText(2, 0, side == Side::Edit ? QStringLiteral("名称(編集)[上段]　|　名称(編集)[下段]")

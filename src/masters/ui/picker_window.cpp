@@ -87,7 +87,9 @@ PickerWindow::PickerWindow(PickerDesk& desk, const pickers::WindowKind& kind)
     const int cols = unit ? 3 : kind.codeCells + 1;
     grid_ = std::make_unique<platform::GridModel>(cols, unit ? 36 : kExtraRows);
     grid_->setHeaderNumbers(false);
+    // One heading over the code's one-character cells.
     grid_->setText(1, 0, QStringLiteral("ｺｰﾄﾞ"));
+    grid_->setHeadingSpan(1, kind.codeCells);
     grid_->setText(kind.nameCell(), 0, QStringLiteral("名称"));
     for (int c = 1; c <= kind.codeCells; ++c)
         grid_->setColWidth(c, 2);

@@ -639,6 +639,21 @@ void GridModel::setHeaderNumbers(bool numbers)
     cellsChanged(0, 0, maxCols(), 0);
 }
 
+void GridModel::setHeadingSpan(int col, int count)
+{
+    if (count > 1)
+        headingSpans_[col] = count;
+    else
+        headingSpans_.erase(col);
+    cellsChanged(0, 0, maxCols(), 0);
+}
+
+int GridModel::headingSpan(int col) const
+{
+    const auto it = headingSpans_.find(col);
+    return it == headingSpans_.end() ? 1 : it->second;
+}
+
 // ---- rows and columns ---------------------------------------------------------------
 
 double GridModel::colWidth(int col) const

@@ -21,6 +21,7 @@
 #include <QAbstractTableModel>
 #include <QFont>
 #include <functional>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -181,6 +182,10 @@ public:
     // Column letters (default) or plain numbers in headers never given a text.
     bool headerNumbers() const { return headerNumbers_; }
     void setHeaderNumbers(bool numbers);
+    // One heading over `count` columns from `col` (the heading of `col`
+    // drawn across them; 1 or less: its own column only).
+    void setHeadingSpan(int col, int count);
+    int headingSpan(int col) const;
 
     // ---- rows and columns ---------------------------------------------
     // Widths in character widths, heights in points; column 0 is the
@@ -358,6 +363,7 @@ private:
     QColor headerBack_{236, 233, 216};
     bool permanentEdit_ = false;
     bool headerNumbers_ = false;
+    std::map<int, int> headingSpans_;
     int activeCol_ = 1, activeRow_ = 1;
     CellRange selection_{1, 1};
     int topRow_ = 1, leftCol_ = 1;

@@ -1765,13 +1765,48 @@ void GridView::paintEvent(QPaintEvent* event)
         }
     };
     bool anyBorder = false;
+    // A heading given a span is drawn across its columns (one heading over
+    // a code of one-character cells): the width it takes in pixels, and the
+    // shown cells it covers.
+    std::unordered_map<int, int> headWidth, headOwner;
+    std::vector<bool> covered(cols.size(), false);
+    if (!rows.empty() && rows.front().index == 0) {
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const int col = cols[i].index;
+            if (col < 1 || covered[i])
+                continue;
+            // The first shown column may be inside the span of a heading
+            // scrolled out of view: that heading stands over what is shown.
+            int owner = col, span = model_->headingSpan(col);
+            if (span <= 1 && (i == 0 || cols[i - 1].index != col - 1))
+                for (int s = col - 1; s >= 1 && s >= col - 64; --s)
+                    if (model_->headingSpan(s) > col - s) {
+                        owner = s;
+                        span = model_->headingSpan(s);
+                        break;
+                    }
+            int width = cols[i].size;
+            for (size_t j = i + 1; j < cols.size() && cols[j].index < owner + span; ++j) {
+                width += cols[j].size;
+                covered[j] = true;
+            }
+            if (width != cols[i].size)
+                headWidth[col] = width;
+            if (owner != col)
+                headOwner[col] = owner;
+        }
+    }
     // Backgrounds and contents.
     for (const Span& rs : rows) {
-        for (const Span& cs : cols) {
-            if (!visible(rs, cs))
+        for (size_t ci = 0; ci < cols.size(); ++ci) {
+            const Span& cs = cols[ci];
+            if (!visible(rs, cs) && !(rs.index == 0 && headWidth.count(cs.index)))
                 continue;
-            const QRect rc(cs.pos, rs.pos, cs.size, rs.size);
+            if (rs.index == 0 && covered[ci])
+                continue;
             const int col = cs.index, row = rs.index;
+            const auto wide = row == 0 ? headWidth.find(col) : headWidth.end();
+            const QRect rc(cs.pos, rs.pos, wide != headWidth.end() ? wide->second : cs.size, rs.size);
             const CellStyle& st = model_->style(col, row);
             const bool header = row == 0 || col == 0;
             const bool locked = prot && st.locked && !header;
@@ -1788,7 +1823,8 @@ void GridView::paintEvent(QPaintEvent* event)
                 anyBorder = anyBorder || st.border[0].style != Qt::NoPen || st.border[1].style != Qt::NoPen
                     || st.border[2].style != Qt::NoPen || st.border[3].style != Qt::NoPen;
 
-            const QString text = model_->text(col, row);
+            const auto owned = row == 0 ? headOwner.find(col) : headOwner.end();
+            const QString text = model_->text(owned != headOwner.end() ? owned->second : col, row);
             const CellType& t = st.cellType();
             const QRect inner = rc.adjusted(2, 0, -3, -1);
             if (header) {
@@ -1868,8 +1904,13 @@ void GridView::paintEvent(QPaintEvent* event)
     setPen(QColor(128, 128, 128));
     for (const Span& rs : rows)
         p.drawLine(0, rs.pos + rs.size - 1, cols.front().size - 1, rs.pos + rs.size - 1);
-    for (const Span& cs : cols)
+    for (size_t ci = 0; ci < cols.size(); ++ci) {
+        // No line inside a heading drawn across its columns.
+        if (ci + 1 < cols.size() && covered[ci + 1] && rows.front().index == 0)
+            continue;
+        const Span& cs = cols[ci];
         p.drawLine(cs.pos + cs.size - 1, 0, cs.pos + cs.size - 1, rows.front().size - 1);
+    }
     p.drawLine(0, rows.front().size - 1, right, rows.front().size - 1);
     p.drawLine(cols.front().size - 1, 0, cols.front().size - 1, bottom);
     // Borders of the cells, and the selected block.

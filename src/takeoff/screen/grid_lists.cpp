@@ -1,5 +1,6 @@
 #include "takeoff/screen/grid_lists.h"
 
+#include "app/code_names.h"
 #include "app/dropdown_lists.h"
 #include "app/open_project.h"
 #include "platform/error.h"
@@ -23,6 +24,15 @@ GridLists gridListsOf(app::OpenProject& project, int category)
     lists.portions = read([&] { return func::Get_BubunCdList(project); });
     lists.users = read([&] { return func::Get_UserList(project); });
     lists.siageKbn = read([&] { return func::Get_SiageKbnList(project, category, 0, 12); });
+    try {
+        QMap<QString, QString> classes;
+        const kyotu::NameSources sources(project);
+        func::Set_SiageKbnCombo(sources, classes, category);
+        for (auto it = classes.cbegin(); it != classes.cend(); ++it)
+            lists.siageKbnCodes.set(it.key(), it.value());
+    } catch (const platform::Error&) {
+        lists.siageKbnCodes.clear();
+    }
     return lists;
 }
 

@@ -1,5 +1,6 @@
 #include "takeoff/screen/header_cells.h"
 
+#include "common/grid_helpers.h"
 #include "platform/grid/gridmodel.h"
 #include "takeoff/screen/open_room.h"
 
@@ -105,6 +106,25 @@ void mirrorHeaderCell(OpenRoom& room, int grid, int col)
     case 15: room.spD11.setText(7, 1, room.spD15.text(1, 1)); break;
     default: break;
     }
+}
+
+void finishClassChanged(OpenRoom& room, int grid, const func::CodeDictionary& classes)
+{
+    const bool d11 = grid == 11;
+    platform::GridModel& g = d11 ? room.spD11 : room.spD14;
+    platform::GridModel& other = d11 ? room.spD14 : room.spD11;
+    const int codeCol = d11 ? 14 : 4, otherCodeCol = d11 ? 4 : 14;
+    const QString text = g.text(1, 1);
+    const QString key = func::Dic_Key(text);
+    if (key.trimmed().isEmpty()) {
+        g.setText(codeCol, 1, QStringLiteral("0"));
+    } else if (numeric(key.trimmed()) && func::Dic_GetCode(classes, text).isEmpty()) {
+        const QString code = classes.contains(key) ? key.trimmed() : QStringLiteral("0");
+        func::Spd_CodeToName(g, classes, 1, 1);
+        g.setText(codeCol, 1, code);
+    }
+    other.setText(1, 1, g.text(1, 1));
+    other.setText(otherCodeCol, 1, g.text(codeCol, 1));
 }
 
 } // namespace takeoff::screen

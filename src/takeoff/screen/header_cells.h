@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+namespace func { class CodeDictionary; }
+
 namespace takeoff::screen {
 
 struct OpenRoom;
@@ -31,5 +33,12 @@ void SpD15_LeaveCell(OpenRoom& room);
 // the grid that changed): SpD11 and SpD14 columns 1 to 3, SpD11 column 7
 // and SpD15 column 1.
 void mirrorHeaderCell(OpenRoom& room, int grid, int col);
+
+// The finish class cell (column 1 of SpD11, `grid` 11, or of SpD14, 14)
+// changed or left: a typed or chosen code becomes the class's name and
+// goes to the code cell (SpD11 column 14, SpD14 column 4), "0" for a
+// code the project's classes lack and for a blank cell; a name keeps the
+// code there. The cell and its code are copied to the other grid.
+void finishClassChanged(OpenRoom& room, int grid, const func::CodeDictionary& classes);
 
 } // namespace takeoff::screen

@@ -4,6 +4,7 @@
 // the memory-formula grid, the header grids, and what the layout routine
 // (D9_FormDsp) shows, hides and locks for a room category and take-off
 // kind. Headless: the screen applies the panel visibility to its widgets.
+#include "common/grid_helpers.h"
 #include "finishlist/screen_colours.h"
 
 #include <QColor>
@@ -22,6 +23,7 @@ struct GridLists {
     QString units;        // Get_TaniList: column 17
     QString autoFormulas; // Get_AutoShikiList of the shape type: column 22
     QString siageKbn;     // finish classes: SpD11 / SpD14 column 1
+    func::CodeDictionary siageKbnCodes; // the same classes, code to name
     QString floors;       // Get_FloorTypeList: floors or types
     QString portions;     // Get_BubunCdList
     QString users;        // Get_UserList

@@ -404,20 +404,31 @@ void Data_D9::buildControls()
             if (room_.loading)
                 return;
             room_.changed = true;
-            screen::mirrorHeaderCell(room_, grid, col);
+            if ((grid == 11 || grid == 14) && col == 1)
+                screen::finishClassChanged(room_, grid, lists_.siageKbnCodes);
+            else
+                screen::mirrorHeaderCell(room_, grid, col);
         });
     const screen::HeaderNames names = [this](int kind, const QString& code) {
         QString c = code;
         return kyotu::Code_To_Name(project_, c, kind);
     };
-    connect(headerViews_[0], &GridView::leaveCell, this,
-            [this, names](int col, int, int, int, bool*) { screen::SpD11_LeaveCell(room_, col, names); });
+    connect(headerViews_[0], &GridView::leaveCell, this, [this, names](int col, int, int, int, bool*) {
+        // A class put into the cell without a change of it (as loaded, the
+        // code and the cell alike) is left as it is.
+        if (col == 1 && !room_.loading && room_.spD11.text(1, 1).trimmed() != room_.spD11.text(14, 1).trimmed())
+            screen::finishClassChanged(room_, 11, lists_.siageKbnCodes);
+        screen::SpD11_LeaveCell(room_, col, names);
+    });
     connect(headerViews_[1], &GridView::leaveCell, this,
             [this, names](int col, int, int, int, bool*) { screen::SpD12_LeaveCell(room_, col, names); });
     connect(headerViews_[2], &GridView::leaveCell, this,
             [this](int col, int, int, int, bool*) { screen::SpD13_LeaveCell(room_, col); });
-    connect(headerViews_[3], &GridView::leaveCell, this,
-            [this](int col, int, int, int, bool*) { screen::SpD14_LeaveCell(room_, col); });
+    connect(headerViews_[3], &GridView::leaveCell, this, [this](int col, int, int, int, bool*) {
+        if (col == 1 && !room_.loading && room_.spD14.text(1, 1).trimmed() != room_.spD14.text(4, 1).trimmed())
+            screen::finishClassChanged(room_, 14, lists_.siageKbnCodes);
+        screen::SpD14_LeaveCell(room_, col);
+    });
     connect(headerViews_[4], &GridView::leaveCell, this,
             [this](int, int, int, int, bool*) { screen::SpD15_LeaveCell(room_); });
     connect(categoryView_, &GridView::cellChanged, this, [this](int, int) {

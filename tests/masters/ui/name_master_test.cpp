@@ -131,6 +131,9 @@ TEST_P(NameMasterWindowTest, F4ShowsAMaterialNameOverItsCellInTwoLinesUntilTurne
     w.List2[0]->setCurrentRow(0);
     platform::GridView& v = *w.vaSpread4;
     ASSERT_TRUE(v.isVisible());
+    // The two-part heading of the long names fits its column.
+    EXPECT_LE(QFontMetrics(v.font()).horizontalAdvance(v.gridModel()->text(2, 0)) + 5,
+              platform::gridunits::widthToPixels(v.gridModel()->colWidth(2)));
     func::DispCheckFrame& view = *w.fraDispCheck;
     v.setFocus();
     ASSERT_TRUE(v.moveActiveCell(2, 3));

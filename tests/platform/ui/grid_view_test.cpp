@@ -932,6 +932,60 @@ TEST(GridRendering, CellsLockColourAndFrozenSplit)
     EXPECT_GT(dark, 10); // the checked box with its mark
 }
 
+// A heading given a span is drawn across its columns (the code of a name
+// list in one-character cells) and not past them; a heading without a span
+// stays in its own cell, also beside blank headings.
+TEST(GridRendering, AHeadingWithASpanIsDrawnAcrossItsColumns)
+{
+    GridModel m(6, 3);
+    m.setHeaderNumbers(false);
+    for (int c = 1; c <= 4; ++c)
+        m.setColWidth(c, 2);
+    m.setColWidth(5, 3);
+    m.setColWidth(6, 3);
+    m.setText(1, 0, QStringLiteral("ｺｰﾄﾞ"));
+    m.setHeadingSpan(1, 3);
+    m.setText(4, 0, QStringLiteral(" "));
+    m.setText(5, 0, QStringLiteral("個所名"));
+    m.setText(6, 0, QStringLiteral(" "));
+    GridView v;
+    v.setGridModel(&m);
+    v.resize(300, 120);
+    v.show();
+    const QImage img = v.viewport()->grab().toImage();
+    ASSERT_FALSE(img.isNull());
+    const int head = gridunits::heightToPixels(kDefaultRowHeight);
+    auto darkIn = [&](int col) {
+        const QRect r = v.cellRect(col, 1);
+        int n = 0;
+        for (int y = 1; y < head - 2; ++y)
+            for (int x = r.left() + 1; x < r.right(); ++x)
+                n += img.pixelColor(x, y).lightness() < 100;
+        return n;
+    };
+    EXPECT_GT(darkIn(2), 3); // the code heading stands across columns 1 to 3
+    EXPECT_EQ(darkIn(4), 0); // not past them
+    EXPECT_EQ(darkIn(6), 0); // the heading of column 5 stays in its cell
+    EXPECT_EQ(m.headingSpan(1), 3);
+    EXPECT_EQ(m.headingSpan(5), 1);
+    // Scrolled so that the heading's own column is out of view: it stands
+    // over the rest of its columns, not their letters.
+    m.setLeftCol(2);
+    const QImage img2 = v.viewport()->grab().toImage();
+    const QRect c2 = v.cellRect(2, 1), c3 = v.cellRect(3, 1);
+    const QImage strip = img2.copy(QRect(c2.left() + 1, 1, c3.right() - c2.left() - 1, head - 3));
+    GridModel lettered(6, 3);
+    for (int c = 1; c <= 6; ++c)
+        lettered.setColWidth(c, m.colWidth(c));
+    GridView plain;
+    plain.setGridModel(&lettered);
+    plain.resize(300, 120);
+    plain.show();
+    lettered.setLeftCol(2);
+    const QImage img3 = plain.viewport()->grab().toImage();
+    EXPECT_NE(strip, img3.copy(QRect(c2.left() + 1, 1, c3.right() - c2.left() - 1, head - 3)));
+}
+
 TEST(GridHeading, AHeadingWiderThanItsCellBreaksAtSpacesAndParentheses)
 {
     const QFontMetrics fm(QApplication::font());

@@ -356,6 +356,8 @@ TEST_P(DialogTest, TheLockGoesBackWithTheCloseAndWithALoadThatFails)
     w->show();
     w->Command1->click();
     EXPECT_FALSE(w->isVisible()) << lastBox().toStdString();
+    // The fitting ranges are empty, as in a new project: nothing is told.
+    EXPECT_TRUE(messages_->calls().empty()) << lastBox().toStdString();
     EXPECT_EQ(locks(), 0);
     // A load that fails: its message, nothing shown, the lock given back.
     lock();
@@ -365,6 +367,28 @@ TEST_P(DialogTest, TheLockGoesBackWithTheCloseAndWithALoadThatFails)
     ASSERT_EQ(messages_->calls().size(), 1u);
     EXPECT_EQ(messages_->calls()[0].title, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
     EXPECT_EQ(locks(), 0);
+}
+
+// Empty first fitting ranges of 床, 巾木 and 壁 are told, one notice each,
+// once the user has typed in the fitting boxes; the close goes on.
+TEST_P(DialogTest, EmptyFittingRangesAreToldOnlyAfterTheBoxesWereTyped)
+{
+    auto w = dialog();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    w->SSTab1->setCurrentIndex(2);
+    QLineEdit* ceiling = w->ImText2[6];
+    ceiling->setFocus();
+    QTest::keyClicks(ceiling, QStringLiteral("5"));
+    QTest::keyClick(ceiling, Qt::Key_Backspace);
+    messages_->clear();
+    w->Command1->click();
+    EXPECT_FALSE(w->isVisible()) << lastBox().toStdString();
+    ASSERT_EQ(messages_->calls().size(), 3u) << lastBox().toStdString();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(messages_->calls()[size_t(i)].text, QStringLiteral("部位ｺｰﾄﾞが未入力です"));
+        EXPECT_EQ(messages_->calls()[size_t(i)].title, QString::fromUtf8(kCode));
+    }
 }
 
 TEST_P(DialogTest, AProjectWithTypeTakeOffDataIsToldSoWhenTheTypesDoNotCoexist)

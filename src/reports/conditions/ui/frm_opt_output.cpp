@@ -321,7 +321,7 @@ QWidget* Frm_Opt_Output::buildTab2()
         for (int j = 0; j < 6; ++j) {
             const int i = q * 6 + j;
             ImText2[static_cast<size_t>(i)] = codeBox(indexed(QStringLiteral("ImText2"), i));
-            connect(ImText2[static_cast<size_t>(i)], &QLineEdit::textEdited, this, [this] { changed_ = true; });
+            connect(ImText2[static_cast<size_t>(i)], &QLineEdit::textEdited, this, [this] { changed_ = tateguTyped_ = true; });
             cg->addWidget(ImText2[static_cast<size_t>(i)], 1 + q, 1 + 2 * j);
             if (j < 5)
                 cg->addWidget(caption(j % 2 == 0 ? QStringLiteral("～") : QStringLiteral("，")), 1 + q, 2 + 2 * j);
@@ -725,6 +725,7 @@ bool Frm_Opt_Output::load()
     showTab(1);
     loading_ = false;
     changed_ = false;
+    tateguTyped_ = false;
     return true;
 }
 
@@ -993,8 +994,11 @@ bool Frm_Opt_Output::closing()
 
     const Values v = values();
     const conditions::CheckResult checked = model_.check(v);
-    for (const QString& notice : checked.notices)
-        platform::msgBox(notice, mb::Exclamation, QStringLiteral("ｺｰﾄﾞ設定"));
+    // Empty fitting ranges are how a project starts: they are told only
+    // to a user who typed in those boxes, not at every close.
+    if (tateguTyped_)
+        for (const QString& notice : checked.notices)
+            platform::msgBox(notice, mb::Exclamation, QStringLiteral("ｺｰﾄﾞ設定"));
     if (const auto& f = checked.failure) {
         platform::msgBox(f->message, mb::Exclamation, f->title);
         SSTab1->setCurrentIndex(f->tab);

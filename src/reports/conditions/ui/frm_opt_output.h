@@ -143,5 +143,8 @@ private:
     QLabel* comboLabel_ = nullptr;
     bool loading_ = false;
     bool changed_ = false;
+    // The fitting-range boxes were typed in since the dialog opened: only
+    // then are their empty first ranges told at the close.
+    bool tateguTyped_ = false;
     bool released_ = false;
 };

@@ -113,7 +113,8 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     ss3_->setColHidden(1, true);
     ss3_->setColHidden(2, true);
     ss3_->setColHidden(3, true);
-    for (const auto& [c, w] : {std::pair{4, 4.5}, {5, 4.5}, {6, 17.0}, {7, 4.0}})
+    // Each as wide as its heading at least (部屋NO, 個所).
+    for (const auto& [c, w] : {std::pair{4, 4.5}, {5, 6.5}, {6, 17.0}, {7, 5.0}})
         ss3_->setColWidth(c, w);
     ss3_->setFrozenCols(7);
     alignHeadings();
