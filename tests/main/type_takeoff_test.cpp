@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 
 namespace type_takeoff_test {
 
@@ -439,6 +440,19 @@ TEST_P(TypeTakeoffTest, TheReadOnlyViewListsAndWritesNothing)
     EXPECT_TRUE(view->isVisible());
     view->Select_TypeRow(2);
     EXPECT_TRUE(view->typeShown());
+    // 他物件 cancelled: the view again, read anew, on the project it showed.
+    QTimer::singleShot(0, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    view->findChild<QAbstractButton*>(QStringLiteral("CmbOtherDB"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    view = shell->findChild<frmTypeEstimationMain*>(QStringLiteral("frmTypeEstimationMain_Sansho"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("タイプ一覧"));
+    EXPECT_EQ(view->otherDatabase(), QStringLiteral("Q80_部屋"));
+    EXPECT_EQ(view->typeGrid().maxRows(), 2);
     ASSERT_TRUE(view->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(count(QStringLiteral("O_建物ﾀｲﾌﾟA4"), QStringLiteral("ＬＯＧＩＮ = '佐藤'")), 1);
