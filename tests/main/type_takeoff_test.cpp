@@ -112,8 +112,13 @@ TEST_P(TypeTakeoffTest, RoomsAndItemsAreTypedMovedToTheTakeoffAndBack)
 {
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
+    // The error list stands aside while the screen is open.
+    QPointer<QWidget> errors = new QWidget(shell, Qt::Window);
+    shell->project().toolWindows().add(QStringLiteral("Frm_ErrorList"), errors);
+    errors->show();
     QPointer<frmTypeEstimationMain> types = openTypes(*shell);
     ASSERT_FALSE(types.isNull()) << boxes().toStdString();
+    EXPECT_FALSE(errors->isVisible());
     EXPECT_EQ(types->windowTitle(), QStringLiteral("タイプ一覧"));
     EXPECT_FALSE(shell->QWidget::isEnabled());
     EXPECT_EQ(locks(QStringLiteral("D3")), 1);
@@ -319,6 +324,8 @@ TEST_P(TypeTakeoffTest, RoomsAndItemsAreTypedMovedToTheTakeoffAndBack)
     ASSERT_TRUE(types->close()) << boxes().toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(shell->QWidget::isEnabled());
+    ASSERT_FALSE(errors.isNull());
+    EXPECT_TRUE(errors->isVisible());
     EXPECT_EQ(locks(QStringLiteral("D3")), 0);
     EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建物ﾀｲﾌﾟA4 WHERE ﾀｲﾌﾟﾘﾝｸｷｰ = 10 AND ＬＯＧＩＮ IS NULL")).toInt(), 1);
     EXPECT_EQ(db_->scalar(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_建物ﾀｲﾌﾟA4 WHERE ﾀｲﾌﾟﾘﾝｸｷｰ = 20")).toDisplayText(), QStringLiteral("佐藤"));

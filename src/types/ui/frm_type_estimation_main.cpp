@@ -142,6 +142,7 @@ frmTypeEstimationMain::frmTypeEstimationMain(app::OpenProject& project, QWidget*
     setAttribute(Qt::WA_DeleteOnClose);
     build();
     shotCopy_->setChecked(MdlAPI_INIFile::GetIniValue(kShotSection, QStringLiteral("FLG")) == QLatin1String("1"));
+    sideWindows(false);
     if (shell_)
         shell_->setEnabled(false);
     load(roomKey);
@@ -204,6 +205,7 @@ bool frmTypeEstimationMain::Display(const QString& dbName, const QString& server
     }
     otherName_ = dbName;
     otherServer_ = server;
+    sideWindows(false);
     setWindowTitle(QStringLiteral("タイプ一覧"));
     if (!otherDb_) {
         // The open project's types, under the screen's own caption.
@@ -1519,6 +1521,14 @@ void frmTypeEstimationMain::applyColumnWidths(bool standard)
     }
 }
 
+void frmTypeEstimationMain::sideWindows(bool show)
+{
+    int ignored = 0;
+    for (const char* f : {"Frm_ErrorList", "Frm_ShiageCdSearch", "Frm_ShiageCdSearchRet"})
+        if (reference_ || QLatin1String(f) == QLatin1String("Frm_ErrorList"))
+            func::CtlLoadedForm(project_.toolWindows(), QLatin1String(f), nullptr, show ? 4 : 3, {}, ignored);
+}
+
 void frmTypeEstimationMain::resetColumnWidths()
 {
     applyColumnWidths(true);
@@ -1640,6 +1650,7 @@ void frmTypeEstimationMain::closeEvent(QCloseEvent* e)
         if (auto* host = dynamic_cast<kyotu::TypeMenuHost*>(shell_.data()))
             host->menuCtlInputForm(this, 0);
     }
+    sideWindows(true);
     e->accept();
 }
 

@@ -180,6 +180,9 @@ private:
     void Set_EditMenuEnabled(bool onRooms);
     bool closeSteps(bool forMove);
     void applyColumnWidths(bool standard);
+    // The error list (and, beside the view, the finish-code search with its
+    // results) stands aside while the screen is open.
+    void sideWindows(bool show);
     void saveColumnWidths();
     int splitterTopTwips() const;
     void applySplitterTop(int twips);
