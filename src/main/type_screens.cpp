@@ -1,6 +1,7 @@
 #include "main/type_screens.h"
 
 #include "app/open_project.h"
+#include "common/ui/pickers.h"
 #include "finishlist/ui/data_b1shot.h"
 #include "main/takeoff_screens.h"
 #include "exchange/docking/ui/frm_doc.h"
@@ -95,7 +96,10 @@ public:
     {
         const QString database = view.otherDatabase(), server = view.otherServer();
         docking::ui::OtherProjects picker(project_.state());
+        // The floating search and replace windows stand aside meanwhile.
+        func::CtlFloatingTools(project_.toolWindows(), 3);
         const auto chosen = picker.choose(owner_, app::ProjectPicker::Purpose::Reference, project_.database());
+        func::CtlFloatingTools(project_.toolWindows(), 4);
         if (chosen)
             showTypeReference(project_, owner_, chosen->database, chosen->server);
         else if (owner_)

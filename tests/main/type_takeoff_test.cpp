@@ -447,8 +447,15 @@ TEST_P(TypeTakeoffTest, TheReadOnlyViewListsAndWritesNothing)
     EXPECT_TRUE(view->isVisible());
     view->Select_TypeRow(2);
     EXPECT_TRUE(view->typeShown());
-    // 他物件 cancelled: the view again, read anew, on the project it showed.
-    QTimer::singleShot(0, [] {
+    // 他物件 cancelled: the view again, read anew, on the project it showed;
+    // the finish-code search stands aside while the pick is open and
+    // while the view is shown.
+    QPointer<QWidget> search = new QWidget(shell, Qt::Window);
+    shell->project().toolWindows().add(QStringLiteral("Frm_ShiageCdSearch"), search);
+    search->show();
+    bool searchAside = false;
+    QTimer::singleShot(0, [&searchAside, search] {
+        searchAside = search && !search->isVisible();
         if (QWidget* w = QApplication::activeModalWidget())
             w->close();
     });
@@ -460,8 +467,11 @@ TEST_P(TypeTakeoffTest, TheReadOnlyViewListsAndWritesNothing)
     EXPECT_EQ(view->windowTitle(), QStringLiteral("タイプ一覧"));
     EXPECT_EQ(view->otherDatabase(), QStringLiteral("Q80_部屋"));
     EXPECT_EQ(view->typeGrid().maxRows(), 2);
+    EXPECT_TRUE(searchAside);
+    EXPECT_FALSE(search->isVisible());
     ASSERT_TRUE(view->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(search->isVisible());
     EXPECT_EQ(count(QStringLiteral("O_建物ﾀｲﾌﾟA4"), QStringLiteral("ＬＯＧＩＮ = '佐藤'")), 1);
 }
 
