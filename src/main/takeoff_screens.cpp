@@ -85,7 +85,7 @@ app::ProjectPicker& otherProjectPicker(app::OpenProject& project, QWidget* owner
     return (new ReferencePicker(project.state(), owner))->picker;
 }
 
-void showTypeRoomReference(app::OpenProject& project, QWidget* owner, types::ui::frmTypeEstimationMain& list,
+bool showTypeRoomReference(app::OpenProject& project, QWidget* owner, types::ui::frmTypeEstimationMain& list,
                            long long roomKey)
 {
     std::shared_ptr<platform::db::Connection> source;
@@ -97,7 +97,7 @@ void showTypeRoomReference(app::OpenProject& project, QWidget* owner, types::ui:
     if (!source) {
         platform::msgBox(QStringLiteral("｢") + list.otherDatabase() + QStringLiteral("｣が開けません．処理を中止します．"),
                          platform::mb::Critical);
-        return;
+        return false;
     }
     takeoff::ui::Data_D9_Sansyo* reference = referenceScreenOf(project, owner);
     reference->setSource(source, list.otherDatabase(), 2);
@@ -113,6 +113,7 @@ void showTypeRoomReference(app::OpenProject& project, QWidget* owner, types::ui:
     reference->setTakenRoom(roomKey, false);
     reference->DataS4_After(2);
     reference->Display();
+    return true;
 }
 
 bool showReferenceRooms(app::OpenProject& project, QWidget* owner, const QString& server, const QString& database,

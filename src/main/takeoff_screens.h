@@ -23,8 +23,9 @@ namespace wiring {
 
 // 移動 of the read-only type list `list`: its room `roomKey` in the shell's
 // reference take-off (type tables), read on a connection of its own to
-// the listed database; 他部屋参照 brings the list back.
-void showTypeRoomReference(app::OpenProject& project, QWidget* owner, types::ui::frmTypeEstimationMain& list,
+// the listed database; 他部屋参照 brings the list back. False when that
+// database cannot be opened (the message said so).
+bool showTypeRoomReference(app::OpenProject& project, QWidget* owner, types::ui::frmTypeEstimationMain& list,
                            long long roomKey);
 
 // The other-project picker of the shell `owner` (one per shell, gone with

@@ -1,6 +1,7 @@
 #include "main/type_screens.h"
 
 #include "app/open_project.h"
+#include "common/ui/pickers.h"
 #include "finishlist/ui/data_b1shot.h"
 #include "main/takeoff_screens.h"
 #include "exchange/docking/ui/frm_doc.h"
@@ -87,15 +88,22 @@ public:
     // its own to the listed database.
     void openTypeRoom(frmTypeEstimationMain& view, long long roomKey) override
     {
-        if (owner_)
-            showTypeRoomReference(project_, owner_, view, roomKey);
+        if (owner_ && showTypeRoomReference(project_, owner_, view, roomKey))
+            view.hide();
     }
-    void pickOtherProject(frmTypeEstimationMain&) override
+    // A cancelled pick shows the view again on the project it showed.
+    void pickOtherProject(frmTypeEstimationMain& view) override
     {
+        const QString database = view.otherDatabase(), server = view.otherServer();
         docking::ui::OtherProjects picker(project_.state());
+        // The floating search and replace windows stand aside meanwhile.
+        func::CtlFloatingTools(project_.toolWindows(), 3);
         const auto chosen = picker.choose(owner_, app::ProjectPicker::Purpose::Reference, project_.database());
+        func::CtlFloatingTools(project_.toolWindows(), 4);
         if (chosen)
             showTypeReference(project_, owner_, chosen->database, chosen->server);
+        else if (owner_)
+            showTypeReference(project_, owner_, database, server, true);
     }
 
 private:
@@ -145,14 +153,15 @@ std::unique_ptr<shell::ScreenOpener> typeTakeoffOpener(TakeoffScreenSource* take
     return std::make_unique<TypeOpener>(takeoff, pickers);
 }
 
-bool showTypeReference(app::OpenProject& project, QWidget* owner, const QString& dbName, const QString& server)
+bool showTypeReference(app::OpenProject& project, QWidget* owner, const QString& dbName, const QString& server,
+                       bool designCaption)
 {
     auto* links = new ReferenceLinks(project, owner);
     auto* view = new frmTypeEstimationMain(frmTypeEstimationMain::Reference{}, project, links, owner);
     links->setParent(view);
     view->setWindowFlag(Qt::Window);
     view->resize(15270 / 15, 8085 / 15);
-    if (!view->Display(dbName, server)) {
+    if (!view->Display(dbName, server, designCaption)) {
         delete view;
         return false;
     }

@@ -30,6 +30,7 @@ std::unique_ptr<shell::ScreenOpener> typeTakeoffOpener(TakeoffScreenSource* take
 // when it cannot be opened (the message has been shown). Its 他物件 asks
 // the other-project picker for another project. `server`: the server of
 // the database (empty: the signed-in one).
-bool showTypeReference(app::OpenProject& project, QWidget* owner, const QString& dbName, const QString& server = {});
+bool showTypeReference(app::OpenProject& project, QWidget* owner, const QString& dbName, const QString& server = {},
+                       bool designCaption = false);
 
 } // namespace wiring

@@ -94,6 +94,17 @@ std::vector<TypeRow> loadTypeRows(Connection& c)
     return out;
 }
 
+QString typeHeldByOther(Connection& c, long long linkKey, const QString& login)
+{
+    auto rs = c.query(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_建物ﾀｲﾌﾟA4 WHERE ﾀｲﾌﾟﾘﾝｸｷｰ = ?"), {Value(linkKey)});
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString holder = text(rs->value(0)).trimmed();
+        if (!holder.isEmpty() && holder != login.trimmed())
+            return holder;
+    }
+    return {};
+}
+
 RoomPos Find_TypeRoomPos(Connection& c, long long key)
 {
     RoomPos p;

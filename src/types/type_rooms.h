@@ -50,6 +50,10 @@ struct RoomPos {
 };
 RoomPos Find_TypeRoomPos(platform::db::Connection& c, long long key);
 
+// The login other than `login` that is taking off a room of the type
+// `linkKey` (its `ＬＯＧＩＮ`), "" when none.
+QString typeHeldByOther(platform::db::Connection& c, long long linkKey, const QString& login);
+
 
 // ---- the room grid ----
 enum RoomCol {

@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 
 namespace type_takeoff_test {
 
@@ -111,8 +112,13 @@ TEST_P(TypeTakeoffTest, RoomsAndItemsAreTypedMovedToTheTakeoffAndBack)
 {
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
+    // The error list stands aside while the screen is open.
+    QPointer<QWidget> errors = new QWidget(shell, Qt::Window);
+    shell->project().toolWindows().add(QStringLiteral("Frm_ErrorList"), errors);
+    errors->show();
     QPointer<frmTypeEstimationMain> types = openTypes(*shell);
     ASSERT_FALSE(types.isNull()) << boxes().toStdString();
+    EXPECT_FALSE(errors->isVisible());
     EXPECT_EQ(types->windowTitle(), QStringLiteral("タイプ一覧"));
     EXPECT_FALSE(shell->QWidget::isEnabled());
     EXPECT_EQ(locks(QStringLiteral("D3")), 1);
@@ -147,6 +153,14 @@ TEST_P(TypeTakeoffTest, RoomsAndItemsAreTypedMovedToTheTakeoffAndBack)
     ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
     EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("1行目と2行目の部屋Noが重複しています。"));
     g.setText(types::rNo, 2, QStringLiteral("102"));
+    // A lone "." typed as the ceiling is 0.00 when its cell is left.
+    g.setActiveCell(types::rCeiling, 2);
+    g.setText(types::rCeiling, 2, QStringLiteral("."));
+    messages_->clear();
+    EXPECT_TRUE(types->roomView().moveActiveCell(types::rSkirting, 2)) << boxes().toStdString();
+    EXPECT_EQ(g.text(types::rCeiling, 2), QStringLiteral("0.00"));
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+    g.setText(types::rCeiling, 2, QString());
 
     // A finish item of room 101, saved when its grid is left.
     types->selectRoom(1);
@@ -310,6 +324,8 @@ TEST_P(TypeTakeoffTest, RoomsAndItemsAreTypedMovedToTheTakeoffAndBack)
     ASSERT_TRUE(types->close()) << boxes().toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(shell->QWidget::isEnabled());
+    ASSERT_FALSE(errors.isNull());
+    EXPECT_TRUE(errors->isVisible());
     EXPECT_EQ(locks(QStringLiteral("D3")), 0);
     EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建物ﾀｲﾌﾟA4 WHERE ﾀｲﾌﾟﾘﾝｸｷｰ = 10 AND ＬＯＧＩＮ IS NULL")).toInt(), 1);
     EXPECT_EQ(db_->scalar(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_建物ﾀｲﾌﾟA4 WHERE ﾀｲﾌﾟﾘﾝｸｷｰ = 20")).toDisplayText(), QStringLiteral("佐藤"));
@@ -394,7 +410,7 @@ TEST_P(TypeTakeoffTest, TheReadOnlyViewListsAndWritesNothing)
     EXPECT_EQ(reference->view().room().heyaKey1, 3);
     EXPECT_EQ(reference->view().room().hiroiKbn, 2);
     EXPECT_EQ(reference->windowTitle(), QStringLiteral("仕上拾い参照 [ 部屋 ] "));
-    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(view->isVisible());
     reference->close();
     // Leaving its room grid and closing delete nothing and take no lock.
     EXPECT_TRUE(view->leaveRoomGrid());
@@ -402,11 +418,61 @@ TEST_P(TypeTakeoffTest, TheReadOnlyViewListsAndWritesNothing)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(count(QStringLiteral("O_仕上拾D1TYPE")), 2);
     EXPECT_EQ(locks(QStringLiteral("D3")), 0);
-    // A database that cannot be opened: the message names it.
+    // A database that cannot be opened: the message names it and the view
+    // shows the open project under its own caption.
     messages_->clear();
-    EXPECT_FALSE(wiring::showTypeReference(shell->project(), shell, QStringLiteral("Q80_無い物件")));
+    EXPECT_TRUE(wiring::showTypeReference(shell->project(), shell, QStringLiteral("Q80_無い物件")));
     ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
     EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("｢Q80_無い物件｣が開けません．処理を中止します．"));
+    view = shell->findChild<frmTypeEstimationMain*>(QStringLiteral("frmTypeEstimationMain_Sansho"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("タイプ一覧"));
+    EXPECT_EQ(view->roomGrid().text(types::rNo, 1), QStringLiteral("101"));
+    ASSERT_TRUE(view->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A type that another login is taking off shows no rooms, and 移動 does
+    // nothing until another type is shown.
+    db_->execute(QStringLiteral("UPDATE O_建物ﾀｲﾌﾟA4 SET ＬＯＧＩＮ = '佐藤' WHERE ﾀｲﾌﾟﾘﾝｸｷｰ = 10"));
+    messages_->clear();
+    ASSERT_TRUE(wiring::showTypeReference(shell->project(), shell, QStringLiteral("Q80_部屋")));
+    view = shell->findChild<frmTypeEstimationMain*>(QStringLiteral("frmTypeEstimationMain_Sansho"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("「 佐藤 」  がﾀｲﾌﾟ拾いを使用中です。"));
+    EXPECT_EQ(messages_->calls()[0].title, QString());
+    EXPECT_FALSE(view->typeShown());
+    EXPECT_EQ(view->roomGrid().text(types::rNo, 1), QString());
+    EXPECT_EQ(view->roomGrid().text(types::rName, 2), QString());
+    view->CmdTypeFinish_Click();
+    EXPECT_TRUE(view->isVisible());
+    view->Select_TypeRow(2);
+    EXPECT_TRUE(view->typeShown());
+    // 他物件 cancelled: the view again, read anew, on the project it showed;
+    // the finish-code search stands aside while the pick is open and
+    // while the view is shown.
+    QPointer<QWidget> search = new QWidget(shell, Qt::Window);
+    shell->project().toolWindows().add(QStringLiteral("Frm_ShiageCdSearch"), search);
+    search->show();
+    bool searchAside = false;
+    QTimer::singleShot(0, [&searchAside, search] {
+        searchAside = search && !search->isVisible();
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    view->findChild<QAbstractButton*>(QStringLiteral("CmbOtherDB"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    view = shell->findChild<frmTypeEstimationMain*>(QStringLiteral("frmTypeEstimationMain_Sansho"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("タイプ一覧"));
+    EXPECT_EQ(view->otherDatabase(), QStringLiteral("Q80_部屋"));
+    EXPECT_EQ(view->typeGrid().maxRows(), 2);
+    EXPECT_TRUE(searchAside);
+    EXPECT_FALSE(search->isVisible());
+    ASSERT_TRUE(view->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(search->isVisible());
+    EXPECT_EQ(count(QStringLiteral("O_建物ﾀｲﾌﾟA4"), QStringLiteral("ＬＯＧＩＮ = '佐藤'")), 1);
 }
 
 TEST(TypeTakeoffKeys, EnterWalksRoomAndFinishColumns)

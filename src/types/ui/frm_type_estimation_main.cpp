@@ -143,6 +143,7 @@ frmTypeEstimationMain::frmTypeEstimationMain(app::OpenProject& project, QWidget*
     setAttribute(Qt::WA_DeleteOnClose);
     build();
     shotCopy_->setChecked(MdlAPI_INIFile::GetIniValue(kShotSection, QStringLiteral("FLG")) == QLatin1String("1"));
+    sideWindows(false);
     if (shell_)
         shell_->setEnabled(false);
     load(roomKey);
@@ -188,7 +189,7 @@ UnitNames frmTypeEstimationMain::unitNames()
     return [this](const QString& code) { return project_.names().getName(20, code).trimmed(); };
 }
 
-bool frmTypeEstimationMain::Display(const QString& dbName, const QString& server)
+bool frmTypeEstimationMain::Display(const QString& dbName, const QString& server, bool designCaption)
 {
     other_.reset();
     otherDb_ = nullptr;
@@ -203,14 +204,21 @@ bool frmTypeEstimationMain::Display(const QString& dbName, const QString& server
         }
         otherDb_ = other_.get();
     }
-    if (!otherDb_) {
-        platform::msgBox(QStringLiteral("｢") + dbName + QStringLiteral("｣が開けません．処理を中止します．"), mb::Critical);
-        return false;
-    }
     otherName_ = dbName;
     otherServer_ = server;
-    if (dbName.size() > 4)
+    sideWindows(false);
+    setWindowTitle(QStringLiteral("タイプ一覧"));
+    if (!otherDb_) {
+        // The open project's types, under the screen's own caption.
+        platform::msgBox(QStringLiteral("｢") + dbName + QStringLiteral("｣が開けません．処理を中止します．"), mb::Critical);
+        otherDb_ = project_.project();
+        otherName_ = project_.database();
+        otherServer_.clear();
+        if (!otherDb_)
+            return false;
+    } else if (!designCaption && !dbName.trimmed().isEmpty() && dbName.size() > 4) {
         setWindowTitle(QStringLiteral("タイプ一覧 [ ") + dbName.mid(4) + QStringLiteral(" ] "));
+    }
     load(0);
     show();
     raise();
@@ -739,8 +747,7 @@ void frmTypeEstimationMain::load(long long roomKey)
     finish_->setBackColor(CellRange::column(fPart), Qt::white);
 
     applyColumnWidths(false);
-    if (!reference_)
-        applySplitterTop(func::ReadIni(func::SystemIni(QStringLiteral("TEVQZ8.ini")), kSplitSection, QStringLiteral("01")).toInt());
+    applySplitterTop(func::ReadIni(func::SystemIni(QStringLiteral("TEVQZ8.ini")), kSplitSection, QStringLiteral("01")).toInt());
     if (!types_.empty()) {
         RoomPos pos;
         if (roomKey != 0) {
@@ -845,12 +852,28 @@ void frmTypeEstimationMain::Select_TypeRow(int row)
     Lock_spdTypeFinish(true);
     selTypeRow_ = row;
     selTypeLink_ = keyOf(type_->text(8, row));
-    DspSpread_spdTypeIn();
+    // The view shows no rooms of a type that another login is taking off.
+    QString holder;
+    if (reference_) {
+        try {
+            holder = typeHeldByOther(db(), selTypeLink_, project_.state().loginName);
+        } catch (const platform::Error& e) {
+            showError(e);
+        }
+        if (!holder.isEmpty())
+            platform::msgBox(QStringLiteral("「 ") + holder + QStringLiteral(" 」  がﾀｲﾌﾟ拾いを使用中です。"), mb::Exclamation);
+    }
+    if (holder.isEmpty())
+        DspSpread_spdTypeIn();
+    else
+        rooms_->clearBlock(CellRange::rows(1, std::max(1, rooms_->maxRows())));
     finish_->clearBlock(CellRange::rows(1, std::max(1, finish_->maxRows())));
     selRoomKey_ = 0;
     lblTypeIn_->setText(QStringLiteral("ﾀｲﾌﾟ内構成（") + type_->text(2, row).trimmed() + QStringLiteral("）"));
     lblFinish_->setText(QStringLiteral("ﾀｲﾌﾟ内仕上構成"));
-    typeShown_ = true;
+    typeShown_ = holder.isEmpty();
+    if (!typeShown_)
+        return;
     if (!filling_) {
         rooms_->setActiveCell(1, 1);
         selectRoom(1);
@@ -1017,8 +1040,8 @@ void frmTypeEstimationMain::tidyRoomCell(int col, int row)
         rooms_->setText(rNo, row, kyotu::LZeroToSpace(rooms_->text(rNo, row)).toText().trimmed());
     } else if (col == rCeiling) {
         const QString t = rooms_->text(rCeiling, row).trimmed();
-        if (!t.isEmpty() && numeric(t))
-            rooms_->setText(rCeiling, row, QString::number(t.toDouble(), 'f', 2));
+        if (t == u"." || (!t.isEmpty() && numeric(t)))
+            rooms_->setText(rCeiling, row, QString::number(t == u"." ? 0.0 : t.toDouble(), 'f', 2));
     }
 }
 
@@ -1202,7 +1225,8 @@ void frmTypeEstimationMain::CmdTypeFinish_Click()
     if (!typeShown_ || selRoomKey_ == 0 || !hasData)
         return;
     if (reference_) {
-        // The room in the reference take-off; the list stays for 他部屋参照.
+        // The room in the reference take-off, which brings the list back
+        // with its 他部屋参照.
         if (links_)
             links_->openTypeRoom(*this, selRoomKey_);
         return;
@@ -1486,7 +1510,7 @@ void frmTypeEstimationMain::applyColumnWidths(bool standard)
     GridModel* grids[3] = {type_.get(), rooms_.get(), finish_.get()};
     for (int g = 0; g < 3; ++g) {
         QStringList stored;
-        if (!standard && !reference_)
+        if (!standard)
             func::Load_SpdColWidth(*grids[g], kWidthSections[g], stored);
         const bool useStored = stored.size() > 1 && !stored[1].trimmed().isEmpty();
         const std::vector<double>& std = kStandardWidths[g];
@@ -1496,6 +1520,14 @@ void frmTypeEstimationMain::applyColumnWidths(bool standard)
             grids[g]->setColWidth(c, ok ? w : std[size_t(c - 1)]);
         }
     }
+}
+
+void frmTypeEstimationMain::sideWindows(bool show)
+{
+    int ignored = 0;
+    for (const char* f : {"Frm_ErrorList", "Frm_ShiageCdSearch", "Frm_ShiageCdSearchRet"})
+        if (reference_ || QLatin1String(f) == QLatin1String("Frm_ErrorList"))
+            func::CtlLoadedForm(project_.toolWindows(), QLatin1String(f), nullptr, show ? 4 : 3, {}, ignored);
 }
 
 void frmTypeEstimationMain::resetColumnWidths()
@@ -1596,9 +1628,9 @@ void frmTypeEstimationMain::closeEvent(QCloseEvent* e)
     }
     closed_ = true;
     saveColumnWidths();
+    func::WriteIni(func::SystemIni(QStringLiteral("TEVQZ8.ini")), kSplitSection, QStringLiteral("01"),
+                   QString::number(splitterTopTwips()));
     if (!reference_) {
-        func::WriteIni(func::SystemIni(QStringLiteral("TEVQZ8.ini")), kSplitSection, QStringLiteral("01"),
-                       QString::number(splitterTopTwips()));
         try {
             if (d3Held_)
                 locks_.upd_D1D9Lock(app::LockKind::TypeHiroiOpen, true);
@@ -1619,6 +1651,7 @@ void frmTypeEstimationMain::closeEvent(QCloseEvent* e)
         if (auto* host = dynamic_cast<kyotu::TypeMenuHost*>(shell_.data()))
             host->menuCtlInputForm(this, 0);
     }
+    sideWindows(true);
     e->accept();
 }
 

@@ -75,9 +75,10 @@ public:
     ~frmTypeEstimationMain() override;
 
     // The read-only view on database `dbName` (the open project's own or
-    // "Q80_" + a project name); false (the failure shown) when it cannot be
-    // opened. `server`: the server it is on (empty: the signed-in one).
-    bool Display(const QString& dbName, const QString& server = {});
+    // "Q80_" + a project name); one that cannot be opened is named and the
+    // open project is shown. `server`: the server it is on (empty: the
+    // signed-in one); `designCaption` keeps the caption タイプ一覧.
+    bool Display(const QString& dbName, const QString& server = {}, bool designCaption = false);
     bool isReference() const { return reference_; }
     // The database of the read-only view and its server (empty: the
     // signed-in one).
@@ -86,6 +87,7 @@ public:
 
     // ---- state ----
     bool editMode() const { return editMode_; }
+    bool typeShown() const { return typeShown_; }
     int selTypeRow() const { return selTypeRow_; }
     long long selRoomKey() const { return selRoomKey_; }
     bool m_Edit_SpdTypeIn = false;
@@ -178,6 +180,9 @@ private:
     void Set_EditMenuEnabled(bool onRooms);
     bool closeSteps(bool forMove);
     void applyColumnWidths(bool standard);
+    // The error list (and, beside the view, the finish-code search with its
+    // results) stands aside while the screen is open.
+    void sideWindows(bool show);
     void saveColumnWidths();
     int splitterTopTwips() const;
     void applySplitterTop(int twips);
