@@ -97,9 +97,9 @@ public:
         const QString database = view.otherDatabase(), server = view.otherServer();
         docking::ui::OtherProjects picker(project_.state());
         // The floating search and replace windows stand aside meanwhile.
-        func::CtlFloatingTools(project_.toolWindows(), 3);
+        func::CtlFloatingTools(project_.toolWindows(), func::FormAction::Hide);
         const auto chosen = picker.choose(owner_, app::ProjectPicker::Purpose::Reference, project_.database());
-        func::CtlFloatingTools(project_.toolWindows(), 4);
+        func::CtlFloatingTools(project_.toolWindows(), func::FormAction::Show);
         if (chosen)
             showTypeReference(project_, owner_, chosen->database, chosen->server);
         else if (owner_)

@@ -1527,7 +1527,7 @@ void frmTypeEstimationMain::sideWindows(bool show)
     int ignored = 0;
     for (const char* f : {"Frm_ErrorList", "Frm_ShiageCdSearch", "Frm_ShiageCdSearchRet"})
         if (reference_ || QLatin1String(f) == QLatin1String("Frm_ErrorList"))
-            func::CtlLoadedForm(project_.toolWindows(), QLatin1String(f), nullptr, show ? 4 : 3, {}, ignored);
+            func::CtlLoadedForm(project_.toolWindows(), QLatin1String(f), nullptr, show ? func::FormAction::Show : func::FormAction::Hide, {}, ignored);
 }
 
 void frmTypeEstimationMain::resetColumnWidths()
