@@ -53,6 +53,11 @@ TEST(FittingsCodec, FixedWidthsAndCodes)
         {Factor(u"a.b"), u" "},
         {Skirting(true), u"1"},
         {Skirting(false), u" "},
+        // The whole area formula: the manual part added, subtracted or left out.
+        {JoinedAreaFormula(QStringLiteral("0.60*0.45"), QStringLiteral("0.12")), u"0.60*0.45+0.12"},
+        {JoinedAreaFormula(QStringLiteral("0.60*0.45"), QStringLiteral("-0.12")), u"0.60*0.45-0.12"},
+        {JoinedAreaFormula(QStringLiteral("0.60*0.45"), QStringLiteral(" ")), u"0.60*0.45 "},
+        {JoinedAreaFormula(QString(), QStringLiteral("0.12")), u"+0.12"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got, QString::fromUtf16(c.want));

@@ -538,6 +538,13 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     typeIntoFittingGrid(w->body1View(), fst::Hontai1Col::B, 1, QStringLiteral("500"));
     typeIntoFittingGrid(w->body2View(), fst::Hontai2Col::Skirting, 1, QStringLiteral("1"));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanSikiAutomatic"))->text(), QStringLiteral("0.90*2.10-0.30*0.50"));
+    // The shape cleared with Delete: the shown formula follows at once.
+    w->body1View()->gridModel()->setActiveCell(fst::Hontai1Col::Shape, 1);
+    w->body1View()->setFocus();
+    QTest::keyClick(w->body1View(), Qt::Key_Delete);
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanSikiAutomatic"))->text(), QStringLiteral("0.90*2.10"));
+    typeIntoFittingGrid(w->body1View(), fst::Hontai1Col::Shape, 1, QStringLiteral("1"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanSikiAutomatic"))->text(), QStringLiteral("0.90*2.10-0.30*0.50"));
     // Typed by hand: the painting; the hinge by 廻り自動.
     // Typed in lower case: the formula takes the capitals it is read with.
     typeFittingItem(*w, 1, "1", "010003", QStringLiteral("ＳＯＰ"), "w*h*2");

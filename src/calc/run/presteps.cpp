@@ -926,11 +926,7 @@ void TateguC1_Create(Connection& db)
             const auto at = [&](int c) { return b.at(c, r); };
             const qint64 k1 = key(at(bKey1));
             const std::vector<int> own = itemsOf.value(k1);
-            const QString bodyFormula = str(at(bFormula));
-            const QString joined = str(at(bShown))
-                                   + (bodyFormula.trimmed().isEmpty() || bodyFormula.startsWith(QLatin1Char('-'))
-                                          ? bodyFormula
-                                          : QStringLiteral("+") + bodyFormula);
+            const QString joined = codec::JoinedAreaFormula(str(at(bShown)), str(at(bFormula)));
             const size_t rows = std::max<size_t>(2, own.size());
             for (size_t pos = 0; pos < rows; ++pos) {
                 std::vector<Value> row(static_cast<size_t>(cols.size()));

@@ -171,7 +171,7 @@ QString KeisanSiki(const QString& shape, const QString& W, const QString& H, con
 
 Area Calc_MensekiShiki(const QString& automatic, const QString& manual)
 {
-    QString f = !manual.trimmed().isEmpty() && !manual.startsWith(u'-') ? automatic + u'+' + manual : automatic + manual;
+    QString f = codec::JoinedAreaFormula(automatic, manual);
     f.remove(u' ');
     if (MdlTateguSpd::ChkShiki_First(f) != 0)
         return {QStringLiteral("ERR"), QStringLiteral("ERR")};

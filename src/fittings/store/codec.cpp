@@ -268,6 +268,13 @@ QString Factor(QStringView shown)
 
 QString Skirting(bool interrupts) { return interrupts ? QStringLiteral("1") : QStringLiteral(" "); }
 
+QString JoinedAreaFormula(const QString& shown, const QString& manual)
+{
+    if (manual.trimmed().isEmpty() || manual.startsWith(u'-'))
+        return shown + manual;
+    return shown + u'+' + manual;
+}
+
 QString TwoLineName(QStringView first, QStringView second)
 {
     const QString line1 = kyotu::DelCrLf(first);

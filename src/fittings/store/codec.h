@@ -94,6 +94,10 @@ QString Naigai(QStringView listCode);
 QString Factor(QStringView shown);
 // The skirting mark: "1" or one blank.
 QString Skirting(bool interrupts);
+// A body's area formula as a whole: the shown (automatic) formula, then the
+// manual one after a "+", or directly when the manual one is blank or
+// begins with "-".
+QString JoinedAreaFormula(const QString& shown, const QString& manual);
 // A name of two lines stored as one text: the first line (CR and LF
 // removed) padded to 32 bytes, then the second without trailing blanks; 32
 // blanks when both are empty.

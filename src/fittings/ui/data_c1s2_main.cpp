@@ -39,6 +39,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <tuple>
 
 namespace fittings::ui {
@@ -373,11 +374,19 @@ void Data_C1S2_Main::build()
         refresh();
     });
     connect(list_, &platform::GridView::cellChanged, this, &Data_C1S2_Main::listCellEdited);
-    connect(body1_, &platform::GridView::cellChanged, this, [this](int col, int) {
+    const auto body1Edited = [this](int col) {
         if (col == st::Hontai1Col::Naigai)
             codeToName(*editor_->grids().hontai1, col, 1, editor_->names().naigai);
         editor_->bodyChanged(col);
         refresh();
+    };
+    connect(body1_, &platform::GridView::cellChanged, this, [body1Edited](int col, int) { body1Edited(col); });
+    // A block cleared, cut or pasted (Delete on the shape, say) changes
+    // its cells as typing does: the shown formula and the area follow.
+    connect(body1_, &platform::GridView::cellsChanged, this, [this, body1Edited](const platform::CellRange& b) {
+        const int last = editor_->grids().hontai1->maxCols();
+        for (int c = b.allColumns() ? 1 : b.col1; c <= (b.allColumns() ? last : std::min(b.col2, last)); ++c)
+            body1Edited(c);
     });
     connect(body2_, &platform::GridView::cellChanged, this, [this](int col, int) {
         if (col == st::Hontai2Col::FinishClass)

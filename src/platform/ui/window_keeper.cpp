@@ -155,11 +155,13 @@ private:
         if (dialogLike(w))
             fitTitle(w);
         fitInScreen(w);
-        // Again once the window manager has framed it (its title bar known).
-        QTimer::singleShot(100, w, [w] {
-            if (w->isVisible() && !w->isMinimized() && !w->isMaximized())
-                fitInScreen(w);
-        });
+        // Again once the window manager has framed and placed it (its title
+        // bar known); on a busy machine that can take longer than a moment.
+        for (int ms : {100, 600})
+            QTimer::singleShot(ms, w, [w] {
+                if (w->isVisible() && !w->isMinimized() && !w->isMaximized())
+                    fitInScreen(w);
+            });
     }
 
     // A dialog gone: the window it belonged to comes to the front again, so
@@ -236,7 +238,16 @@ void fitInScreen(QWidget* w)
     const int maxH = area.height() - m.top() - m.bottom();
     if (w->width() > maxW || w->height() > maxH)
         w->resize(std::max(std::min(w->width(), maxW), w->minimumWidth()), std::max(std::min(w->height(), maxH), w->minimumHeight()));
-    const QRect frame = w->frameGeometry();
+    // Before the window manager has framed the window its frame is the
+    // client area itself: one placed by the program has its title bar
+    // above the client's top, where the estimated margins put it; one not
+    // placed yet is left to the window manager until it is framed.
+    QRect frame = w->frameGeometry();
+    if (frame == w->geometry() && !m.isNull()) {
+        if (!w->testAttribute(Qt::WA_Moved))
+            return;
+        frame = frame.marginsAdded(m);
+    }
     const int fw = w->width() + m.left() + m.right(), fh = w->height() + m.top() + m.bottom();
     const int x = std::max(area.left(), std::min(frame.left(), area.left() + area.width() - fw));
     const int y = std::max(area.top(), std::min(frame.top(), area.top() + area.height() - fh));

@@ -123,9 +123,13 @@ dlg_Seek::dlg_Seek(QWidget* parent) : QDialog(parent)
     }
     Command1[0]->setDefault(true);
     v->addLayout(b);
-    if (K_LEFT > 0 && K_TOP > 0)
-        move(K_LEFT, K_TOP);
-    else
+    // Where the previous dialog of the search was left: its client area's
+    // corner, set as such, so that the window manager's title bar does not
+    // shift each further dialog of the search by its height.
+    if (K_LEFT > 0 && K_TOP > 0) {
+        adjustSize();
+        setGeometry(QRect(QPoint(K_LEFT, K_TOP), size()));
+    } else
         func::CenterForm(this);
 }
 
@@ -154,8 +158,8 @@ void dlg_Seek::Command1_Click(Button button)
 
 void dlg_Seek::done(int r)
 {
-    K_LEFT = pos().x();
-    K_TOP = pos().y();
+    K_LEFT = geometry().x();
+    K_TOP = geometry().y();
     QDialog::done(r);
 }
 

@@ -6,6 +6,7 @@
 #include "app/workfile.h"
 #include "common/code_text.h"
 #include "common/sjis_text.h"
+#include "fittings/store/codec.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -440,7 +441,7 @@ private:
         l.specSize = NameSize(b.spec);
         l.fields[fUnit] = s_.units.value(b.unit);
         if (!b.formula.isEmpty())
-            l.fields[fFormula] = b.memo + b.formula;
+            l.fields[fFormula] = b.memo.trimmed().isEmpty() ? b.formula : fittings::codec::JoinedAreaFormula(b.memo, b.formula);
         l.fields[fSkirting] = b.skirting == QStringLiteral("1") ? QStringLiteral("あり") : QString();
         l.fields[fFloor] = b.floor;
         cur_ = int(next_);

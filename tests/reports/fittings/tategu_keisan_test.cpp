@@ -76,7 +76,7 @@ void fill(Connection& c)
 {
     testsupport::createTables(c, workDef().tables,
                               {u"O_建具拾１", u"O_建具拾２", u"O_建具拾３", u"C_建具拾", u"科目名称", u"集計名称", u"区分名称", u"オプションＶ２"});
-    body(c, 1, 11, "010", "05", "AW_1", "1", "アルミサッシ", "  2", "3.78", 1.89, "(1.8+2.1)*2+0.3*2", "外周");
+    body(c, 1, 11, "010", "05", "AW_1", "1", "アルミサッシ", "  2", "3.78", 1.89, "(1.8+2.1)*2+0.3*2", "1.80*2.10");
     body(c, 2, 11, "020", "  ", "SD1", " ", "鋼製扉", "   ", "2.10", Value::null(), "", "");
     body(c, 3, 12, "010", "05", "KV1", "0", "木製扉", "  1", "1.60", 1.6, "0.8*2", "");
     spec(c, 1, 0, "網戸付", "", "読まれない");
@@ -120,7 +120,7 @@ TEST_P(TateguKeisanSheet, LinesOfBodiesSurroundingsAndClasses)
     EXPECT_EQ(pages[1].csvKey, QStringLiteral("店舗_内部建具"));
     const std::vector<std::pair<LineKind, QString>> expect = {
         {LineKind::Heading, QStringLiteral("アルミ建具")},
-        {LineKind::Body, QStringLiteral("AW-1|外|1800|2100||300|1.89|2|3.78|アルミサッシ|引違い|箇所|外周(1.8+2.1)*2+0.3*2|||||||あり|1")},
+        {LineKind::Body, QStringLiteral("AW-1|外|1800|2100||300|1.89|2|3.78|アルミサッシ|引違い|箇所|1.80*2.10+(1.8+2.1)*2+0.3*2|||||||あり|1")},
         {LineKind::BodySpec, QStringLiteral("||||||||||網戸付")},
         {LineKind::Item, QStringLiteral("|||||||||塗装|ＳＯＰ|m2|1.8*2|1|3.6|2|7.2|アルミ建|アルミ建")},
         {LineKind::Memo, QStringLiteral("|||||||||枠のみ")},
