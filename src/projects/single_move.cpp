@@ -48,7 +48,7 @@ void SingleMove::choose(int index)
 SingleMove::After SingleMove::ok()
 {
     transferPath_.clear();
-    if (!app::rights::check(s_, app::rights::Need::Project))
+    if (chosen_ < 0 || !app::rights::check(s_, app::rights::Need::Project))
         return After::Stay;
     if (destination_ == source_) {
         platform::msgBox(QStringLiteral("移動先と移動元が同じです。異なるフォルダを選択してください。"), mb::Critical);

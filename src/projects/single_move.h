@@ -40,7 +40,7 @@ public:
     const QString& destination() const { return destination_; }
     int chosen() const { return chosen_; }
 
-    // OK: refuses the folder the project is in (before any question), asks
+    // OK (nothing before a folder is chosen): refuses the folder the project is in (before any question), asks
     // "ファイルの移動を行います。よろしいですか？", then moves the project.
     // Stays open when refused or not confirmed; closes after the move, or
     // after a failed one (reported).

@@ -52,7 +52,9 @@ TEST_P(SingleMoveTest, MovesOneProjectIntoTheChosenFolder)
     EXPECT_EQ(d.ImCombo->itemData(1).toString(), s_.shareRoot + QStringLiteral("\\TEV8SVQZ\\QZ\\DATA\\sub\\"));
     EXPECT_EQ(d.ImCombo->itemText(1), QStringLiteral("  sub"));
 
-    // The folder it is in: refused before any question.
+    // No folder chosen yet: OK is off. The folder it is in: refused
+    // before any question.
+    EXPECT_FALSE(d.cmdOK->isEnabled());
     d.ImCombo_Click(0);
     d.cmdOK->click();
     EXPECT_EQ(boxes(), QStringList{"移動先と移動元が同じです。異なるフォルダを選択してください。"});

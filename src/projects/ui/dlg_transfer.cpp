@@ -47,6 +47,7 @@ dlgTransfer::dlgTransfer(projects::SingleMove move, projects::Manager* manager, 
     imDate1->setVisible(false);
     cmdOK = new QPushButton(QStringLiteral("OK"));
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setEnabled(false); // until a folder is chosen
     cmdCancel = new QPushButton(QStringLiteral("閉じる"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     auto* h = new QHBoxLayout;
@@ -66,6 +67,7 @@ void dlgTransfer::ImCombo_Click(int index)
     for (int i = 0; i < ImCombo->count(); ++i)
         ImCombo->setItemIcon(i, i == index ? open : closed);
     move_.choose(index);
+    cmdOK->setEnabled(move_.chosen() >= 0);
     Label3->setText(move_.destination());
     Label3->setToolTip(move_.destination());
 }
