@@ -277,6 +277,8 @@ public:
     // Replaces the selection; the move commands follow moveEnabled.
     void setMoveFiles(const QStringList& folders, const QStringList& names);
     QStringList moveFolders, moveNames;
+    // The folder (its full path) the single move last moved a project to.
+    QString dlgTransferPath;
     std::function<void(bool enabled)> moveEnabled;
 
     // ---- start-up space check ----

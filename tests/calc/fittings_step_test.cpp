@@ -186,6 +186,53 @@ TEST_P(FittingsStepTest, FlatRowsFromTheStoredFittings)
     EXPECT_EQ(project_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾C1")).toInt(), 14);
 }
 
+// The flat rows turned back into bodies and items give the same flat rows
+// again (the keys renumbered 1, 2, ... in the fittings' order), the body's
+// width and height data and its items back in their place; rows of a
+// fitting beyond its items give no item.
+TEST_P(FittingsStepTest, FlatRowsTurnedBackIntoFittings)
+{
+    goldenFittings(*project_);
+    codec::Body t = body(u"T1", u"0", u"", u"600", u"650", u"1");
+    t.shownFormula = QStringLiteral("0.6*0.6");
+    t.formula = QStringLiteral("0.1");
+    testsupport::insertFitting(*project_, true, 7, 5, t, {item(u"3", u"モルタル", u"W")});
+    project_->execute(QStringLiteral("UPDATE O_建具拾１ SET 本体材料名称コード = '012005', 本体規格名称コード = '030' WHERE キー１ = 12"));
+    project_->execute(QStringLiteral("UPDATE O_建具拾２ SET 附属規格名称コード = '007001' WHERE キー１ = 11 AND キー２ = 2"));
+    const QString flatSql = QStringLiteral(
+        "SELECT * FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番");
+    const auto flat = [&] {
+        QStringList out = rows(*project_, flatSql);
+        return out;
+    };
+    calc::TateguC1_Create(*project_);
+    project_->execute(QStringLiteral("UPDATE O_建具拾C1 SET 規格用キー１ = 0"));
+    const QStringList before = flat();
+    calc::TateguC1_Reverse(*project_);
+    EXPECT_EQ(lines(rows(*project_, QStringLiteral(
+                  "SELECT キー１, キー２, LOGIN, 建具記号, 本体巾, 本体高さ, 本体材料名称コード, 本体規格名称コード, "
+                  "表示計算式, 計算式 FROM O_建具拾１ ORDER BY キー２"))),
+              lines(QStringList{"1|1||AW1     |  1800|  1200||||", "2|2||SD1     |   900|  2100|012005|030||",
+                                "3|3||KV1     |   300|   300||||"}));
+    EXPECT_EQ(lines(rows(*project_, QStringLiteral(
+                  "SELECT キー１, キー２, RTRIM(材料区分), RTRIM(附属材料名称), 附属規格名称コード FROM O_建具拾２ "
+                  "ORDER BY キー１, キー２"))),
+              lines(QStringList{"1|1|1|ＳＯＰ|", "1|2|2|透明ガラス|007001", "1|3|4|シーリング|", "2|1|1|ＳＯＰ|",
+                                "2|2|5|丁番|"}));
+    EXPECT_EQ(lines(rows(*project_, QStringLiteral(
+                  "SELECT キー１, キー２, 建具記号, 本体高さ, 表示計算式 FROM O_建具拾1TYPE"))),
+              lines(QStringList{"1|1|T1      |   650|0.6*0.6+0.1"}));
+    EXPECT_EQ(project_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾2TYPE WHERE キー１ = 1")).toInt(), 1);
+    calc::TateguC1_Create(*project_);
+    project_->execute(QStringLiteral("UPDATE O_建具拾C1 SET 規格用キー１ = 0"));
+    EXPECT_EQ(lines(flat()), lines(before));
+    // No flat rows: the fittings are emptied.
+    project_->execute(QStringLiteral("DELETE FROM O_建具拾C1"));
+    calc::TateguC1_Reverse(*project_);
+    EXPECT_EQ(project_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１")).toInt(), 0);
+    EXPECT_EQ(project_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾2TYPE")).toInt(), 0);
+}
+
 TEST_P(FittingsStepTest, BodiesAndItemsWorkedByHand)
 {
     goldenFittings(*work());

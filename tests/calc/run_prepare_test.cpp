@@ -16,6 +16,7 @@
 #include "support/dbtest.h"
 #include "support/failing_vfs.h"
 #include "support/file_writers.h"
+#include "support/run_rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -888,6 +889,64 @@ TEST_P(RunPrepareTest, ProjectKeysRenumberedOnTheirOwn)
     EXPECT_FALSE(p.inTransaction());
 }
 
+
+// The older renumbering of one take-off kind: one running 枝番 and SEQNO
+// over the rooms (by キー２) and their lines, 連番 1, 2, ... of the rooms with
+// their edit marks cleared; ＳＥＱＮＯＳｕｂ counts the item lines apart and
+// leaves room for each one's further spec lines up to the first empty pair.
+// A stop or a failure (shown, titled as the system's errors) changes nothing.
+TEST_P(RunPrepareTest, OlderTakeoffRenumbering)
+{
+    struct StopAt : NoProgress {
+        bool stop = false;
+        bool stopRequested() override { return stop; }
+    };
+    const struct {
+        SEQ_RENUM::Kind kind;
+        const char *rooms, *lines;
+    } cases[] = {{SEQ_RENUM::Kind::Ordinary, "O_仕上拾Ｄ１", "O_仕上拾Ｄ９"},
+                 {SEQ_RENUM::Kind::Type, "O_仕上拾D1TYPE", "O_仕上拾D9TYPE"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rooms);
+        auto project = newProject(QStringLiteral("Q80_旧番号") + QString::number(static_cast<int>(c.kind)));
+        Connection& p = *project;
+        const QString rooms = QString::fromUtf8(c.rooms), lines = QString::fromUtf8(c.lines);
+        p.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, 連番, 部位別集計編集ﾌﾗｸﾞ1, 部位別集計編集ﾌﾗｸﾞ2, 部位別集計編集キー１) "
+                                 "VALUES (5, 2, 0, '1', '1', 7), (6, 1, 0, '1', NULL, 3), (7, 3, 0, NULL, NULL, NULL)")
+                      .arg(rooms));
+        // (6,1,1) and (5,1,1) name finish 001/F1 line 1, whose further spec
+        // lines are a name 2, a code 3 alone, then an empty pair; (6,1,2)
+        // names no item; (6,2,1) only a factor.
+        p.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上名称, 変換係数) VALUES "
+                                 "(6, 1, 1, '001', 'F1', 'A', NULL), (6, 1, 2, '001', 'F1', '  ', ''), "
+                                 "(6, 2, 1, NULL, NULL, NULL, '1.5'), (5, 1, 1, '001', 'F1', 'B', NULL)")
+                      .arg(lines));
+        p.execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, 規格名称２, 規格コード３, 規格名称５) "
+                                 "VALUES ('001', 'F1', 1, 'x', 'y', 'z')"));
+        StopAt stopping;
+        stopping.stop = true;
+        EXPECT_EQ(SEQ_RENUM::SeqNoSet_D19Old(p, c.kind, stopping), SEQ_RENUM::Outcome::Stopped);
+        EXPECT_EQ(rows(p, QStringLiteral("SELECT DISTINCT 連番 FROM ") + rooms), QStringList{"0"});
+        EXPECT_EQ(SEQ_RENUM::SeqNoSet_D19Old(p, c.kind, progress_), SEQ_RENUM::Outcome::Done);
+        EXPECT_EQ(testsupport::lines(rows(p, QStringLiteral("SELECT キー１, 連番, 枝番, ＳＥＱＮＯ, 部位別集計編集ﾌﾗｸﾞ1, 部位別集計編集ﾌﾗｸﾞ2, "
+                                         "部位別集計編集キー１ FROM %1 ORDER BY 連番").arg(rooms))),
+                  testsupport::lines({"6|1|1|1| | |0", "5|2|5|5| | |0", "7|3|7|7| | |0"}));
+        EXPECT_EQ(testsupport::lines(rows(p, QStringLiteral("SELECT キー１, キー２, キー３, 連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ "
+                                         "FROM %1 ORDER BY 枝番").arg(lines))),
+                  testsupport::lines({"6|1|1|1|1|2|2|1", "6|1|2|1|1|3|3|<null>", "6|2|1|1|2|4|4|4", "5|1|1|2|1|6|6|5"}));
+        EXPECT_TRUE(ui_->calls().empty()) << (ui_->calls().empty() ? std::string() : ui_->calls()[0].text.toStdString());
+        p.execute(QStringLiteral("UPDATE %1 SET 連番 = 9").arg(rooms));
+        p.dropTable(QStringLiteral("O_仕上ﾘｽﾄB2"));
+        EXPECT_EQ(SEQ_RENUM::SeqNoSet_D19Old(p, c.kind, progress_), SEQ_RENUM::Outcome::Failed);
+        ASSERT_EQ(ui_->calls().size(), 1u);
+        EXPECT_EQ(ui_->calls()[0].title, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+        EXPECT_EQ(ui_->calls()[0].icon, platform::mb::Critical);
+        EXPECT_EQ(rows(p, QStringLiteral("SELECT DISTINCT 連番 FROM ") + rooms), QStringList{"9"});
+        EXPECT_FALSE(p.inTransaction());
+        ui_->clear();
+        project.reset();
+    }
+}
 
 // Lines whose room is gone: a full run removes those of the ordinary rooms,
 // and gives those of the type rooms (and, on a partial run, those of either

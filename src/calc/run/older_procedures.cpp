@@ -180,3 +180,98 @@ void D1D9Key_Create(Connection& project, calc::RunProgress& progress)
 }
 
 } // namespace Calculate
+
+namespace SEQ_RENUM {
+
+Outcome SeqNoSet_D19Old(Connection& project, Kind kind, calc::RunProgress& progress)
+{
+    const bool type = kind == Kind::Type;
+    const QString rooms = type ? QStringLiteral("O_仕上拾D1TYPE") : QStringLiteral("O_仕上拾Ｄ１");
+    const QString lines = type ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９");
+    const QStringList items = {QStringLiteral("場所名称ｺｰﾄﾞ"), QStringLiteral("場所名称"), QStringLiteral("仕上名称ｺｰﾄﾞ科目"),
+                               QStringLiteral("仕上名称ｺｰﾄﾞ材料"), QStringLiteral("振替科目"), QStringLiteral("資料有無"),
+                               QStringLiteral("集計ｺｰﾄﾞ"), QStringLiteral("仕上名称"), QStringLiteral("規格名称ｺｰﾄﾞ分類"),
+                               QStringLiteral("規格名称ｺｰﾄﾞ規格"), QStringLiteral("規格名称"), QStringLiteral("単位"),
+                               QStringLiteral("変換係数")};
+    const QStringList spec = calc::SpecLineColumns(); // names 2..50, then codes 2..50
+    const qsizetype pairs = spec.size() / 2;
+    QStringList cols = {QStringLiteral("r.キー１"), QStringLiteral("l.キー１"), QStringLiteral("l.キー２"), QStringLiteral("l.キー３")};
+    for (const QString& c : items)
+        cols << QStringLiteral("l.") + c;
+    for (const QString& c : spec)
+        cols << QStringLiteral("b.") + c;
+    const auto blank = [](const Value& v) { return v.isNull() || text(v).trimmed().isEmpty(); };
+    project.beginWriteTrans();
+    try {
+        const int total = project.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + rooms).toInt()
+                          + project.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + lines).toInt();
+        progress.bar(0, std::max(total, 1));
+        auto rs = project.query(QStringLiteral("SELECT %1 FROM %2 r LEFT JOIN %3 l ON l.キー１ = r.キー１ LEFT JOIN "
+                                               "O_仕上ﾘｽﾄB2 b ON b.部位コード = l.仕上部位ｺｰﾄﾞ AND b.仕上コード = "
+                                               "l.仕上仕上ｺｰﾄﾞ AND b.枝番 = l.キー３ ORDER BY r.キー２, r.キー１, l.キー１, "
+                                               "l.キー２, l.キー３")
+                                    .arg(cols.join(QStringLiteral(", ")), rooms, lines));
+        const platform::db::RowArray a = rs->eof() ? platform::db::RowArray{} : rs->getRows();
+        rs.reset();
+        std::vector<std::vector<Value>> roomRows, lineRows;
+        long long number = 0, sub = 0, roomNo = 0;
+        Value room, line1, line2, line3;
+        for (int r = 0; r < a.rowCount; ++r) {
+            const auto at = [&](int c) { return a.at(c, r); };
+            if (r == 0 || at(0).toInt() != room.toInt()) {
+                room = at(0);
+                line1 = line2 = line3 = Value();
+                roomRows.push_back({QStringLiteral(" "), QStringLiteral(" "), 0, ++roomNo, ++number, number, room});
+            }
+            // A line with two further-spec rows comes once.
+            const bool hasLine = !at(1).isNull();
+            const bool sameLine = hasLine && !line1.isNull() && at(1).toInt() == line1.toInt()
+                                  && at(2).toInt() == line2.toInt() && at(3).toInt() == line3.toInt();
+            if (hasLine && !sameLine) {
+                line1 = at(1);
+                line2 = at(2);
+                line3 = at(3);
+                bool item = false;
+                for (qsizetype c = 0; c < items.size(); ++c)
+                    item = item || !blank(at(4 + static_cast<int>(c)));
+                Value numberSub;
+                if (item) {
+                    numberSub = ++sub;
+                    const int first = 4 + static_cast<int>(items.size());
+                    for (qsizetype n = 0; n < pairs; ++n) {
+                        if (blank(at(first + static_cast<int>(n))) && blank(at(first + static_cast<int>(pairs + n))))
+                            break;
+                        ++sub;
+                    }
+                }
+                lineRows.push_back({roomNo, at(2), ++number, number, numberSub, line1, line2, line3});
+            }
+            if (number <= total)
+                progress.bar(static_cast<int>(number), std::max(total, 1));
+            if (progress.stopRequested()) {
+                project.rollbackTrans();
+                return Outcome::Stopped;
+            }
+        }
+        for (const auto& row : roomRows)
+            project.execute(QStringLiteral("UPDATE ") + rooms
+                                + QStringLiteral(" SET 部位別集計編集ﾌﾗｸﾞ1 = ?, 部位別集計編集ﾌﾗｸﾞ2 = ?, 部位別集計編集キー１ = ?, "
+                                                 "連番 = ?, 枝番 = ?, ＳＥＱＮＯ = ? WHERE キー１ = ?"),
+                            row);
+        for (const auto& row : lineRows)
+            project.execute(QStringLiteral("UPDATE ") + lines
+                                + QStringLiteral(" SET 連番Ｄ１ = ?, 連番Ｄ９ = ?, 枝番 = ?, ＳＥＱＮＯ = ?, ＳＥＱＮＯＳｕｂ = ? "
+                                                 "WHERE キー１ = ? AND キー２ = ? AND キー３ = ?"),
+                            row);
+        project.commitTrans();
+        return Outcome::Done;
+    } catch (const platform::Error& e) {
+        if (project.inTransaction())
+            project.rollbackTrans();
+        platform::Messages::current().msgBox(e.description(), platform::mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+        return Outcome::Failed;
+    }
+}
+
+} // namespace SEQ_RENUM
+

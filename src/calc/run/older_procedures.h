@@ -48,3 +48,23 @@ void VersionEdit_Write(platform::db::Connection& project, const QDateTime& now);
 // platform::Error with nothing changed.
 void D1D9Key_Create(platform::db::Connection& project, calc::RunProgress& progress);
 } // namespace Calculate
+
+namespace SEQ_RENUM {
+enum class Kind { Ordinary, Type };
+enum class Outcome { Done, Stopped, Failed };
+// The older renumbering of one kind of the finish take-off (the rooms
+// O_仕上拾Ｄ１ and lines O_仕上拾Ｄ９, or their TYPE twins), in one
+// transaction on the project. The rooms in キー２ order, each followed by
+// its lines in キー１, キー２, キー３ order, take one running number as 枝番
+// and SEQNO; the rooms are numbered 1, 2, ... in 連番 and their by-part edit
+// marks cleared (部位別集計編集ﾌﾗｸﾞ1/2 one blank, 部位別集計編集キー１ 0); a
+// line takes its room's 連番 as 連番Ｄ１ and its own キー２ as 連番Ｄ９.
+// ＳＥＱＮＯＳｕｂ counts the lines that name an item apart, each leaving
+// room after it for its further spec lines (O_仕上ﾘｽﾄB2 of its part code,
+// finish code and キー３: the pairs of name and code from the second on, up
+// to the first empty pair); a line without an item gets Null. The bar runs
+// over the rooms and lines; a stop leaves everything as it was (Stopped);
+// a failure is shown titled "ｴﾗｰﾒｯｾｰｼﾞ" and leaves everything as it was
+// (Failed).
+Outcome SeqNoSet_D19Old(platform::db::Connection& project, Kind kind, calc::RunProgress& progress);
+} // namespace SEQ_RENUM

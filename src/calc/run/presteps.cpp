@@ -1033,6 +1033,105 @@ void TateguC1_Create(Connection& db)
         db.bulkInsert(QStringLiteral("O_建具拾C1"), cols, out);
 }
 
+void TateguC1_Reverse(Connection& project)
+{
+    const auto str = [](const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); };
+    // A code split into its halves joins again; halves of blanks only give
+    // an empty code.
+    const auto joinCode = [&](const Value& cls, const Value& number) {
+        const QString whole = str(cls) + str(number);
+        return whole.trimmed().isEmpty() ? QString() : whole;
+    };
+    // The joined formula of the flat rows goes back into the display
+    // formula (the formula column left empty), so that the rows built again
+    // join the same text; a text beyond the display formula's 50 bytes
+    // keeps its rest in the formula column.
+    const auto formulaParts = [&](const Value& v) {
+        const QString all = str(v);
+        const QString shown = platform::cp932::cutInput(all, 50);
+        return std::pair<QString, QString>{shown, all.mid(shown.size())};
+    };
+    const QStringList bodyCols = {
+        QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("LOGIN"), QStringLiteral("建具記号"),
+        QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("本体科目コード"),
+        QStringLiteral("本体材料名称コード"), QStringLiteral("本体集計コード"), QStringLiteral("建具形状"), QStringLiteral("本体巾"),
+        QStringLiteral("本体増減巾"), QStringLiteral("内外"), QStringLiteral("本体個所"), QStringLiteral("巾木指示"),
+        QStringLiteral("本体材料名称"), QStringLiteral("建具面積"), QStringLiteral("表示計算式"), QStringLiteral("計算式"),
+        QStringLiteral("倍数"), QStringLiteral("合計数量"), QStringLiteral("本体規格名称コード"), QStringLiteral("本体高さ"),
+        QStringLiteral("本体増減高さ"), QStringLiteral("本体規格名称")};
+    const QStringList itemCols = {
+        QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("材料区分"),
+        QStringLiteral("附属材料名称コード"), QStringLiteral("附属規格名称コード"), QStringLiteral("指示係数"),
+        QStringLiteral("材料形状"), QStringLiteral("単位"), QStringLiteral("符号"), QStringLiteral("附属科目コード"),
+        QStringLiteral("附属巾"), QStringLiteral("附属高さ"), QStringLiteral("附属個所"), QStringLiteral("附属集計コード"),
+        QStringLiteral("附属材料名称"), QStringLiteral("附属規格名称"), QStringLiteral("数量"), QStringLiteral("附属計算式"),
+        QStringLiteral("附属倍数"), QStringLiteral("附属合計数量")};
+    enum F { fNo, fSymbol, fClass, fFloor1, fFloor2, fCost, fCls, fCode, fSummary, fShape, fSize, fPlus, fNaigai,
+             fCount, fSkirting, fName, fArea, fFormula, fMult, fTotal, fMatClass, fMatCls, fMatCode, fSpecCls,
+             fSpecCode, fFactor, fPattern, fUnit, fSign, fMatCost, fWidth, fHeight, fItemCount, fItemSummary,
+             fMatName, fSpecName, fQty, fItemFormula, fItemMult, fItemTotal };
+    project.beginWriteTrans();
+    try {
+        for (int kind = 0; kind < 2; ++kind) {
+            const QString bodies = kind == 0 ? QStringLiteral("O_建具拾１") : QStringLiteral("O_建具拾1TYPE");
+            const QString items = kind == 0 ? QStringLiteral("O_建具拾２") : QStringLiteral("O_建具拾2TYPE");
+            const auto r = fittings::codec::RowsOf(
+                project,
+                QStringLiteral("SELECT 連番, 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 建具振替科目, 科目分類ｺｰﾄﾞ, 名称規格, "
+                               "建具集計, 建具形状, 建具, 増減分, 内外, 建具個所, 巾木指示, 建具本体名称, 建具面積, 計算式, "
+                               "倍数, 合計数量, 材料区分, 名称科目, 名称材料, 規格分類, 規格ｺｰﾄﾞ, 指示係数, 材料形状, 単位, "
+                               "符号, 材料振替科目, 寸法長, 寸法高, 個所, 材料集計, 附属材料名称, 附属規格名称, 数量, "
+                               "附属計算式, 附属倍数, 附属合計数量 FROM O_建具拾C1 WHERE タイプ区分 = ? "
+                               "ORDER BY 連番, 枝番, SEQNO"),
+                {kind});
+            std::vector<std::vector<Value>> bodyRows, itemRows;
+            qint64 fitting = 0, itemKey = 0;
+            bool first = true;
+            Value number;
+            int place = 0;
+            for (int i = 0; i < r.rowCount; ++i) {
+                const auto at = [&](int c) { return r.at(c, i); };
+                if (first || key(at(fNo)) != key(number)) {
+                    first = false;
+                    number = at(fNo);
+                    place = 0;
+                    ++fitting;
+                    itemKey = 0;
+                    const auto [shown, rest] = formulaParts(at(fFormula));
+                    bodyRows.push_back({fitting, fitting, QString(), at(fSymbol), at(fClass), at(fFloor1), at(fFloor2),
+                                        at(fCost), joinCode(at(fCls), at(fCode)), at(fSummary), at(fShape), at(fSize),
+                                        at(fPlus), at(fNaigai), at(fCount), at(fSkirting), at(fName), at(fArea), shown,
+                                        rest, at(fMult), at(fTotal), Value(), Value(), Value(), Value()});
+                } else if (++place == 1) {
+                    auto& b = bodyRows.back();
+                    b[22] = joinCode(at(fCls), at(fCode));
+                    b[23] = at(fSize);
+                    b[24] = at(fPlus);
+                    b[25] = at(fName);
+                }
+                if (str(at(fMatClass)).trimmed().isEmpty())
+                    continue;
+                itemRows.push_back({fitting, ++itemKey, at(fMatClass), joinCode(at(fMatCls), at(fMatCode)),
+                                    joinCode(at(fSpecCls), at(fSpecCode)), at(fFactor), at(fPattern), at(fUnit),
+                                    at(fSign), at(fMatCost), at(fWidth), at(fHeight), at(fItemCount),
+                                    at(fItemSummary), at(fMatName), at(fSpecName), at(fQty), at(fItemFormula),
+                                    at(fItemMult), at(fItemTotal)});
+            }
+            project.execute(QStringLiteral("DELETE FROM ") + items);
+            project.execute(QStringLiteral("DELETE FROM ") + bodies);
+            if (!bodyRows.empty())
+                project.bulkInsert(bodies, bodyCols, bodyRows);
+            if (!itemRows.empty())
+                project.bulkInsert(items, itemCols, itemRows);
+        }
+        project.commitTrans();
+    } catch (...) {
+        if (project.inTransaction())
+            project.rollbackTrans();
+        throw;
+    }
+}
+
 void KeyCreate(Connection& project)
 {
     project.beginWriteTrans();

@@ -38,6 +38,16 @@ QStringList SpecLineColumns();
 // caller's transaction; SEQNO is left to the run. Throws platform::Error.
 void TateguC1_Create(platform::db::Connection& project);
 
+// TateguC1_Reverse: the fitting tables of both take-off kinds (O_建具拾１,
+// O_建具拾２ and their TYPE twins) emptied and rebuilt from the flat rows of
+// O_建具拾C1, fitting by fitting in 連番, 枝番, SEQNO order: a fitting's
+// first row gives a body (キー１ and キー２ 1, 2, ... in that order, LOGIN
+// empty) with its width data, the second adds the height data, and every
+// row with a material class gives one surroundings item (キー２ 1, 2, ...
+// within the fitting), the split codes joined again. One transaction on the
+// project. Throws platform::Error (nothing changed).
+void TateguC1_Reverse(platform::db::Connection& project);
+
 // KeyCreate alone, in one transaction on the project: the flat fitting
 // rows rebuilt and the finish list's and the timber take-off's keys
 // renumbered as the run does. Throws
