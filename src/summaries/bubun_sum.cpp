@@ -952,7 +952,7 @@ void Collector::timber()
                                                                : text(lines, eFurikae, r);
             if (!timberLine && blank(k) && timberShape) {
                 timberShape->info.k = k;
-                timberShape->rows.emplace_back(0, nullptr);
+                timberShape->add(0, nullptr);
             }
             if (!timberLine && !blank(k)) {
                 PortionRow& w = rows_.emplace_back();
@@ -996,7 +996,7 @@ void Collector::timber()
                 shareColumns(w);
                 if (timberShape && w.line()) {
                     timberShape->info.k = k;
-                    timberShape->rows.emplace_back(0, w.line());
+                    timberShape->add(0, w.line());
                 }
             }
             auto* paintShape = paintShapes.of({at(eTFurikae), at(eTNameCode), at(eTName), at(eTKikCode), at(eTKikName),
@@ -1016,7 +1016,7 @@ void Collector::timber()
             if (paintShape) {
                 paintShape->info.k = kp;
                 if (blank(kp))
-                    paintShape->rows.emplace_back(0, nullptr);
+                    paintShape->add(0, nullptr);
             }
             if (!blank(kp)) {
                 PortionRow& w = rows_.emplace_back();
@@ -1049,7 +1049,7 @@ void Collector::timber()
                 w[P_Kaigyo] = 0;
                 shareColumns(w);
                 if (paintShape && w.line())
-                    paintShape->rows.emplace_back(0, w.line());
+                    paintShape->add(0, w.line());
             }
         }
     }

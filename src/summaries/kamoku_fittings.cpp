@@ -241,7 +241,7 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
     // leaves to each row.
     auto keep = [](auto* shape, int group, const WorkRow& w) {
         if (shape && !w.hasExtra())
-            shape->rows.emplace_back(group, w);
+            shape->add(group, w);
     };
     // A later row of a kept shape whose detail group has a row: that row
     // with the later row's own columns; false when there is none.

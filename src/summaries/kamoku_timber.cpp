@@ -328,7 +328,7 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                 if (shape) {
                     shape->info = {false, sumClass, kind};
                     if (!w.hasExtra())
-                        shape->rows.emplace_back(group, w);
+                        shape->add(group, w);
                 }
             }
         }

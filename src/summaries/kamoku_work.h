@@ -297,14 +297,19 @@ public:
     struct Entry {
         Inputs inputs;
         Info info;
-        std::vector<std::pair<int, Row>> rows; // by the number
+        // The rows by the number, found at once: the number is mostly the
+        // detail group of one source entry, so a shape met by every entry
+        // held a row per entry, and a search through them made the step
+        // quadratic in the entries.
+        std::unordered_map<int, Row> rows;
         const Row* row(int n) const
         {
-            for (const auto& [k, r] : rows)
-                if (k == n)
-                    return &r;
-            return nullptr;
+            const auto it = rows.find(n);
+            return it == rows.end() ? nullptr : &it->second;
         }
+        // Keeps `r` as the row of number `n`; the first row kept for a
+        // number stays.
+        void add(int n, Row r) { rows.try_emplace(n, std::move(r)); }
     };
     // The entry of `in`, made empty (with `info` left to be filled) when
     // there is none; null when the inputs cannot be matched (a date).

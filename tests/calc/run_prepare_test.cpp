@@ -157,6 +157,11 @@ TEST_P(RunPrepareTest, FittingSpecificationLinesAndThePrintTwinsBeforeACalculati
     EXPECT_EQ(rows(*project, QStringLiteral("SELECT キー１, キー２, 規格名称２, 規格名称３, 規格コード５０ FROM P_建具拾３")),
               QStringList{"1|1|A||"});
     EXPECT_EQ(rows(*project, QStringLiteral("SELECT 規格コード３, 規格名称４, 規格名称５ FROM O_建具拾3TYPE")), QStringList{"X||"});
+    // The blanks are empty texts, not Null and not padded.
+    EXPECT_EQ(rows(*project, QStringLiteral("SELECT COUNT(*) FROM O_建具拾３ WHERE 規格名称３ IS NULL OR DATALENGTH(規格名称３) > 0")),
+              QStringList{"0"});
+    EXPECT_EQ(rows(*project, QStringLiteral("SELECT DATALENGTH(規格名称４), DATALENGTH(規格名称５) FROM O_建具拾3TYPE")),
+              QStringList{"0|0"});
     EXPECT_EQ(rows(*project, QStringLiteral("SELECT 仕上コード, 枝番, 規格名称２ FROM P_仕上ﾘｽﾄB2")), QStringList{"0000000001|2|B"});
     EXPECT_EQ(rows(*project, QStringLiteral("SELECT キー１, 規格名称２ FROM P_木材拾E91")), QStringList{"3|C"});
 }

@@ -847,17 +847,23 @@ QStringList SpecLineColumns()
 void CalcPre_KikakuSet(Connection& project)
 {
     const QStringList cols = SpecLineColumns();
-    QStringList empty, blanked;
+    QStringList empty, blanked, changing;
     for (const QString& c : cols) {
         empty << QStringLiteral("(%1 IS NULL OR RTRIM(%1) = '')").arg(c);
         blanked << QStringLiteral("%1 = CASE WHEN %1 IS NULL OR RTRIM(%1) = '' THEN '' ELSE %1 END").arg(c);
+        // A blank that is not yet the empty text: by its byte length, which
+        // counts the trailing blanks a comparison may pass over.
+        changing << QStringLiteral("%1 IS NULL OR (DATALENGTH(%1) > 0 AND RTRIM(%1) = '')").arg(c);
     }
     project.beginWriteTrans();
     try {
         for (const QString& table : {QStringLiteral("O_建具拾３"), QStringLiteral("O_建具拾3TYPE")}) {
             project.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ")
                             + empty.join(QStringLiteral(" AND ")));
-            project.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + blanked.join(QStringLiteral(", ")));
+            // Only the rows with a line to empty are written: every row
+            // rewritten cost a write of the whole table on every run.
+            project.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + blanked.join(QStringLiteral(", "))
+                            + QStringLiteral(" WHERE ") + changing.join(QStringLiteral(" OR ")));
         }
         refillTwin(project, QStringLiteral("O_建具拾３"), QStringLiteral("P_建具拾３"));
         refillTwin(project, QStringLiteral("O_仕上ﾘｽﾄB2"), QStringLiteral("P_仕上ﾘｽﾄB2"));
