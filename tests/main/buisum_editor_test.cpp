@@ -1161,9 +1161,10 @@ TEST_P(ByPartQuantityTest, ABadFormulaOrAFailedWriteLeavesEveryTableAndTheDialog
     // Listed under its code, with the code's texts.
     EXPECT_EQ(list->SS().text(5, 1), QStringLiteral("D90210"));
     EXPECT_EQ(list->SS().text(3, 1), QStringLiteral("数式エラー"));
-    // A side of the room's pillar is a symbol of the room; one it lacks is not.
-    db()->execute(QStringLiteral("INSERT INTO O_柱型 (柱型キー１, 枝番, 記号, X方向, Y方向) SELECT キー１, 1, 'ab', '  100', '   50' "
-                                 "FROM O_仕上拾Ｄ１"));
+    // A side of the room's pillar is a symbol of the room, worth the pillar's
+    // perimeter as in the calculation (5.40 × 3.20 − 1.5); one it lacks is not.
+    db()->execute(QStringLiteral("INSERT INTO O_柱型 (柱型キー１, 枝番, 記号, X方向, Y方向, 周長) SELECT キー１, 1, 'ab', '  100', "
+                                 "'   50', 1.5 FROM O_仕上拾Ｄ１"));
     for (const char* formula : {"A*B-ab", "A*B-ac"}) {
         typeFormula(*d, 1, QString::fromUtf8(formula));
         d->cmdCalc->click();
@@ -1171,6 +1172,9 @@ TEST_P(ByPartQuantityTest, ABadFormulaOrAFailedWriteLeavesEveryTableAndTheDialog
         for (const auto& e : d->edit().errors())
             listed << e.code;
         EXPECT_EQ(listed, formula[5] == 'b' ? QStringList{} : QStringList{QStringLiteral("D91460")}) << formula;
+        if (formula[5] == 'b') {
+            EXPECT_EQ(d->edit().grid().text(suu::Kei, 1), QStringLiteral("15.78"));
+        }
     }
     typeFormula(*d, 1, QStringLiteral("A*(B-1"));
     d->cmdOK->click();

@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/grid/gridmodel.h"
 #include "takeoff/formula/chkporland.h"
+#include "takeoff/roomcalc/func_kobai.h"
 
 #include <algorithm>
 #include <cstring>
@@ -83,15 +84,22 @@ private:
 // The automatic formulas of the project, held for the evaluation.
 class Autos final : public D9_Cal::Resolver {
 public:
-    explicit Autos(const mdlChgSQL::JidoEnzanCache& c) : c_(c) {}
+    Autos(const mdlChgSQL::JidoEnzanCache& c, platform::db::Connection& project) : c_(c), project_(project) {}
     QStringView autoFormula(QChar shapeType, QStringView code) override
     {
         held_ = c_.formula(QString(shapeType), code);
         return held_;
     }
+    // A side or pillar symbol has the length the calculation gives it.
+    bool shotSideOrPillar(double roomKey, int kind, QStringView name, double& value) override
+    {
+        value = func::Stored_KigoLength(project_, roomKey, kind, name);
+        return true;
+    }
 
 private:
     const mdlChgSQL::JidoEnzanCache& c_;
+    platform::db::Connection& project_;
     QString held_;
 };
 
@@ -152,7 +160,7 @@ void BuiSumCellEngine::evaluate(
     const std::function<void(D9_Cal::BuiSumEditor&, D9_Cal::RegisterTable&, const D9_Cal::BuiSumEnv&)>& run)
 {
     loadAutos(project);
-    Autos autos(autos_);
+    Autos autos(autos_, project);
     D9_Cal::BuiSumEnv env;
     env.resolver = &autos;
     env.kobaiKeta = options_.kobaiKeta;

@@ -1,5 +1,6 @@
 #include "takeoff/roomcalc/func_kobai.h"
 
+#include "app/name_kinds.h"
 #include "common/sjis_text.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridtypes.h"
@@ -186,6 +187,34 @@ bool Load_KigoLengths(platform::db::Connection& db, double shotCode, double pill
         }
     }
     return !out.empty();
+}
+
+double Stored_KigoLength(platform::db::Connection& db, double roomKey, int kind, QStringView name)
+{
+    auto find = [&](const std::vector<KigoLength>& symbols, double& value) {
+        for (const KigoLength& k : symbols)
+            if (k.kigo == name) {
+                value = k.length;
+                return true;
+            }
+        return false;
+    };
+    const auto& tables = meisho::takeoffTables(kind == 2 ? meisho::TakeoffKind::Type : meisho::TakeoffKind::Finish);
+    double shotCode = 0;
+    {
+        auto rs = db.query(QStringLiteral("SELECT ショットコード FROM ") + QString::fromUtf16(tables.rooms) +
+                               QStringLiteral(" WHERE キー１ = ?"),
+                           {platform::Value(roomKey)});
+        if (!rs->eof() && !rs->value(0).isNull() && !rs->value(0).isEmpty())
+            shotCode = rs->value(0).toDouble();
+    }
+    double value = 0;
+    std::vector<KigoLength> symbols;
+    if (shotCode != 0 && Load_KigoLengths(db, shotCode, 0, false, kind, {}, symbols) && find(symbols, value))
+        return value;
+    if (Load_KigoLengths(db, 0, roomKey, true, kind, {}, symbols))
+        find(symbols, value);
+    return value;
 }
 
 bool Expand_KigoLength(QStringView formula, const std::vector<KigoLength>& symbols, bool tatKigoInputX,

@@ -65,6 +65,12 @@ struct HashiraBufRow {
 bool Load_KigoLengths(platform::db::Connection& db, double shotCode, double pillarKey, bool pillar, int kind,
                       const std::vector<HashiraBufRow>& hashiraBuf, std::vector<KigoLength>& out);
 
+// The length of side or pillar symbol `name` of stored room `roomKey`
+// (キー１ of the finish rooms, or of the type rooms with `kind` 2): a side of
+// its shot outline when it has one, else the perimeter of its pillar; 0 when
+// the room has neither. The value a formula of that room gives the symbol.
+double Stored_KigoLength(platform::db::Connection& db, double roomKey, int kind, QStringView name);
+
 // Replaces the two-letter side symbols of the formula by their lengths from
 // `symbols`. False, with `result` = the formula, when an unknown two-letter
 // symbol stands between operators. `tatKigoInputX`: X may be part of fitting

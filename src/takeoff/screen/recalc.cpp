@@ -1,6 +1,5 @@
 #include "takeoff/screen/recalc.h"
 
-#include "app/name_kinds.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridmodel.h"
 #include "takeoff/roomcalc/auto_shiki.h"
@@ -62,24 +61,8 @@ bool OpenRoomResolver::shotSideOrPillar(double roomKey, int kind, QStringView na
         return true;
     }
     // Another room (a source room): its outline or pillars as stored.
-    if (!project_)
-        return true;
-    const auto& tables = meisho::takeoffTables(kind == 2 ? meisho::TakeoffKind::Type : meisho::TakeoffKind::Finish);
-    double shotCode = 0;
-    {
-        auto rs = project_->query(QStringLiteral("SELECT ショットコード FROM ") + QString::fromUtf16(tables.rooms) +
-                                      QStringLiteral(" WHERE キー１ = ?"),
-                                  {Value(roomKey)});
-        if (!rs->eof() && !rs->value(0).isNull() && !rs->value(0).isEmpty())
-            shotCode = rs->value(0).toDouble();
-    }
-    std::vector<func::KigoLength> symbols;
-    if (shotCode != 0 && func::Load_KigoLengths(*project_, shotCode, 0, false, kind, {}, symbols) &&
-        findSymbol(symbols, name, value))
-        return true;
-    symbols.clear();
-    if (func::Load_KigoLengths(*project_, 0, roomKey, true, kind, {}, symbols))
-        findSymbol(symbols, name, value);
+    if (project_)
+        value = func::Stored_KigoLength(*project_, roomKey, kind, name);
     return true;
 }
 
