@@ -1,0 +1,218 @@
+// The quantity move of the by-part editor without its window: which moves
+// are refused with which message, and where the moved items land, planned
+// on two small rooms (nothing written), on both backends.
+#include "app/schema/databases.h"
+#include "calc/buisum/buisum_cell_engine.h"
+#include "summaries/by_part_editor/quantity_cell.h"
+#include "support/dbtest.h"
+#include "support/schema_check.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace by_part_move_test {
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+using namespace summaries::by_part_editor;
+using platform::Value;
+
+namespace {
+
+// The table `name` made on `c` from the first system database defining it.
+void makeTable(platform::db::Connection& c, const char16_t* name)
+{
+    for (const auto& db : schema::systemDatabases())
+        if (testsupport::find(db.def.tables, QString::fromUtf16(name))) {
+            testsupport::createTables(c, db.def.tables, {name});
+            return;
+        }
+    throw std::runtime_error("no such table");
+}
+
+constexpr const char* kPart = "  1";
+constexpr const char* kF1 = "0000000001";
+constexpr const char* kF2 = "0000000002";
+
+class ByPartMove : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        if (!setUpMadeOnce(QStringLiteral("by-part-move"), [this] {
+                auto made = newDatabase();
+                for (const char16_t* t : {u"O_仕上拾Ｄ１", u"O_仕上拾D1TYPE", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE", u"階構成",
+                                          u"O_建物ﾀｲﾌﾟA4", u"自動演算式", u"O_部屋形状", u"ﾒﾓﾘ式物件", u"O_柱型", u"O_建具拾C1"})
+                    makeTable(*made, t);
+            }))
+            return;
+        db = connect();
+        for (const char* f : {" 1", " 2"})
+            db->execute(QStringLiteral("INSERT INTO 階構成 (キー, 階ｺｰﾄﾞ, 内外) VALUES (?, ?, 1)"),
+                        {Value(f[1] == '1' ? 1 : 2), Value(f)});
+        for (const char* t : {"A", "B"})
+            db->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (連番, ﾀｲﾌﾟｺｰﾄﾞ) VALUES (?, ?)"),
+                        {Value(t[0] == 'A' ? 1 : 2), Value(t)});
+        // Room 101 (ＳＥＱＮＯ 1, キー１ 1) on floor 1, room 201 (2, 2) on floor 2,
+        // in both take-off kinds (the type rows on types A and B).
+        room(0, 1, " 1", " 101");
+        room(0, 2, " 2", " 201");
+        room(1, 1, "A", " 101");
+        room(1, 2, "B", " 201");
+    }
+    void TearDown() override
+    {
+        db.reset();
+        DbTest::TearDown();
+    }
+    static QString lines(int typeNo) { return typeNo == 1 ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９"); }
+    void room(int typeNo, int key, const char* floor, const char* no)
+    {
+        db->execute(QStringLiteral("INSERT INTO %1 (ＳＥＱＮＯ, 連番, キー１, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋ＮＯ, 個所) "
+                                   "VALUES (?, ?, ?, '11', ?, ?, ?, '1')")
+                        .arg(typeNo == 1 ? QStringLiteral("O_仕上拾D1TYPE") : QStringLiteral("O_仕上拾Ｄ１")),
+                    {Value(key), Value(key), Value(key), Value(floor), Value(floor), Value(no)});
+    }
+    // One take-off line: room key1, item key2, line key3, its finish, formula
+    // and ＳＥＱＮＯ; `minus` a minus finish.
+    void line(int typeNo, int key1, int key2, int key3, const char* finish, const char* formula, int seq,
+              const char* minus = "")
+    {
+        db->execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, メモ, 自動演算, 増減式, "
+                                   "ＳＥＱＮＯ, ﾏｲﾅｽ仕上) VALUES (?, ?, ?, ?, ?, '', '', ?, ?, ?)")
+                        .arg(lines(typeNo)),
+                    {Value(key1), Value(key2), Value(key3), Value(kPart), Value(finish), Value(formula), Value(seq),
+                     Value(minus)});
+    }
+    static CellRef cell(int typeNo, int room, const char* finish, int col)
+    {
+        CellRef c;
+        c.typeNo = typeNo;
+        c.d1seq = QString::number(room);
+        c.part = QString::fromLatin1(kPart);
+        c.finish = QString::fromLatin1(finish);
+        c.col = col;
+        c.unitCode = QStringLiteral("1");
+        return c;
+    }
+    // The planned destination items as "key2:seq,seq|..." and their totals.
+    static QString items(const CellWrite& w)
+    {
+        QStringList out;
+        for (const ItemLines& i : w.items) {
+            QStringList seqs;
+            for (const ItemLines::Line& l : i.lines)
+                seqs << QString::number(l.seqNo);
+            out << QString::number(i.key2) + u':' + seqs.join(u',');
+        }
+        return out.join(u'|');
+    }
+    static QString totals(const CellRows& rows)
+    {
+        QStringList out;
+        for (const CellItem& i : rows.items)
+            out << QString::number(i.key2) + u'=' + QString::number(i.total);
+        return out.join(u'|');
+    }
+    std::unique_ptr<platform::db::Connection> db;
+    calc::BuiSumCellEngine engine;
+};
+
+} // namespace
+
+TEST_P(ByPartMove, RefusedMovesNameWhyAndPlanNothing)
+{
+    // Room 101: finish 1 (item 1); room 201: finish 1 (item 1), finish 2
+    // with a minus-finish line (item 2). The type rooms: finish 1 on type A.
+    line(0, 1, 1, 1, kF1, "2*3", 1);
+    line(0, 2, 1, 1, kF1, "4", 2);
+    line(0, 2, 2, 1, kF2, "1", 3, "  1");
+    line(1, 1, 1, 1, kF1, "2", 1);
+    struct Case {
+        const char* what;
+        CellRef from, to;
+        QString message;
+    };
+    const Case cases[] = {
+        {"the same cell", cell(0, 1, kF1, 1), cell(0, 1, kF1, 1), kMoveSameDetail},
+        {"a room not stored", cell(0, 1, kF1, 1), cell(0, 9, kF1, 1), kMoveSameDetail},
+        {"onto minus-finish lines", cell(0, 1, kF1, 1), cell(0, 2, kF2, 2), kMoveMinus},
+        {"to another type", cell(1, 1, kF1, 1), cell(1, 2, kF1, 1), kMoveOtherType},
+    };
+    for (const Case& c : cases) {
+        MovePlan plan;
+        const auto r = planMove(*db, engine, c.from, c.to, plan);
+        ASSERT_TRUE(r.has_value()) << c.what;
+        EXPECT_EQ(r->message, c.message) << c.what;
+        EXPECT_EQ(r->col, c.to.col) << c.what << ": the destination column";
+        EXPECT_FALSE(plan.moves) << c.what;
+    }
+}
+
+TEST_P(ByPartMove, MovedItemsLandAfterTheRoomsOwnOrKeepTheirKeysInTheRow)
+{
+    // Room 101: finish 1 in items 1 (two lines) and 3, finish 2 in item 2;
+    // room 201: finish 1 in item 4. The largest ＳＥＱＮＯ is 20.
+    line(0, 1, 1, 1, kF1, "2*3", 5);
+    line(0, 1, 1, 2, kF1, "1", 6);
+    line(0, 1, 2, 1, kF2, "2", 7);
+    line(0, 1, 3, 1, kF1, "0.5", 8);
+    line(0, 2, 4, 1, kF1, "4", 20);
+    struct Case {
+        const char* what;
+        CellRef from, to;
+        QString dstItems, dstTotals;
+        bool wholeSource;
+    };
+    const Case cases[] = {
+        // Another room: after its item 4, under ＳＥＱＮＯ 21 on.
+        {"to another room", cell(0, 1, kF1, 1), cell(0, 2, kF1, 1), "4:20|5:21,22|6:23", "5=7|6=0.5", false},
+        // Another column of the room: keys and numbers kept, beside the
+        // destination's own item 2.
+        {"in the row", cell(0, 1, kF1, 1), cell(0, 1, kF2, 2), "2:7|1:5,6|3:8", "1=7|3=0.5", false},
+        // Both: finish 2 of room 101 after room 201's item 4.
+        {"another room and column", cell(0, 1, kF2, 2), cell(0, 2, kF1, 1), "4:20|5:21", "5=2", false},
+        // Nothing stored in the source cell: nothing to move, no refusal.
+        {"an empty cell", cell(0, 2, kF2, 2), cell(0, 1, kF2, 2), "", "", false},
+    };
+    for (const Case& c : cases) {
+        MovePlan plan;
+        const auto r = planMove(*db, engine, c.from, c.to, plan);
+        ASSERT_FALSE(r.has_value()) << c.what << ": " << r->message.toStdString();
+        EXPECT_EQ(plan.moves, !c.dstItems.isEmpty()) << c.what;
+        if (!plan.moves)
+            continue;
+        EXPECT_EQ(items(plan.dst), c.dstItems) << c.what;
+        EXPECT_EQ(totals(plan.dst.rows), c.dstTotals) << c.what << ": evaluated where they land";
+        EXPECT_TRUE(plan.dst.wholeRoom) << c.what;
+        EXPECT_EQ(plan.src.wholeRoom, c.wholeSource) << c.what;
+    }
+}
+
+TEST_P(ByPartMove, ARegisterLeavingItsRoomIsCheckedAgainstTheLinesThatUseIt)
+{
+    // Item 1 of room 101 (finish 1) defines AB; item 2 (finish 2) uses it.
+    line(0, 1, 1, 1, kF1, "2*3=2AB", 1);
+    line(0, 1, 2, 1, kF2, "AB-1", 2);
+    MovePlan plan;
+    const auto r = planMove(*db, engine, cell(0, 1, kF1, 1), cell(0, 2, kF1, 1), plan);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->message, kMoveMemory);
+    EXPECT_FALSE(plan.moves);
+    // Item 2 defining AB itself: the move goes, and the room it leaves is
+    // evaluated again without item 1.
+    db->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = '2*2=2AB' WHERE キー２ = 2"));
+    const auto again = planMove(*db, engine, cell(0, 1, kF1, 1), cell(0, 2, kF1, 1), plan);
+    ASSERT_FALSE(again.has_value()) << again->message.toStdString();
+    EXPECT_TRUE(plan.moves);
+    EXPECT_TRUE(plan.src.wholeRoom);
+    EXPECT_EQ(totals(plan.src.rows), QStringLiteral("2=4"));
+    EXPECT_EQ(totals(plan.dst.rows), QStringLiteral("1=6"));
+}
+
+TEV_DB_TEST_SUITE(ByPartMove);
+
+} // namespace by_part_move_test
