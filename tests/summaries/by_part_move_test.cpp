@@ -3,6 +3,7 @@
 // on two small rooms (nothing written), on both backends.
 #include "app/schema/databases.h"
 #include "calc/buisum/buisum_cell_engine.h"
+#include "summaries/by_part_editor/buisum_editor.h"
 #include "summaries/by_part_editor/quantity_cell.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
@@ -12,11 +13,6 @@
 #include <stdexcept>
 
 namespace by_part_move_test {
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 using namespace summaries::by_part_editor;
 using platform::Value;
@@ -45,7 +41,8 @@ protected:
         if (!setUpMadeOnce(QStringLiteral("by-part-move"), [this] {
                 auto made = newDatabase();
                 for (const char16_t* t : {u"O_仕上拾Ｄ１", u"O_仕上拾D1TYPE", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE", u"階構成",
-                                          u"O_建物ﾀｲﾌﾟA4", u"自動演算式", u"O_部屋形状", u"ﾒﾓﾘ式物件", u"O_柱型", u"O_建具拾C1"})
+                                          u"O_建物ﾀｲﾌﾟA4", u"自動演算式", u"O_部屋形状", u"ﾒﾓﾘ式物件", u"O_柱型", u"O_建具拾C1", u"部位別集計横軸",
+                                          u"部位別集計縦軸", u"オプションＶ４", u"オプションＶ２", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"C_仕上拾D1"})
                     makeTable(*made, t);
             }))
             return;
@@ -99,7 +96,7 @@ protected:
         return c;
     }
     // The planned destination items as "key2:seq,seq|..." and their totals.
-    static QString items(const CellWrite& w)
+    static std::string items(const CellWrite& w)
     {
         QStringList out;
         for (const ItemLines& i : w.items) {
@@ -108,14 +105,14 @@ protected:
                 seqs << QString::number(l.seqNo);
             out << QString::number(i.key2) + u':' + seqs.join(u',');
         }
-        return out.join(u'|');
+        return out.join(u'|').toStdString();
     }
-    static QString totals(const CellRows& rows)
+    static std::string totals(const CellRows& rows)
     {
         QStringList out;
         for (const CellItem& i : rows.items)
             out << QString::number(i.key2) + u'=' + QString::number(i.total);
-        return out.join(u'|');
+        return out.join(u'|').toStdString();
     }
     std::unique_ptr<platform::db::Connection> db;
     calc::BuiSumCellEngine engine;
@@ -146,7 +143,7 @@ TEST_P(ByPartMove, RefusedMovesNameWhyAndPlanNothing)
         MovePlan plan;
         const auto r = planMove(*db, engine, c.from, c.to, plan);
         ASSERT_TRUE(r.has_value()) << c.what;
-        EXPECT_EQ(r->message, c.message) << c.what;
+        EXPECT_EQ(r->message.toStdString(), c.message.toStdString()) << c.what;
         EXPECT_EQ(r->col, c.to.col) << c.what << ": the destination column";
         EXPECT_FALSE(plan.moves) << c.what;
     }
@@ -164,7 +161,7 @@ TEST_P(ByPartMove, MovedItemsLandAfterTheRoomsOwnOrKeepTheirKeysInTheRow)
     struct Case {
         const char* what;
         CellRef from, to;
-        QString dstItems, dstTotals;
+        std::string dstItems, dstTotals;
         bool wholeSource;
     };
     const Case cases[] = {
@@ -182,7 +179,7 @@ TEST_P(ByPartMove, MovedItemsLandAfterTheRoomsOwnOrKeepTheirKeysInTheRow)
         MovePlan plan;
         const auto r = planMove(*db, engine, c.from, c.to, plan);
         ASSERT_FALSE(r.has_value()) << c.what << ": " << r->message.toStdString();
-        EXPECT_EQ(plan.moves, !c.dstItems.isEmpty()) << c.what;
+        EXPECT_EQ(plan.moves, !c.dstItems.empty()) << c.what;
         if (!plan.moves)
             continue;
         EXPECT_EQ(items(plan.dst), c.dstItems) << c.what;
@@ -209,8 +206,71 @@ TEST_P(ByPartMove, ARegisterLeavingItsRoomIsCheckedAgainstTheLinesThatUseIt)
     ASSERT_FALSE(again.has_value()) << again->message.toStdString();
     EXPECT_TRUE(plan.moves);
     EXPECT_TRUE(plan.src.wholeRoom);
-    EXPECT_EQ(totals(plan.src.rows), QStringLiteral("2=4"));
-    EXPECT_EQ(totals(plan.dst.rows), QStringLiteral("1=6"));
+    EXPECT_EQ(totals(plan.src.rows), "2=4");
+    EXPECT_EQ(totals(plan.dst.rows), "1=6");
+}
+
+namespace {
+
+struct Names : EditorNames {
+    QString partName(const QString&) const override { return QStringLiteral("床"); }
+    QString unitName(const QString&) const override { return QStringLiteral("㎡"); }
+    QString className(int) const override { return QStringLiteral("一般"); }
+};
+
+} // namespace
+
+TEST_P(ByPartMove, TheEditorRefusesCodesAndASaveWithoutAMainFinish)
+{
+    // Three columns inside, class 11: finishes 1, 2 and 3 of part 1.
+    for (int n = 1; n <= 3; ++n)
+        db->execute(QStringLiteral("INSERT INTO 部位別集計横軸 (タイプ区分, 内外区分, 仕上区分ｺｰﾄﾞ, 部位コード, 仕上コード, "
+                                   "仕上リスト内連番, 出力順コード, 横軸ＮＯ, 単位コード, 仕上名称1) "
+                                   "VALUES (0, '1', 11, ?, ?, 1, ?, ?, '1', 'ビニル床シート')"),
+                    {Value(kPart), Value(QStringLiteral("000000000%1").arg(n)), Value(n * 100), Value(n)});
+    const Names names;
+    Editor e(*db, names, {});
+    e.init();
+    ASSERT_EQ(e.selections().size(), 1u);
+    e.Buf_SS(0);
+    ASSERT_EQ(e.columnCount(), 3);
+    struct Case {
+        int r;
+        const char* typed;
+        QString message;
+    };
+    const Case cases[] = {
+        {row::Finish, "2", QStringLiteral("仕上ﾘｽﾄが重複しています。")},
+        {row::Finish, "0", QStringLiteral("部位ｺｰﾄﾞ､仕上ﾘｽﾄｺｰﾄﾞが未入力です。")},
+        {row::Finish, "ｱ1", QStringLiteral("ｺｰﾄﾞ欄には半角の英数字を入力して下さい。")},
+        {row::Part, "000", QStringLiteral("部位ｺｰﾄﾞ､仕上ﾘｽﾄｺｰﾄﾞが未入力です。")},
+    };
+    for (const Case& c : cases) {
+        const auto r = e.setCell(1, c.r, QString::fromUtf8(c.typed));
+        ASSERT_TRUE(r.has_value()) << c.typed;
+        EXPECT_EQ(r->message.toStdString(), c.message.toStdString()) << c.typed;
+        EXPECT_EQ(e.column(1).finishCode().toStdString(), "0000000001") << c.typed << ": the codes kept";
+        EXPECT_TRUE(e.column(1)[row::UpdMode].isEmpty()) << c.typed << ": no mark";
+    }
+    SavePlan plan;
+    EXPECT_FALSE(e.plan(SaveMode::MarkedColumns, plan).has_value());
+    EXPECT_TRUE(plan.empty()) << "nothing marked";
+    // Column 2's main finish cleared: the save is refused at its name cell.
+    ASSERT_FALSE(e.setCell(2, row::MainName, QString()).has_value());
+    const auto r = e.plan(SaveMode::MarkedColumns, plan);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->message.toStdString(), kNoMainFinish.toStdString());
+    EXPECT_EQ(r->col, 2);
+    EXPECT_EQ(r->row, row::MainName);
+    EXPECT_TRUE(plan.empty());
+    // Column 1 re-coded to a free finish is planned as a code change.
+    ASSERT_FALSE(e.setCell(2, row::MainName, QStringLiteral("ビニル床タイル")).has_value());
+    ASSERT_FALSE(e.setCell(1, row::Finish, QStringLiteral("7")).has_value());
+    ASSERT_FALSE(e.plan(SaveMode::MarkedColumns, plan).has_value());
+    ASSERT_EQ(plan.columns.size(), 2u);
+    EXPECT_TRUE(plan.columns[0].codesChanged);
+    EXPECT_EQ(plan.columns[0].newFinish.toStdString(), "0000000007");
+    EXPECT_FALSE(plan.columns[1].codesChanged);
 }
 
 TEV_DB_TEST_SUITE(ByPartMove);
