@@ -1,10 +1,13 @@
-// The quantity move of the by-part editor without its window: which moves
-// are refused with which message, and where the moved items land, planned
-// on two small rooms (nothing written), on both backends.
+// The summary editors' logic without their windows, on a few small rooms
+// and columns on both backends: the by-part editor's refused codes and
+// save, its quantity move (which moves are refused with which message,
+// where the moved items land; planned, nothing written), and the open
+// checks of the cost-item editor.
 #include "app/schema/databases.h"
 #include "calc/buisum/buisum_cell_engine.h"
 #include "summaries/by_part_editor/buisum_editor.h"
 #include "summaries/by_part_editor/quantity_cell.h"
+#include "summaries/cost_item_editor/kamsum_editor.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
@@ -12,7 +15,7 @@
 
 #include <stdexcept>
 
-namespace by_part_move_test {
+namespace summary_editors_test {
 
 using namespace summaries::by_part_editor;
 using platform::Value;
@@ -34,15 +37,16 @@ constexpr const char* kPart = "  1";
 constexpr const char* kF1 = "0000000001";
 constexpr const char* kF2 = "0000000002";
 
-class ByPartMove : public testsupport::DbTest {
+class SummaryEditors : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        if (!setUpMadeOnce(QStringLiteral("by-part-move"), [this] {
+        if (!setUpMadeOnce(QStringLiteral("summary-editors"), [this] {
                 auto made = newDatabase();
                 for (const char16_t* t : {u"O_仕上拾Ｄ１", u"O_仕上拾D1TYPE", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE", u"階構成",
                                           u"O_建物ﾀｲﾌﾟA4", u"自動演算式", u"O_部屋形状", u"ﾒﾓﾘ式物件", u"O_柱型", u"O_建具拾C1", u"部位別集計横軸",
-                                          u"部位別集計縦軸", u"オプションＶ４", u"オプションＶ２", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"C_仕上拾D1"})
+                                          u"部位別集計縦軸", u"オプションＶ４", u"オプションＶ２", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"C_仕上拾D1", u"バージョン",
+                                          u"入力編集ﾁｪｯｸ", u"O_木材拾E1", u"科目別集計"})
                     makeTable(*made, t);
             }))
             return;
@@ -120,7 +124,7 @@ protected:
 
 } // namespace
 
-TEST_P(ByPartMove, RefusedMovesNameWhyAndPlanNothing)
+TEST_P(SummaryEditors, RefusedMovesNameWhyAndPlanNothing)
 {
     // Room 101: finish 1 (item 1); room 201: finish 1 (item 1), finish 2
     // with a minus-finish line (item 2). The type rooms: finish 1 on type A.
@@ -149,7 +153,7 @@ TEST_P(ByPartMove, RefusedMovesNameWhyAndPlanNothing)
     }
 }
 
-TEST_P(ByPartMove, MovedItemsLandAfterTheRoomsOwnOrKeepTheirKeysInTheRow)
+TEST_P(SummaryEditors, MovedItemsLandAfterTheRoomsOwnOrKeepTheirKeysInTheRow)
 {
     // Room 101: finish 1 in items 1 (two lines) and 3, finish 2 in item 2;
     // room 201: finish 1 in item 4. The largest ＳＥＱＮＯ is 20.
@@ -189,7 +193,7 @@ TEST_P(ByPartMove, MovedItemsLandAfterTheRoomsOwnOrKeepTheirKeysInTheRow)
     }
 }
 
-TEST_P(ByPartMove, ARegisterLeavingItsRoomIsCheckedAgainstTheLinesThatUseIt)
+TEST_P(SummaryEditors, ARegisterLeavingItsRoomIsCheckedAgainstTheLinesThatUseIt)
 {
     // Item 1 of room 101 (finish 1) defines AB; item 2 (finish 2) uses it.
     line(0, 1, 1, 1, kF1, "2*3=2AB", 1);
@@ -220,7 +224,7 @@ struct Names : EditorNames {
 
 } // namespace
 
-TEST_P(ByPartMove, TheEditorRefusesCodesAndASaveWithoutAMainFinish)
+TEST_P(SummaryEditors, TheEditorRefusesCodesAndASaveWithoutAMainFinish)
 {
     // Three columns inside, class 11: finishes 1, 2 and 3 of part 1.
     for (int n = 1; n <= 3; ++n)
@@ -273,6 +277,46 @@ TEST_P(ByPartMove, TheEditorRefusesCodesAndASaveWithoutAMainFinish)
     EXPECT_FALSE(plan.columns[1].codesChanged);
 }
 
-TEV_DB_TEST_SUITE(ByPartMove);
+TEST_P(SummaryEditors, TheCostItemEditorOpensOnlyOnACleanCalculationWithSummaryRows)
+{
+    db->execute(QStringLiteral("INSERT INTO バージョン (キー, チェック計算フラグ) VALUES (1, 1)"));
+    db->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (概要２, 概要科目, 概要部分, 概要ﾀｲﾌﾟ, ﾘｽﾄ, 建具, 仕上, 木材, 部位別集計) "
+                               "VALUES (0, 0, 0, 0, 0, 0, 0, 0, 0)"));
+    db->execute(QStringLiteral("INSERT INTO 科目別集計 (SEQ) VALUES (1)"));
+    const QString origin = QStringLiteral("SET 元の部屋階 = ' 1', 元の部屋部屋ＮＯ = ' 101'");
+    struct Case {
+        QString sql;
+        QString message; // empty: it opens
+    };
+    const Case cases[] = {
+        {QStringLiteral("UPDATE バージョン SET チェック計算フラグ = 99"), {}},
+        {QStringLiteral("UPDATE バージョン SET チェック計算フラグ = 0"),
+         QStringLiteral("計算処理が実行されていないので､科目別集計編集を開くことができません。")},
+        {QStringLiteral("UPDATE バージョン SET チェック計算フラグ = 10"),
+         QStringLiteral("計算式チェックなし集計をしたときは、科目別集計編集を開くことはできません。計算処理を実行してください")},
+        {QStringLiteral("UPDATE バージョン SET チェック計算フラグ = 3"),
+         QStringLiteral("計算処理が正常終了していないので､科目別集計編集を開くことができません。")},
+        {QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET 木材 = 1, 部位別集計 = 1"),
+         QStringLiteral("計算後にﾃﾞｰﾀ編集している場合､科目別集計編集を開くことができません。")},
+        {QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET 部位別集計 = 1"),
+         QStringLiteral("部位別集計編集で増減式ｴﾗｰのある場合､科目別集計編集を開くことができません。")},
+        {QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET 部位別集計 = 2"),
+         QStringLiteral("部位別集計編集後に集計処理を実行していない場合､科目別集計編集を開くことができません。")},
+        {QStringLiteral("UPDATE O_仕上拾Ｄ１ ") + origin,
+         QStringLiteral("仕上拾いで｢元の部屋｣を使用している場合､科目別集計編集を開くことができません。")},
+        {QStringLiteral("UPDATE O_仕上拾D1TYPE ") + origin,
+         QStringLiteral("ﾀｲﾌﾟ仕上拾いで｢元の部屋｣を使用している場合､科目別集計編集を開くことができません。")},
+        {QStringLiteral("DELETE FROM 科目別集計"), QStringLiteral("科目別集計ﾃﾞｰﾀがありません。")},
+    };
+    for (const Case& c : cases) {
+        db->beginTrans();
+        db->execute(c.sql);
+        const auto r = summaries::cost_item_editor::KamSumOpen_Chk(*db);
+        db->rollbackTrans();
+        EXPECT_EQ(r ? r->message.toStdString() : std::string(), c.message.toStdString()) << c.sql.toStdString();
+    }
+}
 
-} // namespace by_part_move_test
+TEV_DB_TEST_SUITE(SummaryEditors);
+
+} // namespace summary_editors_test
