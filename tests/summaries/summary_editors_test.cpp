@@ -1,8 +1,9 @@
 // The summary editors' logic without their windows, on a few small rooms
 // and columns on both backends: the by-part editor's refused codes and
 // save, its quantity move (which moves are refused with which message,
-// where the moved items land; planned, nothing written), and the open
-// checks of the cost-item editor.
+// where the moved items land; planned, nothing written), and the cost-item
+// editor's open checks and its refusals to combine rows, on a node loaded
+// from a hand-made tree.
 #include "app/schema/databases.h"
 #include "calc/buisum/buisum_cell_engine.h"
 #include "summaries/by_part_editor/buisum_editor.h"
@@ -46,7 +47,8 @@ protected:
                 for (const char16_t* t : {u"O_仕上拾Ｄ１", u"O_仕上拾D1TYPE", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE", u"階構成",
                                           u"O_建物ﾀｲﾌﾟA4", u"自動演算式", u"O_部屋形状", u"ﾒﾓﾘ式物件", u"O_柱型", u"O_建具拾C1", u"部位別集計横軸",
                                           u"部位別集計縦軸", u"オプションＶ４", u"オプションＶ２", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"C_仕上拾D1", u"バージョン",
-                                          u"入力編集ﾁｪｯｸ", u"O_木材拾E1", u"科目別集計"})
+                                          u"入力編集ﾁｪｯｸ", u"O_木材拾E1", u"科目別集計", u"科目鑑",
+                                          u"O_概要２", u"細目"})
                     makeTable(*made, t);
             }))
             return;
@@ -314,6 +316,74 @@ TEST_P(SummaryEditors, TheCostItemEditorOpensOnlyOnACleanCalculationWithSummaryR
         const auto r = summaries::cost_item_editor::KamSumOpen_Chk(*db);
         db->rollbackTrans();
         EXPECT_EQ(r ? r->message.toStdString() : std::string(), c.message.toStdString()) << c.sql.toStdString();
+    }
+}
+
+namespace {
+
+struct Host : summaries::cost_item_editor::EditorHost {
+    void rebuildTree(platform::db::Connection&) override {}
+    QString unitName(const QString&) const override { return QStringLiteral("㎡"); }
+    QStringList unitNames() const override { return {QStringLiteral("㎡")}; }
+    QString unitCode(const QString&) const override { return QStringLiteral("2"); }
+    QString unitLink(const QString&) const override { return QStringLiteral("1"); }
+    QString className(const QString&) const override { return QStringLiteral("一般"); }
+};
+
+} // namespace
+
+TEST_P(SummaryEditors, TheCostItemEditorRefusesToCombineRowsThatDiffer)
+{
+    namespace ke = summaries::cost_item_editor;
+    db->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_科目別集計ﾀｲﾌﾟ) VALUES (1, 1)"));
+    // One 種目 over one 科目 whose rows the node holds.
+    const char* tree = "INSERT INTO 科目鑑 (階層ｺｰﾄﾞ, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 集計ｺｰﾄﾞ6, 明細区分, "
+                       "集計名称, 出力順, 階層別出力順) VALUES (?, ' 01', ?, '000', '000', '000', '000', ?, ?, ?, ?)";
+    db->execute(QString::fromUtf8(tree), {Value(1), Value("000"), Value(0), Value(u"建築"), Value(1), Value(1)});
+    db->execute(QString::fromUtf8(tree), {Value(2), Value("001"), Value(1), Value(u"床"), Value(2), Value(1)});
+    // Two main rows: each case changes row 2 from row 1's values.
+    struct Row {
+        const char* naigai = "1";
+        const char* sKbn = "11";
+        const char* saimoku = "10";
+        const char* unit = "2";
+        const char* bui = "  1";
+    };
+    struct Case {
+        const char* what;
+        Row second;
+        QString message; // empty: combined
+        int row;
+    };
+    const Case cases[] = {
+        {"the same", {}, {}, 0},
+        {"another 内外", {"2"}, QStringLiteral("内外区分の異なる明細は集計できません。"), 0},
+        {"another class", {"1", "12"}, QStringLiteral("仕上区分の異なる明細は集計できません。"), 2},
+        {"a fitting body", {"1", "11", "10", "2", "TAT"}, QStringLiteral("建具本体の明細は集計できません。"), 2},
+        {"a separator detail", {"1", "11", "99998"}, QStringLiteral("細目ｺｰﾄﾞ｢9998｣｢9999｣の明細は集計できません。"), 2},
+        {"another unit", {"1", "11", "10", "3"}, QStringLiteral("単位の異なる明細は集計できません。"), 2},
+    };
+    Host host;
+    for (const Case& c : cases) {
+        db->execute(QStringLiteral("DELETE FROM 科目別集計"));
+        int seq = 0;
+        for (const Row& r : {Row{}, c.second})
+            db->execute(QStringLiteral("INSERT INTO 科目別集計 (SEQ, 出力順, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, "
+                                       "集計ｺｰﾄﾞ6, 内外区分ｺｰﾄﾞ集計用, 仕上区分ｺｰﾄﾞ集計用, 細目, 単位ｺｰﾄﾞ, 仕上表部位ｺｰﾄﾞ, "
+                                       "細目規格出力順, データ種別コード, 結合フラグ) "
+                                       "VALUES (?, ?, ' 01', '001', '000', '000', '000', '000', ?, ?, ?, ?, ?, 0, 0, 0)"),
+                        {Value(++seq), Value(seq), Value(r.naigai), Value(r.sKbn), Value(r.saimoku), Value(r.unit),
+                         Value(r.bui)});
+        ke::Editor e(*db, host, {QStringLiteral("田中")});
+        e.init();
+        std::vector<ke::NodeItem> items;
+        ASSERT_EQ(e.click(1, QStringLiteral(" 01"), items), 2) << c.what;
+        ASSERT_EQ(e.click(2, QStringLiteral("001"), items), 0) << c.what;
+        ASSERT_EQ(e.rows().size(), 2u) << c.what;
+        int from = 1, to = 2;
+        const auto r = e.gasChk(from, to, nullptr);
+        EXPECT_EQ(r ? r->message.toStdString() : std::string(), c.message.toStdString()) << c.what;
+        EXPECT_EQ(r ? r->row : 0, c.row) << c.what;
     }
 }
 
