@@ -319,39 +319,84 @@ TEST_P(SummaryEditors, TheCostItemEditorOpensOnlyOnACleanCalculationWithSummaryR
     }
 }
 
+TEV_DB_TEST_SUITE(SummaryEditors);
+
 namespace {
 
-struct Host : summaries::cost_item_editor::EditorHost {
+namespace ke = summaries::cost_item_editor;
+
+// Units by name: ㎡ (code 2) and m (code 3) only.
+struct Host : ke::EditorHost {
     void rebuildTree(platform::db::Connection&) override {}
-    QString unitName(const QString&) const override { return QStringLiteral("㎡"); }
-    QStringList unitNames() const override { return {QStringLiteral("㎡")}; }
-    QString unitCode(const QString&) const override { return QStringLiteral("2"); }
+    QString unitName(const QString& code) const override { return code == u"3" ? QStringLiteral("m") : QStringLiteral("㎡"); }
+    QStringList unitNames() const override { return {QStringLiteral("㎡"), QStringLiteral("m")}; }
+    QString unitCode(const QString& name) const override
+    {
+        return name == u"㎡" ? QStringLiteral("2") : name == u"m" ? QStringLiteral("3") : QString();
+    }
     QString unitLink(const QString&) const override { return QStringLiteral("1"); }
     QString className(const QString&) const override { return QStringLiteral("一般"); }
 };
 
+// A main row of the cost-item summary in the one node of the tree.
+struct KamRowIn {
+    const char* naigai = "1";
+    const char* sKbn = "11";
+    const char* saimoku = "10";
+    const char* unit = "2";
+    const char* bui = "  1";
+    const char* unitName = "㎡";
+};
+
+class CostItemNode : public SummaryEditors {
+protected:
+    void SetUp() override
+    {
+        SummaryEditors::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        db->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_科目別集計ﾀｲﾌﾟ) VALUES (1, 1)"));
+        // One 種目 over one 科目 whose rows the node holds.
+        const QString tree = QStringLiteral("INSERT INTO 科目鑑 (階層ｺｰﾄﾞ, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, "
+                                            "集計ｺｰﾄﾞ6, 明細区分, 集計名称, 出力順, 階層別出力順) "
+                                            "VALUES (?, ' 01', ?, '000', '000', '000', '000', ?, ?, ?, 1)");
+        db->execute(tree, {Value(1), Value("000"), Value(0), Value(u"建築"), Value(1)});
+        db->execute(tree, {Value(2), Value("001"), Value(1), Value(u"床"), Value(2)});
+    }
+    // The node's rows replaced by `rows`, then opened in a new editor.
+    std::unique_ptr<ke::Editor> open(std::initializer_list<KamRowIn> rows)
+    {
+        db->execute(QStringLiteral("DELETE FROM 科目別集計"));
+        int seq = 0;
+        for (const KamRowIn& r : rows) {
+            ++seq;
+            db->execute(QStringLiteral("INSERT INTO 科目別集計 (SEQ, 出力順, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, "
+                                       "集計ｺｰﾄﾞ6, 内外区分ｺｰﾄﾞ集計用, 仕上区分ｺｰﾄﾞ集計用, 細目, 単位ｺｰﾄﾞ, 仕上表部位ｺｰﾄﾞ, "
+                                       "単位名称, 細目規格出力順, データ種別コード, 結合フラグ) "
+                                       "VALUES (?, ?, ' 01', '001', '000', '000', '000', '000', ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
+                        {Value(seq), Value(seq), Value(r.naigai), Value(r.sKbn), Value(r.saimoku), Value(r.unit),
+                         Value(r.bui), Value(QString::fromUtf8(r.unitName))});
+        }
+        auto e = std::make_unique<ke::Editor>(*db, host, ke::EditorSettings{QStringLiteral("田中")});
+        e->init();
+        std::vector<ke::NodeItem> items;
+        EXPECT_EQ(e->click(1, QStringLiteral(" 01"), items), 2);
+        EXPECT_EQ(e->click(2, QStringLiteral("001"), items), 0);
+        EXPECT_EQ(e->rows().size(), rows.size());
+        return e;
+    }
+    static std::string message(const std::optional<ke::Refusal>& r) { return r ? r->message.toStdString() : std::string(); }
+    Host host;
+};
+
 } // namespace
 
-TEST_P(SummaryEditors, TheCostItemEditorRefusesToCombineRowsThatDiffer)
+TEST_P(CostItemNode, RowsThatDifferAreNotCombined)
 {
-    namespace ke = summaries::cost_item_editor;
-    db->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_科目別集計ﾀｲﾌﾟ) VALUES (1, 1)"));
-    // One 種目 over one 科目 whose rows the node holds.
-    const char* tree = "INSERT INTO 科目鑑 (階層ｺｰﾄﾞ, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 集計ｺｰﾄﾞ6, 明細区分, "
-                       "集計名称, 出力順, 階層別出力順) VALUES (?, ' 01', ?, '000', '000', '000', '000', ?, ?, ?, ?)";
-    db->execute(QString::fromUtf8(tree), {Value(1), Value("000"), Value(0), Value(u"建築"), Value(1), Value(1)});
-    db->execute(QString::fromUtf8(tree), {Value(2), Value("001"), Value(1), Value(u"床"), Value(2), Value(1)});
-    // Two main rows: each case changes row 2 from row 1's values.
-    struct Row {
-        const char* naigai = "1";
-        const char* sKbn = "11";
-        const char* saimoku = "10";
-        const char* unit = "2";
-        const char* bui = "  1";
-    };
+    // Each case changes row 2 from row 1's values.
     struct Case {
         const char* what;
-        Row second;
+        KamRowIn second;
         QString message; // empty: combined
         int row;
     };
@@ -363,30 +408,45 @@ TEST_P(SummaryEditors, TheCostItemEditorRefusesToCombineRowsThatDiffer)
         {"a separator detail", {"1", "11", "99998"}, QStringLiteral("細目ｺｰﾄﾞ｢9998｣｢9999｣の明細は集計できません。"), 2},
         {"another unit", {"1", "11", "10", "3"}, QStringLiteral("単位の異なる明細は集計できません。"), 2},
     };
-    Host host;
     for (const Case& c : cases) {
-        db->execute(QStringLiteral("DELETE FROM 科目別集計"));
-        int seq = 0;
-        for (const Row& r : {Row{}, c.second})
-            db->execute(QStringLiteral("INSERT INTO 科目別集計 (SEQ, 出力順, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, "
-                                       "集計ｺｰﾄﾞ6, 内外区分ｺｰﾄﾞ集計用, 仕上区分ｺｰﾄﾞ集計用, 細目, 単位ｺｰﾄﾞ, 仕上表部位ｺｰﾄﾞ, "
-                                       "細目規格出力順, データ種別コード, 結合フラグ) "
-                                       "VALUES (?, ?, ' 01', '001', '000', '000', '000', '000', ?, ?, ?, ?, ?, 0, 0, 0)"),
-                        {Value(++seq), Value(seq), Value(r.naigai), Value(r.sKbn), Value(r.saimoku), Value(r.unit),
-                         Value(r.bui)});
-        ke::Editor e(*db, host, {QStringLiteral("田中")});
-        e.init();
-        std::vector<ke::NodeItem> items;
-        ASSERT_EQ(e.click(1, QStringLiteral(" 01"), items), 2) << c.what;
-        ASSERT_EQ(e.click(2, QStringLiteral("001"), items), 0) << c.what;
-        ASSERT_EQ(e.rows().size(), 2u) << c.what;
+        auto e = open({KamRowIn{}, c.second});
+        ASSERT_FALSE(HasFatalFailure()) << c.what;
         int from = 1, to = 2;
-        const auto r = e.gasChk(from, to, nullptr);
-        EXPECT_EQ(r ? r->message.toStdString() : std::string(), c.message.toStdString()) << c.what;
+        const auto r = e->gasChk(from, to, nullptr);
+        EXPECT_EQ(message(r), c.message.toStdString()) << c.what;
         EXPECT_EQ(r ? r->row : 0, c.row) << c.what;
     }
 }
 
-TEV_DB_TEST_SUITE(SummaryEditors);
+TEST_P(CostItemNode, LeavingAnEditedNodeIsRefusedAtTheCellToMend)
+{
+    struct Case {
+        const char* what;
+        KamRowIn second;
+        QString message; // empty: it may be left
+        int column;
+    };
+    const Case cases[] = {
+        {"as loaded", {}, {}, 0},
+        {"no detail code", {"1", "11", ""}, QStringLiteral("細目ｺｰﾄﾞ未入力明細が存在します。細目ｺｰﾄﾞは必ず入力して下さい。"),
+         ke::col::Saimoku},
+        {"one detail in two units", {"1", "11", "10", "3", "  1", "m"},
+         QStringLiteral("1行目と2行目で、同一細目ｺｰﾄﾞで単位の異なる明細があります。"), ke::col::Tani},
+        {"a unit not in the master", {"1", "11", "20", "2", "  1", "ヶ所"},
+         QStringLiteral("入力した単位は単位ﾏｽﾀｰに存在しません。"), ke::col::Tani},
+    };
+    for (const Case& c : cases) {
+        auto e = open({KamRowIn{}, c.second});
+        ASSERT_FALSE(HasFatalFailure()) << c.what;
+        EXPECT_FALSE(e->leaveChk().has_value()) << c.what << ": nothing edited, nothing checked";
+        e->editFlg1 = 1; // the node edited
+        const auto r = e->leaveChk();
+        EXPECT_EQ(message(r), c.message.toStdString()) << c.what;
+        EXPECT_EQ(r ? r->row : 0, r ? 2 : 0) << c.what;
+        EXPECT_EQ(r ? r->column : 0, c.column) << c.what;
+    }
+}
+
+TEV_DB_TEST_SUITE(CostItemNode);
 
 } // namespace summary_editors_test
