@@ -2,8 +2,8 @@
 // and columns on both backends: the by-part editor's refused codes and
 // save, its quantity move (which moves are refused with which message,
 // where the moved items land; planned, nothing written), and the cost-item
-// editor's open checks and its refusals to combine rows, on a node loaded
-// from a hand-made tree.
+// editor's open checks, and its refusals to combine rows and to leave a
+// node, on a node loaded from a hand-made tree.
 #include "app/schema/databases.h"
 #include "calc/buisum/buisum_cell_engine.h"
 #include "summaries/by_part_editor/buisum_editor.h"
@@ -44,11 +44,12 @@ protected:
     {
         if (!setUpMadeOnce(QStringLiteral("summary-editors"), [this] {
                 auto made = newDatabase();
-                for (const char16_t* t : {u"O_仕上拾Ｄ１", u"O_仕上拾D1TYPE", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE", u"階構成",
-                                          u"O_建物ﾀｲﾌﾟA4", u"自動演算式", u"O_部屋形状", u"ﾒﾓﾘ式物件", u"O_柱型", u"O_建具拾C1", u"部位別集計横軸",
-                                          u"部位別集計縦軸", u"オプションＶ４", u"オプションＶ２", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"C_仕上拾D1", u"バージョン",
-                                          u"入力編集ﾁｪｯｸ", u"O_木材拾E1", u"科目別集計", u"科目鑑",
-                                          u"O_概要２", u"細目"})
+                for (const char16_t* t :
+                     {u"O_仕上拾Ｄ１", u"O_仕上拾D1TYPE", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE", u"階構成", u"O_建物ﾀｲﾌﾟA4",
+                      u"自動演算式", u"O_部屋形状", u"ﾒﾓﾘ式物件", u"O_柱型", u"O_建具拾C1", u"部位別集計横軸",
+                      u"部位別集計縦軸", u"オプションＶ４", u"オプションＶ２", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2",
+                      u"C_仕上拾D1", u"バージョン", u"入力編集ﾁｪｯｸ", u"O_木材拾E1", u"科目別集計", u"科目鑑",
+                      u"O_概要２", u"細目"})
                     makeTable(*made, t);
             }))
             return;
