@@ -225,6 +225,7 @@ public:
         }
         openEditor(shell, project, type_, pickers_, &buffer_, &specLines_);
     }
+    fittings::editor::Data_C1S2_Buffer& buffer() { return buffer_; }
 
 private:
     bool type_;
@@ -250,7 +251,12 @@ void openElevationUnderLock(app::AppState& s, QWidget* parent, pickers::PickerCa
 // unit master, the summary lists of its cost-item structure.
 class TateguKanrenOpener : public shell::ScreenOpener {
 public:
-    explicit TateguKanrenOpener(pickers::PickerCalls* pickers) : pickers_(pickers) {}
+    // `buffer`: the take-off's scratch grids, whose row clipboard the rules
+    // editor shares with the fittings editor.
+    TateguKanrenOpener(pickers::PickerCalls* pickers, fittings::editor::Data_C1S2_Buffer& buffer)
+        : pickers_(pickers), buffer_(buffer)
+    {
+    }
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
         app::AppState& s = project.state();
@@ -279,6 +285,7 @@ public:
         w->setNameSources(sources.get());
         w->keep(std::move(sources));
         w->setPickerCalls(pickers_);
+        w->setRowBuffer(buffer_.mawariOnly.get());
         w->setElevationOpener([&s, p = pickers_](QWidget* parent) { openElevationUnderLock(s, parent, p); });
         w->setCostItemDefaults(st::DefaultsOf(project.options()));
         // 集計先科目１ and ２ of the project's 科目設定 (wooden and metal fittings).
@@ -297,6 +304,7 @@ public:
 
 private:
     pickers::PickerCalls* pickers_;
+    fittings::editor::Data_C1S2_Buffer& buffer_;
 };
 
 } // namespace
@@ -509,8 +517,9 @@ private:
 void RegisterFittingsScreens(shell::ScreenRegistry& screens, pickers::PickerCalls* pickers, pickers::KikakuCalls* kikaku)
 {
     screens.set(shell::Cmd::TateguHiroiOld, std::make_unique<OlderFittingsOpener>(pickers, kikaku));
-    screens.set(shell::Cmd::TateguMst, std::make_unique<TateguKanrenOpener>(pickers));
-    screens.set(shell::Cmd::TateguHiroi, std::make_unique<FittingsOpener>(false, pickers));
+    auto normal = std::make_unique<FittingsOpener>(false, pickers);
+    screens.set(shell::Cmd::TateguMst, std::make_unique<TateguKanrenOpener>(pickers, normal->buffer()));
+    screens.set(shell::Cmd::TateguHiroi, std::move(normal));
     screens.set(shell::Cmd::TypeTategu, std::make_unique<FittingsOpener>(true, pickers));
 }
 

@@ -452,7 +452,9 @@ TEST_P(StoreTest, BatchSave)
     EXPECT_EQ(g.text(ListCol::LoadedSymbol, 2), QStringLiteral("KV1"));
     EXPECT_EQ(g.text(ListCol::Key2, 3), QStringLiteral("3"));
 
-    // The count cleared: the multipliers that followed it become empty.
+    // The count cleared: the multipliers that followed it become empty, a
+    // multiplier stored with blanks around it too.
+    db_->execute(QStringLiteral("UPDATE O_建具拾２ SET 附属倍数 = ' 3 ' WHERE キー１ = 1 AND キー２ = 1"));
     g.setText(ListCol::Count, 1, QString());
     ASSERT_TRUE(store_->Save_IkkatuAll(area));
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー２, 附属倍数 FROM O_建具拾２ WHERE キー１ = 1 ORDER BY キー２"))), lines({"1|", "2|1"}));

@@ -2295,9 +2295,37 @@ TEST_P(FittingsEditorTest, RulesEditorKeysNamesAndStartCostItem)
     EXPECT_EQ(messages_->calls().back().text, QStringLiteral("削除を行います。よろしいですか？"));
     EXPECT_EQ(messages_->calls().back().title, QStringLiteral("削除確認"));
     messages_->clear();
+    // Whole rows copied here fill the fittings editor's row clipboard, and
+    // rows copied there paste here.
+    g.setText(RC::Class, 9, QStringLiteral("1"));
+    g.setText(RC::Formula, 9, QStringLiteral("W*H"));
+    g.setSelection(platform::CellRange::rows(9, 9));
+    w->findChild<QAction*>(QStringLiteral("mnu_Copy"))->trigger();
     w->close();
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.isNull());
+    {
+        Data_C1S2_Main* f = openEditor(*shell);
+        ASSERT_NE(f, nullptr) << boxes().toStdString();
+        platform::GridModel& clip = *f->editor().buffer().mawariOnly;
+        EXPECT_EQ(clip.lastDataRow(), 1);
+        EXPECT_EQ(clip.text(RC::Class, 1), QStringLiteral("1"));
+        EXPECT_EQ(clip.text(RC::Formula, 1), QStringLiteral("W*H"));
+        clip.setText(RC::Formula, 1, QStringLiteral("W+H"));
+        EXPECT_TRUE(f->closeScreen()) << boxes().toStdString();
+        QPointer<Frm_Tategukanren_Mst> again = openRulesEditor(*shell);
+        ASSERT_FALSE(again.isNull()) << boxes().toStdString();
+        platform::GridModel& ag = *again->tabWidgets(0).grid->gridModel();
+        again->tabWidgets(0).grid->moveActiveCell(RC::Class, 12);
+        ag.setSelection(platform::CellRange::rows(12, 12));
+        again->findChild<QAction*>(QStringLiteral("mnu_Paste"))->trigger();
+        EXPECT_EQ(ag.text(RC::Class, 12), QStringLiteral("1"));
+        EXPECT_EQ(ag.text(RC::Formula, 12), QStringLiteral("W+H"));
+        ag.clearAll();
+        again->close();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(again.isNull());
+    }
 
     // Master mode: 000012 is named by the name master's row 000 012; 000000
     // looks nothing up.

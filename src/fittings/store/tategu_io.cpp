@@ -838,11 +838,12 @@ bool TateguStore::Save_IkkatuAll(AreaFormulas& area)
                     pending.set(&g, ListCol::Key2, r, QString::number(r));
                     continue;
                 }
-                // The multipliers of the items that followed the stored count follow the new one.
+                // The multipliers of the items that followed the stored count
+                // follow the new one, blanks around a stored multiplier aside.
                 if (const auto old = storedCounts.find(key); old != storedCounts.end()) {
                     const QString& oldCount = old->second;
                     if (!oldCount.isEmpty() && oldCount != count)
-                        db_.execute(QStringLiteral("UPDATE %1 SET 附属倍数 = ? WHERE キー１ = ? AND 附属倍数 = ?").arg(kind_.items),
+                        db_.execute(QStringLiteral("UPDATE %1 SET 附属倍数 = ? WHERE キー１ = ? AND LTRIM(RTRIM(附属倍数)) = ?").arg(kind_.items),
                                     {count, key, oldCount});
                 }
                 // The columns an update writes (not the keys, the kind and

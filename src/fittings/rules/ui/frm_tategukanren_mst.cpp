@@ -493,13 +493,13 @@ void Frm_Tategukanren_Mst::editCommand(const QString& entry)
     if (entry == u"mnu_Copy" || entry == u"mnu_Cut") {
         v->stopEdit();
         if (wholeRows) {
-            // Whole rows go to the rule grid's own row buffer.
-            rowBuffer_->clearAll();
+            // Whole rows go to the row buffer.
+            rowBuf().clearAll();
             const int first = rows::SelFirst(g), n = rows::SelCount(g);
-            rowBuffer_->setMaxRows(std::max(n, 1));
+            rowBuf().setMaxRows(std::max(n, 1));
             for (int r = 0; r < n; ++r)
                 for (int c = 1; c <= RuleCol::Count_; ++c)
-                    rowBuffer_->setText(c, r + 1, g.text(c, first + r));
+                    rowBuf().setText(c, r + 1, g.text(c, first + r));
             if (entry == u"mnu_Cut")
                 rows::DeleteSelRows(g);
         } else if (entry == u"mnu_Copy") {
@@ -509,11 +509,11 @@ void Frm_Tategukanren_Mst::editCommand(const QString& entry)
         }
     } else if (entry == u"mnu_Paste") {
         v->stopEdit();
-        if (wholeRows && rowBuffer_->lastDataRow() > 0) {
+        if (wholeRows && rowBuf().lastDataRow() > 0) {
             const int at = std::max(g.activeRow(), 1);
-            for (int r = 1; r <= rowBuffer_->lastDataRow(); ++r)
+            for (int r = 1; r <= rowBuf().lastDataRow(); ++r)
                 for (int c = 1; c <= RuleCol::Count_; ++c)
-                    g.setText(c, at + r - 1, rowBuffer_->text(c, r));
+                    g.setText(c, at + r - 1, rowBuf().text(c, r));
         } else {
             v->pasteBlock();
         }
@@ -523,14 +523,14 @@ void Frm_Tategukanren_Mst::editCommand(const QString& entry)
             rows::InsertBlankRows(g);
     } else if (entry == u"mnu_Insert_Copy") {
         v->stopEdit();
-        const int n = rowBuffer_->lastDataRow();
+        const int n = rowBuf().lastDataRow();
         if (wholeRows && n > 0) {
             const int at = std::max(g.activeRow(), 1);
             g.setMaxRows(g.maxRows() + n);
             g.insertRows(at, n);
             for (int r = 1; r <= n; ++r)
                 for (int c = 1; c <= RuleCol::Count_; ++c)
-                    g.setText(c, at + r - 1, rowBuffer_->text(c, r));
+                    g.setText(c, at + r - 1, rowBuf().text(c, r));
         }
     } else if (entry == u"mnu_Clear") {
         v->stopEdit();

@@ -60,6 +60,10 @@ public:
     // items of the material classes the material and spec pickers open on.
     void setPickerCalls(pickers::PickerCalls* p) { pickers_ = p; }
     void setCostItemDefaults(const codec::CostItemDefaults& d) { defaults_ = d; }
+    // The row clipboard of the take-off's fittings editor, which whole rows
+    // copied here then fill and which rows copied there paste here; without
+    // one (the master's rules) the window keeps its own.
+    void setRowBuffer(platform::GridModel* shared) { sharedRowBuffer_ = shared; }
     // Display: both tabs read and the window shown.
     void Display();
     // ﾏｽﾀ参照 (F1): the picker of the focused grid's active column (the rule
@@ -138,6 +142,8 @@ private:
     QWidget* focused_ = nullptr; // the grid or box F1 refers to
     std::vector<std::shared_ptr<void>> kept_;
     std::unique_ptr<platform::GridModel> rowBuffer_;
+    platform::GridModel* sharedRowBuffer_ = nullptr;
+    platform::GridModel& rowBuf() { return sharedRowBuffer_ ? *sharedRowBuffer_ : *rowBuffer_; }
     bool filling_ = false;
     bool closing_ = false;
     bool closeByButton_ = false;
