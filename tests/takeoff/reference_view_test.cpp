@@ -413,6 +413,15 @@ TEST_P(ReferenceTest, EachRoomIsLaidOutForItsCategoryWithTheSavedWidths)
     EXPECT_FALSE(w.headerView(14)->isVisible());
     EXPECT_FALSE(w.findChild<QWidget*>(U("Frame8"))->isVisible());
     w.toggleSiryo();
+    // Each showing starts with both panels hidden.
+    w.toggleMemory();
+    EXPECT_TRUE(w.findChild<QWidget*>(U("SpdMemory"))->isVisible());
+    w.Display();
+    EXPECT_EQ(w.findChild<QPushButton*>(U("d9n_Cmd_10"))->text(), U("資料表示"));
+    EXPECT_EQ(w.findChild<QPushButton*>(U("d9n_Cmd_11"))->text(), U("ﾒﾓﾘ式表示"));
+    EXPECT_FALSE(w.headerView(14)->isVisible());
+    EXPECT_FALSE(w.findChild<QWidget*>(U("SpdMemory"))->isVisible());
+    w.toggleSiryo();
     // 次の部屋 lays the room out too: column 22 stays hidden.
     w.MoveD1(false);
     EXPECT_EQ(room.heyaKey1, 15);

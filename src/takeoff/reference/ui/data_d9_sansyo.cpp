@@ -153,6 +153,13 @@ void Data_D9_Sansyo::DataS4_After(int)
 
 void Data_D9_Sansyo::Display()
 {
+    // Each showing starts with the room-data and memory-formula panels
+    // hidden, whatever they were when the user went back to a list.
+    auto& room = view_.room();
+    room.siryoHidden = true;
+    room.memoryShown = false;
+    view_.layOut();
+    applyPanels();
     show();
     raise();
     activateWindow();
