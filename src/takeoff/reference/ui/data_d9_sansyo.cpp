@@ -277,6 +277,9 @@ void Data_D9_Sansyo::showRoom()
     const QString sideError = view_.takeSideError();
     if (!sideError.isEmpty())
         platform::msgBox(sideError, mb::Critical, windowTitle());
+    const QString rangeNotice = view_.takeRangeNotice();
+    if (!rangeNotice.isEmpty())
+        platform::msgBox(rangeNotice, mb::Critical);
 }
 
 void Data_D9_Sansyo::showShape()
