@@ -324,16 +324,16 @@ TEST_P(TakeoffRecalc, ScreenEqualsTheBatchEvaluationOfTheStoredRoom)
 // read from, its symbols' dimension suffixes, and the open project's
 // 建具開口指示 (the source's own says the opposite): with 0 a deduction of
 // 0.5 or less counts 0, a dimension still its size; a symbol that is not
-// one of the source's fittings is an error.
+// one of the source's fittings is an error, and so is a leading U+FEFF.
 TEST_P(TakeoffRecalc, TheReferenceReadsTheSourcesFittingsWithTheOpenProjectsOpeningFlag)
 {
     fitting(4, "K1", "0", "500", "600"); // deduction 0.5 x (0.6 - 0.06) = 0.27
     Room c = rooms()[3];
-    c.lines = {{"55", "8", "", "", "K1"}, {"55", "9", "", "", "K1:W"}, {"55", "10", "", "", "AW1"}, {"55", "11", "", "", "ZZ9"}};
+    c.lines = {{"55", "8", "", "", "K1"}, {"55", "9", "", "", "K1:W"}, {"55", "10", "", "", "AW1"}, {"55", "11", "", "", "ZZ9"}, {"55", "12", "", "", "A*B"}};
     const struct {
         int flag;
-        const char* want[4];
-    } cases[] = {{0, {"0.00", "0.50", "2.05", "エラー"}}, {1, {"0.27", "0.50", "2.05", "エラー"}}};
+        const char* want[5];
+    } cases[] = {{0, {"0.00", "0.50", "2.05", "エラー", "エラー"}}, {1, {"0.27", "0.50", "2.05", "エラー", "エラー"}}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.flag);
         auto openDb = newDatabase(QStringLiteral("openproject%1").arg(k.flag));
@@ -347,6 +347,7 @@ TEST_P(TakeoffRecalc, TheReferenceReadsTheSourcesFittingsWithTheOpenProjectsOpen
         db->execute(U("DELETE FROM O_部屋形状 WHERE 部屋形状キー１ = 4"));
         platform::GridModel ss(col::ColumnCount, 100), memory(mem::ColumnCount, mem::RowCount);
         const RecalcRoom room = open(c, ss, memory);
+        ss.setText(col::Zogensiki, 5, QChar(0xFEFF) + U("A*B")); // a character no formula takes
         wiring::ReferenceRecalcLinks reference(0);
         const auto links = reference.linksOver(*db);
         RecalcEnv env;
@@ -355,7 +356,7 @@ TEST_P(TakeoffRecalc, TheReferenceReadsTheSourcesFittingsWithTheOpenProjectsOpen
         env.autos = &autos;
         env.links = links.get();
         takeoff::screen::ShiageHeyaCal(ss, memory, room, env);
-        for (int row = 1; row <= 4; ++row)
+        for (int row = 1; row <= 5; ++row)
             EXPECT_EQ(ss.text(col::Gyokei, row), U(k.want[row - 1])) << c.lines[size_t(row - 1)].formula;
     }
 }
