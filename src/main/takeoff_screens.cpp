@@ -102,13 +102,15 @@ bool showTypeRoomReference(app::OpenProject& project, QWidget* owner, types::ui:
     takeoff::ui::Data_D9_Sansyo* reference = referenceScreenOf(project, owner);
     reference->setSource(source, list.otherDatabase(), 2);
     QPointer<QWidget> back(&list);
-    reference->setOtherRoomsAction([back] {
+    // 他部屋参照 and 閉じる both bring the type list back.
+    const auto showList = [back] {
         if (back) {
             back->show();
             back->raise();
         }
-    });
-    reference->setCloseAction({});
+    };
+    reference->setOtherRoomsAction(showList);
+    reference->setCloseAction(showList);
     reference->setCategory(0);
     reference->setTakenRoom(roomKey, false);
     reference->DataS4_After(2);

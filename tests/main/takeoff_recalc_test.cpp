@@ -320,6 +320,47 @@ TEST_P(TakeoffRecalc, ScreenEqualsTheBatchEvaluationOfTheStoredRoom)
     EXPECT_EQ(screens[7].result.calc.labels[D9_Cal::SiryoYuka], U("18.00"));
 }
 
+// The reference take-off's links: the fittings of the project the room is
+// read from, its symbols' dimension suffixes, and the open project's
+// 建具開口指示 (the source's own says the opposite): with 0 a deduction of
+// 0.5 or less counts 0, a dimension still its size; a symbol that is not
+// one of the source's fittings is an error, and so is a leading U+FEFF.
+TEST_P(TakeoffRecalc, TheReferenceReadsTheSourcesFittingsWithTheOpenProjectsOpeningFlag)
+{
+    fitting(4, "K1", "0", "500", "600"); // deduction 0.5 x (0.6 - 0.06) = 0.27
+    Room c = rooms()[3];
+    c.lines = {{"55", "8", "", "", "K1"}, {"55", "9", "", "", "K1:W"}, {"55", "10", "", "", "AW1"}, {"55", "11", "", "", "ZZ9"}, {"55", "12", "", "", "A*B"}};
+    const struct {
+        int flag;
+        const char* want[5];
+    } cases[] = {{0, {"0.00", "0.50", "2.05", "エラー", "エラー"}}, {1, {"0.27", "0.50", "2.05", "エラー", "エラー"}}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.flag);
+        auto openDb = newDatabase(QStringLiteral("openproject%1").arg(k.flag));
+        std::vector<schema::TableDef> all = schema::projectOptionTables();
+        openDb->createTable(*testsupport::find(all, U("オプションＶ２")));
+        openDb->execute(U("INSERT INTO オプションＶ２ (建具部位床１Ｓ, 建具部位床１Ｅ, 建具部位壁１Ｓ, 建具部位壁１Ｅ, 建具計算式設定, 建具開口指示) "
+                        "VALUES ('001', '009', '050', '059', '0', ?)"),
+                      {Value(k.flag)});
+        db->execute(U("UPDATE オプションＶ２ SET 建具開口指示 = ?"), {Value(1 - k.flag)});
+        db->execute(U("DELETE FROM O_仕上拾Ｄ１ WHERE キー１ = 4"));
+        db->execute(U("DELETE FROM O_部屋形状 WHERE 部屋形状キー１ = 4"));
+        platform::GridModel ss(col::ColumnCount, 100), memory(mem::ColumnCount, mem::RowCount);
+        const RecalcRoom room = open(c, ss, memory);
+        ss.setText(col::Zogensiki, 5, QChar(0xFEFF) + U("A*B")); // a character no formula takes
+        wiring::ReferenceRecalcLinks reference(0);
+        const auto links = reference.linksOver(*db);
+        RecalcEnv env;
+        env.project = db.get();
+        env.options = openDb.get();
+        env.autos = &autos;
+        env.links = links.get();
+        takeoff::screen::ShiageHeyaCal(ss, memory, room, env);
+        for (int row = 1; row <= 5; ++row)
+            EXPECT_EQ(ss.text(col::Gyokei, row), U(k.want[row - 1])) << c.lines[size_t(row - 1)].formula;
+    }
+}
+
 TEV_DB_TEST_SUITE(TakeoffRecalc);
 
 } // namespace

@@ -411,7 +411,9 @@ TEST_P(TypeTakeoffTest, TheReadOnlyViewListsAndWritesNothing)
     EXPECT_EQ(reference->view().room().hiroiKbn, 2);
     EXPECT_EQ(reference->windowTitle(), QStringLiteral("仕上拾い参照 [ 部屋 ] "));
     EXPECT_FALSE(view->isVisible());
-    reference->close();
+    // 閉じる brings the list back.
+    reference->findChild<QAbstractButton*>(QStringLiteral("d9n_Cmd_0"))->click();
+    EXPECT_TRUE(view->isVisible());
     // Leaving its room grid and closing delete nothing and take no lock.
     EXPECT_TRUE(view->leaveRoomGrid());
     ASSERT_TRUE(view->close());

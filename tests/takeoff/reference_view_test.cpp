@@ -100,6 +100,9 @@ protected:
         sys_ = connect(mdlChgSQL::kKihonJohoDB);
         db_ = connect(U("Q80_自物件"));
         src_ = connect(U("Q80_他物件"));
+        // The open project's room-data ranges (the defaults).
+        db_->execute(U("INSERT INTO 資料数量設定 (床１, 床２, 巾木１, 巾木２, 廻縁１, 廻縁２, 天井１, 天井２, 壁１, 壁２) "
+                       "VALUES ('010', '019', '020', '029', '050', '059', '040', '049', '030', '039')"));
         s_.cnSystem = sys_.get();
         s_.loginName = QStringLiteral("me");
         s_.serverName = QStringLiteral("(local)");
@@ -190,6 +193,14 @@ TEST_P(ReferenceTest, ARoomOfTheSourceWithItsQuantitiesAndNothingWritten)
     EXPECT_EQ(total(room.ss, "5"), U("21.00"));
     EXPECT_EQ(contents(*src_) + contents(*db_), before);
     EXPECT_EQ(sys_->scalar(U("SELECT COUNT(*) FROM 排他制御")).toInt(), 0);
+    EXPECT_TRUE(msgs_->calls().empty());
+    // The open project without room-data ranges: told, the defaults used.
+    db_->execute(U("DELETE FROM 資料数量設定"));
+    take(w, 0, 11);
+    ASSERT_EQ(msgs_->calls().size(), 1u);
+    EXPECT_EQ(msgs_->calls()[0].text, U("資料数量設定　ﾚｺｰﾄﾞなし"));
+    EXPECT_EQ(msgs_->calls()[0].icon, platform::mb::Critical);
+    EXPECT_EQ(total(w.view().room().ss, "1"), U("20.00"));
 }
 
 // The automatic formulas are the open project's (the source's differ), and
@@ -412,6 +423,15 @@ TEST_P(ReferenceTest, EachRoomIsLaidOutForItsCategoryWithTheSavedWidths)
     w.toggleSiryo();
     EXPECT_FALSE(w.headerView(14)->isVisible());
     EXPECT_FALSE(w.findChild<QWidget*>(U("Frame8"))->isVisible());
+    w.toggleSiryo();
+    // Each showing starts with both panels hidden.
+    w.toggleMemory();
+    EXPECT_TRUE(w.findChild<QWidget*>(U("SpdMemory"))->isVisible());
+    w.Display();
+    EXPECT_EQ(w.findChild<QPushButton*>(U("d9n_Cmd_10"))->text(), U("資料表示"));
+    EXPECT_EQ(w.findChild<QPushButton*>(U("d9n_Cmd_11"))->text(), U("ﾒﾓﾘ式表示"));
+    EXPECT_FALSE(w.headerView(14)->isVisible());
+    EXPECT_FALSE(w.findChild<QWidget*>(U("SpdMemory"))->isVisible());
     w.toggleSiryo();
     // 次の部屋 lays the room out too: column 22 stays hidden.
     w.MoveD1(false);

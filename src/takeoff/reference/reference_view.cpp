@@ -231,6 +231,7 @@ void ReferenceView::recalc()
     env.options = project_.project();
     env.autos = &autos;
     env.links = sourceLinks_.get();
+    env.notice = [this](const QString& text) { rangeNotice_ = text; };
     const bool changed = room_.changed;
     const screen::RecalcResult r = screen::ShiageHeyaCal(room_.ss, room_.memory, in, env);
     ratioRed_ = {};

@@ -93,6 +93,9 @@ public:
     // The failure of the last side read ("" when none): the screen tells it
     // after the room is shown.
     QString takeSideError() { return std::exchange(sideError_, QString()); }
+    // What the last calculation has to tell ("" when nothing): the open
+    // project's room-data ranges without a row, the defaults used.
+    QString takeRangeNotice() { return std::exchange(rangeNotice_, QString()); }
 
     // Ctrl+C of the line grid: the selection widened to whole code/name
     // pairs, the block on the clipboard and its shape in `copy`; the
@@ -153,6 +156,7 @@ private:
     screen::OpenRoom room_;
     std::optional<std::array<platform::Currency, 20>> storedSides_;
     QString sideError_;
+    QString rangeNotice_;
     std::unique_ptr<ReferenceLinks> links_;
     std::unique_ptr<screen::RecalcLinks> sourceLinks_;
     screen::RowFixing fixing_;

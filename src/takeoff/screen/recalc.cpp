@@ -220,7 +220,7 @@ struct RoomEvaluation {
     {
         areaBoxes(in, r);
         if (platform::db::Connection* from = env.options ? env.options : env.project)
-            options = D9_Cal::Read_HeyaCalOptions(*from);
+            options = D9_Cal::Read_HeyaCalOptions(*from, env.notice);
         std::vector<QString> symbols;
         for (const func::KigoLength& s : in.room.shotCode != 0 ? in.shotSides : in.pillars)
             symbols.push_back(s.kigo);

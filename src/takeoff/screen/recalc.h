@@ -21,6 +21,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -129,6 +130,9 @@ struct RecalcEnv {
     RoomSteps* steps = nullptr;                      // nullptr: the defaults
     D9_Cal::ErrorReporter* errors = nullptr;         // the formula error list
     bool chkErrMode = false;                         // errors are listed (leave checks)
+    // Told when the room-data ranges have no row (the defaults are used);
+    // empty: nobody is told.
+    std::function<void(const QString&)> notice;
 };
 
 struct RecalcResult {

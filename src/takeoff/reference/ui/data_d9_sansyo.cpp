@@ -153,6 +153,13 @@ void Data_D9_Sansyo::DataS4_After(int)
 
 void Data_D9_Sansyo::Display()
 {
+    // Each showing starts with the room-data and memory-formula panels
+    // hidden, whatever they were when the user went back to a list.
+    auto& room = view_.room();
+    room.siryoHidden = true;
+    room.memoryShown = false;
+    view_.layOut();
+    applyPanels();
     show();
     raise();
     activateWindow();
@@ -270,6 +277,9 @@ void Data_D9_Sansyo::showRoom()
     const QString sideError = view_.takeSideError();
     if (!sideError.isEmpty())
         platform::msgBox(sideError, mb::Critical, windowTitle());
+    const QString rangeNotice = view_.takeRangeNotice();
+    if (!rangeNotice.isEmpty())
+        platform::msgBox(rangeNotice, mb::Critical);
 }
 
 void Data_D9_Sansyo::showShape()
