@@ -156,6 +156,15 @@ TEST_P(BuiSumCsv, SevenColumnsSplitByThreeAndClassesNamedPerSide)
     EXPECT_EQ(third[1], QStringLiteral("\"\",\"\",\"\",\"\",\"\""));
     // A line feed inside a name stays inside its quoted cell.
     EXPECT_TRUE(linesOf(files[0].bytes)[2].contains(QStringLiteral("\"二行\n目\"")));
+    // The class's heading is three lines: each file's unit and total lines
+    // follow it once, and its room lines end with the last subtotal.
+    for (const auto& f : files) {
+        const QStringList lines = linesOf(f.bytes);
+        ASSERT_EQ(lines.size(), 9);
+        EXPECT_TRUE(lines[3].startsWith(QStringLiteral("\"\",\"\",\"\",\"単　位\""))) << lines[3].toStdString();
+        EXPECT_TRUE(lines[4].startsWith(QStringLiteral("\"\",\"\",\"\",\"合　計\""))) << lines[4].toStdString();
+        EXPECT_TRUE(lines[8].startsWith(QStringLiteral("\"\",\"\",\"小計\",\"1\""))) << lines[8].toStdString();
+    }
 
     const auto outside = MakeBuiSumCsv(*c, 2, 0, QStringLiteral("/out/sum_外部集計.csv"), settings, names, classes);
     ASSERT_EQ(outside.size(), 1u);
