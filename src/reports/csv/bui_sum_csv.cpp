@@ -290,8 +290,8 @@ public:
         for (int col = 4; col < width; ++col)
             if (total[size_t(col)] != 0)
                 tl[col] = FixedDecimals(total[size_t(col)], 2);
-        if (H > 0)
-            grid[0][0] = inside_(rooms_.empty() ? naigai_ : firstNaigai_) ? QStringLiteral("(内部集計)")
+        // Line 1 names the side, also when it is the unit line (no heading).
+        grid[0][0] = inside_(rooms_.empty() ? naigai_ : firstNaigai_) ? QStringLiteral("(内部集計)")
                                                                          : QStringLiteral("(外部集計)");
         headHeight_ = H;
         return grid;

@@ -211,6 +211,12 @@ TEST_P(BuiSumCsv, TheMultiSpecLayoutAddsTheFurtherSpecLines)
                                     QStringLiteral("\"\",\"　規格一\""), QStringLiteral("\"\",\"　続き二\""),
                                     QStringLiteral("\"\",\"　続き三\""), QStringLiteral("\"\",\"下地\"")}));
     EXPECT_EQ(l[6], QStringLiteral("\"\",\"\",\"\",\"単　位\",\"m2\""));
+    // A part not in the part names and no name: no heading line at all; the
+    // file's first line, the unit line, still says which side it holds.
+    axis(1, "999", "0000000002", {{Value(""), Value(""), Value("")}}, 2);
+    cell("GG", "001", "外部", 1, 1, 4, 2);
+    const QStringList o = linesOf(make(2, 0)[0].bytes);
+    EXPECT_EQ(o[0], QStringLiteral("\"(外部集計)\",\"\",\"\",\"単　位\",\"m2\""));
 }
 
 TEV_DB_TEST_SUITE(BuiSumCsv);
