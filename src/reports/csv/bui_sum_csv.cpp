@@ -290,8 +290,8 @@ public:
         for (int col = 4; col < width; ++col)
             if (total[size_t(col)] != 0)
                 tl[col] = FixedDecimals(total[size_t(col)], 2);
-        if (H > 0)
-            grid[0][0] = inside_(rooms_.empty() ? naigai_ : firstNaigai_) ? QStringLiteral("(内部集計)")
+        // Line 1 names the side, also when it is the unit line (no heading).
+        grid[0][0] = inside_(rooms_.empty() ? naigai_ : firstNaigai_) ? QStringLiteral("(内部集計)")
                                                                          : QStringLiteral("(外部集計)");
         headHeight_ = H;
         return grid;
@@ -603,9 +603,13 @@ std::vector<CsvFileBytes> MakeBuiSumCsv(Connection& project, int naigai, int spl
         const int L = int(grid.size());
         for (int k = 1; k <= F; ++k) {
             const int from = (k - 1) * splitCount, to = std::min(R, k * splitCount);
+            // At least four heading lines, but never past the class's own
+            // heading: below it stand the unit and total lines, which a
+            // file would otherwise write twice, losing its last line.
             int Hk = 4;
             for (int i = from; i < to; ++i)
                 Hk = std::max(Hk, heights[size_t(i)]);
+            Hk = std::min(Hk, H);
             QByteArray bytes;
             for (int j = 1; j <= L; ++j) {
                 const int g = j <= Hk ? j : H + (j - Hk);

@@ -156,6 +156,15 @@ TEST_P(BuiSumCsv, SevenColumnsSplitByThreeAndClassesNamedPerSide)
     EXPECT_EQ(third[1], QStringLiteral("\"\",\"\",\"\",\"\",\"\""));
     // A line feed inside a name stays inside its quoted cell.
     EXPECT_TRUE(linesOf(files[0].bytes)[2].contains(QStringLiteral("\"二行\n目\"")));
+    // The class's heading is three lines: each file's unit and total lines
+    // follow it once, and its room lines end with the last subtotal.
+    for (const auto& f : files) {
+        const QStringList lines = linesOf(f.bytes);
+        ASSERT_EQ(lines.size(), 9);
+        EXPECT_TRUE(lines[3].startsWith(QStringLiteral("\"\",\"\",\"\",\"単　位\""))) << lines[3].toStdString();
+        EXPECT_TRUE(lines[4].startsWith(QStringLiteral("\"\",\"\",\"\",\"合　計\""))) << lines[4].toStdString();
+        EXPECT_TRUE(lines[8].startsWith(QStringLiteral("\"\",\"\",\"小計\",\"1\""))) << lines[8].toStdString();
+    }
 
     const auto outside = MakeBuiSumCsv(*c, 2, 0, QStringLiteral("/out/sum_外部集計.csv"), settings, names, classes);
     ASSERT_EQ(outside.size(), 1u);
@@ -202,6 +211,12 @@ TEST_P(BuiSumCsv, TheMultiSpecLayoutAddsTheFurtherSpecLines)
                                     QStringLiteral("\"\",\"　規格一\""), QStringLiteral("\"\",\"　続き二\""),
                                     QStringLiteral("\"\",\"　続き三\""), QStringLiteral("\"\",\"下地\"")}));
     EXPECT_EQ(l[6], QStringLiteral("\"\",\"\",\"\",\"単　位\",\"m2\""));
+    // A part not in the part names and no name: no heading line at all; the
+    // file's first line, the unit line, still says which side it holds.
+    axis(1, "999", "0000000002", {{Value(""), Value(""), Value("")}}, 2);
+    cell("GG", "001", "外部", 1, 1, 4, 2);
+    const QStringList o = linesOf(make(2, 0)[0].bytes);
+    EXPECT_EQ(o[0], QStringLiteral("\"(外部集計)\",\"\",\"\",\"単　位\",\"m2\""));
 }
 
 TEV_DB_TEST_SUITE(BuiSumCsv);
