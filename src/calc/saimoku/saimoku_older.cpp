@@ -271,11 +271,13 @@ void SaimokuB1_Write(Connection& c, const std::vector<SrcLine>& lines, int class
         };
         std::stable_sort(coded.begin(), coded.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
         for (size_t n = 0; n < coded.size(); ++n) {
-            const auto [kamoku, syukei, code, part, finish, eda] = key(coded[n]);
-            const bool repeats = n > 0 && [&] {
-                const auto [k, s, c, p, f, e] = key(coded[n - 1]);
-                return k == kamoku && s == syukei && c == code;
-            }();
+            // The same cost item, summary code and detail code as the line before.
+            const auto sameCode = [&](size_t a, size_t b) {
+                const auto ka = key(a), kb = key(b);
+                return std::get<0>(ka) == std::get<0>(kb) && std::get<1>(ka) == std::get<1>(kb) &&
+                       std::get<2>(ka) == std::get<2>(kb);
+            };
+            const bool repeats = n > 0 && sameCode(coded[n - 1], coded[n]);
             branches[size_t(j)][coded[n]] = repeats ? branches[size_t(j)][coded[n - 1]] + 1 : 1;
         }
     }
