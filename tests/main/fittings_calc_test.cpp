@@ -1618,7 +1618,7 @@ TEST_P(FittingsEditorTest, ZoomStandardWidthsAndDetailCodes)
     EXPECT_EQ(ini("建具廻り表示幅", 16), "16.25");
     EXPECT_EQ(ini("建具一括表示項目", 24) + ini("建具一括表示項目", 25), "10");
     EXPECT_EQ(ini("建具一括表示幅", 24), "5.125");
-    EXPECT_EQ(ini("建具本体2表示幅", 8), "3.75");
+    EXPECT_EQ(ini("建具本体2表示幅", 8), "5"); // SEQNO
     EXPECT_EQ(ini("建具色セル", 1) + "|" + ini("建具色セル", 4), "13290239|13750737");
     EXPECT_FALSE(ini("建具色ボタン", 3).empty());
     platform::GridModel& m = *w->mawariView()->gridModel();
