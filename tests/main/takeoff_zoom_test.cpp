@@ -268,6 +268,16 @@ TEST_P(TakeoffZoomTest, EveryShownHeadingFitsItsColumn)
         EXPECT_EQ(testsupport::cutHeadings(d9->room().ss, 1, 31), "") << "mode " << mode;
         EXPECT_EQ(testsupport::cutHeadings(d9->room().spD11, 1, 14), "") << "mode " << mode;
         EXPECT_EQ(testsupport::cutHeadings(d9->room().spD13, 1, 3), "") << "mode " << mode;
+        // The one-row grids show their last column whole.
+        QCoreApplication::processEvents();
+        for (const char* name : {"SpD11", "SpD12", "SpD13"}) {
+            auto* v = d9->findChild<platform::GridView*>(QLatin1String(name));
+            ASSERT_NE(v, nullptr) << name;
+            int last = v->gridModel()->maxCols();
+            while (last > 1 && v->gridModel()->isColHidden(last))
+                --last;
+            EXPECT_LE(v->cellRect(last, 0).right(), v->viewport()->width()) << name << " mode " << mode;
+        }
         standard->trigger();
         EXPECT_EQ(testsupport::cutHeadings(d9->room().ss, 1, 31), "") << "standard, mode " << mode;
     }
