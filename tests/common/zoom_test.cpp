@@ -162,7 +162,7 @@ TEST_F(Zoom, DefaultWidths)
     Reset_DispColWidth("B1", 3, f, 0, 0); // no mode 3 in the finish list
     EXPECT_TRUE(keys("仕上表名称表示").isEmpty());
     Reset_DispColWidth("B1", 2, f, 0, 0);
-    EXPECT_NEAR(f.colWidth(18), 9.2, 1e-5);
+    EXPECT_NEAR(f.colWidth(18), 11.5, 1e-5); // "集計先部位C"
     EXPECT_EQ(keys("仕上表コード表示").size(), 24);
 }
 

@@ -289,7 +289,7 @@ TEST(EditorAreaFormulas, DisplayPresets)
     EXPECT_TRUE(shown(2).isEmpty());
     EXPECT_TRUE(shown(9).isEmpty());
     EXPECT_EQ(fe::DspItemWidths(4)[16], 40);
-    EXPECT_EQ(fe::DspItemWidths(5)[8], 3.75);
+    EXPECT_EQ(fe::DspItemWidths(5)[8], 5); // wide enough for "SEQNO"
 }
 
 // The row operations on a surroundings-shaped grid and on the batch list.

@@ -5,6 +5,7 @@
 // the fitting terms of the calculation answering as the screen's direct
 // reads on the fittings the run flattened.
 #include "support/fittings_project.h"
+#include "support/heading_fit.h"
 #include "support/run_rows.h"
 
 #include "app/open_project.h"
@@ -1135,6 +1136,37 @@ TEST_P(FittingsEditorTest, CloseTeachesTheLearningMasterAndKeepsTheWidths)
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
 }
 
+// Every heading the editor shows fits its column at 100 %: the body grids,
+// the two-part names, the surroundings in each preset, and the list in
+// both layouts.
+TEST_P(FittingsEditorTest, EveryShownHeadingFitsItsColumn)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    fittings::editor::Editor& e = w->editor();
+    fst::EditGrids& g = e.grids();
+    const auto expectFit = [&](const char* where) {
+        const std::pair<const char*, platform::GridModel*> grids[] = {
+            {"list", g.list.get()},      {"body1", g.hontai1.get()}, {"body2", g.hontai2.get()},
+            {"material", g.hontaiZ.get()}, {"spec", g.hontaiK.get()}, {"surroundings", g.mawari.get()}};
+        for (const auto& [name, m] : grids)
+            EXPECT_EQ(testsupport::cutHeadings(*m, 1, m->maxCols()), "") << where << " " << name;
+    };
+    expectFit("opened");
+    for (int preset : {1, 3, 4}) {
+        e.setDisplayPreset(preset, 1.0);
+        expectFit(preset == 1 ? "preset 1" : preset == 3 ? "preset 3" : "preset 4");
+    }
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    ASSERT_EQ(e.layout(), fittings::editor::Layout::Batch) << boxes().toStdString();
+    expectFit("batch");
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+}
+
 // With the shell's 増減式チェック on, the editor stays open while a formula
 // of the take-off names a fitting that neither take-off holds.
 TEST_P(FittingsEditorTest, CloseRefusedWhileATakeoffFormulaNamesAMissingFitting)
@@ -1586,7 +1618,7 @@ TEST_P(FittingsEditorTest, ZoomStandardWidthsAndDetailCodes)
     EXPECT_EQ(ini("建具廻り表示幅", 16), "16.25");
     EXPECT_EQ(ini("建具一括表示項目", 24) + ini("建具一括表示項目", 25), "10");
     EXPECT_EQ(ini("建具一括表示幅", 24), "5.125");
-    EXPECT_EQ(ini("建具本体2表示幅", 8), "3.75");
+    EXPECT_EQ(ini("建具本体2表示幅", 8), "5"); // SEQNO
     EXPECT_EQ(ini("建具色セル", 1) + "|" + ini("建具色セル", 4), "13290239|13750737");
     EXPECT_FALSE(ini("建具色ボタン", 3).empty());
     platform::GridModel& m = *w->mawariView()->gridModel();

@@ -4,6 +4,7 @@
 // at the next opening; the widths the user drags are kept for the display
 // mode and the standard widths come back on request.
 #include "room_project_fixture.h"
+#include "support/heading_fit.h"
 
 #include "common/settings_files.h"
 #include "common/zoom.h"
@@ -251,6 +252,37 @@ TEST_P(TakeoffZoomTest, DraggedWidthsAreKeptForTheModeAndTheStandardWidthsComeBa
     EXPECT_NEAR(appIni(names, QStringLiteral("C008")).toDouble(), std8, 0.01);
     EXPECT_TRUE(d9->close());
     EXPECT_TRUE(shell->close());
+}
+
+// Every heading the take-off shows fits its column at 100 %, in each
+// display mode with its built-in widths and with its standard widths, and
+// in the room header grids.
+TEST_P(TakeoffZoomTest, EveryShownHeadingFitsItsColumn)
+{
+    QPointer<Data_D9> d9 = openTakeoff();
+    ASSERT_FALSE(d9.isNull()) << boxes().toStdString();
+    QAction* standard = d9->findChild<QAction*>(QStringLiteral("mnu_StdColWidth"));
+    ASSERT_NE(standard, nullptr);
+    for (int mode = 1; mode <= 4; ++mode) {
+        d9->Field_Change(mode);
+        EXPECT_EQ(testsupport::cutHeadings(d9->room().ss, 1, 31), "") << "mode " << mode;
+        EXPECT_EQ(testsupport::cutHeadings(d9->room().spD11, 1, 14), "") << "mode " << mode;
+        EXPECT_EQ(testsupport::cutHeadings(d9->room().spD13, 1, 3), "") << "mode " << mode;
+        // The one-row grids show their last column whole.
+        QCoreApplication::processEvents();
+        for (const char* name : {"SpD11", "SpD12", "SpD13"}) {
+            auto* v = d9->findChild<platform::GridView*>(QLatin1String(name));
+            ASSERT_NE(v, nullptr) << name;
+            int last = v->gridModel()->maxCols();
+            while (last > 1 && v->gridModel()->isColHidden(last))
+                --last;
+            EXPECT_LE(v->cellRect(last, 0).right(), v->viewport()->width()) << name << " mode " << mode;
+        }
+        standard->trigger();
+        EXPECT_EQ(testsupport::cutHeadings(d9->room().ss, 1, 31), "") << "standard, mode " << mode;
+    }
+    EXPECT_TRUE(d9->close());
+    EXPECT_TRUE(shell_->close());
 }
 
 // The header grids are one-row forms: 部屋削除 of a new room puts the

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QWidgetItem>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -231,6 +233,30 @@ TEST(PaintingDialog, CentredOverTheEditingWindowOnTheScreen)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Data_E9_Toso::centredOver(c.window, dialog, screen), c.expected) << c.window.x() << "," << c.window.y();
+}
+
+// The shape's マスタ参照 button shows its whole caption at 100 %.
+TEST(PaintingDialog, TheMasterButtonHoldsItsCaption)
+{
+    Data_E9_Toso d(line());
+    d.show();
+    // With a shape and its name beside the list, and the dialog at its smallest.
+    auto* shape = d.findChild<QComboBox*>(QStringLiteral("ssKeijyo"));
+    ASSERT_NE(shape, nullptr);
+    shape->setCurrentIndex(shape->count() - 1);
+    d.resize(1, 1);
+    QCoreApplication::processEvents();
+    QPushButton* pick = nullptr;
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+        if (b->text().startsWith(QStringLiteral("マスタ参照")))
+            pick = b;
+    ASSERT_NE(pick, nullptr);
+    QString shown = pick->text();
+    shown.remove(QLatin1Char('&'));
+    EXPECT_GE(pick->width(), pick->fontMetrics().horizontalAdvance(shown) + 8) << pick->width();
+    EXPECT_GE(pick->width(), pick->sizeHint().width());
+    // Nor does any layout squeeze it below its caption.
+    EXPECT_GE(QWidgetItem(pick).minimumSize().width(), pick->sizeHint().width());
 }
 
 TEST(ShapePicker, HighlightAndPick)

@@ -28,14 +28,15 @@ const QString kNoSymbol = QStringLiteral("建具記号が未入力です．");
 constexpr int kPreset1[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 19, 20, 21, 22, 24, 25, 26};
 constexpr int kPreset3[] = {1, 3, 4, 6, 7, 9, 16, 19, 20, 21, 22, 25, 26};
 constexpr int kPreset4[] = {1, 2, 5, 8, 10, 12, 16, 19, 20, 21, 22, 25, 26};
-// The standard widths of presets 1, 3 and 4 (columns 1..27) and of body grid 2 (preset 5).
-constexpr double kWidths1[] = {7, 3.75, 10, 10, 3.75, 10, 10, 3.75, 3.75, 10, 10, 3.75, 10, 0,
-                               0, 13, 0, 0, 4.25, 7.5, 3.75, 7.5, 0, 0, 10, 3.75, 0};
-constexpr double kWidths3[] = {7, 0, 16, 16, 0, 16, 16, 0, 3.75, 0, 0, 0, 0, 0,
-                               0, 16.25, 0, 0, 4, 7.5, 3.75, 7.5, 0, 0, 16, 3.75, 0};
-constexpr double kWidths4[] = {7, 7, 0, 0, 7, 0, 0, 7, 0, 7, 0, 7, 0, 7,
-                               0, 40, 0, 0, 4, 7.5, 3.75, 7.5, 0, 0, 16, 3.75, 0};
-constexpr double kWidths5[] = {3.75, 10, 3.75, 10, 4.25, 6.63, 3.75, 3.75};
+// The standard widths of presets 1, 3 and 4 (columns 1..27) and of body grid 2
+// (preset 5), each at least as wide as its heading.
+constexpr double kWidths1[] = {7, 7.75, 10, 10, 7.75, 10, 10, 4.25, 7.75, 10, 10, 4.25, 10, 0,
+                               0, 13, 0, 0, 4.25, 7.5, 4.25, 7.5, 0, 0, 10, 5, 0};
+constexpr double kWidths3[] = {7, 0, 16, 16, 0, 16, 16, 0, 7.75, 0, 0, 0, 0, 0,
+                               0, 16.25, 0, 0, 4.25, 7.5, 4.25, 7.5, 0, 0, 16, 5, 0};
+constexpr double kWidths4[] = {7, 7.75, 0, 0, 7.75, 0, 0, 7, 0, 7, 0, 7, 0, 7,
+                               0, 40, 0, 0, 4.25, 7.5, 4.25, 7.5, 0, 0, 16, 5, 0};
+constexpr double kWidths5[] = {4.25, 10, 4.25, 10, 4.25, 6.63, 3.75, 5};
 
 // The editor's own set where no show flag is stored: every column but the
 // detail code, the shown formula and the line key.

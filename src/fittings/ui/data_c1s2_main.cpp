@@ -426,6 +426,10 @@ void Data_C1S2_Main::setupGrids()
     headers(*g.hontai2, {u"科目", u"科目名称", u"集計", u"集計名称", u"巾木", u"区分", u"階", u"SEQNO"});
     headers(*g.hontaiZ, {u"材料名称", u"材料名称2"});
     headers(*g.hontaiK, {u"規格名称", u"規格名称2"});
+    // Each half of the name as wide as the heading of the second one.
+    for (platform::GridModel* m : {g.hontaiZ.get(), g.hontaiK.get()})
+        for (int c = 1; c <= 2; ++c)
+            m->setColWidth(c, 8.5);
     if (editor_->setup().typeColumn) {
         g.list->setText(st::ListCol::Floor, 0, QStringLiteral("ﾀｲﾌﾟ"));
         g.hontai2->setText(st::Hontai2Col::Floor, 0, QStringLiteral("ﾀｲﾌﾟ"));

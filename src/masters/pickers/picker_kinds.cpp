@@ -78,7 +78,7 @@ std::vector<WindowKind> build()
     u.pickKind = meisho::kPickKindUnit;
     u.codeCells = 1;
     u.slot = 10;
-    u.defaultWidth = 1995;
+    u.defaultWidth = 2550; // wide enough for its title beside the title bar's buttons
     u.defaultHeight = 4035;
     out.push_back(u);
 

@@ -83,22 +83,22 @@ double builtInWidth(int idx, int col, int category, int editionCode)
     case 1: return m == 2 && !misc ? 4.9 : none;
     case 2: return m != 2 && !misc ? 6.5 : none;
     case 3: return 9.25;
-    case 4: return 3.75;
+    case 4: return 4.25; // wide enough for its heading 合成
     case 5: return m == 2 ? 4.9 : none;
-    case 6: return pick(7.0, none, 2.0, 12.5);
+    case 6: return pick(7.0, none, 4.25, 12.5);
     case 7: return m == 2 ? 7.5 : none;
     case 8: return pick(16.0, none, misc ? 15.2 : 5.0, ed7 ? 32.0 : 36.0);
     case 9: return m == 2 ? 7.5 : none;
-    case 10: return pick(10.0, none, 3.9, ed7 ? 26.0 : 28.0);
+    case 10: return pick(10.0, none, 4.25, ed7 ? 26.0 : 28.0);
     case 11: return pick(none, 5.1, none, 5.125);
     case 12: return m == 4 ? (ed7 ? 5.75 : 0.0) : none;
     case 15: return m == 2 ? 3.5 : none;
     case 16: return pick(none, 2.9, none, 0.0);
     case 17: return pick(5.1, none, 5.1, 5.125);
     case 18: return pick(10.0, 9.2, none, none);
-    case 19: return m == 2 ? 4.9 : none;
-    case 20: return m != 2 ? 6.5 : none;
-    case 21: return pick(none, 3.75, none, 3.75);
+    case 19: return m == 2 ? 10.25 : none; // "集計先部位C"
+    case 20: return m != 2 ? 9.5 : none; // "集計先部位"
+    case 21: return pick(none, 4.25, none, 4.25);
     case 22: return category == kExterior ? 3.5 : none;
     case 23: return pick(5.0, 10.0, 10.0, 0.0);
     case 24: return pick(misc ? 39.5 : 29.3, misc ? 36.05 : 27.4, 51.5, misc ? 19.65 : 9.4);

@@ -177,14 +177,15 @@ void initHeaderGrids(OpenRoom& room, const GridLists& lists)
     editCol(room.spD16, 1, 40);
     room.spD11.setLocked(CellRange::column(14), true);
     room.spD14.setLocked(CellRange::column(4), true);
-    const std::pair<int, double> w11[] = {{1, 12}, {2, 4.87}, {3, 4.87}, {4, 6}, {5, 20.4}, {6, 7}, {7, 6}, {8, 20.3},
-                                          {9, 7}, {10, 4.87}, {11, 6}, {12, 8}, {13, 6}, {14, 6}};
+    const std::pair<int, double> w11[] = {{1, 12}, {2, 4.87}, {3, 4.87}, {4, 6}, {5, 20.4}, {6, 11}, {7, 6}, {8, 20.3},
+                                          {9, 11}, {10, 4.87}, {11, 6}, {12, 8}, {13, 6}, {14, 6}};
     for (const auto& [c, w] : w11)
         room.spD11.setColWidth(c, w);
     room.spD14.setColWidth(1, 12);
     room.spD16.setColWidth(1, 30);
     room.spD16.setColWidth(2, 12);
     room.spD12.setColWidth(1, 20.4);
+    room.spD12.setColWidth(2, 11); // "場所名称ｺｰﾄﾞ"
     room.spD13.setColWidth(1, 5);
     room.spD13.setColWidth(2, 6);
     room.spD13.setColWidth(3, 8);

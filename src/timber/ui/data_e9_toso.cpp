@@ -139,6 +139,8 @@ Data_E9_Toso::Data_E9_Toso(const Painting& p, QWidget* parent, app::OpenProject*
     shapeName_ = new QLabel(this);
     shapeName_->setObjectName(QStringLiteral("Lbl_KJM"));
     auto* pick = new QPushButton(QStringLiteral("マスタ参照(&A)..."), this);
+    // Its whole caption, however long the shape's name beside it.
+    pick->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(pick, &QPushButton::clicked, this, &Data_E9_Toso::pickShape);
     shapeRow->addWidget(shape_);
     shapeRow->addWidget(shapeName_);

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFontMetrics>
+#include <QStyle>
 
 namespace picker_window_test {
 
@@ -294,6 +296,13 @@ TEST_P(PickerWindowTest, UnitPickerAndPlacements)
     PickerWindow* t = open(10, kOpenAdditions);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->objectName(), QStringLiteral("tani"));
+    // Its title fits its title bar beside the window's icon and its three buttons.
+    {
+        QFont title = QApplication::font();
+        title.setBold(true);
+        const int bar = t->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, t);
+        EXPECT_GE(t->width(), QFontMetrics(title).horizontalAdvance(t->windowTitle()) + 4 * bar) << t->width();
+    }
     EXPECT_EQ(row(t, 13), QStringLiteral("C|m2"));
     EXPECT_EQ(t->list().text(3, 13), QStringLiteral("1"));
     EXPECT_EQ(row(t, 8), QStringLiteral("7|箇所"));
