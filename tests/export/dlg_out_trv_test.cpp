@@ -359,7 +359,11 @@ TEST_F(OutTrvSub, TheSettingIsReadFromAndWrittenToTheSettingsFile)
         d.Command1[1]->click();
         EXPECT_EQ(key("KIKAKU_KIGO"), QStringLiteral("<none>"));
         EXPECT_EQ(state.nameMarks.kikakuSiji, QStringLiteral("0"));
-        // OK writes both and the session's marks.
+        // OK writes both and the session's marks; a full-width blank is a symbol.
+        d.imText1->setText(QStringLiteral("　"));
+        d.Command1[0]->click();
+        EXPECT_EQ(key("KIKAKU_KIGO"), QStringLiteral("　"));
+        d.imText1->setText(QStringLiteral("*"));
         d.Command1[0]->click();
         EXPECT_EQ(key("KIKAKU_SIJI"), QStringLiteral("1"));
         EXPECT_EQ(key("KIKAKU_KIGO"), QStringLiteral("*"));

@@ -309,6 +309,24 @@ TEST_P(ExportCommandTest, TheDefaultSettingsOpenInSettingsModeAndAreKept)
         d.Command4->click();
     });
     manager->runCommand(QStringLiteral("mnu_OptOutTrelvan"));
+    // A settings database that cannot be opened: the database, the error and
+    // the connection on three lines; nothing opens and the lock goes back.
+    const auto opener = s_.openDatabase;
+    s_.openDatabase = [opener](const QString& db) -> std::unique_ptr<platform::db::Connection> {
+        if (db == QString::fromUtf16(schema::kBasicInfoDatabase))
+            throw platform::Error(3704, QStringLiteral("closed"));
+        return opener(db);
+    };
+    messages_->clear();
+    manager->runCommand(QStringLiteral("mnu_OptOutTrelvan"));
+    s_.openDatabase = opener;
+    ASSERT_EQ(messages_->calls().size(), 1u);
+    const QStringList lines = messages_->calls()[0].text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("ﾌｧｲﾙ ＱＺ基本情報が開けません．処理を中止します．"));
+    EXPECT_EQ(lines[1], QStringLiteral("ｴﾗｰ番号 [3704], ｴﾗｰ内容 [closed]"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("ｺﾈｸｼｮﾝ [")));
+    EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 = '56'")).toInt(), 0);
 }
 
 // The three exports of the data output types through the manager's command

@@ -3,6 +3,7 @@
 #include "app/copy_jobs.h"
 #include "app/locks.h"
 #include "app/open_project.h"
+#include "app/serverconn.h"
 #include "app/schema/databases.h"
 #include "app/upgrade_kihonjoho.h"
 #include "app/upgrade_project.h"
@@ -22,6 +23,17 @@ constexpr app::LockKind kLock = app::LockKind::TrelvanOut;
 void busy(const app::AppState& s)
 {
     platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, QStringLiteral("確認"));
+}
+
+// The three lines shown when the settings database cannot be opened: its
+// name, the error, and the connection without its password.
+QString openFailure(const app::AppState& s, const QString& db, const platform::Error& e)
+{
+    const QString name = db.startsWith(u"Q80_") ? db.mid(4) : db;
+    return QStringLiteral("ﾌｧｲﾙ ") + name + QStringLiteral("が開けません．処理を中止します．\r\n")
+           + QStringLiteral("ｴﾗｰ番号 [") + QString::number(e.number()) + QStringLiteral("], ｴﾗｰ内容 [") + e.description()
+           + QStringLiteral("]\r\nｺﾈｸｼｮﾝ [") + mdlChgSQL::describeSettings(mdlChgSQL::ConnSettings(s, db))
+           + QStringLiteral("]");
 }
 
 } // namespace
@@ -83,16 +95,23 @@ void mnu_OptOutTrelvan(app::AppState& s, QWidget* parent)
         platform::msgBox(e.description(), mb::Critical, QStringLiteral("排他制御"));
         return;
     }
+    std::unique_ptr<platform::db::Connection> settings;
     try {
-        std::unique_ptr<platform::db::Connection> settings = s.openDatabase(db);
-        kyotu::OutOpt_Upgrade(s, *settings);
-        OutTrvContext ctx;
-        ctx.state = &s;
-        ctx.settings = settings.get();
-        dlg_OutTrv d(0, ctx, parent);
-        d.Display();
+        settings = s.openDatabase(db);
     } catch (const platform::Error& e) {
-        platform::msgBox(QStringLiteral("｢") + db + QStringLiteral("｣が開けません．処理を中止します．"), mb::Critical);
+        platform::msgBox(openFailure(s, db, e), mb::Critical);
+    }
+    if (settings) {
+        try {
+            kyotu::OutOpt_Upgrade(s, *settings);
+            OutTrvContext ctx;
+            ctx.state = &s;
+            ctx.settings = settings.get();
+            dlg_OutTrv d(0, ctx, parent);
+            d.Display();
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.description(), mb::Critical);
+        }
     }
     mdlChgSQL::HaitaUnlock(s, kLock, db);
 }

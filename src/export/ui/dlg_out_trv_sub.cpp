@@ -86,7 +86,9 @@ void dlg_OutTrvSub::optionRules()
 
 void dlg_OutTrvSub::ok()
 {
-    if (Option1[1]->isChecked() && imText1->text().trimmed().isEmpty()) {
+    // Only half-width blanks make a symbol empty: a full-width blank is a
+    // mark like any other character.
+    if (Option1[1]->isChecked() && imText1->text().count(u' ') == imText1->text().size()) {
         platform::msgBox(QStringLiteral("指示記号を入力してください"), platform::mb::Exclamation, QStringLiteral("確認"));
         return;
     }
