@@ -86,6 +86,22 @@ protected:
     QString folder_;
 };
 
+// A room's class code as the file gives it: a whole number, its integer part,
+// or 0 when it is no number or none the program can hold.
+TEST(DigitiserHeader, ClassCodeOfTheFileField)
+{
+    const struct {
+        QString field;
+        int code;
+    } cases[] = {{QStringLiteral("11"), 11}, {QStringLiteral(" 12 "), 12}, {QStringLiteral("12.7"), 12}, {QStringLiteral("x"), 0},
+                 {QStringLiteral("1") + QString(122, QLatin1Char('0')), 0}, {QStringLiteral("99999999999"), 0}};
+    for (const auto& c : cases) {
+        DataRow h;
+        h.fields = {QStringLiteral("H"), c.field, QStringLiteral("1"), QStringLiteral("101")};
+        EXPECT_EQ(headerValues(h).classCode, c.code) << c.field.left(20).toStdString();
+    }
+}
+
 TEST_P(DigitiserImportTest, DataFilesAndRoomList)
 {
     writeSjis(folder_ + QStringLiteral("/tevdata0b.dat"), {QStringLiteral("H\t1\tZZ\t9\t雑\t\t\t\t\t\t")});

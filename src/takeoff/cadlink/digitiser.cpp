@@ -17,7 +17,9 @@
 #include <QHash>
 
 #include <array>
+#include <climits>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace Digitaiza {
@@ -38,14 +40,33 @@ QString rjustCut(const QString& s, int width)
     return func::SjisCutB(s.rightJustified(width), width);
 }
 
+// A number read from the file as a whole number, when it is one the
+// program can hold (a text such as "1e122" is not).
+std::optional<long long> wholeNumber(double d)
+{
+    if (!(d > -9.0e18 && d < 9.0e18))
+        return std::nullopt;
+    return static_cast<long long>(d);
+}
+
+// A class code read from the file; 0 when it is no number or none an int holds.
+int classCodeOf(const QString& field)
+{
+    double d = 0;
+    if (!numericText(field, d))
+        return 0;
+    const std::optional<long long> n = wholeNumber(d);
+    return n && *n >= INT_MIN && *n <= INT_MAX ? static_cast<int>(*n) : 0;
+}
+
 // A code with at least three digits when it is a whole number; "" stays "".
 QString digits(const QString& s, int width)
 {
     const QString t = s.trimmed();
     double d = 0;
-    if (t.isEmpty() || !numericText(t, d))
+    if (t.isEmpty() || !numericText(t, d) || !wholeNumber(d))
         return t;
-    const long long n = static_cast<long long>(d);
+    const long long n = *wholeNumber(d);
     return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
 }
 
@@ -166,8 +187,7 @@ void applyDestination(std::vector<ListedRoom>& rooms, bool typeImport, const std
 HeaderValues headerValues(const DataRow& h)
 {
     HeaderValues v;
-    double d = 0;
-    v.classCode = numericText(h.f(2), d) ? static_cast<int>(d) : 0;
+    v.classCode = classCodeOf(h.f(2));
     v.floor1 = rjustCut(h.f(3), 2);
     v.roomNo = rjustCut(h.f(4), 4);
     v.name = func::SjisCutB(h.f(5), 40);
@@ -292,8 +312,7 @@ private:
 
     std::vector<long long> clearedKeys(const ListedRoom& r)
     {
-        double code = 0;
-        numericText(r.classCode, code);
+        const int code = classCodeOf(r.classCode);
         std::vector<long long> keys;
         for (auto rs = db_.query(QStringLiteral("SELECT キー１ FROM ") + rooms_
                                      + QStringLiteral(" WHERE 仕上区分ｺｰﾄﾞ = ? AND 部屋ＮＯ = ? AND 階ｺｰﾄﾞ1 = ?"),
@@ -373,10 +392,9 @@ private:
 
     const Room* findRoom(const DataRow& h) const
     {
-        double code = 0;
-        numericText(h.f(2), code);
+        const int code = classCodeOf(h.f(2));
         for (const Room& r : roomList_)
-            if (r.classCode == static_cast<int>(code) && r.floor == h.f(3).trimmed() && r.roomNo == h.f(4).trimmed())
+            if (r.classCode == code && r.floor == h.f(3).trimmed() && r.roomNo == h.f(4).trimmed())
                 return &r;
         return nullptr;
     }
