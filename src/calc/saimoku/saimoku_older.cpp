@@ -270,13 +270,13 @@ void SaimokuB1_Write(Connection& c, const std::vector<SrcLine>& lines, int class
             return std::tuple(l.kamoku, l.syukei, code5(numberOf(l.codes[size_t(j)])), l.part, l.finish, l.eda);
         };
         std::stable_sort(coded.begin(), coded.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+        // The same cost item, summary code and detail code as another line.
+        const auto sameCode = [&](size_t a, size_t b) {
+            const auto ka = key(a), kb = key(b);
+            return std::get<0>(ka) == std::get<0>(kb) && std::get<1>(ka) == std::get<1>(kb) &&
+                   std::get<2>(ka) == std::get<2>(kb);
+        };
         for (size_t n = 0; n < coded.size(); ++n) {
-            // The same cost item, summary code and detail code as the line before.
-            const auto sameCode = [&](size_t a, size_t b) {
-                const auto ka = key(a), kb = key(b);
-                return std::get<0>(ka) == std::get<0>(kb) && std::get<1>(ka) == std::get<1>(kb) &&
-                       std::get<2>(ka) == std::get<2>(kb);
-            };
             const bool repeats = n > 0 && sameCode(coded[n - 1], coded[n]);
             branches[size_t(j)][coded[n]] = repeats ? branches[size_t(j)][coded[n - 1]] + 1 : 1;
         }

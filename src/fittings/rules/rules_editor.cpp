@@ -6,6 +6,7 @@
 #include "fittings/editor/area_formulas.h"
 #include "platform/messages.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fittings::rules {
@@ -125,6 +126,12 @@ QString RulesEditor::KamokuCode(const QString& typed)
         return QStringLiteral("   ");
     const QString c = t.rightJustified(3, u'0');
     return c == u"000" ? QStringLiteral(" ") : c;
+}
+
+bool RulesEditor::KamokuTextStands(const QString& typed)
+{
+    const QString head = typed.left(3).trimmed();
+    return std::all_of(head.begin(), head.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 QString RulesEditor::pickerCostItem(int tab, int row, const codec::CostItemDefaults& defaults) const

@@ -96,6 +96,10 @@ public:
     // Kamoku_Change / Shukei_Change of a tab's boxes: the code as the box
     // holds it (three / two digits with leading zeros, blank for none).
     static QString KamokuCode(const QString& typed);
+    // Whether a cost-item box's text may stand: blank, or its first three
+    // characters (blanks around them dropped) are digits; any other text
+    // empties the box.
+    static bool KamokuTextStands(const QString& typed);
     // The cost item the material and spec pickers open on for a row: the
     // default of its class, else its cost item, else the bodies' default.
     QString pickerCostItem(int tab, int row, const codec::CostItemDefaults& defaults) const;

@@ -369,9 +369,7 @@ void Frm_Tategukanren_Mst::buildTab(int i)
     connect(w.costItem, &QComboBox::currentTextChanged, this, [this, i](const QString& text) {
         if (filling_)
             return;
-        // A text that does not start with a code empties the box.
-        const QString head = text.left(3).trimmed();
-        if (!head.isEmpty() && !std::all_of(head.begin(), head.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        if (!RulesEditor::KamokuTextStands(text)) {
             tabs_[size_t(i)].costItem->setEditText(QString());
             return;
         }
