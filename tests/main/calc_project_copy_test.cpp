@@ -19,8 +19,15 @@ class CalcProjectCopyTest : public testsupport::CalcProject {};
 
 TEST_P(CalcProjectCopyTest, AnotherCopyHoldsTheStateThisTestBeganWithAndNothingItWrote)
 {
+    // The state the next test copies. A test that built its state while
+    // another process built and kept it first compares with that one.
+    const testsupport::FixtureSnapshot snapshot(QStringLiteral("calc"), backend());
+    ASSERT_TRUE(snapshot.ready());
     const auto began = projectRows(*db());
     ASSERT_FALSE(began.at(QStringLiteral("O_仕上拾Ｄ１")).isEmpty());
+    const auto kept = beganWithKeptState()
+                          ? began
+                          : testsupport::projectRowsOfNextCopy(snapshot, backend(), tempPath() + QStringLiteral("/kept"), kDatabase);
     // This test's writes: a room of its own, the job name changed.
     {
         auto c = db();
@@ -29,11 +36,8 @@ TEST_P(CalcProjectCopyTest, AnotherCopyHoldsTheStateThisTestBeganWithAndNothingI
     }
     ASSERT_NE(projectRows(*db()), began);
 
-    // The state the next test copies.
-    const testsupport::FixtureSnapshot snapshot(QStringLiteral("calc"), backend());
-    ASSERT_TRUE(snapshot.ready());
     ASSERT_GE(snapshot.note().split(u'\n').size(), 2);
-    EXPECT_EQ(testsupport::projectRowsOfNextCopy(snapshot, backend(), tempPath(), kDatabase), began);
+    EXPECT_EQ(testsupport::rowsDiffer(testsupport::projectRowsOfNextCopy(snapshot, backend(), tempPath(), kDatabase), kept), "");
 }
 
 TEV_DB_TEST_SUITE(CalcProjectCopyTest);
@@ -42,9 +46,14 @@ class FittingsProjectCopyTest : public testsupport::FittingsProject {};
 
 TEST_P(FittingsProjectCopyTest, AnotherCopyHoldsTheFittingsThisTestBeganWithAndNothingItWrote)
 {
+    const testsupport::FixtureSnapshot snapshot(snapshotName(), backend());
+    ASSERT_TRUE(snapshot.ready());
     const auto began = projectRows(*db());
     ASSERT_EQ(began.at(QStringLiteral("O_建具拾１")).size(), 3);
     ASSERT_EQ(began.at(QStringLiteral("O_木材拾E9")).size(), 3);
+    const auto kept = beganWithKeptState()
+                          ? began
+                          : testsupport::projectRowsOfNextCopy(snapshot, backend(), tempPath() + QStringLiteral("/kept"), kDatabase);
     {
         auto c = db();
         c->execute(QStringLiteral("DELETE FROM O_建具拾２"));
@@ -52,9 +61,7 @@ TEST_P(FittingsProjectCopyTest, AnotherCopyHoldsTheFittingsThisTestBeganWithAndN
     }
     ASSERT_NE(projectRows(*db()), began);
 
-    const testsupport::FixtureSnapshot snapshot(snapshotName(), backend());
-    ASSERT_TRUE(snapshot.ready());
-    EXPECT_EQ(testsupport::projectRowsOfNextCopy(snapshot, backend(), tempPath(), kDatabase), began);
+    EXPECT_EQ(testsupport::rowsDiffer(testsupport::projectRowsOfNextCopy(snapshot, backend(), tempPath(), kDatabase), kept), "");
 }
 
 TEV_DB_TEST_SUITE(FittingsProjectCopyTest);

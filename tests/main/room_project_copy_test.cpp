@@ -20,7 +20,14 @@ class RoomProjectCopyTest : public filestest::RoomProject {};
 TEST_P(RoomProjectCopyTest, AnotherCopyHoldsTheStateThisTestBeganWithAndNothingItWrote)
 {
     const QString project = QStringLiteral("Q80_部屋");
+    // The state the next test copies. A test that built its state while
+    // another process built and kept it first compares with that one.
+    const testsupport::FixtureSnapshot snapshot(QStringLiteral("room"), backend());
+    ASSERT_TRUE(snapshot.ready());
     const auto began = projectRows(*s_.openDatabase(project));
+    const auto kept = beganWithKeptState()
+                          ? began
+                          : testsupport::projectRowsOfNextCopy(snapshot, backend(), tempPath() + QStringLiteral("/kept"), project);
     ASSERT_EQ(began.at(QStringLiteral("O_共通概要A11")).size(), 1);
     EXPECT_EQ(s_.openDatabase(project)->scalar(QStringLiteral("SELECT 仕上ﾘｽﾄﾌｧｲﾙ FROM オプション")).toText().trimmed(),
               QStringLiteral("Q80_仕上L"));
@@ -36,11 +43,8 @@ TEST_P(RoomProjectCopyTest, AnotherCopyHoldsTheStateThisTestBeganWithAndNothingI
     }
     ASSERT_NE(projectRows(*s_.openDatabase(project)), began);
 
-    // The state the next test copies.
-    const testsupport::FixtureSnapshot snapshot(QStringLiteral("room"), backend());
-    ASSERT_TRUE(snapshot.ready());
     ASSERT_GE(snapshot.note().split(u'\n').size(), 2);
-    EXPECT_EQ(testsupport::projectRowsOfNextCopy(snapshot, backend(), tempPath(), project), began);
+    EXPECT_EQ(testsupport::rowsDiffer(testsupport::projectRowsOfNextCopy(snapshot, backend(), tempPath(), project), kept), "");
 }
 
 TEV_DB_TEST_SUITE(RoomProjectCopyTest);

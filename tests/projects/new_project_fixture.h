@@ -164,6 +164,7 @@ protected:
         if (!snapshot.ready())
             return false;
         snapshotDatabase_ = snapshot.pgDatabase();
+        beganWithKeptState_ = true;
         testsupport::DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return true;
@@ -193,9 +194,13 @@ protected:
             note << name;
         std::vector<std::unique_ptr<Connection>> none;
         closeFixtureConnections(shellMasters ? *shellMasters : none);
-        snapshot.make(tempPath(), note.join(u'\n'), ownServerDatabase());
+        snapshot.make(tempPath(), note.join(u'\n'), ownServerDatabase(), &beganWithKeptState_);
         openFixtureConnections();
     }
+    // Whether this test's state is the kept one: copied from it, or built
+    // here and kept. A test that built it while another process built and
+    // kept it first has a state of its own (its own name master, say).
+    bool beganWithKeptState() const { return beganWithKeptState_; }
     // The server database of the snapshot this test copied (PostgreSQL);
     // before there is one, the run's template, with a spare ready project
     // for a fixture whose tests make further projects.
@@ -260,6 +265,7 @@ protected:
 
 private:
     QByteArray snapshotDatabase_;
+    bool beganWithKeptState_ = false;
 };
 
 } // namespace filestest

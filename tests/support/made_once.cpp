@@ -893,8 +893,10 @@ QString FixtureSnapshot::note() const
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-bool FixtureSnapshot::make(const QString& dir, const QString& note, const QByteArray& ownServerDatabase)
+bool FixtureSnapshot::make(const QString& dir, const QString& note, const QByteArray& ownServerDatabase, bool* madeHere)
 {
+    if (madeHere)
+        *madeHere = false;
     QDir().mkpath(QFileInfo(folder_).absolutePath());
     QLockFile lock(folder_ + QStringLiteral(".lock"));
     lock.setStaleLockTime(5 * 60 * 1000);
@@ -929,7 +931,11 @@ bool FixtureSnapshot::make(const QString& dir, const QString& note, const QByteA
             c.run("CREATE DATABASE " + quoted(pgDatabase_) + " TEMPLATE " + quoted(ownServerDatabase) + " STRATEGY FILE_COPY");
         }
         QFile done(folder_ + QStringLiteral("/done"));
-        return done.open(QIODevice::WriteOnly);
+        if (!done.open(QIODevice::WriteOnly))
+            return false;
+        if (madeHere)
+            *madeHere = true;
+        return true;
     } catch (const std::exception&) {
         QDir(folder_).removeRecursively();
         return false;

@@ -145,9 +145,10 @@ public:
     // Keeps the files of `dir` (every connection to them closed) and `note`,
     // and on PostgreSQL a copy of server database `ownServerDatabase` (no
     // session may be connected to it). One test program builds a snapshot,
-    // others that ask meanwhile wait and find it made. False (nothing kept)
-    // when the copy fails.
-    bool make(const QString& dir, const QString& note, const QByteArray& ownServerDatabase);
+    // others that ask meanwhile wait and find it made (then `madeHere`, when
+    // given, is set false: the kept state is another program's build of it).
+    // False (nothing kept) when the copy fails.
+    bool make(const QString& dir, const QString& note, const QByteArray& ownServerDatabase, bool* madeHere = nullptr);
     // Copies the files into the empty folder `dir`.
     void copyFilesTo(const QString& dir) const;
 

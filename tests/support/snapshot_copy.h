@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QStringList>
 #include <map>
+#include <string>
 
 namespace testsupport {
 
@@ -28,6 +29,32 @@ inline std::map<QString, QStringList> projectRows(platform::db::Connection& c)
         rowsOf.sort();
         out[t.name] = rowsOf;
     }
+    return out;
+}
+
+// What differs between two sets of rows of projectRows: per table that
+// differs, the first row of each side that the other lacks. Empty when
+// they are the same; a failure message that names the table and the row.
+inline std::string rowsDiffer(const std::map<QString, QStringList>& a, const std::map<QString, QStringList>& b)
+{
+    std::string out;
+    auto firstMissing = [](const QStringList& from, const QStringList& in) {
+        for (const QString& r : from)
+            if (!in.contains(r))
+                return r;
+        return QString();
+    };
+    for (const auto& [table, rows] : a) {
+        const QStringList other = b.count(table) ? b.at(table) : QStringList();
+        if (rows == other)
+            continue;
+        out += table.toStdString() + ": " + std::to_string(rows.size()) + " rows against " + std::to_string(other.size()) +
+               "\n  only left: " + firstMissing(rows, other).toStdString() +
+               "\n  only right: " + firstMissing(other, rows).toStdString() + "\n";
+    }
+    for (const auto& [table, rows] : b)
+        if (!a.count(table))
+            out += table.toStdString() + ": only right\n";
     return out;
 }
 
