@@ -1,6 +1,8 @@
 #include "projects/std_csv_output.h"
 
+#include "app/editflags.h"
 #include "app/locks.h"
+#include "common/sjis_text.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -30,7 +32,105 @@ struct StdCsvHourglass {
 
 } // namespace
 
-void StdCsvProjectOut(Manager& m, StdCsvWriter& writer, int format, bool ver5Run)
+SaveFormat saveFormatOf(int format, bool ver5Run)
+{
+    if (format == 60)
+        return SaveFormat::V70;
+    if (format == 55)
+        return ver5Run ? SaveFormat::V55 : SaveFormat::V60;
+    return SaveFormat::V5;
+}
+
+namespace {
+
+// The archive extension and the layout's name of each save format.
+struct SaveFormatTexts {
+    SaveFormat format;
+    const char16_t* extension;
+    const char16_t* version;
+};
+constexpr SaveFormatTexts kSaveFormats[] = {{SaveFormat::V5, u"Q20", u"Ver.5"},
+                                            {SaveFormat::V55, u"Q10", u"Ver.5.5"},
+                                            {SaveFormat::V60, u"Q30", u"Ver.6.0"},
+                                            {SaveFormat::V70, u"Q40", u"Ver.8.0"}};
+
+const SaveFormatTexts& textsOf(SaveFormat f)
+{
+    for (const SaveFormatTexts& t : kSaveFormats)
+        if (t.format == f)
+            return t;
+    return kSaveFormats[3];
+}
+
+} // namespace
+
+QString saveFilter(SaveFormat f)
+{
+    return QStringLiteral("保存ﾌｧｲﾙ (*.%1)").arg(QString::fromUtf16(textsOf(f).extension));
+}
+
+QString saveCaption(SaveFormat f)
+{
+    return QStringLiteral("TEV/QZ %1 物件データ出力").arg(QString::fromUtf16(textsOf(f).version));
+}
+
+QString proposedSaveName(SaveFormat f, const QString& database)
+{
+    return cutSaveName(f == SaveFormat::V60 ? QStringLiteral("Q70_") + database.mid(4) : database);
+}
+
+QString removeExtension(const QString& file)
+{
+    QString name = file;
+    const qsizetype slash = std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/'));
+    if (slash >= 0)
+        name = name.mid(slash + 1);
+    if (const qsizetype dot = name.lastIndexOf(u'.'); dot >= 0)
+        name.truncate(dot);
+    return name;
+}
+
+QString cutSaveName(const QString& name)
+{
+    return func::SjisCutB(name, 44);
+}
+
+bool forbiddenInSaveName(QChar c)
+{
+    return QStringView(u"\\/:,;*?\"<>|").contains(c);
+}
+
+QString saveNameRefusal(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("保存物件名を入力してください");
+    for (const QChar c : name)
+        if (forbiddenInSaveName(c))
+            return QStringLiteral("保存物件名には次の文字は使えません。\n            \\ / : , ; * ? \" < > |");
+    return {};
+}
+
+QString projectOutRefusal(platform::db::Connection& project, const QString& database)
+{
+    const QString cannot = database + QStringLiteral("を出力することができません。");
+    auto rs = project.query(QStringLiteral("SELECT チェック計算フラグ FROM バージョン"));
+    if (rs->eof())
+        return cannot;
+    const platform::Value v = rs->value(0);
+    const int flag = v.isNull() || v.isEmpty() ? 0 : int(v.toInt());
+    if (flag != 1 && flag != 99)
+        return (flag == 0 ? QStringLiteral("計算処理が実行されていないので､") : QStringLiteral("計算処理が正常終了していないので､")) +
+               cannot;
+    if (project.query(QStringLiteral("SELECT 1 FROM 入力編集ﾁｪｯｸ"))->eof())
+        return cannot;
+    if (mdlChgSQL::AnyInputEdited(project))
+        return QStringLiteral("計算後にﾃﾞｰﾀ編集しているため､") + cannot;
+    if (project.query(QStringLiteral("SELECT 1 FROM O_共通概要A11"))->eof())
+        return cannot;
+    return {};
+}
+
+void StdCsvProjectOut(Manager& m, StdCsvWriter& writer, const SaveDialog& dialog, int format, bool ver5Run)
 {
     app::AppState& s = m.state();
     const QString name = m.txtName.trimmed();
@@ -47,25 +147,32 @@ void StdCsvProjectOut(Manager& m, StdCsvWriter& writer, int format, bool ver5Run
         return;
     }
     StdCsvLockRelease release{s, db};
-    const std::optional<QString> folder =
-        platform::Messages::current().folderDialog(QStringLiteral("保存先ﾌｫﾙﾀﾞの選択"), platform::paths::dataRoot());
-    if (!folder || folder->isEmpty())
-        return;
-    if (platform::msgBox(QStringLiteral("物件データを圧縮出力しますか"), mb::YesNo | mb::Question, kConfirmTitle) != mb::Yes)
+    const std::optional<QString> folder = dialog(saveFormatOf(format, ver5Run), db);
+    if (!folder)
         return;
     std::unique_ptr<platform::db::Connection> project;
     try {
         project = s.openDatabase(db);
     } catch (const platform::Error&) {
-        platform::msgBox(QStringLiteral("物件データベース接続に失敗しました。"), mb::Exclamation);
+        platform::msgBox(QStringLiteral("データベース接続に失敗しました。"), mb::Exclamation);
         return;
     }
     try {
-        const QString refused = writer.refusal(*project, ver5Run ? 50 : format);
-        if (!refused.isEmpty()) {
-            platform::msgBox(refused, mb::Exclamation);
+        if (const QString refused = projectOutRefusal(*project, db); !refused.isEmpty()) {
+            platform::msgBox(refused, mb::Critical);
             return;
         }
+        if (const QString refused = writer.refusal(*project, ver5Run ? 50 : format); !refused.isEmpty()) {
+            platform::msgBox(refused, mb::OKOnly);
+            return;
+        }
+        if (folder->isEmpty()) {
+            platform::msgBox(QStringLiteral("保存先フォルダを指定してください。"), mb::Exclamation, QStringLiteral("サンプル"));
+            return;
+        }
+        if (platform::msgBox(QStringLiteral("物件データを圧縮出力しますか"), mb::YesNo | mb::Question | mb::DefaultButton2,
+                             kConfirmTitle) != mb::Yes)
+            return;
         {
             StdCsvHourglass wait;
             writer.writeProject(*project, db, *folder, format, ver5Run);

@@ -7,6 +7,8 @@
 #include "projects/manager.h"
 
 #include <QString>
+#include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -53,13 +55,41 @@ public:
     virtual bool projectIn(QWidget* parent, int format) = 0;
 };
 
+// The save dialog "データ保存" of a project output, by the layout it writes.
+enum class SaveFormat { V5 = 2, V55 = 4, V60 = 5, V70 = 6 };
+SaveFormat saveFormatOf(int format, bool ver5Run);
+// Its file dialog's filter ("保存ﾌｧｲﾙ (*.Q40)") and its caption
+// ("TEV/QZ Ver.8.0 物件データ出力").
+QString saveFilter(SaveFormat f);
+QString saveCaption(SaveFormat f);
+// The file name the dialog proposes for project database `database`
+// (Ver.6.0: "Q70_" in place of "Q80_"), cut to 44 Shift-JIS bytes.
+QString proposedSaveName(SaveFormat f, const QString& database);
+// The name without its folder and without its last extension.
+QString removeExtension(const QString& file);
+// A save name cut to its longest beginning of at most 44 Shift-JIS bytes.
+QString cutSaveName(const QString& name);
+// The characters a save name may not hold: \ / : , ; * ? " < > |
+bool forbiddenInSaveName(QChar c);
+// The message that refuses save name `name`, or empty.
+QString saveNameRefusal(const QString& name);
+// The save folder chosen in the dialog for project database `database`;
+// nullopt when cancelled.
+using SaveDialog = std::function<std::optional<QString>(SaveFormat, const QString& database)>;
+
+// Whether project `database` may be written: calculated (its check flag 1
+// or 99), not edited since and with its outline row. The message that
+// refuses it, or empty. Errors are thrown (platform::Error).
+QString projectOutRefusal(platform::db::Connection& project, const QString& database);
+
 // The run on the manager's selected project (its name box) under the
-// project's output lock "60": the folder dialog "保存先ﾌｫﾙﾀﾞの選択"
-// (cancelled: nothing happens), the question, the checks, the archive.
-// Every outcome is shown in a message box.
+// project's output lock "60": the save dialog (cancelled: nothing
+// happens), the checks that the project is calculated and not edited
+// since, the checks of what the layout cannot hold, the question, the
+// archive. Every outcome is shown in a message box.
 // `ver5Run`: the Ver.5 checks and layout under `format` (55: the Ver.5.5
 // archive).
-void StdCsvProjectOut(Manager& m, StdCsvWriter& writer, int format = 60, bool ver5Run = false);
+void StdCsvProjectOut(Manager& m, StdCsvWriter& writer, const SaveDialog& dialog, int format = 60, bool ver5Run = false);
 
 // The input run: the file dialog for a Ver.7.0 archive ("Q70*.Q50"), the
 // question, the import, the list read again.

@@ -13,10 +13,12 @@
 #include "projects/new_project.h"
 #include "platform/paths.h"
 #include "projects/project_files.h"
+#include "projects/ui/fs_dwrite.h"
 #include "projects/ui/s_menu.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QDir>
 
@@ -52,6 +54,10 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         project_ = s_.openDatabase(projects::databaseOf(kStdCsvName));
+        // Calculated, nothing edited since: the project may be written.
+        project_->execute(QStringLiteral("UPDATE バージョン SET チェック計算フラグ = 1"));
+        project_->execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET 概要２ = 0, 概要科目 = 0, 概要部分 = 0, 概要ﾀｲﾌﾟ = 0, ﾘｽﾄ = 0, "
+                                         "建具 = 0, 仕上 = 0, 木材 = 0"));
         outFolder_ = tempPath() + QStringLiteral("/std_out");
         QDir().mkpath(outFolder_);
         messages_->clear();
@@ -68,6 +74,16 @@ protected:
         s_menu* m = program_->makeManager();
         m->manager().txtName = kStdCsvName;
         return m;
+    }
+    // The save dialog "データ保存" as a user: its file dialog answered with a
+    // file of the output folder, the name it proposes taken, OK.
+    void saveThroughDialog()
+    {
+        messages_->answerText(outFolder_ + QStringLiteral("/保存.Q40"));
+        QTimer::singleShot(0, [] {
+            if (auto* w = qobject_cast<FS_DWrite*>(QApplication::activeModalWidget()))
+                w->Command1_Click(0);
+        });
     }
     // The texts of the message boxes shown, the dialogs left out.
     QString stdCsvBoxes() const
@@ -115,7 +131,7 @@ TEST_P(StdCsvOutputTest, TheProjectIsWrittenAndLoadsBack)
     QAction* item = m->item(QStringLiteral("dg_V55CSVOut(0)"));
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isEnabled());
-    messages_->answerText(outFolder_);
+    saveThroughDialog();
     messages_->answer(mb::Yes);
     item->trigger();
     EXPECT_EQ(stdCsvBoxes(), QStringLiteral("物件データを圧縮出力しますか | 物件データ圧縮出力処理が終了しました。"));
@@ -163,12 +179,12 @@ TEST_P(StdCsvOutputTest, RefusalsWriteNothing)
         project_->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
     project_->execute(QStringLiteral("INSERT INTO O_建具拾１ (区分, キー１, 本体個所) VALUES ('1', 1, '0')"));
     s_menu* m = stdCsvManager();
-    messages_->answerText(outFolder_);
+    saveThroughDialog();
     messages_->answer(mb::Yes);
     m->item(QStringLiteral("dg_V55CSVOut(0)"))->trigger();
-    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("物件データを圧縮出力しますか | 建具個所数に「0」または負値が使用されている場合、変換出来ません。"));
+    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("建具個所数に「0」または負値が使用されている場合、変換出来ません。"));
     EXPECT_TRUE(outFiles().isEmpty());
-    // A cancelled folder dialog: nothing asked, nothing written.
+    // A cancelled file dialog of the save dialog: nothing asked, nothing written.
     messages_->clear();
     messages_->answerText(std::nullopt);
     m->item(QStringLiteral("dg_V55CSVOut(0)"))->trigger();
@@ -177,12 +193,90 @@ TEST_P(StdCsvOutputTest, RefusalsWriteNothing)
 }
 
 
+TEST_P(StdCsvOutputTest, OnlyACalculatedProjectNotEditedSinceIsWritten)
+{
+    struct Case {
+        const char* sql;
+        const char* message; // after the database name
+    };
+    const Case cases[] = {
+        {"UPDATE バージョン SET チェック計算フラグ = 0", "計算処理が実行されていないので､%1を出力することができません。"},
+        {"UPDATE バージョン SET チェック計算フラグ = 2", "計算処理が正常終了していないので､%1を出力することができません。"},
+        {"UPDATE 入力編集ﾁｪｯｸ SET 建具 = 1", "計算後にﾃﾞｰﾀ編集しているため､%1を出力することができません。"},
+        {"UPDATE バージョン SET チェック計算フラグ = 99", nullptr},
+        // (each row gone for the rest of the table)
+        {"DELETE FROM O_共通概要A11", "%1を出力することができません。"},
+        {"DELETE FROM 入力編集ﾁｪｯｸ", "%1を出力することができません。"},
+        {"DELETE FROM バージョン", "%1を出力することができません。"},
+    };
+    const QString db = projects::databaseOf(kStdCsvName);
+    // Through the menu: refused with the critical icon before anything else is asked, nothing written.
+    project_->execute(QStringLiteral("UPDATE バージョン SET チェック計算フラグ = 2"));
+    s_menu* m = stdCsvManager();
+    saveThroughDialog();
+    m->item(QStringLiteral("dg_V55CSVOut(0)"))->trigger();
+    ASSERT_EQ(stdCsvBoxes(), QStringLiteral("計算処理が正常終了していないので､%1を出力することができません。").arg(db));
+    EXPECT_EQ(mb::iconOf(messages_->calls().back().style), mb::Critical);
+    EXPECT_TRUE(outFiles().isEmpty());
+    for (const Case& c : cases) {
+        project_->execute(QStringLiteral("UPDATE バージョン SET チェック計算フラグ = 1"));
+        project_->execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET 建具 = 0"));
+        project_->execute(QString::fromUtf8(c.sql));
+        EXPECT_EQ(projects::projectOutRefusal(*project_, db), c.message ? QString::fromUtf8(c.message).arg(db) : QString())
+            << c.sql;
+    }
+}
+
+TEST_P(StdCsvOutputTest, TheSaveDialogProposesChecksAndKeepsItsName)
+{
+    using projects::SaveFormat;
+    EXPECT_EQ(projects::removeExtension(QStringLiteral("C:\\A\\B.C.Q30")), QStringLiteral("B.C"));
+    EXPECT_EQ(projects::removeExtension(QStringLiteral("ABC")), QStringLiteral("ABC"));
+    EXPECT_EQ(projects::proposedSaveName(SaveFormat::V60, QStringLiteral("Q80_ABC")), QStringLiteral("Q70_ABC"));
+    EXPECT_EQ(projects::proposedSaveName(SaveFormat::V70, QStringLiteral("Q80_ABC")), QStringLiteral("Q80_ABC"));
+    EXPECT_EQ(projects::cutSaveName(QString(30, QChar(0x3042))), QString(22, QChar(0x3042)));
+    EXPECT_EQ(projects::cutSaveName(QString(43, u'a') + QChar(0x3042)), QString(43, u'a'));
+    const QString forbidden = QStringLiteral("保存物件名には次の文字は使えません。\n            \\ / : , ; * ? \" < > |");
+    const QString empty = QStringLiteral("保存物件名を入力してください");
+    const std::pair<const char*, QString> names[] = {{"", empty}, {"  ", empty}, {"a:b", forbidden}, {"a|b", forbidden}, {"工事１", {}}};
+    for (const auto& [name, message] : names)
+        EXPECT_EQ(projects::saveNameRefusal(QString::fromUtf8(name)), message) << name;
+    EXPECT_EQ(projects::saveFormatOf(55, true), SaveFormat::V55);
+    EXPECT_EQ(projects::saveFilter(SaveFormat::V55), QStringLiteral("保存ﾌｧｲﾙ (*.Q10)"));
+
+    // The window as a user meets it.
+    FS_DWrite w(SaveFormat::V70, QStringLiteral("Q80_ABC"));
+    messages_->answerText(outFolder_ + QStringLiteral("/Q80_ABC.Q40"));
+    ASSERT_TRUE(w.askPlace(w.imText1->text(), outFolder_));
+    const auto asked = messages_->calls().back();
+    EXPECT_EQ(asked.title, QStringLiteral("保存先"));
+    EXPECT_EQ(asked.defaultText, QStringLiteral("Q80_ABC"));
+    EXPECT_TRUE(asked.file.save);
+    EXPECT_EQ(w.imText1->text(), QStringLiteral("Q80_ABC"));
+    EXPECT_EQ(w.folder(), outFolder_);
+    EXPECT_EQ(w.Label3->text(), QStringLiteral("保存先："));
+    w.imText1->clear();
+    QTest::keyClicks(w.imText1, QStringLiteral("a:b"));
+    EXPECT_EQ(w.imText1->text(), QStringLiteral("ab")) << "a colon typed has no effect";
+    w.imText1->setText(QStringLiteral("a;b"));
+    EXPECT_EQ(w.imText1->text(), QStringLiteral("ab")) << "nor one pasted";
+    w.imText1->setText(QStringLiteral("  "));
+    messages_->clear();
+    w.Command1_Click(0);
+    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("保存物件名を入力してください"));
+    EXPECT_EQ(w.result(), 0) << "the dialog stays open";
+    w.imText1->setText(QStringLiteral("名前.Q40"));
+    w.Command1_Click(0);
+    EXPECT_EQ(w.imText1->text(), QStringLiteral("名前"));
+    EXPECT_EQ(w.result(), int(QDialog::Accepted));
+}
+
 TEST_P(StdCsvOutputTest, AnArchiveRenamedToTheInputNamingBecomesANewProject)
 {
     project_->execute(QStringLiteral("DELETE FROM ロス率"));
     project_->execute(QStringLiteral("INSERT INTO ロス率 (単位ｺｰﾄﾞ, ロス率) VALUES ('2', 8)"));
     s_menu* m = stdCsvManager();
-    messages_->answerText(outFolder_);
+    saveThroughDialog();
     messages_->answer(mb::Yes);
     m->item(QStringLiteral("dg_V55CSVOut(0)"))->trigger();
     const QString input = outFolder_ + QStringLiteral("/Q70_標準入力.Q50");
@@ -230,7 +324,7 @@ TEST_P(StdCsvOutputTest, TheVer6ArchiveGoesOutAndComesBackThroughTheMenu)
     s_menu* m = stdCsvManager();
     QAction* out = m->item(QStringLiteral("dg_V60CSVOut(0)"));
     ASSERT_TRUE(out->isEnabled());
-    messages_->answerText(outFolder_);
+    saveThroughDialog();
     messages_->answer(mb::Yes);
     out->trigger();
     EXPECT_EQ(stdCsvBoxes(), QStringLiteral("物件データを圧縮出力しますか | 物件データ圧縮出力処理が終了しました。"));
@@ -253,10 +347,10 @@ TEST_P(StdCsvOutputTest, TheVer6ArchiveGoesOutAndComesBackThroughTheMenu)
     QFile::remove(outFolder_ + QStringLiteral("/Q60_六版.Q40"));
     m->manager().txtName = kStdCsvName; // the list read again after the import
     messages_->clear();
-    messages_->answerText(outFolder_);
+    saveThroughDialog();
     messages_->answer(mb::Yes);
     out->trigger();
-    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("物件データを圧縮出力しますか | 部屋NOが1000以上の場合、変換出来ません。"));
+    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("部屋NOが1000以上の場合、変換出来ません。"));
     EXPECT_TRUE(outFiles().isEmpty());
 }
 
@@ -269,7 +363,7 @@ TEST_P(StdCsvOutputTest, TheVer5ArchiveGoesOutAndComesBackThroughTheManager)
     project_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, 連番Ｄ９, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 増減式, キー１, "
                                      "キー２, キー３) VALUES ('1', 1, 1, 1, '010', '001', 'S+1', 1, 1, 1)"));
     s_menu* m = stdCsvManager();
-    messages_->answerText(outFolder_);
+    saveThroughDialog();
     messages_->answer(mb::Yes);
     m->StdCsvOut_V50(0);
     EXPECT_EQ(stdCsvBoxes(), QStringLiteral("物件データを圧縮出力しますか | 仕上拾いの整合を取るために増減式に使用されている以下の内容を"
@@ -315,7 +409,7 @@ TEST_P(StdCsvOutputTest, TheVer5ArchiveGoesOutAndComesBackThroughTheManager)
 
     // The Ver.5 run under the Ver.6.0 code: the same layout as the Ver.5.5 archive.
     messages_->clear();
-    messages_->answerText(outFolder_);
+    saveThroughDialog();
     messages_->answer(mb::Yes);
     m->manager().txtName = kStdCsvName; // the list read again chose no row
     m->StdCsvOut_V55(0);
@@ -329,7 +423,7 @@ TEST_P(StdCsvOutputTest, TheVer5ArchiveGoesOutAndComesBackThroughTheManager)
 TEST_P(StdCsvOutputTest, TickedArchivesLoadTopToBottomUntilTheFirstRefusal)
 {
     s_menu* m = stdCsvManager();
-    messages_->answerText(outFolder_);
+    saveThroughDialog();
     messages_->answer(mb::Yes);
     m->item(QStringLiteral("dg_V55CSVOut(0)"))->trigger();
     const QString written = outFolder_ + QStringLiteral("/Q80_") + kStdCsvName + QStringLiteral(".Q40");

@@ -1,5 +1,7 @@
 #include "projects/ui/s_menu.h"
 
+#include "projects/ui/fs_dwrite.h"
+
 #include "platform/inifile.h"
 #include "platform/paths.h"
 
@@ -600,6 +602,11 @@ void s_menu::setV2MasterReader(projects::V2MasterReader* reader)
     }
 }
 
+projects::SaveDialog s_menu::saveDialog()
+{
+    return [this](projects::SaveFormat f, const QString& database) { return FS_DWrite::Display(f, database, this); };
+}
+
 void s_menu::setStdCsvWriter(projects::StdCsvWriter* writer)
 {
     stdCsvWriter_ = writer;
@@ -610,8 +617,8 @@ void s_menu::setStdCsvWriter(projects::StdCsvWriter* writer)
         setCommand(QStringLiteral("dg_V70CSVIn0"), {});
         return;
     }
-    setCommand(key, [this, writer] { projects::StdCsvProjectOut(m_, *writer); });
-    setCommand(QStringLiteral("dg_V60CSVOut0"), [this, writer] { projects::StdCsvProjectOut(m_, *writer, 55); });
+    setCommand(key, [this, writer] { projects::StdCsvProjectOut(m_, *writer, saveDialog()); });
+    setCommand(QStringLiteral("dg_V60CSVOut0"), [this, writer] { projects::StdCsvProjectOut(m_, *writer, saveDialog(), 55); });
     setCommand(QStringLiteral("dg_V70CSVIn0"), [this, writer] { projects::StdCsvProjectIn(m_, *writer); });
 }
 
@@ -651,7 +658,7 @@ void s_menu::setStdCsvMasters(projects::StdCsvMasterScreens* screens)
 void s_menu::StdCsvOut_V50(int index)
 {
     if (index == 0 && stdCsvWriter_)
-        projects::StdCsvProjectOut(m_, *stdCsvWriter_, 50);
+        projects::StdCsvProjectOut(m_, *stdCsvWriter_, saveDialog(), 50);
     else if (index >= 1 && index <= 3 && stdCsvScreens_)
         stdCsvScreens_->masterOut(index, this, 50);
 }
@@ -659,7 +666,7 @@ void s_menu::StdCsvOut_V50(int index)
 void s_menu::StdCsvOut_V55(int index)
 {
     if (index == 0 && stdCsvWriter_)
-        projects::StdCsvProjectOut(m_, *stdCsvWriter_, 55, true);
+        projects::StdCsvProjectOut(m_, *stdCsvWriter_, saveDialog(), 55, true);
 }
 
 void s_menu::StdCsvIn_V50(int index)

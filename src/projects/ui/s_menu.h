@@ -110,6 +110,8 @@ public:
     // The writer of the standard exchange archives (not owned); with it
     // "Ver7.0形式" › "物件" runs, without it the item stays disabled.
     void setStdCsvWriter(projects::StdCsvWriter* writer);
+    // The save dialog "データ保存" (FS_DWrite) of the project outputs.
+    projects::SaveDialog saveDialog();
     // The master screens of the standard exchange archives (not owned);
     // with them "Ver7.0形式" › 仕上名称マスタ, 仕上リストファイル, マスタ and
     // "Ver.7.0標準CSV入力" › "マスタ" run, and "物件" opens the listed-archives
