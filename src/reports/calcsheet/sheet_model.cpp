@@ -430,8 +430,8 @@ private:
         bool ok = false;
         const double f = l.factor.trimmed().toDouble(&ok);
         const double amount = round(round(ok ? f / 1000 : 0, 3) * round(siryoSuryo(i), 2), 2);
-        if (const auto fam = o_.families.classify(l.partCode))
-            sums_[size_t(*fam)] = sums_[size_t(*fam)] + Currency::fromDouble(amount);
+        for (const reports::PartFamily fam : o_.families.sheetFamilies(l.partCode))
+            sums_[size_t(fam)] = sums_[size_t(fam)] + Currency::fromDouble(amount);
     }
 
     SheetHeader header(const SheetRoom& r)

@@ -455,7 +455,7 @@ void clsPrintSHikaku::roomLine(Layout& l)
         if (row->roomNo != prevRoom_ || row->siageKbn != prevClass_ || row->floor != prevFloor_)
             break;
         if (row->siryo.trimmed() == QStringLiteral("1"))
-            if (const auto f = families_.classify(row->partCode))
+            if (const auto f = families_.tableFamily(row->partCode))
                 parts[size_t(columnOf(*f))] = parts[size_t(columnOf(*f))] + amountOf(row->quantity);
         const QString kind = mdlACT::RTrimSpace(row->floor);
         if (!sameFloor_ && kind != QStringLiteral("GG") && kind != QStringLiteral("ZZ"))

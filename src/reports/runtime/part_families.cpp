@@ -66,13 +66,28 @@ PartFamilies PartFamilies::read(platform::db::Connection& db, bool* found)
     return p;
 }
 
-std::optional<PartFamily> PartFamilies::classify(const QString& partCode) const
+std::vector<PartFamily> PartFamilies::sheetFamilies(const QString& partCode) const
+{
+    const std::optional<int> part = number(partCode.left(3));
+    if (!part)
+        return {};
+    for (PartFamily f : kOrder)
+        if (range(f, 0).holds(*part))
+            return {f};
+    std::vector<PartFamily> out;
+    for (PartFamily f : kOrder)
+        if (range(f, 1).holds(*part))
+            out.push_back(f);
+    return out;
+}
+
+std::optional<PartFamily> PartFamilies::tableFamily(const QString& partCode) const
 {
     const std::optional<int> part = number(partCode.left(3));
     if (!part)
         return std::nullopt;
-    for (int which = 0; which < 2; ++which)
-        for (PartFamily f : kOrder)
+    for (PartFamily f : {PartFamily::Floor, PartFamily::Skirting, PartFamily::Wall, PartFamily::Ceiling, PartFamily::Cornice})
+        for (int which = 0; which < 2; ++which)
             if (range(f, which).holds(*part))
                 return f;
     return std::nullopt;

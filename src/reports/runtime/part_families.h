@@ -2,16 +2,19 @@
 // The part families of the document quantities: floor, skirting, cornice,
 // ceiling and wall, each a range of finish-list part codes with an optional
 // second range, from the one row of `資料数量設定`. The finish calculation
-// sheet sums a room's items by family and the finish comparison table puts
-// each item into a family's column; both classify through this one rule:
-// the first ranges are tried first, family by family, then the second
-// ranges; the first range that holds the part code decides. A project
+// sheet sums a room's items by family: the first ranges are tried first,
+// family by family, and the first that holds the part code decides; a code
+// in no first range goes to every family whose second range holds it. The
+// finish comparison table puts each item into one family's column: the
+// ranges are tried family by family, each family's first range and then
+// its second, in the order floor, skirting, wall, ceiling, cornice. A project
 // without the row takes the default ranges (floor 010-019, skirting 020-029,
 // wall 030-039, ceiling 040-049, cornice 050-059, no second ranges).
 #include <QString>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace platform::db {
 class Connection;
@@ -39,9 +42,12 @@ public:
     void setRange(PartFamily f, int which, Range r) { ranges_[size_t(f)][size_t(which)] = r; }
     const Range& range(PartFamily f, int which) const { return ranges_[size_t(f)][size_t(which)]; }
 
-    // The family of a part code; none for a code that is no number or lies
-    // in no range. Only the code's first three characters count.
-    std::optional<PartFamily> classify(const QString& partCode) const;
+    // The families of a part code on the calculation sheet; none for a code
+    // that is no number or lies in no range. Only the code's first three
+    // characters count.
+    std::vector<PartFamily> sheetFamilies(const QString& partCode) const;
+    // The family of a part code in the comparison table.
+    std::optional<PartFamily> tableFamily(const QString& partCode) const;
 
     // The order in which the families are tried.
     static constexpr std::array<PartFamily, kPartFamilies> kOrder = {

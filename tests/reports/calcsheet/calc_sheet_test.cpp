@@ -523,6 +523,23 @@ TEST_F(CalcSheetReport, CsvBytesWithAndWithoutTheMinusColumn)
         EXPECT_EQ(lines[5].count(QStringLiteral("\",\"")) + 1, 10 + minus);
         QDir(dir.path()).remove(work);
     }
+    // A part code in no first range goes into every family whose second
+    // range holds it: the office's skirting also counts as its ceiling.
+    build(Options{0, 0, 0});
+    {
+        auto c = Connection::open(kyotu::JetSettings(work));
+        c->execute(QStringLiteral("UPDATE 資料数量設定 SET 巾木１ = NULL, 巾木２ = NULL, 巾木３ = '020', 巾木４ = '029', "
+                                  "天井３ = '020', 天井４ = '025'"));
+        c->close();
+    }
+    const QString csv = dir.filePath(QStringLiteral("仕上計算書_範囲.csv"));
+    ctx.CsvFileName = csv;
+    Entry().ActMain(ctx, args(csv));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString t = platform::cp932::decode(f.readAll());
+    EXPECT_TRUE(t.contains(QStringLiteral("\"巾木\",\"18.00ｍ\",\"1.00ｍ／Ｌ\"")));
+    EXPECT_TRUE(t.contains(QStringLiteral("\"天井\",\"37.00㎡\",\"1.85㎡／Ｓ\""))) << t.toStdString();
 }
 
 QByteArray part(const QString& unzip, const QString& file, const QString& name)

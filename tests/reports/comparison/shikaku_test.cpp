@@ -115,7 +115,7 @@ TEST_P(ShikakuRows, EachItemOfARoomOnceInPrintOrder)
     EXPECT_EQ(names.value(QStringLiteral("12")), QStringLiteral("倉庫/機械"));
 }
 
-TEST_P(ShikakuRows, PartFamiliesFirstRangesThenSecond)
+TEST_P(ShikakuRows, PartFamiliesOfTheTableAndOfTheSheet)
 {
     auto c = newDatabase();
     fill(*c);
@@ -130,21 +130,40 @@ TEST_P(ShikakuRows, PartFamiliesFirstRangesThenSecond)
                  {"035", PartFamily::Wall},    {"040", PartFamily::Ceiling}, {"065", PartFamily::Ceiling},
                  {"055", PartFamily::Cornice}, {"070", std::nullopt},        {"A1", std::nullopt},
                  {"", std::nullopt},           {" 12", PartFamily::Floor}};
-    for (const Case& k : cases)
-        EXPECT_EQ(f.classify(QString::fromUtf8(k.part)), k.family) << k.part;
-    // A range that two families share goes to the first family's first range.
+    for (const Case& k : cases) {
+        EXPECT_EQ(f.tableFamily(QString::fromUtf8(k.part)), k.family) << k.part;
+        const std::vector<PartFamily> sheet = f.sheetFamilies(QString::fromUtf8(k.part));
+        EXPECT_EQ(sheet.empty() ? std::nullopt : std::optional(sheet.front()), k.family) << k.part;
+        EXPECT_LE(sheet.size(), 1u) << k.part;
+    }
+    // Overlapping ranges: the table tries each family's two ranges in the
+    // order floor, skirting, wall, ceiling, cornice; the sheet takes the
+    // first of the first ranges, else every second range that holds it.
     reports::PartFamilies overlap;
     overlap.setRange(PartFamily::Wall, 0, {15, 35});
-    EXPECT_EQ(overlap.classify(QStringLiteral("015")), PartFamily::Floor);
+    overlap.setRange(PartFamily::Floor, 1, {25, 25});
     overlap.setRange(PartFamily::Skirting, 1, {70, 79});
-    overlap.setRange(PartFamily::Floor, 1, {75, 79});
-    EXPECT_EQ(overlap.classify(QStringLiteral("076")), PartFamily::Floor); // second ranges in family order
+    overlap.setRange(PartFamily::Cornice, 1, {75, 79});
+    struct Overlap {
+        const char* part;
+        std::optional<PartFamily> table;
+        std::vector<PartFamily> sheet;
+    } overlaps[] = {{"015", PartFamily::Floor, {PartFamily::Floor}},
+                    {"025", PartFamily::Floor, {PartFamily::Skirting}},
+                    {"032", PartFamily::Wall, {PartFamily::Wall}},
+                    {"072", PartFamily::Skirting, {PartFamily::Skirting}},
+                    {"076", PartFamily::Skirting, {PartFamily::Skirting, PartFamily::Cornice}},
+                    {"080", std::nullopt, {}}};
+    for (const Overlap& k : overlaps) {
+        EXPECT_EQ(overlap.tableFamily(QString::fromUtf8(k.part)), k.table) << k.part;
+        EXPECT_EQ(overlap.sheetFamilies(QString::fromUtf8(k.part)), k.sheet) << k.part;
+    }
     // Without the row: the defaults.
     c->execute(QStringLiteral("DELETE FROM 資料数量設定"));
     const reports::PartFamilies d = reports::PartFamilies::read(*c, &found);
     EXPECT_FALSE(found);
-    EXPECT_EQ(d.classify(QStringLiteral("055")), PartFamily::Cornice);
-    EXPECT_EQ(d.classify(QStringLiteral("065")), std::nullopt);
+    EXPECT_EQ(d.tableFamily(QStringLiteral("055")), PartFamily::Cornice);
+    EXPECT_TRUE(d.sheetFamilies(QStringLiteral("065")).empty());
 }
 
 TEV_DB_TEST_SUITE(ShikakuRows);
