@@ -5,6 +5,7 @@
 #include "common/sjis_text.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
+#include "platform/textfold.h"
 
 #include <algorithm>
 #include <map>
@@ -45,6 +46,14 @@ QString naigaiOf(const QString& c)
     if (c == u"3")
         return QStringLiteral("0");
     return c;
+}
+
+// A text as the project's tables group it: trailing blanks, letter case,
+// character width and hiragana/katakana do not part two texts.
+QString groupText(const QString& s)
+{
+    namespace tf = platform::textfold;
+    return tf::likeFold(tf::withoutTrailingBlanks(s), tf::Collation::Default);
 }
 
 bool isBody(const SyukeiRow& r)
@@ -818,8 +827,10 @@ std::vector<BubunRow> bubunRows(Connection& project)
     QHash<QString, Group> groups;
     auto groupKey = [](const BubunRow& r) {
         const QChar sep = u'\x1f';
-        return QString::number(r.dataKind) + sep + r.shumoku + sep + r.bubun + sep + r.bubun1 + sep + r.bubun2 + sep
-               + r.naigaiForm + sep + r.tateguKigo + sep + r.sizeBefore + sep + r.sizeAfter;
+        QString key = QString::number(r.dataKind);
+        for (const QString* t : {&r.shumoku, &r.bubun, &r.bubun1, &r.bubun2, &r.naigaiForm, &r.tateguKigo, &r.sizeBefore, &r.sizeAfter})
+            key += sep + groupText(*t);
+        return key;
     };
     auto isBodyRow = [](const BubunRow& r) { return r.dataKind == 2 || r.dataKind == 22; };
     for (const BubunRow& r : all) {
@@ -1246,6 +1257,7 @@ void KamokuWork_Make(std::vector<SyukeiRow>& rows)
     struct Fitting {
         size_t main;
         QString key;
+        QStringList further; // the further specification names, grouped
     };
     std::vector<Fitting> fittings;
     bool any = false;
@@ -1255,13 +1267,22 @@ void KamokuWork_Make(std::vector<SyukeiRow>& rows)
             continue;
         const auto sep = u'\x1f';
         if (!any || r.kikakuOrder <= 0) {
-            fittings.push_back({i, r.shumoku + sep + r.kamoku + sep + r.shukei + sep + r.siageKubun + sep + r.naigaiKubun + sep
-                                       + kyotu::RTrim(r.siageName) + sep + kyotu::RTrim(r.kikakuName) + sep + kyotu::RTrim(r.taniName) + sep
-                                       + kyotu::RTrim(r.tateguKigo)});
+            QString key;
+            for (const QString* t : {&r.shumoku, &r.kamoku, &r.shukei, &r.siageKubun, &r.naigaiKubun, &r.siageName, &r.kikakuName,
+                                     &r.taniName, &r.tateguKigo})
+                key += groupText(*t) + sep;
+            fittings.push_back({i, key, {}});
             any = true;
         } else {
-            fittings.back().key += sep + kyotu::RTrim(r.kikakuName);
+            fittings.back().further << groupText(r.kikakuName);
         }
+    }
+    // The pairs after the last further line are empty: empty names at the
+    // end part no fittings.
+    for (Fitting& f : fittings) {
+        while (!f.further.isEmpty() && f.further.back().isEmpty())
+            f.further.removeLast();
+        f.key += f.further.join(u'\x1f');
     }
     struct Group {
         size_t head;

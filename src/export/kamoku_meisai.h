@@ -61,7 +61,8 @@ std::vector<SyukeiRow> SyukeiRows_Load(Connection& project, const QString& table
 
 // The merge of the overall output over `rows` (all rows of 科目別集計): each
 // group of equal fitting bodies (データ種別コード 1 and 11: codes, names, unit,
-// symbol and further specification names, trailing blanks ignored) gets on
+// symbol and further specification names, compared as the project's tables
+// compare texts: trailing blanks, case, width and kana ignored) gets on
 // its head's main line 数量 and 数量２ = the group's converted totals and
 // 変換係数 1; every other member's main line gets 変換係数 0.
 void KamokuWork_Make(std::vector<SyukeiRow>& rows);

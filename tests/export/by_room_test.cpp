@@ -248,6 +248,21 @@ TEST_P(ByRoomDb, TheRunOfThisKindWritesNothingAndKeepsTheOldFile)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別部屋別集計")).toInt(), 1);
 }
 
+// A summary without any finish class: the per-class form says there is
+// nothing to write and fails, so no end message names a file; the old file
+// stays.
+TEST_P(ByRoomDb, APerClassRunWithoutAnyClassSaysSoAndKeepsTheOldFile)
+{
+    root.write(QStringLiteral("TEV8/XJSTDW7.TXT"), "old file");
+    modOutTrv::TrvRunState st;
+    st.args.outputPath = output(QStringLiteral("XJSTDW7.TXT"));
+    modOutTrv::SiageKbnList_Get(st, *db);
+    ASSERT_TRUE(st.kubunCodeAry.isEmpty());
+    EXPECT_EQ(modOutTrv::OtherMeisai_Make(st, {}, 1, nullptr), 1);
+    EXPECT_EQ(byRoomBoxes(), QStringList{QStringLiteral("仕上区分別に出力するデータがありません。")});
+    EXPECT_EQ(read(st.args.outputPath), "old file");
+}
+
 TEST_P(ByRoomDb, TheSystemFileLockHeldElsewhereRefusesTheExport)
 {
     db->createTable(schema::lockTable());

@@ -249,7 +249,9 @@ TEST_P(CostItemDetails, ClassHeadingsAndTotalsFrameTheDetails)
 
 // Three identical fitting bodies (出力順 3, 5, 7; 変換後数量 2, 5, 1): the
 // overall output writes one line with their total 8 on the first; the
-// per-floor output three lines with their own quantities.
+// per-floor output three lines with their own quantities. The third is
+// typed in half-width kana with a lower-case symbol and a trailing blank:
+// the tables hold such texts equal, and so does the merge.
 TEST_P(CostItemDetails, IdenticalFittingBodiesAreMergedInTheOverallOutputOnly)
 {
     costHead(0, 0);
@@ -260,8 +262,8 @@ TEST_P(CostItemDetails, IdenticalFittingBodiesAreMergedInTheOverallOutputOnly)
         f.order = order;
         f.seq = ++seq;
         f.buiCode = f.hyoBui = f.listCode = QStringLiteral("TAT");
-        f.name = QStringLiteral("アルミドア");
-        f.kigo = QStringLiteral("AD_1");
+        f.name = order == 7 ? QStringLiteral("ｱﾙﾐﾄﾞｱ") : QStringLiteral("アルミドア");
+        f.kigo = order == 7 ? QStringLiteral("ad_1 ") : QStringLiteral("AD_1");
         f.taniCode = QStringLiteral("5");
         f.tani = QStringLiteral("箇所");
         f.size = order == 5 ? QStringLiteral("900x2000") : QStringLiteral("800x2000"); // sizes do not part them
@@ -279,7 +281,7 @@ TEST_P(CostItemDetails, IdenticalFittingBodiesAreMergedInTheOverallOutputOnly)
     EXPECT_EQ(summaryChecksum(), before);
     ASSERT_EQ(costRun(costArgs(7, modOutTrv::ByCostItemFloor)), modOutTrv::RunDone);
     EXPECT_EQ(costDigest(costStatement()), (QStringList{QStringLiteral("MM1:/アルミドア=2/1"), QStringLiteral("MM2:/アルミドア=5/1"),
-                                                        QStringLiteral("MM3:/アルミドア=1/1")}));
+                                                        QStringLiteral("MM3:/ｱﾙﾐﾄﾞｱ=1/1")}));
     // The symbol's "_" becomes "-" with the project's conversion.
     modOutTrv::TrvChoices ch;
     ch.tateguKigoHenkan = 1;
@@ -506,6 +508,32 @@ TEST_P(CostItemDetails, PortionDetailsJoinPlaceAndPartAndNumberOn)
     EXPECT_EQ(parts().size(), 4);
     EXPECT_EQ(parts().last(), QStringLiteral("4:床/塗装目地"));
     EXPECT_TRUE(costBoxes().isEmpty()) << costBoxes().join(u'|').toStdString();
+}
+
+// Fitting bodies of the portion output (データ種別コード 2) equal in their
+// codes, form, symbol and sizes are one line on the first SEQ with the
+// group's total, the symbols compared as the tables compare them (case,
+// width and trailing blanks ignored); another size is a line of its own.
+TEST_P(CostItemDetails, PortionFittingBodiesOfOneSymbolAndSizeAreOneLine)
+{
+    int key = 0;
+    for (const auto& [kubun, b1, name] : {std::tuple{"0", "000", "工事"}, {"1", "A01", "１階"}})
+        db->execute(QStringLiteral("INSERT INTO 部分鑑 (区分, 種目ｺｰﾄﾞ, 部分1ｺｰﾄﾞ, 部分2ｺｰﾄﾞ, 集計ｺｰﾄﾞ, 名称, キー) "
+                                   "VALUES (?, '01', ?, '000', '000', ?, ?)"),
+                    {Value(kubun), Value(b1), Value(name), Value(++key)});
+    for (const auto& [seq, kigo, size, q] : {std::tuple{1, "AD1", "800x2000", 2.0}, {2, "ａｄ１ ", "800x2000", 3.0},
+                                             {3, "AD1", "900x2000", 1.0}})
+        db->execute(QStringLiteral("INSERT INTO 部分別集計 (ﾘｽﾄ区分, 種目ｺｰﾄﾞ, 部分別ｺｰﾄﾞ1, 部分別ｺｰﾄﾞ2, 部分別ｺｰﾄﾞ, 集計ｺｰﾄﾞ, 内外指示, "
+                                   "内外帳票, 細目サブ, 部位ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ, 仕上名称, 単位ｺｰﾄﾞ, データ種別コード, 単位名称, 建具記号, "
+                                   "建具寸法前, 変換後数量, SEQ, 改行数) VALUES (1, '01', 'A01', '000', 'A01', '000', '1', '1', '0', 'TAT', "
+                                   "'TAT', 'アルミドア', '5', 2, '箇所', ?, ?, ?, ?, 0)"),
+                    {Value(kigo), Value(size), Value(Currency::fromDouble(q)), Value(seq)});
+    ASSERT_EQ(costRun(costArgs(2, modOutTrv::ByPortion)), modOutTrv::RunDone) << costBoxes().join(u'|').toStdString();
+    QStringList details;
+    for (const MeisaiRow& r : costStatement())
+        if (r.dataKind == u"M")
+            details << r.buiName + u'=' + QString::number(r.q[0].suryo.value_or(Currency{}).toDouble());
+    EXPECT_EQ(details, (QStringList{QStringLiteral("AD1=5"), QStringLiteral("AD1=1")}));
 }
 
 // The major-part headings (大部位名称を挿入する) under a head without class

@@ -206,8 +206,12 @@ int OtherMeisai_Make(TrvRunState& st, const makeOtherKamokuSum::Summary& summary
             st.kubunNameAry.clear();
         }
     } clear{st};
-    if (st.kubunCodeAry.isEmpty())
-        return 0;
+    if (st.kubunCodeAry.isEmpty()) {
+        // A summary without any finish class has nothing to write: said so,
+        // never ended as a file written.
+        platform::msgBox(QStringLiteral("仕上区分別に出力するデータがありません。"), mb::Information);
+        return 1;
+    }
     makeOtherTrelvanData::ProjectNames names;
     if (!loadNames(st, names))
         return 1;

@@ -35,8 +35,8 @@ bool makeOtherShuData(TrvRunState& st, ByRoomWorkSource* source, motoHeya::Floor
 // The per-class form: the statement of every finish class of the summary
 // (its class level under the top, the top rows with the first class only),
 // written one class after the other into one Ver.7 file with its heading
-// once. 0 written (also with no class, when nothing is written), 1 failed
-// (its message shown; the old file kept).
+// once. 0 written, 1 failed or nothing to write (its message shown; the old
+// file kept).
 int OtherMeisai_Make(TrvRunState& st, const makeOtherKamokuSum::Summary& summary, int pattern, OutputFiles* files);
 
 class ByRoomSteps : public TrvKindSteps {
