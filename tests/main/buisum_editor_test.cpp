@@ -2059,8 +2059,11 @@ TEST_P(ByPartRoomsTest, RoomsChangedAndCopiedInTheDialogAreWhatTheNextCalculatio
         QStringList seen;
         void step(const char*) override
         {
-            if (!shell->picPrg->isHidden() && !seen.contains(shell->lblPrg->text()))
-                seen << shell->lblPrg->text();
+            if (shell->picPrg->isHidden() || seen.contains(shell->lblPrg->text()))
+                return;
+            seen << shell->lblPrg->text();
+            if (const QString keep = qEnvironmentVariable("TEV_SCREENSHOT_DIR"); !keep.isEmpty())
+                shell->grab().save(keep + QStringLiteral("/buisum_rooms_saving.png"));
         }
     } panel;
     panel.shell = w.data();
@@ -2534,8 +2537,19 @@ TEST_P(ByPartRoomsTest, OpenedToSwitchTheCategoryAndClassSavesAndReloads)
     EXPECT_EQ(rows(QStringLiteral("SELECT 最大寸法Ｘ FROM O_仕上拾Ｄ１ WHERE キー１ = 1")), (QStringList{"600"}));
 
     // The category: exterior is not summarised by class, its list is "全体".
+    // Room 301 changed with a formula too long once its values are put in:
+    // the save writes it and then tells.
+    QString longFormula = QStringLiteral("A*B");
+    for (int i = 0; i < 40; ++i)
+        longFormula += QStringLiteral("-0.1*0.1");
+    c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = ? WHERE キー１ = 3"), {longFormula});
+    typeCell(d, s4::X, 1, QStringLiteral("7"));
     d.Option2[1]->click();
-    EXPECT_TRUE(boxes().isEmpty()) << boxes().toStdString();
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, be::kFormulaTooLongForRooms);
+    EXPECT_EQ(messages_->calls()[0].title, QStringLiteral("部位別集計編集"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 最大寸法Ｘ FROM O_仕上拾Ｄ１ WHERE キー１ = 3")), (QStringList{"700"}));
+    messages_->clear();
     EXPECT_EQ(d.rooms().category(), 1);
     EXPECT_TRUE(d.cmbSKbn->isHidden());
     EXPECT_EQ(d.cmbSKbn->itemText(0), QStringLiteral("全体"));
