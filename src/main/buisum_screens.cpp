@@ -118,6 +118,11 @@ public:
     }
     void summariesDeclined() override { mdlChgSQL::SetInputEditChk(&project_.connection(), 4, 2); }
     QString login() const override { return project_.state().loginName; }
+    void progress(const QString& caption, int value, int max) override
+    {
+        if (shell_)
+            shell_->showProgress(caption, value, max);
+    }
     void closed() override
     {
         mdlChgSQL::HaitaUnlock(project_.state(), kLock, project_.database());

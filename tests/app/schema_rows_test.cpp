@@ -55,7 +55,7 @@ TEST_P(ShippedRows, ErrorTexts)
     auto c = database({errorTextTables()});
     fillShippedRows(*c, DatabaseKind::ErrorTexts);
     // first rows, check codes, the fitting checks' codes, detail codes
-    EXPECT_EQ(count(*c, QStringLiteral("エラーファイル")), 28 + 274 + 71 + 1512);
+    EXPECT_EQ(count(*c, QStringLiteral("エラーファイル")), 28 + 279 + 71 + 1512);
 
     const QStringList cols = {QStringLiteral("区分"), QStringLiteral("カラム"), QStringLiteral("エラー内容"),
                               QStringLiteral("エラー対処"), QStringLiteral("項目名"), QStringLiteral("仕上拾いフラグ")};
@@ -71,6 +71,9 @@ TEST_P(ShippedRows, ErrorTexts)
         {"C12303", {"E", "", "数式エラー", "建具形状が空白、13の場合に計算式で使用できる建具寸法記号はW,Hである", "計算式", ""}},
         // the take-off checks and the run: item-line codes point at the item
         {"D10120", {"E", "", "部屋ＮＯ重複エラー", "同じ階で部屋ＮＯを重複させない", "部屋ＮＯ", ""}},
+        // the room dialog of the by-part summary editor: a rule that stops it, a finding that does not
+        {"D10260", {"E", "", "タイプエラー", "雑の時はタイプをスペースにする", "タイプ", ""}},
+        {"D10290", {"W", "", "寸法エラー", "タイプがスペースの時は増減寸法Ｘをスペースにする", "増減寸法Ｘ", ""}},
         {"D91310", {"E", "", "仕上コードエラー", "ZZZZZZZZZZは使用しない", "仕上コード", "1"}},
         {"M99999", {"C", "", "科目振替無し", "振替科目999の明細は集計しない", "振替科目", "1"}},
         {"D91210", {"Z", "20-73", "増減式表示エラー", "計算式を複数行に分けて入力する", "計算式", "2"}},
@@ -106,7 +109,7 @@ TEST_P(ShippedRows, ErrorTexts)
 
     // A second fill finds the rows and adds nothing.
     fillShippedRows(*c, DatabaseKind::ErrorTexts);
-    EXPECT_EQ(count(*c, QStringLiteral("エラーファイル")), 28 + 274 + 71 + 1512);
+    EXPECT_EQ(count(*c, QStringLiteral("エラーファイル")), 28 + 279 + 71 + 1512);
 }
 
 TEST_P(ShippedRows, CodeClassesOfNameMastersProjectsAndWorkFiles)

@@ -2053,6 +2053,21 @@ TEST_P(ByPartRoomsTest, RoomsChangedAndCopiedInTheDialogAreWhatTheNextCalculatio
     QPointer<MDI_data_main> w;
     FrmEditBuiSum* f = calculatedEditor(w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // What the shell's progress panel shows while the close writes.
+    struct PanelSeen : summaries::by_part_editor::WriteProbe {
+        MDI_data_main* shell = nullptr;
+        QStringList seen;
+        void step(const char*) override
+        {
+            if (shell->picPrg->isHidden() || seen.contains(shell->lblPrg->text()))
+                return;
+            seen << shell->lblPrg->text();
+            if (const QString keep = qEnvironmentVariable("TEV_SCREENSHOT_DIR"); !keep.isEmpty())
+                shell->grab().save(keep + QStringLiteral("/buisum_rooms_saving.png"));
+        }
+    } panel;
+    panel.shell = w.data();
+    f->editor().setProbe(&panel);
     dlg_EditBuiSumS4* d = openRooms(*f);
     ASSERT_NE(d, nullptr) << boxes().toStdString();
     EXPECT_FALSE(w->QWidget::isEnabled()) << "the shell waits for the dialog";
@@ -2135,6 +2150,9 @@ TEST_P(ByPartRoomsTest, RoomsChangedAndCopiedInTheDialogAreWhatTheNextCalculatio
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(f->roomDialog(), nullptr) << boxes().toStdString();
     EXPECT_TRUE(w->QWidget::isEnabled());
+    EXPECT_EQ(panel.seen, QStringList{QStringLiteral("部屋ﾃﾞｰﾀ更新")}) << "the panel while the rooms are saved";
+    EXPECT_TRUE(w->picPrg->isHidden()) << "and hidden afterwards";
+    f->editor().setProbe(nullptr);
     EXPECT_EQ(rows(columnOf2), part2);
 
     EXPECT_EQ(rows(QStringLiteral("SELECT 部屋名称, 部屋名称ｺｰﾄﾞ FROM C_仕上拾D1 WHERE キー１ = 1")), QStringList{"応接室|012"});
@@ -2355,7 +2373,7 @@ TEST_P(ByPartRoomsTest, TheAreasTheDialogSavesAreTheTakeoffsForTheSameDimensions
     }
 }
 
-TEST_P(ByPartRoomsTest, ALongEvaluatedFormulaOrARoomTakenMeanwhileWritesNothing)
+TEST_P(ByPartRoomsTest, ALongEvaluatedFormulaIsToldAndARoomTakenMeanwhileWritesNothing)
 {
     auto c = db();
     calc::BuiSumCellEngine engine;
@@ -2370,11 +2388,15 @@ TEST_P(ByPartRoomsTest, ALongEvaluatedFormulaOrARoomTakenMeanwhileWritesNothing)
         d.Heya_Load();
         ASSERT_EQ(d.text(2, s4::RoomNo), QStringLiteral("102"));
         EXPECT_FALSE(d.setText(2, s4::X, QStringLiteral("6")));
-        const auto r = d.save(engine);
-        ASSERT_TRUE(r);
-        EXPECT_EQ(r->message, summaries::by_part_editor::kFormulaTooLongForRooms);
-        EXPECT_EQ(roomTables(), before);
-        EXPECT_EQ(d.text(2, s4::X), QStringLiteral("6.00")) << "the row as typed";
+        // Told after the write, which goes on with the whole formula.
+        EXPECT_FALSE(d.save(engine));
+        EXPECT_EQ(d.takeWarning(), summaries::by_part_editor::kFormulaTooLongForRooms);
+        EXPECT_EQ(d.takeWarning(), QString());
+        EXPECT_NE(roomTables(), before);
+        EXPECT_EQ(d.text(2, s4::X), QStringLiteral("6.00"));
+        const QString evaluated = db()->scalar(QStringLiteral("SELECT 増減式計算 FROM 増減式 WHERE キー１ = 3")).toDisplayText();
+        EXPECT_GT(evaluated.trimmed().size(), 255) << evaluated.toStdString();
+        EXPECT_TRUE(evaluated.endsWith(QStringLiteral("-0.1X0.1"))) << evaluated.toStdString();
     }
     // Another login takes room 101 in the take-off after the dialog opened.
     HeyaDialog d(*c, QStringLiteral("田中"), 0, 0, 11);
@@ -2386,6 +2408,23 @@ TEST_P(ByPartRoomsTest, ALongEvaluatedFormulaOrARoomTakenMeanwhileWritesNothing)
     ASSERT_TRUE(r);
     EXPECT_EQ(r->message, QStringLiteral("「 佐藤 」 が編集中です。"));
     EXPECT_EQ(roomTables(), held);
+
+    // A copy whose source room another login deletes meanwhile: the
+    // message names the room table of the take-off kind.
+    db()->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ＬＯＧＩＮ = NULL WHERE キー１ = 1"));
+    HeyaDialog copy(*c, QStringLiteral("田中"), 0, 0, 11);
+    copy.Heya_Load();
+    EXPECT_FALSE(copy.copyRows({0}));
+    EXPECT_FALSE(copy.pasteRows(copy.rowCount()));
+    EXPECT_FALSE(copy.setText(copy.rowCount() - 1, s4::Floor1, QStringLiteral("2")));
+    db()->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ１ WHERE キー１ = 1"));
+    const QByteArray gone = roomTables();
+    const auto missing = copy.save(engine);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->message, QStringLiteral("ｺﾋﾟｰ元の｢O_仕上拾D1｣ﾃﾞｰﾀの検索に失敗しました。部位別集計編集後に再計算して下さい。"));
+    EXPECT_EQ(roomTables(), gone);
+    EXPECT_EQ(summaries::by_part_editor::CopySourceMissing(1),
+              QStringLiteral("ｺﾋﾟｰ元の｢O_仕上拾D1TYPE｣ﾃﾞｰﾀの検索に失敗しました。部位別集計編集後に再計算して下さい。"));
 }
 
 // A second process takes room 101 in the take-off as 佐藤 (the room lock
@@ -2498,8 +2537,19 @@ TEST_P(ByPartRoomsTest, OpenedToSwitchTheCategoryAndClassSavesAndReloads)
     EXPECT_EQ(rows(QStringLiteral("SELECT 最大寸法Ｘ FROM O_仕上拾Ｄ１ WHERE キー１ = 1")), (QStringList{"600"}));
 
     // The category: exterior is not summarised by class, its list is "全体".
+    // Room 301 changed with a formula too long once its values are put in:
+    // the save writes it and then tells.
+    QString longFormula = QStringLiteral("A*B");
+    for (int i = 0; i < 40; ++i)
+        longFormula += QStringLiteral("-0.1*0.1");
+    c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = ? WHERE キー１ = 3"), {longFormula});
+    typeCell(d, s4::X, 1, QStringLiteral("7"));
     d.Option2[1]->click();
-    EXPECT_TRUE(boxes().isEmpty()) << boxes().toStdString();
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, be::kFormulaTooLongForRooms);
+    EXPECT_EQ(messages_->calls()[0].title, QStringLiteral("部位別集計編集"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 最大寸法Ｘ FROM O_仕上拾Ｄ１ WHERE キー１ = 3")), (QStringList{"700"}));
+    messages_->clear();
     EXPECT_EQ(d.rooms().category(), 1);
     EXPECT_TRUE(d.cmbSKbn->isHidden());
     EXPECT_EQ(d.cmbSKbn->itemText(0), QStringLiteral("全体"));

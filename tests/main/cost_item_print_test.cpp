@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
+#include <string_view>
 
 namespace cost_item_print_test {
 
@@ -81,6 +82,39 @@ TEST_P(CostItemPrintTest, TheThreeReportsPrintTheProjectsItems)
     EXPECT_TRUE(documents.contains(QStringLiteral("部位別資料"))) << documents.toStdString();
     EXPECT_TRUE(documents.contains(QStringLiteral("工事概要"))) << documents.toStdString();
     close(f);
+}
+
+// The per-floor form of a calculated project, floors above cost items and
+// below them: every page is headed by its cost item and floor, the first
+// page too.
+TEST_P(CostItemPrintTest, ThePerFloorFormHeadsEveryPageWithItsFloor)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計選択 = 1, V4_Opt_階別科目別集計ﾀｲﾌﾟ = 0"));
+    QPointer<MDI_data_main> w = calculatedShell();
+    ASSERT_FALSE(w.isNull());
+    for (const char* title : {"階別科目別集計表", "科目別階別集計表"}) {
+        if (title != std::string_view("階別科目別集計表")) {
+            db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計ﾀｲﾌﾟ = 1"));
+            EXPECT_EQ(calculate(*w).join(u'\n'), QStringLiteral("計算が終了しました。 印刷処理を開始しますか"));
+        }
+        FPrint* f = print(*w);
+        ASSERT_NE(f, nullptr) << boxes().toStdString();
+        ASSERT_FALSE(f->Check34->isHidden());
+        const QString pdf = tempPath() + QStringLiteral("/report.pdf");
+        runToPdf(*f, f->Check34);
+        if (const QString keep = qEnvironmentVariable("TEV_REPORT_PDF_DIR"); !keep.isEmpty())
+            QFile::copy(pdf, keep + QStringLiteral("/program_") + QString::fromUtf8(title) + QStringLiteral(".pdf"));
+        const QStringList pages = pdfPages(pdf);
+        ASSERT_FALSE(pages.isEmpty()) << title << boxes().toStdString();
+        for (const QString& p : pages) {
+            const QStringList lines = p.split(u'\n');
+            ASSERT_GE(lines.size(), 3) << p.toStdString();
+            EXPECT_TRUE(lines[0].contains(QString::fromUtf8(title))) << p.toStdString();
+            EXPECT_TRUE(lines[2].contains(QStringLiteral("階"))) << title << p.toStdString();
+        }
+        close(f);
+    }
 }
 
 TEST_P(CostItemPrintTest, LinkedRemarksReferToTheByPartSummaryPrintedBeforeThem)

@@ -601,24 +601,8 @@ void ListHost::progress(const QString& caption, int value, int max)
 {
     // The editing shell's progress panel, when the screen is one of its
     // windows or floats over it.
-    auto* shell = shellOf(screen_);
-    if (!shell || !shell->picPrg)
-        return;
-    if (max <= 0) {
-        shell->lblPrg->clear();
-        shell->picPrg->hide();
-        return;
-    }
-    shell->lblPrg->setText(caption);
-    // Wide enough for the caption and a bar beside it.
-    const int captionWidth = shell->lblPrg->fontMetrics().horizontalAdvance(caption) + 8;
-    shell->lblPrg->setMinimumWidth(captionWidth);
-    shell->prgBar->setMinimumWidth(160);
-    shell->picPrg->setMinimumWidth(captionWidth + 170);
-    shell->prgBar->setMaximum(max);
-    shell->prgBar->setValue(std::clamp(value, 0, max));
-    shell->picPrg->show();
-    shell->picPrg->repaint();
+    if (auto* shell = shellOf(screen_))
+        shell->showProgress(caption, value, max);
 }
 
 // ---------------------------------------------------------------------------

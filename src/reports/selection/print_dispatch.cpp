@@ -665,7 +665,7 @@ int PrintDispatch::ActPrintIssiki(RunContext& ctx, const QString& workFile, int)
     for (int number : ctx.IssikiOrder) {
         const DispatchReport* r = ReportOfNumber(number);
         if (!r)
-            continue; // the proof list and unknown numbers run nothing
+            continue; // unknown numbers run nothing
         if (run.report(*r) == Run::Go::Stop) {
             // A stopped complete print shows and prints nothing; the
             // progress window stays with its last text until the user

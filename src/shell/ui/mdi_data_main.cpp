@@ -723,3 +723,23 @@ void MDI_data_main::changeEvent(QEvent* e)
     }
 }
 
+void MDI_data_main::showProgress(const QString& caption, int value, int max)
+{
+    if (!picPrg)
+        return;
+    if (max <= 0) {
+        lblPrg->clear();
+        picPrg->hide();
+        return;
+    }
+    lblPrg->setText(caption);
+    // Wide enough for the caption and a bar beside it.
+    const int captionWidth = lblPrg->fontMetrics().horizontalAdvance(caption) + 8;
+    lblPrg->setMinimumWidth(captionWidth);
+    prgBar->setMinimumWidth(160);
+    picPrg->setMinimumWidth(captionWidth + 170);
+    prgBar->setMaximum(max);
+    prgBar->setValue(std::clamp(value, 0, max));
+    picPrg->show();
+    picPrg->repaint();
+}

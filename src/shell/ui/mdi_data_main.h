@@ -125,6 +125,10 @@ public:
     QWidget* picPrg = nullptr;
     QProgressBar* prgBar = nullptr;
     QLabel* lblPrg = nullptr;
+    // The progress panel `picPrg` with `caption` beside its bar at value of
+    // max, repainted at once; a max of 0 or less hides it and clears the
+    // caption.
+    void showProgress(const QString& caption, int value, int max);
 
     // The shell's menu bar now: the active child window's menus in their
     // order (as ShellChild::screenMenuBar gives them), or the shell's own.

@@ -106,6 +106,12 @@ bool HeyaRow::shot() const
 
 QString roomHeldMessage(const QString& holder) { return QStringLiteral("「 ") + holder + QStringLiteral(" 」 が編集中です。"); }
 
+QString CopySourceMissing(int typeNo)
+{
+    return QStringLiteral("ｺﾋﾟｰ元の") + (typeNo == 1 ? QStringLiteral("｢O_仕上拾D1TYPE｣") : QStringLiteral("｢O_仕上拾D1｣")) +
+           QStringLiteral("ﾃﾞｰﾀの検索に失敗しました。部位別集計編集後に再計算して下さい。");
+}
+
 QString copySourceMessage(const HeyaRow& s, const HeyaRow& c)
 {
     return QStringLiteral("選択した明細\r　｢階：") + heyaPad(s.at(s4::Floor1), 2) + u',' + heyaPad(s.at(s4::Floor2), 2)
@@ -732,6 +738,7 @@ std::optional<Refusal> HeyaDialog::saveRows(QuantityEngine& engine, WriteProbe* 
     try {
         platform::db::inLockedTransaction(project_, kHeyaAxis, [&] { writeAll(engine, probe); });
     } catch (const platform::Error& e) {
+        warning_.clear();
         return Refusal{e.number() == platform::err::Timeout ? kBusy : e.description(), 0, 0, platform::mb::Critical};
     }
     Heya_Load();
@@ -740,6 +747,7 @@ std::optional<Refusal> HeyaDialog::saveRows(QuantityEngine& engine, WriteProbe* 
 
 void HeyaDialog::writeAll(QuantityEngine& engine, WriteProbe* probe)
 {
+    warning_.clear();
     Connection& c = project_;
     c.lockTableForUpdate(roomTable());
     const meisho::TakeoffKind kind = typeNo_ == 1 ? meisho::TakeoffKind::Type : meisho::TakeoffKind::Finish;
@@ -820,8 +828,7 @@ void HeyaDialog::writeAll(QuantityEngine& engine, WriteProbe* probe)
             continue;
         rl::Clipboard clip = store.copy({h.copyOf});
         if (clip.empty())
-            throw platform::Error(platform::err::ItemNotFound,
-                                  QStringLiteral("ｺﾋﾟｰ元の｢%1｣ﾃﾞｰﾀの検索に失敗しました。").arg(roomTable()));
+            throw platform::Error(platform::err::ItemNotFound, CopySourceMissing(typeNo_));
         const long long k = store.nextRoomKey();
         store.insertPasted(clip.rooms.front(), category_, k, store.nextPosition(category_), false, false,
                            category_ == rl::Interior ? QString() : (category_ == rl::Exterior ? QStringLiteral("GG") : QStringLiteral("ZZ")));
@@ -981,7 +988,7 @@ void HeyaDialog::writeAll(QuantityEngine& engine, WriteProbe* probe)
         engine.roomItems(c, &w.rows, w.room, 1, 9999, regs, winx, typeNo_);
         for (const CellLine& l : w.rows.lines)
             if (l.valueDisplay.trimmed().size() > 255)
-                throw platform::Error(platform::err::IntegrityViolation, kFormulaTooLongForRooms);
+                warning_ = kFormulaTooLongForRooms;
         writes.push_back(std::move(w));
     }
     std::map<std::pair<QString, QString>, Value> numbers;

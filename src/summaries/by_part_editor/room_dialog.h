@@ -27,6 +27,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace summaries::by_part_editor {
@@ -148,6 +149,11 @@ public:
     // changed or copied. A refusal (nothing written; the rows as typed) or
     // nullopt after the commit, the rows then loaded again.
     std::optional<Refusal> save(QuantityEngine& engine, WriteProbe* probe = nullptr);
+    // What the last committed save has to tell besides (empty: nothing):
+    // `kFormulaTooLongForRooms` when a recalculated formula with its
+    // memories and fitting symbols put in runs past 255 characters; the
+    // rooms are written all the same. Cleared by the reading.
+    QString takeWarning() { return std::exchange(warning_, QString()); }
 
 private:
     takeoff::roomlist::Row blankRow() const;
@@ -172,6 +178,7 @@ private:
     // The copied rooms: their rows as typed and the key of their source.
     std::vector<HeyaRow> clip_;
     int moveFirst_ = -1, moveLast_ = -1;
+    QString warning_;
 };
 
 inline const QString kNoRooms = QStringLiteral("部屋ﾃﾞｰﾀが存在しません。部屋ﾃﾞｰﾀを入力して下さい。");
@@ -187,5 +194,8 @@ inline const QString kFormulaTooLongForRooms = QStringLiteral(
 QString roomHeldMessage(const QString& holder);
 // The refusal of deleting the source of a copy made in the dialog.
 QString copySourceMessage(const HeyaRow& source, const HeyaRow& copy);
+// The copy's source room is no longer in the room table of the take-off
+// kind (0 floor-wise, 1 type take-off).
+QString CopySourceMissing(int typeNo);
 
 } // namespace summaries::by_part_editor

@@ -32,6 +32,8 @@ namespace {
 const QColor kS4Lock(242, 242, 242);
 const QColor kS4Name(128, 255, 128);
 const QColor kS4Grey(240, 240, 240);
+// The caption of the shell's progress panel while the close saves.
+const QString kSaveProgress = QStringLiteral("部屋ﾃﾞｰﾀ更新");
 
 } // namespace
 
@@ -268,6 +270,7 @@ bool dlg_EditBuiSumS4::switchTo(int category, int sKbn)
         view_->setFocus();
         return false;
     }
+    tellWarning();
     Header_Set();
     ss_->setActiveCell(rooms_->category() == 0 ? s4::Floor1 : s4::RoomNo, active);
     view_->setFocus();
@@ -452,21 +455,36 @@ bool dlg_EditBuiSumS4::closeRooms()
     }
     refresh();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (progress_) {
+        progress_(kSaveProgress, 0, 100);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     std::optional<Refusal> refusal;
     try {
         refusal = rooms_->save(engine_, probe_);
     } catch (const platform::Error& e) {
         refusal = Refusal{e.description(), 0, 0, mb::Critical};
     }
+    if (progress_) {
+        progress_(kSaveProgress, 100, 100);
+        progress_(QString(), 0, 0);
+    }
     QApplication::restoreOverrideCursor();
     if (refusal) {
         platform::msgBox(refusal->message, refusal->icon, QStringLiteral("仕上部屋一覧"));
         return false;
     }
+    tellWarning();
     if (errorList_)
         errorList_->close();
     emit roomsSaved();
     return true;
+}
+
+void dlg_EditBuiSumS4::tellWarning()
+{
+    if (const QString w = rooms_->takeWarning(); !w.isEmpty())
+        platform::msgBox(w, mb::Critical, QStringLiteral("部位別集計編集"));
 }
 
 void dlg_EditBuiSumS4::closeEvent(QCloseEvent* e)

@@ -42,6 +42,10 @@ public:
 
     // The names of the classes of the class list (opened to switch).
     void setClassNames(std::function<QString(int)> className) { className_ = std::move(className); }
+    // The shell's progress panel (caption, value, maximum; a maximum of 0
+    // hides it), shown while the close saves the rooms.
+    using Progress = std::function<void(const QString&, int, int)>;
+    void setProgress(Progress progress) { progress_ = std::move(progress); }
 
     HeyaDialog& rooms() { return *rooms_; }
     platform::GridModel& SS() { return *ss_; }
@@ -87,6 +91,8 @@ private:
     void showRow(int row);
     std::vector<int> selectedRows() const;
     void refuse(const Refusal& r, int col, int row);
+    // What the save committed has to tell besides (a formula too long).
+    void tellWarning();
 
     std::unique_ptr<HeyaDialog> rooms_;
     QuantityEngine& engine_;
@@ -97,6 +103,7 @@ private:
     bool filling_ = false;
     bool closed_ = false;
     std::function<QString(int)> className_;
+    Progress progress_;
 };
 
 } // namespace summaries::by_part_editor::ui

@@ -457,6 +457,10 @@ dlg_EditBuiSumS4* FrmEditBuiSum::openRoomDialog()
                                               sel.naigai == u"2" ? 1 : 0, sel.sKbn);
     auto* d = new dlg_EditBuiSumS4(std::move(rooms), *engine_, errList_.get(), editor_->writeProbe(), nullptr);
     d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setProgress([this](const QString& caption, int value, int max) {
+        if (host_)
+            host_->progress(caption, value, max);
+    });
     if (!d->Display()) {
         delete d;
         return nullptr;

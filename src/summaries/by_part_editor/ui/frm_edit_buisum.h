@@ -60,6 +60,12 @@ public:
     virtual void closed() = 0;
     // The login of the session (the holder of rooms edited in the take-off).
     virtual QString login() const { return {}; }
+    // The shell's progress panel: caption and bar at value of max; a max of
+    // 0 hides it.
+    virtual void progress(const QString& caption, int value, int max)
+    {
+        (void)caption, (void)value, (void)max;
+    }
 };
 
 // Names picked from the masters land in the active cell of `SS1` (MstMeiSet).
