@@ -696,6 +696,38 @@ TEST_P(OlderFittingsTest, DeleteAsksAndRemovesTheFittingWithItsRows)
     closeWindow(w);
 }
 
+// A body without input is not written: with surroundings rows the window
+// asks first (いいえ, the default, stays), without them it goes on silently.
+TEST_P(OlderFittingsTest, ABodyWithoutInputIsNotWritten)
+{
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    w->TabZ->setCurrentIndex(4);
+    typeCells(w->SpC1MeiEdit, 0, {{ui::MeiCol::Pattern, "A"}});
+    const QString asked = QStringLiteral("確認:建具本体データが未入力のため、このデータの作成、又は更新は行われません。\r\nよろしいですか");
+    closeWindow(w);
+    EXPECT_EQ(boxes(), QStringList{asked});
+    EXPECT_EQ(platform::mb::defaultButtonIndexOf(messages_->calls().back().style), 1);
+    ASSERT_NE(ui::Data_C1S2::find(*area_), nullptr) << "いいえ stays";
+    messages_->clear();
+    messages_->answer(platform::mb::Yes);
+    closeWindow(w);
+    EXPECT_EQ(boxes(), QStringList{asked});
+    EXPECT_EQ(ui::Data_C1S2::find(*area_), nullptr);
+    for (const char* t : {"O_建具拾１", "O_建具拾２", "O_建具拾３"})
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf8(t)), QStringList{"0"}) << t;
+
+    // Typed and taken back: nothing to write, nothing asked.
+    w = openWindow();
+    ASSERT_NE(w, nullptr);
+    messages_->clear();
+    type(w->Txt_A, QStringLiteral("900"));
+    type(w->Txt_A, QString());
+    closeWindow(w);
+    EXPECT_EQ(boxes(), QStringList{});
+    EXPECT_EQ(ui::Data_C1S2::find(*area_), nullptr);
+}
+
 // A row the calculation cannot take and a fitting without symbol are
 // refused with a message; the window keeps what was typed and stays open.
 TEST_P(OlderFittingsTest, RefusedSavesKeepTheWindowAndWhatWasTyped)

@@ -926,6 +926,12 @@ void OlderStore::unlockRow(long long key1)
     mdlChgSQL::setLockC1(s, db_, QString(), key1, QString());
 }
 
+bool OlderStore::BodyHasInput(const Fitting& f)
+{
+    const QString all = f.symbol + f.count + f.materialName + f.materialCode + f.specName + f.specCode + f.W + f.H + f.A + f.B;
+    return !all.trimmed().isEmpty() || f.skirting;
+}
+
 QSet<QString> OlderStore::CountOnlyUnits(Connection* unitMaster)
 {
     QSet<QString> out;

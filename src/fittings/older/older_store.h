@@ -132,6 +132,10 @@ public:
     void unlockRow(long long key1);
 
     // Reads the units whose quantity is the count from a unit master.
+    // Whether the body holds input: a symbol, count, material or
+    // specification name or code, or a size, or the skirting choice (cost
+    // item, summary code, 内外, class and floor do not count).
+    static bool BodyHasInput(const Fitting& f);
     static QSet<QString> CountOnlyUnits(platform::db::Connection* unitMaster);
     // 建具寸法小数区分 of the project (0 when missing).
     static int ReadSunpoDecKbn(platform::db::Connection& project);

@@ -449,6 +449,16 @@ bool Data_C1S2::saveShown()
     readBodyFields();
     if (!changed_)
         return true;
+    // A body without input is not written: left as it is without rows, and
+    // with rows only when the user agrees to leave them unwritten.
+    if (!OlderStore::BodyHasInput(fitting_)) {
+        if (!fitting_.rows.empty() &&
+            platform::msgBox(QStringLiteral("建具本体データが未入力のため、このデータの作成、又は更新は行われません。\r\nよろしいですか"),
+                             mb::YesNo | mb::Question | mb::DefaultButton2, kOcTitle) != mb::Yes)
+            return false;
+        changed_ = false;
+        return true;
+    }
     const bool atBlank = listRow_ >= 0 && listRow_ < int(list_.size()) && list_[size_t(listRow_)].key1 == 0;
     const bool wasNew = fitting_.key1 == 0;
     if (wasNew)
