@@ -23,6 +23,8 @@
 #include <QProcess>
 #include <QCryptographicHash>
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -460,14 +462,22 @@ TEST_P(KamSumTwoItems, OpenChecks)
 
 TEST_P(KamSumTwoItems, TheOrderDialogMovesANodeWithItsSubTree)
 {
+    putNames({{"科目名称", "3", "01", "030", "000", "天井仕上"}});
     QPointer<MDI_data_main> w;
     FrmEditKamSum* f = calculatedKamSum(w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // A cost item added to the outline since the tree was built: named from
+    // the name tables, in red.
+    db()->execute(QStringLiteral("INSERT INTO O_概要３ (区分, 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 内外集計, 仕上区分集計, "
+                                 "明細区分, SEQNO) VALUES ('A2', 3, '', ' 30', '', 0, 0, 10, 3)"));
     summaries::cost_item_editor::ui::DlgEditKamSumDspChg dlg(f->editor());
     QStringList shown;
     for (const auto& n : dlg.order().nodes())
         shown << n.text + u'|' + n.code + u'|' + QString::number(n.level);
-    EXPECT_EQ(shown, (QStringList{"Ⅰ.内装工事|1|1", "    1.床仕上|10|2", "        A.床|1|3", "    2.壁仕上|20|2", "        A.床|1|3"}));
+    EXPECT_EQ(shown, (QStringList{"Ⅰ.内装工事|1|1", "    1.床仕上|10|2", "        A.床|1|3", "    2.壁仕上|20|2", "        A.床|1|3",
+                                  "    3.天井仕上|30|2"}));
+    EXPECT_EQ(dlg.SS().foreColor(1, 6), QColor(255, 0, 0));
+    EXPECT_EQ(dlg.SS().foreColor(1, 4), QColor(Qt::black));
     // The first child cannot go up; the second goes up with its 集計.
     dlg.SS().setActiveCell(1, 2);
     messages_->clear();
@@ -476,17 +486,36 @@ TEST_P(KamSumTwoItems, TheOrderDialogMovesANodeWithItsSubTree)
     dlg.SS().setActiveCell(1, 4);
     ASSERT_TRUE(dlg.moveActive(-1));
     EXPECT_EQ(dlg.SS().activeRow(), 2);
-    EXPECT_EQ(dlg.SS().text(1, 2), QStringLiteral("    2.壁仕上"));
+    // The labels follow the new order.
+    EXPECT_EQ(dlg.SS().text(1, 2), QStringLiteral("    1.壁仕上"));
     EXPECT_EQ(dlg.SS().text(1, 3), QStringLiteral("        A.床"));
+    EXPECT_EQ(dlg.SS().text(1, 4), QStringLiteral("    2.床仕上"));
+    EXPECT_EQ(dlg.SS().foreColor(1, 6), QColor(255, 0, 0));
     messages_->clear();
     messages_->answer(mb::Yes);
     ASSERT_TRUE(dlg.ok()) << boxes().toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3 FROM O_概要３ ORDER BY 連番")),
-              (QStringList{"1|1|20|1", "2||10|1"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2 FROM 科目鑑 WHERE 階層ｺｰﾄﾞ = 2 ORDER BY 出力順")), (QStringList{"020", "010"}));
+              (QStringList{"1|1|20|1", "2||10|1", "3||30|"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2 FROM 科目鑑 WHERE 階層ｺｰﾄﾞ = 2 ORDER BY 出力順")), (QStringList{"020", "010", "030"}));
     // The node choice starts again from the top, now at 壁仕上.
     f->reloadTree();
     EXPECT_EQ(f->cmbSyuk[1]->currentText(), QStringLiteral("壁仕上"));
+    // The menu's command comes back to the node chosen before it.
+    ASSERT_TRUE(f->chooseNode(1, 1)) << boxes().toStdString();
+    ASSERT_EQ(f->cmbSyuk[1]->currentText(), QStringLiteral("床仕上"));
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    messages_->answer(mb::Yes);
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<summaries::cost_item_editor::ui::DlgEditKamSumDspChg*>(QApplication::activeModalWidget());
+        dialogShown = d != nullptr;
+        if (d)
+            d->ok();
+    });
+    f->action(QStringLiteral("mnu_SEditChgDsp"))->trigger();
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(f->cmbSyuk[1]->currentText(), QStringLiteral("床仕上")) << boxes().toStdString();
     messages_->clear();
     closeKamSum(f);
     EXPECT_EQ(kamSumWindow(*w), nullptr) << boxes().toStdString();
@@ -607,6 +636,20 @@ TEST_P(KamSumTwoItems, F1OpensTheColumnsNameReferenceAndThePickLands)
         QTest::keyClick(f, Qt::Key_F1);
         EXPECT_EQ(calls.opened.join(u','), QString::fromUtf8(c.opened)) << c.column;
     }
+    // The ﾏｽﾀｰ menu: materials and specifications of the name master and
+    // of the name additions, from the node's 種目 and 科目.
+    const struct {
+        const char* item;
+        const char* opened;
+    } menuCases[] = {{"mnuMstMSub1", "01/010,8:0"}, {"mnuMstMSub2", "01/010,9:0"}, {"mnuMstTSub1", "01/010,8:1"},
+                     {"mnuMstTSub2", "01/010,9:1"}};
+    for (const auto& c : menuCases) {
+        calls.opened.clear();
+        QAction* a = f->action(QString::fromUtf8(c.item));
+        ASSERT_NE(a, nullptr) << c.item;
+        a->trigger();
+        EXPECT_EQ(calls.opened.join(u','), QString::fromUtf8(c.opened)) << c.item;
+    }
     ASSERT_EQ(calls.receiver, f);
     f->SS().setActiveCell(kcol::Shiage, 1);
     pickers::Pick pick;
@@ -658,6 +701,8 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
     typeKamSum(*f, 1, kcol::Saimoku, QStringLiteral("30"));
     typeKamSum(*f, 2, kcol::Saimoku, QStringLiteral("20"));
     typeKamSum(*f, 3, kcol::Saimoku, QStringLiteral("10"));
+    // A typed detail code stands right-aligned like a stored one.
+    EXPECT_TRUE(f->SS().style(kcol::Saimoku, 1).horizontal() & Qt::AlignRight);
     f->action(QStringLiteral("mnu_SEditSort"))->trigger();
     EXPECT_EQ(lines(), QStringLiteral("3:10,2:20,1:30"));
     EXPECT_TRUE(f->undo());
@@ -1119,7 +1164,19 @@ TEST_P(KamSumFittings, ARenamedItemReachesTheTypeFittingOfTheSameKeysOnly)
     const int item = kamSumRowOf(*f, {{kcol::HyoBui, "TAF"}, {kcol::Shiage, "ＳＯＰ"}, {kcol::Key1, "2"}});
     ASSERT_GT(item, 0);
     kamSumTyped(*f, item, kcol::Shiage, QStringLiteral("ＯＰ"));
+    // The floor body AW1 renamed: the type body TD1 of the same key keeps
+    // its name in the take-off, the flat and the calculated rows.
+    const int body = kamSumRowOf(*f, {{kcol::HyoBui, "TAT"}, {kcol::Shiage, "アルミサッシ"}, {kcol::TypeKbn, "0"}});
+    ASSERT_GT(body, 0);
+    kamSumTyped(*f, body, kcol::Shiage, QStringLiteral("アルミ框"));
     ASSERT_FALSE(f->editor().save().has_value());
+    EXPECT_EQ(rows(QStringLiteral("SELECT 本体材料名称 FROM O_建具拾１ WHERE キー１ = 1")), QStringList{"アルミ框"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT 本体材料名称 FROM O_建具拾1TYPE WHERE キー１ = 1")), QStringList{"木製扉"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT タイプ区分, 材料名称 FROM C_建具拾 WHERE キー１ = 1 ORDER BY タイプ区分")),
+              (QStringList{"0|アルミ框", "1|木製扉"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT タイプ区分, 建具本体名称 FROM O_建具拾C1 WHERE 規格用キー１ = 1 AND 規格用キー２ = 1 "
+                                  "ORDER BY タイプ区分")),
+              (QStringList{"0|アルミ框", "1|木製扉"}));
 
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 附属材料名称 FROM O_建具拾２ WHERE 材料区分 = '1' ORDER BY キー１")),
               (QStringList{"1|ＳＯＰ", "2|ＯＰ"}));

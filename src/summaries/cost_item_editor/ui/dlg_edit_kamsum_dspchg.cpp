@@ -49,7 +49,7 @@ DlgEditKamSumDspChg::DlgEditKamSumDspChg(Editor& editor, QWidget* parent) : QDia
     connect(cmdDown, &QPushButton::clicked, this, [this] { moveActive(1); });
     connect(Com_EXIT, &QPushButton::clicked, this, [this] { ok(); });
     connect(Com_Cancel, &QPushButton::clicked, this, [this] { reject(); });
-    order_.load(editor_.project());
+    order_.load(editor_.project(), &editor_.host());
     show();
 }
 

@@ -120,6 +120,9 @@ FrmEditKamSum::FrmEditKamSum(std::unique_ptr<Editor> editor, KamSumHost* host, Q
     for (int c = 1; c <= col::Count; ++c)
         ss_->setText(c, 0, QString::fromUtf8(kHeaders[c - 1]));
     ss_->setProtected(true);
+    // 細目 stands right-aligned, typed or as stored (five places, blanks
+    // before the number).
+    ss_->setHAlign(CellRange::column(col::Saimoku), Qt::AlignRight);
     view_ = new platform::GridView(this);
     view_->setObjectName(QStringLiteral("SS"));
     view_->setGridModel(ss_.get());
@@ -253,6 +256,31 @@ void FrmEditKamSum::buildMenus()
     const char* captions[] = {"50%", "75%", "100%", "125%", "150%", "175%", "200%"};
     for (int i = 0; i < 7; ++i)
         item(zoomMenu, QStringLiteral("mnu_ViewZoom_%1").arg(i), captions[i], [this, i] { zoom(i); })->setCheckable(true);
+    // ﾏｽﾀｰ: the material and specification names of the name master and of
+    // the project's name additions.
+    mnuMst = menuBar->addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"));
+    mnuMst->setObjectName(QStringLiteral("mnuMst"));
+    for (const bool additions : {false, true}) {
+        QMenu* sub = mnuMst->addMenu(additions ? QStringLiteral("名称追加(&B)") : QStringLiteral("名称ﾏｽﾀｰ(&A)"));
+        sub->setObjectName(additions ? QStringLiteral("mnuMstTSub") : QStringLiteral("mnuMstMSub"));
+        const char* const names[] = {"材料", "規格"};
+        for (int i = 0; i < 2; ++i)
+            item(sub, sub->objectName() + QString::number(i + 1), names[i],
+                 [this, additions, kind = 8 + i] { openNames(kind, additions); });
+    }
+}
+
+bool FrmEditKamSum::openNames(int kind, bool additions)
+{
+    if (!pickers_)
+        return false;
+    // The pickers start at the node's 種目 and 科目.
+    const QString syumoku = editor_->syumoku() == u"00" ? QString() : editor_->syumoku();
+    const QString kamoku = editor_->kamoku() == u"000" ? QString() : editor_->kamoku();
+    pickers_->setCaller(this);
+    pickers_->setPickContext(additions ? pickers::PickSource::Additions : pickers::PickSource::Master, syumoku, kamoku);
+    pickers_->open(kind, additions ? pickers::kOpenAdditions : pickers::kOpenMaster);
+    return true;
 }
 
 void FrmEditKamSum::menuState()
@@ -380,12 +408,12 @@ void FrmEditKamSum::Display()
     reloadTree();
 }
 
-void FrmEditKamSum::reloadTree()
+void FrmEditKamSum::reloadTree(const std::array<QString, 7>* restore)
 {
     std::vector<NodeItem> items;
     const int r = editor_->comboFill(0, items);
     if (r > 0)
-        cascade(r, std::move(items));
+        cascade(r, std::move(items), restore);
 }
 
 void FrmEditKamSum::fillCombo(int level, const std::vector<NodeItem>& items)
@@ -399,15 +427,23 @@ void FrmEditKamSum::fillCombo(int level, const std::vector<NodeItem>& items)
     loading_ = false;
 }
 
-// Fills combo `level` and selects its first item, down to the first detail node.
-void FrmEditKamSum::cascade(int level, std::vector<NodeItem> items)
+// Fills combo `level` and selects its first item (or the item of the
+// restored path), down to the first detail node.
+void FrmEditKamSum::cascade(int level, std::vector<NodeItem> items, const std::array<QString, 7>* restore)
 {
     while (level > 0 && level <= 5 && !items.empty()) {
         fillCombo(level, items);
+        size_t at = 0;
+        if (restore)
+            for (size_t i = 0; i < items.size(); ++i)
+                if (items[i].code == (*restore)[size_t(level)]) {
+                    at = i;
+                    break;
+                }
         loading_ = true;
-        cmbSyuk[size_t(level - 1)]->setCurrentIndex(0);
+        cmbSyuk[size_t(level - 1)]->setCurrentIndex(int(at));
         loading_ = false;
-        const QString code = items.front().code;
+        const QString code = items[at].code;
         try {
             level = editor_->click(level, code, items);
         } catch (const platform::Error& e) {
@@ -754,10 +790,12 @@ bool FrmEditKamSum::changeOrder()
 {
     if (!leave())
         return false;
+    const std::array<QString, 7> saved = editor_->key();
     DlgEditKamSumDspChg dlg(*editor_, this);
     if (!dlg.Display())
         return false;
-    reloadTree();
+    // Back to the node chosen before, now in the new order.
+    reloadTree(&saved);
     return true;
 }
 
@@ -775,18 +813,19 @@ bool FrmEditKamSum::closeEditor()
         editor_->tidySpecLines();
         bool mustRun = false;
         if (editor_->lastEditor(&mustRun)) {
-            if (mustRun) {
+            // The last login renumbers and summarises what was changed, and
+            // brings outline 3 up to the take-off data in every case.
+            if (mustRun)
                 editor_->seqRenum();
-                if (host_) {
-                    if (host_->createA2Data() &&
-                        platform::msgBox(QStringLiteral("科目鑑ﾃﾞｰﾀが新たに追加されました。科目鑑ﾃﾞｰﾀの出力順を設定しますか。"),
-                                         mb::YesNo | mb::Question) == mb::Yes) {
-                        DlgEditKamSumDspChg dlg(*editor_, this);
-                        dlg.Display();
-                    }
-                    if (!host_->runSummary())
-                        return false;
+            if (host_) {
+                if (host_->createA2Data() &&
+                    platform::msgBox(QStringLiteral("科目鑑ﾃﾞｰﾀが新たに追加されました。科目鑑ﾃﾞｰﾀの出力順を設定しますか。"),
+                                     mb::YesNo | mb::Question) == mb::Yes) {
+                    DlgEditKamSumDspChg dlg(*editor_, this);
+                    dlg.Display();
                 }
+                if (mustRun && !host_->runSummary())
+                    return false;
             }
         } else
             platform::msgBox(kLastEditorText, mb::Exclamation, QStringLiteral("確認"));
