@@ -486,6 +486,10 @@ TEST_P(KamSumTwoItems, TheOrderDialogMovesANodeWithItsSubTree)
     dlg.SS().setActiveCell(1, 4);
     ASSERT_TRUE(dlg.moveActive(-1));
     EXPECT_EQ(dlg.SS().activeRow(), 2);
+    if (!qEnvironmentVariable("TEV_SCREENSHOT_DIR").isEmpty()) {
+        kamSumShot(&dlg, "kamsum_9_order_dialog_moved");
+        dlg.hide();
+    }
     // The labels follow the new order.
     EXPECT_EQ(dlg.SS().text(1, 2), QStringLiteral("    1.壁仕上"));
     EXPECT_EQ(dlg.SS().text(1, 3), QStringLiteral("        A.床"));
@@ -702,7 +706,16 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
     typeKamSum(*f, 2, kcol::Saimoku, QStringLiteral("20"));
     typeKamSum(*f, 3, kcol::Saimoku, QStringLiteral("10"));
     // A typed detail code stands right-aligned like a stored one.
-    EXPECT_TRUE(f->SS().style(kcol::Saimoku, 1).horizontal() & Qt::AlignRight);
+    for (int c : {kcol::Saimoku, kcol::Qty1, kcol::Sum1, kcol::Qty2, kcol::Sum2, kcol::Tanka})
+        EXPECT_TRUE(f->SS().style(c, 1).horizontal() & Qt::AlignRight) << c;
+    kamSumShot(w, "kamsum_5_typed_details");
+    if (!qEnvironmentVariable("TEV_SCREENSHOT_DIR").isEmpty()) {
+        f->mnuMst->popup(f->SSView()->mapToGlobal(QPoint(320, 0)));
+        f->mnuMst->actions().first()->menu()->popup(f->SSView()->mapToGlobal(QPoint(480, 20)));
+        kamSumShot(w, "kamsum_5_master_menu");
+        f->mnuMst->actions().first()->menu()->hide();
+        f->mnuMst->hide();
+    }
     f->action(QStringLiteral("mnu_SEditSort"))->trigger();
     EXPECT_EQ(lines(), QStringLiteral("3:10,2:20,1:30"));
     EXPECT_TRUE(f->undo());

@@ -121,8 +121,9 @@ FrmEditKamSum::FrmEditKamSum(std::unique_ptr<Editor> editor, KamSumHost* host, Q
         ss_->setText(c, 0, QString::fromUtf8(kHeaders[c - 1]));
     ss_->setProtected(true);
     // 細目 stands right-aligned, typed or as stored (five places, blanks
-    // before the number).
-    ss_->setHAlign(CellRange::column(col::Saimoku), Qt::AlignRight);
+    // before the number), and so do the quantities, their sums and 単価.
+    for (int c : {col::Saimoku, col::Qty1, col::Sum1, col::Qty2, col::Sum2, col::Tanka})
+        ss_->setHAlign(CellRange::column(c), Qt::AlignRight);
     view_ = new platform::GridView(this);
     view_->setObjectName(QStringLiteral("SS"));
     view_->setGridModel(ss_.get());
