@@ -810,6 +810,26 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
         EXPECT_EQ(f->displayMode(), k.mode) << k.key;
     }
     QTest::keyClick(f, Qt::Key_F8);
+    // Ctrl+Alt+B shows every column, Ctrl+Alt+Z goes back to 標準表示.
+    messages_->clear();
+    messages_->answer(mb::OK);
+    messages_->answer(mb::OK);
+    QTest::keyClick(f, Qt::Key_B, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(f->displayMode(), -1);
+    EXPECT_FALSE(f->SS().isColHidden(kcol::Count));
+    QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(f->displayMode(), 0);
+    EXPECT_EQ(boxes(), QStringLiteral("ﾃﾞﾊﾞｯｸﾓｰﾄﾞに変更します。 | 編集ﾓｰﾄﾞに変更します。"));
+    // Delete empties the open cell through the editor, the locked one stays.
+    typeKamSum(*f, 1, kcol::Biko, QStringLiteral("メモ"));
+    f->SS().setActiveCell(kcol::Biko, 1);
+    QTest::keyClick(f->SSView(), Qt::Key_Delete);
+    EXPECT_EQ(f->editor().rows()[0][kcol::Biko], QString());
+    EXPECT_EQ(f->SS().text(kcol::Biko, 1), QString());
+    f->SS().setActiveCell(kcol::Qty1, 1);
+    const QString qty = f->editor().rows()[0][kcol::Qty1];
+    QTest::keyClick(f->SSView(), Qt::Key_Delete);
+    EXPECT_EQ(f->SS().text(kcol::Qty1, 1), qty);
 
     // 置換 in the active cell goes through the grid's change handling.
     f->SS().setActiveCell(kcol::Shiage, 1);

@@ -136,6 +136,7 @@ FrmEditKamSum::FrmEditKamSum(std::unique_ptr<Editor> editor, KamSumHost* host, Q
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
     connect(cmdDspChg, &QPushButton::clicked, this, [this] { changeOrder(); });
     connect(view_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS_Change(c, r); });
+    connect(view_, &platform::GridView::cellsChanged, this, [this](const CellRange& b) { blockChanged(b); });
     connect(view_, &platform::GridView::colWidthChanged, this, [this](int, int) {
         if (dspMode_ >= 0)
             func::Save_DispColWidth(QStringLiteral("KM"), dspMode_ + 1, *ss_, 0);
@@ -696,6 +697,28 @@ void FrmEditKamSum::SS_Change(int c, int r)
     showRows();
 }
 
+// Delete, cut or paste over a block: each open cell of the data rows whose
+// text the grid now holds differently is a change of its own; the rest of
+// the block shows the rows again.
+void FrmEditKamSum::blockChanged(const CellRange& block)
+{
+    if (loading_)
+        return;
+    const auto& rows = editor_->rows();
+    const int r1 = block.allRows() ? 1 : std::max(1, block.row1);
+    const int r2 = block.allRows() ? int(rows.size()) : std::min(int(rows.size()), block.row2);
+    const int c1 = block.allColumns() ? 1 : std::max(1, block.col1);
+    const int c2 = block.allColumns() ? int(col::Count) : std::min(int(col::Count), block.col2);
+    bool refused = false;
+    for (int r = r1; r <= r2 && !refused; ++r)
+        for (int c = c1; c <= c2 && !refused; ++c) {
+            const QString t = ss_->text(c, r);
+            if (editor_->editable(r, c) && t != editor_->rows()[size_t(r - 1)][c])
+                refused = failed(editor_->setCell(r, c, t));
+        }
+    showRows();
+}
+
 bool FrmEditKamSum::undo()
 {
     if (!editor_->undo())
@@ -751,8 +774,15 @@ void FrmEditKamSum::keyPressEvent(QKeyEvent* e)
         redo();
         return;
     }
-    if (mods == Qt::NoModifier && e->key() == Qt::Key_F1) {
+    if (e->key() == Qt::Key_F1) {
         openMasterReference();
+        return;
+    }
+    // Ctrl+Alt+B every column of the row buffer, Ctrl+Alt+Z back to 標準表示.
+    if (mods == (Qt::ControlModifier | Qt::AltModifier) && (e->key() == Qt::Key_B || e->key() == Qt::Key_Z)) {
+        const bool all = e->key() == Qt::Key_B;
+        platform::msgBox(all ? QStringLiteral("ﾃﾞﾊﾞｯｸﾓｰﾄﾞに変更します。") : QStringLiteral("編集ﾓｰﾄﾞに変更します。"), mb::OKOnly);
+        dspMode(all ? -1 : 0);
         return;
     }
     // F8, F9, F11, F12 and F6: the display modes 0 to 4.

@@ -8,6 +8,7 @@
 // shell's menus) it asks of its host.
 #include "common/zoom.h"
 #include "masters/pickers/pick_receiver.h"
+#include "platform/grid/gridtypes.h"
 #include "summaries/cost_item_editor/kamsum_editor.h"
 
 #include <QWidget>
@@ -69,6 +70,8 @@ public:
     bool chooseNode(int index, int item);
     // The typed text of a cell, as the grid's change handler hands it on.
     void SS_Change(int col, int row);
+    // A block the grid wrote itself (Delete, cut, paste): its open cells.
+    void blockChanged(const platform::CellRange& block);
     bool undo();
     bool redo();
     // The close (leave checks, save, summary protocol); false when it stays open.
