@@ -18,6 +18,7 @@
 #include "summaries/cost_item_editor/ui/frm_edit_kamsum.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QProcess>
@@ -118,6 +119,16 @@ protected:
                        .join(u'|');
         return out;
     }
+};
+
+// The program's names of a project none of whose names the test reads.
+struct NoNamesHost : summaries::cost_item_editor::EditorHost {
+    void rebuildTree(platform::db::Connection&) override {}
+    QString unitName(const QString&) const override { return {}; }
+    QStringList unitNames() const override { return {}; }
+    QString unitCode(const QString&) const override { return {}; }
+    QString unitLink(const QString&) const override { return {}; }
+    QString className(const QString&) const override { return {}; }
 };
 
 // The summary tables on their natural keys (running numbers left out).
@@ -350,14 +361,7 @@ TEST_P(KamSumTwoItems, ASecondLoginHoldsANode)
     EXPECT_EQ(boxes(), summaries::cost_item_editor::kLastEditorText);
     EXPECT_EQ(rows(QStringLiteral("SELECT ＬＯＧＩＮ FROM 科目鑑 WHERE 階層ｺｰﾄﾞ = 1")), QStringList{"田中"}) << "the change marker";
     // 鈴木 closes last: the summary runs, every mark is cleared.
-    struct OtherHost : summaries::cost_item_editor::EditorHost {
-        void rebuildTree(platform::db::Connection&) override {}
-        QString unitName(const QString&) const override { return {}; }
-        QStringList unitNames() const override { return {}; }
-        QString unitCode(const QString&) const override { return {}; }
-        QString unitLink(const QString&) const override { return {}; }
-        QString className(const QString&) const override { return {}; }
-    } host;
+    NoNamesHost host;
     summaries::cost_item_editor::EditorSettings settings;
     settings.login = QStringLiteral("鈴木");
     summaries::cost_item_editor::Editor second(*other, host, settings);
@@ -366,6 +370,28 @@ TEST_P(KamSumTwoItems, ASecondLoginHoldsANode)
     EXPECT_TRUE(second.lastEditor(&mustRun));
     EXPECT_TRUE(mustRun);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM 科目鑑 WHERE ＬＯＧＩＮ <> ''")), QStringList{"0"});
+}
+
+// Summary type 5: 種目 and the combined 内外 仕上区分 level on the left,
+// 科目, 集計 and the fifth level on the right.
+TEST_P(KamSumTwoItems, TypeFiveStandsItsLowerLevelsOnTheRight)
+{
+    auto c = db();
+    c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_科目別集計ﾀｲﾌﾟ = 5"));
+    NoNamesHost host;
+    summaries::cost_item_editor::EditorSettings settings;
+    settings.login = QStringLiteral("田中");
+    FrmEditKamSum f(std::make_unique<summaries::cost_item_editor::Editor>(*c, host, settings), nullptr);
+    f.Display();
+    auto* grid = f.findChild<QGridLayout*>();
+    ASSERT_NE(grid, nullptr);
+    QStringList at;
+    for (int i = 0; i < 5; ++i) {
+        int r = 0, col = 0, rs = 0, cs = 0;
+        grid->getItemPosition(grid->indexOf(f.cmbSyuk[size_t(i)]), &r, &col, &rs, &cs);
+        at << f.lblSyuk[size_t(i)]->text() + u'@' + QString::number(r) + u',' + QString::number(col);
+    }
+    EXPECT_EQ(at, (QStringList{"種 目@0,1", " 内 外 仕上区分@1,1", "科 目@0,3", "集 計@1,3", "@2,3"}));
 }
 
 TEST_P(KamSumTwoItems, LeaveChecks)

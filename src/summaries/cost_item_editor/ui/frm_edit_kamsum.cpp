@@ -89,6 +89,7 @@ FrmEditKamSum::FrmEditKamSum(std::unique_ptr<Editor> editor, KamSumHost* host, Q
     setObjectName(QStringLiteral("FrmEditKamSum"));
     setWindowTitle(QStringLiteral("科目別集計"));
     auto* combos = new QGridLayout;
+    combos_ = combos;
     for (int i = 0; i < 5; ++i) {
         lblSyuk[size_t(i)] = new QLabel(this);
         cmbSyuk[size_t(i)] = new QComboBox(this);
@@ -407,6 +408,16 @@ void FrmEditKamSum::Display()
     const QStringList caps = editor_->captions();
     for (int i = 0; i < 5; ++i)
         lblSyuk[size_t(i)]->setText(caps.value(i));
+    // Summary type 5 stands its 科目, 集計 and third level in the right-hand
+    // column; the other types the first three levels on the left.
+    const int left = editor_->kamSumType() == 5 ? 2 : 3;
+    for (int i = 0; i < 5; ++i) {
+        const int r = i < left ? i : i - left, c = i < left ? 0 : 2;
+        combos_->removeWidget(lblSyuk[size_t(i)]);
+        combos_->removeWidget(cmbSyuk[size_t(i)]);
+        combos_->addWidget(lblSyuk[size_t(i)], r, c);
+        combos_->addWidget(cmbSyuk[size_t(i)], r, c + 1);
+    }
     reloadTree();
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QAction;
 class QMenu;
@@ -159,6 +160,7 @@ private:
     bool rowCommand(const std::function<std::optional<Refusal>()>& run);
     void paintRows();
 
+    QGridLayout* combos_ = nullptr;
     std::unique_ptr<Editor> editor_;
     KamSumHost* host_;
     std::unique_ptr<platform::GridModel> ss_;
