@@ -220,6 +220,7 @@ public:
         settings.login = s.loginName;
         settings.typeCoexist = project.options().typeCoexist;
         settings.siageCodeNum = project.options().siageCodeSort != 1;
+        settings.nameLineWidth = project.options().trelvanOutVer == 2 ? 20 : 32;
         auto editor = std::make_unique<ke::Editor>(project.connection(), host->names(), settings);
         auto* w = new Window(std::move(host), std::move(editor), nullptr);
         w->setAttribute(Qt::WA_DeleteOnClose);

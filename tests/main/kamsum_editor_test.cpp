@@ -846,6 +846,15 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
     QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(f->displayMode(), 0);
     EXPECT_EQ(boxes(), QStringLiteral("ﾃﾞﾊﾞｯｸﾓｰﾄﾞに変更します。 | 編集ﾓｰﾄﾞに変更します。"));
+    // A typed name longer than a line (20 bytes: the project exports for
+    // version 2): the character across the line's end starts the second line.
+    ASSERT_EQ(w->project().options().trelvanOutVer, 2);
+    typeKamSum(*f, 1, kcol::Shiage, QString(19, u'A') + QStringLiteral("床床"));
+    EXPECT_EQ(f->editor().rows()[0][kcol::Shiage], QString(19, u'A') + QStringLiteral(" 床床"));
+    typeKamSum(*f, 1, kcol::Shiage, QString(18, u'A') + QStringLiteral("床床"));
+    EXPECT_EQ(f->editor().rows()[0][kcol::Shiage], QString(18, u'A') + QStringLiteral("床床"));
+    EXPECT_TRUE(f->undo());
+    EXPECT_TRUE(f->undo());
     // Delete empties the open cell through the editor, the locked one stays.
     typeKamSum(*f, 1, kcol::Biko, QStringLiteral("メモ"));
     f->SS().setActiveCell(kcol::Biko, 1);

@@ -140,6 +140,9 @@ struct EditorSettings {
     QString login;
     bool typeCoexist = false;
     bool siageCodeNum = true;
+    // The width of a line of a typed material or specification name: 20
+    // bytes when the export to the estimating program is of version 2.
+    int nameLineWidth = 32;
 };
 
 // The untouched detail rows of one source numbered on after a group's last
@@ -365,6 +368,7 @@ private:
     AfterCommit* after_ = nullptr;
 
     int kamSumType_ = 1;
+    bool picking_ = false; // setCell called by a pick, its name laid out already
     int buiNameSiji_ = 0;
     QString kojiKamokuCd_;
     int tateguKikakuSiji_ = 0, mokuzaiKikakuSiji_ = 0;
