@@ -681,11 +681,18 @@ TEST_P(KamSumTwoItems, F1OpensTheColumnsNameReferenceAndThePickLands)
         EXPECT_EQ(calls.opened.join(u','), QString::fromUtf8(c.opened)) << c.item;
     }
     ASSERT_EQ(calls.receiver, f);
-    f->SS().setActiveCell(kcol::Shiage, 1);
     pickers::Pick pick;
     pick.pickKind = 8;
     pick.code = QStringLiteral("010009");
     pick.name = QStringLiteral("ＯＰ");
+    // A material picked while the cursor stands on 単価 writes nothing, silently.
+    const QString before = f->editor().rows()[0][kcol::Tanka];
+    f->SS().setActiveCell(kcol::Tanka, 1);
+    messages_->clear();
+    calls.receiver->takePick(pick);
+    EXPECT_EQ(boxes(), QString());
+    EXPECT_EQ(f->editor().rows()[0][kcol::Tanka], before);
+    f->SS().setActiveCell(kcol::Shiage, 1);
     calls.receiver->takePick(pick);
     EXPECT_EQ(f->SS().text(kcol::Shiage, 1).trimmed(), QStringLiteral("ＯＰ"));
     EXPECT_EQ(f->editor().rows()[0][kcol::ZairyoCd], QStringLiteral("010009"));

@@ -726,8 +726,9 @@ std::optional<Refusal> Editor::pick(int row, int column, int kind, const QString
 {
     const bool fits = (kind == 8 && column == col::Shiage) || (kind == 9 && column == col::Kikaku) ||
                       (kind == 10 && column == col::Basho);
+    // A pick for a cell it does not fit, or a locked one, writes nothing.
     if (!fits || !editable(row, column))
-        return Refusal{QStringLiteral("このｾﾙには設定できません。"), mb::Exclamation};
+        return std::nullopt;
     QString text = name;
     if (kind == 10)
         text = kyotu::PadSpaceRB(func::SjisCutB(name, 24), 24);
