@@ -353,6 +353,7 @@ TEST_P(KamSumTwoItems, ASecondLoginHoldsANode)
     EXPECT_EQ(boxes(), QStringLiteral("移動先の明細は「 鈴木 」 が編集中です。\r\n参照モードで開きます。"));
     EXPECT_FALSE(f->editor().editMode());
     EXPECT_FALSE(f->Lbl_DspMode->isHidden());
+    EXPECT_FALSE(f->cmdDspChg->isEnabled());
     kamSumShot(w, "kamsum_5_reference_mode");
     // The first to close is told that the last login summarises.
     messages_->clear();
@@ -530,6 +531,11 @@ TEST_P(KamSumTwoItems, TheOrderDialogMovesANodeWithItsSubTree)
     // The node choice starts again from the top, now at 壁仕上.
     f->reloadTree();
     EXPECT_EQ(f->cmbSyuk[1]->currentText(), QStringLiteral("壁仕上"));
+    // The button beside 閉じる asks the menu command's question first.
+    messages_->clear();
+    messages_->answer(mb::No);
+    f->cmdDspChg->click();
+    EXPECT_EQ(boxes(), QStringLiteral("科目鑑ﾃﾞｰﾀの出力順を変更します。よろしいですか？"));
     // The menu's command comes back to the node chosen before it.
     ASSERT_TRUE(f->chooseNode(1, 1)) << boxes().toStdString();
     ASSERT_EQ(f->cmbSyuk[1]->currentText(), QStringLiteral("床仕上"));

@@ -135,7 +135,13 @@ FrmEditKamSum::FrmEditKamSum(std::unique_ptr<Editor> editor, KamSumHost* host, Q
     lay->addWidget(view_, 1);
 
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
-    connect(cmdDspChg, &QPushButton::clicked, this, [this] { changeOrder(); });
+    // The button beside 閉じる runs the 編集 menu's command, question first,
+    // when the menu offers it.
+    connect(cmdDspChg, &QPushButton::clicked, this, [this] {
+        menuState();
+        if (QAction* a = action(QStringLiteral("mnu_SEditChgDsp")); a && a->isEnabled())
+            a->trigger();
+    });
     connect(view_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS_Change(c, r); });
     connect(view_, &platform::GridView::cellsChanged, this, [this](const CellRange& b) { blockChanged(b); });
     connect(view_, &platform::GridView::colWidthChanged, this, [this](int, int) {
@@ -643,6 +649,7 @@ void FrmEditKamSum::showRows()
     paintRows();
     func::Spd_ApplyZoom(*ss_, zoom_, 1, 0);
     Lbl_DspMode->setVisible(!editor_->editMode());
+    cmdDspChg->setEnabled(editor_->editMode() && editor_->isDetailNode());
     loading_ = false;
 }
 
