@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QProcess>
 #include <QCryptographicHash>
 #include <QAction>
@@ -57,6 +58,7 @@ void kamSumTyped(FrmEditKamSum& f, int r, int c, const QString& text)
     f.SS().setText(c, r, text);
     f.SS_Change(c, r);
 }
+void kamSumShotAsShown(QWidget* top, const char* name);
 // With TEV_SCREENSHOT_DIR set: the program's window as it stands, from the
 // X display when there is one (the walk under Xvfb), else grabbed.
 void kamSumShot(QWidget* top, const char* name)
@@ -65,6 +67,14 @@ void kamSumShot(QWidget* top, const char* name)
     if (dir.isEmpty() || !top)
         return;
     top->resize(1280, 800);
+    kamSumShotAsShown(top, name);
+}
+// The same of a window at the size it has.
+void kamSumShotAsShown(QWidget* top, const char* name)
+{
+    const QString dir = qEnvironmentVariable("TEV_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !top)
+        return;
     top->show();
     top->raise();
     for (int i = 0; i < 5; ++i) {
@@ -505,6 +515,8 @@ TEST_P(KamSumTwoItems, TheOrderDialogMovesANodeWithItsSubTree)
                                   "    3.天井仕上|30|2"}));
     EXPECT_EQ(dlg.SS().foreColor(1, 6), QColor(255, 0, 0));
     EXPECT_EQ(dlg.SS().foreColor(1, 4), QColor(Qt::black));
+    // As tall as the screen less 1,000 twips.
+    EXPECT_EQ(dlg.height(), std::max(600, QGuiApplication::primaryScreen()->availableGeometry().height() - 67));
     // The first child cannot go up; the second goes up with its 集計.
     dlg.SS().setActiveCell(1, 2);
     messages_->clear();
@@ -546,6 +558,7 @@ TEST_P(KamSumTwoItems, TheOrderDialogMovesANodeWithItsSubTree)
     QTimer::singleShot(0, [&] {
         auto* d = qobject_cast<summaries::cost_item_editor::ui::DlgEditKamSumDspChg*>(QApplication::activeModalWidget());
         dialogShown = d != nullptr;
+        kamSumShotAsShown(d, "kamsum_9_order_dialog_opened");
         if (d)
             d->ok();
     });
