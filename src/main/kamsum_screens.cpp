@@ -42,7 +42,8 @@ public:
         from_.master = &func::SharedConnection(p.connections(), s, modDBCommon::Shared::MeishoMst);
         from_.units = &func::SharedConnection(p.connections(), s, modDBCommon::Shared::TaniMst);
         from_.cache = &p.names();
-        book_.load(from_, {meisho::NameTable::Kubun});
+        book_.load(from_, {meisho::NameTable::Shumoku, meisho::NameTable::Kamoku, meisho::NameTable::Shukei,
+                           meisho::NameTable::Naigai, meisho::NameTable::Kubun});
         for (auto rs = from_.units->query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分 FROM 単位ﾏｽﾀｰ ORDER BY 単位ｺｰﾄﾞ"));
              !rs->eof(); rs->moveNext())
             units_.push_back({rs->value(0).toDisplayText().trimmed(), rs->value(1).toDisplayText().trimmed(),
@@ -87,6 +88,7 @@ public:
         return {};
     }
     QString className(const QString& code) const override { return book_.name(meisho::NameTable::Kubun, code); }
+    QString nodeName(meisho::NameTable table, const QString& code) const override { return book_.name(table, code); }
 
 private:
     struct Unit {
@@ -218,6 +220,7 @@ public:
         settings.login = s.loginName;
         settings.typeCoexist = project.options().typeCoexist;
         settings.siageCodeNum = project.options().siageCodeSort != 1;
+        settings.nameLineWidth = project.options().trelvanOutVer == 2 ? 20 : 32;
         auto editor = std::make_unique<ke::Editor>(project.connection(), host->names(), settings);
         auto* w = new Window(std::move(host), std::move(editor), nullptr);
         w->setAttribute(Qt::WA_DeleteOnClose);

@@ -18,11 +18,15 @@
 #include "summaries/cost_item_editor/ui/frm_edit_kamsum.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QProcess>
 #include <QCryptographicHash>
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -54,6 +58,7 @@ void kamSumTyped(FrmEditKamSum& f, int r, int c, const QString& text)
     f.SS().setText(c, r, text);
     f.SS_Change(c, r);
 }
+void kamSumShotAsShown(QWidget* top, const char* name);
 // With TEV_SCREENSHOT_DIR set: the program's window as it stands, from the
 // X display when there is one (the walk under Xvfb), else grabbed.
 void kamSumShot(QWidget* top, const char* name)
@@ -62,6 +67,14 @@ void kamSumShot(QWidget* top, const char* name)
     if (dir.isEmpty() || !top)
         return;
     top->resize(1280, 800);
+    kamSumShotAsShown(top, name);
+}
+// The same of a window at the size it has.
+void kamSumShotAsShown(QWidget* top, const char* name)
+{
+    const QString dir = qEnvironmentVariable("TEV_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !top)
+        return;
     top->show();
     top->raise();
     for (int i = 0; i < 5; ++i) {
@@ -116,6 +129,16 @@ protected:
                        .join(u'|');
         return out;
     }
+};
+
+// The program's names of a project none of whose names the test reads.
+struct NoNamesHost : summaries::cost_item_editor::EditorHost {
+    void rebuildTree(platform::db::Connection&) override {}
+    QString unitName(const QString&) const override { return {}; }
+    QStringList unitNames() const override { return {}; }
+    QString unitCode(const QString&) const override { return {}; }
+    QString unitLink(const QString&) const override { return {}; }
+    QString className(const QString&) const override { return {}; }
 };
 
 // The summary tables on their natural keys (running numbers left out).
@@ -340,6 +363,7 @@ TEST_P(KamSumTwoItems, ASecondLoginHoldsANode)
     EXPECT_EQ(boxes(), QStringLiteral("移動先の明細は「 鈴木 」 が編集中です。\r\n参照モードで開きます。"));
     EXPECT_FALSE(f->editor().editMode());
     EXPECT_FALSE(f->Lbl_DspMode->isHidden());
+    EXPECT_FALSE(f->cmdDspChg->isEnabled());
     kamSumShot(w, "kamsum_5_reference_mode");
     // The first to close is told that the last login summarises.
     messages_->clear();
@@ -348,14 +372,7 @@ TEST_P(KamSumTwoItems, ASecondLoginHoldsANode)
     EXPECT_EQ(boxes(), summaries::cost_item_editor::kLastEditorText);
     EXPECT_EQ(rows(QStringLiteral("SELECT ＬＯＧＩＮ FROM 科目鑑 WHERE 階層ｺｰﾄﾞ = 1")), QStringList{"田中"}) << "the change marker";
     // 鈴木 closes last: the summary runs, every mark is cleared.
-    struct OtherHost : summaries::cost_item_editor::EditorHost {
-        void rebuildTree(platform::db::Connection&) override {}
-        QString unitName(const QString&) const override { return {}; }
-        QStringList unitNames() const override { return {}; }
-        QString unitCode(const QString&) const override { return {}; }
-        QString unitLink(const QString&) const override { return {}; }
-        QString className(const QString&) const override { return {}; }
-    } host;
+    NoNamesHost host;
     summaries::cost_item_editor::EditorSettings settings;
     settings.login = QStringLiteral("鈴木");
     summaries::cost_item_editor::Editor second(*other, host, settings);
@@ -364,6 +381,28 @@ TEST_P(KamSumTwoItems, ASecondLoginHoldsANode)
     EXPECT_TRUE(second.lastEditor(&mustRun));
     EXPECT_TRUE(mustRun);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM 科目鑑 WHERE ＬＯＧＩＮ <> ''")), QStringList{"0"});
+}
+
+// Summary type 5: 種目 and the combined 内外 仕上区分 level on the left,
+// 科目, 集計 and the fifth level on the right.
+TEST_P(KamSumTwoItems, TypeFiveStandsItsLowerLevelsOnTheRight)
+{
+    auto c = db();
+    c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_科目別集計ﾀｲﾌﾟ = 5"));
+    NoNamesHost host;
+    summaries::cost_item_editor::EditorSettings settings;
+    settings.login = QStringLiteral("田中");
+    FrmEditKamSum f(std::make_unique<summaries::cost_item_editor::Editor>(*c, host, settings), nullptr);
+    f.Display();
+    auto* grid = f.findChild<QGridLayout*>();
+    ASSERT_NE(grid, nullptr);
+    QStringList at;
+    for (int i = 0; i < 5; ++i) {
+        int r = 0, col = 0, rs = 0, cs = 0;
+        grid->getItemPosition(grid->indexOf(f.cmbSyuk[size_t(i)]), &r, &col, &rs, &cs);
+        at << f.lblSyuk[size_t(i)]->text() + u'@' + QString::number(r) + u',' + QString::number(col);
+    }
+    EXPECT_EQ(at, (QStringList{"種 目@0,1", " 内 外 仕上区分@1,1", "科 目@0,3", "集 計@1,3", "@2,3"}));
 }
 
 TEST_P(KamSumTwoItems, LeaveChecks)
@@ -460,14 +499,24 @@ TEST_P(KamSumTwoItems, OpenChecks)
 
 TEST_P(KamSumTwoItems, TheOrderDialogMovesANodeWithItsSubTree)
 {
+    putNames({{"科目名称", "3", "01", "030", "000", "天井仕上"}});
     QPointer<MDI_data_main> w;
     FrmEditKamSum* f = calculatedKamSum(w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // A cost item added to the outline since the tree was built: named from
+    // the name tables, in red.
+    db()->execute(QStringLiteral("INSERT INTO O_概要３ (区分, 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 内外集計, 仕上区分集計, "
+                                 "明細区分, SEQNO) VALUES ('A2', 3, '', ' 30', '', 0, 0, 10, 3)"));
     summaries::cost_item_editor::ui::DlgEditKamSumDspChg dlg(f->editor());
     QStringList shown;
     for (const auto& n : dlg.order().nodes())
         shown << n.text + u'|' + n.code + u'|' + QString::number(n.level);
-    EXPECT_EQ(shown, (QStringList{"Ⅰ.内装工事|1|1", "    1.床仕上|10|2", "        A.床|1|3", "    2.壁仕上|20|2", "        A.床|1|3"}));
+    EXPECT_EQ(shown, (QStringList{"Ⅰ.内装工事|1|1", "    1.床仕上|10|2", "        A.床|1|3", "    2.壁仕上|20|2", "        A.床|1|3",
+                                  "    3.天井仕上|30|2"}));
+    EXPECT_EQ(dlg.SS().foreColor(1, 6), QColor(255, 0, 0));
+    EXPECT_EQ(dlg.SS().foreColor(1, 4), QColor(Qt::black));
+    // As tall as the screen less 1,000 twips.
+    EXPECT_EQ(dlg.height(), std::max(600, QGuiApplication::primaryScreen()->availableGeometry().height() - 67));
     // The first child cannot go up; the second goes up with its 集計.
     dlg.SS().setActiveCell(1, 2);
     messages_->clear();
@@ -476,17 +525,46 @@ TEST_P(KamSumTwoItems, TheOrderDialogMovesANodeWithItsSubTree)
     dlg.SS().setActiveCell(1, 4);
     ASSERT_TRUE(dlg.moveActive(-1));
     EXPECT_EQ(dlg.SS().activeRow(), 2);
-    EXPECT_EQ(dlg.SS().text(1, 2), QStringLiteral("    2.壁仕上"));
+    if (!qEnvironmentVariable("TEV_SCREENSHOT_DIR").isEmpty()) {
+        kamSumShot(&dlg, "kamsum_9_order_dialog_moved");
+        dlg.hide();
+    }
+    // The labels follow the new order.
+    EXPECT_EQ(dlg.SS().text(1, 2), QStringLiteral("    1.壁仕上"));
     EXPECT_EQ(dlg.SS().text(1, 3), QStringLiteral("        A.床"));
+    EXPECT_EQ(dlg.SS().text(1, 4), QStringLiteral("    2.床仕上"));
+    EXPECT_EQ(dlg.SS().foreColor(1, 6), QColor(255, 0, 0));
     messages_->clear();
     messages_->answer(mb::Yes);
     ASSERT_TRUE(dlg.ok()) << boxes().toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3 FROM O_概要３ ORDER BY 連番")),
-              (QStringList{"1|1|20|1", "2||10|1"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2 FROM 科目鑑 WHERE 階層ｺｰﾄﾞ = 2 ORDER BY 出力順")), (QStringList{"020", "010"}));
+              (QStringList{"1|1|20|1", "2||10|1", "3||30|"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2 FROM 科目鑑 WHERE 階層ｺｰﾄﾞ = 2 ORDER BY 出力順")), (QStringList{"020", "010", "030"}));
     // The node choice starts again from the top, now at 壁仕上.
     f->reloadTree();
     EXPECT_EQ(f->cmbSyuk[1]->currentText(), QStringLiteral("壁仕上"));
+    // The button beside 閉じる asks the menu command's question first.
+    messages_->clear();
+    messages_->answer(mb::No);
+    f->cmdDspChg->click();
+    EXPECT_EQ(boxes(), QStringLiteral("科目鑑ﾃﾞｰﾀの出力順を変更します。よろしいですか？"));
+    // The menu's command comes back to the node chosen before it.
+    ASSERT_TRUE(f->chooseNode(1, 1)) << boxes().toStdString();
+    ASSERT_EQ(f->cmbSyuk[1]->currentText(), QStringLiteral("床仕上"));
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    messages_->answer(mb::Yes);
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<summaries::cost_item_editor::ui::DlgEditKamSumDspChg*>(QApplication::activeModalWidget());
+        dialogShown = d != nullptr;
+        kamSumShotAsShown(d, "kamsum_9_order_dialog_opened");
+        if (d)
+            d->ok();
+    });
+    f->action(QStringLiteral("mnu_SEditChgDsp"))->trigger();
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(f->cmbSyuk[1]->currentText(), QStringLiteral("床仕上")) << boxes().toStdString();
     messages_->clear();
     closeKamSum(f);
     EXPECT_EQ(kamSumWindow(*w), nullptr) << boxes().toStdString();
@@ -607,12 +685,33 @@ TEST_P(KamSumTwoItems, F1OpensTheColumnsNameReferenceAndThePickLands)
         QTest::keyClick(f, Qt::Key_F1);
         EXPECT_EQ(calls.opened.join(u','), QString::fromUtf8(c.opened)) << c.column;
     }
+    // The ﾏｽﾀｰ menu: materials and specifications of the name master and
+    // of the name additions, from the node's 種目 and 科目.
+    const struct {
+        const char* item;
+        const char* opened;
+    } menuCases[] = {{"mnuMstMSub1", "01/010,8:0"}, {"mnuMstMSub2", "01/010,9:0"}, {"mnuMstTSub1", "01/010,8:1"},
+                     {"mnuMstTSub2", "01/010,9:1"}};
+    for (const auto& c : menuCases) {
+        calls.opened.clear();
+        QAction* a = f->action(QString::fromUtf8(c.item));
+        ASSERT_NE(a, nullptr) << c.item;
+        a->trigger();
+        EXPECT_EQ(calls.opened.join(u','), QString::fromUtf8(c.opened)) << c.item;
+    }
     ASSERT_EQ(calls.receiver, f);
-    f->SS().setActiveCell(kcol::Shiage, 1);
     pickers::Pick pick;
     pick.pickKind = 8;
     pick.code = QStringLiteral("010009");
     pick.name = QStringLiteral("ＯＰ");
+    // A material picked while the cursor stands on 単価 writes nothing, silently.
+    const QString before = f->editor().rows()[0][kcol::Tanka];
+    f->SS().setActiveCell(kcol::Tanka, 1);
+    messages_->clear();
+    calls.receiver->takePick(pick);
+    EXPECT_EQ(boxes(), QString());
+    EXPECT_EQ(f->editor().rows()[0][kcol::Tanka], before);
+    f->SS().setActiveCell(kcol::Shiage, 1);
     calls.receiver->takePick(pick);
     EXPECT_EQ(f->SS().text(kcol::Shiage, 1).trimmed(), QStringLiteral("ＯＰ"));
     EXPECT_EQ(f->editor().rows()[0][kcol::ZairyoCd], QStringLiteral("010009"));
@@ -658,6 +757,17 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
     typeKamSum(*f, 1, kcol::Saimoku, QStringLiteral("30"));
     typeKamSum(*f, 2, kcol::Saimoku, QStringLiteral("20"));
     typeKamSum(*f, 3, kcol::Saimoku, QStringLiteral("10"));
+    // A typed detail code stands right-aligned like a stored one.
+    for (int c : {kcol::Saimoku, kcol::Qty1, kcol::Sum1, kcol::Qty2, kcol::Sum2, kcol::Tanka})
+        EXPECT_TRUE(f->SS().style(c, 1).horizontal() & Qt::AlignRight) << c;
+    kamSumShot(w, "kamsum_5_typed_details");
+    if (!qEnvironmentVariable("TEV_SCREENSHOT_DIR").isEmpty()) {
+        f->mnuMst->popup(f->SSView()->mapToGlobal(QPoint(320, 0)));
+        f->mnuMst->actions().first()->menu()->popup(f->SSView()->mapToGlobal(QPoint(480, 20)));
+        kamSumShot(w, "kamsum_5_master_menu");
+        f->mnuMst->actions().first()->menu()->hide();
+        f->mnuMst->hide();
+    }
     f->action(QStringLiteral("mnu_SEditSort"))->trigger();
     EXPECT_EQ(lines(), QStringLiteral("3:10,2:20,1:30"));
     EXPECT_TRUE(f->undo());
@@ -752,6 +862,35 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
         EXPECT_EQ(f->displayMode(), k.mode) << k.key;
     }
     QTest::keyClick(f, Qt::Key_F8);
+    // Ctrl+Alt+B shows every column, Ctrl+Alt+Z goes back to 標準表示.
+    messages_->clear();
+    messages_->answer(mb::OK);
+    messages_->answer(mb::OK);
+    QTest::keyClick(f, Qt::Key_B, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(f->displayMode(), -1);
+    EXPECT_FALSE(f->SS().isColHidden(kcol::Count));
+    QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(f->displayMode(), 0);
+    EXPECT_EQ(boxes(), QStringLiteral("ﾃﾞﾊﾞｯｸﾓｰﾄﾞに変更します。 | 編集ﾓｰﾄﾞに変更します。"));
+    // A typed name longer than a line (20 bytes: the project exports for
+    // version 2): the character across the line's end starts the second line.
+    ASSERT_EQ(w->project().options().trelvanOutVer, 2);
+    typeKamSum(*f, 1, kcol::Shiage, QString(19, u'A') + QStringLiteral("床床"));
+    EXPECT_EQ(f->editor().rows()[0][kcol::Shiage], QString(19, u'A') + QStringLiteral(" 床床"));
+    typeKamSum(*f, 1, kcol::Shiage, QString(18, u'A') + QStringLiteral("床床"));
+    EXPECT_EQ(f->editor().rows()[0][kcol::Shiage], QString(18, u'A') + QStringLiteral("床床"));
+    EXPECT_TRUE(f->undo());
+    EXPECT_TRUE(f->undo());
+    // Delete empties the open cell through the editor, the locked one stays.
+    typeKamSum(*f, 1, kcol::Biko, QStringLiteral("メモ"));
+    f->SS().setActiveCell(kcol::Biko, 1);
+    QTest::keyClick(f->SSView(), Qt::Key_Delete);
+    EXPECT_EQ(f->editor().rows()[0][kcol::Biko], QString());
+    EXPECT_EQ(f->SS().text(kcol::Biko, 1), QString());
+    f->SS().setActiveCell(kcol::Qty1, 1);
+    const QString qty = f->editor().rows()[0][kcol::Qty1];
+    QTest::keyClick(f->SSView(), Qt::Key_Delete);
+    EXPECT_EQ(f->SS().text(kcol::Qty1, 1), qty);
 
     // 置換 in the active cell goes through the grid's change handling.
     f->SS().setActiveCell(kcol::Shiage, 1);
@@ -1119,7 +1258,19 @@ TEST_P(KamSumFittings, ARenamedItemReachesTheTypeFittingOfTheSameKeysOnly)
     const int item = kamSumRowOf(*f, {{kcol::HyoBui, "TAF"}, {kcol::Shiage, "ＳＯＰ"}, {kcol::Key1, "2"}});
     ASSERT_GT(item, 0);
     kamSumTyped(*f, item, kcol::Shiage, QStringLiteral("ＯＰ"));
+    // The floor body AW1 renamed: the type body TD1 of the same key keeps
+    // its name in the take-off, the flat and the calculated rows.
+    const int body = kamSumRowOf(*f, {{kcol::HyoBui, "TAT"}, {kcol::Shiage, "アルミサッシ"}, {kcol::TypeKbn, "0"}});
+    ASSERT_GT(body, 0);
+    kamSumTyped(*f, body, kcol::Shiage, QStringLiteral("アルミ框"));
     ASSERT_FALSE(f->editor().save().has_value());
+    EXPECT_EQ(rows(QStringLiteral("SELECT 本体材料名称 FROM O_建具拾１ WHERE キー１ = 1")), QStringList{"アルミ框"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT 本体材料名称 FROM O_建具拾1TYPE WHERE キー１ = 1")), QStringList{"木製扉"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT タイプ区分, 材料名称 FROM C_建具拾 WHERE キー１ = 1 ORDER BY タイプ区分")),
+              (QStringList{"0|アルミ框", "1|木製扉"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT タイプ区分, 建具本体名称 FROM O_建具拾C1 WHERE 規格用キー１ = 1 AND 規格用キー２ = 1 "
+                                  "ORDER BY タイプ区分")),
+              (QStringList{"0|アルミ框", "1|木製扉"}));
 
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 附属材料名称 FROM O_建具拾２ WHERE 材料区分 = '1' ORDER BY キー１")),
               (QStringList{"1|ＳＯＰ", "2|ＯＰ"}));

@@ -633,10 +633,20 @@ std::optional<Refusal> Editor::setCell(int row, int column, const QString& typed
         break;
     case col::BuiTategu: text = func::SjisCutB(text, isFittingKind(int(intOr0(r[col::Kind]))) ? 8 : 24); break;
     case col::Shiage:
-    case col::Kikaku:
+    case col::Kikaku: {
         text = func::SjisCutB(kyotu::DelCrLf(text), 64);
+        // A typed name longer than one line: its first line filled to the
+        // line width, cut before a character that would straddle it (a
+        // picked name comes laid out already).
+        const int w = settings_.nameLineWidth;
+        if (!picking_ && kyotu::SjisLenB(text) > w) {
+            QString left, right;
+            func::SjisSplitB(text, w, left, right);
+            text = func::SjisCutB(kyotu::PadSpaceRB(left, w) + right, 64);
+        }
         r[column == col::Shiage ? col::ZairyoCd : col::KikakuCd] = QStringLiteral("      ");
         break;
+    }
     case col::Qty2:
     case col::Tanka: {
         const QString t = platform::textfold::toHalfWidth(text).trimmed();
@@ -716,8 +726,9 @@ std::optional<Refusal> Editor::pick(int row, int column, int kind, const QString
 {
     const bool fits = (kind == 8 && column == col::Shiage) || (kind == 9 && column == col::Kikaku) ||
                       (kind == 10 && column == col::Basho);
+    // A pick for a cell it does not fit, or a locked one, writes nothing.
     if (!fits || !editable(row, column))
-        return Refusal{QStringLiteral("このｾﾙには設定できません。"), mb::Exclamation};
+        return std::nullopt;
     QString text = name;
     if (kind == 10)
         text = kyotu::PadSpaceRB(func::SjisCutB(name, 24), 24);
@@ -727,7 +738,9 @@ std::optional<Refusal> Editor::pick(int row, int column, int kind, const QString
         func::SjisSplitB(name, 20, left, right);
         text = kyotu::SjisLenB(left) == 20 ? left + right : kyotu::PadSpaceRB(left, 20) + func::SjisCutB(right, 20);
     }
+    picking_ = true;
     auto result = setCell(row, column, text);
+    picking_ = false;
     if (result)
         return result;
     KamRow& r = rows_[size_t(row - 1)];

@@ -17,6 +17,7 @@
 // in `科目鑑`: one conditional update takes a node (its `ＬＯＧＩＮ` set where
 // blank or this login's), and the close's last-editor test, the change
 // marker and the clearing of every `ＬＯＧＩＮ` are one transaction.
+#include "app/name_kinds.h"
 #include "platform/db/connection.h"
 #include "summaries/by_part_editor/buisum_editor.h"
 
@@ -118,6 +119,15 @@ public:
     virtual QString unitLink(const QString& code) const = 0; // 内訳数量連動区分
     // The name of a 仕上区分 code (three digits), project first, then master.
     virtual QString className(const QString& code) const = 0;
+    // The name of a node code of the outline in `table` (種目, 科目, 集計,
+    // 内外 or 区分; the code padded as the table keys it), project first,
+    // then master; "" when neither has it.
+    virtual QString nodeName(meisho::NameTable table, const QString& code) const
+    {
+        (void)table;
+        (void)code;
+        return {};
+    }
 };
 
 // The by-part editor's seams: a probe called before each write step (a
@@ -130,6 +140,9 @@ struct EditorSettings {
     QString login;
     bool typeCoexist = false;
     bool siageCodeNum = true;
+    // The width of a line of a typed material or specification name: 20
+    // bytes when the export to the estimating program is of version 2.
+    int nameLineWidth = 32;
 };
 
 // The untouched detail rows of one source numbered on after a group's last
@@ -198,6 +211,7 @@ public:
     Editor(Connection& project, EditorHost& host, EditorSettings settings);
 
     Connection& project() { return project_; }
+    const EditorHost& host() const { return host_; }
     void setProbe(WriteProbe* p) { probe_ = p; }
     void setAfterCommit(AfterCommit* a) { after_ = a; }
 
@@ -354,6 +368,7 @@ private:
     AfterCommit* after_ = nullptr;
 
     int kamSumType_ = 1;
+    bool picking_ = false; // setCell called by a pick, its name laid out already
     int buiNameSiji_ = 0;
     QString kojiKamokuCd_;
     int tateguKikakuSiji_ = 0, mokuzaiKikakuSiji_ = 0;

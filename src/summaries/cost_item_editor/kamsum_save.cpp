@@ -125,17 +125,22 @@ std::optional<Refusal> Editor::planFittingNames(const KamRow& r, const QString& 
         return std::nullopt;
     };
     if (key2 == 0) {
-        for (const QString& body : bodies) {
-            if (auto refusal = held(body, key1))
-                return refusal;
-            add(QStringLiteral("UPDATE %1 SET 本体材料名称コード = ?, 本体材料名称 = ? WHERE キー１ = ?").arg(body),
-                {Value(code6), Value(name), Value(key1)});
-        }
+        // The body of the row's own take-off kind: the floor and the type
+        // take-off number their fittings apart, so the other kind's body of
+        // the same key is another fitting, and so are its flat and
+        // calculated rows.
+        const int kind = settings_.typeCoexist && intOr0(r[col::TypeKbn]) == 1 ? 1 : 0;
+        const QString body = kind == 1 ? QStringLiteral("O_建具拾1TYPE") : QStringLiteral("O_建具拾１");
+        if (auto refusal = held(body, key1))
+            return refusal;
+        add(QStringLiteral("UPDATE %1 SET 本体材料名称コード = ?, 本体材料名称 = ? WHERE キー１ = ?").arg(body),
+            {Value(code6), Value(name), Value(key1)});
         // The older-layout row takes the 科目 half, as the calculated body does.
-        add(QStringLiteral("UPDATE O_建具拾C1 SET 科目分類ｺｰﾄﾞ = ?, 建具本体名称 = ? WHERE 規格用キー１ = ? AND 規格用キー２ = 1"),
-            {Value(half1), Value(name), Value(key1)});
-        add(QStringLiteral("UPDATE C_建具拾 SET 科目分類ｺｰﾄﾞ = ?, 名称 = ?, 材料名称 = ? WHERE キー１ = ?"),
-            {Value(half1), Value(half2), Value(name), Value(key1)});
+        add(QStringLiteral("UPDATE O_建具拾C1 SET 科目分類ｺｰﾄﾞ = ?, 建具本体名称 = ? "
+                           "WHERE 規格用キー１ = ? AND 規格用キー２ = 1 AND タイプ区分 = ?"),
+            {Value(half1), Value(name), Value(key1), Value(kind)});
+        add(QStringLiteral("UPDATE C_建具拾 SET 科目分類ｺｰﾄﾞ = ?, 名称 = ?, 材料名称 = ? WHERE キー１ = ? AND タイプ区分 = ?"),
+            {Value(half1), Value(half2), Value(name), Value(key1), Value(kind)});
         return std::nullopt;
     }
     // A surroundings item: every alike item of a body with the row's 内外.

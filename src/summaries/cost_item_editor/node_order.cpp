@@ -42,9 +42,45 @@ QString stored(const QString& code)
 
 Value numberOrNull(const QString& s) { return s.isEmpty() ? Value::null() : Value(s.toInt()); }
 
+// The kind of name a level of the outline shows by the summary type; none
+// for a level the type does not have. 内外 or 区分 gives 内外, the name then
+// taken from 区分 when 内外 has none.
+std::optional<meisho::NameTable> levelKind(int type, int level)
+{
+    using T = meisho::NameTable;
+    static const std::array<std::optional<T>, 5> plain{T::Shumoku, T::Kamoku, T::Shukei, std::nullopt, std::nullopt},
+        three{T::Shumoku, T::Kamoku, T::Shukei, T::Naigai, std::nullopt}, four{T::Shumoku, T::Kamoku, T::Shukei, T::Naigai, T::Kubun},
+        five{T::Shumoku, T::Naigai, T::Kamoku, T::Shukei, std::nullopt}, six{T::Shumoku, T::Naigai, T::Kubun, T::Kamoku, T::Shukei};
+    if (level < 1 || level > 5)
+        return std::nullopt;
+    switch (type) {
+    case 1:
+    case 2: return plain[size_t(level - 1)];
+    case 3: return three[size_t(level - 1)];
+    case 4: return four[size_t(level - 1)];
+    case 5: return five[size_t(level - 1)];
+    case 6: return six[size_t(level - 1)];
+    default: return std::nullopt;
+    }
+}
+
+bool combinedLevel(int type, int level) { return (type == 3 && level == 4) || (type == 5 && level == 2); }
+
+QString kindName(const EditorHost& names, int type, int level, const QString& code)
+{
+    const auto kind = levelKind(type, level);
+    if (!kind)
+        return {};
+    const QString c = kyotu::PadZeroLB(code.trimmed(), *kind == meisho::NameTable::Shumoku ? 2 : 3);
+    const QString n = names.nodeName(*kind, c);
+    if (n.trimmed().isEmpty() && combinedLevel(type, level))
+        return names.nodeName(meisho::NameTable::Kubun, c);
+    return n;
+}
+
 } // namespace
 
-void NodeOrder::load(Connection& project)
+void NodeOrder::load(Connection& project, const EditorHost* nameSource)
 {
     nodes_.clear();
     if (auto rs = project.query(QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ FROM オプションＶ４")); !rs->eof())
@@ -61,7 +97,6 @@ void NodeOrder::load(Connection& project)
                 path += txt(rs->value(i)).toInt() == 0 ? txt(rs->value(i)) + u'/' : QString::number(txt(rs->value(i)).toInt()) + u'/';
         names.insert(path, txt(rs->value(5)).trimmed());
     }
-    std::array<int, 6> counter{};
     std::array<QString, 6> path;
     for (auto rs = project.query(QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 内外集計, 仕上区分集計, "
                                                 "明細区分 FROM O_概要３ ORDER BY 区分, 連番"));
@@ -77,9 +112,6 @@ void NodeOrder::load(Connection& project)
             OrderNode n;
             n.code = code;
             n.level = l;
-            ++counter[size_t(l)];
-            for (int k = l + 1; k <= 5; ++k)
-                counter[size_t(k)] = 0;
             path[size_t(l)] = code;
             for (int k = l + 1; k <= 5; ++k)
                 path[size_t(k)].clear();
@@ -87,7 +119,11 @@ void NodeOrder::load(Connection& project)
             for (int k = 1; k <= l; ++k)
                 if (!path[size_t(k)].isEmpty())
                     key += (path[size_t(k)].toInt() == 0 ? path[size_t(k)] : QString::number(path[size_t(k)].toInt())) + u'/';
-            n.text = QString(4 * (l - 1), u' ') + label(l, counter[size_t(l)]) + names.value(key);
+            if (levelKind(type_, l)) {
+                n.name = names.value(key);
+                if (n.name.isEmpty() && nameSource)
+                    n.name = kindName(*nameSource, type_, l, code).trimmed();
+            }
             if (l == deepest) {
                 const bool plain = type_ == 1 || type_ == 2;
                 n.naigai = plain ? QString::number(txt(rs->value(5)).toInt()) : (l == 1 ? QStringLiteral("0") : QString());
@@ -96,6 +132,23 @@ void NodeOrder::load(Connection& project)
             }
             nodes_.push_back(n);
         }
+    }
+    relabel();
+}
+
+void NodeOrder::relabel()
+{
+    std::array<int, 6> counter{};
+    for (OrderNode& n : nodes_) {
+        const int l = n.level;
+        if (!levelKind(type_, l)) {
+            n.text.clear();
+            continue;
+        }
+        ++counter[size_t(l)];
+        for (int k = l + 1; k <= 5; ++k)
+            counter[size_t(k)] = 0;
+        n.text = QString(4 * (l - 1), u' ') + label(l, counter[size_t(l)]) + n.name;
     }
 }
 
@@ -144,6 +197,7 @@ std::optional<Refusal> NodeOrder::move(int row, int dir, int* movedTo)
             ++at;
     }
     nodes_.insert(nodes_.begin() + at, block.begin(), block.end());
+    relabel();
     if (movedTo)
         *movedTo = at;
     return std::nullopt;

@@ -11,7 +11,7 @@ namespace summaries::cost_item_editor {
 // deepest node of an outline row, that row's 内外集計, 仕上区分集計 and
 // 明細区分.
 struct OrderNode {
-    QString text, code;
+    QString text, code, name;
     int level = 1;
     QString naigai, siage, meisai;
     bool isNew() const { return meisai.trimmed() == u"10"; }
@@ -20,8 +20,9 @@ struct OrderNode {
 class NodeOrder {
 public:
     // Gaiyo3_Load: the rows of `O_概要３` by 区分 and 連番; names from the
-    // tree `科目鑑` where it holds the node.
-    void load(Connection& project);
+    // tree `科目鑑` where it holds the node, else by the level's kind of
+    // name from `names` (a node added since the tree was built).
+    void load(Connection& project, const EditorHost* names = nullptr);
     const std::vector<OrderNode>& nodes() const { return nodes_; }
     // cmdDspChg: row (0-based) up (dir -1) or down (+1) with its sub-tree; the
     // row it now stands at, or a refusal.
@@ -32,6 +33,10 @@ public:
     std::vector<std::array<QString, 8>> outlineRows() const;
 
 private:
+    // The texts: indentation, the label of the node's place in the list as
+    // it stands, its name.
+    void relabel();
+
     std::vector<OrderNode> nodes_;
     int type_ = 0;
 };

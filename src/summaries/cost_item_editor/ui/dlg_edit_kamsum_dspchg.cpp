@@ -5,10 +5,13 @@
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace summaries::cost_item_editor::ui {
 
@@ -44,12 +47,17 @@ DlgEditKamSumDspChg::DlgEditKamSumDspChg(Editor& editor, QWidget* parent) : QDia
     lay->addWidget(new QLabel(QStringLiteral("新たに追加された工種は赤文字で表示されます。"), this));
     lay->addWidget(view_, 1);
     lay->addLayout(buttons);
-    resize(560, 600);
+    // Near the top left of the screen, as tall as the screen less 1,000
+    // twips (67 pixels), so that a long tree shows as much as it can.
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
+    resize(560, std::max(600, screen.height() - 67));
+    if (!screen.isEmpty())
+        move(screen.topLeft() + QPoint(1, 1));
     connect(cmdUp, &QPushButton::clicked, this, [this] { moveActive(-1); });
     connect(cmdDown, &QPushButton::clicked, this, [this] { moveActive(1); });
     connect(Com_EXIT, &QPushButton::clicked, this, [this] { ok(); });
     connect(Com_Cancel, &QPushButton::clicked, this, [this] { reject(); });
-    order_.load(editor_.project());
+    order_.load(editor_.project(), &editor_.host());
     show();
 }
 

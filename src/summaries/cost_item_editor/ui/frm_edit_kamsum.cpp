@@ -89,6 +89,7 @@ FrmEditKamSum::FrmEditKamSum(std::unique_ptr<Editor> editor, KamSumHost* host, Q
     setObjectName(QStringLiteral("FrmEditKamSum"));
     setWindowTitle(QStringLiteral("科目別集計"));
     auto* combos = new QGridLayout;
+    combos_ = combos;
     for (int i = 0; i < 5; ++i) {
         lblSyuk[size_t(i)] = new QLabel(this);
         cmbSyuk[size_t(i)] = new QComboBox(this);
@@ -120,6 +121,10 @@ FrmEditKamSum::FrmEditKamSum(std::unique_ptr<Editor> editor, KamSumHost* host, Q
     for (int c = 1; c <= col::Count; ++c)
         ss_->setText(c, 0, QString::fromUtf8(kHeaders[c - 1]));
     ss_->setProtected(true);
+    // 細目 stands right-aligned, typed or as stored (five places, blanks
+    // before the number), and so do the quantities, their sums and 単価.
+    for (int c : {col::Saimoku, col::Qty1, col::Sum1, col::Qty2, col::Sum2, col::Tanka})
+        ss_->setHAlign(CellRange::column(c), Qt::AlignRight);
     view_ = new platform::GridView(this);
     view_->setObjectName(QStringLiteral("SS"));
     view_->setGridModel(ss_.get());
@@ -130,8 +135,15 @@ FrmEditKamSum::FrmEditKamSum(std::unique_ptr<Editor> editor, KamSumHost* host, Q
     lay->addWidget(view_, 1);
 
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
-    connect(cmdDspChg, &QPushButton::clicked, this, [this] { changeOrder(); });
+    // The button beside 閉じる runs the 編集 menu's command, question first,
+    // when the menu offers it.
+    connect(cmdDspChg, &QPushButton::clicked, this, [this] {
+        menuState();
+        if (QAction* a = action(QStringLiteral("mnu_SEditChgDsp")); a && a->isEnabled())
+            a->trigger();
+    });
     connect(view_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS_Change(c, r); });
+    connect(view_, &platform::GridView::cellsChanged, this, [this](const CellRange& b) { blockChanged(b); });
     connect(view_, &platform::GridView::colWidthChanged, this, [this](int, int) {
         if (dspMode_ >= 0)
             func::Save_DispColWidth(QStringLiteral("KM"), dspMode_ + 1, *ss_, 0);
@@ -253,6 +265,31 @@ void FrmEditKamSum::buildMenus()
     const char* captions[] = {"50%", "75%", "100%", "125%", "150%", "175%", "200%"};
     for (int i = 0; i < 7; ++i)
         item(zoomMenu, QStringLiteral("mnu_ViewZoom_%1").arg(i), captions[i], [this, i] { zoom(i); })->setCheckable(true);
+    // ﾏｽﾀｰ: the material and specification names of the name master and of
+    // the project's name additions.
+    mnuMst = menuBar->addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"));
+    mnuMst->setObjectName(QStringLiteral("mnuMst"));
+    for (const bool additions : {false, true}) {
+        QMenu* sub = mnuMst->addMenu(additions ? QStringLiteral("名称追加(&B)") : QStringLiteral("名称ﾏｽﾀｰ(&A)"));
+        sub->setObjectName(additions ? QStringLiteral("mnuMstTSub") : QStringLiteral("mnuMstMSub"));
+        const char* const names[] = {"材料", "規格"};
+        for (int i = 0; i < 2; ++i)
+            item(sub, sub->objectName() + QString::number(i + 1), names[i],
+                 [this, additions, kind = 8 + i] { openNames(kind, additions); });
+    }
+}
+
+bool FrmEditKamSum::openNames(int kind, bool additions)
+{
+    if (!pickers_)
+        return false;
+    // The pickers start at the node's 種目 and 科目.
+    const QString syumoku = editor_->syumoku() == u"00" ? QString() : editor_->syumoku();
+    const QString kamoku = editor_->kamoku() == u"000" ? QString() : editor_->kamoku();
+    pickers_->setCaller(this);
+    pickers_->setPickContext(additions ? pickers::PickSource::Additions : pickers::PickSource::Master, syumoku, kamoku);
+    pickers_->open(kind, additions ? pickers::kOpenAdditions : pickers::kOpenMaster);
+    return true;
 }
 
 void FrmEditKamSum::menuState()
@@ -377,15 +414,25 @@ void FrmEditKamSum::Display()
     const QStringList caps = editor_->captions();
     for (int i = 0; i < 5; ++i)
         lblSyuk[size_t(i)]->setText(caps.value(i));
+    // Summary type 5 stands its 科目, 集計 and third level in the right-hand
+    // column; the other types the first three levels on the left.
+    const int left = editor_->kamSumType() == 5 ? 2 : 3;
+    for (int i = 0; i < 5; ++i) {
+        const int r = i < left ? i : i - left, c = i < left ? 0 : 2;
+        combos_->removeWidget(lblSyuk[size_t(i)]);
+        combos_->removeWidget(cmbSyuk[size_t(i)]);
+        combos_->addWidget(lblSyuk[size_t(i)], r, c);
+        combos_->addWidget(cmbSyuk[size_t(i)], r, c + 1);
+    }
     reloadTree();
 }
 
-void FrmEditKamSum::reloadTree()
+void FrmEditKamSum::reloadTree(const std::array<QString, 7>* restore)
 {
     std::vector<NodeItem> items;
     const int r = editor_->comboFill(0, items);
     if (r > 0)
-        cascade(r, std::move(items));
+        cascade(r, std::move(items), restore);
 }
 
 void FrmEditKamSum::fillCombo(int level, const std::vector<NodeItem>& items)
@@ -399,15 +446,23 @@ void FrmEditKamSum::fillCombo(int level, const std::vector<NodeItem>& items)
     loading_ = false;
 }
 
-// Fills combo `level` and selects its first item, down to the first detail node.
-void FrmEditKamSum::cascade(int level, std::vector<NodeItem> items)
+// Fills combo `level` and selects its first item (or the item of the
+// restored path), down to the first detail node.
+void FrmEditKamSum::cascade(int level, std::vector<NodeItem> items, const std::array<QString, 7>* restore)
 {
     while (level > 0 && level <= 5 && !items.empty()) {
         fillCombo(level, items);
+        size_t at = 0;
+        if (restore)
+            for (size_t i = 0; i < items.size(); ++i)
+                if (items[i].code == (*restore)[size_t(level)]) {
+                    at = i;
+                    break;
+                }
         loading_ = true;
-        cmbSyuk[size_t(level - 1)]->setCurrentIndex(0);
+        cmbSyuk[size_t(level - 1)]->setCurrentIndex(int(at));
         loading_ = false;
-        const QString code = items.front().code;
+        const QString code = items[at].code;
         try {
             level = editor_->click(level, code, items);
         } catch (const platform::Error& e) {
@@ -594,6 +649,7 @@ void FrmEditKamSum::showRows()
     paintRows();
     func::Spd_ApplyZoom(*ss_, zoom_, 1, 0);
     Lbl_DspMode->setVisible(!editor_->editMode());
+    cmdDspChg->setEnabled(editor_->editMode() && editor_->isDetailNode());
     loading_ = false;
 }
 
@@ -659,6 +715,28 @@ void FrmEditKamSum::SS_Change(int c, int r)
     showRows();
 }
 
+// Delete, cut or paste over a block: each open cell of the data rows whose
+// text the grid now holds differently is a change of its own; the rest of
+// the block shows the rows again.
+void FrmEditKamSum::blockChanged(const CellRange& block)
+{
+    if (loading_)
+        return;
+    const auto& rows = editor_->rows();
+    const int r1 = block.allRows() ? 1 : std::max(1, block.row1);
+    const int r2 = block.allRows() ? int(rows.size()) : std::min(int(rows.size()), block.row2);
+    const int c1 = block.allColumns() ? 1 : std::max(1, block.col1);
+    const int c2 = block.allColumns() ? int(col::Count) : std::min(int(col::Count), block.col2);
+    bool refused = false;
+    for (int r = r1; r <= r2 && !refused; ++r)
+        for (int c = c1; c <= c2 && !refused; ++c) {
+            const QString t = ss_->text(c, r);
+            if (editor_->editable(r, c) && t != editor_->rows()[size_t(r - 1)][c])
+                refused = failed(editor_->setCell(r, c, t));
+        }
+    showRows();
+}
+
 bool FrmEditKamSum::undo()
 {
     if (!editor_->undo())
@@ -714,8 +792,15 @@ void FrmEditKamSum::keyPressEvent(QKeyEvent* e)
         redo();
         return;
     }
-    if (mods == Qt::NoModifier && e->key() == Qt::Key_F1) {
+    if (e->key() == Qt::Key_F1) {
         openMasterReference();
+        return;
+    }
+    // Ctrl+Alt+B every column of the row buffer, Ctrl+Alt+Z back to 標準表示.
+    if (mods == (Qt::ControlModifier | Qt::AltModifier) && (e->key() == Qt::Key_B || e->key() == Qt::Key_Z)) {
+        const bool all = e->key() == Qt::Key_B;
+        platform::msgBox(all ? QStringLiteral("ﾃﾞﾊﾞｯｸﾓｰﾄﾞに変更します。") : QStringLiteral("編集ﾓｰﾄﾞに変更します。"), mb::OKOnly);
+        dspMode(all ? -1 : 0);
         return;
     }
     // F8, F9, F11, F12 and F6: the display modes 0 to 4.
@@ -754,10 +839,12 @@ bool FrmEditKamSum::changeOrder()
 {
     if (!leave())
         return false;
+    const std::array<QString, 7> saved = editor_->key();
     DlgEditKamSumDspChg dlg(*editor_, this);
     if (!dlg.Display())
         return false;
-    reloadTree();
+    // Back to the node chosen before, now in the new order.
+    reloadTree(&saved);
     return true;
 }
 
@@ -775,18 +862,19 @@ bool FrmEditKamSum::closeEditor()
         editor_->tidySpecLines();
         bool mustRun = false;
         if (editor_->lastEditor(&mustRun)) {
-            if (mustRun) {
+            // The last login renumbers and summarises what was changed, and
+            // brings outline 3 up to the take-off data in every case.
+            if (mustRun)
                 editor_->seqRenum();
-                if (host_) {
-                    if (host_->createA2Data() &&
-                        platform::msgBox(QStringLiteral("科目鑑ﾃﾞｰﾀが新たに追加されました。科目鑑ﾃﾞｰﾀの出力順を設定しますか。"),
-                                         mb::YesNo | mb::Question) == mb::Yes) {
-                        DlgEditKamSumDspChg dlg(*editor_, this);
-                        dlg.Display();
-                    }
-                    if (!host_->runSummary())
-                        return false;
+            if (host_) {
+                if (host_->createA2Data() &&
+                    platform::msgBox(QStringLiteral("科目鑑ﾃﾞｰﾀが新たに追加されました。科目鑑ﾃﾞｰﾀの出力順を設定しますか。"),
+                                     mb::YesNo | mb::Question) == mb::Yes) {
+                    DlgEditKamSumDspChg dlg(*editor_, this);
+                    dlg.Display();
                 }
+                if (mustRun && !host_->runSummary())
+                    return false;
             }
         } else
             platform::msgBox(kLastEditorText, mb::Exclamation, QStringLiteral("確認"));

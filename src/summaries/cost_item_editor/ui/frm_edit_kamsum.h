@@ -8,6 +8,7 @@
 // shell's menus) it asks of its host.
 #include "common/zoom.h"
 #include "masters/pickers/pick_receiver.h"
+#include "platform/grid/gridtypes.h"
 #include "summaries/cost_item_editor/kamsum_editor.h"
 
 #include <QWidget>
@@ -16,6 +17,7 @@
 #include <memory>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QAction;
 class QMenu;
@@ -69,6 +71,8 @@ public:
     bool chooseNode(int index, int item);
     // The typed text of a cell, as the grid's change handler hands it on.
     void SS_Change(int col, int row);
+    // A block the grid wrote itself (Delete, cut, paste): its open cells.
+    void blockChanged(const platform::CellRange& block);
     bool undo();
     bool redo();
     // The close (leave checks, save, summary protocol); false when it stays open.
@@ -79,7 +83,10 @@ public:
     // the node choice again from the top after a written order.
     bool changeOrder();
     // The tree read again into the combos, down to the first detail node.
-    void reloadTree();
+    // The node choice filled again from the top: down to the first detail
+    // node, or along the path of `restore` (the node key of a choice made
+    // before) as far as its codes are still there.
+    void reloadTree(const std::array<QString, 7>* restore = nullptr);
     // The row commands of the grid's pop-up menu: spec lines inserted at
     // the selected rows, the selected spec lines deleted, back to the node
     // as loaded; false when refused or not wanted.
@@ -90,12 +97,17 @@ public:
     // places, 7 materials, 8 specifications); the pick lands in the cell.
     void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
     bool openMasterReference();
+    // ﾏｽﾀｰ(&M): the material (kind 8) or specification (kind 9) names of
+    // the name master or of the project's name additions.
+    bool openNames(int kind, bool additions);
     // 編集(&E): the row and view commands; a right click in the grid shows it
-    // as the pop-up menu (popEdit is the same menu). 表示(&V) holds the zoom.
+    // as the pop-up menu (popEdit is the same menu). 表示(&V) holds the zoom,
+    // ﾏｽﾀｰ(&M) the name pickers.
     QMenuBar* menuBar = nullptr;
     QMenu* mnuEdit = nullptr;
     QMenu* popEdit = nullptr;
     QMenu* mnuDisplay = nullptr;
+    QMenu* mnuMst = nullptr;
     // An item of the window's menus by its object name (null: none).
     QAction* action(const QString& name) const;
     // The items offered as the 編集 menu opens: by the move selection and
@@ -142,12 +154,13 @@ private:
     bool failed(const std::optional<Refusal>& r);
     void nodeFailed(const QString& node, const platform::Error& e);
     void fillCombo(int level, const std::vector<NodeItem>& items);
-    void cascade(int level, std::vector<NodeItem> items);
+    void cascade(int level, std::vector<NodeItem> items, const std::array<QString, 7>* restore = nullptr);
     void dspMode(int mode) { setDisplayMode(mode); }
     void buildMenus();
     bool rowCommand(const std::function<std::optional<Refusal>()>& run);
     void paintRows();
 
+    QGridLayout* combos_ = nullptr;
     std::unique_ptr<Editor> editor_;
     KamSumHost* host_;
     std::unique_ptr<platform::GridModel> ss_;
