@@ -11,6 +11,7 @@
 #include "app/schema/databases.h"
 #include "masters/pickers/picker_state.h"
 #include "masters/pickers/transfer.h"
+#include "masters/ui/picker_desk.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
 #include "app/open_project.h"
@@ -379,6 +380,68 @@ TEST_P(TimberScreensTest, ListCommandsDetailCopyAndTheErrorListStandsAside)
     screen->setPickerCalls(nullptr);
 }
 
+// The room list's menus and the deletion of rooms: a room another login
+// has open is not deleted; the room the take-off screen shows may be, and
+// the list is then left by 移動 only.
+TEST_P(TimberScreensTest, ListMenusAndRoomDeletion)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    const long long shown = saveSugiRoom(*shell, 1);
+    const long long other = saveSugiRoom(*shell, 1);
+    Data_S6 list(shell->project(), timber::ListKind::Interior, shown, shell);
+    QMenu* edit = list.findChild<QMenu*>(QStringLiteral("mnu_Edit"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->title(), QStringLiteral("編集(&E)"));
+    const auto item = [&](const char* name) { return list.findChild<QAction*>(QString::fromUtf8(name)); };
+    emit edit->aboutToShow();
+    EXPECT_FALSE(item("mnu_Edit_Child_5")->isVisible()); // 貼り付け: edit mode only
+    EXPECT_EQ(item("mnu_Edit_Child_9")->text(), QStringLiteral("行削除(&D)"));
+    EXPECT_EQ(item("mnu_Edit_Child_9")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    EXPECT_FALSE(item("mnu_Edit_RoomSort")->isEnabled());
+    EXPECT_EQ(item("mnu_Close")->text(), QStringLiteral("移動(&C)"));
+    EXPECT_EQ(item("mnu_Cancel")->text(), QStringLiteral("ｷｬﾝｾﾙ(&B)"));
+    QStringList panel;
+    for (int index : {2, 3, 4, 6, 7, 9})
+        panel << list.findChild<QAbstractButton*>(QStringLiteral("CmEdit_%1").arg(index))->text();
+    EXPECT_EQ(panel, QStringList({"行追加", "切り取り", "ｺﾋﾟｰ", "行挿入(空白)", "行挿入(ｺﾋﾟｰ)", "行削除"}));
+
+    const auto select = [&](long long key) {
+        for (int r = 1; r <= list.grid().lastDataRow(); ++r)
+            if (list.grid().text(13, r).trimmed().toLongLong() == key) {
+                list.grid().setActiveCell(4, r);
+                list.grid().setSelection(platform::CellRange::rows(r, r));
+            }
+    };
+    auto c = s_.openDatabase(QStringLiteral("Q80_部屋"));
+    c->execute(QStringLiteral("UPDATE O_木材拾E1 SET ＬＯＧＩＮ = '佐藤', 排他区分 = '1' WHERE キー１ = ?"), {platform::Value(other)});
+    select(other);
+    messages_->clear();
+    list.deleteRooms();
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("「 佐藤 」 が編集中です。"));
+    EXPECT_EQ(project(QStringLiteral("SELECT COUNT(*) FROM O_木材拾E1")), QStringList({"2"}));
+
+    select(shown);
+    messages_->clear();
+    messages_->answer(mb::OK);
+    list.deleteRooms();
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("選択された部屋を削除します"));
+    EXPECT_EQ(messages_->calls()[0].title, QStringLiteral("削除確認"));
+    EXPECT_EQ(project(QStringLiteral("SELECT キー１ FROM O_木材拾E1")), QStringList({QString::number(other)}));
+    EXPECT_FALSE(list.findChild<QAbstractButton*>(QStringLiteral("c1n_end"))->isEnabled());
+    EXPECT_FALSE(item("mnu_Cancel")->isEnabled());
+    list.show();
+    list.close();
+    EXPECT_TRUE(list.isVisible()) << "only 移動 leaves the list";
+    c->execute(QStringLiteral("UPDATE O_木材拾E1 SET ＬＯＧＩＮ = '', 排他区分 = '0'"));
+    list.grid().setActiveCell(4, list.grid().lastDataRow() + 1);
+    list.jump();
+    EXPECT_TRUE(list.moved());
+    EXPECT_FALSE(list.isVisible());
+}
+
 // 編集 of the room list: 行追加 and 行挿入（空白） on the grid; whole rows
 // A switch of the list in 編集 while the cursor is on a column the new list
 // hides (the interior list's source floor) moves the cursor to the room
@@ -484,7 +547,8 @@ TEST_P(TimberScreensTest, MouseAndKeysDecideWhetherTheLineEditorFollowsTheCursor
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
     const long long key = saveSugiRoom(*shell, 3);
-    Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
+    PickerDesk desk(shell->project().state());
+    Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true, &desk);
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->openRoom(key, timber::ListKind::Interior)) << boxes().toStdString();
     shell->resize(2400, 1000);
@@ -524,6 +588,24 @@ TEST_P(TimberScreensTest, MouseAndKeysDecideWhetherTheLineEditorFollowsTheCursor
             EXPECT_EQ(g.selection(), platform::CellRange(c.c1, c.r1, c.c2, c.r2)) << c.c1 << "-" << c.c2;
         }
     }
+    // 規格複数入力 (F5) opens nothing in code display, the window in name display.
+    const auto specWindow = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("Frm_Kikaku") && w->isVisible())
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    g.setActiveCell(Data_E9NEW::cMatCode, 1);
+    QAction* kikakuItem = screen->editMenu()->findChild<QAction*>(QStringLiteral("mnu_Kikaku"));
+    ASSERT_NE(kikakuItem, nullptr);
+    kikakuItem->trigger();
+    EXPECT_EQ(specWindow(), nullptr);
+    screen->setCodeDisplay(false);
+    kikakuItem->trigger();
+    ASSERT_NE(specWindow(), nullptr);
+    specWindow()->close();
+    screen->setCodeDisplay(true);
+    QCoreApplication::processEvents();
     // A key turns it on, except on the painting column.
     g.setActiveCell(Data_E9NEW::cPaintMark, 1);
     g.setEditModePermanent(false);

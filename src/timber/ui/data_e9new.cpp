@@ -641,8 +641,11 @@ void Data_E9NEW::Set_NameMaxLen(int bytes)
 
 void Data_E9NEW::openKikaku()
 {
-    if (kikaku_ && lines_.activeRow() >= 1)
-        kikaku_->display(this, lines_.activeRow());
+    // Not in code display, which hides the names; open already: the window
+    // keeps serving its row.
+    if (!kikaku_ || codeDisplay_ || kikaku_->isOpen() || lines_.activeRow() < 1)
+        return;
+    kikaku_->display(this, lines_.activeRow());
 }
 
 void Data_E9NEW::kikakuWrittenBack(int row)

@@ -1,6 +1,7 @@
 #include "timber/ui/data_s6.h"
 
 #include "app/open_project.h"
+#include "app/recordlocks.h"
 #include "common/grid_rowops.h"
 #include "finishlist/ui/data_b1sai.h"
 #include "platform/error.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -194,21 +196,64 @@ void Data_S6::build()
         l->addWidget(b);
         return b;
     };
-    add(rb, "CmCopy", QStringLiteral("コピー"), [this] { copyRooms(); });
-    add(rb, "CmCut", QStringLiteral("切り取り"), [this] { cutRooms(); });
-    add(rb, "CmPaste", QStringLiteral("挿入貼付け"), [this] { pasteRooms(); });
-    add(rb, "CmDelete", QStringLiteral("削除"), [this] { deleteRooms(); });
-    add(rb, "CmEdit_2", QStringLiteral("行追加"), [this] { editCommand(2); });
-    add(rb, "CmEdit_6", QStringLiteral("行挿入(空白)"), [this] { editCommand(6); });
+    // The panel's buttons run the edit commands of their indexes.
+    const std::pair<int, const char16_t*> panel[] = {{2, u"行追加"},       {3, u"切り取り"},      {4, u"ｺﾋﾟｰ"},
+                                                     {6, u"行挿入(空白)"}, {7, u"行挿入(ｺﾋﾟｰ)"}, {9, u"行削除"}};
+    for (const auto& [index, text] : panel)
+        add(rb, QStringLiteral("CmEdit_%1").arg(index).toLatin1().constData(), QString::fromUtf16(text),
+            [this, index = index] { editCommand(index); });
     buttons->addWidget(roomButtons_);
     buttons->addStretch();
-    sort_ = add(buttons, "mnu_Edit_RoomSort", QStringLiteral("部屋並び替え"), [this] { sortRooms(); });
-    add(buttons, "mnu_SaiCopy", QStringLiteral("細目ｺﾋﾟｰ..."), [this] { copyDetailCodes(); });
-    sort_->hide();
     add(buttons, "cmdDataUpd", QStringLiteral("最新の情報に更新"), [this] { reload(); });
     jump_ = add(buttons, "ComJump", QStringLiteral("移動"), [this] { jump(); });
-    add(buttons, "c1n_end", QStringLiteral("ｷｬﾝｾﾙ"), [this] { closeByButton(QDialog::Rejected); });
+    cancel_ = add(buttons, "c1n_end", QStringLiteral("ｷｬﾝｾﾙ"), [this] { closeByButton(QDialog::Rejected); });
     top->addLayout(buttons);
+
+    // The menus: 編集 with the commands of the pop-up, the room sort and the
+    // detail copy; 移動 and ｷｬﾝｾﾙ as the buttons. The grid's keyDown runs
+    // the Ctrl keys (the shortcuts are shown, not bound).
+    auto* menus = new QMenuBar(this);
+    menus->setObjectName(QStringLiteral("MenuBar"));
+    editMenu_ = menus->addMenu(QStringLiteral("編集(&E)"));
+    editMenu_->setObjectName(QStringLiteral("mnu_Edit"));
+    const std::tuple<int, const char16_t*, Qt::Key> menuItems[] = {
+        {0, u"ﾏｽﾀ参照(&A)...", Qt::Key_A}, {1, nullptr, Qt::Key_unknown},     {2, u"行追加(&R)", Qt::Key_R},
+        {3, u"切り取り(&X)", Qt::Key_X},     {4, u"ｺﾋﾟｰ(&C)", Qt::Key_C},             {5, u"貼り付け(&V)", Qt::Key_V},
+        {6, u"行挿入（空白）(&H)", Qt::Key_H}, {7, u"行挿入（ｺﾋﾟｰ）(&I)", Qt::Key_I}, {8, u"ｸﾘｱ(&K)", Qt::Key_K},
+        {9, u"行削除(&D)", Qt::Key_D}};
+    for (const auto& [index, text, key] : menuItems) {
+        QAction* a = text ? editMenu_->addAction(QString::fromUtf16(text), this, [this, index = index] { editCommand(index); })
+                          : editMenu_->addSeparator();
+        a->setObjectName(QStringLiteral("mnu_Edit_Child_%1").arg(index));
+        if (text) {
+            a->setShortcut(QKeySequence(Qt::CTRL | key));
+            a->setShortcutContext(Qt::WidgetShortcut);
+        }
+    }
+    editMenu_->addSeparator();
+    sort_ = editMenu_->addAction(QStringLiteral("部屋並び替え(&B)"), this, [this] { sortRooms(); });
+    sort_->setObjectName(QStringLiteral("mnu_Edit_RoomSort"));
+    sort_->setEnabled(false);
+    editMenu_->addSeparator();
+    editMenu_->addAction(QStringLiteral("細目ｺﾋﾟｰ(&E)..."), this, [this] { copyDetailCodes(); })->setObjectName(QStringLiteral("mnu_SaiCopy"));
+    connect(editMenu_, &QMenu::aboutToShow, this, [this] {
+        for (QAction* a : editMenu_->actions()) {
+            const QString n = a->objectName();
+            if (!n.startsWith(u"mnu_Edit_Child_"))
+                continue;
+            const int index = n.section(u'_', -1).toInt();
+            a->setVisible(edit_ || (index != 0 && index != 1 && index != 5 && index != 8));
+            a->setEnabled(index == 1 || commandEnabled(index));
+        }
+    });
+    jumpItem_ = menus->addAction(QStringLiteral("移動(&C)"), this, [this] { jump(); });
+    jumpItem_->setObjectName(QStringLiteral("mnu_Close"));
+    cancelItem_ = menus->addAction(QStringLiteral("ｷｬﾝｾﾙ(&B)"), this, [this] {
+        if (cancel_->isEnabled())
+            closeByButton(QDialog::Rejected);
+    });
+    cancelItem_->setObjectName(QStringLiteral("mnu_Cancel"));
+    top->setMenuBar(menus);
     resize(760, 480);
 }
 
@@ -339,8 +384,9 @@ bool Data_S6::setEditMode(bool edit)
             for (int c : {cFloor1, cFloor2, cBaseFloor})
                 grid_.setLocked(platform::CellRange::column(c), true);
         roomButtons_->hide();
-        sort_->show();
+        sort_->setEnabled(true);
         jump_->setEnabled(false);
+        jumpItem_->setEnabled(false);
         findChild<QPushButton*>(QStringLiteral("cmdDataUpd"))->hide();
         grid_.setActiveCell(cClass, grid_.activeRow());
         grid_.setEditModePermanent(true);
@@ -362,8 +408,9 @@ bool Data_S6::setEditMode(bool edit)
     grid_.setEditModePermanent(false);
     grid_.setLocked(platform::CellRange::all(), true);
     roomButtons_->show();
-    sort_->hide();
+    sort_->setEnabled(false);
     jump_->setEnabled(true);
+    jumpItem_->setEnabled(true);
     findChild<QPushButton*>(QStringLiteral("cmdDataUpd"))->show();
     return true;
 }
@@ -504,21 +551,44 @@ void Data_S6::copyRooms()
 void Data_S6::cutRooms()
 {
     const auto keys = selectedKeys();
-    if (keys.empty())
+    if (keys.empty() || !roomsFree(keys))
         return;
-    for (long long k : keys)
-        if (k == current_) {
-            platform::msgBox(QStringLiteral("表示中の部屋は切り取れません。"), mb::Exclamation, kConfirm);
-            return;
-        }
     underListLock([&] {
         // The buffer is on disk before the rooms go.
         QDir().mkpath(QFileInfo(bufferPath()).absolutePath());
         if (!WriteCopy(CopyRooms(project_.connection(), keys), bufferPath()))
             throw platform::Error(platform::err::CannotOpen, QStringLiteral("切り取った部屋を保存できません。部屋は削除していません。"));
-        DeleteRooms(project_.connection(), keys);
-        changed_ = true;
+        removeRooms(keys);
     });
+}
+
+bool Data_S6::roomsFree(const std::vector<long long>& keys)
+{
+    app::AppState& s = project_.state();
+    try {
+        for (long long k : keys)
+            if (!mdlChgSQL::chkLockE1(s, project_.connection(), k)) {
+                platform::msgBox(screenHolder(s.haitaUser), mb::Exclamation, kConfirm);
+                return false;
+            }
+    } catch (const platform::Error& e) {
+        errorBox(e);
+        return false;
+    }
+    return true;
+}
+
+void Data_S6::removeRooms(const std::vector<long long>& keys)
+{
+    DeleteRooms(project_.connection(), keys);
+    changed_ = true;
+    // The room the take-off screen shows is gone: the list is left by
+    // opening a room only.
+    if (current_ != 0 && std::find(keys.begin(), keys.end(), current_) != keys.end()) {
+        current_ = 0;
+        cancel_->setEnabled(false);
+        cancelItem_->setEnabled(false);
+    }
 }
 
 void Data_S6::pasteRooms()
@@ -681,17 +751,19 @@ void Data_S6::deleteRooms()
     const auto keys = selectedKeys();
     if (keys.empty())
         return;
-    if (platform::msgBox(QStringLiteral("選択した部屋を削除します。よろしいですか？"), mb::YesNo | mb::Question | mb::DefaultButton2, kConfirm) !=
-        mb::Yes)
+    if (!roomsFree(keys))
         return;
-    underListLock([&] {
-        DeleteRooms(project_.connection(), keys);
-        changed_ = true;
-    });
+    if (platform::msgBox(QStringLiteral("選択された部屋を削除します"), mb::OKCancel | mb::Question | mb::DefaultButton2,
+                         QStringLiteral("削除確認")) != mb::OK)
+        return;
+    underListLock([&] { removeRooms(keys); });
 }
 
-bool Data_S6::canClose(dialogs::CloseReason)
+bool Data_S6::canClose(dialogs::CloseReason how)
 {
+    // Without ｷｬﾝｾﾙ (the shown room deleted) only 移動 closes the list.
+    if (!cancel_->isEnabled() && !moved_ && how != dialogs::CloseReason::None)
+        return false;
     if (!edit_)
         return true;
     if (const int row = missingRoomNo(); row > 0) {

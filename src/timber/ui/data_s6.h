@@ -11,6 +11,7 @@
 
 #include "common/ui/modal_dialog.h"
 
+class QAction;
 class QMenu;
 class QRadioButton;
 class QPushButton;
@@ -93,6 +94,11 @@ private:
     void syncSelectedClassCodes();
     bool writeList();
     std::vector<long long> selectedKeys() const;
+    // Chk_LockE1_Delete: false, naming the holder, when another login has
+    // one of the rooms open.
+    bool roomsFree(const std::vector<long long>& keys);
+    // The rooms deleted with their lines (inside a list lock).
+    void removeRooms(const std::vector<long long>& keys);
     // Runs `f` under the list's lock "18" (in 編集 under the mode's own
     // unless `always`), then reloads the list.
     template <class F>
@@ -104,7 +110,11 @@ private:
     QRadioButton* lists_[3] = {};
     QRadioButton* modes_[2] = {};
     QPushButton* jump_ = nullptr;
-    QPushButton* sort_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QAction* sort_ = nullptr;
+    QAction* jumpItem_ = nullptr;
+    QAction* cancelItem_ = nullptr;
     QWidget* roomButtons_ = nullptr;
     ListKind kind_;
     long long current_;
