@@ -601,6 +601,11 @@ TEST_P(TimberScreensTest, MouseAndKeysDecideWhetherTheLineEditorFollowsTheCursor
     kikakuItem->trigger();
     EXPECT_EQ(specWindow(), nullptr);
     screen->setCodeDisplay(false);
+    g.setActiveCell(Data_E9NEW::cMatName, 1);
+    QTest::keyClick(v, Qt::Key_F5);
+    ASSERT_NE(specWindow(), nullptr);
+    specWindow()->close();
+    QCoreApplication::processEvents();
     kikakuItem->trigger();
     ASSERT_NE(specWindow(), nullptr);
     specWindow()->close();

@@ -296,6 +296,12 @@ void Data_E9NEW::lineKeyDown(platform::GridKeyEvent* e)
 
 void Data_E9NEW::lineKeys(platform::GridKeyEvent* e)
 {
+    if (e->key == Qt::Key_F5) {
+        // 規格複数入力 of the line grid.
+        e->key = 0;
+        openKikaku();
+        return;
+    }
     if (functionKey(e->key)) {
         e->key = 0;
         return;
