@@ -380,6 +380,50 @@ TEST_P(TimberScreensTest, ListCommandsDetailCopyAndTheErrorListStandsAside)
     screen->setPickerCalls(nullptr);
 }
 
+// 前部屋 and 次部屋 follow the place of the room in its list; 部屋削除 asks,
+// then shows the next room nobody else has open, or a new room.
+TEST_P(TimberScreensTest, RoomButtonsFollowTheListAndDeletionShowsTheNextRoom)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    const long long first = saveSugiRoom(*shell, 1), second = saveSugiRoom(*shell, 1), third = saveSugiRoom(*shell, 1);
+    Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
+    ASSERT_NE(screen, nullptr);
+    const auto button = [&](const char* name) { return screen->findChild<QAbstractButton*>(QString::fromUtf8(name)); };
+    const auto states = [&] {
+        return std::pair(button("ComBack")->isEnabled(), button("ComNext")->isEnabled());
+    };
+    ASSERT_TRUE(screen->openRoom(first, timber::ListKind::Interior)) << boxes().toStdString();
+    EXPECT_EQ(states(), std::pair(false, true));
+    button("ComNext")->click();
+    EXPECT_EQ(screen->currentKey(), second);
+    EXPECT_EQ(states(), std::pair(true, true));
+    button("ComNext")->click();
+    EXPECT_EQ(screen->currentKey(), third);
+    EXPECT_EQ(states(), std::pair(true, false));
+
+    // The second room deleted: the third, after it, is shown; another
+    // login's third room leaves the first.
+    ASSERT_TRUE(screen->openRoom(second, timber::ListKind::Interior));
+    auto c = s_.openDatabase(QStringLiteral("Q80_部屋"));
+    c->execute(QStringLiteral("UPDATE O_木材拾E1 SET ＬＯＧＩＮ = '佐藤', 排他区分 = '1' WHERE キー１ = ?"), {platform::Value(third)});
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    button("ComDel")->click();
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("この部屋データを削除してよろしいですか"));
+    EXPECT_EQ(screen->currentKey(), first);
+    EXPECT_EQ(project(QStringLiteral("SELECT COUNT(*) FROM O_木材拾E1")), QStringList({"2"}));
+    c->execute(QStringLiteral("UPDATE O_木材拾E1 SET ＬＯＧＩＮ = '', 排他区分 = '0' WHERE キー１ = ?"), {platform::Value(third)});
+    c->execute(QStringLiteral("DELETE FROM O_木材拾E1 WHERE キー１ = ?"), {platform::Value(third)});
+    // The only room deleted: a new room, with nowhere to move.
+    messages_->answer(mb::Yes);
+    button("ComDel")->click();
+    EXPECT_EQ(screen->currentKey(), 0);
+    EXPECT_EQ(states(), std::pair(false, false));
+    EXPECT_EQ(project(QStringLiteral("SELECT COUNT(*) FROM O_木材拾E1")), QStringList({"0"}));
+}
+
 // The room list's menus and the deletion of rooms: a room another login
 // has open is not deleted; the room the take-off screen shows may be, and
 // the list is then left by 移動 only.
