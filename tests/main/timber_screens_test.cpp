@@ -395,6 +395,22 @@ TEST_P(TimberScreensTest, RoomButtonsFollowTheListAndDeletionShowsTheNextRoom)
     };
     ASSERT_TRUE(screen->openRoom(first, timber::ListKind::Interior)) << boxes().toStdString();
     EXPECT_EQ(states(), std::pair(false, true));
+    // The header takes digits in the room number, and B or P in a floor.
+    {
+        platform::GridView* hv = screen->findChild<platform::GridView*>(QStringLiteral("vaSpread2"));
+        for (const auto& [col, typed, shown] : {std::tuple{4, "1a2", "12"}, {2, "b1", "B1"}, {2, "x3", "3"}}) {
+            hv->stopEdit();
+            screen->header().setText(col, 1, QString());
+            screen->header().setActiveCell(col, 1);
+            hv->setFocus();
+            for (const char* ch = typed; *ch; ++ch)
+                QTest::keyClick(hv->isEditing() && hv->editorWidget() ? hv->editorWidget() : static_cast<QWidget*>(hv), *ch);
+            hv->stopEdit();
+            EXPECT_EQ(screen->header().text(col, 1), QString::fromUtf8(shown)) << typed;
+        }
+        screen->header().setText(4, 1, QStringLiteral("101"));
+        screen->header().setText(2, 1, QString());
+    }
     button("ComNext")->click();
     EXPECT_EQ(screen->currentKey(), second);
     EXPECT_EQ(states(), std::pair(true, true));
@@ -532,6 +548,13 @@ TEST_P(TimberScreensTest, ListEditRowsAreRoomsAndTheClassTravelsWithItsCell)
 {
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
+    {
+        // Class 5 is offered: the interior list sums by finish class.
+        platform::db::Connection& c = shell->project().connection();
+        c.execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_内部仕上区分集計 = '1'"));
+        c.execute(QStringLiteral("DELETE FROM O_概要２ WHERE 仕上区分コード = 5"));
+        c.execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称, SEQNO) VALUES ('A2', 5, '木部', 5)"));
+    }
     saveSugiRoom(*shell, 1, 5);
     Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
     ASSERT_NE(screen, nullptr);
@@ -573,6 +596,12 @@ TEST_P(TimberScreensTest, ListEditRowsAreRoomsAndTheClassTravelsWithItsCell)
                                         g.setSelection(platform::CellRange(1, 1, 1, 1));
                                         list.editCommand(5);
                                         EXPECT_EQ(g.text(16, 1), QStringLiteral("5"));
+                                        EXPECT_EQ(g.text(1, 1), QStringLiteral("  5 木部"));
+                                        // A class the list does not offer empties the cell.
+                                        g.setText(1, 10, QStringLiteral("7"));
+                                        emit list.findChild<platform::GridView*>(QStringLiteral("SS"))->cellChanged(1, 10);
+                                        EXPECT_EQ(g.text(1, 10), QString());
+                                        EXPECT_EQ(g.text(16, 10), QString());
                                         g.setText(4, 1, QStringLiteral("102"));
                                         list.findChild<QAbstractButton*>(QStringLiteral("Option1_0"))->click();
                                         ASSERT_FALSE(list.editMode()) << boxes().toStdString();

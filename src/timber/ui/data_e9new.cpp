@@ -185,6 +185,14 @@ void Data_E9NEW::build()
     headerView_->setGridModel(&header_);
     headerView_->setFixedHeight(60);
     top->addWidget(headerView_);
+    // The floors take digits, B and P (b and p made capitals by their cell
+    // types); the numbers and codes digits.
+    for (int c : {int(hFloor1), int(hFloor2), int(hBaseFloor)})
+        headerView_->setKeyFilter(c, [](int code) {
+            return code == 'B' || code == 'P' || code == 'b' || code == 'p' ? 0 : kyotu::KeyChk_Digit(code, 0);
+        });
+    for (int c : {int(hRoomNo), int(hRoomCode), int(hCount), int(hPlaceCode), int(hBaseNo), int(hPortion)})
+        headerView_->setKeyFilter(c, [](int code) { return kyotu::KeyChk_Digit(code, 0); });
 
     const char16_t* const cols[] = {u"場所名称 ｺｰﾄﾞ", u"場所名称", u"材料名称 ｺｰﾄﾞ", u"材料名称", u"規格名称 ｺｰﾄﾞ", u"規格名称",
                                     u"集計先科目ｺｰﾄﾞ", u"集計先集計ｺｰﾄﾞ", u"メモ", u"単位ｺｰﾄﾞ", u"単位名称", u"寸法 (縦 ｍｍ)",

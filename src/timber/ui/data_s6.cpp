@@ -1,8 +1,12 @@
 #include "timber/ui/data_s6.h"
 
+#include "app/code_names.h"
+#include "app/dropdown_lists.h"
+#include "app/name_sources.h"
 #include "app/open_project.h"
 #include "app/recordlocks.h"
 #include "common/grid_rowops.h"
+#include "common/key_filters.h"
 #include "finishlist/ui/data_b1sai.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -124,6 +128,14 @@ void Data_S6::build()
     view_->setObjectName(QStringLiteral("SS"));
     view_->setGridModel(&grid_);
     view_->setImeEnabled(cRoomName, true);
+    // Floors take digits, B and P (capitals, as the cell types make them);
+    // the room numbers and the count digits.
+    for (int c : {int(cFloor1), int(cFloor2), int(cBaseFloor)})
+        view_->setKeyFilter(c, [](int code) {
+            return code == 'B' || code == 'P' || code == 'b' || code == 'p' || code == ' ' ? 0 : kyotu::KeyChk_Digit(code, 0);
+        });
+    for (int c : {int(cRoomNo), int(cCount), int(cBaseNo)})
+        view_->setKeyFilter(c, [](int code) { return code == ' ' ? 0 : kyotu::KeyChk_Digit(code, 0); });
     connect(view_, &platform::GridView::cellChanged, this, [this](int col, int row) {
         if (setting_)
             return;
@@ -257,9 +269,43 @@ void Data_S6::build()
     resize(760, 480);
 }
 
+void Data_S6::setLists()
+{
+    // The finish classes offered for the list's kind (none while its
+    // finish-class summing is off) and, in the interior list, the floors or
+    // building types of the project.
+    classes_.clear();
+    QString floors;
+    try {
+        kyotu::NameSources names(project_);
+        func::Set_SiageKbnCombo(names, classes_, static_cast<int>(kind_));
+        if (kind_ == ListKind::Interior)
+            floors = func::Get_FloorTypeList(names, project_.options().kaibetuSiji, 12);
+    } catch (const platform::Error&) {
+        // Without its table a list stays empty.
+    }
+    QString items = QString(12, u' ');
+    for (auto it = classes_.cbegin(); it != classes_.cend(); ++it)
+        items += u'\t' + classText(it.key().trimmed().toInt());
+    grid_.setCellType(platform::CellRange::column(cClass), platform::CellType::comboBox(items, true));
+    if (kind_ != ListKind::Interior)
+        return;
+    auto floor = platform::CellType::comboBox(floors, true, 2);
+    floor.caseConversion = platform::CaseConversion::Upper;
+    for (int c : {int(cFloor1), int(cFloor2), int(cBaseFloor)})
+        grid_.setCellType(platform::CellRange::column(c), floor);
+}
+
+QString Data_S6::classText(int code) const
+{
+    const QString key = QString::number(code).rightJustified(3);
+    return code != 0 && classes_.contains(key) ? key + u' ' + classes_.value(key) : QString();
+}
+
 void Data_S6::reload()
 {
     setting_ = true;
+    setLists();
     grid_.clearBlock(platform::CellRange(1, 1, cSort, grid_.maxRows()));
     try {
         const std::vector<Room> rooms = ListRooms(project_.connection(), kind_);
@@ -267,7 +313,9 @@ void Data_S6::reload()
         int row = 0;
         for (const Room& r : rooms) {
             ++row;
-            const QString cells[] = {r.classCode ? QString::number(r.classCode) : QString(), r.floor1, r.floor2, r.roomNo, r.roomName,
+            // A stored class the list does not offer stays shown by its code.
+            const QString cls = classText(r.classCode);
+            const QString cells[] = {!cls.isEmpty() ? cls : r.classCode ? QString::number(r.classCode) : QString(), r.floor1, r.floor2, r.roomNo, r.roomName,
                                      r.count, r.baseFloor, r.baseRoomNo,
                                      r.seqNo.isNull() || r.seqNo.isEmpty() ? QString() : r.seqNo.toText(), r.login, QString(),
                                      QString::number(r.key2), QString::number(r.key1), QString::number(r.key2), r.roomNameCode,
@@ -334,7 +382,8 @@ bool Data_S6::writeList()
         Room r;
         r.key1 = grid_.text(cKey1, row).trimmed().toLongLong();
         bool ok = false;
-        r.classCode = grid_.text(cClass, row).trimmed().left(3).trimmed().toInt(&ok);
+        // The code of the class shown (its first three characters).
+        r.classCode = grid_.text(cClass, row).left(3).trimmed().toInt(&ok);
         if (!ok)
             r.classCode = 0;
         r.floor1 = grid_.text(cFloor1, row).trimmed();
@@ -631,9 +680,15 @@ void Data_S6::syncClassCodes(int fromRow, int toRow)
     const bool was = setting_;
     setting_ = true;
     for (int row = std::max(1, fromRow); row <= toRow; ++row) {
+        // The cell's first three characters are the code (a picked item
+        // begins with it); a class the list does not offer empties the cell.
+        const QString t = grid_.text(cClass, row);
         bool ok = false;
-        const int code = grid_.text(cClass, row).trimmed().left(3).trimmed().toInt(&ok);
-        grid_.setText(cClassCode, row, ok && code != 0 ? QString::number(code) : QString());
+        const int code = t.left(3).trimmed().toInt(&ok);
+        const QString shown = ok ? classText(code) : QString();
+        if (shown != t)
+            grid_.setText(cClass, row, shown);
+        grid_.setText(cClassCode, row, shown.isEmpty() ? QString() : QString::number(code));
     }
     setting_ = was;
 }

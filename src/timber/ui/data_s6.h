@@ -11,6 +11,8 @@
 
 #include "common/ui/modal_dialog.h"
 
+#include <QMap>
+
 class QAction;
 class QMenu;
 class QRadioButton;
@@ -91,6 +93,11 @@ private:
     int missingRoomNo() const;
     // Column 16 of rows from..to set from the class code of column 1.
     void syncClassCodes(int fromRow, int toRow);
+    // The class and floor drop-downs of the list's kind.
+    void setLists();
+    // An offered class as its cell shows it: the code right-aligned in 3, a
+    // blank and the name; empty for a class the list does not offer.
+    QString classText(int code) const;
     void syncSelectedClassCodes();
     bool writeList();
     std::vector<long long> selectedKeys() const;
@@ -121,6 +128,7 @@ private:
     pickers::PickerCalls* pickers_ = nullptr;
     pickers::RecordedCell recorded_;
     QMenu* popup_ = nullptr;
+    QMap<QString, QString> classes_;
     long long chosen_ = 0;
     bool moved_ = false, edit_ = false, changed_ = false, setting_ = false;
 };
