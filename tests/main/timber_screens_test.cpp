@@ -563,6 +563,17 @@ TEST_P(TimberScreensTest, ListEditRowsAreRoomsAndTheClassTravelsWithItsCell)
                                         platform::GridModel& g = list.grid();
                                         list.findChild<QAbstractButton*>(QStringLiteral("Option1_1"))->click();
                                         ASSERT_TRUE(list.editMode());
+                                        // Enter walks columns 1 to 8, then the next row; Shift+Enter back.
+                                        auto* sv = list.findChild<platform::GridView*>(QStringLiteral("SS"));
+                                        for (const auto& [from, shift, to] :
+                                             {std::tuple{std::pair(4, 1), false, std::pair(5, 1)}, {std::pair(8, 1), false, std::pair(1, 2)},
+                                              {std::pair(1, 2), true, std::pair(8, 1)}}) {
+                                            sv->stopEdit();
+                                            g.setActiveCell(from.first, from.second);
+                                            QTest::keyClick(sv, Qt::Key_Return, shift ? Qt::ShiftModifier : Qt::NoModifier);
+                                            EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), to) << from.first << "/" << from.second;
+                                        }
+                                        sv->stopEdit();
                                         const int rows = g.maxRows();
                                         list.editCommand(2);
                                         EXPECT_EQ(g.maxRows(), rows + 50);

@@ -160,6 +160,28 @@ void Data_S6::build()
     // The edit keys and the pop-up menu run the list's commands.
     view_->setClipboardKeysEnabled(false);
     connect(view_, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+        if (edit_ && (e->key == Qt::Key_Return || e->key == Qt::Key_Enter)) {
+            // Enter walks the entry cells of columns 1 to 8 to the right and
+            // on to the next row (Shift+Enter back); past the last row it stays.
+            const bool back = e->modifiers & Qt::ShiftModifier;
+            e->key = 0;
+            if (view_->isEditing())
+                view_->stopEdit();
+            int col = grid_.activeCol(), row = grid_.activeRow();
+            do {
+                col += back ? -1 : 1;
+                if (col > cBaseNo) {
+                    col = cClass;
+                    ++row;
+                } else if (col < cClass) {
+                    col = cBaseNo;
+                    --row;
+                }
+            } while (row >= 1 && row <= grid_.maxRows() && (grid_.isColHidden(col) || grid_.isLocked(col, row)));
+            if (row >= 1 && row <= grid_.maxRows())
+                view_->moveActiveCell(col, row);
+            return;
+        }
         if (!(e->modifiers & Qt::ControlModifier))
             return;
         const std::pair<int, int> keys[] = {{Qt::Key_A, 0}, {Qt::Key_R, 2}, {Qt::Key_X, 3}, {Qt::Key_C, 4}, {Qt::Key_V, 5},
