@@ -386,7 +386,14 @@ TEST_P(TimberScreensTest, RoomButtonsFollowTheListAndDeletionShowsTheNextRoom)
 {
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
-    const long long first = saveSugiRoom(*shell, 1), second = saveSugiRoom(*shell, 1), third = saveSugiRoom(*shell, 1);
+    {
+        // The first room's class 5 is offered and shown with its name.
+        platform::db::Connection& c = shell->project().connection();
+        c.execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_内部仕上区分集計 = '1'"));
+        c.execute(QStringLiteral("DELETE FROM O_概要２ WHERE 仕上区分コード = 5"));
+        c.execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称, SEQNO) VALUES ('A2', 5, '木部', 5)"));
+    }
+    const long long first = saveSugiRoom(*shell, 1, 5), second = saveSugiRoom(*shell, 1), third = saveSugiRoom(*shell, 1);
     Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
     ASSERT_NE(screen, nullptr);
     const auto button = [&](const char* name) { return screen->findChild<QAbstractButton*>(QString::fromUtf8(name)); };
@@ -411,9 +418,12 @@ TEST_P(TimberScreensTest, RoomButtonsFollowTheListAndDeletionShowsTheNextRoom)
         screen->header().setText(4, 1, QStringLiteral("101"));
         screen->header().setText(2, 1, QString());
     }
+    EXPECT_EQ(screen->header().text(1, 1), QStringLiteral("  5 木部"));
     button("ComNext")->click();
     EXPECT_EQ(screen->currentKey(), second);
     EXPECT_EQ(states(), std::pair(true, true));
+    // The move saved the first room with its class.
+    EXPECT_EQ(project(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ FROM O_木材拾E1 WHERE キー１ = %1").arg(first)), QStringList({"5"}));
     button("ComNext")->click();
     EXPECT_EQ(screen->currentKey(), third);
     EXPECT_EQ(states(), std::pair(true, false));

@@ -485,7 +485,8 @@ Room Data_E9NEW::headerRoom() const
     r.kind = kind_;
     const auto t = [&](int c) { return header_.text(c, 1).trimmed(); };
     bool ok = false;
-    r.classCode = t(hClass).left(3).trimmed().toInt(&ok);
+    // The code of the class shown: its first three characters ("  5 木部").
+    r.classCode = header_.text(hClass, 1).left(3).trimmed().toInt(&ok);
     if (!ok)
         r.classCode = 0;
     r.floor1 = t(hFloor1);
