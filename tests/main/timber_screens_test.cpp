@@ -584,6 +584,26 @@ TEST_P(TimberScreensTest, ListEditRowsAreRoomsAndTheClassTravelsWithItsCell)
                                             EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), to) << from.first << "/" << from.second;
                                         }
                                         sv->stopEdit();
+                                        // A block of columns 4 to 9 pasted into a cell being edited
+                                        // fills columns 5 to 8 from that cell.
+                                        const char* block[] = {"201", "倉庫", "2", " 3", "301"};
+                                        for (int c = 4; c <= 8; ++c)
+                                            g.setText(c, 20, QString::fromUtf8(block[c - 4]));
+                                        g.setActiveCell(4, 20);
+                                        g.setSelection(platform::CellRange(4, 20, 9, 20));
+                                        list.editCommand(4);
+                                        g.setSelection(platform::CellRange(5, 21));
+                                        g.setActiveCell(5, 21);
+                                        sv->startEdit();
+                                        ASSERT_TRUE(sv->isEditing());
+                                        list.editCommand(5);
+                                        QStringList pasted;
+                                        for (int c = 4; c <= 9; ++c)
+                                            pasted << g.text(c, 21);
+                                        EXPECT_EQ(pasted, QStringList({"", "201", "倉庫", "2", " 3", ""}));
+                                        for (int r : {20, 21})
+                                            for (int c = 4; c <= 9; ++c)
+                                                g.setText(c, r, QString());
                                         const int rows = g.maxRows();
                                         list.editCommand(2);
                                         EXPECT_EQ(g.maxRows(), rows + 50);

@@ -17,6 +17,8 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -778,16 +780,37 @@ void Data_S6::editCommand(int index)
         syncSelectedClassCodes();
         return;
     case 4:
-        if (view_->isEditing())
+        copySpan_ = {-1, -1};
+        if (view_->isEditing()) {
             view_->editorCopy();
-        else
+        } else {
+            const platform::CellRange sel = grid_.selection();
+            if (sel.col1 > 0 && sel.row1 > 0)
+                copySpan_ = {std::abs(sel.col2 - sel.col1), std::abs(sel.row2 - sel.row1)};
             view_->copyBlock();
+        }
         return;
     case 5:
-        if (view_->isEditing())
+        if (view_->isEditing() && copySpan_.first >= 0) {
+            // A block copied, the cursor in a cell: the block from that
+            // cell, as wide as the copy but not past the source room number.
+            const int col = grid_.activeCol(), row = grid_.activeRow();
+            view_->stopEdit();
+            const int width = std::min(copySpan_.first, int(cBaseNo) - col) + 1;
+            QStringList lines = QGuiApplication::clipboard()->text().remove(u'\r').split(u'\n');
+            while (lines.size() > copySpan_.second + 1 || (!lines.isEmpty() && lines.back().isEmpty()))
+                lines.removeLast();
+            for (QString& l : lines)
+                l = l.section(u'\t', 0, width - 1);
+            if (width > 0 && !lines.isEmpty()) {
+                const platform::CellRange written = grid_.pasteTsv(col, row, lines.join(u'\n'));
+                grid_.setSelection(written);
+            }
+        } else if (view_->isEditing()) {
             view_->editorPaste();
-        else
+        } else {
             view_->pasteBlock();
+        }
         changed_ = true;
         syncSelectedClassCodes();
         return;

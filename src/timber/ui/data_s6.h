@@ -12,6 +12,7 @@
 #include "common/ui/modal_dialog.h"
 
 #include <QMap>
+#include <utility>
 
 class QAction;
 class QMenu;
@@ -129,6 +130,9 @@ private:
     pickers::RecordedCell recorded_;
     QMenu* popup_ = nullptr;
     QMap<QString, QString> classes_;
+    // The columns and rows (less one) of the cell block copied last; -1
+    // when the last copy was none.
+    std::pair<int, int> copySpan_{-1, -1};
     long long chosen_ = 0;
     bool moved_ = false, edit_ = false, changed_ = false, setting_ = false;
 };
