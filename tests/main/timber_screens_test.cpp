@@ -638,6 +638,14 @@ TEST_P(TimberScreensTest, ListEditRowsAreRoomsAndTheClassTravelsWithItsCell)
                                         list.editCommand(5);
                                         EXPECT_EQ(g.text(16, 1), QStringLiteral("5"));
                                         EXPECT_EQ(g.text(1, 1), QStringLiteral("  5 木部"));
+                                        // Delete on a class clears it with its code.
+                                        g.setText(1, 11, QStringLiteral("  5 木部"));
+                                        g.setText(16, 11, QStringLiteral("5"));
+                                        g.setActiveCell(1, 11);
+                                        g.setSelection(platform::CellRange(1, 11));
+                                        QTest::keyClick(list.findChild<platform::GridView*>(QStringLiteral("SS")), Qt::Key_Delete);
+                                        EXPECT_EQ(g.text(1, 11), QString());
+                                        EXPECT_EQ(g.text(16, 11), QString());
                                         // A class the list does not offer empties the cell.
                                         g.setText(1, 10, QStringLiteral("7"));
                                         emit list.findChild<platform::GridView*>(QStringLiteral("SS"))->cellChanged(1, 10);

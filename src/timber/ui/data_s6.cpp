@@ -184,6 +184,14 @@ void Data_S6::build()
                 view_->moveActiveCell(col, row);
             return;
         }
+        if (edit_ && e->key == Qt::Key_Delete && grid_.activeCol() == cClass) {
+            // Delete on the class runs ｸﾘｱ: the class goes with its code.
+            e->key = 0;
+            if (view_->isEditing())
+                view_->stopEdit();
+            editCommand(8);
+            return;
+        }
         if (!(e->modifiers & Qt::ControlModifier))
             return;
         const std::pair<int, int> keys[] = {{Qt::Key_A, 0}, {Qt::Key_R, 2}, {Qt::Key_X, 3}, {Qt::Key_C, 4}, {Qt::Key_V, 5},
