@@ -417,6 +417,18 @@ TEST_P(TimberScreensTest, RoomButtonsFollowTheListAndDeletionShowsTheNextRoom)
         }
         screen->header().setText(4, 1, QStringLiteral("101"));
         screen->header().setText(2, 1, QString());
+        // The unit code of a line: a digit or a letter, made a capital.
+        platform::GridView* lv = screen->lineView();
+        screen->setCodeDisplay(true);
+        lv->stopEdit();
+        screen->lines().setActiveCell(Data_E9NEW::cUnit, 5);
+        lv->setFocus();
+        for (char ch : {'#', 'a'})
+            QTest::keyClick(lv->isEditing() && lv->editorWidget() ? lv->editorWidget() : static_cast<QWidget*>(lv), ch);
+        lv->stopEdit();
+        EXPECT_EQ(screen->lines().text(Data_E9NEW::cUnit, 5), QStringLiteral("A"));
+        screen->lines().setText(Data_E9NEW::cUnit, 5, QString());
+        screen->setCodeDisplay(false);
     }
     EXPECT_EQ(screen->header().text(1, 1), QStringLiteral("  5 木部"));
     button("ComNext")->click();

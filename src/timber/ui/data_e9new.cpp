@@ -237,6 +237,10 @@ void Data_E9NEW::build()
     // capitals (small letters made capitals).
     for (int c : {cPlaceCode, cMatCode, cSpecCode, cCost, cSummary, cTate, cYoko, cLength, cCount, cPaintWidth, cPaintHeight})
         lineView_->setKeyFilter(c, [](int code) { return kyotu::KeyChk_Digit(code, 0); });
+    // The unit code: a digit or a letter (made a capital by its cell type).
+    lineView_->setKeyFilter(cUnit, [](int code) {
+        return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') ? 0 : kyotu::KeyChk_Digit(code, 0);
+    });
     lines_.setCellType(platform::CellRange::column(cUnit), [] {
         auto t = platform::CellType::edit(1);
         t.caseConversion = platform::CaseConversion::Upper;
