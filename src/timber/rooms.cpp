@@ -702,6 +702,9 @@ std::vector<long long> PasteRooms(Connection& c, ListKind kind, const RoomCopy& 
             room[idx(rc, u"キー１")] = Value(key);
             room[idx(rc, u"ＬＯＧＩＮ")] = Value(QString());
             room[idx(rc, u"排他区分")] = Value(QStringLiteral("0"));
+            // A copy is a room of its own: its number comes at the next
+            // renumbering, as its lines' do, and no jump finds it for the source.
+            room[idx(rc, u"SEQNO")] = Value::null();
             if (kind != ListKind::Interior) {
                 room[idx(rc, u"階ｺｰﾄﾞ1")] = Value(ListFloor(kind));
                 room[idx(rc, u"階ｺｰﾄﾞ2")] = Value(QStringLiteral("  "));

@@ -919,6 +919,13 @@ TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
         EXPECT_EQ(d3.sortFlag(), 0);
     }
     db()->execute(QStringLiteral("UPDATE O_建具拾１ SET 本体科目コード = '020' WHERE キー１ = 3"));
+    // Type fittings beside the floor-wise ones, cost items 010 and 020.
+    db()->execute(QStringLiteral("DELETE FROM オプションＶ５ WHERE オプションキー = 'TYPE_COEXIST'"));
+    db()->execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TYPE_COEXIST', 1)"));
+    for (const auto& [key, symbol, cost] : {std::tuple{1, "TB1", "010"}, {2, "TA1", "020"}})
+        db()->execute(QStringLiteral("INSERT INTO O_建具拾1TYPE (区分, 連番, 枝番, 建具記号, 仕上区分ｺｰﾄﾞ, 内外, 本体科目コード, "
+                                     "本体集計コード, キー１, キー２) VALUES ('C1', ?, 0, ?, 0, '0', ?, '01', ?, ?)"),
+                      {key, QString::fromUtf8(symbol), QString::fromUtf8(cost), key, key});
     // Fitting summaries by floor without divisions: the floor check applies.
     db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計建具 = '1', V4_Opt_階別指示 = NULL"));
     QPointer<MDI_data_main> shell = openShell();
@@ -974,6 +981,14 @@ TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
     typeIntoFittingGrid(w->body2View(), fst::Hontai2Col::Floor, 1, QStringLiteral("3"));
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT 階ｺｰﾄﾞ1 FROM O_建具拾１ WHERE キー１ = 2"))), "3");
+
+    // The type take-off's sorted order is stored too.
+    Data_C1S2_Main* t = openEditor(*shell, true);
+    ASSERT_NE(t, nullptr) << boxes().toStdString();
+    ASSERT_TRUE(t->editor().sort(1)) << boxes().toStdString();
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT RTRIM(建具記号), キー２, 連番 FROM O_建具拾1TYPE ORDER BY キー２"))),
+              lines({"TA1|1|1", "TB1|2|2"}));
+    EXPECT_TRUE(t->closeScreen()) << boxes().toStdString();
 }
 
 // The pickers as the fittings editor asks for them: what it opened, on
@@ -2348,6 +2363,19 @@ TEST_P(FittingsEditorTest, RulesEditorKeysNamesAndStartCostItem)
         QPointer<Frm_Tategukanren_Mst> again = openRulesEditor(*shell);
         ASSERT_FALSE(again.isNull()) << boxes().toStdString();
         platform::GridModel& ag = *again->tabWidgets(0).grid->gridModel();
+        // A set read shows the project's cost-item and summary names, not
+        // those stored with it.
+        const QString summary01 = again->editor().names().syukeiName(QStringLiteral("010"), QStringLiteral("01"));
+        const fittings::rules::RuleKey k = again->editor().keyOf(0);
+        db()->execute(QStringLiteral("INSERT INTO 建具関連ﾏｽﾀｰ (ガラスフラグ, 内外, 本体科目コード, 本体集計コード, 建具形状, 巾木欠除, 枝番, "
+                                     "附属分類コード, 附属科目コード, 附属科目名称, 附属集計コード, 附属集計名称, 附属計算式, 附属倍数, LOGIN) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, 90, '1', '010', '旧科目', '01', '旧集計', 'W', 'x', '')"),
+                      {k.glass, k.naigai, k.costItem, k.summary, k.shape, k.skirting});
+        again->editor().load();
+        const int stale = ag.lastDataRow();
+        EXPECT_EQ(ag.text(RC::CostItemName, stale), kamoku010);
+        EXPECT_EQ(ag.text(RC::SummaryName, stale), summary01);
+        EXPECT_EQ(ag.text(RC::Multiplier, stale), QString());
         again->tabWidgets(0).grid->moveActiveCell(RC::Class, 12);
         ag.setSelection(platform::CellRange::rows(12, 12));
         again->findChild<QAction*>(QStringLiteral("mnu_Paste"))->trigger();

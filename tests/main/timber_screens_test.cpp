@@ -11,6 +11,7 @@
 #include "app/schema/databases.h"
 #include "masters/pickers/picker_state.h"
 #include "masters/pickers/transfer.h"
+#include "masters/ui/picker_desk.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
 #include "app/open_project.h"
@@ -379,6 +380,150 @@ TEST_P(TimberScreensTest, ListCommandsDetailCopyAndTheErrorListStandsAside)
     screen->setPickerCalls(nullptr);
 }
 
+// 前部屋 and 次部屋 follow the place of the room in its list; 部屋削除 asks,
+// then shows the next room nobody else has open, or a new room.
+TEST_P(TimberScreensTest, RoomButtonsFollowTheListAndDeletionShowsTheNextRoom)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    {
+        // The first room's class 5 is offered and shown with its name.
+        platform::db::Connection& c = shell->project().connection();
+        c.execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_内部仕上区分集計 = '1'"));
+        c.execute(QStringLiteral("DELETE FROM O_概要２ WHERE 仕上区分コード = 5"));
+        c.execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称, SEQNO) VALUES ('A2', 5, '木部', 5)"));
+    }
+    const long long first = saveSugiRoom(*shell, 1, 5), second = saveSugiRoom(*shell, 1), third = saveSugiRoom(*shell, 1);
+    Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
+    ASSERT_NE(screen, nullptr);
+    const auto button = [&](const char* name) { return screen->findChild<QAbstractButton*>(QString::fromUtf8(name)); };
+    const auto states = [&] {
+        return std::pair(button("ComBack")->isEnabled(), button("ComNext")->isEnabled());
+    };
+    ASSERT_TRUE(screen->openRoom(first, timber::ListKind::Interior)) << boxes().toStdString();
+    EXPECT_EQ(states(), std::pair(false, true));
+    // The header takes digits in the room number, and B or P in a floor.
+    {
+        platform::GridView* hv = screen->findChild<platform::GridView*>(QStringLiteral("vaSpread2"));
+        for (const auto& [col, typed, shown] : {std::tuple{4, "1a2", "12"}, {2, "b1", "B1"}, {2, "x3", "3"}}) {
+            hv->stopEdit();
+            screen->header().setText(col, 1, QString());
+            screen->header().setActiveCell(col, 1);
+            hv->setFocus();
+            for (const char* ch = typed; *ch; ++ch)
+                QTest::keyClick(hv->isEditing() && hv->editorWidget() ? hv->editorWidget() : static_cast<QWidget*>(hv), *ch);
+            hv->stopEdit();
+            EXPECT_EQ(screen->header().text(col, 1), QString::fromUtf8(shown)) << typed;
+        }
+        screen->header().setText(4, 1, QStringLiteral("101"));
+        screen->header().setText(2, 1, QString());
+        // The unit code of a line: a digit or a letter, made a capital.
+        platform::GridView* lv = screen->lineView();
+        screen->setCodeDisplay(true);
+        lv->stopEdit();
+        screen->lines().setActiveCell(Data_E9NEW::cUnit, 5);
+        lv->setFocus();
+        for (char ch : {'#', 'a'})
+            QTest::keyClick(lv->isEditing() && lv->editorWidget() ? lv->editorWidget() : static_cast<QWidget*>(lv), ch);
+        lv->stopEdit();
+        EXPECT_EQ(screen->lines().text(Data_E9NEW::cUnit, 5), QStringLiteral("A"));
+        screen->lines().setText(Data_E9NEW::cUnit, 5, QString());
+        screen->setCodeDisplay(false);
+    }
+    EXPECT_EQ(screen->header().text(1, 1), QStringLiteral("  5 木部"));
+    button("ComNext")->click();
+    EXPECT_EQ(screen->currentKey(), second);
+    EXPECT_EQ(states(), std::pair(true, true));
+    // The move saved the first room with its class.
+    EXPECT_EQ(project(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ FROM O_木材拾E1 WHERE キー１ = %1").arg(first)), QStringList({"5"}));
+    button("ComNext")->click();
+    EXPECT_EQ(screen->currentKey(), third);
+    EXPECT_EQ(states(), std::pair(true, false));
+
+    // The second room deleted: the third, after it, is shown; another
+    // login's third room leaves the first.
+    ASSERT_TRUE(screen->openRoom(second, timber::ListKind::Interior));
+    auto c = s_.openDatabase(QStringLiteral("Q80_部屋"));
+    c->execute(QStringLiteral("UPDATE O_木材拾E1 SET ＬＯＧＩＮ = '佐藤', 排他区分 = '1' WHERE キー１ = ?"), {platform::Value(third)});
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    button("ComDel")->click();
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("この部屋データを削除してよろしいですか"));
+    EXPECT_EQ(screen->currentKey(), first);
+    EXPECT_EQ(project(QStringLiteral("SELECT COUNT(*) FROM O_木材拾E1")), QStringList({"2"}));
+    c->execute(QStringLiteral("UPDATE O_木材拾E1 SET ＬＯＧＩＮ = '', 排他区分 = '0' WHERE キー１ = ?"), {platform::Value(third)});
+    c->execute(QStringLiteral("DELETE FROM O_木材拾E1 WHERE キー１ = ?"), {platform::Value(third)});
+    // The only room deleted: a new room, with nowhere to move.
+    messages_->answer(mb::Yes);
+    button("ComDel")->click();
+    EXPECT_EQ(screen->currentKey(), 0);
+    EXPECT_EQ(states(), std::pair(false, false));
+    EXPECT_EQ(project(QStringLiteral("SELECT COUNT(*) FROM O_木材拾E1")), QStringList({"0"}));
+}
+
+// The room list's menus and the deletion of rooms: a room another login
+// has open is not deleted; the room the take-off screen shows may be, and
+// the list is then left by 移動 only.
+TEST_P(TimberScreensTest, ListMenusAndRoomDeletion)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    const long long shown = saveSugiRoom(*shell, 1);
+    const long long other = saveSugiRoom(*shell, 1);
+    Data_S6 list(shell->project(), timber::ListKind::Interior, shown, shell);
+    QMenu* edit = list.findChild<QMenu*>(QStringLiteral("mnu_Edit"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->title(), QStringLiteral("編集(&E)"));
+    const auto item = [&](const char* name) { return list.findChild<QAction*>(QString::fromUtf8(name)); };
+    emit edit->aboutToShow();
+    EXPECT_FALSE(item("mnu_Edit_Child_5")->isVisible()); // 貼り付け: edit mode only
+    EXPECT_EQ(item("mnu_Edit_Child_9")->text(), QStringLiteral("行削除(&D)"));
+    EXPECT_EQ(item("mnu_Edit_Child_9")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    EXPECT_FALSE(item("mnu_Edit_RoomSort")->isEnabled());
+    EXPECT_EQ(item("mnu_Close")->text(), QStringLiteral("移動(&C)"));
+    EXPECT_EQ(item("mnu_Cancel")->text(), QStringLiteral("ｷｬﾝｾﾙ(&B)"));
+    QStringList panel;
+    for (int index : {2, 3, 4, 6, 7, 9})
+        panel << list.findChild<QAbstractButton*>(QStringLiteral("CmEdit_%1").arg(index))->text();
+    EXPECT_EQ(panel, QStringList({"行追加", "切り取り", "ｺﾋﾟｰ", "行挿入(空白)", "行挿入(ｺﾋﾟｰ)", "行削除"}));
+
+    const auto select = [&](long long key) {
+        for (int r = 1; r <= list.grid().lastDataRow(); ++r)
+            if (list.grid().text(13, r).trimmed().toLongLong() == key) {
+                list.grid().setActiveCell(4, r);
+                list.grid().setSelection(platform::CellRange::rows(r, r));
+            }
+    };
+    auto c = s_.openDatabase(QStringLiteral("Q80_部屋"));
+    c->execute(QStringLiteral("UPDATE O_木材拾E1 SET ＬＯＧＩＮ = '佐藤', 排他区分 = '1' WHERE キー１ = ?"), {platform::Value(other)});
+    select(other);
+    messages_->clear();
+    list.deleteRooms();
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("「 佐藤 」 が編集中です。"));
+    EXPECT_EQ(project(QStringLiteral("SELECT COUNT(*) FROM O_木材拾E1")), QStringList({"2"}));
+
+    select(shown);
+    messages_->clear();
+    messages_->answer(mb::OK);
+    list.deleteRooms();
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("選択された部屋を削除します"));
+    EXPECT_EQ(messages_->calls()[0].title, QStringLiteral("削除確認"));
+    EXPECT_EQ(project(QStringLiteral("SELECT キー１ FROM O_木材拾E1")), QStringList({QString::number(other)}));
+    EXPECT_FALSE(list.findChild<QAbstractButton*>(QStringLiteral("c1n_end"))->isEnabled());
+    EXPECT_FALSE(item("mnu_Cancel")->isEnabled());
+    list.show();
+    list.close();
+    EXPECT_TRUE(list.isVisible()) << "only 移動 leaves the list";
+    c->execute(QStringLiteral("UPDATE O_木材拾E1 SET ＬＯＧＩＮ = '', 排他区分 = '0'"));
+    list.grid().setActiveCell(4, list.grid().lastDataRow() + 1);
+    list.jump();
+    EXPECT_TRUE(list.moved());
+    EXPECT_FALSE(list.isVisible());
+}
+
 // 編集 of the room list: 行追加 and 行挿入（空白） on the grid; whole rows
 // A switch of the list in 編集 while the cursor is on a column the new list
 // hides (the interior list's source floor) moves the cursor to the room
@@ -425,6 +570,13 @@ TEST_P(TimberScreensTest, ListEditRowsAreRoomsAndTheClassTravelsWithItsCell)
 {
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
+    {
+        // Class 5 is offered: the interior list sums by finish class.
+        platform::db::Connection& c = shell->project().connection();
+        c.execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_内部仕上区分集計 = '1'"));
+        c.execute(QStringLiteral("DELETE FROM O_概要２ WHERE 仕上区分コード = 5"));
+        c.execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称, SEQNO) VALUES ('A2', 5, '木部', 5)"));
+    }
     saveSugiRoom(*shell, 1, 5);
     Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
     ASSERT_NE(screen, nullptr);
@@ -433,6 +585,37 @@ TEST_P(TimberScreensTest, ListEditRowsAreRoomsAndTheClassTravelsWithItsCell)
                                         platform::GridModel& g = list.grid();
                                         list.findChild<QAbstractButton*>(QStringLiteral("Option1_1"))->click();
                                         ASSERT_TRUE(list.editMode());
+                                        // Enter walks columns 1 to 8, then the next row; Shift+Enter back.
+                                        auto* sv = list.findChild<platform::GridView*>(QStringLiteral("SS"));
+                                        for (const auto& [from, shift, to] :
+                                             {std::tuple{std::pair(4, 1), false, std::pair(5, 1)}, {std::pair(8, 1), false, std::pair(1, 2)},
+                                              {std::pair(1, 2), true, std::pair(8, 1)}}) {
+                                            sv->stopEdit();
+                                            g.setActiveCell(from.first, from.second);
+                                            QTest::keyClick(sv, Qt::Key_Return, shift ? Qt::ShiftModifier : Qt::NoModifier);
+                                            EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), to) << from.first << "/" << from.second;
+                                        }
+                                        sv->stopEdit();
+                                        // A block of columns 4 to 9 pasted into a cell being edited
+                                        // fills columns 5 to 8 from that cell.
+                                        const char* block[] = {"201", "倉庫", "2", " 3", "301"};
+                                        for (int c = 4; c <= 8; ++c)
+                                            g.setText(c, 20, QString::fromUtf8(block[c - 4]));
+                                        g.setActiveCell(4, 20);
+                                        g.setSelection(platform::CellRange(4, 20, 9, 20));
+                                        list.editCommand(4);
+                                        g.setSelection(platform::CellRange(5, 21));
+                                        g.setActiveCell(5, 21);
+                                        sv->startEdit();
+                                        ASSERT_TRUE(sv->isEditing());
+                                        list.editCommand(5);
+                                        QStringList pasted;
+                                        for (int c = 4; c <= 9; ++c)
+                                            pasted << g.text(c, 21);
+                                        EXPECT_EQ(pasted, QStringList({"", "201", "倉庫", "2", " 3", ""}));
+                                        for (int r : {20, 21})
+                                            for (int c = 4; c <= 9; ++c)
+                                                g.setText(c, r, QString());
                                         const int rows = g.maxRows();
                                         list.editCommand(2);
                                         EXPECT_EQ(g.maxRows(), rows + 50);
@@ -466,6 +649,20 @@ TEST_P(TimberScreensTest, ListEditRowsAreRoomsAndTheClassTravelsWithItsCell)
                                         g.setSelection(platform::CellRange(1, 1, 1, 1));
                                         list.editCommand(5);
                                         EXPECT_EQ(g.text(16, 1), QStringLiteral("5"));
+                                        EXPECT_EQ(g.text(1, 1), QStringLiteral("  5 木部"));
+                                        // Delete on a class clears it with its code.
+                                        g.setText(1, 11, QStringLiteral("  5 木部"));
+                                        g.setText(16, 11, QStringLiteral("5"));
+                                        g.setActiveCell(1, 11);
+                                        g.setSelection(platform::CellRange(1, 11));
+                                        QTest::keyClick(list.findChild<platform::GridView*>(QStringLiteral("SS")), Qt::Key_Delete);
+                                        EXPECT_EQ(g.text(1, 11), QString());
+                                        EXPECT_EQ(g.text(16, 11), QString());
+                                        // A class the list does not offer empties the cell.
+                                        g.setText(1, 10, QStringLiteral("7"));
+                                        emit list.findChild<platform::GridView*>(QStringLiteral("SS"))->cellChanged(1, 10);
+                                        EXPECT_EQ(g.text(1, 10), QString());
+                                        EXPECT_EQ(g.text(16, 10), QString());
                                         g.setText(4, 1, QStringLiteral("102"));
                                         list.findChild<QAbstractButton*>(QStringLiteral("Option1_0"))->click();
                                         ASSERT_FALSE(list.editMode()) << boxes().toStdString();
@@ -484,7 +681,8 @@ TEST_P(TimberScreensTest, MouseAndKeysDecideWhetherTheLineEditorFollowsTheCursor
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
     const long long key = saveSugiRoom(*shell, 3);
-    Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
+    PickerDesk desk(shell->project().state());
+    Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true, &desk);
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->openRoom(key, timber::ListKind::Interior)) << boxes().toStdString();
     shell->resize(2400, 1000);
@@ -524,6 +722,29 @@ TEST_P(TimberScreensTest, MouseAndKeysDecideWhetherTheLineEditorFollowsTheCursor
             EXPECT_EQ(g.selection(), platform::CellRange(c.c1, c.r1, c.c2, c.r2)) << c.c1 << "-" << c.c2;
         }
     }
+    // 規格複数入力 (F5) opens nothing in code display, the window in name display.
+    const auto specWindow = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("Frm_Kikaku") && w->isVisible())
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    g.setActiveCell(Data_E9NEW::cMatCode, 1);
+    QAction* kikakuItem = screen->editMenu()->findChild<QAction*>(QStringLiteral("mnu_Kikaku"));
+    ASSERT_NE(kikakuItem, nullptr);
+    kikakuItem->trigger();
+    EXPECT_EQ(specWindow(), nullptr);
+    screen->setCodeDisplay(false);
+    g.setActiveCell(Data_E9NEW::cMatName, 1);
+    QTest::keyClick(v, Qt::Key_F5);
+    ASSERT_NE(specWindow(), nullptr);
+    specWindow()->close();
+    QCoreApplication::processEvents();
+    kikakuItem->trigger();
+    ASSERT_NE(specWindow(), nullptr);
+    specWindow()->close();
+    screen->setCodeDisplay(true);
+    QCoreApplication::processEvents();
     // A key turns it on, except on the painting column.
     g.setActiveCell(Data_E9NEW::cPaintMark, 1);
     g.setEditModePermanent(false);

@@ -276,6 +276,7 @@ TEST_P(TimberRoomsTest, RoomClipboardThroughItsFile)
     lines[1].specNames[0] = QStringLiteral("特一等");
     const long long key = SaveRoom(*c_, r, ListKind::Interior, lines, QStringLiteral("140"));
     detail(key, 2, 4, QStringLiteral("140"), QStringLiteral("01"));
+    c_->execute(QStringLiteral("UPDATE O_木材拾E1 SET SEQNO = 5 WHERE キー１ = ?"), {Value(key)});
     Room second;
     second.roomNo = QStringLiteral("102");
     std::vector<Line> none;
@@ -292,6 +293,7 @@ TEST_P(TimberRoomsTest, RoomClipboardThroughItsFile)
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 階ｺｰﾄﾞ1, RTRIM(部屋名称) FROM O_木材拾E1 ORDER BY キー１")),
               (QStringList{"2|2|  |", "3|10001|GG|事務室"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_木材拾E1 WHERE SEQNO IS NOT NULL")), QStringList{"0"});
     EXPECT_EQ(ReadLines(*c_, added[0]).size(), 2u);
     EXPECT_EQ(ReadLines(*c_, added[0])[1].specNames[0], QStringLiteral("特一等"));
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２ FROM 細目")), QStringList{"3|2"});

@@ -440,7 +440,9 @@ bool Editor::sort(int sortFlag)
     try {
         const long long shown = layout_ == Layout::Normal ? keyOfRow(row_) : 0;
         store_->Sort_Ikkatu(sortFlag);
-        if (!setup_.kind.type && !store_->Upd_RenbanKey2())
+        // Both take-offs keep the order shown: a type list re-sorted and
+        // not stored would come back in its old order at the next reload.
+        if (!store_->Upd_RenbanKey2())
             return false;
         if (layout_ == Layout::Batch) {
             loaded();

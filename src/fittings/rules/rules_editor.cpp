@@ -72,10 +72,26 @@ RuleKey RulesEditor::keyOf(int tab) const
     return KeyOf(tab, c.naigai, c.costItem, c.summary, QString::number(c.shape), c.door);
 }
 
+void RulesEditor::read(int tab)
+{
+    RuleTab& t = tabs_[size_t(tab)];
+    store_.Kanren_Read(t, keyOf(tab));
+    // A set read takes the change step of its cells: on the project the
+    // cost-item and summary names are the project's of today, not those
+    // stored with the set. The unit name was just looked up from its code,
+    // so its step would only drop a code the unit list does not name.
+    platform::GridModel& g = *t.grid;
+    const int last = g.lastDataRow();
+    for (int row = 1; row <= last; ++row)
+        for (int col : {int(RuleCol::CostItem), int(RuleCol::Summary), int(RuleCol::Multiplier)})
+            change(tab, col, row);
+    g.setActiveCell(1, 1);
+}
+
 void RulesEditor::load()
 {
     for (int i = 0; i < 2; ++i)
-        store_.Kanren_Read(tabs_[size_t(i)], keyOf(i));
+        read(i);
     shown_ = 0;
 }
 
@@ -97,7 +113,7 @@ bool RulesEditor::DB_Update(int tab)
     RuleTab& t = tabs_[size_t(tab)];
     if (!store_.Kanren_Write(t))
         t.grid->clearAll();
-    store_.Kanren_Read(t, keyOf(tab));
+    read(tab);
     return true;
 }
 

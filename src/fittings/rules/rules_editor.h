@@ -108,6 +108,8 @@ public:
 private:
     store::CodeNames names_;
     bool project_ = true;
+    // A tab's set read under its controls' key, with the change step of its cells.
+    void read(int tab);
     kyotu::NameSources* nameSources_ = nullptr;
     KanrenStore store_;
     std::array<RuleTab, 2> tabs_;

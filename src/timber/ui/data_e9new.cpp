@@ -2,6 +2,7 @@
 
 #include "app/editflags.h"
 #include "app/open_project.h"
+#include "app/recordlocks.h"
 #include "app/shared_connections.h"
 #include "common/key_filters.h"
 #include "platform/error.h"
@@ -25,6 +26,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace mb = platform::mb;
@@ -144,8 +146,8 @@ void Data_E9NEW::build()
         return b;
     };
     button("ComList", QStringLiteral("部屋一覧"), [this] { showList(); });
-    button("ComBack", QStringLiteral("前部屋"), [this] { step(-1); });
-    button("ComNext", QStringLiteral("次部屋"), [this] { step(1); });
+    back_ = button("ComBack", QStringLiteral("前部屋"), [this] { step(-1); });
+    next_ = button("ComNext", QStringLiteral("次部屋"), [this] { step(1); });
     button("ComToso", QStringLiteral("塗装"), [this] { openPainting(); });
     if (kikaku_)
         button("ComKikaku", QStringLiteral("規格"), [this] { openKikaku(); });
@@ -183,6 +185,14 @@ void Data_E9NEW::build()
     headerView_->setGridModel(&header_);
     headerView_->setFixedHeight(60);
     top->addWidget(headerView_);
+    // The floors take digits, B and P (b and p made capitals by their cell
+    // types); the numbers and codes digits.
+    for (int c : {int(hFloor1), int(hFloor2), int(hBaseFloor)})
+        headerView_->setKeyFilter(c, [](int code) {
+            return code == 'B' || code == 'P' || code == 'b' || code == 'p' ? 0 : kyotu::KeyChk_Digit(code, 0);
+        });
+    for (int c : {int(hRoomNo), int(hRoomCode), int(hCount), int(hPlaceCode), int(hBaseNo), int(hPortion)})
+        headerView_->setKeyFilter(c, [](int code) { return kyotu::KeyChk_Digit(code, 0); });
 
     const char16_t* const cols[] = {u"場所名称 ｺｰﾄﾞ", u"場所名称", u"材料名称 ｺｰﾄﾞ", u"材料名称", u"規格名称 ｺｰﾄﾞ", u"規格名称",
                                     u"集計先科目ｺｰﾄﾞ", u"集計先集計ｺｰﾄﾞ", u"メモ", u"単位ｺｰﾄﾞ", u"単位名称", u"寸法 (縦 ｍｍ)",
@@ -227,6 +237,10 @@ void Data_E9NEW::build()
     // capitals (small letters made capitals).
     for (int c : {cPlaceCode, cMatCode, cSpecCode, cCost, cSummary, cTate, cYoko, cLength, cCount, cPaintWidth, cPaintHeight})
         lineView_->setKeyFilter(c, [](int code) { return kyotu::KeyChk_Digit(code, 0); });
+    // The unit code: a digit or a letter (made a capital by its cell type).
+    lineView_->setKeyFilter(cUnit, [](int code) {
+        return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') ? 0 : kyotu::KeyChk_Digit(code, 0);
+    });
     lines_.setCellType(platform::CellRange::column(cUnit), [] {
         auto t = platform::CellType::edit(1);
         t.caseConversion = platform::CaseConversion::Upper;
@@ -419,6 +433,7 @@ void Data_E9NEW::clearGrids()
         lines_.setBackColor(platform::CellRange(cSpecName, r), QColor(128, 255, 128));
     clearUndo();
     loading_ = false;
+    updateMoveButtons();
 }
 
 void Data_E9NEW::loadRoom(const Room& r)
@@ -465,6 +480,7 @@ void Data_E9NEW::loadRoom(const Room& r)
         specColour(row);
     }
     loading_ = false;
+    updateMoveButtons();
 }
 
 Room Data_E9NEW::headerRoom() const
@@ -473,7 +489,8 @@ Room Data_E9NEW::headerRoom() const
     r.kind = kind_;
     const auto t = [&](int c) { return header_.text(c, 1).trimmed(); };
     bool ok = false;
-    r.classCode = t(hClass).left(3).trimmed().toInt(&ok);
+    // The code of the class shown: its first three characters ("  5 木部").
+    r.classCode = header_.text(hClass, 1).left(3).trimmed().toInt(&ok);
     if (!ok)
         r.classCode = 0;
     r.floor1 = t(hFloor1);
@@ -641,8 +658,11 @@ void Data_E9NEW::Set_NameMaxLen(int bytes)
 
 void Data_E9NEW::openKikaku()
 {
-    if (kikaku_ && lines_.activeRow() >= 1)
-        kikaku_->display(this, lines_.activeRow());
+    // Not in code display, which hides the names; open already: the window
+    // keeps serving its row.
+    if (!kikaku_ || codeDisplay_ || kikaku_->isOpen() || lines_.activeRow() < 1)
+        return;
+    kikaku_->display(this, lines_.activeRow());
 }
 
 void Data_E9NEW::kikakuWrittenBack(int row)
@@ -728,42 +748,111 @@ void Data_E9NEW::lineChanged(int col, int row)
 
 void Data_E9NEW::step(int delta)
 {
-    if (save() == 2)
+    const int saved = save();
+    if (saved == 2)
         return;
     try {
         const std::vector<Room> rooms = ListRooms(project_.connection(), kind_);
         int at = -1;
         for (size_t i = 0; i < rooms.size(); ++i)
-            if (rooms[i].key1 == room_.key1)
+            if (room_.key1 != 0 && rooms[i].key1 == room_.key1)
                 at = static_cast<int>(i);
-        const int to = at < 0 ? (delta > 0 ? 0 : static_cast<int>(rooms.size()) - 1) : at + delta;
-        if (to < 0 || to >= static_cast<int>(rooms.size()))
-            return;
-        if (openRoom(rooms[static_cast<size_t>(to)].key1, kind_))
-            focusHeader();
+        long long target = 0;
+        if (saved == 1 || at < 0) {
+            // Nothing saved (a new room left empty, a room gone): the last
+            // room of the list, by either button.
+            if (rooms.empty())
+                return;
+            target = rooms.back().key1;
+        } else {
+            const int to = at + delta;
+            if (to < 0 || to >= static_cast<int>(rooms.size())) {
+                platform::msgBox(delta < 0 ? QStringLiteral("前の部屋は有りません") : QStringLiteral("次の部屋は有りません"), mb::OKOnly,
+                                 kConfirm);
+                return;
+            }
+            target = rooms[static_cast<size_t>(to)].key1;
+        }
+        if (openRoom(target, kind_))
+            focusLines();
     } catch (const platform::Error& e) {
         errorBox(e);
     }
 }
 
+void Data_E9NEW::focusLines()
+{
+    header_.setActiveCell(1, 1);
+    lines_.setActiveCell(codeDisplay_ ? cPlaceCode : cPlaceName, 1);
+    lineView_->setFocus(Qt::OtherFocusReason);
+    lastGrid_ = 0;
+    recordCell(QStringLiteral("SS"), lines_.activeCol(), 1);
+}
+
+void Data_E9NEW::updateMoveButtons()
+{
+    std::vector<Room> rooms;
+    try {
+        rooms = ListRooms(project_.connection(), kind_);
+    } catch (const platform::Error&) {
+    }
+    bool back = false, next = false;
+    if (!rooms.empty() && room_.key1 == 0) {
+        back = true;
+    } else if (!rooms.empty()) {
+        long long cur = 1;
+        for (const Room& r : rooms)
+            if (r.key1 == room_.key1)
+                cur = r.key2;
+        const long long first = rooms.front().key2, last = rooms.back().key2;
+        if (first != last) {
+            next = cur < last;
+            back = cur < last ? first < cur : true;
+        }
+    }
+    if (back_)
+        back_->setEnabled(back);
+    if (next_)
+        next_->setEnabled(next);
+}
+
 void Data_E9NEW::deleteRoom()
 {
-    if (room_.key1 == 0) {
-        clearGrids();
-        return;
-    }
-    if (platform::msgBox(QStringLiteral("この部屋を削除します。よろしいですか？"), mb::YesNo | mb::Question | mb::DefaultButton2, kConfirm) !=
+    if (platform::msgBox(QStringLiteral("この部屋データを削除してよろしいですか"), mb::YesNo | mb::Question | mb::DefaultButton2, kConfirm) !=
         mb::Yes)
         return;
-    try {
-        DeleteRooms(project_.connection(), {room_.key1});
-    } catch (const platform::Error& e) {
-        errorBox(e);
-        return;
-    }
     updated_ = true;
+    const long long gone = room_.key1;
+    // The grids go first, so that opening the next room saves nothing of them.
     room_ = Room{};
     clearGrids();
+    if (gone != 0) {
+        try {
+            std::vector<Room> rooms = ListRooms(project_.connection(), kind_);
+            DeleteRooms(project_.connection(), {gone});
+            // The next room of the list that nobody else has open, else the
+            // room before it nearest to it; none: a new room.
+            long long replacement = 0;
+            const auto at = std::find_if(rooms.begin(), rooms.end(), [&](const Room& r) { return r.key1 == gone; });
+            app::AppState& s = project_.state();
+            if (at != rooms.end()) {
+                for (auto it = std::next(at); it != rooms.end() && replacement == 0; ++it)
+                    if (mdlChgSQL::chkLockE1(s, project_.connection(), it->key1))
+                        replacement = it->key1;
+                for (auto it = at; it != rooms.begin() && replacement == 0;) {
+                    --it;
+                    if (mdlChgSQL::chkLockE1(s, project_.connection(), it->key1))
+                        replacement = it->key1;
+                }
+            }
+            if (replacement != 0)
+                openRoom(replacement, kind_);
+        } catch (const platform::Error& e) {
+            errorBox(e);
+        }
+    }
+    updateMoveButtons();
+    focusHeader();
 }
 
 void Data_E9NEW::release()

@@ -194,6 +194,10 @@ private:
     // After a move to a room: the header's first cell active with the
     // focus, the line grid from its first row.
     void focusHeader();
+    // The line grid focused at its first row (the place name, its code in code display).
+    void focusLines();
+    // 前部屋 / 次部屋 enabled by the place of the room shown in its list.
+    void updateMoveButtons();
     void deleteRoom();
     void release();
     void buildMenus();
@@ -218,6 +222,8 @@ private:
     MDI_data_main& shell_;
     app::OpenProject& project_;
     pickers::KikakuCalls* kikaku_ = nullptr;
+    QPushButton* back_ = nullptr;
+    QPushButton* next_ = nullptr;
     platform::GridModel header_{13, 1};
     platform::GridModel lines_{cKey2, 120};
     platform::GridView* headerView_ = nullptr;

@@ -296,6 +296,12 @@ void Data_E9NEW::lineKeyDown(platform::GridKeyEvent* e)
 
 void Data_E9NEW::lineKeys(platform::GridKeyEvent* e)
 {
+    if (e->key == Qt::Key_F5) {
+        // 規格複数入力 of the line grid.
+        e->key = 0;
+        openKikaku();
+        return;
+    }
     if (functionKey(e->key)) {
         e->key = 0;
         return;
@@ -458,7 +464,7 @@ void Data_E9NEW::headerLists()
         kyotu::NameSources names(project_);
         func::Set_SiageKbnCombo(names, classes_, static_cast<int>(kind_));
         if (kind_ == ListKind::Interior)
-            floors = func::Get_FloorTypeList(names, project_.options().kaibetuSiji, 1);
+            floors = func::Get_FloorTypeList(names, project_.options().kaibetuSiji, 12);
     } catch (const platform::Error&) {
         // Without its table a list stays empty.
     }
@@ -468,7 +474,9 @@ void Data_E9NEW::headerLists()
     header_.setCellType(CellRange(hClass, 1), platform::CellType::comboBox(items));
     for (int c : {int(hFloor1), int(hFloor2), int(hBaseFloor)}) {
         if (kind_ == ListKind::Interior) {
-            header_.setCellType(CellRange(c, 1), platform::CellType::comboBox(floors, true, 2));
+            auto floor = platform::CellType::comboBox(floors, true, 2);
+            floor.caseConversion = platform::CaseConversion::Upper;
+            header_.setCellType(CellRange(c, 1), floor);
             header_.setBackColor(CellRange(c, 1), Qt::white);
         } else {
             header_.setCellType(CellRange(c, 1), platform::CellType::staticText());

@@ -1,7 +1,12 @@
 #include "timber/ui/data_s6.h"
 
+#include "app/code_names.h"
+#include "app/dropdown_lists.h"
+#include "app/name_sources.h"
 #include "app/open_project.h"
+#include "app/recordlocks.h"
 #include "common/grid_rowops.h"
+#include "common/key_filters.h"
 #include "finishlist/ui/data_b1sai.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -12,9 +17,12 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -122,6 +130,14 @@ void Data_S6::build()
     view_->setObjectName(QStringLiteral("SS"));
     view_->setGridModel(&grid_);
     view_->setImeEnabled(cRoomName, true);
+    // Floors take digits, B and P (capitals, as the cell types make them);
+    // the room numbers and the count digits.
+    for (int c : {int(cFloor1), int(cFloor2), int(cBaseFloor)})
+        view_->setKeyFilter(c, [](int code) {
+            return code == 'B' || code == 'P' || code == 'b' || code == 'p' || code == ' ' ? 0 : kyotu::KeyChk_Digit(code, 0);
+        });
+    for (int c : {int(cRoomNo), int(cCount), int(cBaseNo)})
+        view_->setKeyFilter(c, [](int code) { return code == ' ' ? 0 : kyotu::KeyChk_Digit(code, 0); });
     connect(view_, &platform::GridView::cellChanged, this, [this](int col, int row) {
         if (setting_)
             return;
@@ -146,6 +162,36 @@ void Data_S6::build()
     // The edit keys and the pop-up menu run the list's commands.
     view_->setClipboardKeysEnabled(false);
     connect(view_, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+        if (edit_ && (e->key == Qt::Key_Return || e->key == Qt::Key_Enter)) {
+            // Enter walks the entry cells of columns 1 to 8 to the right and
+            // on to the next row (Shift+Enter back); past the last row it stays.
+            const bool back = e->modifiers & Qt::ShiftModifier;
+            e->key = 0;
+            if (view_->isEditing())
+                view_->stopEdit();
+            int col = grid_.activeCol(), row = grid_.activeRow();
+            do {
+                col += back ? -1 : 1;
+                if (col > cBaseNo) {
+                    col = cClass;
+                    ++row;
+                } else if (col < cClass) {
+                    col = cBaseNo;
+                    --row;
+                }
+            } while (row >= 1 && row <= grid_.maxRows() && (grid_.isColHidden(col) || grid_.isLocked(col, row)));
+            if (row >= 1 && row <= grid_.maxRows())
+                view_->moveActiveCell(col, row);
+            return;
+        }
+        if (edit_ && e->key == Qt::Key_Delete && grid_.activeCol() == cClass) {
+            // Delete on the class runs ｸﾘｱ: the class goes with its code.
+            e->key = 0;
+            if (view_->isEditing())
+                view_->stopEdit();
+            editCommand(8);
+            return;
+        }
         if (!(e->modifiers & Qt::ControlModifier))
             return;
         const std::pair<int, int> keys[] = {{Qt::Key_A, 0}, {Qt::Key_R, 2}, {Qt::Key_X, 3}, {Qt::Key_C, 4}, {Qt::Key_V, 5},
@@ -194,27 +240,104 @@ void Data_S6::build()
         l->addWidget(b);
         return b;
     };
-    add(rb, "CmCopy", QStringLiteral("コピー"), [this] { copyRooms(); });
-    add(rb, "CmCut", QStringLiteral("切り取り"), [this] { cutRooms(); });
-    add(rb, "CmPaste", QStringLiteral("挿入貼付け"), [this] { pasteRooms(); });
-    add(rb, "CmDelete", QStringLiteral("削除"), [this] { deleteRooms(); });
-    add(rb, "CmEdit_2", QStringLiteral("行追加"), [this] { editCommand(2); });
-    add(rb, "CmEdit_6", QStringLiteral("行挿入(空白)"), [this] { editCommand(6); });
+    // The panel's buttons run the edit commands of their indexes.
+    const std::pair<int, const char16_t*> panel[] = {{2, u"行追加"},       {3, u"切り取り"},      {4, u"ｺﾋﾟｰ"},
+                                                     {6, u"行挿入(空白)"}, {7, u"行挿入(ｺﾋﾟｰ)"}, {9, u"行削除"}};
+    for (const auto& [index, text] : panel)
+        add(rb, QStringLiteral("CmEdit_%1").arg(index).toLatin1().constData(), QString::fromUtf16(text),
+            [this, index = index] { editCommand(index); });
     buttons->addWidget(roomButtons_);
     buttons->addStretch();
-    sort_ = add(buttons, "mnu_Edit_RoomSort", QStringLiteral("部屋並び替え"), [this] { sortRooms(); });
-    add(buttons, "mnu_SaiCopy", QStringLiteral("細目ｺﾋﾟｰ..."), [this] { copyDetailCodes(); });
-    sort_->hide();
     add(buttons, "cmdDataUpd", QStringLiteral("最新の情報に更新"), [this] { reload(); });
     jump_ = add(buttons, "ComJump", QStringLiteral("移動"), [this] { jump(); });
-    add(buttons, "c1n_end", QStringLiteral("ｷｬﾝｾﾙ"), [this] { closeByButton(QDialog::Rejected); });
+    cancel_ = add(buttons, "c1n_end", QStringLiteral("ｷｬﾝｾﾙ"), [this] { closeByButton(QDialog::Rejected); });
     top->addLayout(buttons);
+
+    // The menus: 編集 with the commands of the pop-up, the room sort and the
+    // detail copy; 移動 and ｷｬﾝｾﾙ as the buttons. The grid's keyDown runs
+    // the Ctrl keys (the shortcuts are shown, not bound).
+    auto* menus = new QMenuBar(this);
+    menus->setObjectName(QStringLiteral("MenuBar"));
+    editMenu_ = menus->addMenu(QStringLiteral("編集(&E)"));
+    editMenu_->setObjectName(QStringLiteral("mnu_Edit"));
+    const std::tuple<int, const char16_t*, Qt::Key> menuItems[] = {
+        {0, u"ﾏｽﾀ参照(&A)...", Qt::Key_A}, {1, nullptr, Qt::Key_unknown},     {2, u"行追加(&R)", Qt::Key_R},
+        {3, u"切り取り(&X)", Qt::Key_X},     {4, u"ｺﾋﾟｰ(&C)", Qt::Key_C},             {5, u"貼り付け(&V)", Qt::Key_V},
+        {6, u"行挿入（空白）(&H)", Qt::Key_H}, {7, u"行挿入（ｺﾋﾟｰ）(&I)", Qt::Key_I}, {8, u"ｸﾘｱ(&K)", Qt::Key_K},
+        {9, u"行削除(&D)", Qt::Key_D}};
+    for (const auto& [index, text, key] : menuItems) {
+        QAction* a = text ? editMenu_->addAction(QString::fromUtf16(text), this, [this, index = index] { editCommand(index); })
+                          : editMenu_->addSeparator();
+        a->setObjectName(QStringLiteral("mnu_Edit_Child_%1").arg(index));
+        if (text) {
+            a->setShortcut(QKeySequence(Qt::CTRL | key));
+            a->setShortcutContext(Qt::WidgetShortcut);
+        }
+    }
+    editMenu_->addSeparator();
+    sort_ = editMenu_->addAction(QStringLiteral("部屋並び替え(&B)"), this, [this] { sortRooms(); });
+    sort_->setObjectName(QStringLiteral("mnu_Edit_RoomSort"));
+    sort_->setEnabled(false);
+    editMenu_->addSeparator();
+    editMenu_->addAction(QStringLiteral("細目ｺﾋﾟｰ(&E)..."), this, [this] { copyDetailCodes(); })->setObjectName(QStringLiteral("mnu_SaiCopy"));
+    connect(editMenu_, &QMenu::aboutToShow, this, [this] {
+        for (QAction* a : editMenu_->actions()) {
+            const QString n = a->objectName();
+            if (!n.startsWith(u"mnu_Edit_Child_"))
+                continue;
+            const int index = n.section(u'_', -1).toInt();
+            a->setVisible(edit_ || (index != 0 && index != 1 && index != 5 && index != 8));
+            a->setEnabled(index == 1 || commandEnabled(index));
+        }
+    });
+    jumpItem_ = menus->addAction(QStringLiteral("移動(&C)"), this, [this] { jump(); });
+    jumpItem_->setObjectName(QStringLiteral("mnu_Close"));
+    cancelItem_ = menus->addAction(QStringLiteral("ｷｬﾝｾﾙ(&B)"), this, [this] {
+        if (cancel_->isEnabled())
+            closeByButton(QDialog::Rejected);
+    });
+    cancelItem_->setObjectName(QStringLiteral("mnu_Cancel"));
+    top->setMenuBar(menus);
     resize(760, 480);
+}
+
+void Data_S6::setLists()
+{
+    // The finish classes offered for the list's kind (none while its
+    // finish-class summing is off) and, in the interior list, the floors or
+    // building types of the project.
+    classes_.clear();
+    QString floors;
+    try {
+        kyotu::NameSources names(project_);
+        func::Set_SiageKbnCombo(names, classes_, static_cast<int>(kind_));
+        if (kind_ == ListKind::Interior)
+            floors = func::Get_FloorTypeList(names, project_.options().kaibetuSiji, 12);
+    } catch (const platform::Error&) {
+        // Without its table a list stays empty.
+    }
+    QString items = QString(12, u' ');
+    for (auto it = classes_.cbegin(); it != classes_.cend(); ++it)
+        items += u'\t' + classText(it.key().trimmed().toInt());
+    grid_.setCellType(platform::CellRange::column(cClass), platform::CellType::comboBox(items, true));
+    if (kind_ != ListKind::Interior)
+        return;
+    auto floor = platform::CellType::comboBox(floors, true, 2);
+    floor.caseConversion = platform::CaseConversion::Upper;
+    for (int c : {int(cFloor1), int(cFloor2), int(cBaseFloor)})
+        grid_.setCellType(platform::CellRange::column(c), floor);
+}
+
+QString Data_S6::classText(int code) const
+{
+    const QString key = QString::number(code).rightJustified(3);
+    return code != 0 && classes_.contains(key) ? key + u' ' + classes_.value(key) : QString();
 }
 
 void Data_S6::reload()
 {
     setting_ = true;
+    setLists();
     grid_.clearBlock(platform::CellRange(1, 1, cSort, grid_.maxRows()));
     try {
         const std::vector<Room> rooms = ListRooms(project_.connection(), kind_);
@@ -222,7 +345,9 @@ void Data_S6::reload()
         int row = 0;
         for (const Room& r : rooms) {
             ++row;
-            const QString cells[] = {r.classCode ? QString::number(r.classCode) : QString(), r.floor1, r.floor2, r.roomNo, r.roomName,
+            // A stored class the list does not offer stays shown by its code.
+            const QString cls = classText(r.classCode);
+            const QString cells[] = {!cls.isEmpty() ? cls : r.classCode ? QString::number(r.classCode) : QString(), r.floor1, r.floor2, r.roomNo, r.roomName,
                                      r.count, r.baseFloor, r.baseRoomNo,
                                      r.seqNo.isNull() || r.seqNo.isEmpty() ? QString() : r.seqNo.toText(), r.login, QString(),
                                      QString::number(r.key2), QString::number(r.key1), QString::number(r.key2), r.roomNameCode,
@@ -289,7 +414,8 @@ bool Data_S6::writeList()
         Room r;
         r.key1 = grid_.text(cKey1, row).trimmed().toLongLong();
         bool ok = false;
-        r.classCode = grid_.text(cClass, row).trimmed().left(3).trimmed().toInt(&ok);
+        // The code of the class shown (its first three characters).
+        r.classCode = grid_.text(cClass, row).left(3).trimmed().toInt(&ok);
         if (!ok)
             r.classCode = 0;
         r.floor1 = grid_.text(cFloor1, row).trimmed();
@@ -339,8 +465,9 @@ bool Data_S6::setEditMode(bool edit)
             for (int c : {cFloor1, cFloor2, cBaseFloor})
                 grid_.setLocked(platform::CellRange::column(c), true);
         roomButtons_->hide();
-        sort_->show();
+        sort_->setEnabled(true);
         jump_->setEnabled(false);
+        jumpItem_->setEnabled(false);
         findChild<QPushButton*>(QStringLiteral("cmdDataUpd"))->hide();
         grid_.setActiveCell(cClass, grid_.activeRow());
         grid_.setEditModePermanent(true);
@@ -362,8 +489,9 @@ bool Data_S6::setEditMode(bool edit)
     grid_.setEditModePermanent(false);
     grid_.setLocked(platform::CellRange::all(), true);
     roomButtons_->show();
-    sort_->hide();
+    sort_->setEnabled(false);
     jump_->setEnabled(true);
+    jumpItem_->setEnabled(true);
     findChild<QPushButton*>(QStringLiteral("cmdDataUpd"))->show();
     return true;
 }
@@ -504,21 +632,44 @@ void Data_S6::copyRooms()
 void Data_S6::cutRooms()
 {
     const auto keys = selectedKeys();
-    if (keys.empty())
+    if (keys.empty() || !roomsFree(keys))
         return;
-    for (long long k : keys)
-        if (k == current_) {
-            platform::msgBox(QStringLiteral("表示中の部屋は切り取れません。"), mb::Exclamation, kConfirm);
-            return;
-        }
     underListLock([&] {
         // The buffer is on disk before the rooms go.
         QDir().mkpath(QFileInfo(bufferPath()).absolutePath());
         if (!WriteCopy(CopyRooms(project_.connection(), keys), bufferPath()))
             throw platform::Error(platform::err::CannotOpen, QStringLiteral("切り取った部屋を保存できません。部屋は削除していません。"));
-        DeleteRooms(project_.connection(), keys);
-        changed_ = true;
+        removeRooms(keys);
     });
+}
+
+bool Data_S6::roomsFree(const std::vector<long long>& keys)
+{
+    app::AppState& s = project_.state();
+    try {
+        for (long long k : keys)
+            if (!mdlChgSQL::chkLockE1(s, project_.connection(), k)) {
+                platform::msgBox(screenHolder(s.haitaUser), mb::Exclamation, kConfirm);
+                return false;
+            }
+    } catch (const platform::Error& e) {
+        errorBox(e);
+        return false;
+    }
+    return true;
+}
+
+void Data_S6::removeRooms(const std::vector<long long>& keys)
+{
+    DeleteRooms(project_.connection(), keys);
+    changed_ = true;
+    // The room the take-off screen shows is gone: the list is left by
+    // opening a room only.
+    if (current_ != 0 && std::find(keys.begin(), keys.end(), current_) != keys.end()) {
+        current_ = 0;
+        cancel_->setEnabled(false);
+        cancelItem_->setEnabled(false);
+    }
 }
 
 void Data_S6::pasteRooms()
@@ -561,9 +712,15 @@ void Data_S6::syncClassCodes(int fromRow, int toRow)
     const bool was = setting_;
     setting_ = true;
     for (int row = std::max(1, fromRow); row <= toRow; ++row) {
+        // The cell's first three characters are the code (a picked item
+        // begins with it); a class the list does not offer empties the cell.
+        const QString t = grid_.text(cClass, row);
         bool ok = false;
-        const int code = grid_.text(cClass, row).trimmed().left(3).trimmed().toInt(&ok);
-        grid_.setText(cClassCode, row, ok && code != 0 ? QString::number(code) : QString());
+        const int code = t.left(3).trimmed().toInt(&ok);
+        const QString shown = ok ? classText(code) : QString();
+        if (shown != t)
+            grid_.setText(cClass, row, shown);
+        grid_.setText(cClassCode, row, shown.isEmpty() ? QString() : QString::number(code));
     }
     setting_ = was;
 }
@@ -631,16 +788,37 @@ void Data_S6::editCommand(int index)
         syncSelectedClassCodes();
         return;
     case 4:
-        if (view_->isEditing())
+        copySpan_ = {-1, -1};
+        if (view_->isEditing()) {
             view_->editorCopy();
-        else
+        } else {
+            const platform::CellRange sel = grid_.selection();
+            if (sel.col1 > 0 && sel.row1 > 0)
+                copySpan_ = {std::abs(sel.col2 - sel.col1), std::abs(sel.row2 - sel.row1)};
             view_->copyBlock();
+        }
         return;
     case 5:
-        if (view_->isEditing())
+        if (view_->isEditing() && copySpan_.first >= 0) {
+            // A block copied, the cursor in a cell: the block from that
+            // cell, as wide as the copy but not past the source room number.
+            const int col = grid_.activeCol(), row = grid_.activeRow();
+            view_->stopEdit();
+            const int width = std::min(copySpan_.first, int(cBaseNo) - col) + 1;
+            QStringList lines = QGuiApplication::clipboard()->text().remove(u'\r').split(u'\n');
+            while (lines.size() > copySpan_.second + 1 || (!lines.isEmpty() && lines.back().isEmpty()))
+                lines.removeLast();
+            for (QString& l : lines)
+                l = l.section(u'\t', 0, width - 1);
+            if (width > 0 && !lines.isEmpty()) {
+                const platform::CellRange written = grid_.pasteTsv(col, row, lines.join(u'\n'));
+                grid_.setSelection(written);
+            }
+        } else if (view_->isEditing()) {
             view_->editorPaste();
-        else
+        } else {
             view_->pasteBlock();
+        }
         changed_ = true;
         syncSelectedClassCodes();
         return;
@@ -681,17 +859,19 @@ void Data_S6::deleteRooms()
     const auto keys = selectedKeys();
     if (keys.empty())
         return;
-    if (platform::msgBox(QStringLiteral("選択した部屋を削除します。よろしいですか？"), mb::YesNo | mb::Question | mb::DefaultButton2, kConfirm) !=
-        mb::Yes)
+    if (!roomsFree(keys))
         return;
-    underListLock([&] {
-        DeleteRooms(project_.connection(), keys);
-        changed_ = true;
-    });
+    if (platform::msgBox(QStringLiteral("選択された部屋を削除します"), mb::OKCancel | mb::Question | mb::DefaultButton2,
+                         QStringLiteral("削除確認")) != mb::OK)
+        return;
+    underListLock([&] { removeRooms(keys); });
 }
 
-bool Data_S6::canClose(dialogs::CloseReason)
+bool Data_S6::canClose(dialogs::CloseReason how)
 {
+    // Without ｷｬﾝｾﾙ (the shown room deleted) only 移動 closes the list.
+    if (!cancel_->isEnabled() && !moved_ && how != dialogs::CloseReason::None)
+        return false;
     if (!edit_)
         return true;
     if (const int row = missingRoomNo(); row > 0) {

@@ -11,6 +11,10 @@
 
 #include "common/ui/modal_dialog.h"
 
+#include <QMap>
+#include <utility>
+
+class QAction;
 class QMenu;
 class QRadioButton;
 class QPushButton;
@@ -90,9 +94,19 @@ private:
     int missingRoomNo() const;
     // Column 16 of rows from..to set from the class code of column 1.
     void syncClassCodes(int fromRow, int toRow);
+    // The class and floor drop-downs of the list's kind.
+    void setLists();
+    // An offered class as its cell shows it: the code right-aligned in 3, a
+    // blank and the name; empty for a class the list does not offer.
+    QString classText(int code) const;
     void syncSelectedClassCodes();
     bool writeList();
     std::vector<long long> selectedKeys() const;
+    // Chk_LockE1_Delete: false, naming the holder, when another login has
+    // one of the rooms open.
+    bool roomsFree(const std::vector<long long>& keys);
+    // The rooms deleted with their lines (inside a list lock).
+    void removeRooms(const std::vector<long long>& keys);
     // Runs `f` under the list's lock "18" (in 編集 under the mode's own
     // unless `always`), then reloads the list.
     template <class F>
@@ -104,13 +118,21 @@ private:
     QRadioButton* lists_[3] = {};
     QRadioButton* modes_[2] = {};
     QPushButton* jump_ = nullptr;
-    QPushButton* sort_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QAction* sort_ = nullptr;
+    QAction* jumpItem_ = nullptr;
+    QAction* cancelItem_ = nullptr;
     QWidget* roomButtons_ = nullptr;
     ListKind kind_;
     long long current_;
     pickers::PickerCalls* pickers_ = nullptr;
     pickers::RecordedCell recorded_;
     QMenu* popup_ = nullptr;
+    QMap<QString, QString> classes_;
+    // The columns and rows (less one) of the cell block copied last; -1
+    // when the last copy was none.
+    std::pair<int, int> copySpan_{-1, -1};
     long long chosen_ = 0;
     bool moved_ = false, edit_ = false, changed_ = false, setting_ = false;
 };
