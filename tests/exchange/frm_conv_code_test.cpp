@@ -1,8 +1,10 @@
 // The code conversion window through its widgets: the pending codes on
-// their tabs, a typed code taking only its characters and zero-padded with
-// its name beside it, Enter moving to the next code cell (Shift+Enter back,
-// staying at the end of the grid), a press ending a code cell's edit and the
-// release starting one, and ｷｬﾝｾﾙ asking first.
+// their tabs, the columns at their widths, the first code cell in edit
+// mode when a tab shows, a typed code taking only its
+// characters and zero-padded with its name beside it, Enter moving to the
+// next code cell (Shift+Enter back, staying at the end of the grid), a press
+// ending a code cell's edit and the release starting one, and ｷｬﾝｾﾙ asking
+// first.
 #include "exchange/outside/conv_code.h"
 #include "exchange/outside/ui/frm_conv_code.h"
 #include "masters/pickers/picker_state.h"
@@ -13,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -46,10 +49,15 @@ TEST(FrmConvCodeWindow, TypingAndEnterMoveThroughTheCodeCells)
     EXPECT_EQ(w.grid(2)->item(0, 0)->text(), QStringLiteral("m2"));
     EXPECT_FALSE(g->item(0, 0)->flags() & Qt::ItemIsEditable);
     EXPECT_TRUE(g->item(0, 4)->flags() & Qt::ItemIsEditable);
-
-    g->setCurrentCell(0, 4);
-    g->editItem(g->item(0, 4));
-    auto* editor = g->findChild<QLineEdit*>();
+    // Names four and a half times as wide as the code cells beside them,
+    // every column shown at once beside the outside codes.
+    EXPECT_GT(g->columnWidth(1), 3 * g->columnWidth(4));
+    QApplication::processEvents();
+    EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+    // Shown, the first code cell of row 1 is in edit mode.
+    EXPECT_EQ(g->currentRow(), 0);
+    EXPECT_EQ(g->currentColumn(), 4);
+    QLineEdit* editor = w.cellEditor(0);
     ASSERT_TRUE(editor);
     editor->setText(QStringLiteral("1"));
     convKey(editor, Qt::Key_Return);
@@ -67,6 +75,11 @@ TEST(FrmConvCodeWindow, TypingAndEnterMoveThroughTheCodeCells)
     convKey(g, Qt::Key_Return); // the end of the grid: it stays
     EXPECT_EQ(g->currentRow(), 1);
     EXPECT_EQ(g->currentColumn(), 8);
+
+    // The unit tab places its cursor when it is first shown.
+    w.tabs()->setCurrentIndex(2);
+    EXPECT_EQ(w.grid(2)->currentColumn(), 1);
+    EXPECT_TRUE(w.cellEditor(2));
 
     // ｷｬﾝｾﾙ: No keeps the window, Yes closes it.
     box.answer(platform::mb::No);
@@ -100,9 +113,7 @@ TEST(FrmConvCodeWindow, APressEndsTheCodeCellsEditAndTheReleaseStartsOne)
     w.resize(1400, 500);
     w.show();
     QTableWidget* g = w.grid(0);
-    g->setCurrentCell(0, 4);
-    g->editItem(g->item(0, 4));
-    QLineEdit* editor = w.cellEditor(0);
+    QLineEdit* editor = w.cellEditor(0); // shown with row 1's first code cell in edit mode
     ASSERT_TRUE(editor);
     editor->setText(QStringLiteral("1"));
 

@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,10 +15,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace exchange::outside::ui {
 
@@ -63,6 +70,47 @@ const QStringList& convCaptions(int tab)
     return c[tab];
 }
 
+// Column widths in characters of the grid font, and the number of leading
+// columns that show the outside codes (the source caption stands over them,
+// the system's caption over the code and name columns after them).
+struct ConvColumns {
+    std::vector<double> widths;
+    int source = 0, target = 0;
+};
+
+const ConvColumns& convColumns(int tab)
+{
+    static const ConvColumns c[3] = {{{6.87, 18, 6, 18, 4, 18, 4, 18, 4, 18, 9.59}, 4, 6},
+                                     {{6, 18, 4, 18, 9.59}, 2, 2},
+                                     {{18, 4, 18, 9.59}, 1, 2}};
+    return c[tab];
+}
+
+// The grid's columns at their widths, and the two captions placed over
+// their spans; the width the grid needs to show every column.
+int convLayColumns(QTableWidget* g, int tab, QLabel* source, QLabel* target)
+{
+    const ConvColumns& cols = convColumns(tab);
+    const int unit = g->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int pad = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) * 2 + 4;
+    int sum = 0, sourceWidth = 0, targetWidth = 0;
+    for (int c = 0; c < int(cols.widths.size()); ++c) {
+        const int w = int(std::lround(cols.widths[size_t(c)] * unit)) + pad;
+        g->setColumnWidth(c, w);
+        sum += w;
+        if (c < cols.source)
+            sourceWidth += w;
+        else if (c < cols.source + cols.target)
+            targetWidth += w;
+    }
+    const int rowHeads = g->verticalHeader()->sizeHint().width() + g->frameWidth();
+    source->setFixedWidth(rowHeads + sourceWidth);
+    source->setAlignment(Qt::AlignCenter);
+    target->setFixedWidth(targetWidth);
+    target->setAlignment(Qt::AlignCenter);
+    return rowHeads + sum + g->frameWidth() + g->verticalScrollBar()->sizeHint().width();
+}
+
 } // namespace
 
 FrmConvCode::FrmConvCode(ModConvCode::ConvCode& codes, const QString& kind, QComboBox* callerPattern, Opener conversion,
@@ -91,19 +139,23 @@ FrmConvCode::FrmConvCode(ModConvCode::ConvCode& codes, const QString& kind, QCom
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("sstConvCode"));
     const QString tabNames[3] = {QStringLiteral("工種コード"), QStringLiteral("部位コード"), QStringLiteral("単位コード")};
+    int gridWidth = 0;
     for (int tab = 0; tab < 3; ++tab) {
         auto* page = new QWidget(tabs_);
         auto* v = new QVBoxLayout(page);
         auto* heads = new QHBoxLayout;
-        heads->addWidget(new QLabel(model_.sourceCaption(), page));
-        heads->addStretch();
-        heads->addWidget(new QLabel(QStringLiteral("TEV/QZ 仕上積算システム"), page));
+        heads->setSpacing(0);
+        auto* sourceHead = new QLabel(model_.sourceCaption(), page);
+        auto* targetHead = new QLabel(QStringLiteral("TEV/QZ 仕上積算システム"), page);
+        heads->addWidget(sourceHead);
+        heads->addWidget(targetHead);
         heads->addStretch();
         v->addLayout(heads);
         auto* g = new QTableWidget(0, ConvCodeEditor::kColumns[tab], page);
         g->setObjectName(QStringLiteral("sprConvCode%1").arg(tab));
         g->setHorizontalHeaderLabels(convCaptions(tab));
         g->setItemDelegate(new ConvCodeCellDelegate(tab, g));
+        gridWidth = std::max(gridWidth, convLayColumns(g, tab, sourceHead, targetHead));
         g->setEditTriggers(QAbstractItemView::AllEditTriggers);
         g->setSelectionMode(QAbstractItemView::SingleSelection);
         v->addWidget(g);
@@ -126,7 +178,9 @@ FrmConvCode::FrmConvCode(ModConvCode::ConvCode& codes, const QString& kind, QCom
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     top->addLayout(buttons);
-    resize(900, 520);
+    // Wide enough to show every column of the first tab beside its codes.
+    const int frame = top->contentsMargins().left() + top->contentsMargins().right();
+    resize(std::max(900, gridWidth + frame + 40), 520);
 
     connect(all, &QPushButton::clicked, this, &FrmConvCode::allClicked);
     connect(ok, &QPushButton::clicked, this, &FrmConvCode::okClicked);
@@ -138,6 +192,7 @@ FrmConvCode::FrmConvCode(ModConvCode::ConvCode& codes, const QString& kind, QCom
     });
     for (int tab = 0; tab < 3; ++tab)
         showGrid(tab);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) { placeCursor(tab); });
 }
 
 void FrmConvCode::showGrid(int tab)
@@ -163,6 +218,28 @@ void FrmConvCode::showGrid(int tab)
     filling_ = false;
     if (g->rowCount() > 0)
         g->setCurrentCell(0, ConvCodeEditor::kFirstTarget[tab] - 1);
+    place_[size_t(tab)] = true;
+    if (isVisible() && tabs_->currentIndex() == tab)
+        placeCursor(tab);
+}
+
+void FrmConvCode::placeCursor(int tab)
+{
+    if (!place_[size_t(tab)])
+        return;
+    place_[size_t(tab)] = false;
+    QTableWidget* g = grids_[size_t(tab)];
+    if (g->rowCount() == 0)
+        return;
+    g->setCurrentCell(0, ConvCodeEditor::kFirstTarget[tab] - 1);
+    g->setFocus();
+    g->editItem(g->currentItem());
+}
+
+void FrmConvCode::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    placeCursor(tabs_->currentIndex());
 }
 
 void FrmConvCode::cellEdited(int tab, int row, int col)

@@ -8,7 +8,9 @@
 // マスタ参照 opens the name master's picker of the code column (種目, 科目,
 // 集計 on the first tab, 部位 on the second) and takes the picked code into
 // the active row. A press on a grid ends the edit of the active code cell, the
-// release starts one in the code cell clicked.
+// release starts one in the code cell clicked. When a tab is shown after
+// its grid was filled, the grid takes the focus with its first code cell of
+// row 1 in edit mode, so the user types the first code at once.
 #include "exchange/outside/conv_code_editor.h"
 #include "masters/pickers/pick_receiver.h"
 
@@ -73,9 +75,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void showGrid(int tab);
+    // The cursor of a grid filled since it was last shown: row 1 of its
+    // first code column in edit mode, the grid focused.
+    void placeCursor(int tab);
     void cellEdited(int tab, int row, int col);
     // A mouse button pressed (press) or released on a grid.
     void gridMouse(int tab, bool press);
@@ -88,6 +94,7 @@ private:
     QComboBox* cmbPattern_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     std::array<QTableWidget*, 3> grids_{};
+    std::array<bool, 3> place_{}; // filled since last shown
     bool filling_ = false;
     bool closing_ = false;
 };
