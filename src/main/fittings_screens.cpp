@@ -183,6 +183,7 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
     setup.floorDivision = project.options().kaibetuSiji;
     setup.floorSummary = project.options().kaiKamSumTategu;
     setup.formulaCheck = project.options().checks.zogenChk;
+    setup.duplicateCheck = [&project] { return project.options().checks.tateguDupChk; };
     try {
         if (finishlist::LearningSwitchOn() && project.connections().open(s, modDBCommon::Shared::KihonJoho))
             setup.learning = project.connections().get(modDBCommon::Shared::KihonJoho);

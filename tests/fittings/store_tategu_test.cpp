@@ -753,7 +753,7 @@ TEST_P(StoreTest, RuleSetsAndAutomaticSurroundings)
                           Case{"shape 1", Hontai1Col::Shape, true, "1", AutoResult::NoMatch},
                           Case{"window", Hontai2Col::Skirting, false, "", AutoResult::NoMatch},
                           Case{"cost item", Hontai2Col::CostItem, false, "020", AutoResult::NoMatch},
-                          Case{"no symbol", Hontai1Col::Symbol, true, "", AutoResult::NoSymbol}}) {
+                          Case{"no symbol", Hontai1Col::Symbol, true, "", AutoResult::Added}}) {
         SCOPED_TRACE(c.what);
         EditGrids probe;
         for (int col = 1; col <= 8; ++col) {

@@ -516,6 +516,19 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     };
     expectFitsTheShell();
 
+    // The automatic surroundings want a symbol or a body: an empty fitting
+    // is refused, one with a width alone is not.
+    for (const auto& [button, refusal] : {std::pair{"SSCmd_MawariAuto", "建具記号が未入力です。"},
+                                          {"SSCmd_GlassAuto", "建具記号が未入力です．"}}) {
+        messages_->clear();
+        w->button(QLatin1String(button))->click();
+        EXPECT_EQ(boxes(), QString::fromUtf8(refusal));
+    }
+    typeIntoFittingGrid(w->body1View(), fst::Hontai1Col::W, 1, QStringLiteral("1800"));
+    messages_->clear();
+    w->button(QStringLiteral("SSCmd_MawariAuto"))->click();
+    EXPECT_EQ(boxes(), QString());
+    w->mawariView()->gridModel()->clearBlock(platform::CellRange::rows(1, w->mawariView()->gridModel()->maxRows()));
     typeFittingBody(*w, "AW1", "", "1800", "1200", "2", "2", QStringLiteral("アルミサッシ"));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanSikiAutomatic"))->text(), QStringLiteral("1.80*1.20"));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanMensekiSokei"))->text(), QStringLiteral("4.32"));
@@ -550,6 +563,18 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     // Typed in lower case: the formula takes the capitals it is read with.
     typeFittingItem(*w, 1, "1", "010003", QStringLiteral("ＳＯＰ"), "w*h*2");
     EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::Formula, 1), QStringLiteral("W*H*2"));
+    // The unit column of name entry picks a unit by its key (0 the first),
+    // its code beside it.
+    {
+        const std::vector<fst::CodeName>& units = w->editor().names().tani;
+        ASSERT_FALSE(units.empty());
+        const platform::GridModel& mg = *w->mawariView()->gridModel();
+        const QString unitBefore = mg.text(fst::MawariCol::Unit, 1);
+        typeIntoFittingGrid(w->mawariView(), fst::MawariCol::UnitName, 1, QStringLiteral("0"));
+        EXPECT_EQ(mg.text(fst::MawariCol::UnitName, 1), units[0].name);
+        EXPECT_EQ(mg.text(fst::MawariCol::Unit, 1), units[0].code.trimmed());
+        typeIntoFittingGrid(w->mawariView(), fst::MawariCol::Unit, 1, unitBefore);
+    }
     w->button(QStringLiteral("SSCmd_MawariAuto"))->click();
     EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::Multiplier, 2), QStringLiteral("3.0"));
     // 元に戻す takes back the added rows only (the typed formula stays);
@@ -584,8 +609,49 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     typeIntoFittingGrid(list, fst::ListCol::CostItem, 3, QStringLiteral("010"));
     typeIntoFittingGrid(list, fst::ListCol::Summary, 3, QStringLiteral("01"));
     pickFittingName(*w, *list->gridModel(), fst::ListCol::MaterialName1, 3, QStringLiteral("換気口"));
+    // The batch layout is left only with every row's symbol, a lower-case
+    // pair refused on the way, and, with 建具一括入力重複ﾁｪｯｸ on, without two
+    // rows of one fitting.
+    platform::GridModel& lm = *list->gridModel();
+    const auto titledBoxes = [&] {
+        QStringList t;
+        for (const auto& c : messages_->calls())
+            t << (c.title.isEmpty() ? c.text : c.title + QLatin1Char(':') + c.text);
+        return t.join(QStringLiteral(" | "));
+    };
+    struct Leave {
+        int col, row;
+        const char* text;
+        bool duplicateCheck;
+        const char* refusal;
+    };
+    for (const Leave& c : {Leave{fst::ListCol::W, 4, "600", false, "建具記号が未入力です．"},
+                           Leave{fst::ListCol::Symbol, 4, "ab", false, "確認:建具記号にaa～zzは使用できません。"},
+                           Leave{fst::ListCol::Naigai, 4, "0", true, "確認:建具記号にaa～zzは使用できません。"},
+                           Leave{fst::ListCol::Symbol, 4, "KV1", true, "重複エラー:3行目と4行目の建具記号が重複しています。"}}) {
+        messages_->clear();
+        shell->project().options().checks.tateguDupChk = c.duplicateCheck;
+        typeIntoFittingGrid(list, c.col, c.row, QString::fromUtf8(c.text));
+        w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+        EXPECT_EQ(w->editor().layout(), fittings::editor::Layout::Batch) << c.text;
+        EXPECT_EQ(titledBoxes(), QString::fromUtf8(c.refusal));
+    }
+    shell->project().options().checks.tateguDupChk = false;
+    lm.clearBlock(platform::CellRange::rows(4, 4));
+    messages_->clear();
     w->button(QStringLiteral("SSCmd_GamenChange"))->click();
     ASSERT_EQ(w->editor().layout(), fittings::editor::Layout::Normal) << boxes().toStdString();
+
+    // A multiplier without its formula keeps the editor open on that row.
+    const int items = m.lastDataRow();
+    typeIntoFittingGrid(w->mawariView(), fst::MawariCol::Multiplier, items + 1, QStringLiteral("2"));
+    messages_->clear();
+    EXPECT_FALSE(w->closeScreen());
+    EXPECT_EQ(titledBoxes(), QStringLiteral("エラー:倍数を適応できません。計算式を入力してください。"));
+    EXPECT_EQ(m.activeRow(), items + 1);
+    EXPECT_EQ(m.activeCol(), int(fst::MawariCol::Factor));
+    w->mawariView()->gridModel()->clearBlock(platform::CellRange::rows(items + 1, items + 1));
+    messages_->clear();
 
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
     QCoreApplication::processEvents();
@@ -828,9 +894,21 @@ TEST_P(FittingsEditorTest, JumpsLocksAndRefusals)
     EXPECT_FALSE(shell->button(QStringLiteral("Com_H15"))->isEnabled());
     EXPECT_FALSE(shell->button(QStringLiteral("Com_H10"))->isEnabled());
     shell->menuCtlInputForm(shell, 0);
-    // Its floor columns hold building types and are headed so.
+    // Its floor columns hold building types and are headed so; the other
+    // headings are those of the normal editor.
+    EXPECT_EQ(t->windowTitle(), QStringLiteral("タイプ建具拾い"));
     EXPECT_EQ(t->body2View()->gridModel()->text(fst::Hontai2Col::Floor, 0), QStringLiteral("ﾀｲﾌﾟ"));
     EXPECT_EQ(t->listView()->gridModel()->text(fst::ListCol::Floor, 0), QStringLiteral("ﾀｲﾌﾟ"));
+    for (const auto& [g, col, heading] : {std::tuple{t->body1View(), int(fst::Hontai1Col::W), "Ｗ"},
+                                          {t->body1View(), int(fst::Hontai1Col::A), "w(A)"},
+                                          {t->body2View(), int(fst::Hontai2Col::SeqNo), "SEQ"},
+                                          {t->listView(), int(fst::ListCol::B), "h(B)"},
+                                          {t->listView(), int(fst::ListCol::FinishClassCode), "仕上コード"},
+                                          {t->mawariView(), int(fst::MawariCol::SpecName2), "規格名称下"},
+                                          {t->mawariView(), int(fst::MawariCol::Width), "巾・面積"},
+                                          {t->mawariView(), int(fst::MawariCol::ShownFormula), "表示計算式"},
+                                          {t->mawariView(), int(fst::MawariCol::OldKey2), "枝番"}})
+        EXPECT_EQ(g->gridModel()->text(col, 0), QString::fromUtf8(heading)) << col;
     typeFittingBody(*t, "SD1", "", "900", "900", "0", "1", QStringLiteral("点検口"));
     EXPECT_FALSE(t->closeScreen());
     EXPECT_EQ(boxes(), QStringLiteral("建具拾の建具記号と重複しています。\r\n建具記号：SD1"));
@@ -965,6 +1043,21 @@ TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
     typeIntoFittingGrid(w->body1View(), fst::Hontai1Col::Naigai, 1, QStringLiteral("1"));
     EXPECT_EQ(w->body1View()->gridModel()->text(fst::Hontai1Col::Naigai, 1), QStringLiteral("外部"));
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM 細目 WHERE 細目 = 'X'"))), "0");
+
+    // The body cells take the keys of their column: a floor's b and p in
+    // capitals, a count with its minus.
+    for (const auto& [g, col, typed, taken] : {std::tuple{w->body2View(), int(fst::Hontai2Col::Floor), "b1x", "B1"},
+                                               {w->body2View(), int(fst::Hontai2Col::Floor), "p", "P"},
+                                               {w->body2View(), int(fst::Hontai2Col::Skirting), "21", "1"},
+                                               {w->body2View(), int(fst::Hontai2Col::Summary), "a02", "02"},
+                                               {w->body1View(), int(fst::Hontai1Col::Count), "-2", "-2"},
+                                               {w->body1View(), int(fst::Hontai1Col::W), "-9a0", "90"}}) {
+        const QString before = g->gridModel()->text(col, 1);
+        g->gridModel()->setText(col, 1, QString());
+        typeIntoFittingGrid(g, col, 1, QString::fromUtf8(typed));
+        EXPECT_EQ(g->gridModel()->text(col, 1), QString::fromUtf8(taken)) << typed;
+        g->gridModel()->setText(col, 1, before);
+    }
 
     // Floors 1 to 4: 5 is refused, 3 stored.
     typeIntoFittingGrid(w->body2View(), fst::Hontai2Col::Floor, 1, QStringLiteral("5"));
@@ -2746,8 +2839,8 @@ TEST_P(FittingsEditorTest, AidsFromTheEditor)
     for (int r = 1; r <= sm.lastDataRow(); ++r)
         expected << QString::number(r) + u'|' + sm.text(fst::MawariCol::MaterialName1, r).trimmed() + u'|';
     EXPECT_EQ(drawing1(), lines(expected));
-    // The aids wait while the elevation master is open.
-    for (const char* aid : {"SSCmd_TateguIkkatsu", "SSCmd_TateguKigou", "SSCmd_TateguToso"}) {
+    // The aids and the batch layout wait while the elevation master is open.
+    for (const char* aid : {"SSCmd_TateguIkkatsu", "SSCmd_TateguKigou", "SSCmd_TateguToso", "SSCmd_GamenChange"}) {
         messages_->clear();
         w->button(QString::fromUtf8(aid))->click();
         EXPECT_EQ(boxes(), QStringLiteral("姿図マスタ参照画面が開いています．")) << aid;
@@ -2756,6 +2849,7 @@ TEST_P(FittingsEditorTest, AidsFromTheEditor)
     EXPECT_EQ(w->batchEntry(), nullptr);
     EXPECT_EQ(w->symbolEntry(), nullptr);
     EXPECT_EQ(w->batchChange(), nullptr);
+    EXPECT_EQ(w->editor().layout(), fittings::editor::Layout::Normal);
     drawings->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(w->elevationReference(), nullptr);

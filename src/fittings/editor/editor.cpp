@@ -348,6 +348,58 @@ bool Editor::refusedBySymbolRules(bool& skip)
     return false;
 }
 
+bool Editor::listSymbolsRefused()
+{
+    const platform::GridModel& list = *grids_.list;
+    QStringList other;
+    st::Get_TateguKigouArr(setup_.project, setup_.kind.otherBody, other);
+    for (int r = 1; r <= list.lastDataRow(); ++r) {
+        const QString s = st::Cell(list, st::ListCol::Symbol, r);
+        if (s.isEmpty() || (layout_ == Layout::Normal && r == row_))
+            continue;
+        if (func::IsLower2(s)) {
+            warn(QStringLiteral("建具記号にaa～zzは使用できません。"));
+            return true;
+        }
+        if (!other.isEmpty() && !st::IsNotInArr(other, s)) {
+            warn(setup_.kind.duplicateOfOther + QStringLiteral("\r\n%1行目  建具記号：").arg(r) + s);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Editor::batchRowWithoutSymbol()
+{
+    platform::GridModel& list = *grids_.list;
+    for (int r = 1; r <= list.lastDataRow(); ++r)
+        if (st::Cell(list, st::ListCol::Symbol, r).isEmpty() && !st::BlankCells(list, r, st::ListCol::Shape, st::ListCol::Floor)) {
+            list.setActiveCell(st::ListCol::Symbol, r);
+            platform::msgBox(QStringLiteral("建具記号が未入力です．"), mb::Exclamation);
+            return true;
+        }
+    return false;
+}
+
+bool Editor::batchDuplicate()
+{
+    const platform::GridModel& list = *grids_.list;
+    const int last = list.lastDataRow();
+    // A row without symbol holds no fitting (the rows with data have one).
+    std::vector<QStringList> keys(size_t(last) + 1);
+    for (int r = 1; r <= last; ++r)
+        if (const QString s = st::Cell(list, st::ListCol::Symbol, r); !s.isEmpty())
+            keys[size_t(r)] = {s, st::Cell(list, st::ListCol::Floor, r), st::Cell(list, st::ListCol::Naigai, r),
+                               st::Cell(list, st::ListCol::FinishClass, r)};
+    for (int i = 1; i <= last; ++i)
+        for (int j = i + 1; j <= last && !keys[size_t(i)].isEmpty(); ++j)
+            if (keys[size_t(i)] == keys[size_t(j)]) {
+                warn(QStringLiteral("%1行目と%2行目の建具記号が重複しています。").arg(i).arg(j), QStringLiteral("重複エラー"));
+                return true;
+            }
+    return false;
+}
+
 bool Editor::saveCurrent()
 {
     if (layout_ == Layout::Batch)
@@ -551,11 +603,15 @@ bool Editor::takeBatchLock()
     return false;
 }
 
-bool Editor::switchLayout()
+bool Editor::switchLayout(const std::function<bool()>& ready)
 {
     app::AppState& s = setup_.state;
     try {
+        if (listSymbolsRefused())
+            return false;
         if (layout_ == Layout::Normal) {
+            if (ready && !ready())
+                return false;
             if (!saveCurrent())
                 return false;
             // The row lock is given up before the list is read, so the
@@ -575,6 +631,8 @@ bool Editor::switchLayout()
             loaded();
             return true;
         }
+        if (batchRowWithoutSymbol() || (setup_.duplicateCheck && setup_.duplicateCheck() && batchDuplicate()))
+            return false;
         if (!store_->Save_IkkatuAll(formulas_))
             return false;
         locks::Release(s, setup_.database, setup_.kind.lockBatch);
@@ -593,6 +651,9 @@ bool Editor::close()
 {
     if (!open_)
         return true;
+    // The list's symbols first; the batch layout is left as its switch leaves it.
+    if (listSymbolsRefused() || (layout_ == Layout::Batch && !switchLayout()))
+        return false;
     // A formula of the finish or type take-off that names a fitting no
     // longer on this list nor in the other take-off keeps the editor open.
     if (setup_.formulaCheck) {
@@ -607,6 +668,15 @@ bool Editor::close()
             return false;
         }
     }
+    // A multiplier applies to a formula: a row with one and not the other
+    // keeps the editor open on that row.
+    platform::GridModel& m = *grids_.mawari;
+    for (int r = 1; r <= m.lastDataRow(); ++r)
+        if (st::Cell(m, st::MawariCol::Formula, r).isEmpty() && !st::Cell(m, st::MawariCol::Multiplier, r).isEmpty()) {
+            m.setActiveCell(st::MawariCol::Factor, r);
+            platform::msgBox(QStringLiteral("倍数を適応できません。計算式を入力してください。"), mb::OKOnly, QStringLiteral("エラー"));
+            return false;
+        }
     if (!saveCurrent())
         return false;
     release();
@@ -740,6 +810,8 @@ void Editor::mawariLeft(int col, int row)
     }
     if (col == C::Unit)
         m.setText(C::UnitName, row, setup_.names.taniName(st::Cell(m, C::Unit, row)));
+    if (col == C::UnitName)
+        m.setText(C::Unit, row, setup_.names.taniCode(m.text(C::UnitName, row)));
     if (col == C::MaterialName1 || col == C::SpecName1)
         SetText_2Lines(m, col, row);
     // "=n:m" sums the quantities of rows n to m into the formula (the row
@@ -788,11 +860,12 @@ void Editor::setPattern(int index)
 
 st::AutoResult Editor::autoSurroundings(int glassFlag)
 {
+    // A fitting with a symbol or anything typed into its body.
+    if (st::Cell(*grids_.hontai1, st::Hontai1Col::Symbol, 1).isEmpty() && !bodyHasData()) {
+        warn(glassFlag == 1 ? QStringLiteral("建具記号が未入力です．") : QStringLiteral("建具記号が未入力です。"));
+        return st::AutoResult::NoSymbol;
+    }
     if (glassFlag == 1) {
-        if (st::Cell(*grids_.hontai1, st::Hontai1Col::Symbol, 1).isEmpty()) {
-            warn(QStringLiteral("建具記号が未入力です．"));
-            return st::AutoResult::NoSymbol;
-        }
         // One glass row: the active one, and a block of that row alone.
         const platform::GridModel& m = *grids_.mawari;
         if (st::Cell(m, st::MawariCol::Class, m.activeRow()) != u"ｶﾞﾗｽ" || m.selRow1() != m.selRow2()) {
@@ -801,9 +874,7 @@ st::AutoResult Editor::autoSurroundings(int glassFlag)
         }
     }
     const st::AutoResult r = st::Add_KanrenMawari(setup_.project, grids_, setup_.names, glassFlag, &formulas_);
-    if (r == st::AutoResult::NoSymbol)
-        warn(QStringLiteral("建具記号が未入力です。"));
-    else if (r == st::AutoResult::Added) {
+    if (r == st::AutoResult::Added) {
         changed_ = true;
         // The added rows are a step of their own: 元に戻す takes back only
         // them, not the change typed before the button as well.

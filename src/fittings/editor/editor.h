@@ -64,6 +64,10 @@ struct EditorSetup {
     // The shell's 増減式チェック: at the close the finish take-off's formulas
     // are checked for fitting symbols that neither take-off holds any more.
     bool formulaCheck = false;
+    // The shell's 建具一括入力重複ﾁｪｯｸ as it stands at the moment of asking:
+    // on, the batch layout is left only when no two rows describe the same
+    // fitting. Empty: no check.
+    std::function<bool()> duplicateCheck{};
 };
 
 // 建具寸法小数区分 of オプションＶ２ is 1 (0 when the row or value is missing).
@@ -203,10 +207,15 @@ public:
     // fitting of the active row shown. Refused (nothing deleted, false) when
     // another login holds one of them ("「 holder 」 が編集中です。").
     bool Delete_Tategu(int first, int last);
-    // SSCmd_GamenChange: the save step of the layout shown, then the other
-    // layout. The batch layout is refused while another login has the
-    // editor open or anyone has the batch layout; a refusal keeps the layout.
-    bool switchLayout();
+    // SSCmd_GamenChange: the list's symbols checked (two lower-case letters,
+    // a symbol of the other take-off), the save step of the layout shown,
+    // then the other layout. The batch layout is refused while another login
+    // has the editor open or anyone has the batch layout, and when `ready`
+    // (given) refuses after its own message; it is left only when every row
+    // with data has a symbol and, with the duplicate check on, no two rows
+    // hold the same symbol, floor, 内外 and finish class. A refusal keeps
+    // the layout.
+    bool switchLayout(const std::function<bool()>& ready = {});
 
     // The change of a cell of body grid 1 / 2 (column), of the area boxes
     // and of a surroundings cell (its leave).
@@ -354,6 +363,16 @@ private:
     // The checks of Chk_SaveTategu: true when refused (its box shown);
     // `skip` set when nothing is written (no symbol).
     bool refusedBySymbolRules(bool& skip);
+    // The symbols of the list's rows (in the normal layout but the row shown,
+    // whose symbol is the body's): true, after the box naming the row, when
+    // one is two lower-case letters or a symbol of the other take-off.
+    bool listSymbolsRefused();
+    // Chk_IkkatuNoKigou: true, with the cursor on its symbol cell and the
+    // box shown, when a batch row holds data but no symbol.
+    bool batchRowWithoutSymbol();
+    // Chk_IkkatuKigouDup: true, after the box "重複エラー", when two batch
+    // rows hold the same symbol, floor, 内外 and finish class.
+    bool batchDuplicate();
     void loadRow(int row);
     // The fitting of `key` loaded with the list (key 0 or a fitting that is
     // gone: an empty fitting), shown at its list row (`row` when none).

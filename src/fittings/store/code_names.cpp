@@ -69,6 +69,7 @@ QString CodeNames::bunruiAtKey(const QString& typed) const
 QString CodeNames::siageKbnName(const QString& code) const { return find(siageKbn, code, true); }
 QString CodeNames::siageKbnCode(const QString& name) const { return find(siageKbn, name, false); }
 QString CodeNames::taniName(const QString& code) const { return find(tani, code, true); }
+QString CodeNames::taniCode(const QString& name) const { return find(tani, name, false).trimmed(); }
 const CodeName* CodeNames::unitOfKey(int key) const
 {
     int item = 0;

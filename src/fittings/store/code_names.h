@@ -54,6 +54,7 @@ struct CodeNames {
     QString siageKbnName(const QString& code) const;
     QString siageKbnCode(const QString& name) const;
     QString taniName(const QString& code) const;
+    QString taniCode(const QString& name) const;
     // The unit a key picks from the unit list: "0" to "9" items 1 to 10,
     // "A" to "Z" (either case) items 11 to 36; none when the list is shorter.
     const CodeName* unitOfKey(int key) const;

@@ -1,5 +1,6 @@
 #include "fittings/ui/data_c1s2_main.h"
 
+
 #include "common/key_filters.h"
 #include "common/pickers.h"
 #include "common/settings_files.h"
@@ -9,11 +10,14 @@
 #include "app/name_kinds.h"
 #include "app/serverconn.h"
 #include "fittings/aids/floor_quantity.h"
+#include "fittings/aids/tategu_ikkatsu.h"
 #include "fittings/aids/ui/data_c1s2_floor_quantity.h"
 #include "fittings/aids/ui/data_c1s2_ikkatsu.h"
 #include "fittings/aids/ui/data_c1s2_sugatazu.h"
 #include "fittings/aids/ui/data_c1s2_symbol_joinery.h"
 #include "fittings/aids/ui/data_c1s2_toso.h"
+#include "fittings/aids/ui/key_filter.h"
+#include "fittings/editor/screen_settings.h"
 #include "fittings/editor/shape_geometry.h"
 #include "fittings/ui/data_c1s2_reference.h"
 #include "fittings/ui/data_c1s2_tategu_shape.h"
@@ -137,7 +141,7 @@ Data_C1S2_Main::Data_C1S2_Main(editor::EditorSetup setup, QWidget* parent)
     : QWidget(parent), editor_(std::make_unique<ScreenEditor>(std::move(setup), *this))
 {
     setObjectName(objectNameOf(editor_->kind()));
-    setWindowTitle(editor_->kind().type ? QStringLiteral("ﾀｲﾌﾟ建具") : QStringLiteral("建具拾い"));
+    setWindowTitle(editor_->kind().type ? QStringLiteral("タイプ建具拾い") : QStringLiteral("建具拾い"));
     build();
     setupGrids();
     loadWidths();
@@ -189,7 +193,8 @@ void Data_C1S2_Main::build()
     });
     button("SSCmd_GamenChange", QStringLiteral("一括入力画面"), [this] {
         closeShapePicker();
-        if (editor_->switchLayout())
+        // The reference windows of the fitting shown keep it shown.
+        if (editor_->switchLayout([this] { return aidsAllowed(); }))
             emit layoutChanged();
         showLayout();
         refresh();
@@ -418,12 +423,14 @@ void Data_C1S2_Main::setupGrids()
 {
     st::EditGrids& g = editor_->grids();
     const st::CodeNames& names = editor_->names();
-    headers(*g.list, {u"建具記号", u"形状", u"W", u"H", u"A", u"B", u"内外", u"個所", u"材料名称", u"材料名称2", u"規格名称",
-                      u"規格名称2", u"科目", u"科目名称", u"集計", u"集計名称", u"巾木", u"区分", u"階", u"SEQNO", u"建具記号",
-                      u"キー１", u"キー２", u"LOGIN", u"区分ｺｰﾄﾞ"});
+    // The headings of the column tables, shortened where the standard width
+    // would cut them (the names' halves, the codes of the list).
+    headers(*g.list, {u"建具記号", u"形状", u"Ｗ", u"Ｈ", u"w(A)", u"h(B)", u"内外", u"個所", u"材料名称", u"材料名称2", u"規格名称",
+                      u"規格名称2", u"科目", u"科目名称", u"集計", u"集計名称", u"巾木", u"区分", u"階", u"SEQ", u"建具記号",
+                      u"キー１", u"キー２", u"LOGIN", u"仕上コード"});
     g.list->setFrozenCols(1);
-    headers(*g.hontai1, {u"建具記号", u"形状", u"W", u"H", u"A", u"B", u"内外", u"個所"});
-    headers(*g.hontai2, {u"科目", u"科目名称", u"集計", u"集計名称", u"巾木", u"区分", u"階", u"SEQNO"});
+    headers(*g.hontai1, {u"建具記号", u"形状", u"Ｗ", u"Ｈ", u"w(A)", u"h(B)", u"内外", u"個所"});
+    headers(*g.hontai2, {u"科目", u"科目名称", u"集計", u"集計名称", u"巾木", u"区分", u"階", u"SEQ"});
     headers(*g.hontaiZ, {u"材料名称", u"材料名称2"});
     headers(*g.hontaiK, {u"規格名称", u"規格名称2"});
     // Each half of the name as wide as the heading of the second one.
@@ -434,9 +441,10 @@ void Data_C1S2_Main::setupGrids()
         g.list->setText(st::ListCol::Floor, 0, QStringLiteral("ﾀｲﾌﾟ"));
         g.hontai2->setText(st::Hontai2Col::Floor, 0, QStringLiteral("ﾀｲﾌﾟ"));
     }
-    headers(*g.mawari, {u"分類", u"材料ｺｰﾄﾞ", u"材料名称", u"材料名称2", u"規格ｺｰﾄﾞ", u"規格名称", u"規格名称2", u"単位",
-                        u"単位名称", u"科目", u"科目名称", u"集計", u"集計名称", u"", u"符号", u"計算式", u"形状", u"係数",
-                        u"倍数", u"数量", u"個所", u"合計数量", u"巾", u"高さ", u"表示計算式", u"SEQNO", u"キー２"});
+    // Column 25 holds the display formula that the store keeps there.
+    headers(*g.mawari, {u"分類", u"材料ｺｰﾄﾞ", u"材料名称上", u"材料名称下", u"規格ｺｰﾄﾞ", u"規格名称上", u"規格名称下", u"単位",
+                        u"単位名称", u"科目", u"科目名称", u"集計", u"集計名称", u"細目ｺｰﾄﾞ", u"符号", u"計算式", u"形状", u"係数",
+                        u"倍数", u"数量", u"個所", u"合計数量", u"巾・面積", u"高さ(m)", u"表示計算式", u"SEQ", u"枝番"});
     // A first start finds every display setting with its standard preset.
     editor::EnsureDisplaySettings(editor_->kind());
     editor_->Set_SpdDisplay();
@@ -462,31 +470,52 @@ void Data_C1S2_Main::setupGrids()
     g.mawari->setCellType(platform::CellRange::column(st::MawariCol::Formula), platform::CellType::edit(40));
     for (int c : {int(st::Hontai2Col::CostItemName), int(st::Hontai2Col::SummaryName), int(st::Hontai2Col::SeqNo)})
         g.hontai2->setLocked(platform::CellRange::column(c), true);
-    for (int c : {int(st::MawariCol::UnitName), int(st::MawariCol::CostItemName), int(st::MawariCol::SummaryName),
-                  int(st::MawariCol::Quantity), int(st::MawariCol::Total), int(st::MawariCol::SeqNo)})
+    for (int c : {int(st::MawariCol::CostItemName), int(st::MawariCol::SummaryName), int(st::MawariCol::Quantity),
+                  int(st::MawariCol::Total), int(st::MawariCol::SeqNo)})
         g.mawari->setLocked(platform::CellRange::column(c), true);
+    // The unit by its name (the column name entry shows), a blank first.
+    g.mawari->setCellType(platform::CellRange::column(st::MawariCol::UnitName),
+                          platform::CellType::comboBox(QLatin1Char('\t') + tabList(names.tani), false));
     g.mawari->setFrozenCols(1);
     // Sizes and counts take digits only; the symbol half-width letters and digits.
     const auto digits = [](int code) { return kyotu::KeyChk_Digit(code, 0); };
     for (int c : {int(st::Hontai1Col::Shape), int(st::Hontai1Col::W), int(st::Hontai1Col::H), int(st::Hontai1Col::A),
-                  int(st::Hontai1Col::B), int(st::Hontai1Col::Count)})
+                  int(st::Hontai1Col::B)})
         body1_->setKeyFilter(c, digits);
+    body1_->setKeyFilter(st::Hontai1Col::Count, [](int code) { return kyotu::KeyChk_Digit(code, 1); });
     for (int c : {int(st::ListCol::Shape), int(st::ListCol::W), int(st::ListCol::H), int(st::ListCol::A), int(st::ListCol::B),
                   int(st::ListCol::Count)})
         list_->setKeyFilter(c, digits);
-    body2_->setKeyFilter(st::Hontai2Col::CostItem, digits);
+    for (int c : {int(st::Hontai2Col::CostItem), int(st::Hontai2Col::Summary), int(st::Hontai2Col::FinishClass)})
+        body2_->setKeyFilter(c, digits);
+    body2_->setKeyFilter(st::Hontai2Col::Skirting, [](int code) { return code == '0' || code == '1' ? 0 : 1; });
+    // Floors: digits and the B(asement) and P(enthouse) letters, typed in either case.
+    body2_->setKeyFilter(st::Hontai2Col::Floor, [](int code) { return code == 'B' || code == 'P' ? 0 : kyotu::KeyChk_Digit(code, 0); });
+    connect(body2_, &platform::GridView::keyPress, this, [this](platform::GridKeyEvent* e) {
+        if (body2_->gridModel()->activeCol() == st::Hontai2Col::Floor && (e->code == 'b' || e->code == 'p'))
+            e->code -= 'a' - 'A';
+    });
     const bool x = editor_->symbolX();
     for (platform::GridView* v : {body1_, list_})
         v->setKeyFilter(1, [x](int code) { return editor::SymbolKey(code, x); });
-    for (int c : {int(st::MawariCol::MaterialCode), int(st::MawariCol::SpecCode), int(st::MawariCol::Unit),
-                  int(st::MawariCol::CostItem)})
-        mawari_->setKeyFilter(c, digits);
-    mawari_->setKeyFilter(st::MawariCol::Multiplier, [](int code) { return func::KeyChk_Decimal(code); });
-    // A formula's size letters (W, H, A, B …) are read in upper case only: a
-    // lower-case letter is typed as its capital, or the item would count 0.
+    // The surroundings' keys by column (the multiplier's by what its cell
+    // holds). A formula's size letters (W, H, A, B …) are read in upper case
+    // only: a lower-case letter is typed as its capital, or the item would
+    // count 0; unit codes are capitals too. A key in the unit column picks
+    // its unit (0 to 9 the first ten, A to Z the next), its code beside it.
     connect(mawari_, &platform::GridView::keyPress, this, [this](platform::GridKeyEvent* e) {
-        if (mawari_->gridModel()->activeCol() == st::MawariCol::Formula && e->code >= 'a' && e->code <= 'z')
-            e->code -= 'a' - 'A';
+        platform::GridModel& m = *mawari_->gridModel();
+        const int col = m.activeCol(), row = std::max(m.activeRow(), 1);
+        if (col == st::MawariCol::UnitName && aids::MawariLines::PickByKey(m, editor_->names(), col, row, e->code)) {
+            e->code = 0;
+            editor_->mawariLeft(st::MawariCol::Unit, row);
+            editor_->snapshot(true);
+            return;
+        }
+        // A key typed into a cell that is not open starts an edit that
+        // replaces its text, so only the open editor's text counts.
+        if (col != st::MawariCol::Class)
+            aids::ui::ApplyKeyFilter(*e, aids::Ikkatsu_KeyPress, col, mawari_->isEditing() ? mawari_->editorText() : QString());
     });
     for (int c : {int(st::MawariCol::MaterialName1), int(st::MawariCol::MaterialName2), int(st::MawariCol::SpecName1),
                   int(st::MawariCol::SpecName2)})
