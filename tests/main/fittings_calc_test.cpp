@@ -1045,11 +1045,11 @@ TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM 細目 WHERE 細目 = 'X'"))), "0");
 
     // The body cells take the keys of their column: a floor's b and p in
-    // capitals, a count with its minus.
+    // capitals, a count with its minus, a summary code its leading zero.
     for (const auto& [g, col, typed, taken] : {std::tuple{w->body2View(), int(fst::Hontai2Col::Floor), "b1x", "B1"},
                                                {w->body2View(), int(fst::Hontai2Col::Floor), "p", "P"},
                                                {w->body2View(), int(fst::Hontai2Col::Skirting), "21", "1"},
-                                               {w->body2View(), int(fst::Hontai2Col::Summary), "a02", "02"},
+                                               {w->body2View(), int(fst::Hontai2Col::Summary), "a1", "01"},
                                                {w->body1View(), int(fst::Hontai1Col::Count), "-2", "-2"},
                                                {w->body1View(), int(fst::Hontai1Col::W), "-9a0", "90"}}) {
         const QString before = g->gridModel()->text(col, 1);

@@ -761,6 +761,9 @@ void Editor::body2Changed(int col)
     changed_ = true;
     if (col == H::FinishClass)
         clearDetailCodes();
+    if (col == H::CostItem || col == H::Summary)
+        if (const QString code = CodeCell(h2.text(col, 1), col == H::CostItem ? 3 : 2); code != h2.text(col, 1))
+            h2.setText(col, 1, code);
     if (col == H::CostItem) {
         const QString cost = st::Cell(h2, H::CostItem, 1);
         h2.setText(H::CostItemName, 1, setup_.names.kamokuName(cost));
@@ -768,11 +771,7 @@ void Editor::body2Changed(int col)
         h2.setCellType(platform::CellRange(H::Summary, 1), list.isEmpty() ? platform::CellType::edit(2)
                                                                            : platform::CellType::comboBox(list));
     } else if (col == H::Summary) {
-        const QString cost = st::Cell(h2, H::CostItem, 1);
-        QString code = st::Cell(h2, H::Summary, 1).left(2);
-        if (h2.text(H::Summary, 1) != code)
-            h2.setText(H::Summary, 1, code);
-        h2.setText(H::SummaryName, 1, setup_.names.syukeiName(cost, code));
+        h2.setText(H::SummaryName, 1, setup_.names.syukeiName(st::Cell(h2, H::CostItem, 1), st::Cell(h2, H::Summary, 1)));
     }
 }
 
