@@ -606,9 +606,27 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     typeIntoFittingGrid(list, fst::ListCol::H, 3, QStringLiteral("300"));
     typeIntoFittingGrid(list, fst::ListCol::Naigai, 3, QStringLiteral("0"));
     typeIntoFittingGrid(list, fst::ListCol::Count, 3, QStringLiteral("1"));
-    typeIntoFittingGrid(list, fst::ListCol::CostItem, 3, QStringLiteral("010"));
-    typeIntoFittingGrid(list, fst::ListCol::Summary, 3, QStringLiteral("01"));
+    typeIntoFittingGrid(list, fst::ListCol::CostItem, 3, QStringLiteral("10"));
+    typeIntoFittingGrid(list, fst::ListCol::Summary, 3, QStringLiteral("1"));
     pickFittingName(*w, *list->gridModel(), fst::ListCol::MaterialName1, 3, QStringLiteral("換気口"));
+    // Codes typed short keep their zeros and show their names; a finish
+    // class by its code shows its name, one that names none keeps the class.
+    {
+        const platform::GridModel& l = *list->gridModel();
+        const fst::CodeNames& names = w->editor().names();
+        EXPECT_EQ(l.text(fst::ListCol::CostItem, 3) + u'|' + l.text(fst::ListCol::Summary, 3), QStringLiteral("010|01"));
+        EXPECT_EQ(l.text(fst::ListCol::CostItemName, 3), names.kamokuName(QStringLiteral("010")));
+        EXPECT_EQ(l.text(fst::ListCol::SummaryName, 3), names.syukeiName(QStringLiteral("010"), QStringLiteral("01")));
+        ASSERT_FALSE(names.siageKbn.empty());
+        const fst::CodeName& cls = names.siageKbn.front();
+        typeIntoFittingGrid(list, fst::ListCol::FinishClass, 3, cls.code.trimmed());
+        EXPECT_EQ(l.text(fst::ListCol::FinishClass, 3), cls.name);
+        typeIntoFittingGrid(list, fst::ListCol::FinishClass, 3, QStringLiteral("998"));
+        EXPECT_EQ(l.text(fst::ListCol::FinishClass, 3), cls.name);
+        EXPECT_EQ(l.cellType(fst::ListCol::FinishClass, 3).kind, platform::CellKind::ComboBox);
+        for (int c : {int(fst::ListCol::FinishClass), int(fst::ListCol::FinishClassCode)})
+            list->gridModel()->setText(c, 3, QString());
+    }
     // The batch layout is left only with every row's symbol, a lower-case
     // pair refused on the way, and, with 建具一括入力重複ﾁｪｯｸ on, without two
     // rows of one fitting.

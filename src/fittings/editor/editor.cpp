@@ -775,6 +775,34 @@ void Editor::body2Changed(int col)
     }
 }
 
+void Editor::listChanged(int col, int row)
+{
+    namespace L = st::ListCol;
+    platform::GridModel& list = *grids_.list;
+    const st::CodeNames& names = setup_.names;
+    if (col == L::CostItem || col == L::Summary)
+        if (const QString code = CodeCell(list.text(col, row), col == L::CostItem ? 3 : 2); code != list.text(col, row))
+            list.setText(col, row, code);
+    const QString cost = st::Cell(list, L::CostItem, row);
+    if (col == L::CostItem) {
+        list.setText(L::CostItemName, row, names.kamokuName(cost));
+        const QString summaries = names.syukeiList(cost);
+        list.setCellType(platform::CellRange(L::Summary, row),
+                         summaries.isEmpty() ? platform::CellType::edit(2) : platform::CellType::comboBox(summaries));
+    } else if (col == L::Summary) {
+        list.setText(L::SummaryName, row, names.syukeiName(cost, st::Cell(list, L::Summary, row)));
+    } else if (col == L::FinishClass) {
+        const QString t = st::Cell(list, col, row);
+        QString code = t.contains(QStringLiteral("   ")) ? t.left(3).trimmed() : t;
+        if (t.isEmpty())
+            code.clear();
+        else if (names.siageKbnName(code).isEmpty())
+            code = !names.siageKbnCode(t).isEmpty() ? names.siageKbnCode(t) : st::Cell(list, L::FinishClassCode, row);
+        list.setText(L::FinishClassCode, row, code);
+        list.setText(L::FinishClass, row, names.siageKbnName(code));
+    }
+}
+
 void Editor::manualFormulaChanged()
 {
     QString f = grids_.boxes.manualFormula.trimmed();

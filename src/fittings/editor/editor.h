@@ -68,6 +68,10 @@ struct EditorSetup {
     // on, the batch layout is left only when no two rows describe the same
     // fitting. Empty: no check.
     std::function<bool()> duplicateCheck{};
+    // The drop-down of the floor columns, a blank first: the floors of a
+    // take-off summarised per floor, the building types of the type
+    // take-off or of one summarised by type; empty: none.
+    QStringList floorList{};
 };
 
 // 建具寸法小数区分 of オプションＶ２ is 1 (0 when the row or value is missing).
@@ -221,6 +225,12 @@ public:
     // and of a surroundings cell (its leave).
     void bodyChanged(int col);
     void body2Changed(int col);
+    // The change of a cell of the batch list: a cost item or summary code
+    // kept with its zeros and named (the row's summary drop-down following
+    // its cost item); a finish class by its code, drop-down entry or name
+    // settled to its name (its code in the list's last column), one that
+    // names none keeping the row's class before it.
+    void listChanged(int col, int row);
     void manualFormulaChanged();
     void mawariLeft(int col, int row);
     // A shape picked (0 to 13, blank for 0) into body grid 1.

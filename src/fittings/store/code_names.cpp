@@ -128,6 +128,19 @@ void KamokuArr_Create(CodeNames& n, platform::db::Connection* project, platform:
         n.kamoku.push_back({code, name});
 }
 
+QStringList ReadTypeCodes(platform::db::Connection& project)
+{
+    QStringList codes{QString()};
+    try {
+        auto rs = project.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ FROM O_建物ﾀｲﾌﾟA4 ORDER BY 連番, 枝番"));
+        for (; !rs->eof(); rs->moveNext())
+            if (const QString c = rs->value(0).toDisplayText().trimmed(); !c.isEmpty() && !codes.contains(c))
+                codes << c;
+    } catch (const platform::Error&) {
+    }
+    return codes;
+}
+
 CodeNames ReadCodeNames(platform::db::Connection& project, platform::db::Connection* units, platform::db::Connection* nameMaster)
 {
     CodeNames n = CodeNames::fixedLists();

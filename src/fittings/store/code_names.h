@@ -72,6 +72,12 @@ struct CodeNames {
 CodeNames ReadCodeNames(platform::db::Connection& project, platform::db::Connection* units,
                         platform::db::Connection* nameMaster);
 
+// The building types of the project (ﾀｲﾌﾟｺｰﾄﾞ of O_建物ﾀｲﾌﾟA4 in the
+// order of 連番 and 枝番, each once), a blank first: the drop-down of the
+// floor columns of a take-off by type. A table that cannot be read gives
+// the blank alone.
+QStringList ReadTypeCodes(platform::db::Connection& project);
+
 // KamokuArr_Create: the cost-item list rebuilt from 科目名称 of `project`
 // and then of `nameMaster` (either may be null): each code of three digits
 // once, in code order, the project's name winning over the master's. A

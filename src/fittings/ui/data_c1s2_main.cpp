@@ -10,6 +10,7 @@
 #include "app/name_kinds.h"
 #include "app/serverconn.h"
 #include "fittings/aids/floor_quantity.h"
+#include "fittings/aids/symbol_joinery.h"
 #include "fittings/aids/tategu_ikkatsu.h"
 #include "fittings/aids/ui/data_c1s2_floor_quantity.h"
 #include "fittings/aids/ui/data_c1s2_ikkatsu.h"
@@ -462,10 +463,38 @@ void Data_C1S2_Main::setupGrids()
     // Rows and blocks are selected, never whole columns or the sheet.
     for (platform::GridModel* m : {g.list.get(), g.hontai1.get(), g.hontai2.get(), g.hontaiZ.get(), g.hontaiK.get(), g.mawari.get()})
         m->setSelBlockOptions(platform::GridModel::SelRows | platform::GridModel::SelBlocks | platform::GridModel::SelNoColumns);
-    g.hontai1->setCellType(platform::CellRange::column(st::Hontai1Col::Naigai),
-                           platform::CellType::comboBox(tabList(names.naigai)));
-    g.hontai2->setCellType(platform::CellRange::column(st::Hontai2Col::FinishClass),
-                           platform::CellType::comboBox(tabList(names.siageKbn)));
+    // The drop-downs of the column tables, on the body and on the list alike.
+    QStringList shapes{QString()};
+    for (int n = 1; n <= 13; ++n)
+        shapes << QString::number(n);
+    QStringList bodyItems;
+    const auto [wood, metal] = aids::SummaryDestinations(editor_->project());
+    for (const QString& c : {wood, metal})
+        if (!c.trimmed().isEmpty())
+            bodyItems << editor::Kamoku3(c) + QStringLiteral("   ") + names.kamokuName(editor::Kamoku3(c));
+    const QStringList& floors = editor_->setup().floorList;
+    namespace H1 = st::Hontai1Col;
+    namespace H2 = st::Hontai2Col;
+    namespace L = st::ListCol;
+    const std::tuple<platform::GridModel*, int, int, QString> lists[] = {
+        {g.hontai1.get(), H1::Shape, L::Shape, shapes.join(u'\t')},
+        {g.hontai1.get(), H1::Naigai, L::Naigai, tabList(names.naigai)},
+        {g.hontai2.get(), H2::CostItem, L::CostItem, bodyItems.join(u'\t')},
+        {g.hontai2.get(), H2::Skirting, L::Skirting, QStringLiteral("\t1")},
+        {g.hontai2.get(), H2::FinishClass, L::FinishClass, QLatin1Char('\t') + tabList(names.siageKbn)},
+        {g.hontai2.get(), H2::Floor, L::Floor, floors.join(u'\t')}};
+    for (const auto& [body, bodyCol, listCol, entries] : lists) {
+        if (entries.isEmpty())
+            continue;
+        body->setCellType(platform::CellRange::column(bodyCol), platform::CellType::comboBox(entries));
+        g.list->setCellType(platform::CellRange::column(listCol), platform::CellType::comboBox(entries));
+    }
+    {
+        QStringList costItems{QString()};
+        for (const st::CodeName& k : names.kamoku)
+            costItems << k.code + QStringLiteral("   ") + k.name;
+        g.mawari->setCellType(platform::CellRange::column(st::MawariCol::CostItem), platform::CellType::comboBox(costItems.join(u'\t')));
+    }
     g.mawari->setCellType(platform::CellRange::column(st::MawariCol::Class), platform::CellType::comboBox(tabList(names.bunrui)));
     g.mawari->setCellType(platform::CellRange::column(st::MawariCol::Formula), platform::CellType::edit(40));
     for (int c : {int(st::Hontai2Col::CostItemName), int(st::Hontai2Col::SummaryName), int(st::Hontai2Col::SeqNo)})
@@ -482,19 +511,30 @@ void Data_C1S2_Main::setupGrids()
     for (int c : {int(st::Hontai1Col::Shape), int(st::Hontai1Col::W), int(st::Hontai1Col::H), int(st::Hontai1Col::A),
                   int(st::Hontai1Col::B)})
         body1_->setKeyFilter(c, digits);
-    body1_->setKeyFilter(st::Hontai1Col::Count, [](int code) { return kyotu::KeyChk_Digit(code, 1); });
     for (int c : {int(st::ListCol::Shape), int(st::ListCol::W), int(st::ListCol::H), int(st::ListCol::A), int(st::ListCol::B),
-                  int(st::ListCol::Count)})
+                  int(st::ListCol::CostItem), int(st::ListCol::Summary), int(st::ListCol::FinishClass)})
         list_->setKeyFilter(c, digits);
     for (int c : {int(st::Hontai2Col::CostItem), int(st::Hontai2Col::Summary), int(st::Hontai2Col::FinishClass)})
         body2_->setKeyFilter(c, digits);
-    body2_->setKeyFilter(st::Hontai2Col::Skirting, [](int code) { return code == '0' || code == '1' ? 0 : 1; });
+    const auto count = [](int code) { return kyotu::KeyChk_Digit(code, 1); };
+    const auto skirting = [](int code) { return code == '0' || code == '1' ? 0 : 1; };
+    const auto naigai = [](int code) { return code >= '0' && code <= '2' ? 0 : 1; };
     // Floors: digits and the B(asement) and P(enthouse) letters, typed in either case.
-    body2_->setKeyFilter(st::Hontai2Col::Floor, [](int code) { return code == 'B' || code == 'P' ? 0 : kyotu::KeyChk_Digit(code, 0); });
-    connect(body2_, &platform::GridView::keyPress, this, [this](platform::GridKeyEvent* e) {
-        if (body2_->gridModel()->activeCol() == st::Hontai2Col::Floor && (e->code == 'b' || e->code == 'p'))
-            e->code -= 'a' - 'A';
-    });
+    const auto floor = [](int code) { return code == 'B' || code == 'P' ? 0 : kyotu::KeyChk_Digit(code, 0); };
+    body1_->setKeyFilter(st::Hontai1Col::Count, count);
+    list_->setKeyFilter(st::ListCol::Count, count);
+    body2_->setKeyFilter(st::Hontai2Col::Skirting, skirting);
+    list_->setKeyFilter(st::ListCol::Skirting, skirting);
+    body1_->setKeyFilter(st::Hontai1Col::Naigai, naigai);
+    list_->setKeyFilter(st::ListCol::Naigai, naigai);
+    body2_->setKeyFilter(st::Hontai2Col::Floor, floor);
+    list_->setKeyFilter(st::ListCol::Floor, floor);
+    for (platform::GridView* v : {body2_, list_})
+        connect(v, &platform::GridView::keyPress, this, [v](platform::GridKeyEvent* e) {
+            const int floorCol = v->objectName() == u"vaSpd_TIkkatu" ? int(st::ListCol::Floor) : int(st::Hontai2Col::Floor);
+            if (v->gridModel()->activeCol() == floorCol && (e->code == 'b' || e->code == 'p'))
+                e->code -= 'a' - 'A';
+        });
     const bool x = editor_->symbolX();
     for (platform::GridView* v : {body1_, list_})
         v->setKeyFilter(1, [x](int code) { return editor::SymbolKey(code, x); });
@@ -1083,6 +1123,7 @@ void Data_C1S2_Main::listCellEdited(int col, int row)
         editor::SetText_2Lines(*editor_->grids().list, col, row);
     if (col == st::ListCol::Naigai)
         codeToName(*editor_->grids().list, col, row, editor_->names().naigai);
+    editor_->listChanged(col, row);
 }
 
 void Data_C1S2_Main::batchCellClipboard(const QString& entry, int col, int row)
