@@ -1016,13 +1016,19 @@ TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
     }
     db()->execute(QStringLiteral("UPDATE O_建具拾１ SET 本体科目コード = '020' WHERE キー１ = 3"));
     // Fitting summaries by floor without divisions: the floor check applies.
-    db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計建具 = '1', V4_Opt_階別指示 = NULL"));
+    // The size text of W and H asked for, W1,800×H2,000.
+    db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計建具 = '1', V4_Opt_階別指示 = NULL, "
+                                 "V4_Opt_11 = 0, V4_Opt_12 = 1, V4_Opt_13 = 1"));
+    db()->execute(QStringLiteral("DELETE FROM オプションＶ５ WHERE オプションキー = 'TATKIGO_WH_SUNPO'"));
+    db()->execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TATKIGO_WH_SUNPO', 1)"));
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
     messages_->clear();
     Data_C1S2_Main* w = openEditor(*shell);
     ASSERT_NE(w, nullptr) << boxes().toStdString();
     fittings::editor::Editor& e = w->editor();
+    // The floor column offers the outline's floors.
+    EXPECT_EQ(w->body2View()->gridModel()->cellType(fst::Hontai2Col::Floor, 1).kind, platform::CellKind::ComboBox);
     moveToFittingRow(*w, 2);
     ASSERT_EQ(e.currentRow(), 2);
     // Finish class, 内外 (共用 first), then the cost item descending: KV1 before SD1.
@@ -1076,6 +1082,11 @@ TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
         EXPECT_EQ(g->gridModel()->text(col, 1), QString::fromUtf8(taken)) << typed;
         g->gridModel()->setText(col, 1, before);
     }
+
+    // W and H typed write the size text into the first specification name.
+    typeIntoFittingGrid(w->body1View(), fst::Hontai1Col::W, 1, QStringLiteral("1800"));
+    typeIntoFittingGrid(w->body1View(), fst::Hontai1Col::H, 1, QStringLiteral("2000"));
+    EXPECT_EQ(w->specView()->gridModel()->text(1, 1), QStringLiteral("W1,800×H2,000"));
 
     // Floors 1 to 4: 5 is refused, 3 stored.
     typeIntoFittingGrid(w->body2View(), fst::Hontai2Col::Floor, 1, QStringLiteral("5"));

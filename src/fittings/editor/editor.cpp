@@ -726,6 +726,10 @@ void Editor::bodyChanged(int col)
     } else if (col >= H::Shape && col <= H::B) {
         formulas_.KeisanSikiSet(0, 1);
         formulas_.ReCalc_MawariAll();
+        // The size text as the first specification name.
+        if (col == H::W || col == H::H)
+            if (const QString size = st::WHSizeText(setup_.whSize, h1.text(H::W, 1), h1.text(H::H, 1)); !size.isEmpty())
+                grids_.hontaiK->setText(1, 1, size);
     } else if (col == H::Naigai) {
         clearDetailCodes();
     } else if (col == H::Count) {
@@ -783,6 +787,9 @@ void Editor::listChanged(int col, int row)
     if (col == L::CostItem || col == L::Summary)
         if (const QString code = CodeCell(list.text(col, row), col == L::CostItem ? 3 : 2); code != list.text(col, row))
             list.setText(col, row, code);
+    if (col == L::W || col == L::H)
+        if (const QString size = st::WHSizeText(setup_.whSize, list.text(L::W, row), list.text(L::H, row)); !size.isEmpty())
+            list.setText(L::SpecName1, row, size);
     const QString cost = st::Cell(list, L::CostItem, row);
     if (col == L::CostItem) {
         list.setText(L::CostItemName, row, names.kamokuName(cost));

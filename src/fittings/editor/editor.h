@@ -68,6 +68,8 @@ struct EditorSetup {
     // on, the batch layout is left only when no two rows describe the same
     // fitting. Empty: no check.
     std::function<bool()> duplicateCheck{};
+    // The size text that typing W and H writes into the first specification name.
+    store::WhSizeOptions whSize{};
     // The drop-down of the floor columns, a blank first: the floors of a
     // take-off summarised per floor, the building types of the type
     // take-off or of one summarised by type; empty: none.
@@ -229,7 +231,8 @@ public:
     // kept with its zeros and named (the row's summary drop-down following
     // its cost item); a finish class by its code, drop-down entry or name
     // settled to its name (its code in the list's last column), one that
-    // names none keeping the row's class before it.
+    // names none keeping the row's class before it; W and H typed write
+    // the size text into the specification name (when asked for).
     void listChanged(int col, int row);
     void manualFormulaChanged();
     void mawariLeft(int col, int row);
