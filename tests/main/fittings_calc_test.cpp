@@ -1038,6 +1038,18 @@ TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT RTRIM(建具記号), キー２, 連番 FROM O_建具拾１ ORDER BY キー２"))),
               lines({"AW1|1|1", "KV1|2|2", "SD1|3|3"}));
     EXPECT_FALSE(e.sort(0));
+    // The sort wants the fitting shown to have a symbol: a new one is refused
+    // before the dialog opens.
+    EXPECT_TRUE(e.readyToSort());
+    const int sorted = e.currentRow();
+    w->button(QStringLiteral("SSCmd_TateguAdd"))->click();
+    ASSERT_NE(e.currentRow(), sorted);
+    messages_->clear();
+    w->button(QStringLiteral("SSCmd_Sort"))->click();
+    EXPECT_EQ(boxes(), QStringLiteral("建具記号が未入力です。"));
+    moveToFittingRow(*w, sorted);
+    ASSERT_EQ(e.currentRow(), sorted);
+    messages_->clear();
 
     // ｶﾞﾗｽ自動 needs a glass row.
     w->mawariView()->gridModel()->setActiveCell(1, 1);

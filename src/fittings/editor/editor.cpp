@@ -369,16 +369,28 @@ bool Editor::listSymbolsRefused()
     return false;
 }
 
-bool Editor::batchRowWithoutSymbol()
+bool Editor::batchRowWithoutSymbol(const QString& refusal)
 {
     platform::GridModel& list = *grids_.list;
     for (int r = 1; r <= list.lastDataRow(); ++r)
         if (st::Cell(list, st::ListCol::Symbol, r).isEmpty() && !st::BlankCells(list, r, st::ListCol::Shape, st::ListCol::Floor)) {
             list.setActiveCell(st::ListCol::Symbol, r);
-            platform::msgBox(QStringLiteral("建具記号が未入力です．"), mb::Exclamation);
+            platform::msgBox(refusal, mb::Exclamation);
             return true;
         }
     return false;
+}
+
+bool Editor::readyToSort()
+{
+    const QString refusal = QStringLiteral("建具記号が未入力です。");
+    if (layout_ == Layout::Batch)
+        return !batchRowWithoutSymbol(refusal);
+    if (st::Cell(*grids_.hontai1, st::Hontai1Col::Symbol, 1).isEmpty()) {
+        platform::msgBox(refusal, mb::Exclamation);
+        return false;
+    }
+    return true;
 }
 
 bool Editor::batchDuplicate()

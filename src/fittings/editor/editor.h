@@ -207,6 +207,10 @@ public:
     // shown is saved first (a refusal keeps the order), the list re-sorted
     // and stored in that order, and the fitting shown stays shown.
     bool sort(int sortFlag);
+    // Before the sort dialog: the fitting shown has a symbol (normal
+    // layout), every batch row with data one; refused with
+    // "建具記号が未入力です。" otherwise.
+    bool readyToSort();
     // Delete_Tategu: the fittings of list rows `first` to `last` deleted with
     // their surroundings, specification lines and detail codes, in one
     // transaction; their list rows removed, the list renumbered and the
@@ -382,7 +386,7 @@ private:
     bool listSymbolsRefused();
     // Chk_IkkatuNoKigou: true, with the cursor on its symbol cell and the
     // box shown, when a batch row holds data but no symbol.
-    bool batchRowWithoutSymbol();
+    bool batchRowWithoutSymbol(const QString& refusal = QStringLiteral("建具記号が未入力です．"));
     // Chk_IkkatuKigouDup: true, after the box "重複エラー", when two batch
     // rows hold the same symbol, floor, 内外 and finish class.
     bool batchDuplicate();

@@ -187,6 +187,8 @@ void Data_C1S2_Main::build()
     });
     button("SSCmd_Sort", QStringLiteral("表示順変更"), [this] {
         closeShapePicker();
+        if (!editor_->readyToSort())
+            return;
         const int flag = FrmJoinerySortConditions::Display(this, windows_);
         if (flag != 0)
             editor_->sort(flag);
