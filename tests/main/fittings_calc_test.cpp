@@ -924,7 +924,7 @@ TEST_P(FittingsEditorTest, JumpsLocksAndRefusals)
                                           {t->listView(), int(fst::ListCol::FinishClassCode), "仕上コード"},
                                           {t->mawariView(), int(fst::MawariCol::SpecName2), "規格名称下"},
                                           {t->mawariView(), int(fst::MawariCol::Width), "巾・面積"},
-                                          {t->mawariView(), int(fst::MawariCol::ShownFormula), "表示計算式"},
+                                          {t->mawariView(), int(fst::MawariCol::ShownFormula), "ﾒﾓ"},
                                           {t->mawariView(), int(fst::MawariCol::OldKey2), "枝番"}})
         EXPECT_EQ(g->gridModel()->text(col, 0), QString::fromUtf8(heading)) << col;
     typeFittingBody(*t, "SD1", "", "900", "900", "0", "1", QStringLiteral("点検口"));

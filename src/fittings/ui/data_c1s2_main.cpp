@@ -444,10 +444,9 @@ void Data_C1S2_Main::setupGrids()
         g.list->setText(st::ListCol::Floor, 0, QStringLiteral("ﾀｲﾌﾟ"));
         g.hontai2->setText(st::Hontai2Col::Floor, 0, QStringLiteral("ﾀｲﾌﾟ"));
     }
-    // Column 25 holds the display formula that the store keeps there.
     headers(*g.mawari, {u"分類", u"材料ｺｰﾄﾞ", u"材料名称上", u"材料名称下", u"規格ｺｰﾄﾞ", u"規格名称上", u"規格名称下", u"単位",
                         u"単位名称", u"科目", u"科目名称", u"集計", u"集計名称", u"細目ｺｰﾄﾞ", u"符号", u"計算式", u"形状", u"係数",
-                        u"倍数", u"数量", u"個所", u"合計数量", u"巾・面積", u"高さ(m)", u"表示計算式", u"SEQ", u"枝番"});
+                        u"倍数", u"数量", u"個所", u"合計数量", u"巾・面積", u"高さ(m)", u"ﾒﾓ", u"SEQ", u"枝番"});
     // A first start finds every display setting with its standard preset.
     editor::EnsureDisplaySettings(editor_->kind());
     editor_->Set_SpdDisplay();
