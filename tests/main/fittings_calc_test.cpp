@@ -516,6 +516,27 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     };
     expectFitsTheShell();
 
+    // Enter at the end of each part of the body goes on to the next part,
+    // from the count to the surroundings.
+    {
+        auto* manual = w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanSikiManual"));
+        const std::tuple<platform::GridView*, int, int, QWidget*> steps[] = {
+            {w->body1View(), int(fst::Hontai1Col::Count), 1, w->body2View()},
+            {w->body2View(), int(fst::Hontai2Col::Floor), 1, manual},
+            {nullptr, 0, 0, w->materialView()},
+            {w->materialView(), 2, 1, w->specView()},
+            {w->specView(), 2, w->specView()->gridModel()->maxRows(), w->mawariView()}};
+        for (const auto& [from, col, row, to] : steps) {
+            QWidget* target = from ? static_cast<QWidget*>(from) : manual;
+            if (from)
+                from->gridModel()->setActiveCell(col, row);
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Return);
+            EXPECT_TRUE(to->hasFocus()) << to->objectName().toStdString();
+        }
+        EXPECT_EQ(w->mawariView()->gridModel()->activeRow(), 1);
+        EXPECT_EQ(w->mawariView()->gridModel()->activeCol(), 1);
+    }
     // The automatic surroundings want a symbol or a body: an empty fitting
     // is refused, one with a width alone is not.
     for (const auto& [button, refusal] : {std::pair{"SSCmd_MawariAuto", "建具記号が未入力です。"},

@@ -373,6 +373,33 @@ void Data_C1S2_Main::build()
         });
     }
 
+    // Enter at the end of one part of the body goes on to the next: the
+    // count to body grid 2, its floor to the manual formula (and that box to
+    // the material name, eventFilter), the material name's second half to
+    // the specification names, their last cell to the surroundings.
+    const auto enterOn = [this](platform::GridView* from, std::function<bool(const platform::GridModel&)> atEnd,
+                                std::function<void()> next) {
+        connect(from, &platform::GridView::keyDown, this, [from, atEnd, next](platform::GridKeyEvent* e) {
+            if ((e->key != Qt::Key_Return && e->key != Qt::Key_Enter) || e->modifiers != Qt::NoModifier || !atEnd(*from->gridModel()))
+                return;
+            from->stopEdit();
+            next();
+            e->key = 0;
+        });
+    };
+    const auto intoGrid = [](platform::GridView* v) {
+        v->setFocus();
+        v->gridModel()->setActiveCell(1, 1);
+    };
+    enterOn(body1_, [](const platform::GridModel& g) { return g.activeCol() == st::Hontai1Col::Count; },
+            [this, intoGrid] { intoGrid(body2_); });
+    enterOn(body2_, [](const platform::GridModel& g) { return g.activeCol() == st::Hontai2Col::Floor; },
+            [this] { manual_->setFocus(); });
+    enterOn(materialName_, [](const platform::GridModel& g) { return g.activeCol() == 2; },
+            [this, intoGrid] { intoGrid(specName_); });
+    enterOn(specName_, [](const platform::GridModel& g) { return g.activeCol() == 2 && g.activeRow() == g.maxRows(); },
+            [this, intoGrid] { intoGrid(mawari_); });
+
     // The list's row change: the fitting shown saved, the next loaded.
     connect(list_, &platform::GridView::leaveCell, this, [this](int, int row, int, int newRow, bool* cancel) {
         if (editor_->layout() != Layout::Normal || newRow == row || newRow < 1)
@@ -701,6 +728,15 @@ bool Data_C1S2_Main::functionKey(int key)
 
 bool Data_C1S2_Main::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == manual_ && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Leaving the box applies the formula.
+            materialName_->setFocus();
+            materialName_->gridModel()->setActiveCell(1, 1);
+            return true;
+        }
+    }
     if (e->type() == QEvent::FocusIn) {
         if (watched == manual_)
             manualActive_ = true;
