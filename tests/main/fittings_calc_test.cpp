@@ -948,6 +948,11 @@ TEST_P(FittingsEditorTest, JumpsLocksAndRefusals)
                                           {t->mawariView(), int(fst::MawariCol::ShownFormula), "ﾒﾓ"},
                                           {t->mawariView(), int(fst::MawariCol::OldKey2), "枝番"}})
         EXPECT_EQ(g->gridModel()->text(col, 0), QString::fromUtf8(heading)) << col;
+    // Sizes and quantities stand right-aligned, names left.
+    EXPECT_EQ(t->body1View()->gridModel()->style(fst::Hontai1Col::W, 1).horizontal() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(t->mawariView()->gridModel()->style(fst::MawariCol::Total, 1).horizontal() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_NE(t->mawariView()->gridModel()->style(fst::MawariCol::MaterialName1, 1).horizontal() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
     typeFittingBody(*t, "SD1", "", "900", "900", "0", "1", QStringLiteral("点検口"));
     EXPECT_FALSE(t->closeScreen());
     EXPECT_EQ(boxes(), QStringLiteral("建具拾の建具記号と重複しています。\r\n建具記号：SD1"));

@@ -534,6 +534,17 @@ void Data_C1S2_Main::setupGrids()
     g.mawari->setCellType(platform::CellRange::column(st::MawariCol::UnitName),
                           platform::CellType::comboBox(QLatin1Char('\t') + tabList(names.tani), false));
     g.mawari->setFrozenCols(1);
+    // Sizes, counts, quantities and sequence numbers stand right-aligned.
+    for (const auto& [m, cols] : {std::pair{g.hontai1.get(), std::vector<int>{H1::W, H1::H, H1::A, H1::B, H1::Count}},
+                                  {g.list.get(), std::vector<int>{L::W, L::H, L::A, L::B, L::Count, L::SeqNo}},
+                                  {g.hontai2.get(), std::vector<int>{H2::SeqNo}},
+                                  {g.mawari.get(), std::vector<int>{st::MawariCol::Factor, st::MawariCol::Multiplier,
+                                                                    st::MawariCol::Quantity, st::MawariCol::Count,
+                                                                    st::MawariCol::Total, st::MawariCol::Width,
+                                                                    st::MawariCol::Height, st::MawariCol::SeqNo,
+                                                                    st::MawariCol::OldKey2}}})
+        for (int c : cols)
+            m->setHAlign(platform::CellRange::column(c), Qt::AlignRight);
     // Sizes and counts take digits only; the symbol half-width letters and digits.
     const auto digits = [](int code) { return kyotu::KeyChk_Digit(code, 0); };
     for (int c : {int(st::Hontai1Col::Shape), int(st::Hontai1Col::W), int(st::Hontai1Col::H), int(st::Hontai1Col::A),
