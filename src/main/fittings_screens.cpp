@@ -180,9 +180,12 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
     setup.symbolX = st::Read_TatKigoInputX(project.options());
     setup.buffer = buffer;
     setup.typeColumn = type || (project.options().kaibetuSiji == u"2" && project.options().kaiKamSumTategu == u"1");
+    setup.floorList = setup.typeColumn ? st::ReadTypeCodes(project.connection()) : setup.floors;
+    setup.whSize = st::ReadWhSizeOptions(project.connection());
     setup.floorDivision = project.options().kaibetuSiji;
     setup.floorSummary = project.options().kaiKamSumTategu;
     setup.formulaCheck = project.options().checks.zogenChk;
+    setup.duplicateCheck = [&project] { return project.options().checks.tateguDupChk; };
     try {
         if (finishlist::LearningSwitchOn() && project.connections().open(s, modDBCommon::Shared::KihonJoho))
             setup.learning = project.connections().get(modDBCommon::Shared::KihonJoho);

@@ -209,6 +209,16 @@ TEST(EditorAreaFormulas, NamesRangeSumsAndSymbolKeys)
         EXPECT_EQ(fe::SymbolKey(k.code, false) == 0, k.plain);
         EXPECT_EQ(fe::SymbolKey(k.code, true) == 0, k.withX);
     }
+
+    // Cost-item and summary codes as their cells keep them.
+    const struct {
+        const char* typed;
+        int width;
+        const char* kept;
+    } codes[] = {{"5", 3, "005"}, {"10", 3, "010"}, {"010   建具", 3, "010"}, {"000", 3, " "}, {"", 3, ""},
+                 {"1", 2, "01"},  {"01   床", 2, "01"}, {" 7", 2, "07"}};
+    for (const auto& c : codes)
+        EXPECT_EQ(fe::CodeCell(QString::fromUtf8(c.typed), c.width), QString::fromUtf8(c.kept)) << c.typed;
 }
 
 // Parity: on checked rows the editor's total equals the calculation's

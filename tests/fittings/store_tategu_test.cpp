@@ -575,6 +575,28 @@ TEST_P(StoreTest, ListsSortAndOptions)
     o.kaiKamSumTategu = QStringLiteral("1");
     EXPECT_TRUE(ChkOpt_TypeSyukei(o));
 
+    // The size text: off without TATKIGO_WH_SUNPO 1; its form by V4_Opt_11 to 13.
+    EXPECT_FALSE(ReadWhSizeOptions(*db_).on);
+    db_->execute(QStringLiteral("DELETE FROM オプションＶ５ WHERE オプションキー = 'TATKIGO_WH_SUNPO'"));
+    db_->execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TATKIGO_WH_SUNPO', 1)"));
+    db_->execute(QStringLiteral("DELETE FROM オプションＶ４"));
+    db_->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_11, V4_Opt_12, V4_Opt_13) VALUES (1, 0, 1, 1)"));
+    const WhSizeOptions wh = ReadWhSizeOptions(*db_);
+    EXPECT_TRUE(wh.on);
+    EXPECT_EQ(WHSizeText(wh, QStringLiteral("1800"), QStringLiteral("2000")), QStringLiteral("W1,800×H2,000"));
+    struct Size {
+        const char* sign;
+        int packed, letters;
+        const char *w, *h, *text;
+    };
+    for (const Size& z : {Size{"×", 0, 0, "900", "2000", " 900× 2,000"}, Size{"*", 0, 1, "900", "2000", " W900* H2,000"},
+                          Size{"＊", 1, 0, "900", "2000", "900＊2,000"}, Size{"×", 2, 0, "900", "2000", ""},
+                          Size{"×", 1, 1, "900", "", ""}, Size{"×", 1, 1, "0", "2000", ""}}) {
+        const WhSizeOptions opt{true, QString::fromUtf8(z.sign), z.packed, z.letters};
+        EXPECT_EQ(WHSizeText(opt, QString::fromUtf8(z.w), QString::fromUtf8(z.h)), QString::fromUtf8(z.text)) << z.text;
+    }
+    EXPECT_EQ(WHSizeText(WhSizeOptions{}, QStringLiteral("900"), QStringLiteral("900")), QString());
+
     // Floors: B and P floors take no part; 81 or an outline of 0 or 81 fail.
     struct R {
         const char *floors, *extraFloor;
@@ -753,7 +775,7 @@ TEST_P(StoreTest, RuleSetsAndAutomaticSurroundings)
                           Case{"shape 1", Hontai1Col::Shape, true, "1", AutoResult::NoMatch},
                           Case{"window", Hontai2Col::Skirting, false, "", AutoResult::NoMatch},
                           Case{"cost item", Hontai2Col::CostItem, false, "020", AutoResult::NoMatch},
-                          Case{"no symbol", Hontai1Col::Symbol, true, "", AutoResult::NoSymbol}}) {
+                          Case{"no symbol", Hontai1Col::Symbol, true, "", AutoResult::Added}}) {
         SCOPED_TRACE(c.what);
         EditGrids probe;
         for (int col = 1; col <= 8; ++col) {

@@ -516,6 +516,40 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     };
     expectFitsTheShell();
 
+    // Enter at the end of each part of the body goes on to the next part,
+    // from the count to the surroundings.
+    {
+        auto* manual = w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanSikiManual"));
+        const std::tuple<platform::GridView*, int, int, QWidget*> steps[] = {
+            {w->body1View(), int(fst::Hontai1Col::Count), 1, w->body2View()},
+            {w->body2View(), int(fst::Hontai2Col::Floor), 1, manual},
+            {nullptr, 0, 0, w->materialView()},
+            {w->materialView(), 2, 1, w->specView()},
+            {w->specView(), 2, w->specView()->gridModel()->maxRows(), w->mawariView()}};
+        for (const auto& [from, col, row, to] : steps) {
+            QWidget* target = from ? static_cast<QWidget*>(from) : manual;
+            if (from)
+                from->gridModel()->setActiveCell(col, row);
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Return);
+            EXPECT_TRUE(to->hasFocus()) << to->objectName().toStdString();
+        }
+        EXPECT_EQ(w->mawariView()->gridModel()->activeRow(), 1);
+        EXPECT_EQ(w->mawariView()->gridModel()->activeCol(), 1);
+    }
+    // The automatic surroundings want a symbol or a body: an empty fitting
+    // is refused, one with a width alone is not.
+    for (const auto& [button, refusal] : {std::pair{"SSCmd_MawariAuto", "建具記号が未入力です。"},
+                                          {"SSCmd_GlassAuto", "建具記号が未入力です．"}}) {
+        messages_->clear();
+        w->button(QLatin1String(button))->click();
+        EXPECT_EQ(boxes(), QString::fromUtf8(refusal));
+    }
+    typeIntoFittingGrid(w->body1View(), fst::Hontai1Col::W, 1, QStringLiteral("1800"));
+    messages_->clear();
+    w->button(QStringLiteral("SSCmd_MawariAuto"))->click();
+    EXPECT_EQ(boxes(), QString());
+    w->mawariView()->gridModel()->clearBlock(platform::CellRange::rows(1, w->mawariView()->gridModel()->maxRows()));
     typeFittingBody(*w, "AW1", "", "1800", "1200", "2", "2", QStringLiteral("アルミサッシ"));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanSikiAutomatic"))->text(), QStringLiteral("1.80*1.20"));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanMensekiSokei"))->text(), QStringLiteral("4.32"));
@@ -550,6 +584,18 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     // Typed in lower case: the formula takes the capitals it is read with.
     typeFittingItem(*w, 1, "1", "010003", QStringLiteral("ＳＯＰ"), "w*h*2");
     EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::Formula, 1), QStringLiteral("W*H*2"));
+    // The unit column of name entry picks a unit by its key (0 the first),
+    // its code beside it.
+    {
+        const std::vector<fst::CodeName>& units = w->editor().names().tani;
+        ASSERT_FALSE(units.empty());
+        const platform::GridModel& mg = *w->mawariView()->gridModel();
+        const QString unitBefore = mg.text(fst::MawariCol::Unit, 1);
+        typeIntoFittingGrid(w->mawariView(), fst::MawariCol::UnitName, 1, QStringLiteral("0"));
+        EXPECT_EQ(mg.text(fst::MawariCol::UnitName, 1), units[0].name);
+        EXPECT_EQ(mg.text(fst::MawariCol::Unit, 1), units[0].code.trimmed());
+        typeIntoFittingGrid(w->mawariView(), fst::MawariCol::Unit, 1, unitBefore);
+    }
     w->button(QStringLiteral("SSCmd_MawariAuto"))->click();
     EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::Multiplier, 2), QStringLiteral("3.0"));
     // 元に戻す takes back the added rows only (the typed formula stays);
@@ -581,11 +627,70 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     typeIntoFittingGrid(list, fst::ListCol::H, 3, QStringLiteral("300"));
     typeIntoFittingGrid(list, fst::ListCol::Naigai, 3, QStringLiteral("0"));
     typeIntoFittingGrid(list, fst::ListCol::Count, 3, QStringLiteral("1"));
-    typeIntoFittingGrid(list, fst::ListCol::CostItem, 3, QStringLiteral("010"));
-    typeIntoFittingGrid(list, fst::ListCol::Summary, 3, QStringLiteral("01"));
+    typeIntoFittingGrid(list, fst::ListCol::CostItem, 3, QStringLiteral("10"));
+    typeIntoFittingGrid(list, fst::ListCol::Summary, 3, QStringLiteral("1"));
     pickFittingName(*w, *list->gridModel(), fst::ListCol::MaterialName1, 3, QStringLiteral("換気口"));
+    // Codes typed short keep their zeros and show their names; a finish
+    // class by its code shows its name, one that names none keeps the class.
+    {
+        const platform::GridModel& l = *list->gridModel();
+        const fst::CodeNames& names = w->editor().names();
+        EXPECT_EQ(l.text(fst::ListCol::CostItem, 3) + u'|' + l.text(fst::ListCol::Summary, 3), QStringLiteral("010|01"));
+        EXPECT_EQ(l.text(fst::ListCol::CostItemName, 3), names.kamokuName(QStringLiteral("010")));
+        EXPECT_EQ(l.text(fst::ListCol::SummaryName, 3), names.syukeiName(QStringLiteral("010"), QStringLiteral("01")));
+        ASSERT_FALSE(names.siageKbn.empty());
+        const fst::CodeName& cls = names.siageKbn.front();
+        typeIntoFittingGrid(list, fst::ListCol::FinishClass, 3, cls.code.trimmed());
+        EXPECT_EQ(l.text(fst::ListCol::FinishClass, 3), cls.name);
+        typeIntoFittingGrid(list, fst::ListCol::FinishClass, 3, QStringLiteral("998"));
+        EXPECT_EQ(l.text(fst::ListCol::FinishClass, 3), cls.name);
+        EXPECT_EQ(l.cellType(fst::ListCol::FinishClass, 3).kind, platform::CellKind::ComboBox);
+        for (int c : {int(fst::ListCol::FinishClass), int(fst::ListCol::FinishClassCode)})
+            list->gridModel()->setText(c, 3, QString());
+    }
+    // The batch layout is left only with every row's symbol, a lower-case
+    // pair refused on the way, and, with 建具一括入力重複ﾁｪｯｸ on, without two
+    // rows of one fitting.
+    platform::GridModel& lm = *list->gridModel();
+    const auto titledBoxes = [&] {
+        QStringList t;
+        for (const auto& c : messages_->calls())
+            t << (c.title.isEmpty() ? c.text : c.title + QLatin1Char(':') + c.text);
+        return t.join(QStringLiteral(" | "));
+    };
+    struct Leave {
+        int col, row;
+        const char* text;
+        bool duplicateCheck;
+        const char* refusal;
+    };
+    for (const Leave& c : {Leave{fst::ListCol::W, 4, "600", false, "建具記号が未入力です．"},
+                           Leave{fst::ListCol::Symbol, 4, "ab", false, "確認:建具記号にaa～zzは使用できません。"},
+                           Leave{fst::ListCol::Naigai, 4, "0", true, "確認:建具記号にaa～zzは使用できません。"},
+                           Leave{fst::ListCol::Symbol, 4, "KV1", true, "重複エラー:3行目と4行目の建具記号が重複しています。"}}) {
+        messages_->clear();
+        shell->project().options().checks.tateguDupChk = c.duplicateCheck;
+        typeIntoFittingGrid(list, c.col, c.row, QString::fromUtf8(c.text));
+        w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+        EXPECT_EQ(w->editor().layout(), fittings::editor::Layout::Batch) << c.text;
+        EXPECT_EQ(titledBoxes(), QString::fromUtf8(c.refusal));
+    }
+    shell->project().options().checks.tateguDupChk = false;
+    lm.clearBlock(platform::CellRange::rows(4, 4));
+    messages_->clear();
     w->button(QStringLiteral("SSCmd_GamenChange"))->click();
     ASSERT_EQ(w->editor().layout(), fittings::editor::Layout::Normal) << boxes().toStdString();
+
+    // A multiplier without its formula keeps the editor open on that row.
+    const int items = m.lastDataRow();
+    typeIntoFittingGrid(w->mawariView(), fst::MawariCol::Multiplier, items + 1, QStringLiteral("2"));
+    messages_->clear();
+    EXPECT_FALSE(w->closeScreen());
+    EXPECT_EQ(titledBoxes(), QStringLiteral("エラー:倍数を適応できません。計算式を入力してください。"));
+    EXPECT_EQ(m.activeRow(), items + 1);
+    EXPECT_EQ(m.activeCol(), int(fst::MawariCol::Factor));
+    w->mawariView()->gridModel()->clearBlock(platform::CellRange::rows(items + 1, items + 1));
+    messages_->clear();
 
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
     QCoreApplication::processEvents();
@@ -828,9 +933,26 @@ TEST_P(FittingsEditorTest, JumpsLocksAndRefusals)
     EXPECT_FALSE(shell->button(QStringLiteral("Com_H15"))->isEnabled());
     EXPECT_FALSE(shell->button(QStringLiteral("Com_H10"))->isEnabled());
     shell->menuCtlInputForm(shell, 0);
-    // Its floor columns hold building types and are headed so.
+    // Its floor columns hold building types and are headed so; the other
+    // headings are those of the normal editor.
+    EXPECT_EQ(t->windowTitle(), QStringLiteral("タイプ建具拾い"));
     EXPECT_EQ(t->body2View()->gridModel()->text(fst::Hontai2Col::Floor, 0), QStringLiteral("ﾀｲﾌﾟ"));
     EXPECT_EQ(t->listView()->gridModel()->text(fst::ListCol::Floor, 0), QStringLiteral("ﾀｲﾌﾟ"));
+    for (const auto& [g, col, heading] : {std::tuple{t->body1View(), int(fst::Hontai1Col::W), "Ｗ"},
+                                          {t->body1View(), int(fst::Hontai1Col::A), "w(A)"},
+                                          {t->body2View(), int(fst::Hontai2Col::SeqNo), "SEQ"},
+                                          {t->listView(), int(fst::ListCol::B), "h(B)"},
+                                          {t->listView(), int(fst::ListCol::FinishClassCode), "仕上コード"},
+                                          {t->mawariView(), int(fst::MawariCol::SpecName2), "規格名称下"},
+                                          {t->mawariView(), int(fst::MawariCol::Width), "巾・面積"},
+                                          {t->mawariView(), int(fst::MawariCol::ShownFormula), "ﾒﾓ"},
+                                          {t->mawariView(), int(fst::MawariCol::OldKey2), "枝番"}})
+        EXPECT_EQ(g->gridModel()->text(col, 0), QString::fromUtf8(heading)) << col;
+    // Sizes and quantities stand right-aligned, names left.
+    EXPECT_EQ(t->body1View()->gridModel()->style(fst::Hontai1Col::W, 1).horizontal() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(t->mawariView()->gridModel()->style(fst::MawariCol::Total, 1).horizontal() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_NE(t->mawariView()->gridModel()->style(fst::MawariCol::MaterialName1, 1).horizontal() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
     typeFittingBody(*t, "SD1", "", "900", "900", "0", "1", QStringLiteral("点検口"));
     EXPECT_FALSE(t->closeScreen());
     EXPECT_EQ(boxes(), QStringLiteral("建具拾の建具記号と重複しています。\r\n建具記号：SD1"));
@@ -927,13 +1049,19 @@ TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
                                      "本体集計コード, キー１, キー２) VALUES ('C1', ?, 0, ?, 0, '0', ?, '01', ?, ?)"),
                       {key, QString::fromUtf8(symbol), QString::fromUtf8(cost), key, key});
     // Fitting summaries by floor without divisions: the floor check applies.
-    db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計建具 = '1', V4_Opt_階別指示 = NULL"));
+    // The size text of W and H asked for, W1,800×H2,000.
+    db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計建具 = '1', V4_Opt_階別指示 = NULL, "
+                                 "V4_Opt_11 = 0, V4_Opt_12 = 1, V4_Opt_13 = 1"));
+    db()->execute(QStringLiteral("DELETE FROM オプションＶ５ WHERE オプションキー = 'TATKIGO_WH_SUNPO'"));
+    db()->execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TATKIGO_WH_SUNPO', 1)"));
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
     messages_->clear();
     Data_C1S2_Main* w = openEditor(*shell);
     ASSERT_NE(w, nullptr) << boxes().toStdString();
     fittings::editor::Editor& e = w->editor();
+    // The floor column offers the outline's floors.
+    EXPECT_EQ(w->body2View()->gridModel()->cellType(fst::Hontai2Col::Floor, 1).kind, platform::CellKind::ComboBox);
     moveToFittingRow(*w, 2);
     ASSERT_EQ(e.currentRow(), 2);
     // Finish class, 内外 (共用 first), then the cost item descending: KV1 before SD1.
@@ -943,6 +1071,18 @@ TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT RTRIM(建具記号), キー２, 連番 FROM O_建具拾１ ORDER BY キー２"))),
               lines({"AW1|1|1", "KV1|2|2", "SD1|3|3"}));
     EXPECT_FALSE(e.sort(0));
+    // The sort wants the fitting shown to have a symbol: a new one is refused
+    // before the dialog opens.
+    EXPECT_TRUE(e.readyToSort());
+    const int sorted = e.currentRow();
+    w->button(QStringLiteral("SSCmd_TateguAdd"))->click();
+    ASSERT_NE(e.currentRow(), sorted);
+    messages_->clear();
+    w->button(QStringLiteral("SSCmd_Sort"))->click();
+    EXPECT_EQ(boxes(), QStringLiteral("建具記号が未入力です。"));
+    moveToFittingRow(*w, sorted);
+    ASSERT_EQ(e.currentRow(), sorted);
+    messages_->clear();
 
     // ｶﾞﾗｽ自動 needs a glass row.
     w->mawariView()->gridModel()->setActiveCell(1, 1);
@@ -972,6 +1112,26 @@ TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
     typeIntoFittingGrid(w->body1View(), fst::Hontai1Col::Naigai, 1, QStringLiteral("1"));
     EXPECT_EQ(w->body1View()->gridModel()->text(fst::Hontai1Col::Naigai, 1), QStringLiteral("外部"));
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM 細目 WHERE 細目 = 'X'"))), "0");
+
+    // The body cells take the keys of their column: a floor's b and p in
+    // capitals, a count with its minus, a summary code its leading zero.
+    for (const auto& [g, col, typed, taken] : {std::tuple{w->body2View(), int(fst::Hontai2Col::Floor), "b1x", "B1"},
+                                               {w->body2View(), int(fst::Hontai2Col::Floor), "p", "P"},
+                                               {w->body2View(), int(fst::Hontai2Col::Skirting), "21", "1"},
+                                               {w->body2View(), int(fst::Hontai2Col::Summary), "a1", "01"},
+                                               {w->body1View(), int(fst::Hontai1Col::Count), "-2", "-2"},
+                                               {w->body1View(), int(fst::Hontai1Col::W), "-9a0", "90"}}) {
+        const QString before = g->gridModel()->text(col, 1);
+        g->gridModel()->setText(col, 1, QString());
+        typeIntoFittingGrid(g, col, 1, QString::fromUtf8(typed));
+        EXPECT_EQ(g->gridModel()->text(col, 1), QString::fromUtf8(taken)) << typed;
+        g->gridModel()->setText(col, 1, before);
+    }
+
+    // W and H typed write the size text into the first specification name.
+    typeIntoFittingGrid(w->body1View(), fst::Hontai1Col::W, 1, QStringLiteral("1800"));
+    typeIntoFittingGrid(w->body1View(), fst::Hontai1Col::H, 1, QStringLiteral("2000"));
+    EXPECT_EQ(w->specView()->gridModel()->text(1, 1), QStringLiteral("W1,800×H2,000"));
 
     // Floors 1 to 4: 5 is refused, 3 stored.
     typeIntoFittingGrid(w->body2View(), fst::Hontai2Col::Floor, 1, QStringLiteral("5"));
@@ -2774,8 +2934,8 @@ TEST_P(FittingsEditorTest, AidsFromTheEditor)
     for (int r = 1; r <= sm.lastDataRow(); ++r)
         expected << QString::number(r) + u'|' + sm.text(fst::MawariCol::MaterialName1, r).trimmed() + u'|';
     EXPECT_EQ(drawing1(), lines(expected));
-    // The aids wait while the elevation master is open.
-    for (const char* aid : {"SSCmd_TateguIkkatsu", "SSCmd_TateguKigou", "SSCmd_TateguToso"}) {
+    // The aids and the batch layout wait while the elevation master is open.
+    for (const char* aid : {"SSCmd_TateguIkkatsu", "SSCmd_TateguKigou", "SSCmd_TateguToso", "SSCmd_GamenChange"}) {
         messages_->clear();
         w->button(QString::fromUtf8(aid))->click();
         EXPECT_EQ(boxes(), QStringLiteral("姿図マスタ参照画面が開いています．")) << aid;
@@ -2784,6 +2944,7 @@ TEST_P(FittingsEditorTest, AidsFromTheEditor)
     EXPECT_EQ(w->batchEntry(), nullptr);
     EXPECT_EQ(w->symbolEntry(), nullptr);
     EXPECT_EQ(w->batchChange(), nullptr);
+    EXPECT_EQ(w->editor().layout(), fittings::editor::Layout::Normal);
     drawings->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(w->elevationReference(), nullptr);

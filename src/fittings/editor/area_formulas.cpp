@@ -442,9 +442,20 @@ void SetText_2Lines(platform::GridModel& g, int col, int row)
         g.setText(col + 1, row, right);
 }
 
+QString CodeCell(const QString& typed, int width)
+{
+    const QString t = typed.left(width).trimmed();
+    if (t.isEmpty())
+        return t;
+    return kyotu::LSpaceToZeroCode(t.rightJustified(width, u' ')).toDisplayText();
+}
+
 void MawariCodeLeft(platform::GridModel& m, const store::CodeNames& names, int col, int row)
 {
     namespace C = store::MawariCol;
+    if (col == C::CostItem || col == C::Summary)
+        if (const QString code = CodeCell(m.text(col, row), col == C::CostItem ? 3 : 2); code != m.text(col, row))
+            m.setText(col, row, code);
     if (col == C::CostItem) {
         const QString cost = store::Cell(m, C::CostItem, row);
         m.setText(C::CostItemName, row, names.kamokuName(cost));
@@ -452,10 +463,7 @@ void MawariCodeLeft(platform::GridModel& m, const store::CodeNames& names, int c
         m.setCellType(platform::CellRange(C::Summary, row), list.isEmpty() ? platform::CellType::edit(2)
                                                                            : platform::CellType::comboBox(list));
     } else if (col == C::Summary) {
-        const QString code = store::Cell(m, C::Summary, row).left(2);
-        if (m.text(C::Summary, row) != code)
-            m.setText(C::Summary, row, code);
-        m.setText(C::SummaryName, row, names.syukeiName(store::Cell(m, C::CostItem, row), code));
+        m.setText(C::SummaryName, row, names.syukeiName(store::Cell(m, C::CostItem, row), store::Cell(m, C::Summary, row)));
     }
 }
 

@@ -89,6 +89,11 @@ bool MawariRangeSum(platform::GridModel& mawari, int row);
 // list ("01   床") leaves its code, with its name beside it. Other columns:
 // nothing.
 void MawariCodeLeft(platform::GridModel& mawari, const store::CodeNames& names, int col, int row);
+// A cost-item (`width` 3) or summary (2) code as its cell keeps it: the
+// first `width` characters of what was typed or picked ("010   建具"),
+// right-aligned with leading zeros ("5" gives "005"); "000" a blank,
+// nothing typed nothing.
+QString CodeCell(const QString& typed, int width);
 // The key filter of the symbol column: half-width letters, digits, signs
 // and katakana (code-page codes), without blank, "#", ":" and "{" to "~";
 // "X" and "x" only when `allowX` (TATKIGO_INPUT_X). As the common key

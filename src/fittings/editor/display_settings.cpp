@@ -230,14 +230,8 @@ bool Editor::readyForDetailCopy()
     if (!saveCurrent())
         return false;
     const GridModel& list = *grids_.list;
-    if (layout_ == Layout::Batch) {
-        for (int r = 1; r <= list.lastDataRow(); ++r)
-            if (st::Cell(list, st::ListCol::Symbol, r).isEmpty() && !st::BlankCells(list, r, st::ListCol::Shape, st::ListCol::Floor)) {
-                platform::msgBox(QStringLiteral("建具記号が未入力です．"), mb::Exclamation);
-                return false;
-            }
-        return true;
-    }
+    if (layout_ == Layout::Batch)
+        return !batchRowWithoutSymbol();
     std::vector<long long> keys;
     for (int r = 1; r <= list.lastDataRow(); ++r)
         if (const long long k = keyOfRow(r); k != 0)

@@ -348,6 +348,70 @@ bool Editor::refusedBySymbolRules(bool& skip)
     return false;
 }
 
+bool Editor::listSymbolsRefused()
+{
+    const platform::GridModel& list = *grids_.list;
+    QStringList other;
+    st::Get_TateguKigouArr(setup_.project, setup_.kind.otherBody, other);
+    for (int r = 1; r <= list.lastDataRow(); ++r) {
+        const QString s = st::Cell(list, st::ListCol::Symbol, r);
+        if (s.isEmpty() || (layout_ == Layout::Normal && r == row_))
+            continue;
+        if (func::IsLower2(s)) {
+            warn(QStringLiteral("建具記号にaa～zzは使用できません。"));
+            return true;
+        }
+        if (!other.isEmpty() && !st::IsNotInArr(other, s)) {
+            warn(setup_.kind.duplicateOfOther + QStringLiteral("\r\n%1行目  建具記号：").arg(r) + s);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Editor::batchRowWithoutSymbol(const QString& refusal)
+{
+    platform::GridModel& list = *grids_.list;
+    for (int r = 1; r <= list.lastDataRow(); ++r)
+        if (st::Cell(list, st::ListCol::Symbol, r).isEmpty() && !st::BlankCells(list, r, st::ListCol::Shape, st::ListCol::Floor)) {
+            list.setActiveCell(st::ListCol::Symbol, r);
+            platform::msgBox(refusal, mb::Exclamation);
+            return true;
+        }
+    return false;
+}
+
+bool Editor::readyToSort()
+{
+    const QString refusal = QStringLiteral("建具記号が未入力です。");
+    if (layout_ == Layout::Batch)
+        return !batchRowWithoutSymbol(refusal);
+    if (st::Cell(*grids_.hontai1, st::Hontai1Col::Symbol, 1).isEmpty()) {
+        platform::msgBox(refusal, mb::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+bool Editor::batchDuplicate()
+{
+    const platform::GridModel& list = *grids_.list;
+    const int last = list.lastDataRow();
+    // A row without symbol holds no fitting (the rows with data have one).
+    std::vector<QStringList> keys(size_t(last) + 1);
+    for (int r = 1; r <= last; ++r)
+        if (const QString s = st::Cell(list, st::ListCol::Symbol, r); !s.isEmpty())
+            keys[size_t(r)] = {s, st::Cell(list, st::ListCol::Floor, r), st::Cell(list, st::ListCol::Naigai, r),
+                               st::Cell(list, st::ListCol::FinishClass, r)};
+    for (int i = 1; i <= last; ++i)
+        for (int j = i + 1; j <= last && !keys[size_t(i)].isEmpty(); ++j)
+            if (keys[size_t(i)] == keys[size_t(j)]) {
+                warn(QStringLiteral("%1行目と%2行目の建具記号が重複しています。").arg(i).arg(j), QStringLiteral("重複エラー"));
+                return true;
+            }
+    return false;
+}
+
 bool Editor::saveCurrent()
 {
     if (layout_ == Layout::Batch)
@@ -553,11 +617,15 @@ bool Editor::takeBatchLock()
     return false;
 }
 
-bool Editor::switchLayout()
+bool Editor::switchLayout(const std::function<bool()>& ready)
 {
     app::AppState& s = setup_.state;
     try {
+        if (listSymbolsRefused())
+            return false;
         if (layout_ == Layout::Normal) {
+            if (ready && !ready())
+                return false;
             if (!saveCurrent())
                 return false;
             // The row lock is given up before the list is read, so the
@@ -577,6 +645,8 @@ bool Editor::switchLayout()
             loaded();
             return true;
         }
+        if (batchRowWithoutSymbol() || (setup_.duplicateCheck && setup_.duplicateCheck() && batchDuplicate()))
+            return false;
         if (!store_->Save_IkkatuAll(formulas_))
             return false;
         locks::Release(s, setup_.database, setup_.kind.lockBatch);
@@ -595,6 +665,9 @@ bool Editor::close()
 {
     if (!open_)
         return true;
+    // The list's symbols first; the batch layout is left as its switch leaves it.
+    if (listSymbolsRefused() || (layout_ == Layout::Batch && !switchLayout()))
+        return false;
     // A formula of the finish or type take-off that names a fitting no
     // longer on this list nor in the other take-off keeps the editor open.
     if (setup_.formulaCheck) {
@@ -609,6 +682,15 @@ bool Editor::close()
             return false;
         }
     }
+    // A multiplier applies to a formula: a row with one and not the other
+    // keeps the editor open on that row.
+    platform::GridModel& m = *grids_.mawari;
+    for (int r = 1; r <= m.lastDataRow(); ++r)
+        if (st::Cell(m, st::MawariCol::Formula, r).isEmpty() && !st::Cell(m, st::MawariCol::Multiplier, r).isEmpty()) {
+            m.setActiveCell(st::MawariCol::Factor, r);
+            platform::msgBox(QStringLiteral("倍数を適応できません。計算式を入力してください。"), mb::OKOnly, QStringLiteral("エラー"));
+            return false;
+        }
     if (!saveCurrent())
         return false;
     release();
@@ -658,6 +740,10 @@ void Editor::bodyChanged(int col)
     } else if (col >= H::Shape && col <= H::B) {
         formulas_.KeisanSikiSet(0, 1);
         formulas_.ReCalc_MawariAll();
+        // The size text as the first specification name.
+        if (col == H::W || col == H::H)
+            if (const QString size = st::WHSizeText(setup_.whSize, h1.text(H::W, 1), h1.text(H::H, 1)); !size.isEmpty())
+                grids_.hontaiK->setText(1, 1, size);
     } else if (col == H::Naigai) {
         clearDetailCodes();
     } else if (col == H::Count) {
@@ -693,6 +779,9 @@ void Editor::body2Changed(int col)
     changed_ = true;
     if (col == H::FinishClass)
         clearDetailCodes();
+    if (col == H::CostItem || col == H::Summary)
+        if (const QString code = CodeCell(h2.text(col, 1), col == H::CostItem ? 3 : 2); code != h2.text(col, 1))
+            h2.setText(col, 1, code);
     if (col == H::CostItem) {
         const QString cost = st::Cell(h2, H::CostItem, 1);
         h2.setText(H::CostItemName, 1, setup_.names.kamokuName(cost));
@@ -700,11 +789,38 @@ void Editor::body2Changed(int col)
         h2.setCellType(platform::CellRange(H::Summary, 1), list.isEmpty() ? platform::CellType::edit(2)
                                                                            : platform::CellType::comboBox(list));
     } else if (col == H::Summary) {
-        const QString cost = st::Cell(h2, H::CostItem, 1);
-        QString code = st::Cell(h2, H::Summary, 1).left(2);
-        if (h2.text(H::Summary, 1) != code)
-            h2.setText(H::Summary, 1, code);
-        h2.setText(H::SummaryName, 1, setup_.names.syukeiName(cost, code));
+        h2.setText(H::SummaryName, 1, setup_.names.syukeiName(st::Cell(h2, H::CostItem, 1), st::Cell(h2, H::Summary, 1)));
+    }
+}
+
+void Editor::listChanged(int col, int row)
+{
+    namespace L = st::ListCol;
+    platform::GridModel& list = *grids_.list;
+    const st::CodeNames& names = setup_.names;
+    if (col == L::CostItem || col == L::Summary)
+        if (const QString code = CodeCell(list.text(col, row), col == L::CostItem ? 3 : 2); code != list.text(col, row))
+            list.setText(col, row, code);
+    if (col == L::W || col == L::H)
+        if (const QString size = st::WHSizeText(setup_.whSize, list.text(L::W, row), list.text(L::H, row)); !size.isEmpty())
+            list.setText(L::SpecName1, row, size);
+    const QString cost = st::Cell(list, L::CostItem, row);
+    if (col == L::CostItem) {
+        list.setText(L::CostItemName, row, names.kamokuName(cost));
+        const QString summaries = names.syukeiList(cost);
+        list.setCellType(platform::CellRange(L::Summary, row),
+                         summaries.isEmpty() ? platform::CellType::edit(2) : platform::CellType::comboBox(summaries));
+    } else if (col == L::Summary) {
+        list.setText(L::SummaryName, row, names.syukeiName(cost, st::Cell(list, L::Summary, row)));
+    } else if (col == L::FinishClass) {
+        const QString t = st::Cell(list, col, row);
+        QString code = t.contains(QStringLiteral("   ")) ? t.left(3).trimmed() : t;
+        if (t.isEmpty())
+            code.clear();
+        else if (names.siageKbnName(code).isEmpty())
+            code = !names.siageKbnCode(t).isEmpty() ? names.siageKbnCode(t) : st::Cell(list, L::FinishClassCode, row);
+        list.setText(L::FinishClassCode, row, code);
+        list.setText(L::FinishClass, row, names.siageKbnName(code));
     }
 }
 
@@ -742,6 +858,8 @@ void Editor::mawariLeft(int col, int row)
     }
     if (col == C::Unit)
         m.setText(C::UnitName, row, setup_.names.taniName(st::Cell(m, C::Unit, row)));
+    if (col == C::UnitName)
+        m.setText(C::Unit, row, setup_.names.taniCode(m.text(C::UnitName, row)));
     if (col == C::MaterialName1 || col == C::SpecName1)
         SetText_2Lines(m, col, row);
     // "=n:m" sums the quantities of rows n to m into the formula (the row
@@ -790,11 +908,12 @@ void Editor::setPattern(int index)
 
 st::AutoResult Editor::autoSurroundings(int glassFlag)
 {
+    // A fitting with a symbol or anything typed into its body.
+    if (st::Cell(*grids_.hontai1, st::Hontai1Col::Symbol, 1).isEmpty() && !bodyHasData()) {
+        warn(glassFlag == 1 ? QStringLiteral("建具記号が未入力です．") : QStringLiteral("建具記号が未入力です。"));
+        return st::AutoResult::NoSymbol;
+    }
     if (glassFlag == 1) {
-        if (st::Cell(*grids_.hontai1, st::Hontai1Col::Symbol, 1).isEmpty()) {
-            warn(QStringLiteral("建具記号が未入力です．"));
-            return st::AutoResult::NoSymbol;
-        }
         // One glass row: the active one, and a block of that row alone.
         const platform::GridModel& m = *grids_.mawari;
         if (st::Cell(m, st::MawariCol::Class, m.activeRow()) != u"ｶﾞﾗｽ" || m.selRow1() != m.selRow2()) {
@@ -803,9 +922,7 @@ st::AutoResult Editor::autoSurroundings(int glassFlag)
         }
     }
     const st::AutoResult r = st::Add_KanrenMawari(setup_.project, grids_, setup_.names, glassFlag, &formulas_);
-    if (r == st::AutoResult::NoSymbol)
-        warn(QStringLiteral("建具記号が未入力です。"));
-    else if (r == st::AutoResult::Added) {
+    if (r == st::AutoResult::Added) {
         changed_ = true;
         // The added rows are a step of their own: 元に戻す takes back only
         // them, not the change typed before the button as well.

@@ -64,6 +64,16 @@ struct EditorSetup {
     // The shell's 増減式チェック: at the close the finish take-off's formulas
     // are checked for fitting symbols that neither take-off holds any more.
     bool formulaCheck = false;
+    // The shell's 建具一括入力重複ﾁｪｯｸ as it stands at the moment of asking:
+    // on, the batch layout is left only when no two rows describe the same
+    // fitting. Empty: no check.
+    std::function<bool()> duplicateCheck{};
+    // The size text that typing W and H writes into the first specification name.
+    store::WhSizeOptions whSize{};
+    // The drop-down of the floor columns, a blank first: the floors of a
+    // take-off summarised per floor, the building types of the type
+    // take-off or of one summarised by type; empty: none.
+    QStringList floorList{};
 };
 
 // 建具寸法小数区分 of オプションＶ２ is 1 (0 when the row or value is missing).
@@ -197,21 +207,37 @@ public:
     // shown is saved first (a refusal keeps the order), the list re-sorted
     // and stored in that order, and the fitting shown stays shown.
     bool sort(int sortFlag);
+    // Before the sort dialog: the fitting shown has a symbol (normal
+    // layout), every batch row with data one; refused with
+    // "建具記号が未入力です。" otherwise.
+    bool readyToSort();
     // Delete_Tategu: the fittings of list rows `first` to `last` deleted with
     // their surroundings, specification lines and detail codes, in one
     // transaction; their list rows removed, the list renumbered and the
     // fitting of the active row shown. Refused (nothing deleted, false) when
     // another login holds one of them ("「 holder 」 が編集中です。").
     bool Delete_Tategu(int first, int last);
-    // SSCmd_GamenChange: the save step of the layout shown, then the other
-    // layout. The batch layout is refused while another login has the
-    // editor open or anyone has the batch layout; a refusal keeps the layout.
-    bool switchLayout();
+    // SSCmd_GamenChange: the list's symbols checked (two lower-case letters,
+    // a symbol of the other take-off), the save step of the layout shown,
+    // then the other layout. The batch layout is refused while another login
+    // has the editor open or anyone has the batch layout, and when `ready`
+    // (given) refuses after its own message; it is left only when every row
+    // with data has a symbol and, with the duplicate check on, no two rows
+    // hold the same symbol, floor, 内外 and finish class. A refusal keeps
+    // the layout.
+    bool switchLayout(const std::function<bool()>& ready = {});
 
     // The change of a cell of body grid 1 / 2 (column), of the area boxes
     // and of a surroundings cell (its leave).
     void bodyChanged(int col);
     void body2Changed(int col);
+    // The change of a cell of the batch list: a cost item or summary code
+    // kept with its zeros and named (the row's summary drop-down following
+    // its cost item); a finish class by its code, drop-down entry or name
+    // settled to its name (its code in the list's last column), one that
+    // names none keeping the row's class before it; W and H typed write
+    // the size text into the specification name (when asked for).
+    void listChanged(int col, int row);
     void manualFormulaChanged();
     void mawariLeft(int col, int row);
     // A shape picked (0 to 13, blank for 0) into body grid 1.
@@ -354,6 +380,16 @@ private:
     // The checks of Chk_SaveTategu: true when refused (its box shown);
     // `skip` set when nothing is written (no symbol).
     bool refusedBySymbolRules(bool& skip);
+    // The symbols of the list's rows (in the normal layout but the row shown,
+    // whose symbol is the body's): true, after the box naming the row, when
+    // one is two lower-case letters or a symbol of the other take-off.
+    bool listSymbolsRefused();
+    // Chk_IkkatuNoKigou: true, with the cursor on its symbol cell and the
+    // box shown, when a batch row holds data but no symbol.
+    bool batchRowWithoutSymbol(const QString& refusal = QStringLiteral("建具記号が未入力です．"));
+    // Chk_IkkatuKigouDup: true, after the box "重複エラー", when two batch
+    // rows hold the same symbol, floor, 内外 and finish class.
+    bool batchDuplicate();
     void loadRow(int row);
     // The fitting of `key` loaded with the list (key 0 or a fitting that is
     // gone: an empty fitting), shown at its list row (`row` when none).

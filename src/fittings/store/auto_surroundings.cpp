@@ -47,8 +47,6 @@ AutoResult Add_KanrenMawari(platform::db::Connection& db, EditGrids& grids, cons
 {
     const platform::GridModel& h1 = *grids.hontai1;
     const platform::GridModel& h2 = *grids.hontai2;
-    if (Cell(h1, Hontai1Col::Symbol, 1).isEmpty())
-        return AutoResult::NoSymbol;
     const rules::RuleKey key =
         rules::KeyOf(glassFlag, names.naigaiCode(Cell(h1, Hontai1Col::Naigai, 1)), h2.text(Hontai2Col::CostItem, 1),
                      Cell(h2, Hontai2Col::Summary, 1), Cell(h1, Hontai1Col::Shape, 1), Cell(h2, Hontai2Col::Skirting, 1) == u"1");

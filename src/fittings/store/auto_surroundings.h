@@ -29,9 +29,10 @@ public:
 
 enum class AutoResult { Added, NoSymbol, NoMatch, Failed };
 
-// Add_KanrenMawari: no symbol refuses (nothing changes); no matching set
-// leaves the grid unchanged; a database error is shown ("確認") and the
-// grid keeps what it had.
+// Add_KanrenMawari: the set of the body's keys added (the caller refuses a
+// fitting with neither symbol nor body); no matching set leaves the grid
+// unchanged; a database error is shown ("確認") and the grid keeps what it
+// had.
 AutoResult Add_KanrenMawari(platform::db::Connection& db, EditGrids& grids, const CodeNames& names, int glassFlag,
                             MawariRecalc* recalc = nullptr);
 

@@ -69,6 +69,7 @@ QString CodeNames::bunruiAtKey(const QString& typed) const
 QString CodeNames::siageKbnName(const QString& code) const { return find(siageKbn, code, true); }
 QString CodeNames::siageKbnCode(const QString& name) const { return find(siageKbn, name, false); }
 QString CodeNames::taniName(const QString& code) const { return find(tani, code, true); }
+QString CodeNames::taniCode(const QString& name) const { return find(tani, name, false).trimmed(); }
 const CodeName* CodeNames::unitOfKey(int key) const
 {
     int item = 0;
@@ -125,6 +126,19 @@ void KamokuArr_Create(CodeNames& n, platform::db::Connection* project, platform:
     n.kamoku.clear();
     for (const auto& [code, name] : byCode)
         n.kamoku.push_back({code, name});
+}
+
+QStringList ReadTypeCodes(platform::db::Connection& project)
+{
+    QStringList codes{QString()};
+    try {
+        auto rs = project.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ FROM O_建物ﾀｲﾌﾟA4 ORDER BY 連番, 枝番"));
+        for (; !rs->eof(); rs->moveNext())
+            if (const QString c = rs->value(0).toDisplayText().trimmed(); !c.isEmpty() && !codes.contains(c))
+                codes << c;
+    } catch (const platform::Error&) {
+    }
+    return codes;
 }
 
 CodeNames ReadCodeNames(platform::db::Connection& project, platform::db::Connection* units, platform::db::Connection* nameMaster)

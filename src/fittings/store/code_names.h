@@ -54,6 +54,7 @@ struct CodeNames {
     QString siageKbnName(const QString& code) const;
     QString siageKbnCode(const QString& name) const;
     QString taniName(const QString& code) const;
+    QString taniCode(const QString& name) const;
     // The unit a key picks from the unit list: "0" to "9" items 1 to 10,
     // "A" to "Z" (either case) items 11 to 36; none when the list is shorter.
     const CodeName* unitOfKey(int key) const;
@@ -70,6 +71,12 @@ struct CodeNames {
 // leaves its list empty.
 CodeNames ReadCodeNames(platform::db::Connection& project, platform::db::Connection* units,
                         platform::db::Connection* nameMaster);
+
+// The building types of the project (ﾀｲﾌﾟｺｰﾄﾞ of O_建物ﾀｲﾌﾟA4 in the
+// order of 連番 and 枝番, each once), a blank first: the drop-down of the
+// floor columns of a take-off by type. A table that cannot be read gives
+// the blank alone.
+QStringList ReadTypeCodes(platform::db::Connection& project);
 
 // KamokuArr_Create: the cost-item list rebuilt from 科目名称 of `project`
 // and then of `nameMaster` (either may be null): each code of three digits

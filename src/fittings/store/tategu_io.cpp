@@ -8,6 +8,7 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <unordered_map>
 
@@ -930,6 +931,56 @@ bool IsNotInArr(const QStringList& list, const QString& text)
 }
 
 bool Read_TatKigoInputX(const app::ProjectOptions& options) { return options.tatKigoInputX; }
+
+WhSizeOptions ReadWhSizeOptions(Connection& db)
+{
+    WhSizeOptions o;
+    const auto number = [](const Value& v) {
+        bool ok = false;
+        const int n = raw(v).trimmed().toInt(&ok);
+        return ok ? n : 0;
+    };
+    try {
+        auto rs = db.query(QStringLiteral("SELECT オプション値 FROM オプションＶ５ WHERE オプションキー = 'TATKIGO_WH_SUNPO'"));
+        o.on = !rs->eof() && number(rs->value(0)) == 1;
+        if (!o.on)
+            return o;
+        rs = db.query(QStringLiteral("SELECT V4_Opt_11, V4_Opt_12, V4_Opt_13 FROM オプションＶ４"));
+        if (rs->eof())
+            return o;
+        const int sign = number(rs->value(0));
+        o.sign = sign == 0 ? QStringLiteral("×") : sign == 1 ? QStringLiteral("＊") : sign == 2 ? QStringLiteral("*") : QString();
+        o.packed = number(rs->value(1));
+        o.letters = number(rs->value(2));
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), platform::mb::Critical);
+    }
+    return o;
+}
+
+QString WHSizeText(const WhSizeOptions& o, const QString& width, const QString& height)
+{
+    // "#,#": a whole number grouped by thousands, 0 as nothing; text as it stands.
+    const auto grouped = [](const QString& t) {
+        bool ok = false;
+        const double v = t.trimmed().toDouble(&ok);
+        if (!ok)
+            return t.trimmed();
+        const long long n = std::llround(std::fabs(v));
+        if (n == 0)
+            return QString();
+        QString digits = QString::number(n);
+        for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+            digits.insert(i, u',');
+        return v < 0 ? u'-' + digits : digits;
+    };
+    const QString w = grouped(width), h = grouped(height);
+    if (!o.on || w.isEmpty() || h.isEmpty() || (o.packed != 0 && o.packed != 1) || (o.letters != 0 && o.letters != 1))
+        return {};
+    const QString blank = o.packed == 0 ? QStringLiteral(" ") : QString();
+    const QString wl = o.letters == 1 ? QStringLiteral("W") : QString(), hl = o.letters == 1 ? QStringLiteral("H") : QString();
+    return blank + wl + w + o.sign + blank + hl + h;
+}
 
 bool ChkOpt_TypeSyukei(const app::ProjectOptions& options)
 {

@@ -169,6 +169,23 @@ void Get_TateguKigouArr(Connection& db, const QString& table, QStringList& out);
 bool IsNotInArr(const QStringList& list, const QString& text);
 // TATKIGO_INPUT_X: true when x and X may be part of a symbol.
 bool Read_TatKigoInputX(const app::ProjectOptions& options);
+// The size text of a body (建具本体規格名称にWH寸法を表示する, option
+// TATKIGO_WH_SUNPO of オプションＶ５ at 1) and its form by V4_Opt_11 (the
+// sign: 0 "×", 1 "＊", 2 "*", else none), V4_Opt_12 (1: no blanks) and
+// V4_Opt_13 (1: "W" and "H" before the sizes) of オプションＶ４.
+struct WhSizeOptions {
+    bool on = false;
+    QString sign;
+    int packed = 0, letters = 0;
+};
+// The options as stored; a missing row or value reads 0, a read that fails
+// shows its error and reads 0 as well.
+WhSizeOptions ReadWhSizeOptions(Connection& db);
+// getWHSize: the size text of the width and height as typed (grouped by
+// thousands: 1800 and 2000 with the sign × and both options 1 give
+// W1,800×H2,000); empty when either is empty, the option is off or the
+// spacing options hold other values.
+QString WHSizeText(const WhSizeOptions& o, const QString& width, const QString& height);
 // The floor column holds building-type codes (V4_Opt_階別科目別集計建具 '1'
 // with V4_Opt_階別指示 2).
 bool ChkOpt_TypeSyukei(const app::ProjectOptions& options);

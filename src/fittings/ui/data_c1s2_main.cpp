@@ -1,5 +1,6 @@
 #include "fittings/ui/data_c1s2_main.h"
 
+
 #include "common/key_filters.h"
 #include "common/pickers.h"
 #include "common/settings_files.h"
@@ -9,11 +10,15 @@
 #include "app/name_kinds.h"
 #include "app/serverconn.h"
 #include "fittings/aids/floor_quantity.h"
+#include "fittings/aids/symbol_joinery.h"
+#include "fittings/aids/tategu_ikkatsu.h"
 #include "fittings/aids/ui/data_c1s2_floor_quantity.h"
 #include "fittings/aids/ui/data_c1s2_ikkatsu.h"
 #include "fittings/aids/ui/data_c1s2_sugatazu.h"
 #include "fittings/aids/ui/data_c1s2_symbol_joinery.h"
 #include "fittings/aids/ui/data_c1s2_toso.h"
+#include "fittings/aids/ui/key_filter.h"
+#include "fittings/editor/screen_settings.h"
 #include "fittings/editor/shape_geometry.h"
 #include "fittings/ui/data_c1s2_reference.h"
 #include "fittings/ui/data_c1s2_tategu_shape.h"
@@ -137,7 +142,7 @@ Data_C1S2_Main::Data_C1S2_Main(editor::EditorSetup setup, QWidget* parent)
     : QWidget(parent), editor_(std::make_unique<ScreenEditor>(std::move(setup), *this))
 {
     setObjectName(objectNameOf(editor_->kind()));
-    setWindowTitle(editor_->kind().type ? QStringLiteral("ﾀｲﾌﾟ建具") : QStringLiteral("建具拾い"));
+    setWindowTitle(editor_->kind().type ? QStringLiteral("タイプ建具拾い") : QStringLiteral("建具拾い"));
     build();
     setupGrids();
     loadWidths();
@@ -182,6 +187,8 @@ void Data_C1S2_Main::build()
     });
     button("SSCmd_Sort", QStringLiteral("表示順変更"), [this] {
         closeShapePicker();
+        if (!editor_->readyToSort())
+            return;
         const int flag = FrmJoinerySortConditions::Display(this, windows_);
         if (flag != 0)
             editor_->sort(flag);
@@ -189,7 +196,8 @@ void Data_C1S2_Main::build()
     });
     button("SSCmd_GamenChange", QStringLiteral("一括入力画面"), [this] {
         closeShapePicker();
-        if (editor_->switchLayout())
+        // The reference windows of the fitting shown keep it shown.
+        if (editor_->switchLayout([this] { return aidsAllowed(); }))
             emit layoutChanged();
         showLayout();
         refresh();
@@ -365,6 +373,33 @@ void Data_C1S2_Main::build()
         });
     }
 
+    // Enter at the end of one part of the body goes on to the next: the
+    // count to body grid 2, its floor to the manual formula (and that box to
+    // the material name, eventFilter), the material name's second half to
+    // the specification names, their last cell to the surroundings.
+    const auto enterOn = [this](platform::GridView* from, std::function<bool(const platform::GridModel&)> atEnd,
+                                std::function<void()> next) {
+        connect(from, &platform::GridView::keyDown, this, [from, atEnd, next](platform::GridKeyEvent* e) {
+            if ((e->key != Qt::Key_Return && e->key != Qt::Key_Enter) || e->modifiers != Qt::NoModifier || !atEnd(*from->gridModel()))
+                return;
+            from->stopEdit();
+            next();
+            e->key = 0;
+        });
+    };
+    const auto intoGrid = [](platform::GridView* v) {
+        v->setFocus();
+        v->gridModel()->setActiveCell(1, 1);
+    };
+    enterOn(body1_, [](const platform::GridModel& g) { return g.activeCol() == st::Hontai1Col::Count; },
+            [this, intoGrid] { intoGrid(body2_); });
+    enterOn(body2_, [](const platform::GridModel& g) { return g.activeCol() == st::Hontai2Col::Floor; },
+            [this] { manual_->setFocus(); });
+    enterOn(materialName_, [](const platform::GridModel& g) { return g.activeCol() == 2; },
+            [this, intoGrid] { intoGrid(specName_); });
+    enterOn(specName_, [](const platform::GridModel& g) { return g.activeCol() == 2 && g.activeRow() == g.maxRows(); },
+            [this, intoGrid] { intoGrid(mawari_); });
+
     // The list's row change: the fitting shown saved, the next loaded.
     connect(list_, &platform::GridView::leaveCell, this, [this](int, int row, int, int newRow, bool* cancel) {
         if (editor_->layout() != Layout::Normal || newRow == row || newRow < 1)
@@ -418,12 +453,14 @@ void Data_C1S2_Main::setupGrids()
 {
     st::EditGrids& g = editor_->grids();
     const st::CodeNames& names = editor_->names();
-    headers(*g.list, {u"建具記号", u"形状", u"W", u"H", u"A", u"B", u"内外", u"個所", u"材料名称", u"材料名称2", u"規格名称",
-                      u"規格名称2", u"科目", u"科目名称", u"集計", u"集計名称", u"巾木", u"区分", u"階", u"SEQNO", u"建具記号",
-                      u"キー１", u"キー２", u"LOGIN", u"区分ｺｰﾄﾞ"});
+    // The headings of the column tables, shortened where the standard width
+    // would cut them (the names' halves, the codes of the list).
+    headers(*g.list, {u"建具記号", u"形状", u"Ｗ", u"Ｈ", u"w(A)", u"h(B)", u"内外", u"個所", u"材料名称", u"材料名称2", u"規格名称",
+                      u"規格名称2", u"科目", u"科目名称", u"集計", u"集計名称", u"巾木", u"区分", u"階", u"SEQ", u"建具記号",
+                      u"キー１", u"キー２", u"LOGIN", u"仕上コード"});
     g.list->setFrozenCols(1);
-    headers(*g.hontai1, {u"建具記号", u"形状", u"W", u"H", u"A", u"B", u"内外", u"個所"});
-    headers(*g.hontai2, {u"科目", u"科目名称", u"集計", u"集計名称", u"巾木", u"区分", u"階", u"SEQNO"});
+    headers(*g.hontai1, {u"建具記号", u"形状", u"Ｗ", u"Ｈ", u"w(A)", u"h(B)", u"内外", u"個所"});
+    headers(*g.hontai2, {u"科目", u"科目名称", u"集計", u"集計名称", u"巾木", u"区分", u"階", u"SEQ"});
     headers(*g.hontaiZ, {u"材料名称", u"材料名称2"});
     headers(*g.hontaiK, {u"規格名称", u"規格名称2"});
     // Each half of the name as wide as the heading of the second one.
@@ -434,9 +471,9 @@ void Data_C1S2_Main::setupGrids()
         g.list->setText(st::ListCol::Floor, 0, QStringLiteral("ﾀｲﾌﾟ"));
         g.hontai2->setText(st::Hontai2Col::Floor, 0, QStringLiteral("ﾀｲﾌﾟ"));
     }
-    headers(*g.mawari, {u"分類", u"材料ｺｰﾄﾞ", u"材料名称", u"材料名称2", u"規格ｺｰﾄﾞ", u"規格名称", u"規格名称2", u"単位",
-                        u"単位名称", u"科目", u"科目名称", u"集計", u"集計名称", u"", u"符号", u"計算式", u"形状", u"係数",
-                        u"倍数", u"数量", u"個所", u"合計数量", u"巾", u"高さ", u"表示計算式", u"SEQNO", u"キー２"});
+    headers(*g.mawari, {u"分類", u"材料ｺｰﾄﾞ", u"材料名称上", u"材料名称下", u"規格ｺｰﾄﾞ", u"規格名称上", u"規格名称下", u"単位",
+                        u"単位名称", u"科目", u"科目名称", u"集計", u"集計名称", u"細目ｺｰﾄﾞ", u"符号", u"計算式", u"形状", u"係数",
+                        u"倍数", u"数量", u"個所", u"合計数量", u"巾・面積", u"高さ(m)", u"ﾒﾓ", u"SEQ", u"枝番"});
     // A first start finds every display setting with its standard preset.
     editor::EnsureDisplaySettings(editor_->kind());
     editor_->Set_SpdDisplay();
@@ -454,39 +491,110 @@ void Data_C1S2_Main::setupGrids()
     // Rows and blocks are selected, never whole columns or the sheet.
     for (platform::GridModel* m : {g.list.get(), g.hontai1.get(), g.hontai2.get(), g.hontaiZ.get(), g.hontaiK.get(), g.mawari.get()})
         m->setSelBlockOptions(platform::GridModel::SelRows | platform::GridModel::SelBlocks | platform::GridModel::SelNoColumns);
-    g.hontai1->setCellType(platform::CellRange::column(st::Hontai1Col::Naigai),
-                           platform::CellType::comboBox(tabList(names.naigai)));
-    g.hontai2->setCellType(platform::CellRange::column(st::Hontai2Col::FinishClass),
-                           platform::CellType::comboBox(tabList(names.siageKbn)));
+    // The drop-downs of the column tables, on the body and on the list alike.
+    QStringList shapes{QString()};
+    for (int n = 1; n <= 13; ++n)
+        shapes << QString::number(n);
+    QStringList bodyItems;
+    const auto [wood, metal] = aids::SummaryDestinations(editor_->project());
+    for (const QString& c : {wood, metal})
+        if (!c.trimmed().isEmpty())
+            bodyItems << editor::Kamoku3(c) + QStringLiteral("   ") + names.kamokuName(editor::Kamoku3(c));
+    const QStringList& floors = editor_->setup().floorList;
+    namespace H1 = st::Hontai1Col;
+    namespace H2 = st::Hontai2Col;
+    namespace L = st::ListCol;
+    const std::tuple<platform::GridModel*, int, int, QString> lists[] = {
+        {g.hontai1.get(), H1::Shape, L::Shape, shapes.join(u'\t')},
+        {g.hontai1.get(), H1::Naigai, L::Naigai, tabList(names.naigai)},
+        {g.hontai2.get(), H2::CostItem, L::CostItem, bodyItems.join(u'\t')},
+        {g.hontai2.get(), H2::Skirting, L::Skirting, QStringLiteral("\t1")},
+        {g.hontai2.get(), H2::FinishClass, L::FinishClass, QLatin1Char('\t') + tabList(names.siageKbn)},
+        {g.hontai2.get(), H2::Floor, L::Floor, floors.join(u'\t')}};
+    for (const auto& [body, bodyCol, listCol, entries] : lists) {
+        if (entries.isEmpty())
+            continue;
+        body->setCellType(platform::CellRange::column(bodyCol), platform::CellType::comboBox(entries));
+        g.list->setCellType(platform::CellRange::column(listCol), platform::CellType::comboBox(entries));
+    }
+    {
+        QStringList costItems{QString()};
+        for (const st::CodeName& k : names.kamoku)
+            costItems << k.code + QStringLiteral("   ") + k.name;
+        g.mawari->setCellType(platform::CellRange::column(st::MawariCol::CostItem), platform::CellType::comboBox(costItems.join(u'\t')));
+    }
     g.mawari->setCellType(platform::CellRange::column(st::MawariCol::Class), platform::CellType::comboBox(tabList(names.bunrui)));
     g.mawari->setCellType(platform::CellRange::column(st::MawariCol::Formula), platform::CellType::edit(40));
     for (int c : {int(st::Hontai2Col::CostItemName), int(st::Hontai2Col::SummaryName), int(st::Hontai2Col::SeqNo)})
         g.hontai2->setLocked(platform::CellRange::column(c), true);
-    for (int c : {int(st::MawariCol::UnitName), int(st::MawariCol::CostItemName), int(st::MawariCol::SummaryName),
-                  int(st::MawariCol::Quantity), int(st::MawariCol::Total), int(st::MawariCol::SeqNo)})
+    for (int c : {int(st::MawariCol::CostItemName), int(st::MawariCol::SummaryName), int(st::MawariCol::Quantity),
+                  int(st::MawariCol::Total), int(st::MawariCol::SeqNo)})
         g.mawari->setLocked(platform::CellRange::column(c), true);
+    // The unit by its name (the column name entry shows), a blank first.
+    g.mawari->setCellType(platform::CellRange::column(st::MawariCol::UnitName),
+                          platform::CellType::comboBox(QLatin1Char('\t') + tabList(names.tani), false));
     g.mawari->setFrozenCols(1);
+    // Sizes, counts, quantities and sequence numbers stand right-aligned.
+    for (const auto& [m, cols] : {std::pair{g.hontai1.get(), std::vector<int>{H1::W, H1::H, H1::A, H1::B, H1::Count}},
+                                  {g.list.get(), std::vector<int>{L::W, L::H, L::A, L::B, L::Count, L::SeqNo}},
+                                  {g.hontai2.get(), std::vector<int>{H2::SeqNo}},
+                                  {g.mawari.get(), std::vector<int>{st::MawariCol::Factor, st::MawariCol::Multiplier,
+                                                                    st::MawariCol::Quantity, st::MawariCol::Count,
+                                                                    st::MawariCol::Total, st::MawariCol::Width,
+                                                                    st::MawariCol::Height, st::MawariCol::SeqNo,
+                                                                    st::MawariCol::OldKey2}}})
+        for (int c : cols)
+            m->setHAlign(platform::CellRange::column(c), Qt::AlignRight);
     // Sizes and counts take digits only; the symbol half-width letters and digits.
     const auto digits = [](int code) { return kyotu::KeyChk_Digit(code, 0); };
     for (int c : {int(st::Hontai1Col::Shape), int(st::Hontai1Col::W), int(st::Hontai1Col::H), int(st::Hontai1Col::A),
-                  int(st::Hontai1Col::B), int(st::Hontai1Col::Count)})
+                  int(st::Hontai1Col::B)})
         body1_->setKeyFilter(c, digits);
     for (int c : {int(st::ListCol::Shape), int(st::ListCol::W), int(st::ListCol::H), int(st::ListCol::A), int(st::ListCol::B),
-                  int(st::ListCol::Count)})
+                  int(st::ListCol::CostItem), int(st::ListCol::Summary), int(st::ListCol::FinishClass)})
         list_->setKeyFilter(c, digits);
-    body2_->setKeyFilter(st::Hontai2Col::CostItem, digits);
+    for (int c : {int(st::Hontai2Col::CostItem), int(st::Hontai2Col::Summary), int(st::Hontai2Col::FinishClass)})
+        body2_->setKeyFilter(c, digits);
+    const auto count = [](int code) { return kyotu::KeyChk_Digit(code, 1); };
+    const auto skirting = [](int code) { return code == '0' || code == '1' ? 0 : 1; };
+    const auto naigai = [](int code) { return code >= '0' && code <= '2' ? 0 : 1; };
+    // Floors: digits and the B(asement) and P(enthouse) letters, typed in either case.
+    const auto floor = [](int code) { return code == 'B' || code == 'P' ? 0 : kyotu::KeyChk_Digit(code, 0); };
+    body1_->setKeyFilter(st::Hontai1Col::Count, count);
+    list_->setKeyFilter(st::ListCol::Count, count);
+    body2_->setKeyFilter(st::Hontai2Col::Skirting, skirting);
+    list_->setKeyFilter(st::ListCol::Skirting, skirting);
+    body1_->setKeyFilter(st::Hontai1Col::Naigai, naigai);
+    list_->setKeyFilter(st::ListCol::Naigai, naigai);
+    body2_->setKeyFilter(st::Hontai2Col::Floor, floor);
+    list_->setKeyFilter(st::ListCol::Floor, floor);
+    for (platform::GridView* v : {body2_, list_})
+        connect(v, &platform::GridView::keyPress, this, [v](platform::GridKeyEvent* e) {
+            const int floorCol = v->objectName() == u"vaSpd_TIkkatu" ? int(st::ListCol::Floor) : int(st::Hontai2Col::Floor);
+            if (v->gridModel()->activeCol() == floorCol && (e->code == 'b' || e->code == 'p'))
+                e->code -= 'a' - 'A';
+        });
     const bool x = editor_->symbolX();
     for (platform::GridView* v : {body1_, list_})
         v->setKeyFilter(1, [x](int code) { return editor::SymbolKey(code, x); });
-    for (int c : {int(st::MawariCol::MaterialCode), int(st::MawariCol::SpecCode), int(st::MawariCol::Unit),
-                  int(st::MawariCol::CostItem)})
-        mawari_->setKeyFilter(c, digits);
-    mawari_->setKeyFilter(st::MawariCol::Multiplier, [](int code) { return func::KeyChk_Decimal(code); });
-    // A formula's size letters (W, H, A, B …) are read in upper case only: a
-    // lower-case letter is typed as its capital, or the item would count 0.
+    // The surroundings' keys by column (the multiplier's by what its cell
+    // holds). A formula's size letters (W, H, A, B …) are read in upper case
+    // only: a lower-case letter is typed as its capital, or the item would
+    // count 0; unit codes are capitals too. A key in the unit column picks
+    // its unit (0 to 9 the first ten, A to Z the next), its code beside it.
     connect(mawari_, &platform::GridView::keyPress, this, [this](platform::GridKeyEvent* e) {
-        if (mawari_->gridModel()->activeCol() == st::MawariCol::Formula && e->code >= 'a' && e->code <= 'z')
-            e->code -= 'a' - 'A';
+        platform::GridModel& m = *mawari_->gridModel();
+        const int col = m.activeCol(), row = std::max(m.activeRow(), 1);
+        if (col == st::MawariCol::UnitName && aids::MawariLines::PickByKey(m, editor_->names(), col, row, e->code)) {
+            e->code = 0;
+            editor_->mawariLeft(st::MawariCol::Unit, row);
+            editor_->snapshot(true);
+            return;
+        }
+        // A key typed into a cell that is not open starts an edit that
+        // replaces its text, so only the open editor's text counts.
+        if (col != st::MawariCol::Class)
+            aids::ui::ApplyKeyFilter(*e, aids::Ikkatsu_KeyPress, col, mawari_->isEditing() ? mawari_->editorText() : QString());
     });
     for (int c : {int(st::MawariCol::MaterialName1), int(st::MawariCol::MaterialName2), int(st::MawariCol::SpecName1),
                   int(st::MawariCol::SpecName2)})
@@ -631,6 +739,15 @@ bool Data_C1S2_Main::functionKey(int key)
 
 bool Data_C1S2_Main::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == manual_ && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Leaving the box applies the formula.
+            materialName_->setFocus();
+            materialName_->gridModel()->setActiveCell(1, 1);
+            return true;
+        }
+    }
     if (e->type() == QEvent::FocusIn) {
         if (watched == manual_)
             manualActive_ = true;
@@ -1054,6 +1171,7 @@ void Data_C1S2_Main::listCellEdited(int col, int row)
         editor::SetText_2Lines(*editor_->grids().list, col, row);
     if (col == st::ListCol::Naigai)
         codeToName(*editor_->grids().list, col, row, editor_->names().naigai);
+    editor_->listChanged(col, row);
 }
 
 void Data_C1S2_Main::batchCellClipboard(const QString& entry, int col, int row)
