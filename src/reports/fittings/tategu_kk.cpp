@@ -677,7 +677,7 @@ platform::report::Layout apPrintTateguKK(bool typeColumns)
     });
     b.line(QStringLiteral("LineLast"), 0, 285, kRight, 285);
     for (size_t i = 0; i < borders.size(); ++i)
-        b.line(QStringLiteral("LineDV%1").arg(i), borders[i], 0, borders[i], 285);
+        b.line(QStringLiteral("LineDV%1").arg(i), borders[i], 0, borders[i], 300);
 
     // Page footer: the group's column totals; with type columns a second
     // row of totals weighted by the type counts.

@@ -676,11 +676,13 @@ Layout apPrintTateguS()
         .field(QStringLiteral("fld計見出し2"), 1365, 20, 960, 180)
         .field(QStringLiteral("fldタイプ倍1"), 1575, 20, 2055, 180)
         .field(QStringLiteral("fldタイプ倍2"), 45, 20, 1320, 180);
-    b.line(QStringLiteral("LineD0"), 0, 0, 0, 225).line(QStringLiteral("LineDR"), 15536, 0, 15536, 225);
+    // The line's rules reach its bottom edge, so that the rules of
+    // consecutive lines join without a gap.
+    b.line(QStringLiteral("LineD0"), 0, 0, 0, 230).line(QStringLiteral("LineDR"), 15536, 0, 15536, 230);
     for (int x : kP1Rules)
-        b.line(QStringLiteral("LineD1_%1").arg(x), x, 0, x, 225);
+        b.line(QStringLiteral("LineD1_%1").arg(x), x, 0, x, 230);
     for (int x : kP2DetailRules)
-        b.line(QStringLiteral("LineD2_%1").arg(x), x, 0, x, 225);
+        b.line(QStringLiteral("LineD2_%1").arg(x), x, 0, x, 230);
     b.line(QStringLiteral("LineLast"), 0, 224, 15536, 224);
     b.section(SectionKind::PageFooter, QStringLiteral("PageFooter"), 0);
     return b.build();

@@ -401,6 +401,9 @@ TEST_F(TateguKKReport, PagesMatchTheGolden)
     ASSERT_EQ(services.pages.count(), 3); // a row page per group, one side each
     for (int i = 0; i < services.pages.count(); ++i)
         EXPECT_EQ(testsupport::textsOnRules(services.pages.page(i)).join(u'\n').toStdString(), "") << "page " << i + 1;
+    // The rules of the grid's rows join: no break between one row and the next.
+    for (const bool type : {false, true})
+        EXPECT_EQ(testsupport::rulesShortOfBand(apPrintTateguKK(type).section(QStringLiteral("Detail"))).join(u'|').toStdString(), "");
     const QString pdf = dir->filePath(QStringLiteral("kk.pdf"));
     ASSERT_TRUE(platform::report::writePdf(pdf, services.pages, kFloorName));
     if (const QString keep = qEnvironmentVariable("TEV_REPORT_PDF_DIR"); !keep.isEmpty())
