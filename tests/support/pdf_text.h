@@ -66,13 +66,15 @@ inline QStringList textsOnRules(const platform::report::Page& page)
     return out;
 }
 
-// The vertical rules of a band that do not run from its top to its bottom
-// edge: the rules of consecutive lines would not join.
-inline QStringList rulesShortOfBand(const platform::report::Section& band)
+// The vertical rules of a band that do not reach its bottom edge (and, for
+// a line band, do not start at its top edge): the rules of the band and of
+// the line after it would not join.
+inline QStringList rulesShortOfBand(const platform::report::Section& band, bool fromTop = true)
 {
     QStringList out;
     for (const platform::report::Control& c : band.controls)
-        if (c.kind == platform::report::Control::Kind::Line && c.x1 == c.x2 && (std::min(c.y1, c.y2) != 0 || std::max(c.y1, c.y2) != band.height))
+        if (c.kind == platform::report::Control::Kind::Line && c.x1 == c.x2 &&
+            ((fromTop && std::min(c.y1, c.y2) != 0) || std::max(c.y1, c.y2) != band.height))
             out << QStringLiteral("%1 %2-%3 of %4").arg(c.name).arg(c.y1).arg(c.y2).arg(band.height);
     return out;
 }

@@ -501,9 +501,11 @@ platform::report::Layout apPrintTateguK()
         b.label(QString::fromUtf8(h.name), h.left, h.top, h.right - h.left, 195, QString::fromUtf8(h.caption), Align::Center);
     b.line(QStringLiteral("LineH630"), 0, 630, 15585, 630).line(QStringLiteral("LineH1055"), 0, 1055, 15585, 1055);
     b.line(QStringLiteral("LineH840"), 920, 840, 2860, 840);
-    b.line(QStringLiteral("LineHV0"), 0, 630, 0, 1055).line(QStringLiteral("LineHV15585"), 15585, 630, 15585, 1055);
+    // The column rules reach the band's bottom edge and join those of the
+    // first line.
+    b.line(QStringLiteral("LineHV0"), 0, 630, 0, 1065).line(QStringLiteral("LineHV15585"), 15585, 630, 15585, 1065);
     for (int x : kTkInner)
-        b.line(QStringLiteral("LineHV%1").arg(x), x, x == 1405 || x == 2375 ? 840 : 630, x, 1055);
+        b.line(QStringLiteral("LineHV%1").arg(x), x, x == 1405 || x == 2375 ? 840 : 630, x, 1065);
 
     b.section(SectionKind::Detail, QStringLiteral("Detail"), 225).font(font(7.5));
     for (const TkField& f : kTkFields) {

@@ -619,11 +619,13 @@ Layout apPrintTateguS()
     auto frame = [&b](const QString& p, const int* rules, int n) {
         b.line(p + QStringLiteral("Top"), 0, 0, 15536, 0)
             .line(p + QStringLiteral("Bottom"), 0, 1132, 15536, 1132)
-            .line(p + QStringLiteral("Left"), 0, 0, 0, 1132)
-            .line(p + QStringLiteral("Right"), 15536, 0, 15536, 1132)
+            .line(p + QStringLiteral("Left"), 0, 0, 0, 1140)
+            .line(p + QStringLiteral("Right"), 15536, 0, 15536, 1140)
             .line(p + QStringLiteral("Mid"), 0, 888, 15536, 888);
+        // The column rules reach the band's bottom edge and join those of
+        // the first line.
         for (int i = 0; i < n; ++i)
-            b.line(p + QStringLiteral("V%1").arg(i), rules[i], 0, rules[i], 1132);
+            b.line(p + QStringLiteral("V%1").arg(i), rules[i], 0, rules[i], 1140);
     };
     b.section(SectionKind::GroupHeader, QStringLiteral("GrpHd_P1"), 1140).font(font(9));
     frame(QStringLiteral("LineP1"), kP1Rules, 6);

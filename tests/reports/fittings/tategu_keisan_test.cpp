@@ -318,6 +318,9 @@ TEST(TateguKeisanReport, PagesAndCsvFilesMatchTheirGoldens)
     // Headings, symbols and the finish class word stand clear of the frame's rules.
     for (int i = 0; i < pages.count(); ++i)
         EXPECT_EQ(testsupport::textsOnRules(pages.page(i)).join(u'\n').toStdString(), "") << "page " << i + 1;
+    // The column rules of the header and of the lines join without a break.
+    EXPECT_EQ(testsupport::rulesShortOfBand(apPrintTateguK().section(QStringLiteral("PageHeader")), false).join(u'|').toStdString(), "");
+    EXPECT_EQ(testsupport::rulesShortOfBand(apPrintTateguK().section(QStringLiteral("Detail"))).join(u'|').toStdString(), "");
     const QString pdf = run.dir.filePath(QStringLiteral("keisan.pdf"));
     ASSERT_TRUE(platform::report::writePdf(pdf, pages, kDocumentName));
     if (const QString keep = qEnvironmentVariable("TEV_REPORT_PDF_DIR"); !keep.isEmpty())
