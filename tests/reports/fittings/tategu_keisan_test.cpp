@@ -355,6 +355,28 @@ TEST(TateguKeisanReport, AClassOverTwoPagesWritesOneFile)
     EXPECT_EQ(run.ctx.PrnMaxPage, 3);
 }
 
+// A table that cannot be read is told in the sheet's box: without the
+// bodies nothing prints; without the specification lines the bodies print
+// with what was read before.
+TEST(TateguKeisanReport, ATableThatCannotBeReadIsTold)
+{
+    const struct {
+        const char* table;
+        int previews;
+    } cases[] = {{"O_建具拾１", 0}, {"O_建具拾３", 1}};
+    for (const auto& c : cases) {
+        SheetRun run(QStringLiteral("池袋計画"), [&c](Connection& w) {
+            fill(w);
+            w.dropTable(QString::fromUtf8(c.table));
+        });
+        PrintSheet(run.ctx, run.a, kUnits);
+        ASSERT_EQ(run.services.box.calls().size(), 1u) << c.table;
+        EXPECT_EQ(run.services.box.calls()[0].text, QStringLiteral("テーブルを開くことができません。")) << c.table;
+        EXPECT_EQ(run.services.box.calls()[0].title, QStringLiteral("PrintP_TateguK")) << c.table;
+        EXPECT_EQ(run.services.previews, c.previews) << c.table;
+    }
+}
+
 // The printing progress window belongs to a print without a CSV file: it
 // opens with the sheet's caption and page count and closes at the end. A
 // CSV run to the printer output shows none, as the report's own formatted
