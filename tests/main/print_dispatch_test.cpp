@@ -243,6 +243,7 @@ TEST_P(PrintDispatchTest, EveryKindsFieldsFromTheStoredRow)
          {QStringLiteral("仕上計算書"), 1}, {QStringLiteral("仕上比較表"), 1}, {QStringLiteral("仕上比較表範囲"), 1},
          {QStringLiteral("仕上比較表範囲仕上区分"), 11}, {QStringLiteral("仕上比較表開始頁"), 4},
          {QStringLiteral("建具計算書"), 1}, {QStringLiteral("建具本体集計表"), 1}, {QStringLiteral("建具本体集計表階別指示"), 1},
+         {QStringLiteral("建具本体集計表開始頁"), 5}, // kept from a range no longer on
          {QStringLiteral("木材計算書"), 1}, {QStringLiteral("木材集計表"), 1},
          {QStringLiteral("科目別集計表"), 1}, {QStringLiteral("科目別集計表範囲"), 1}, {QStringLiteral("科目別集計表範囲科目S2"), QStringLiteral("010")},
          {QStringLiteral("科目別集計表範囲科目E2"), QStringLiteral("020")}, {QStringLiteral("科目別集計表開始頁"), 2},
@@ -267,7 +268,7 @@ TEST_P(PrintDispatchTest, EveryKindsFieldsFromTheStoredRow)
         {QStringLiteral("ShiageK"), head + QStringLiteral("  |   |ZZ|999|0||0")},
         {QStringLiteral("SHikaku"), head + QStringLiteral("11|4|0||0")},
         {QStringLiteral("Tateguk"), head + QStringLiteral("0|0|") + s_.serverName + QStringLiteral("|||0")},
-        {QStringLiteral("Tategu"), head + QStringLiteral("0|1|1||0")},
+        {QStringLiteral("Tategu"), head + QStringLiteral("0|0|1||0")},
         {QStringLiteral("mokzai"), head + QStringLiteral("0||0|")},
         {QStringLiteral("MokuK"), head + QStringLiteral("  |   |zz|zzz|0|0|")},
         {QStringLiteral("bubun"), head + QStringLiteral("   |zzz|0|||")},

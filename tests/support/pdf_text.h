@@ -2,7 +2,9 @@
 // A report's pages as users read them: written to a PDF and read back by
 // `pdftotext -layout`, trailing blanks and blank end lines taken off; and
 // the comparison of a produced file with its golden file (rewritten when
-// TEV_REPORT_WRITE_GOLDEN is set); the texts of a page that start on a rule.
+// TEV_REPORT_WRITE_GOLDEN is set); the texts of a page that start on a rule;
+// the vertical rules of a band that leave a gap to the next band.
+#include "platform/report/layout.h"
 #include "platform/report/paint.h"
 
 #include <QFile>
@@ -61,6 +63,19 @@ inline QStringList textsOnRules(const platform::report::Page& page)
                 out << QStringLiteral("%1 at %2 on the rule at %3").arg(t.lines.join(u' ')).arg(t.box.x()).arg(x);
         }
     }
+    return out;
+}
+
+// The vertical rules of a band that do not reach its bottom edge (and, for
+// a line band, do not start at its top edge): the rules of the band and of
+// the line after it would not join.
+inline QStringList rulesShortOfBand(const platform::report::Section& band, bool fromTop = true)
+{
+    QStringList out;
+    for (const platform::report::Control& c : band.controls)
+        if (c.kind == platform::report::Control::Kind::Line && c.x1 == c.x2 &&
+            ((fromTop && std::min(c.y1, c.y2) != 0) || std::max(c.y1, c.y2) != band.height))
+            out << QStringLiteral("%1 %2-%3 of %4").arg(c.name).arg(c.y1).arg(c.y2).arg(band.height);
     return out;
 }
 

@@ -293,8 +293,10 @@ platform::report::Layout apPrintTategu()
         .label(QStringLiteral("Label46"), 13364, 855, 1107, 195, QStringLiteral("建具面積"), Align::Center)
         .label(QStringLiteral("Label60"), 14471, 855, 1114, 195, QStringLiteral("建具総面積"), Align::Center);
     b.line(QStringLiteral("Line43"), 0, 630, 15585, 630).line(QStringLiteral("Line45"), 0, 1065, 15585, 1065);
+    // The column rules reach the band's bottom edge and join those of the
+    // first line.
     for (int x : kHonBorders)
-        b.line(QStringLiteral("LineH%1").arg(x), x, 630, x, 1060);
+        b.line(QStringLiteral("LineH%1").arg(x), x, 630, x, 1075);
 
     b.section(SectionKind::Detail, QStringLiteral("Detail"), 213).font(font(7.5));
     b.field(QStringLiteral("fld階"), 75, 15, 195, 195)

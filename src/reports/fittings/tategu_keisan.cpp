@@ -177,77 +177,79 @@ Sheet ReadSheet(platform::db::Connection& work, const Args& a)
     }
     if (s.bodies.empty())
         return s;
-    auto list = [&](const QString& sql, QHash<QString, QString>& into, bool cutThenTrim) {
-        for (auto rs = work.query(sql); !rs->eof(); rs->moveNext()) {
-            const QString name = mdlACT::FieldText(rs->value(1));
-            const QString shown =
-                cutThenTrim ? mdlACT::RTrimSpace(func::SjisCutB(name, 24)) : func::SjisCutB(mdlACT::RTrimSpace(name), 24);
-            if (cutThenTrim) // 区分名称: a later row of the same class replaces an earlier one
-                into.insert(QString::number(tkInt(rs->value(0))), shown);
-            else if (const QString code = tkTrim(rs->value(0)); !into.contains(code))
-                into.insert(code, shown);
-        }
-    };
-    list(QStringLiteral("SELECT DISTINCT 分類2, 分類名称 FROM 科目名称"), s.kamoku, false);
-    list(QStringLiteral("SELECT DISTINCT 分類3, 分類名称 FROM 集計名称"), s.shukei, false);
-    list(QStringLiteral("SELECT 分類3, 分類名称 FROM 区分名称 ORDER BY 分類3"), s.kubun, true);
-
-    // The specification lines of the bodies (キー２ 0) and of the items.
-    QHash<QPair<int, int>, QStringList> specs;
-    QString specSql = QStringLiteral("SELECT キー１, キー２");
-    for (int i = 2; i <= 50; ++i)
-        specSql += QStringLiteral(", 規格名称%1").arg(i);
-    specSql += QStringLiteral(" FROM %1 ORDER BY キー１, キー２").arg(t3);
-    for (auto rs = work.query(specSql); !rs->eof(); rs->moveNext()) {
-        const QPair<int, int> key{tkInt(rs->value(0)), tkInt(rs->value(1))};
-        if (!specs.contains(key))
-            specs.insert(key, tkContinuations(*rs, 2));
-    }
-    for (auto it = specs.constBegin(); it != specs.constEnd(); ++it)
-        if (it.key().second == 0 && !it.value().isEmpty())
-            s.bodySpecs.insert(it.key().first, it.value());
-
-    const QString itemSql =
-        QStringLiteral("SELECT I.附属材料名称, I.附属規格名称, I.単位, I.附属計算式, I.附属個所, I.数量, I.附属倍数, I.附属合計数量, "
-                       "I.附属科目コード, I.附属集計コード, I.巾木指示, I.キー１, I.キー２, C_建具拾.仕上区分ｺｰﾄﾞ, T.倍数, I.表示計算式 "
-                       "FROM (%1 I LEFT JOIN %2 T ON I.キー１ = T.キー１) LEFT JOIN C_建具拾 ON C_建具拾.キー１ = I.キー１%3 "
-                       "ORDER BY I.キー１, I.キー２")
-            .arg(t2, t1, where);
-    seen.clear();
-    fields = {};
-    for (auto rs = work.query(itemSql, params); !rs->eof(); rs->moveNext()) {
-        if (!firstTime(tkInt(rs->value(11)), tkInt(rs->value(12)), tkInt(rs->value(13)), Value()))
-            continue;
-        Item it;
-        it.material = field(0, rs->textView(0));
-        it.spec = field(1, rs->textView(1));
-        it.unit = field(2, rs->textView(2).trimmed());
-        it.formula = field(3, rs->textView(3).trimmed());
-        it.perFitting = field(4, rs->textView(4).trimmed());
-        it.quantity = field(5, rs->textView(5).trimmed());
-        it.fittings = field(6, rs->textView(6).trimmed());
-        if (it.fittings.isEmpty())
-            it.fittings = field(14, rs->textView(14).trimmed()); // the body's 倍数
-        it.total = field(7, rs->textView(7).trimmed());
-        it.kamoku = field(8, rs->textView(8).trimmed());
-        it.shukei = field(9, rs->textView(9).trimmed());
-        it.skirting = field(10, rs->textView(10).trimmed());
-        it.key1 = tkInt(rs->value(11));
-        it.memo = field(15, rs->textView(15).trimmed());
-        const int key2 = tkInt(rs->value(12));
-        s.items.push_back(it);
-        for (const QString& more : specs.value({it.key1, key2})) {
-            Item c;
-            c.spec = more;
-            c.key1 = it.key1;
-            s.items.push_back(c);
-        }
-    }
+    // A list that cannot be read ends the reading; the sheet prints with
+    // the bodies and the lists read so far.
     try {
+        auto list = [&](const QString& sql, QHash<QString, QString>& into, bool cutThenTrim) {
+            for (auto rs = work.query(sql); !rs->eof(); rs->moveNext()) {
+                const QString name = mdlACT::FieldText(rs->value(1));
+                const QString shown =
+                    cutThenTrim ? mdlACT::RTrimSpace(func::SjisCutB(name, 24)) : func::SjisCutB(mdlACT::RTrimSpace(name), 24);
+                if (cutThenTrim) // 区分名称: a later row of the same class replaces an earlier one
+                    into.insert(QString::number(tkInt(rs->value(0))), shown);
+                else if (const QString code = tkTrim(rs->value(0)); !into.contains(code))
+                    into.insert(code, shown);
+            }
+        };
+        list(QStringLiteral("SELECT DISTINCT 分類2, 分類名称 FROM 科目名称"), s.kamoku, false);
+        list(QStringLiteral("SELECT DISTINCT 分類3, 分類名称 FROM 集計名称"), s.shukei, false);
+        list(QStringLiteral("SELECT 分類3, 分類名称 FROM 区分名称 ORDER BY 分類3"), s.kubun, true);
+
+        // The specification lines of the bodies (キー２ 0) and of the items.
+        QHash<QPair<int, int>, QStringList> specs;
+        QString specSql = QStringLiteral("SELECT キー１, キー２");
+        for (int i = 2; i <= 50; ++i)
+            specSql += QStringLiteral(", 規格名称%1").arg(i);
+        specSql += QStringLiteral(" FROM %1 ORDER BY キー１, キー２").arg(t3);
+        for (auto rs = work.query(specSql); !rs->eof(); rs->moveNext()) {
+            const QPair<int, int> key{tkInt(rs->value(0)), tkInt(rs->value(1))};
+            if (!specs.contains(key))
+                specs.insert(key, tkContinuations(*rs, 2));
+        }
+        for (auto it = specs.constBegin(); it != specs.constEnd(); ++it)
+            if (it.key().second == 0 && !it.value().isEmpty())
+                s.bodySpecs.insert(it.key().first, it.value());
+
+        const QString itemSql =
+            QStringLiteral("SELECT I.附属材料名称, I.附属規格名称, I.単位, I.附属計算式, I.附属個所, I.数量, I.附属倍数, I.附属合計数量, "
+                           "I.附属科目コード, I.附属集計コード, I.巾木指示, I.キー１, I.キー２, C_建具拾.仕上区分ｺｰﾄﾞ, T.倍数, I.表示計算式 "
+                           "FROM (%1 I LEFT JOIN %2 T ON I.キー１ = T.キー１) LEFT JOIN C_建具拾 ON C_建具拾.キー１ = I.キー１%3 "
+                           "ORDER BY I.キー１, I.キー２")
+                .arg(t2, t1, where);
+        seen.clear();
+        fields = {};
+        for (auto rs = work.query(itemSql, params); !rs->eof(); rs->moveNext()) {
+            if (!firstTime(tkInt(rs->value(11)), tkInt(rs->value(12)), tkInt(rs->value(13)), Value()))
+                continue;
+            Item it;
+            it.material = field(0, rs->textView(0));
+            it.spec = field(1, rs->textView(1));
+            it.unit = field(2, rs->textView(2).trimmed());
+            it.formula = field(3, rs->textView(3).trimmed());
+            it.perFitting = field(4, rs->textView(4).trimmed());
+            it.quantity = field(5, rs->textView(5).trimmed());
+            it.fittings = field(6, rs->textView(6).trimmed());
+            if (it.fittings.isEmpty())
+                it.fittings = field(14, rs->textView(14).trimmed()); // the body's 倍数
+            it.total = field(7, rs->textView(7).trimmed());
+            it.kamoku = field(8, rs->textView(8).trimmed());
+            it.shukei = field(9, rs->textView(9).trimmed());
+            it.skirting = field(10, rs->textView(10).trimmed());
+            it.key1 = tkInt(rs->value(11));
+            it.memo = field(15, rs->textView(15).trimmed());
+            const int key2 = tkInt(rs->value(12));
+            s.items.push_back(it);
+            for (const QString& more : specs.value({it.key1, key2})) {
+                Item c;
+                c.spec = more;
+                c.key1 = it.key1;
+                s.items.push_back(c);
+            }
+        }
         auto rs = work.query(QStringLiteral("SELECT 建具記号変換 FROM オプションＶ２"));
         s.symbolConversion = rs->eof() ? 0 : tkInt(rs->value(0));
     } catch (const platform::Error&) {
-        s.symbolConversion = 0;
+        s.listFailed = true;
     }
     return s;
 }
@@ -501,9 +503,11 @@ platform::report::Layout apPrintTateguK()
         b.label(QString::fromUtf8(h.name), h.left, h.top, h.right - h.left, 195, QString::fromUtf8(h.caption), Align::Center);
     b.line(QStringLiteral("LineH630"), 0, 630, 15585, 630).line(QStringLiteral("LineH1055"), 0, 1055, 15585, 1055);
     b.line(QStringLiteral("LineH840"), 920, 840, 2860, 840);
-    b.line(QStringLiteral("LineHV0"), 0, 630, 0, 1055).line(QStringLiteral("LineHV15585"), 15585, 630, 15585, 1055);
+    // The column rules reach the band's bottom edge and join those of the
+    // first line.
+    b.line(QStringLiteral("LineHV0"), 0, 630, 0, 1065).line(QStringLiteral("LineHV15585"), 15585, 630, 15585, 1065);
     for (int x : kTkInner)
-        b.line(QStringLiteral("LineHV%1").arg(x), x, x == 1405 || x == 2375 ? 840 : 630, x, 1055);
+        b.line(QStringLiteral("LineHV%1").arg(x), x, x == 1405 || x == 2375 ? 840 : 630, x, 1065);
 
     b.section(SectionKind::Detail, QStringLiteral("Detail"), 225).font(font(7.5));
     for (const TkField& f : kTkFields) {
@@ -680,10 +684,24 @@ void PrintSheet(mdlACT::RunContext& ctx, const Args& a, const QHash<QString, QSt
     }
     Sheet sheet;
     {
-        auto work = platform::db::Connection::open(kyotu::JetSettings(a.workFile));
-        sheet = ReadSheet(*work, a);
+        std::unique_ptr<platform::db::Connection> work;
+        try {
+            work = platform::db::Connection::open(kyotu::JetSettings(a.workFile));
+        } catch (const platform::Error&) {
+            ctx.services->messages().msgBox(QStringLiteral("データベースを開くことができません。"), platform::mb::Exclamation);
+            return;
+        }
+        try {
+            sheet = ReadSheet(*work, a);
+        } catch (const platform::Error&) {
+            sheet = {};
+            sheet.listFailed = true;
+        }
         work->close();
     }
+    if (sheet.listFailed)
+        ctx.services->messages().msgBox(QStringLiteral("テーブルを開くことができません。"), platform::mb::Exclamation,
+                                        QStringLiteral("PrintP_TateguK"));
     if (sheet.bodies.empty())
         return;
     sheet.units = units;

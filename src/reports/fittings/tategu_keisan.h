@@ -71,12 +71,16 @@ struct Sheet {
     QHash<QString, QString> kubun;  // class as a whole number -> name (24 bytes)
     QHash<QString, QString> units;  // 単位ｺｰﾄﾞ (trimmed) -> 単位名称
     int symbolConversion = 0;
+    // Set when a table could not be read: the sheet holds what was read
+    // before it (nothing when the bodies could not be read).
+    bool listFailed = false;
 };
 
 // The bodies of the run's take-off (O_建具拾１ or its TYPE twin, joined
 // with their calculated rows of the same kind, in the class of the
 // arguments), their surroundings and specification lines and the name
-// lists. Throws platform::Error when a table cannot be read.
+// lists. Throws platform::Error when the bodies cannot be read; a later
+// list that cannot be read ends the reading (listFailed).
 Sheet ReadSheet(platform::db::Connection& work, const Args& a);
 
 enum class LineKind { Heading, Body, BodySpec, Item, Memo, EmptyRuled, Empty };

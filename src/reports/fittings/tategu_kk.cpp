@@ -630,8 +630,10 @@ platform::report::Layout apPrintTateguKK(bool typeColumns)
 
     // Page header: the report's name, title, date, page and side, the group
     // heading, the column titles and (type columns) the type counts.
-    const int headBottom = typeColumns ? 1276 : 992;
-    b.section(SectionKind::PageHeader, QStringLiteral("PageHeader"), typeColumns ? 1295 : 1005)
+    // The header's column rules reach its bottom edge and join those of
+    // the first row.
+    const int headBottom = typeColumns ? 1295 : 1005;
+    b.section(SectionKind::PageHeader, QStringLiteral("PageHeader"), headBottom)
         .font(font(9))
         .label(QStringLiteral("Hed帳表名"), 0, 0, 3495, 240,
                typeColumns ? QStringLiteral("（仕上　建具ﾀｲﾌﾟ別集計表）") : QStringLiteral("（仕上　建具階別集計表）"))
@@ -677,11 +679,16 @@ platform::report::Layout apPrintTateguKK(bool typeColumns)
     });
     b.line(QStringLiteral("LineLast"), 0, 285, kRight, 285);
     for (size_t i = 0; i < borders.size(); ++i)
-        b.line(QStringLiteral("LineDV%1").arg(i), borders[i], 0, borders[i], 285);
+        b.line(QStringLiteral("LineDV%1").arg(i), borders[i], 0, borders[i], 300);
 
     // Page footer: the group's column totals; with type columns a second
     // row of totals weighted by the type counts.
-    b.section(SectionKind::PageFooter, QStringLiteral("PageFooter"), typeColumns ? 2050 : 2330).font(font(8));
+    // The footer stands right under the 25th row (the page holds the
+    // header, 25 rows and the footer exactly), so the grid's rules run on
+    // into the totals without a break.
+    b.section(SectionKind::PageFooter, QStringLiteral("PageFooter"),
+              platform::report::kA4ShortTwips - 1049 - headBottom - kRowsPerPage * 300)
+        .font(font(8));
     b.label(QStringLiteral("Lbl合計"), 15, 30, kSymbolRight - 30, 240, {}, Align::Center).font(font(8.5));
     b.field(QStringLiteral("fld行計"), kSymbolRight + 15, 30, kTotalRight - kSymbolRight - 60, 240, {}, Align::Right);
     b.family(1, kColumnsPerSide, [&](LayoutBuilder& lb, int k) {

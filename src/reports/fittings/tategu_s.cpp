@@ -619,11 +619,13 @@ Layout apPrintTateguS()
     auto frame = [&b](const QString& p, const int* rules, int n) {
         b.line(p + QStringLiteral("Top"), 0, 0, 15536, 0)
             .line(p + QStringLiteral("Bottom"), 0, 1132, 15536, 1132)
-            .line(p + QStringLiteral("Left"), 0, 0, 0, 1132)
-            .line(p + QStringLiteral("Right"), 15536, 0, 15536, 1132)
+            .line(p + QStringLiteral("Left"), 0, 0, 0, 1140)
+            .line(p + QStringLiteral("Right"), 15536, 0, 15536, 1140)
             .line(p + QStringLiteral("Mid"), 0, 888, 15536, 888);
+        // The column rules reach the band's bottom edge and join those of
+        // the first line.
         for (int i = 0; i < n; ++i)
-            b.line(p + QStringLiteral("V%1").arg(i), rules[i], 0, rules[i], 1132);
+            b.line(p + QStringLiteral("V%1").arg(i), rules[i], 0, rules[i], 1140);
     };
     b.section(SectionKind::GroupHeader, QStringLiteral("GrpHd_P1"), 1140).font(font(9));
     frame(QStringLiteral("LineP1"), kP1Rules, 6);
@@ -676,11 +678,13 @@ Layout apPrintTateguS()
         .field(QStringLiteral("fld計見出し2"), 1365, 20, 960, 180)
         .field(QStringLiteral("fldタイプ倍1"), 1575, 20, 2055, 180)
         .field(QStringLiteral("fldタイプ倍2"), 45, 20, 1320, 180);
-    b.line(QStringLiteral("LineD0"), 0, 0, 0, 225).line(QStringLiteral("LineDR"), 15536, 0, 15536, 225);
+    // The line's rules reach its bottom edge, so that the rules of
+    // consecutive lines join without a gap.
+    b.line(QStringLiteral("LineD0"), 0, 0, 0, 230).line(QStringLiteral("LineDR"), 15536, 0, 15536, 230);
     for (int x : kP1Rules)
-        b.line(QStringLiteral("LineD1_%1").arg(x), x, 0, x, 225);
+        b.line(QStringLiteral("LineD1_%1").arg(x), x, 0, x, 230);
     for (int x : kP2DetailRules)
-        b.line(QStringLiteral("LineD2_%1").arg(x), x, 0, x, 225);
+        b.line(QStringLiteral("LineD2_%1").arg(x), x, 0, x, 230);
     b.line(QStringLiteral("LineLast"), 0, 224, 15536, 224);
     b.section(SectionKind::PageFooter, QStringLiteral("PageFooter"), 0);
     return b.build();

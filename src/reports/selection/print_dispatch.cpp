@@ -325,8 +325,10 @@ ReportArgs ReportArgsFor(const DispatchReport& r, const PrintInfoRow& row, const
         c << QString::number(range ? f.number(QStringLiteral("範囲仕上区分")) : 0) << (range ? f.page() : QStringLiteral("0"))
           << in.serverName << QString() << QString() << twin;
     } else if (p == QLatin1String("Tategu") || p == QLatin1String("TateguTypeHon")) {
+        // Without the range the report starts at page 1, whatever start
+        // page the row still holds from an earlier range.
         const bool range = f.on(QStringLiteral("範囲"));
-        c << QString::number(range ? f.number(QStringLiteral("範囲仕上区分")) : 0) << f.page()
+        c << QString::number(range ? f.number(QStringLiteral("範囲仕上区分")) : 0) << (range ? f.page() : QStringLiteral("0"))
           << fittingsFloorFlag(in, f.on(QStringLiteral("階別指示")), type) << QString() << twin;
     } else if (p == QLatin1String("TateguS") || p == QLatin1String("TateguTypeS")) {
         const bool range = f.on(QStringLiteral("範囲"));

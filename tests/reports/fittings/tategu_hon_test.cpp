@@ -252,6 +252,9 @@ TEST_F(TateguHonReport, FloorModeLinesTotalsRulesAndTheGolden)
     EXPECT_EQ(sizeOf(services.pages.page(1), kMaterial40), 150);
     EXPECT_EQ(sizeOf(services.pages.page(1), kSpec41), 90);
     EXPECT_EQ(sizeOf(services.pages.page(1), QStringLiteral("小  計")), 160);
+    // The column rules of the header and of the lines join without a break.
+    EXPECT_EQ(testsupport::rulesShortOfBand(apPrintTategu().section(QStringLiteral("PageHeader")), false).join(u'|').toStdString(), "");
+    EXPECT_EQ(testsupport::rulesShortOfBand(apPrintTategu().section(QStringLiteral("Detail"))).join(u'|').toStdString(), "");
 
     const QString pdf = dir->filePath(QStringLiteral("hon.pdf"));
     ASSERT_TRUE(platform::report::writePdf(pdf, services.pages, kDocumentName));

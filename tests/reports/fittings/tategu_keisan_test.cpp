@@ -318,6 +318,9 @@ TEST(TateguKeisanReport, PagesAndCsvFilesMatchTheirGoldens)
     // Headings, symbols and the finish class word stand clear of the frame's rules.
     for (int i = 0; i < pages.count(); ++i)
         EXPECT_EQ(testsupport::textsOnRules(pages.page(i)).join(u'\n').toStdString(), "") << "page " << i + 1;
+    // The column rules of the header and of the lines join without a break.
+    EXPECT_EQ(testsupport::rulesShortOfBand(apPrintTateguK().section(QStringLiteral("PageHeader")), false).join(u'|').toStdString(), "");
+    EXPECT_EQ(testsupport::rulesShortOfBand(apPrintTateguK().section(QStringLiteral("Detail"))).join(u'|').toStdString(), "");
     const QString pdf = run.dir.filePath(QStringLiteral("keisan.pdf"));
     ASSERT_TRUE(platform::report::writePdf(pdf, pages, kDocumentName));
     if (const QString keep = qEnvironmentVariable("TEV_REPORT_PDF_DIR"); !keep.isEmpty())
@@ -350,6 +353,28 @@ TEST(TateguKeisanReport, AClassOverTwoPagesWritesOneFile)
     run.expectCsvGoldens({QStringLiteral("計算書_一般_外部建具.csv"), QStringLiteral("計算書_店舗_内部建具.csv")},
                          QStringLiteral("tategu_keisan_long"));
     EXPECT_EQ(run.ctx.PrnMaxPage, 3);
+}
+
+// A table that cannot be read is told in the sheet's box: without the
+// bodies nothing prints; without the specification lines the bodies print
+// with what was read before.
+TEST(TateguKeisanReport, ATableThatCannotBeReadIsTold)
+{
+    const struct {
+        const char* table;
+        int previews;
+    } cases[] = {{"O_建具拾１", 0}, {"O_建具拾３", 1}};
+    for (const auto& c : cases) {
+        SheetRun run(QStringLiteral("池袋計画"), [&c](Connection& w) {
+            fill(w);
+            w.dropTable(QString::fromUtf8(c.table));
+        });
+        PrintSheet(run.ctx, run.a, kUnits);
+        ASSERT_EQ(run.services.box.calls().size(), 1u) << c.table;
+        EXPECT_EQ(run.services.box.calls()[0].text, QStringLiteral("テーブルを開くことができません。")) << c.table;
+        EXPECT_EQ(run.services.box.calls()[0].title, QStringLiteral("PrintP_TateguK")) << c.table;
+        EXPECT_EQ(run.services.previews, c.previews) << c.table;
+    }
 }
 
 // The printing progress window belongs to a print without a CSV file: it

@@ -401,6 +401,18 @@ TEST_F(TateguKKReport, PagesMatchTheGolden)
     ASSERT_EQ(services.pages.count(), 3); // a row page per group, one side each
     for (int i = 0; i < services.pages.count(); ++i)
         EXPECT_EQ(testsupport::textsOnRules(services.pages.page(i)).join(u'\n').toStdString(), "") << "page " << i + 1;
+    // The rules of the grid's rows join: no break between one row and the next.
+    // The rules of the header run into the first row, and the footer stands
+    // right under the 25th row.
+    for (const bool type : {false, true}) {
+        const platform::report::Layout l = apPrintTateguKK(type);
+        const platform::report::Section& head = l.section(QStringLiteral("PageHeader"));
+        EXPECT_EQ(testsupport::rulesShortOfBand(l.section(QStringLiteral("Detail"))).join(u'|').toStdString(), "");
+        EXPECT_EQ(testsupport::rulesShortOfBand(head, false).join(u'|').toStdString(), "");
+        EXPECT_EQ(l.pageHeight - l.marginBottom - l.section(QStringLiteral("PageFooter")).height,
+                  l.marginTop + head.height + kRowsPerPage * l.section(QStringLiteral("Detail")).height)
+            << type;
+    }
     const QString pdf = dir->filePath(QStringLiteral("kk.pdf"));
     ASSERT_TRUE(platform::report::writePdf(pdf, services.pages, kFloorName));
     if (const QString keep = qEnvironmentVariable("TEV_REPORT_PDF_DIR"); !keep.isEmpty())

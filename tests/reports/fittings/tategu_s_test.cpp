@@ -337,6 +337,9 @@ TEST_F(TateguSReport, OutsidePartFirstThenInsideAgainstTheGoldens)
     // Names, total labels, shapes and sizes stand clear of the column rules.
     for (int i = 0; i < services.pages.count(); ++i)
         EXPECT_EQ(testsupport::textsOnRules(services.pages.page(i)).join(u'\n').toStdString(), "") << "page " << i + 1;
+    // The column rules of consecutive lines join without a break.
+    for (const char* band : {"GrpHd_P1", "GrpHd_P2", "Detail"})
+        EXPECT_EQ(testsupport::rulesShortOfBand(apPrintTateguS().section(QString::fromLatin1(band))).join(u'|').toStdString(), "");
     const QString pdf = dir.filePath(QStringLiteral("s.pdf"));
     ASSERT_TRUE(platform::report::writePdf(pdf, services.pages, ReportName(1)));
     if (const QString keep = qEnvironmentVariable("TEV_REPORT_PDF_DIR"); !keep.isEmpty())
