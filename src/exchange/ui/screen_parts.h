@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
+#include <functional>
 
 namespace exchange::ui {
 
@@ -48,5 +49,14 @@ struct Busy {
     Busy(const Busy&) = delete;
     Busy& operator=(const Busy&) = delete;
 };
+
+// The caption of a run's step shown in `info`, repainted at once.
+inline std::function<void(const QString&)> stepCaption(QLabel* info)
+{
+    return [info](const QString& text) {
+        info->setText(text);
+        QCoreApplication::processEvents();
+    };
+}
 
 } // namespace exchange::ui
