@@ -305,8 +305,12 @@ int ImportProjectArchives(app::AppState& s, const QString& folder, const QString
             return made;
         ++made;
     }
+    // The window is given back before the closing messages (after the
+    // digits notice of a Ver.7.0 run).
     if (format == ProjectFormat::V7)
         zogenNotice(zogen);
+    if (step && made > 0)
+        step(QString());
     if (format == ProjectFormat::V5 && made > 0)
         v5LoadNotice(v5);
     if (made > 0)

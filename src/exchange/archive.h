@@ -122,7 +122,8 @@ bool ImportProjectArchive(app::AppState& s, const QString& archive);
 // With V6 the steps after the load are the room-shape conversion
 // (ConvRoomShape) and the option corrections Copy_OptMstNames2 and
 // Copy_OptMstNames. `step` is told "圧縮ファイル解凍中．．．" as each archive
-// begins and then the steps of ReadProjectArchive.
+// begins and then the steps of ReadProjectArchive, and an empty text when
+// the work is over, before the closing messages.
 int ImportProjectArchives(app::AppState& s, const QString& folder, const QStringList& archives,
                           ProjectFormat format = ProjectFormat::V7, const texttables::TableProgress& step = {});
 

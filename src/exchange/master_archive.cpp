@@ -137,8 +137,10 @@ void loadMasterTables(Connection& c, MasterArchiveKind kind, const QString& data
     }
 }
 
-void doneBox(const QString& file)
+void doneBox(const QString& file, const texttables::TableProgress& step)
 {
+    if (step)
+        step(QString()); // the run is over before its closing message
     platform::msgBox(file + QStringLiteral("の取込処理が終了しました。"), mb::Information, kConfirm);
 }
 
@@ -182,7 +184,7 @@ bool importTextTables(app::AppState& s, const QString& archive, MasterFormat for
         case projects::FilledMasterOutcome::Failed: return false;
         case projects::FilledMasterOutcome::Created: break;
         }
-        doneBox(file);
+        doneBox(file, step);
         return true;
     }
     // Any other master is reloaded into its database, which must exist.
@@ -202,7 +204,7 @@ bool importTextTables(app::AppState& s, const QString& archive, MasterFormat for
         return false;
     }
     loadMasterTables(*c, *kind, database, work.path(), format, step);
-    doneBox(file);
+    doneBox(file, step);
     return true;
 }
 
@@ -282,7 +284,7 @@ bool importDataFile(app::AppState& s, const QString& archive, const texttables::
     case projects::FilledMasterOutcome::Failed: return false;
     case projects::FilledMasterOutcome::Created: break;
     }
-    doneBox(file);
+    doneBox(file, step);
     return true;
 }
 
@@ -395,6 +397,8 @@ bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name
         platform::msgBox(e.description() + QStringLiteral("\r変換を中止します。"), mb::Critical);
         return false;
     }
+    if (step)
+        step(QString());
     platform::msgBox(QStringLiteral("マスタの圧縮出力処理が終了しました。"), mb::Information);
     return true;
 }
@@ -440,6 +444,8 @@ int SaveOtherMastersRun(app::AppState& s, const std::vector<int>& chosen, const 
             ++written;
         }
     }
+    if (step)
+        step(QString());
     platform::msgBox(QStringLiteral("マスターデータ圧縮出力処理が終了しました。"), mb::Information);
     return written;
 }

@@ -71,7 +71,7 @@ QString WriteMasterArchive(platform::db::Connection& master, MasterArchiveKind k
 // the question ("データベース'<N>'に接続できませんでした。…").
 // `started` (when given) runs once the question is answered Yes, before
 // anything is written (the screen's busy state); `step` is told each
-// table's " 情報出力中．．．".
+// table's " 情報出力中．．．" and an empty text before the closing message.
 bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name, const QString& folder,
                    const std::function<void()>& started = {}, MasterFormat format = MasterFormat::V7,
                    const texttables::TableProgress& step = {});
@@ -79,7 +79,8 @@ bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name
 // otherMasterEntries), in order, with the question and messages; the first
 // failure ends the loop, the closing message is shown however it ended.
 // Answers how many were written (-1: refused before anything was written).
-// `format` V7 writes "<base>.Q41", V5 "<base>.Q21" by the Ver.5 rules.
+// `format` V7 writes "<base>.Q41", V5 "<base>.Q21" by the Ver.5 rules;
+// `step` as for SaveMasterRun.
 int SaveOtherMastersRun(app::AppState& s, const std::vector<int>& chosen, const QString& folder,
                         const std::function<void()>& started = {}, MasterFormat format = MasterFormat::V7,
                         const texttables::TableProgress& step = {});
@@ -114,7 +115,8 @@ std::optional<MasterArchiveKind> MasterKindOfFolder(const QString& folder, const
 // The whole input run for one archive (after the question): shows every
 // message itself; true when a master was made or reloaded. `step` (when
 // given) is told "マスターデータベース作成中．．．" once the archive is known
-// and each table's " データ登録中．．．".
+// and each table's " データ登録中．．．", and an empty text when the work is
+// over, before the closing message.
 bool ImportMasterArchive(app::AppState& s, const QString& archive, MasterFormat format = MasterFormat::V7,
                          const texttables::TableProgress& step = {});
 

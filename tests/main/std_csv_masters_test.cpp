@@ -118,6 +118,7 @@ TEST_P(StdCsvMastersTest, ANameMasterGoesOutAndComesBackAsANewMaster)
     ASSERT_GE(steps.size(), 2);
     EXPECT_EQ(steps.front(), QStringLiteral("マスターデータベース作成中．．．"));
     EXPECT_TRUE(steps.contains(QStringLiteral("種目名称 データ登録中．．．"))) << steps.join(u'|').toStdString();
+    EXPECT_EQ(steps.back(), QString()) << "the window is given back before the closing message";
 
     // Listed among the name masters, and written again from there.
     bool listed = false;
@@ -132,6 +133,7 @@ TEST_P(StdCsvMastersTest, ANameMasterGoesOutAndComesBackAsANewMaster)
     EXPECT_TRUE(exchange::SaveMasterRun(s_, MasterArchiveKind::Names, QStringLiteral("取込名称"), again, {},
                                         exchange::MasterFormat::V7, [&](const QString& t) { written << t; }));
     EXPECT_TRUE(written.contains(QStringLiteral("種目名称 情報出力中．．．"))) << written.join(u'|').toStdString();
+    EXPECT_EQ(written.back(), QString());
     EXPECT_EQ(mstBoxes(), QStringLiteral("選択されたマスタを圧縮出力しますか | マスタの圧縮出力処理が終了しました。"));
     EXPECT_TRUE(QFileInfo::exists(again + QStringLiteral("/Q80_取込名称.Q41")));
 

@@ -110,7 +110,7 @@ void FrmMasterInput::loadSelected()
     const int row = std::max(0, SpdMaster->currentRow());
     const QString name = SpdMaster->item(row, 0)->text();
     Busy busy(this, LblInfo, QStringLiteral("圧縮ファイル解凍中．．．"));
-    ImportMasterArchive(s_, QDir(LblReadFolder->text()).filePath(name), format_, stepCaption(LblInfo));
+    ImportMasterArchive(s_, QDir(LblReadFolder->text()).filePath(name), format_, stepCaption(busy));
 }
 
 // ---- FrmMasterOutput ----
@@ -154,7 +154,7 @@ void FrmMasterOutput::CmdBtn_Click(int index)
     switch (index) {
     case 0: {
         Busy busy(this, LblInfo, QStringLiteral("マスタ出力中．．．"), false);
-        SaveMasterRun(s_, kind_, LblBukkenName->text(), LblSaveFolder->text(), [&] { busy.start(); }, format_, stepCaption(LblInfo));
+        SaveMasterRun(s_, kind_, LblBukkenName->text(), LblSaveFolder->text(), [&] { busy.start(); }, format_, stepCaption(busy));
         break;
     }
     case 1: reject(); break;
@@ -289,7 +289,7 @@ void FrmMasterOutput2::CmdBtn_Click(int index)
             if (ChkMaster[k]->isChecked())
                 chosen.push_back(int(k));
         Busy busy(this, LblInfo, QStringLiteral("マスタ出力中．．．"), false);
-        SaveOtherMastersRun(s_, chosen, LblSaveFolder->text(), [&] { busy.start(); }, format_, stepCaption(LblInfo));
+        SaveOtherMastersRun(s_, chosen, LblSaveFolder->text(), [&] { busy.start(); }, format_, stepCaption(busy));
         break;
     }
     case 1: reject(); break;
