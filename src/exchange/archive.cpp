@@ -53,6 +53,9 @@ QString WriteArchive(const QString& folder, const QString& archiveName, const QS
         QFile check(checkPath);
         if (!check.open(QIODevice::WriteOnly | QIODevice::Truncate))
             failWith(QStringLiteral("チェックファイルの作成に失敗しました。\r変換を中止します。"));
+        check.close();
+        if (check.error() != QFileDevice::NoError)
+            failWith(QStringLiteral("チェックファイルのCloseに失敗しました。\r変換を中止します。"));
     }
     const QString packed = QDir(work.path()).filePath(archiveName);
     QString error;
@@ -151,19 +154,23 @@ QString v5SaveNotice(const D9_Cal::ConvFlags& flags)
 
 ProjectArchiveLoad ReadProjectArchive(platform::db::Connection& db, const QString& archive, const QString& workParent,
                                       const std::function<void(platform::db::Connection&)>& inTransaction,
-                                      ProjectFormat format)
+                                      ProjectFormat format, const texttables::TableProgress& step)
 {
     WorkFolder work(workParent, QStringLiteral("stdcsvin"));
     ExtractArchive(archive, work);
     if (!projectArchiveMarked(work.path(), format))
-        failWith(QFileInfo(archive).fileName() + QStringLiteral(" は標準CSVの物件ファイルではありません。"));
+        failWith(QStringLiteral("チェックファイルが存在しません。"));
+    if (step)
+        step(QStringLiteral("物件データベース作成中．．．"));
     ProjectArchiveLoad out;
     db.beginWriteTrans();
     try {
         const texttables::LoadResult r =
-            format == ProjectFormat::V6   ? texttables::LoadBasic(db, work.path())
-            : format == ProjectFormat::V5 ? texttables::LoadAllV5(db, projectTablesOf(db, QString()), work.path())
-                                          : texttables::LoadExtended(db, work.path());
+            format == ProjectFormat::V6   ? texttables::LoadBasic(db, work.path(), step)
+            : format == ProjectFormat::V5 ? texttables::LoadAllV5(db, projectTablesOf(db, QString()), work.path(), step)
+                                          : texttables::LoadExtended(db, work.path(), step);
+        if (step)
+            step(QStringLiteral("データ変換中．．．"));
         if (inTransaction)
             inTransaction(db);
         db.commitTrans();
@@ -197,8 +204,10 @@ enum class ImportOutcome { Created, Exists, Failed };
 
 // One archive into a new project; no closing message.
 ImportOutcome importOne(app::AppState& s, const QString& archive, bool& zogen, ProjectFormat format,
-                        FormulaConversionV5* v5 = nullptr)
+                        FormulaConversionV5* v5 = nullptr, const texttables::TableProgress& step = {})
 {
+    if (step)
+        step(QStringLiteral("圧縮ファイル解凍中．．．"));
     const QString name = projectNameOfInputArchive(QFileInfo(archive).fileName());
     const QString temp = platform::paths::dataRoot() + QStringLiteral("/TEV8/QZ/TEMP");
     QDir().mkpath(temp);
@@ -226,7 +235,7 @@ ImportOutcome importOne(app::AppState& s, const QString& archive, bool& zogen, P
                 if (format == ProjectFormat::V7)
                     PropagateFinishList(t);
             },
-            format);
+            format, step);
         zogen = zogen || r.zogenKetaFlg;
     });
     switch (outcome) {
@@ -283,7 +292,8 @@ bool ImportProjectArchive(app::AppState& s, const QString& archive)
     return true;
 }
 
-int ImportProjectArchives(app::AppState& s, const QString& folder, const QStringList& archives, ProjectFormat format)
+int ImportProjectArchives(app::AppState& s, const QString& folder, const QStringList& archives, ProjectFormat format,
+                          const texttables::TableProgress& step)
 {
     int made = 0;
     bool zogen = false;
@@ -291,12 +301,16 @@ int ImportProjectArchives(app::AppState& s, const QString& folder, const QString
     for (const QString& file : archives) {
         if (!isProjectInputArchive(file, format))
             continue;
-        if (importOne(s, QDir(folder).filePath(file), zogen, format, &v5) != ImportOutcome::Created)
+        if (importOne(s, QDir(folder).filePath(file), zogen, format, &v5, step) != ImportOutcome::Created)
             return made;
         ++made;
     }
+    // The window is given back before the closing messages (after the
+    // digits notice of a Ver.7.0 run).
     if (format == ProjectFormat::V7)
         zogenNotice(zogen);
+    if (step && made > 0)
+        step(QString());
     if (format == ProjectFormat::V5 && made > 0)
         v5LoadNotice(v5);
     if (made > 0)

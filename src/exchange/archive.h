@@ -10,6 +10,7 @@
 // beside its target and renamed into place only when complete.
 #include "app/appstate.h"
 #include "exchange/archive_kind.h"
+#include "exchange/texttables/text_tables.h"
 #include "platform/db/connection.h"
 #include "takeoff/formula/conv_d9cal.h"
 
@@ -64,14 +65,17 @@ struct ProjectArchiveLoad {
 // Loads the project archive `archive` into the database behind `db` (made
 // from the project template) in one transaction: committed when every table
 // loaded, rolled back at the first fault, whose message is thrown
-// (platform::Error): the LHA layer's for a broken archive, "…物件ファイルでは
-// ありません。" when the check file is missing, the loader's otherwise.
+// (platform::Error): the LHA layer's for a broken archive, "チェックファイルが
+// 存在しません。" when the check file is missing, the loader's otherwise.
 // The archive is extracted into a work folder inside `workParent` (the
 // share's TEMP). `inTransaction` (when given) runs after the load inside its
-// transaction (the option corrections of an import).
+// transaction (the option corrections of an import). `step` (when given)
+// is told each step: "物件データベース作成中．．．" once the archive is known,
+// each table's " データ登録中．．．", then "データ変換中．．．".
 ProjectArchiveLoad ReadProjectArchive(platform::db::Connection& db, const QString& archive, const QString& workParent,
                                       const std::function<void(platform::db::Connection&)>& inTransaction = {},
-                                      ProjectFormat format = ProjectFormat::V7);
+                                      ProjectFormat format = ProjectFormat::V7,
+                                      const texttables::TableProgress& step = {});
 // The finish list of a loaded project carried into its rooms' take-off
 // lines (the branch numbers of each finish renumbered): the Ver.7.0 import's
 // step on the load's connection inside its transaction.
@@ -117,9 +121,11 @@ bool ImportProjectArchive(app::AppState& s, const QString& archive);
 // loaded. Answers how many projects were made.
 // With V6 the steps after the load are the room-shape conversion
 // (ConvRoomShape) and the option corrections Copy_OptMstNames2 and
-// Copy_OptMstNames.
+// Copy_OptMstNames. `step` is told "圧縮ファイル解凍中．．．" as each archive
+// begins and then the steps of ReadProjectArchive, and an empty text when
+// the work is over, before the closing messages.
 int ImportProjectArchives(app::AppState& s, const QString& folder, const QStringList& archives,
-                          ProjectFormat format = ProjectFormat::V7);
+                          ProjectFormat format = ProjectFormat::V7, const texttables::TableProgress& step = {});
 
 struct ProjectInputArchive {
     QString name;

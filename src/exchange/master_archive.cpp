@@ -36,6 +36,7 @@ constexpr app::LockKind kInputLock = app::LockKind::Ver3MstIn;
 const QString kLearning = QStringLiteral("Q80_学習マスター");
 const QString kConfirm = QStringLiteral("確認");
 const QString kSample = QStringLiteral("サンプル");
+const QString kCreating = QStringLiteral("マスターデータベース作成中．．．");
 
 [[noreturn]] void failWith(const QString& message)
 {
@@ -107,26 +108,28 @@ QString tempParent(app::AppState& s)
 
 // The text tables of a master written into `work` by the rules of
 // `format`'s all-tables writer (the Ver.5 one for V5).
-QStringList dumpMasterTables(Connection& c, const QStringList& tables, const QString& work, MasterFormat format)
+QStringList dumpMasterTables(Connection& c, const QStringList& tables, const QString& work, MasterFormat format,
+                             const texttables::TableProgress& step)
 {
     if (format == MasterFormat::V5) {
         D9_Cal::ConvFlags unused;
-        return texttables::SaveAllV5(c, tables, work, unused).files;
+        return texttables::SaveAllV5(c, tables, work, unused, step).files;
     }
-    return texttables::SaveAll(c, tables, work).files;
+    return texttables::SaveAll(c, tables, work, step).files;
 }
 
 // The load of a master's text tables in one transaction on `c`.
-void loadMasterTables(Connection& c, MasterArchiveKind kind, const QString& database, const QString& folder, MasterFormat format)
+void loadMasterTables(Connection& c, MasterArchiveKind kind, const QString& database, const QString& folder, MasterFormat format,
+                      const texttables::TableProgress& step)
 {
     c.beginWriteTrans();
     try {
         if (format == MasterFormat::V6)
-            texttables::LoadAll(c, texttables::allTablesOf(c, schemaTables(database, kind)), folder, {}, true);
+            texttables::LoadAll(c, texttables::allTablesOf(c, schemaTables(database, kind)), folder, step, true);
         else if (kind == MasterArchiveKind::FinishList)
-            texttables::LoadExtended(c, folder);
+            texttables::LoadExtended(c, folder, step);
         else
-            texttables::LoadAll(c, texttables::allTablesOf(c, schemaTables(database, kind)), folder);
+            texttables::LoadAll(c, texttables::allTablesOf(c, schemaTables(database, kind)), folder, step);
         c.commitTrans();
     } catch (...) {
         c.rollbackTrans();
@@ -134,8 +137,10 @@ void loadMasterTables(Connection& c, MasterArchiveKind kind, const QString& data
     }
 }
 
-void doneBox(const QString& file)
+void doneBox(const QString& file, const texttables::TableProgress& step)
 {
+    if (step)
+        step(QString()); // the run is over before its closing message
     platform::msgBox(file + QStringLiteral("の取込処理が終了しました。"), mb::Information, kConfirm);
 }
 
@@ -154,7 +159,7 @@ bool isSqliteFile(const QString& path)
 }
 
 // The text-table run of one archive (extension ".Q51").
-bool importTextTables(app::AppState& s, const QString& archive, MasterFormat format)
+bool importTextTables(app::AppState& s, const QString& archive, MasterFormat format, const texttables::TableProgress& step)
 {
     const QString file = QFileInfo(archive).fileName();
     const QString target = masterTargetOfArchive(file);
@@ -165,19 +170,21 @@ bool importTextTables(app::AppState& s, const QString& archive, MasterFormat for
         platform::msgBox(QStringLiteral("チェックファイルが存在しません。"), mb::Exclamation);
         return false;
     }
+    if (step)
+        step(kCreating);
     if (*kind != MasterArchiveKind::Other) {
         InputLock lock{s, target};
         if (!lock.take())
             return false;
         const projects::MasterKind mk = *kind == MasterArchiveKind::Names ? projects::MasterKind::Mei : projects::MasterKind::List;
         switch (projects::CreateFilledMaster(s, mk, target, {}, [&](Connection& c) {
-            loadMasterTables(c, *kind, target, work.path(), format);
+            loadMasterTables(c, *kind, target, work.path(), format, step);
         })) {
         case projects::FilledMasterOutcome::Exists: return existsBox(file);
         case projects::FilledMasterOutcome::Failed: return false;
         case projects::FilledMasterOutcome::Created: break;
         }
-        doneBox(file);
+        doneBox(file, step);
         return true;
     }
     // Any other master is reloaded into its database, which must exist.
@@ -196,15 +203,15 @@ bool importTextTables(app::AppState& s, const QString& archive, MasterFormat for
         platform::msgBox(QStringLiteral("マスタデータベース接続に失敗しました。"), mb::Exclamation);
         return false;
     }
-    loadMasterTables(*c, *kind, database, work.path(), format);
-    doneBox(file);
+    loadMasterTables(*c, *kind, database, work.path(), format, step);
+    doneBox(file, step);
     return true;
 }
 
 // The data-file run (".201" a name master, ".301" a finish-list file): the
 // archive holds the master's own data file, which must be a database of
 // this system with the kind's tables.
-bool importDataFile(app::AppState& s, const QString& archive)
+bool importDataFile(app::AppState& s, const QString& archive, const texttables::TableProgress& step)
 {
     const QString file = QFileInfo(archive).fileName();
     const bool names = file.endsWith(QLatin1String(".201"));
@@ -245,6 +252,8 @@ bool importDataFile(app::AppState& s, const QString& archive)
         platform::msgBox(QStringLiteral("LDFもしくはMDFファイルが存在しません。"), mb::Exclamation);
         return false;
     }
+    if (step)
+        step(kCreating);
     const MasterArchiveKind kind = names ? MasterArchiveKind::Names : MasterArchiveKind::FinishList;
     const QString refused = QFileInfo(mdf).fileName() + QStringLiteral(" は") + kindWord(kind) +
                             QStringLiteral("のデータファイルではありません。");
@@ -275,7 +284,7 @@ bool importDataFile(app::AppState& s, const QString& archive)
     case projects::FilledMasterOutcome::Failed: return false;
     case projects::FilledMasterOutcome::Created: break;
     }
-    doneBox(file);
+    doneBox(file, step);
     return true;
 }
 
@@ -340,19 +349,19 @@ QString masterCheckFile(MasterArchiveKind kind, const QString& base, MasterForma
 }
 
 QString WriteMasterArchive(Connection& master, MasterArchiveKind kind, const QString& base, const QString& folder,
-                           MasterFormat format)
+                           MasterFormat format, const texttables::TableProgress& step)
 {
     if (format == MasterFormat::V6)
         return WriteArchive(folder, kPrefixIn + base.mid(4) + QStringLiteral(".Q31"), masterCheckFile(kind, base, format),
-                            [&](const QString& work) { return texttables::SaveBasic(master, work).files; });
+                            [&](const QString& work) { return texttables::SaveBasic(master, work, step).files; });
     const QString database = master.settings().database.isEmpty() ? base : master.settings().database;
     const QStringList tables = texttables::allTablesOf(master, schemaTables(database, kind));
     return WriteArchive(folder, base + masterArchiveExtension(format), masterCheckFile(kind, base),
-                        [&](const QString& work) { return dumpMasterTables(master, tables, work, format); });
+                        [&](const QString& work) { return dumpMasterTables(master, tables, work, format, step); });
 }
 
 bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name, const QString& folder,
-                   const std::function<void()>& started, MasterFormat format)
+                   const std::function<void()>& started, MasterFormat format, const texttables::TableProgress& step)
 {
     const QString db = kPrefixOwn + name;
     std::unique_ptr<Connection> c;
@@ -383,17 +392,19 @@ bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name
     }
     try {
         Hourglass wait;
-        WriteMasterArchive(*c, kind, db, folder, format);
+        WriteMasterArchive(*c, kind, db, folder, format, step);
     } catch (const platform::Error& e) {
         platform::msgBox(e.description() + QStringLiteral("\r変換を中止します。"), mb::Critical);
         return false;
     }
+    if (step)
+        step(QString());
     platform::msgBox(QStringLiteral("マスタの圧縮出力処理が終了しました。"), mb::Information);
     return true;
 }
 
 int SaveOtherMastersRun(app::AppState& s, const std::vector<int>& chosen, const QString& folder,
-                        const std::function<void()>& started, MasterFormat format)
+                        const std::function<void()>& started, MasterFormat format, const texttables::TableProgress& step)
 {
     if (folder.isEmpty()) {
         platform::msgBox(QStringLiteral("保存先フォルダを指定してください。"), mb::Exclamation, kSample);
@@ -425,7 +436,7 @@ int SaveOtherMastersRun(app::AppState& s, const std::vector<int>& chosen, const 
             try {
                 const QStringList tables = texttables::allTablesOf(*c, schemaTables(e.database, MasterArchiveKind::Other));
                 WriteArchive(folder, e.base + masterArchiveExtension(format), masterCheckFile(MasterArchiveKind::Other, e.base),
-                             [&](const QString& work) { return dumpMasterTables(*c, tables, work, format); });
+                             [&](const QString& work) { return dumpMasterTables(*c, tables, work, format, step); });
             } catch (const platform::Error& err) {
                 platform::msgBox(err.description() + QStringLiteral("\r変換を中止します。"), mb::Critical);
                 break;
@@ -433,6 +444,8 @@ int SaveOtherMastersRun(app::AppState& s, const std::vector<int>& chosen, const 
             ++written;
         }
     }
+    if (step)
+        step(QString());
     platform::msgBox(QStringLiteral("マスターデータ圧縮出力処理が終了しました。"), mb::Information);
     return written;
 }
@@ -490,7 +503,7 @@ std::optional<MasterArchiveKind> MasterKindOfFolder(const QString& folder, const
     return found;
 }
 
-bool ImportMasterArchive(app::AppState& s, const QString& archive, MasterFormat format)
+bool ImportMasterArchive(app::AppState& s, const QString& archive, MasterFormat format, const texttables::TableProgress& step)
 {
     const QString file = QFileInfo(archive).fileName();
     if (!isMasterInputArchive(file, format)) {
@@ -500,8 +513,8 @@ bool ImportMasterArchive(app::AppState& s, const QString& archive, MasterFormat 
     try {
         Hourglass wait;
         if (format != MasterFormat::V7 || file.endsWith(QLatin1String(".Q51")))
-            return importTextTables(s, archive, format);
-        return importDataFile(s, archive);
+            return importTextTables(s, archive, format, step);
+        return importDataFile(s, archive, step);
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), mb::Exclamation);
         return false;

@@ -20,6 +20,7 @@
 // transaction. A broken archive, a missing check file or a failed load
 // leaves every database as it was.
 #include "app/appstate.h"
+#include "exchange/texttables/text_tables.h"
 #include "platform/db/connection.h"
 
 #include <QDate>
@@ -60,7 +61,8 @@ QString masterCheckFile(MasterArchiveKind kind, const QString& base, MasterForma
 // Writes the master behind `master` as "<folder>/<base>.Q41" (kind as
 // above; ".Q21" in the Ver.5 layout, "Q70_<N>.Q31" in the Ver.6.0 one). Answers the path; throws platform::Error with the message.
 QString WriteMasterArchive(platform::db::Connection& master, MasterArchiveKind kind, const QString& base,
-                           const QString& folder, MasterFormat format = MasterFormat::V7);
+                           const QString& folder, MasterFormat format = MasterFormat::V7,
+                           const texttables::TableProgress& step = {});
 
 // FrmMasterOutput.Save_Run: the name master or finish-list file `name`
 // (without "Q80_") written into `folder`, with its question and messages.
@@ -68,16 +70,20 @@ QString WriteMasterArchive(platform::db::Connection& master, MasterArchiveKind k
 // else ("物件データベース接続に失敗しました。"); the others open it after
 // the question ("データベース'<N>'に接続できませんでした。…").
 // `started` (when given) runs once the question is answered Yes, before
-// anything is written (the screen's busy state).
+// anything is written (the screen's busy state); `step` is told each
+// table's " 情報出力中．．．" and an empty text before the closing message.
 bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name, const QString& folder,
-                   const std::function<void()>& started = {}, MasterFormat format = MasterFormat::V7);
+                   const std::function<void()>& started = {}, MasterFormat format = MasterFormat::V7,
+                   const texttables::TableProgress& step = {});
 // FrmMasterOutput2.Save_Run: the masters of `chosen` (indexes of
 // otherMasterEntries), in order, with the question and messages; the first
 // failure ends the loop, the closing message is shown however it ended.
 // Answers how many were written (-1: refused before anything was written).
-// `format` V7 writes "<base>.Q41", V5 "<base>.Q21" by the Ver.5 rules.
+// `format` V7 writes "<base>.Q41", V5 "<base>.Q21" by the Ver.5 rules;
+// `step` as for SaveMasterRun.
 int SaveOtherMastersRun(app::AppState& s, const std::vector<int>& chosen, const QString& folder,
-                        const std::function<void()>& started = {}, MasterFormat format = MasterFormat::V7);
+                        const std::function<void()>& started = {}, MasterFormat format = MasterFormat::V7,
+                        const texttables::TableProgress& step = {});
 
 // ---- in ----
 
@@ -107,8 +113,12 @@ std::optional<MasterArchiveKind> MasterKindOfFolder(const QString& folder, const
                                                     MasterFormat format = MasterFormat::V7);
 
 // The whole input run for one archive (after the question): shows every
-// message itself; true when a master was made or reloaded.
-bool ImportMasterArchive(app::AppState& s, const QString& archive, MasterFormat format = MasterFormat::V7);
+// message itself; true when a master was made or reloaded. `step` (when
+// given) is told "マスターデータベース作成中．．．" once the archive is known
+// and each table's " データ登録中．．．", and an empty text when the work is
+// over, before the closing message.
+bool ImportMasterArchive(app::AppState& s, const QString& archive, MasterFormat format = MasterFormat::V7,
+                         const texttables::TableProgress& step = {});
 
 // The finish-code normalisation of a finish-list file read from a data
 // file (".301"): 仕上表仕上ｺｰﾄﾞ and 仕上ﾘｽﾄ仕上ｺｰﾄﾞ of O_仕上ﾘｽﾄB1 and 仕上コード

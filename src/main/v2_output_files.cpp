@@ -83,9 +83,8 @@ void StdCsvMasters::masterOut(int index, QWidget* parent, int format)
 {
     const auto f = masterFormatOf(format);
     if (index == 1 || index == 2) {
-        exchange::ui::FrmMasterSelect list(s_, index == 1 ? exchange::MasterArchiveKind::Names : exchange::MasterArchiveKind::FinishList,
-                                           f, parent);
-        list.exec();
+        exchange::ui::FrmMasterSelect::run(
+            s_, index == 1 ? exchange::MasterArchiveKind::Names : exchange::MasterArchiveKind::FinishList, f, parent);
     } else if (index == 3 && f != exchange::MasterFormat::V6) {
         exchange::ui::FrmMasterOutput2 out(s_, f, parent);
         out.exec();

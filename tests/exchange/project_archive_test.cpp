@@ -65,8 +65,14 @@ TEST_P(ProjectArchiveDb, WrittenAndReadBackIntoANewProject)
     EXPECT_EQ(entries.back().size, 0u);
 
     auto dst = makeArchiveProject(QStringLiteral("Q80_ABC2"));
-    const exchange::ProjectArchiveLoad r = exchange::ReadProjectArchive(*dst, path, tempFolder);
+    QStringList steps;
+    const exchange::ProjectArchiveLoad r = exchange::ReadProjectArchive(*dst, path, tempFolder, {}, exchange::ProjectFormat::V7,
+                                                                        [&](const QString& t) { steps << t; });
     EXPECT_GE(r.rows, 2);
+    ASSERT_GE(steps.size(), 3);
+    EXPECT_EQ(steps.front(), QStringLiteral("物件データベース作成中．．．"));
+    EXPECT_TRUE(steps.contains(QStringLiteral("ロス率 データ登録中．．．")));
+    EXPECT_EQ(steps.back(), QStringLiteral("データ変換中．．．"));
     EXPECT_FALSE(dst->inTransaction());
     EXPECT_EQ(dst->scalar(QStringLiteral("SELECT 工事名称 FROM O_共通概要A11")).toDisplayText(), QStringLiteral("テスト工事"));
     EXPECT_EQ(dst->scalar(QStringLiteral("SELECT ロス率 FROM ロス率 WHERE 単位ｺｰﾄﾞ = '1'")).toInt(), 5);
@@ -98,7 +104,7 @@ TEST_P(ProjectArchiveDb, BrokenOrUnmarkedArchivesLoadNothing)
     }
     auto dst = makeArchiveProject(QStringLiteral("Q80_DST"));
     dst->execute(QStringLiteral("INSERT INTO ロス率 (単位ｺｰﾄﾞ, ロス率) VALUES ('7', 7)"));
-    for (const auto& [archive, part] : {std::pair{cut, QString()}, std::pair{unmarked, QStringLiteral("unmarked.Q40 は標準CSVの物件ファイルではありません。")}}) {
+    for (const auto& [archive, part] : {std::pair{cut, QString()}, std::pair{unmarked, QStringLiteral("チェックファイルが存在しません。")}}) {
         try {
             exchange::ReadProjectArchive(*dst, archive, tempFolder);
             ADD_FAILURE() << archive.toStdString();

@@ -19,6 +19,7 @@
 #include "projects/ui/s_menu.h"
 
 #include <QAction>
+#include <functional>
 #include <QApplication>
 #include <QTimer>
 #include <QDir>
@@ -108,6 +109,17 @@ TEST_P(StdCsvMastersTest, ANameMasterGoesOutAndComesBackAsANewMaster)
     for (const QString& r : lockRows())
         EXPECT_FALSE(r.endsWith(QStringLiteral(" 69"))) << r.toStdString();
 
+    // The steps the screen shows while a master is read.
+    QStringList steps;
+    QFile::copy(input, outFolder_ + QStringLiteral("/Q70_取込名称二.Q51"));
+    messages_->clear();
+    EXPECT_TRUE(exchange::ImportMasterArchive(s_, outFolder_ + QStringLiteral("/Q70_取込名称二.Q51"), exchange::MasterFormat::V7,
+                                              [&](const QString& t) { steps << t; }));
+    ASSERT_GE(steps.size(), 2);
+    EXPECT_EQ(steps.front(), QStringLiteral("マスターデータベース作成中．．．"));
+    EXPECT_TRUE(steps.contains(QStringLiteral("種目名称 データ登録中．．．"))) << steps.join(u'|').toStdString();
+    EXPECT_EQ(steps.back(), QString()) << "the window is given back before the closing message";
+
     // Listed among the name masters, and written again from there.
     bool listed = false;
     for (const auto& f : projects::Mst_Read_Proc(s_, projects::MasterKind::Mei))
@@ -117,7 +129,11 @@ TEST_P(StdCsvMastersTest, ANameMasterGoesOutAndComesBackAsANewMaster)
     messages_->answer(mb::Yes);
     const QString again = outFolder_ + QStringLiteral("/again");
     QDir().mkpath(again);
-    EXPECT_TRUE(exchange::SaveMasterRun(s_, MasterArchiveKind::Names, QStringLiteral("取込名称"), again));
+    QStringList written;
+    EXPECT_TRUE(exchange::SaveMasterRun(s_, MasterArchiveKind::Names, QStringLiteral("取込名称"), again, {},
+                                        exchange::MasterFormat::V7, [&](const QString& t) { written << t; }));
+    EXPECT_TRUE(written.contains(QStringLiteral("種目名称 情報出力中．．．"))) << written.join(u'|').toStdString();
+    EXPECT_EQ(written.back(), QString());
     EXPECT_EQ(mstBoxes(), QStringLiteral("選択されたマスタを圧縮出力しますか | マスタの圧縮出力処理が終了しました。"));
     EXPECT_TRUE(QFileInfo::exists(again + QStringLiteral("/Q80_取込名称.Q41")));
 
@@ -404,6 +420,31 @@ TEST_P(StdCsvMastersTest, TheVer5LayoutOfTheMastersGoesOutAndComesBackThroughThe
     EXPECT_TRUE(QFileInfo::exists(meiFile(QStringLiteral("Q80_五名称"))));
     EXPECT_EQ(costs_->scalar(QStringLiteral("SELECT 建具本体 FROM 科目設定")).toText(), QStringLiteral("077"));
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+
+    // The save screen's ｷｬﾝｾﾙ brings the list back, the list's own ends.
+    QStringList seen;
+    std::function<void()> next = [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        seen << (w ? w->objectName() : QStringLiteral("none"));
+        if (auto* list = dynamic_cast<exchange::ui::FrmMasterSelect*>(w)) {
+            if (seen.size() > 1) {
+                list->reject();
+                return;
+            }
+            for (int r = 0; r < list->vaSpread1->rowCount(); ++r)
+                if (list->vaSpread1->item(r, 0)->text() == QStringLiteral("五名称"))
+                    list->vaSpread1->setCurrentCell(r, 0);
+            QTimer::singleShot(0, next);
+            list->close_Click();
+        } else if (auto* out = dynamic_cast<exchange::ui::FrmMasterOutput*>(w)) {
+            seen << out->LblBukkenName->text();
+            QTimer::singleShot(0, next);
+            out->CmdBtn_Click(1);
+        }
+    };
+    QTimer::singleShot(0, next);
+    m->StdCsvOut_V50(1);
+    EXPECT_EQ(seen.join(u'|'), QStringLiteral("FrmMasterSelect|FrmMasterOutput|五名称|FrmMasterSelect"));
 
     // A master that cannot be opened: asked first, then the run stops.
     messages_->clear();

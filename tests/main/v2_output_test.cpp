@@ -153,12 +153,14 @@ TEST_P(V2OutputTest, TheProjectIsWrittenWithItsNoticesAndTheLockGivenBack)
     for (int i = 1; i <= 21; ++i)
         project_->execute(QStringLiteral("INSERT INTO O_概要３ (区分, 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3) VALUES ('A3', ?, ?, ?, '1')"),
                           {Value(i), Value(i == 1 ? QStringLiteral("01") : QString()), Value(i == 1 ? QStringLiteral("010") : QString())});
+    // shown on a machine that asks for the older layouts
+    ASSERT_TRUE(platform::writePrivateProfileString(QStringLiteral("外部入出力"), QStringLiteral("旧バージョン変換"),
+                                                    QStringLiteral("1"), platform::paths::machineSettingsFile()));
     s_menu* m = manager();
     QAction* item = m->item(QStringLiteral("dg_V2DataOut"));
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isVisible());
     EXPECT_TRUE(item->isEnabled());
-    EXPECT_FALSE(m->item(QStringLiteral("dg_V3DataOut"))->isVisible());
     EXPECT_FALSE(m->item(QStringLiteral("dg_V2MstOut(4)"))->isVisible());
 
     answerNames({QStringLiteral("出力先")});
@@ -217,7 +219,6 @@ TEST_P(V2OutputTest, TheInputReadsBackWhatTheOutputWrote)
     s_menu* m = manager();
     QAction* in = m->item(QStringLiteral("dg_tev2_inp"));
     ASSERT_NE(in, nullptr);
-    EXPECT_TRUE(in->isVisible());
     answerNames({QStringLiteral("出力先")});
     m->item(QStringLiteral("dg_V2DataOut"))->trigger();
     const QString written = v2Root() + QStringLiteral("/QZ/DATA/出力先.RU2");
@@ -264,6 +265,8 @@ TEST_P(V2OutputTest, TheOcrInputMakesTheSheetsProjectWhereTheMachineAsksForIt)
         ASSERT_NE(plain->item(QStringLiteral("dg_ocr_inp")), nullptr);
         EXPECT_FALSE(plain->item(QStringLiteral("dg_ocr_inp"))->isVisible());
         EXPECT_FALSE(plain->item(QStringLiteral("dg_tev1_inp"))->isVisible());
+        for (const char* v2 : {"dg_tev2_inp", "dg_V2DataOut", "dg_V2MstOut"})
+            EXPECT_FALSE(plain->item(QString::fromLatin1(v2))->isVisible()) << v2;
     }
     ASSERT_TRUE(platform::writePrivateProfileString(QStringLiteral("外部入出力"), QStringLiteral("旧バージョン変換"),
                                                     QStringLiteral("1"), platform::paths::machineSettingsFile()));
@@ -271,6 +274,7 @@ TEST_P(V2OutputTest, TheOcrInputMakesTheSheetsProjectWhereTheMachineAsksForIt)
     ASSERT_TRUE(m->Form_Load());
     QAction* in = m->item(QStringLiteral("dg_ocr_inp"));
     EXPECT_TRUE(in->isVisible());
+    EXPECT_TRUE(m->item(QStringLiteral("dg_tev2_inp"))->isVisible());
 
     // The masters a new project reads, and the installation's finish-list file.
     const auto masters = newShellMasters();

@@ -10,6 +10,7 @@
 // commands write out and read back.
 #include "support/calc_project.h"
 
+#include "app/findmdf.h"
 #include "app/schema/databases.h"
 #include "exchange/older/vxm_export.h"
 #include "exchange/older/vxm_import.h"
@@ -479,6 +480,24 @@ TEST_P(OlderRoundTripTest, AServerSourceImportReadsTheOlderServersUnitMaster)
         messages_->clear();
         OldDataIn_Run(m, 40, q);
     };
+
+    // the name of a finish-list file is refused before anything is read,
+    // for a project as for a name master
+    {
+        const QString list = mdlChgSQL::MdfPath(s_, QStringLiteral("Q80_一覧試験"), QStringLiteral("3"));
+        QDir().mkpath(QFileInfo(list).absolutePath());
+        QFile(list).open(QIODevice::WriteOnly);
+        const QString refused = QStringLiteral("この名前はリストファイル名です。別の名前を付けてください。");
+        run(QStringLiteral("一覧試験"));
+        EXPECT_EQ(boxes(), refused);
+        Questions names;
+        names.file = onShare;
+        names.name = QStringLiteral("一覧試験");
+        messages_->clear();
+        OldMstIn_Run(m, 40, 1, names);
+        EXPECT_EQ(boxes(), refused);
+        QFile::remove(list);
+    }
 
     run(QStringLiteral("計算U1")); // no unit master on the server
     EXPECT_TRUE(boxes().contains(cannot)) << boxes().toStdString();

@@ -1,6 +1,7 @@
 #include "exchange/older/vxm_runs.h"
 
 #include "app/locks.h"
+#include "app/project_state.h"
 #include "app/rights.h"
 #include "common/progress.h"
 #include "exchange/older/vxm_export.h"
@@ -157,8 +158,20 @@ void OldDataIn_Run(projects::Manager& m, int versionCode, OlderQuestions& q)
                              mb::Exclamation, QStringLiteral("ファイル名確認"));
             continue;
         }
+        // not the name of a system database, a name master or a list file
+        if (!func::Chk_NewName(s, db))
+            continue;
         // the new project's creation holds its own lock on the target
-        // (projects::CreateFilledProject), which refuses any other row on it
+        // (projects::CreateFilledProject), which refuses any other row on
+        // it; the system files stay as they are while it runs
+        if (mdlChgSQL::SysFileLock(s, false) == app::LockResult::Busy) {
+            platform::msgBox(QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"), mb::Exclamation, kConfirm);
+            continue;
+        }
+        struct SysFileRelease {
+            app::AppState& s;
+            ~SysFileRelease() { mdlChgSQL::SysFileUnlock(s, false); }
+        } sysFile{s};
         InOutcome o;
         {
             Hourglass wait;
@@ -191,6 +204,9 @@ void OldMstIn_Run(projects::Manager& m, int versionCode, int kind, OlderQuestion
             if (name.isEmpty())
                 return;
             target = QStringLiteral("Q80_") + name;
+            // not the name of a project, a system database or a master of the other kind
+            if (!func::Chk_MstName(s, target, kind == 1 ? 1 : 2))
+                continue;
         }
         Locks locks{s, {}};
         if (!locks.take(app::LockKind::Ver3MstIn, target))

@@ -116,7 +116,7 @@ void FrmBukkenInput::load()
                          QStringLiteral("確認")) != mb::Yes)
         return;
     Busy busy(this, LblInfo, QStringLiteral("圧縮ファイル解凍中．．．"));
-    made_ += ImportProjectArchives(s_, LblReadFolder->text(), archives, format_);
+    made_ += ImportProjectArchives(s_, LblReadFolder->text(), archives, format_, stepCaption(busy));
 }
 
 } // namespace exchange::ui

@@ -110,7 +110,7 @@ void FrmMasterInput::loadSelected()
     const int row = std::max(0, SpdMaster->currentRow());
     const QString name = SpdMaster->item(row, 0)->text();
     Busy busy(this, LblInfo, QStringLiteral("圧縮ファイル解凍中．．．"));
-    ImportMasterArchive(s_, QDir(LblReadFolder->text()).filePath(name), format_);
+    ImportMasterArchive(s_, QDir(LblReadFolder->text()).filePath(name), format_, stepCaption(busy));
 }
 
 // ---- FrmMasterOutput ----
@@ -154,7 +154,7 @@ void FrmMasterOutput::CmdBtn_Click(int index)
     switch (index) {
     case 0: {
         Busy busy(this, LblInfo, QStringLiteral("マスタ出力中．．．"), false);
-        SaveMasterRun(s_, kind_, LblBukkenName->text(), LblSaveFolder->text(), [&] { busy.start(); }, format_);
+        SaveMasterRun(s_, kind_, LblBukkenName->text(), LblSaveFolder->text(), [&] { busy.start(); }, format_, stepCaption(busy));
         break;
     }
     case 1: reject(); break;
@@ -204,12 +204,26 @@ void FrmMasterSelect::close_Click()
     const int row = vaSpread1->currentRow();
     if (row < 0 || !vaSpread1->item(row, 0))
         return;
-    const QString name = vaSpread1->item(row, 0)->text();
+    chosen_ = vaSpread1->item(row, 0)->text();
     Command1->setEnabled(false);
-    hide();
-    FrmMasterOutput out(s_, kind_, name, format_, parentWidget());
-    out.exec();
     accept();
+}
+
+void FrmMasterSelect::run(app::AppState& s, MasterArchiveKind kind, MasterFormat format, QWidget* parent)
+{
+    // The save screen's ｷｬﾝｾﾙ brings the list back, read anew; the list's
+    // own ｷｬﾝｾﾙ ends.
+    for (;;) {
+        QString name;
+        {
+            FrmMasterSelect list(s, kind, format, parent);
+            if (list.exec() != QDialog::Accepted)
+                return;
+            name = list.chosen_;
+        }
+        FrmMasterOutput out(s, kind, name, format, parent);
+        out.exec();
+    }
 }
 
 // ---- FrmMasterOutput2 ----
@@ -275,7 +289,7 @@ void FrmMasterOutput2::CmdBtn_Click(int index)
             if (ChkMaster[k]->isChecked())
                 chosen.push_back(int(k));
         Busy busy(this, LblInfo, QStringLiteral("マスタ出力中．．．"), false);
-        SaveOtherMastersRun(s_, chosen, LblSaveFolder->text(), [&] { busy.start(); }, format_);
+        SaveOtherMastersRun(s_, chosen, LblSaveFolder->text(), [&] { busy.start(); }, format_, stepCaption(busy));
         break;
     }
     case 1: reject(); break;

@@ -59,8 +59,12 @@ public:
     // kind Names: "仕上名称ﾏｽﾀｰCSV出力" over MEI; FinishList: "仕上ﾘｽﾄﾌｧｲﾙCSV出力" over LIST.
     FrmMasterSelect(app::AppState& s, MasterArchiveKind kind, MasterFormat format = MasterFormat::V7, QWidget* parent = nullptr);
     void Mst_Read_Proc();
-    // "保存" (and a double click on a row): the save screen for the row's master.
+    // "保存" (and a double click on a row): the list closes and hands the
+    // row's master to the save screen (run).
     void close_Click();
+    // The list, then the save screen of the master chosen there, whose
+    // ｷｬﾝｾﾙ shows the list again, until the list is cancelled.
+    static void run(app::AppState& s, MasterArchiveKind kind, MasterFormat format, QWidget* parent);
 
     QTableWidget* vaSpread1 = nullptr;
     QPushButton* Close = nullptr;
@@ -70,6 +74,7 @@ private:
     app::AppState& s_;
     MasterArchiveKind kind_;
     MasterFormat format_;
+    QString chosen_;
 };
 
 class FrmMasterOutput2 : public QDialog {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
+#include <functional>
 
 namespace exchange::ui {
 
@@ -38,15 +39,32 @@ struct Busy {
         on = true;
         QCoreApplication::processEvents();
     }
-    ~Busy()
+    // The run's work is over (its closing message follows).
+    void stop()
     {
         if (!on)
             return;
         w->setEnabled(true);
         info->clear();
+        on = false;
     }
+    ~Busy() { stop(); }
     Busy(const Busy&) = delete;
     Busy& operator=(const Busy&) = delete;
 };
+
+// The caption of a run's step shown while `busy` lasts, repainted at once;
+// an empty step ends the busy state (before the run's closing message).
+inline std::function<void(const QString&)> stepCaption(Busy& busy)
+{
+    return [&busy](const QString& text) {
+        if (text.isEmpty()) {
+            busy.stop();
+            return;
+        }
+        busy.info->setText(text);
+        QCoreApplication::processEvents();
+    };
+}
 
 } // namespace exchange::ui

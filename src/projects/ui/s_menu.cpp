@@ -491,6 +491,19 @@ void s_menu::setFileLayer(projects::FileLayer* files)
     }
 }
 
+namespace {
+
+// servers.ini, 外部入出力, 旧バージョン変換 = 1: the machine asks for the
+// older layouts' items.
+bool smenuOlderLayoutsAsked()
+{
+    return platform::getPrivateProfileString(QStringLiteral("外部入出力"), QStringLiteral("旧バージョン変換"), QStringLiteral("0"),
+                                             platform::paths::machineSettingsFile())
+               .trimmed() == QLatin1String("1");
+}
+
+} // namespace
+
 void s_menu::setV2Writer(projects::V2Writer* writer)
 {
     if (!v2Questions_)
@@ -507,10 +520,12 @@ void s_menu::setV2Writer(projects::V2Writer* writer)
         else
             setCommand(masters + QString::number(i), {});
     }
-    // The version-2 outputs are shown once they can run; the master
+    // The version-2 outputs are shown, as the older versions' items, on a
+    // machine that asks for the older layouts once they can run; the master
     // sub-menu's finish-list item stays hidden as for the older versions.
-    items_.value(data)->setVisible(writer != nullptr);
-    items_.value(masters)->setVisible(writer != nullptr);
+    const bool shown = writer != nullptr && smenuOlderLayoutsAsked();
+    items_.value(data)->setVisible(shown);
+    items_.value(masters)->setVisible(shown);
 }
 
 void s_menu::setV2Reader(projects::V2ProjectReader* reader)
@@ -522,21 +537,9 @@ void s_menu::setV2Reader(projects::V2ProjectReader* reader)
         setCommand(item, [this, reader] { projects::V2DataIn(m_, *reader, *v2InputQuestions_); });
     else
         setCommand(item, {});
-    items_.value(item)->setVisible(reader != nullptr);
+    items_.value(item)->setVisible(reader != nullptr && smenuOlderLayoutsAsked());
 }
 
-namespace {
-
-// servers.ini, 外部入出力, 旧バージョン変換 = 1: the machine asks for the
-// older layouts' items.
-bool smenuOlderLayoutsAsked()
-{
-    return platform::getPrivateProfileString(QStringLiteral("外部入出力"), QStringLiteral("旧バージョン変換"), QStringLiteral("0"),
-                                             platform::paths::machineSettingsFile())
-               .trimmed() == QLatin1String("1");
-}
-
-} // namespace
 
 void s_menu::setOcrReader(projects::OcrProjectReader* reader)
 {
