@@ -1,5 +1,7 @@
 #include "masters/ui/linked_picker.h"
 
+#include "platform/ui/window_keeper.h"
+
 #include "common/sjis_text.h"
 #include "common/wildcard.h"
 #include "masters/pickers/picker_list.h"
@@ -9,6 +11,7 @@
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
+#include "platform/ui/window_keeper.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -106,7 +109,14 @@ LinkedPicker::LinkedPicker(PickerDesk& desk, const pickers::WindowKind& kind)
 
     // Placement: the one record of both windows, else against the right edge.
     const pickers::Placement& p = desk_.state().linkPlace;
-    if (p.isSet()) {
+    const QRect cell = platform::ui::focusedGridCell();
+    if (!cell.isEmpty()) {
+        // Opened from a grid's cell: beside that cell, at its kept size.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        setGeometry(platform::ui::besideAnchor(cell, p.isSet() ? QSize(toPx(p.width), toPx(p.height))
+                                                               : QSize(toPx(10710), avail.height())));
+    } else if (p.isSet()) {
         setGeometry(toPx(p.left), toPx(p.top), toPx(p.width), toPx(p.height));
     } else {
         const QScreen* screen = QGuiApplication::primaryScreen();

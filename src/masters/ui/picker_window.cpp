@@ -15,6 +15,7 @@
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
+#include "platform/ui/window_keeper.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -279,12 +280,23 @@ void PickerWindow::jump(int openKind, bool direct)
 void PickerWindow::place()
 {
     pickers::Placement& p = desk_.state().place(isAdditions(kind_), kind_.slot);
-    if (kind_.slot > 0 && p.isSet()) {
+    const bool kept = kind_.slot > 0 && p.isSet();
+    // Opened from a grid's cell, a name picker stands beside that cell (at
+    // its kept size); otherwise where it was left, else at the screen's right edge.
+    const QRect cell = kind_.family == Family::Unit ? QRect() : platform::ui::focusedGridCell();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    if (!cell.isEmpty()) {
+        const QSize size = kept ? QSize(toPx(p.width), toPx(p.height))
+                                : QSize(toPx(kind_.defaultWidth),
+                                        kind_.defaultHeight > 0 ? toPx(kind_.defaultHeight) : avail.height());
+        setGeometry(platform::ui::besideAnchor(cell, size));
+        return;
+    }
+    if (kept) {
         setGeometry(toPx(p.left), toPx(p.top), toPx(p.width), toPx(p.height));
         return;
     }
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const int w = toPx(kind_.defaultWidth);
     if (kind_.family == Family::Unit) {
         // Against the editing shell, else against the calling screen.
@@ -601,7 +613,10 @@ void PickerWindow::resizeEvent(QResizeEvent* e)
     // Both grids take the same place; in 追加 only the edit grid is laid out.
     const platform::GridView* shown = vaSpread2 && vaSpread2->isVisible() ? vaSpread2 : vaSpread1;
     const int gridTwips = toTwips(shown->width());
-    const double name = pickers::NameColumnWidth(gridTwips, codeWidths, minimum);
+    // The name column fills the grid beside the code columns and never runs
+    // past it, so that the list shows its first column.
+    const double name = std::max(minimum, std::min(pickers::NameColumnWidth(gridTwips, codeWidths, minimum),
+                                                   vaSpread1->widthFilling(kind_.nameCell())));
     grid_->setColWidth(kind_.nameCell(), name);
     if (!editGrid_)
         return;

@@ -145,7 +145,33 @@ void Data_S6::build()
     });
     // The edit keys and the pop-up menu run the list's commands.
     view_->setClipboardKeysEnabled(false);
+    // Floor codes take digits, blanks, B and P ("b" and "p" typed become
+    // capitals); room numbers and counts digits and blanks. A paste with
+    // anything else is refused as typing it is.
+    const auto floorKey = [](int c) { return (c >= '0' && c <= '9') || c == ' ' || c == 'B' || c == 'P' || c == 9 ? 0 : 1; };
+    const auto numberKey = [](int c) { return (c >= '0' && c <= '9') || c == ' ' || c == 9 ? 0 : 1; };
+    for (int c : {cFloor1, cFloor2, cBaseFloor})
+        view_->setKeyFilter(c, floorKey);
+    for (int c : {cRoomNo, cCount, cBaseNo})
+        view_->setKeyFilter(c, numberKey);
+    connect(view_, &platform::GridView::keyPress, this, [this](platform::GridKeyEvent* e) {
+        const int col = grid_.activeCol();
+        if ((col == cFloor1 || col == cFloor2 || col == cBaseFloor) && (e->code == 'b' || e->code == 'p'))
+            e->code -= 'a' - 'A';
+    });
     connect(view_, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+        // F1 on the room name opens the room-name picker.
+        if (e->key == Qt::Key_F1 && e->modifiers == Qt::NoModifier && grid_.activeCol() == cRoomName) {
+            e->key = 0;
+            editCommand(0);
+            return;
+        }
+        // Delete on the finish class clears it with its code.
+        if (e->key == Qt::Key_Delete && edit_ && grid_.activeCol() == cClass && !view_->isEditing()) {
+            e->key = 0;
+            editCommand(8);
+            return;
+        }
         if (!(e->modifiers & Qt::ControlModifier))
             return;
         const std::pair<int, int> keys[] = {{Qt::Key_A, 0}, {Qt::Key_R, 2}, {Qt::Key_X, 3}, {Qt::Key_C, 4}, {Qt::Key_V, 5},

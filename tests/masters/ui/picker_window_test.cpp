@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QFontMetrics>
 #include <QStyle>
+#include <QTest>
 
 namespace picker_window_test {
 
@@ -205,6 +206,45 @@ TEST_P(PickerWindowTest, MasterAndAdditionListsAndPicks)
     // 集計 shows the last two digits.
     PickerWindow* shukei = open(5, kOpenMaster);
     EXPECT_EQ(row(shukei, 1), QStringLiteral("2|3|集計"));
+}
+
+// Opened from a grid's cell, a name picker stands beside that cell, inside
+// the screen, its list with the first column in view; opened from outside a
+// grid, against the screen's right edge.
+TEST_P(PickerWindowTest, APickerOpenedFromACellStandsBesideIt)
+{
+    add(*master_, "部位名称", "4", "00", "000", "012", "壁");
+    QWidget screen;
+    GridModel cells(10, 20);
+    auto* grid = new platform::GridView(&screen);
+    grid->setGridModel(&cells);
+    grid->setGeometry(0, 0, 480, 260);
+    auto* box = new QLineEdit(&screen);
+    box->setGeometry(0, 270, 100, 24);
+    screen.setGeometry(40, 60, 480, 300);
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    box->setFocus();
+    PickerWindow* nm = open(4, kOpenMaster);
+    ASSERT_TRUE(nm);
+    const QRect area = nm->screen()->availableGeometry();
+    EXPECT_EQ(nm->geometry().right(), area.right());
+    nm->close();
+
+    grid->setFocus();
+    cells.setActiveCell(3, 4);
+    const QRect at = grid->cellRect(3, 4);
+    const QRect cell(grid->viewport()->mapToGlobal(at.topLeft()), at.size());
+    nm = open(4, kOpenMaster);
+    ASSERT_TRUE(nm);
+    EXPECT_GT(nm->geometry().left(), cell.right());
+    EXPECT_TRUE(area.contains(nm->geometry())) << nm->geometry().x() << "," << nm->geometry().y();
+    // Every column of the list in view: the name column ends inside the grid.
+    EXPECT_EQ(nm->list().leftCol(), 1);
+    const QRect name = nm->vaSpread1->cellRect(nm->kind().nameCell(), 1);
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_LE(name.right(), nm->vaSpread1->viewport()->width());
 }
 
 TEST_P(PickerWindowTest, PlaceSearch)
