@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <functional>
 
 using pickers::Family;
@@ -283,15 +284,17 @@ void PickerWindow::place()
     const bool kept = kind_.slot > 0 && p.isSet();
     // Opened from a grid's cell, a name picker stands beside that cell (at
     // its kept size); otherwise where it was left, else at the screen's right edge.
-    const QRect cell = kind_.family == Family::Unit ? QRect() : platform::ui::focusedGridCell();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    if (!cell.isEmpty()) {
+    if (kind_.family != Family::Unit) {
         const QSize size = kept ? QSize(toPx(p.width), toPx(p.height))
                                 : QSize(toPx(kind_.defaultWidth),
                                         kind_.defaultHeight > 0 ? toPx(kind_.defaultHeight) : avail.height());
-        setGeometry(platform::ui::besideAnchor(cell, size));
-        return;
+        const QRect at = PickerDesk::openingPlace(size);
+        if (!at.isEmpty()) {
+            setGeometry(at);
+            return;
+        }
     }
     if (kept) {
         setGeometry(toPx(p.left), toPx(p.top), toPx(p.width), toPx(p.height));
@@ -579,6 +582,7 @@ void PickerWindow::clickRefer()
     editFlg = false;
     setJumpsEnabled(true);
     grid_->setActiveCell(kind_.nameCell(), 1);
+    fitColumns();
 }
 
 void PickerWindow::closeEvent(QCloseEvent* e)
@@ -604,6 +608,11 @@ void PickerWindow::closeEvent(QCloseEvent* e)
 void PickerWindow::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    fitColumns();
+}
+
+void PickerWindow::fitColumns()
+{
     if (isMinimized() || toTwips(width()) <= 360)
         return;
     std::vector<double> codeWidths;
@@ -615,9 +624,19 @@ void PickerWindow::resizeEvent(QResizeEvent* e)
     const int gridTwips = toTwips(shown->width());
     // The name column fills the grid beside the code columns and never runs
     // past it, so that the list shows its first column.
-    const double name = std::max(minimum, std::min(pickers::NameColumnWidth(gridTwips, codeWidths, minimum),
-                                                   vaSpread1->widthFilling(kind_.nameCell())));
+    const double room = shown == vaSpread1 ? vaSpread1->widthFilling(kind_.nameCell()) : vaSpread2->widthFilling(2);
+    if (room < minimum && kind_.family != Family::Unit && !isMaximized() && !isFullScreen()) {
+        // Too narrow for the least name column beside the codes: the window
+        // widens to hold it, staying inside the screen.
+        resize(width() + int(std::ceil((minimum - room) * tw::kPixelsPerWidthUnit)) + 1, height());
+        platform::ui::fitInScreen(this);
+        if (shown->widthFilling(shown == vaSpread1 ? kind_.nameCell() : 2) >= minimum)
+            return;
+    }
+    const double name = std::max(minimum, std::min(pickers::NameColumnWidth(gridTwips, codeWidths, minimum), room));
     grid_->setColWidth(kind_.nameCell(), name);
+    if (shown == vaSpread1 && room >= name)
+        grid_->setLeftCol(1);
     if (!editGrid_)
         return;
     // The edit grid's name column takes the same width; beside the material
@@ -628,6 +647,8 @@ void PickerWindow::resizeEvent(QResizeEvent* e)
     if (kind_.codeCells > 3 && name > minimum)
         editName = pickers::NameColumnWidth(gridTwips, std::vector<double>(codeWidths.begin(), codeWidths.begin() + 3),
                                             minimum);
+    if (shown == vaSpread2)
+        editName = std::max(minimum, std::min(editName, room));
     editGrid_->setColWidth(2, editName);
 }
 

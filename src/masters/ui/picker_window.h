@@ -72,6 +72,8 @@ protected:
 private:
     void buildMenus();
     void place();
+    // The name columns sized to the window's width.
+    void fitColumns();
     void fillPlain();
     void fillUnit();
     void fillCombo();

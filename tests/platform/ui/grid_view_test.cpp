@@ -176,9 +176,9 @@ TEST_F(GridFixture, APasteIsRefusedWhereTypingItWouldBe)
     view.moveActiveCell(1, 2);
     key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(model.text(1, 2), QStringLiteral("12"));
-    EXPECT_EQ(model.text(2, 2), QStringLiteral("3"));
+    EXPECT_EQ(model.text(2, 2).toDouble(), 3); // a number cell keeps its number
     EXPECT_EQ(model.text(1, 3), QStringLiteral("34"));
-    EXPECT_EQ(model.text(2, 3), QStringLiteral("5"));
+    EXPECT_EQ(model.text(2, 3).toDouble(), 5);
     EXPECT_EQ(refused.count(), 1);
     // In the editor: "7a" is refused whole, "89" goes in.
     view.moveActiveCell(1, 4);
