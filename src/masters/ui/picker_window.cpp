@@ -611,10 +611,19 @@ void PickerWindow::resizeEvent(QResizeEvent* e)
     fitColumns();
 }
 
+void PickerWindow::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    fitColumns(); // a window too narrow widens only once it is shown
+}
+
 void PickerWindow::fitColumns()
 {
     if (isMinimized() || toTwips(width()) <= 360)
         return;
+    // The grids at the window's present size, before they are measured.
+    if (layout())
+        layout()->activate();
     std::vector<double> codeWidths;
     for (int c = 1; c < kind_.nameCell(); ++c)
         codeWidths.push_back(grid_->colWidth(c));
@@ -625,7 +634,7 @@ void PickerWindow::fitColumns()
     // The name column fills the grid beside the code columns and never runs
     // past it, so that the list shows its first column.
     const double room = shown == vaSpread1 ? vaSpread1->widthFilling(kind_.nameCell()) : vaSpread2->widthFilling(2);
-    if (room < minimum && kind_.family != Family::Unit && !isMaximized() && !isFullScreen()) {
+    if (room < minimum && isVisible() && !isMaximized() && !isFullScreen()) {
         // Too narrow for the least name column beside the codes: the window
         // widens to hold it, staying inside the screen.
         resize(width() + int(std::ceil((minimum - room) * tw::kPixelsPerWidthUnit)) + 1, height());
@@ -635,7 +644,8 @@ void PickerWindow::fitColumns()
     }
     const double name = std::max(minimum, std::min(pickers::NameColumnWidth(gridTwips, codeWidths, minimum), room));
     grid_->setColWidth(kind_.nameCell(), name);
-    if (shown == vaSpread1 && room >= name)
+    // The list shows its first column (a narrow unit picker cuts its names).
+    if (shown == vaSpread1)
         grid_->setLeftCol(1);
     if (!editGrid_)
         return;
@@ -672,6 +682,7 @@ void PickerWindow::fill()
         fillCombo();
     else
         fillPlain();
+    fitColumns();
 }
 
 void PickerWindow::setRows(const std::vector<pickers::ListRow>& rows)

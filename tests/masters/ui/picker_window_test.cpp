@@ -353,7 +353,7 @@ TEST_P(PickerWindowTest, UnitPickerAndPlacements)
     EXPECT_EQ(caller.grid.text(1, 1), QStringLiteral("C"));
 
     // A window closed in the normal state opens again where it was left.
-    t->setGeometry(40, 50, 200, 300);
+    t->setGeometry(40, 50, 260, 300);
     const QRect kept = t->geometry();
     t->close();
     EXPECT_FALSE(desk_->isLoaded(QStringLiteral("tani")));
