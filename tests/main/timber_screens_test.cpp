@@ -348,8 +348,9 @@ TEST_P(TimberScreensTest, ListCommandsDetailCopyAndTheErrorListStandsAside)
                                         // The floor code takes digits, B and P ("b" typed is B); a
                                         // paste of a text it refuses is refused as typing it is.
                                         list.grid().setActiveCell(2, 2);
+                                        // Each key to the cell's open editor, as typing sends it.
                                         for (const char ch : {'x', 'b', '1'})
-                                            QTest::keyClick(QApplication::focusWidget(), ch);
+                                            QTest::keyClick(ss->editorWidget() ? ss->editorWidget() : static_cast<QWidget*>(ss), ch);
                                         QTest::keyClick(ss, Qt::Key_Return);
                                         EXPECT_EQ(list.grid().text(2, 2), QStringLiteral("B1"));
                                         list.grid().setActiveCell(4, 2);
