@@ -20,7 +20,9 @@
 #include "finishlist/screen_colours.h"
 #include "finishlist/spec_lines.h"
 #include "masters/ui/frm_kikaku.h"
+#include "masters/pickers/transfer.h"
 #include "masters/ui/picker_desk.h"
+#include "app/name_kinds.h"
 #include "platform/test_data_root.h"
 #include "platform/ui/gridview.h"
 #include "finishlist/finish_screen_db.h"
@@ -466,6 +468,40 @@ TEST_P(FinishListScreenTest, UnitTypedIntoItsCellIsKeptAndSaved)
     EXPECT_EQ(screen.grid().text(col::TaniName, 1).trimmed(), QStringLiteral("m2"));
     EXPECT_EQ(screen.grid().text(col::Tani, 1), "0");
     EXPECT_EQ(screen.grid().text(col::Changed, 1), "1");
+    EXPECT_TRUE(screen.close());
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 単位 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = '001' AND 枝番 = 1"))
+                  .toDisplayText()
+                  .trimmed(),
+              "0");
+}
+
+// A unit picked with the unit picker (F1 on the unit) gets its code beside
+// it, shows its name and is saved, as one chosen from the cell's list is.
+TEST_P(FinishListScreenTest, UnitPickedWithThePickerIsKeptAndSaved)
+{
+    FakePickers pick;
+    Data_B1New screen(*project_);
+    screen.setPickerCalls(&pick);
+    openOnPart001(screen);
+    screen.grid().setText(col::Changed, 1, QString());
+    screen.grid().setActiveCell(col::TaniName, 1);
+    screen.view()->setFocus();
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : screen.view();
+    QTest::keyClick(focus, Qt::Key_F1);
+    ASSERT_EQ(pick.opened.back(), std::make_pair(10, pickers::kOpenMaster));
+    pickers::PickerState state;
+    state.setCaller(&screen, &screen);
+    pickers::Pick unit;
+    unit.pickKind = meisho::kPickKindUnit;
+    unit.code = QStringLiteral("0");
+    unit.name = QStringLiteral("m2");
+    pickers::Func_name::Sansyou_Set(state, unit);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen.grid().text(col::Tani, 1), "0");
+    EXPECT_EQ(screen.grid().text(col::TaniName, 1).trimmed(), QStringLiteral("m2"));
+    EXPECT_EQ(screen.grid().text(col::Changed, 1), "1");
+    QTest::mouseClick(screen.view()->viewport(), Qt::LeftButton, {}, screen.view()->cellRect(col::MatName, 1).center());
+    EXPECT_EQ(screen.grid().text(col::Tani, 1), "0");
     EXPECT_TRUE(screen.close());
     EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 単位 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = '001' AND 枝番 = 1"))
                   .toDisplayText()

@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <tuple>
+
 namespace takeoff_keys_test {
 
 using namespace filestest;
@@ -261,6 +263,17 @@ TEST_P(TakeoffKeysTest, ItemGridKeysRefuseWhatAColumnDoesNotTakeAndTurnDigitsInt
     EXPECT_EQ(g.text(ss::Zogensiki, 7), QStringLiteral("ｱ+1"));
     typeInto(ss::Kamoku, 7, QStringLiteral("x5"));
     EXPECT_EQ(g.text(ss::Kamoku, 7), QStringLiteral("5"));
+    // A paste from another program is refused in a code cell where typing
+    // it would be: the part code keeps its digits, the finish code takes its code.
+    focus(d9.itemView());
+    for (const auto& [col, text, kept] :
+         {std::tuple{ss::BuiCode, "床", "3"}, std::tuple{ss::SiageCode, "A-1", "A1"}, std::tuple{ss::Kamoku, "12", "12"}}) {
+        g.setActiveCell(col, col == ss::BuiCode ? 6 : 7);
+        g.setSelection(platform::CellRange(g.activeCol(), g.activeRow()));
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+        d9.editPaste();
+        EXPECT_EQ(g.text(col, g.activeRow()), QString::fromUtf8(kept)) << text;
+    }
     d9.room().changed = false;
     g.clearBlock(platform::CellRange::rows(6, 8));
 }

@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -337,12 +338,30 @@ TEST_P(TimberScreensTest, ListCommandsDetailCopyAndTheErrorListStandsAside)
                                         EXPECT_EQ(project(QStringLiteral("SELECT 部屋NO, COUNT(*) FROM O_木材拾E1 GROUP BY 部屋NO")),
                                                   QStringList({"101|2"}));
                                         EXPECT_EQ(project(QStringLiteral("SELECT COUNT(*) FROM O_木材拾E9")), QStringList({"2"}));
-                                        // 編集: マスタ参照 on the room name of row 2.
+                                        // 編集: F1 on the room name of row 2 opens the room-name picker.
                                         list.findChild<QAbstractButton*>(QStringLiteral("Option1_1"))->click();
                                         ASSERT_TRUE(list.editMode());
+                                        auto* ss = list.findChild<platform::GridView*>(QStringLiteral("SS"));
+                                        ss->setFocus();
                                         list.grid().setActiveCell(5, 2);
-                                        list.editCommand(0);
+                                        QTest::keyClick(ss, Qt::Key_F1);
                                         ASSERT_EQ(probe.opened, QStringList({QStringLiteral("7/%1").arg(pickers::kOpenAdditions)}));
+                                        // The floor code takes digits, B and P ("b" typed is B); a
+                                        // paste of a text it refuses is refused as typing it is.
+                                        list.grid().setActiveCell(2, 2);
+                                        // Each key to the cell's open editor, as typing sends it.
+                                        for (const char ch : {'x', 'b', '1'})
+                                            QTest::keyClick(ss->editorWidget() ? ss->editorWidget() : static_cast<QWidget*>(ss), ch);
+                                        QTest::keyClick(ss, Qt::Key_Return);
+                                        EXPECT_EQ(list.grid().text(2, 2), QStringLiteral("B1"));
+                                        list.grid().setActiveCell(4, 2);
+                                        list.grid().setSelection(platform::CellRange(4, 2));
+                                        QApplication::clipboard()->setText(QStringLiteral("２０１"));
+                                        list.editCommand(5);
+                                        EXPECT_EQ(list.grid().text(4, 2), QStringLiteral("101"));
+                                        QApplication::clipboard()->setText(QStringLiteral("205"));
+                                        list.editCommand(5);
+                                        EXPECT_EQ(list.grid().text(4, 2), QStringLiteral("205"));
                                         pickers::PickerState state;
                                         state.setCaller(&list, &list);
                                         pickers::Pick heya;

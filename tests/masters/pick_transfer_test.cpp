@@ -99,7 +99,7 @@ TEST(PickTransfer, FinishListColumnRules)
         {RF::FinishList, 11, 3, "044", {{11, "044"}}, "044"},
         {RF::FinishList, 14, 5, "12", {{14, "12"}}, ""},
         {RF::FinishList, 16, 0, "M", {{15, "M"}, {16, ""}}, ""},
-        {RF::FinishListByPart, 16, 0, "M", {{16, "M"}, {15, ""}}, ""},
+        {RF::FinishListByPart, 16, 0, "M", {{15, "M"}}, ""},
         {RF::FinishList, 19, 4, "100", {{18, "100"}}, ""},
         // A kind that does not fit the column writes nothing.
         {RF::FinishList, 7, 9, "101003", {{7, ""}, {9, ""}, {11, ""}}, ""},

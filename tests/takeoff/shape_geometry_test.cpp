@@ -259,38 +259,70 @@ TEST(ShapeGeometry, SideLabelsStandBesideTheirSidesApart)
             EXPECT_FALSE(lb[i].intersects(lb[j])) << i << " " << j;
 }
 
-// After a notch or chamfer at any corner, of any size, and two of them, no
-// side's label of the sketch overlaps another's.
+// After notches, chamfers and recesses of any size, alone and together, in
+// rooms long, tall and square, no side's label of the sketch overlaps
+// another's, as drawn to scale and in a small sketch whose text is larger
+// than its boxes.
 TEST(ShapeGeometry, SideLabelsOfCutCornersNeverOverlap)
 {
     struct Cut {
-        double x, y;
+        Position p;
         int stat;
+        double x, y;
     };
-    const Cut cuts[] = {{1, 1, 1}, {0.5, 0.5, 1}, {1, 2, 1}, {2, 0.5, 1}, {0.3, 3, 1}, {1, 1, 2}, {0.5, 1.5, 2}};
+    struct Room {
+        double X, Y;
+    };
+    const Room rooms[] = {{5, 4}, {8, 2}, {2, 6}, {4, 4}, {12, 3}};
+    std::vector<std::vector<Cut>> sets;
+    const double sizes[][2] = {{1, 1}, {0.5, 0.5}, {1, 2}, {2, 0.5}, {0.3, 1.5}, {0.2, 0.2}};
     for (const Position p : {LeftUp, RightUp, RightLow, LeftLow})
-        for (const Cut& c : cuts)
-            for (const bool second : {false, true}) {
-                Shape s = with(rect(5, 4), p, c.stat, c.x, c.y);
-                if (second)
-                    s = with(s, p == LeftUp ? RightLow : LeftUp, 1, 0.8, 0.6);
-                const Result r = calc(s);
-                // As drawn to scale, and in a small sketch whose text is
-                // larger than its boxes.
-                for (const double grow : {1.0, 1.8}) {
-                    const std::vector<QRectF> b = sketchLabelBoxes(r, frameFor(5, 4), grow);
-                    const auto drawn = [&](size_t i) {
-                        QRectF g(0, 0, b[i].width() * grow, b[i].height() * grow);
-                        g.moveCenter(b[i].center());
-                        return g;
-                    };
-                    for (size_t i = 0; i < b.size(); ++i)
-                        for (size_t j = i + 1; j < b.size(); ++j)
-                            EXPECT_FALSE(drawn(i).intersects(drawn(j)))
-                                << int(p) << " " << c.x << "x" << c.y << " stat " << c.stat << (second ? " +2nd" : "")
-                                << " grow " << grow << ": labels " << i << " " << j;
-                }
+        for (const auto& z : sizes)
+            for (const int stat : {1, 2})
+                sets.push_back({{p, stat, z[0], z[1]}});
+    for (const Position p : {UpMid, RightMid, LowMid, LeftMid})
+        for (const auto& z : sizes)
+            sets.push_back({{p, 1, z[0] / 2, z[1] / 2}});
+    // Two, three and four corners cut at once, with and without recesses.
+    for (const int stat : {1, 2})
+        for (const auto& z : sizes) {
+            sets.push_back({{LeftUp, stat, z[0], z[1]}, {RightLow, 1, 0.8, 0.6}});
+            sets.push_back({{LeftUp, stat, z[0], z[1]}, {RightUp, stat, z[0], z[1]}});
+            sets.push_back({{LeftLow, stat, z[0], z[1]}, {RightLow, stat, z[0], z[1]}});
+            sets.push_back({{LeftUp, stat, z[0], z[1]}, {LeftLow, stat, z[0], z[1]}});
+            sets.push_back({{LeftUp, stat, z[0], z[1]}, {RightUp, stat, z[0], z[1]}, {RightLow, stat, z[0], z[1]}});
+            sets.push_back({{LeftUp, stat, z[0], z[1]}, {RightUp, stat, z[0], z[1]}, {RightLow, stat, z[0], z[1]},
+                            {LeftLow, stat, z[0], z[1]}});
+            sets.push_back({{LeftUp, stat, z[0], z[1]}, {UpMid, 1, 0.4, 0.3}, {RightUp, stat, z[0], z[1]},
+                            {LeftMid, 1, 0.3, 0.4}});
+        }
+    const QFont font;
+    int checked = 0;
+    for (const Room& room : rooms)
+        for (const auto& set : sets) {
+            Shape s = rect(room.X, room.Y);
+            for (const Cut& c : set)
+                s = with(s, c.p, c.stat, c.x, c.y);
+            if (check(s) != Fault::None)
+                continue;
+            ++checked;
+            const Result r = calc(s);
+            // The text as the sketch draws it, in pictures from the
+            // take-off's smallest to the shape editor's.
+            for (const int side : {140, 220, 320, 460}) {
+                const std::vector<QRectF> b = sketchTextRects(r, QRectF(0, 0, side, side), font);
+                for (size_t i = 0; i < b.size(); ++i)
+                    for (size_t j = i + 1; j < b.size(); ++j) {
+                        std::string what;
+                        for (const Cut& c : set)
+                            what += " " + std::to_string(int(c.p)) + ":" + std::to_string(c.stat) + " " +
+                                    std::to_string(c.x) + "x" + std::to_string(c.y);
+                        EXPECT_FALSE(b[i].intersects(b[j]))
+                            << room.X << "x" << room.Y << what << " picture " << side << ": labels " << i << " " << j;
+                    }
             }
+        }
+    EXPECT_GT(checked, 300);
 }
 
 TEST(ShapeGeometry, DrawingShadesOutside)

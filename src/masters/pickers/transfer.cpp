@@ -95,8 +95,9 @@ void finishListPick(PickReceiver& r, const RecordedCell& cell, const Pick& p)
     } else if (c == 14 && kind(f == RF::FinishListFile ? 8 : 5)) {
         put(*g, 14, row, p.code), written = 14;
     } else if (in(c, 15, 16) && kind(meisho::kPickKindUnit)) {
-        written = f == RF::FinishListByPart ? 16 : 15;
-        put(*g, written, row, p.code);
+        // The unit code beside its name in every finish-list grid (the
+        // finish table's pick wrote the code over the name and the unit was lost).
+        put(*g, 15, row, p.code), written = 15;
     } else if (in(c, 18, 19) && kind(4)) {
         put(*g, 18, row, p.code), written = 18;
     }

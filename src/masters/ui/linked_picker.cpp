@@ -1,5 +1,6 @@
 #include "masters/ui/linked_picker.h"
 
+
 #include "common/sjis_text.h"
 #include "common/wildcard.h"
 #include "masters/pickers/picker_list.h"
@@ -9,6 +10,7 @@
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
+#include "platform/ui/window_keeper.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -106,11 +108,15 @@ LinkedPicker::LinkedPicker(PickerDesk& desk, const pickers::WindowKind& kind)
 
     // Placement: the one record of both windows, else against the right edge.
     const pickers::Placement& p = desk_.state().linkPlace;
-    if (p.isSet()) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // Opened from a grid's cell: beside that cell, at its kept size.
+    const QRect at = PickerDesk::openingPlace(p.isSet() ? QSize(toPx(p.width), toPx(p.height)) : QSize(toPx(10710), avail.height()));
+    if (!at.isEmpty()) {
+        setGeometry(at);
+    } else if (p.isSet()) {
         setGeometry(toPx(p.left), toPx(p.top), toPx(p.width), toPx(p.height));
     } else {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
         setGeometry(avail.left() + avail.width() - toPx(10590), avail.top(), toPx(10710), avail.height());
     }
 

@@ -7,7 +7,9 @@
 #include "masters/ui/frm_kikaku.h"
 #include "masters/ui/linked_picker.h"
 #include "masters/ui/picker_window.h"
+#include "platform/ui/window_keeper.h"
 #include "platform/ui/gridview.h"
+#include <QApplication>
 
 using modDBCommon::Shared;
 
@@ -197,6 +199,17 @@ void PickerDesk::windowClosed(PickerWindow* w)
     auto it = windows_.find(w->objectName());
     if (it != windows_.end() && it->second == w)
         windows_.erase(it);
+}
+
+QRect PickerDesk::openingPlace(const QSize& size)
+{
+    const QRect cell = platform::ui::focusedGridCell();
+    if (cell.isEmpty())
+        return {};
+    QWidget* from = QApplication::focusWidget() ? QApplication::focusWidget()->window() : nullptr;
+    if (qobject_cast<PickerWindow*>(from) || qobject_cast<LinkedPicker*>(from))
+        return from->geometry();
+    return platform::ui::besideAnchor(cell, size);
 }
 
 void PickerDesk::closeAll()

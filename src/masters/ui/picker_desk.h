@@ -12,6 +12,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 #include <array>
 #include <map>
@@ -80,6 +82,11 @@ public:
     const func::WindowSet& referenceWindows() const;
     // Closes every picker window.
     void closeAll();
+    // Where a picker of client size `size` opens while the focus is in a
+    // grid: in the place of the picker window that has the focus (a twin or
+    // a jump takes its place), else beside the focused grid's active cell.
+    // Empty when the focus is in no grid.
+    static QRect openingPlace(const QSize& size);
 
     // ---- what the windows use ----
     // The name master the master pickers read: the open project's, else the

@@ -15,6 +15,7 @@
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
+#include "platform/ui/window_keeper.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -29,6 +30,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <functional>
 
 using pickers::Family;
@@ -279,12 +281,25 @@ void PickerWindow::jump(int openKind, bool direct)
 void PickerWindow::place()
 {
     pickers::Placement& p = desk_.state().place(isAdditions(kind_), kind_.slot);
-    if (kind_.slot > 0 && p.isSet()) {
+    const bool kept = kind_.slot > 0 && p.isSet();
+    // Opened from a grid's cell, a name picker stands beside that cell (at
+    // its kept size); otherwise where it was left, else at the screen's right edge.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    if (kind_.family != Family::Unit) {
+        const QSize size = kept ? QSize(toPx(p.width), toPx(p.height))
+                                : QSize(toPx(kind_.defaultWidth),
+                                        kind_.defaultHeight > 0 ? toPx(kind_.defaultHeight) : avail.height());
+        const QRect at = PickerDesk::openingPlace(size);
+        if (!at.isEmpty()) {
+            setGeometry(at);
+            return;
+        }
+    }
+    if (kept) {
         setGeometry(toPx(p.left), toPx(p.top), toPx(p.width), toPx(p.height));
         return;
     }
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const int w = toPx(kind_.defaultWidth);
     if (kind_.family == Family::Unit) {
         // Against the editing shell, else against the calling screen.
@@ -567,6 +582,7 @@ void PickerWindow::clickRefer()
     editFlg = false;
     setJumpsEnabled(true);
     grid_->setActiveCell(kind_.nameCell(), 1);
+    fitColumns();
 }
 
 void PickerWindow::closeEvent(QCloseEvent* e)
@@ -592,8 +608,22 @@ void PickerWindow::closeEvent(QCloseEvent* e)
 void PickerWindow::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    fitColumns();
+}
+
+void PickerWindow::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    fitColumns(); // a window too narrow widens only once it is shown
+}
+
+void PickerWindow::fitColumns()
+{
     if (isMinimized() || toTwips(width()) <= 360)
         return;
+    // The grids at the window's present size, before they are measured.
+    if (layout())
+        layout()->activate();
     std::vector<double> codeWidths;
     for (int c = 1; c < kind_.nameCell(); ++c)
         codeWidths.push_back(grid_->colWidth(c));
@@ -601,8 +631,22 @@ void PickerWindow::resizeEvent(QResizeEvent* e)
     // Both grids take the same place; in 追加 only the edit grid is laid out.
     const platform::GridView* shown = vaSpread2 && vaSpread2->isVisible() ? vaSpread2 : vaSpread1;
     const int gridTwips = toTwips(shown->width());
-    const double name = pickers::NameColumnWidth(gridTwips, codeWidths, minimum);
+    // The name column fills the grid beside the code columns and never runs
+    // past it, so that the list shows its first column.
+    const double room = shown == vaSpread1 ? vaSpread1->widthFilling(kind_.nameCell()) : vaSpread2->widthFilling(2);
+    if (room < minimum && isVisible() && !isMaximized() && !isFullScreen()) {
+        // Too narrow for the least name column beside the codes: the window
+        // widens to hold it, staying inside the screen.
+        resize(width() + int(std::ceil((minimum - room) * tw::kPixelsPerWidthUnit)) + 1, height());
+        platform::ui::fitInScreen(this);
+        if (shown->widthFilling(shown == vaSpread1 ? kind_.nameCell() : 2) >= minimum)
+            return;
+    }
+    const double name = std::max(minimum, std::min(pickers::NameColumnWidth(gridTwips, codeWidths, minimum), room));
     grid_->setColWidth(kind_.nameCell(), name);
+    // The list shows its first column (a narrow unit picker cuts its names).
+    if (shown == vaSpread1)
+        grid_->setLeftCol(1);
     if (!editGrid_)
         return;
     // The edit grid's name column takes the same width; beside the material
@@ -613,6 +657,8 @@ void PickerWindow::resizeEvent(QResizeEvent* e)
     if (kind_.codeCells > 3 && name > minimum)
         editName = pickers::NameColumnWidth(gridTwips, std::vector<double>(codeWidths.begin(), codeWidths.begin() + 3),
                                             minimum);
+    if (shown == vaSpread2)
+        editName = std::max(minimum, std::min(editName, room));
     editGrid_->setColWidth(2, editName);
 }
 
@@ -636,6 +682,7 @@ void PickerWindow::fill()
         fillCombo();
     else
         fillPlain();
+    fitColumns();
 }
 
 void PickerWindow::setRows(const std::vector<pickers::ListRow>& rows)

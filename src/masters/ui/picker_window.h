@@ -68,10 +68,13 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void buildMenus();
     void place();
+    // The name columns sized to the window's width.
+    void fitColumns();
     void fillPlain();
     void fillUnit();
     void fillCombo();

@@ -1212,7 +1212,7 @@ std::vector<QStringList> GridModel::parseTsv(const QString& text)
     return rows;
 }
 
-CellRange GridModel::pasteTsv(int col, int row, const QString& text)
+CellRange GridModel::pasteTsv(int col, int row, const QString& text, const PasteCheck& take)
 {
     const auto rows = parseTsv(text);
     if (rows.empty() || col < 1 || row < 1)
@@ -1230,7 +1230,10 @@ CellRange GridModel::pasteTsv(int col, int row, const QString& text)
             if (isProtectedCell(c, rr))
                 continue;
             const int j = c - col;
-            setText(c, rr, j < fields.size() ? fields[j] : QString());
+            QString field = j < fields.size() ? fields[j] : QString();
+            if (take && !take(c, rr, field))
+                continue;
+            setText(c, rr, field);
         }
     }
     setRedraw(wasRedraw);

@@ -126,8 +126,11 @@ public:
     static std::vector<QStringList> parseTsv(const QString& text);
     // Writes the text with its top-left at (col, row); cells beyond the grid,
     // and locked cells while the grid is protected, are left alone.
-    // Returns the block written.
-    CellRange pasteTsv(int col, int row, const QString& text);
+    // Returns the block written. `take`, when given, sees each cell's text
+    // before it is written and may change it; a cell it answers false for
+    // is left alone.
+    using PasteCheck = std::function<bool(int col, int row, QString& text)>;
+    CellRange pasteTsv(int col, int row, const QString& text, const PasteCheck& take = {});
 
     // ---- attributes (set on a cell, block, whole rows/columns or all) --
     // A whole column (row) setting clears that attribute from the column's

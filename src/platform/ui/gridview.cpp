@@ -11,8 +11,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <climits>
+#include <cmath>
 #include <algorithm>
 #include <utility>
 
@@ -488,6 +490,17 @@ int GridView::lastPageTop() const
     return first;
 }
 
+double GridView::widthFilling(int col) const
+{
+    // The frame's inside (the viewport's width may not follow a resize yet).
+    int avail = contentsRect().width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    for (int c = 0; c <= model_->maxCols(); ++c)
+        if (c != col)
+            avail -= colPx(c);
+    // Whole hundredths that round to no more pixels than there are.
+    return avail > 0 ? std::floor((avail - 0.5) / gridunits::kPixelsPerWidthUnit * 100.0) / 100.0 : 0.0;
+}
+
 int GridView::lastPageLeft() const
 {
     int avail = viewport()->width() - colPx(0);
@@ -763,7 +776,7 @@ int GridView::charCode(QChar c) const
     return -1;
 }
 
-QString GridView::filterTyped(int col, int row, const QString& text, bool raiseKeyPress)
+QString GridView::filterTyped(int col, int row, const QString& text, bool raiseKeyPress, bool* refusedAny)
 {
     const CellType& t = model_->cellType(col, row);
     const auto fit = filters_.find(col);
@@ -826,6 +839,8 @@ QString GridView::filterTyped(int col, int row, const QString& text, bool raiseK
             ch = ch.toLower();
         out += ch;
     }
+    if (refusedAny)
+        *refusedAny = refused;
     if (refused && raiseKeyPress)
         refuseKey();
     if (raiseKeyPress && model_->text(col, row) != before) {
@@ -1069,7 +1084,20 @@ void GridView::editorPaste()
     QString t = QGuiApplication::clipboard()->text();
     t.remove(QLatin1Char('\r'));
     t = t.section(QLatin1Char('\n'), 0, 0);
-    insertIntoEditor(filterTyped(editCol_, editRow_, t, false));
+    bool refused = false;
+    const QString taken = filterTyped(editCol_, editRow_, t, false, &refused);
+    if (refused) {
+        refuseKey();
+        return;
+    }
+    insertIntoEditor(taken);
+}
+
+bool GridView::pasteTaken(int col, int row, const QString& text)
+{
+    bool refused = false;
+    filterTyped(col, row, text, false, &refused);
+    return !refused;
 }
 
 void GridView::onComboClosed(QWidget* editor, bool chosen)
@@ -1353,7 +1381,16 @@ void GridView::pasteBlock()
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty())
         return;
-    const CellRange written = model_->pasteTsv(model_->selCol1(), model_->selRow1(), text);
+    bool refused = false;
+    const CellRange written = model_->pasteTsv(model_->selCol1(), model_->selRow1(), text,
+                                               [this, &refused](int col, int row, QString& field) {
+                                                   if (pasteTaken(col, row, field))
+                                                       return true;
+                                                   refused = true;
+                                                   return false;
+                                               });
+    if (refused)
+        refuseKey();
     model_->setChangeMade(true);
     emit cellsChanged(written);
 }

@@ -114,14 +114,16 @@ public:
     void editorCut();
     void editorCopy();
     // Inserts the clipboard text at the editor's selection, through the
-    // column's filters and length limit.
+    // column's filters and length limit; a text with a character the cell
+    // refuses when typed is refused whole (nothing inserted, the bell).
     void editorPaste();
     void editorDeleteSelection();
 
     // ---- block commands -------------------------------------------------
     // Copy/cut/paste of the selected block as TAB-separated text with CR LF
     // rows; paste writes from the block's top-left cell; cut and clear leave
-    // locked cells of a protected grid alone.
+    // locked cells of a protected grid alone. A pasted cell text with a
+    // character its cell refuses when typed is not written (the bell).
     void copyBlock();
     void cutBlock();
     void pasteBlock();
@@ -130,6 +132,10 @@ public:
     // ---- geometry -------------------------------------------------------
     // The cell's rectangle in viewport pixels; empty when out of view.
     QRect cellRect(int col, int row) const;
+    // The width (in width units) with which column `col` fills the viewport
+    // beside the other shown columns and the row headings, room kept for a
+    // vertical scroll bar whether shown or not; 0 when they leave none.
+    double widthFilling(int col) const;
     // The cell under a viewport point: col/row 0 for headers, -1 outside.
     void cellAt(const QPoint& p, int& col, int& row) const;
     // Mouse buttons held in the grid at the moment.
@@ -217,7 +223,11 @@ private:
     int charCode(QChar c) const;
     // Typed text through keyPress, the key filter, the character set and
     // the case conversion of the cell.
-    QString filterTyped(int col, int row, const QString& text, bool raiseKeyPress);
+    // `refusedAny`, when given, tells whether a character was refused.
+    QString filterTyped(int col, int row, const QString& text, bool raiseKeyPress, bool* refusedAny = nullptr);
+    // A pasted text as the cell takes it: through its key filter, character
+    // set and number kind (what typing it would refuse refuses it whole).
+    bool pasteTaken(int col, int row, const QString& text);
     QString fitLength(int col, int row, const QString& current, const QString& insert) const;
     // The bell (and keyRefused) for a typed key the active cell refused.
     void refuseKey();

@@ -1,5 +1,8 @@
 #include "platform/ui/window_keeper.h"
 
+#include "platform/grid/gridmodel.h"
+#include "platform/ui/gridview.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -221,6 +224,44 @@ bool anyWindowOnTop(const QWidget* except)
         if (w != except && w->isVisible() && !transient(w) && onTop(w))
             return true;
     return false;
+}
+
+QRect focusedGridCell()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        auto* grid = qobject_cast<GridView*>(w);
+        if (!grid || !grid->gridModel())
+            continue;
+        const GridModel& m = *grid->gridModel();
+        const QRect r = grid->cellRect(m.activeCol(), m.activeRow());
+        if (r.isEmpty())
+            return {};
+        return QRect(grid->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    return {};
+}
+
+QRect besideAnchor(const QRect& anchor, const QSize& size)
+{
+    QScreen* screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // The title bar and borders the window manager adds.
+    const int border = 4;
+    const int title = std::max(QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), 24) + border;
+    const int w = std::min(size.width(), area.width() - 2 * border);
+    const int h = std::min(size.height(), area.height() - title - border);
+    constexpr int gap = 8;
+    int left = anchor.right() + 1 + gap + border;
+    if (left + w + border > area.right() + 1)
+        left = anchor.left() - gap - border - w;
+    if (left - border < area.left())
+        left = area.right() + 1 - border - w;
+    int top = anchor.top();
+    top = std::min(top, area.bottom() + 1 - border - h);
+    top = std::max(top, area.top() + title);
+    return QRect(left, top, w, h);
 }
 
 void fitInScreen(QWidget* w)

@@ -13,6 +13,9 @@
 //   window of the program;
 // - a dialog or message box shown while a window of the program stays on
 //   top stays on top as well (it would open beneath it otherwise).
+#include <QRect>
+#include <QSize>
+
 class QApplication;
 class QWidget;
 
@@ -32,6 +35,16 @@ bool anyWindowOnTop(const QWidget* except = nullptr);
 // screen, its frame included, and shrinks it to that area where it is
 // larger (never below its minimum size).
 void fitInScreen(QWidget* window);
+
+// The active cell of the grid that has the keyboard focus (or whose cell
+// editor has it), in global coordinates; empty when the focus is in no grid
+// or that cell is out of view.
+QRect focusedGridCell();
+// Where a window of client size `size` opened for `anchor` (a global
+// rectangle) stands: right of the anchor, else left of it, else against
+// the right edge; its top at the anchor's top, all of it inside the
+// available area of the anchor's screen.
+QRect besideAnchor(const QRect& anchor, const QSize& size);
 
 // Installs the keeper on the application; once is enough, a second call
 // does nothing.

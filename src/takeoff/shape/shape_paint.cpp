@@ -1,5 +1,6 @@
 #include "takeoff/shape/shape_paint.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -38,57 +39,108 @@ std::vector<QRectF> labelBoxes(const Result& r, const QRectF& frame)
     return boxes;
 }
 
-std::vector<QRectF> sketchLabelBoxes(const Result& r, const QRectF& frame, double grow)
+std::vector<QRectF> sketchLabelBoxes(const Result& r, const QRectF& frame, const std::vector<QSizeF>& sizes)
 {
     std::vector<QLineF> lettered;
     outline(r, frame, &lettered);
     const std::vector<QRectF> fitted = labelBoxes(r, frame);
-    grow = std::max(1.0, grow);
-    // Each label as large as its text is drawn, about the same centre.
+    constexpr double eps = 1e-6;
+    // Each label at its drawn size where its box stands: beside a horizontal
+    // side on the same side of the line, centred elsewhere.
     std::vector<QRectF> boxes;
-    for (const QRectF& b : fitted) {
-        QRectF g(0, 0, b.width() * grow, b.height() * grow);
+    for (size_t i = 0; i < fitted.size() && i < sizes.size() && i < lettered.size(); ++i) {
+        const QRectF& b = fitted[i];
+        QRectF g(QPointF(0, 0), sizes[i]);
         g.moveCenter(b.center());
+        const QLineF& e = lettered[i];
+        if (std::abs(e.dy()) < eps && std::abs(e.dx()) > eps) {
+            if (b.top() >= e.y1() - eps)
+                g.moveTop(b.top());
+            else
+                g.moveBottom(b.bottom());
+        }
         boxes.push_back(g);
     }
-    constexpr double eps = 1e-6;
-    // A label that would overlap one placed before it (the short sides of a
-    // cut corner stand close together) moves along its side's normal, to
-    // the nearest place where it overlaps none, preferring the canvas.
+    // Labels that only touch overlap nowhere; a hair of room keeps them so
+    // once scaled into pixels.
     auto overlaps = [&](const QRectF& b, size_t before) {
+        const QRectF wider = b.adjusted(-2, -2, 2, 2);
         for (size_t j = 0; j < before; ++j)
-            if (b.intersects(boxes[j]))
+            if (wider.intersects(boxes[j]))
                 return true;
         return false;
     };
     const QRectF canvas(0, 0, kCanvas, kCanvas);
-    for (size_t i = 0; i < boxes.size() && i < lettered.size(); ++i) {
+    for (size_t i = 0; i < boxes.size(); ++i) {
         if (!overlaps(boxes[i], i))
             continue;
         const QLineF& e = lettered[i];
         const bool vertical = std::abs(e.dx()) < eps;
-        const QPointF step = (vertical ? QPointF(kLabelW / 4, 0) : QPointF(0, kLabelH / 2)) * grow;
-        QRectF best = boxes[i];
+        const double sx = boxes[i].width() / 4, sy = boxes[i].height() / 2;
+        // The places to try, nearest first: along the side's normal, then
+        // anywhere in the drawing.
+        const int nx = int(std::ceil(kCanvas / sx)), ny = int(std::ceil(kCanvas / sy));
+        std::vector<QPointF> tries;
+        for (int k = 1; k <= (vertical ? nx : ny); ++k)
+            for (const int sign : {1, -1})
+                tries.push_back(vertical ? QPointF(sx * k * sign, 0) : QPointF(0, sy * k * sign));
+        std::vector<QPointF> around;
+        for (int dx = -nx; dx <= nx; ++dx)
+            for (int dy = -ny; dy <= ny; ++dy)
+                if (dx != 0 || dy != 0)
+                    around.push_back(QPointF(sx * dx, sy * dy));
+        std::stable_sort(around.begin(), around.end(), [](const QPointF& a, const QPointF& b) {
+            return a.x() * a.x() + a.y() * a.y() < b.x() * b.x() + b.y() * b.y();
+        });
+        tries.insert(tries.end(), around.begin(), around.end());
         bool found = false;
-        for (const bool inCanvas : {true, false})
-            for (int k = 1; k <= 16 && !found; ++k)
-                for (const int sign : {1, -1}) {
-                    const QRectF c = boxes[i].translated(step * double(k * sign));
-                    if (!overlaps(c, i) && (!inCanvas || canvas.contains(c))) {
-                        best = c;
-                        found = true;
-                        break;
-                    }
+        for (const bool inCanvas : {true, false}) {
+            for (const QPointF& d : tries) {
+                const QRectF c = boxes[i].translated(d);
+                if (!overlaps(c, i) && (!inCanvas || canvas.contains(c))) {
+                    boxes[i] = c;
+                    found = true;
+                    break;
                 }
-        boxes[i] = best;
-    }
-    // Back to the fitted size, at the place found.
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        QRectF b = fitted[i];
-        b.moveCenter(boxes[i].center());
-        boxes[i] = b;
+            }
+            if (found)
+                break;
+        }
     }
     return boxes;
+}
+
+namespace {
+
+// The label font of a sketch at `scale` pixels per unit: the box's height,
+// 9 pixels at the least.
+QFont labelFont(QFont f, double scale)
+{
+    f.setPixelSize(std::max(9, int(kLabelH * scale * 0.9)));
+    return f;
+}
+
+} // namespace
+
+std::vector<QRectF> sketchTextRects(const Result& r, const QRectF& picture, const QFont& font)
+{
+    std::vector<QRectF> out;
+    const double scale = std::min(picture.width(), picture.height()) / kCanvas;
+    if (r.shape.X <= 0 || r.shape.Y <= 0 || scale <= 0)
+        return out;
+    const QFont f = labelFont(font, scale);
+    const QFontMetricsF fm(f);
+    // Each text's size in drawing units, a pixel of room on either side.
+    std::vector<QSizeF> sizes;
+    for (size_t i = 0; i < r.sides.size() && i < 20; ++i) {
+        const QSizeF px = fm.size(Qt::TextSingleLine, sideLabel(int(i), r.sides[i]));
+        sizes.push_back(QSizeF((px.width() + 2) / scale, px.height() / scale));
+    }
+    const std::vector<QRectF> boxes = sketchLabelBoxes(r, frameFor(r.shape.X, r.shape.Y), sizes);
+    for (const QRectF& b : boxes)
+        out.push_back(QRectF(picture.left() + b.left() * scale, picture.top() + b.top() * scale, b.width() * scale,
+                             b.height() * scale));
+    return out;
 }
 
 void paintShape(QPainter& painter, const Result& r, const QRectF& picture)
@@ -114,16 +166,11 @@ void paintShape(QPainter& painter, const Result& r, const QRectF& picture)
         painter.setPen(QPen(QColor(96, 96, 96), 1, Qt::DotLine));
         painter.drawRect(t.mapRect(frame));
         painter.setPen(Qt::black);
-        QFont f = painter.font();
-        const double fitted = kLabelH * scale * 0.9;
-        f.setPixelSize(std::max(9, int(fitted)));
-        painter.setFont(f);
-        // A small sketch draws its labels larger than their boxes (9 pixels
-        // at the least): they are kept apart at the size they are drawn.
-        const double grow = fitted > 0 ? f.pixelSize() / fitted : 1.0;
-        const std::vector<QRectF> boxes = sketchLabelBoxes(r, frame, grow);
-        for (size_t i = 0; i < boxes.size() && i < r.sides.size() && i < 20; ++i)
-            painter.drawText(t.mapRect(boxes[i]), Qt::AlignCenter | Qt::TextDontClip, sideLabel(int(i), r.sides[i]));
+        const QFont base = painter.font();
+        painter.setFont(labelFont(base, scale));
+        const std::vector<QRectF> texts = sketchTextRects(r, picture, base);
+        for (size_t i = 0; i < texts.size(); ++i)
+            painter.drawText(texts[i], Qt::AlignCenter | Qt::TextDontClip, sideLabel(int(i), r.sides[i]));
     }
     painter.restore();
 }

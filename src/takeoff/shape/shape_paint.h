@@ -13,6 +13,7 @@
 #include "takeoff/shape/heya_shape.h"
 
 #include <QColor>
+#include <QFont>
 #include <vector>
 
 class QPainter;
@@ -25,12 +26,18 @@ inline QColor outsideColor() { return QColor(0xFF, 0xC0, 0xC0); }
 // The boxes of the side labels of a worked-out shape, in the order of its
 // lettered sides, in the units of `frame` (frameFor's). Empty without an outline.
 std::vector<QRectF> labelBoxes(const Result& r, const QRectF& frame);
-// The boxes as the take-off's sketch draws them: labelBoxes, and a label
-// that would overlap one before it moved along its side's normal to the
-// nearest free place. `grow` is how much larger than its box a label's text
-// is drawn (a small sketch keeps a least text size): the labels are kept
-// apart at that size.
-std::vector<QRectF> sketchLabelBoxes(const Result& r, const QRectF& frame, double grow = 1.0);
+// Where the take-off's sketch puts its labels, each of the size its text is
+// drawn (`sizes`, in the units of `frame`, in the order of the lettered
+// sides): where labelBoxes stands it (beside a horizontal side, on the middle
+// of another); a label that would overlap one placed before it moves to the
+// nearest free place, along its side's normal first, inside the drawing
+// where it can.
+std::vector<QRectF> sketchLabelBoxes(const Result& r, const QRectF& frame, const std::vector<QSizeF>& sizes);
+
+// Where the sketch drawn into `picture` with `font` puts the text of each
+// side label (at most twenty), in the picture's pixels: the rectangle the
+// text takes.
+std::vector<QRectF> sketchTextRects(const Result& r, const QRectF& picture, const QFont& font);
 
 // Draws the worked-out shape into `picture`. A shape without an outline (X
 // or Y not above 0) shades the whole picture.

@@ -73,11 +73,25 @@ void Data_D9::connectKeys()
     ssView_->setClipboardKeysEnabled(false);
     connect(ssView_, &GridView::keyDown, this, &Data_D9::itemKeyDown);
     connect(ssView_, &GridView::keyPress, this, &Data_D9::itemKeyPress);
+    // A code cell refuses a pasted text with a character that typing refuses.
+    const auto ascii = [](int code) { return code > 0 && code < 0x80 ? QChar(code) : QChar(); };
+    for (int c : {ss::BuiCode, ss::BasyoCode, ss::ZairyoCode, ss::KikakuCode, ss::Kamoku, ss::Saimoku, ss::Syukei,
+                  ss::SyukeiBuiCode, ss::MinusBuiCode, ss::SiageCode, ss::MinusSiage, ss::Gousei, ss::Ketugou, ss::Siryo,
+                  ss::TaniCode})
+        ssView_->setKeyFilter(c, [c, ascii](int code) {
+            const QChar ch = ascii(code);
+            return !ch.isNull() && screen::itemKeyFilter(c, ch).kind == screen::ItemKey::Accept ? 0 : 1;
+        });
     for (int i = 0; i < 6; ++i) {
-        connect(headerViews_[size_t(i)], &GridView::keyDown, this,
-                [this, grid = 11 + i](platform::GridKeyEvent* e) { headerKeyDown(grid, e); });
-        connect(headerViews_[size_t(i)], &GridView::keyPress, this,
-                [this, grid = 11 + i](platform::GridKeyEvent* e) { headerKeyPress(grid, e); });
+        GridView* v = headerViews_[size_t(i)];
+        connect(v, &GridView::keyDown, this, [this, grid = 11 + i](platform::GridKeyEvent* e) { headerKeyDown(grid, e); });
+        connect(v, &GridView::keyPress, this, [this, grid = 11 + i](platform::GridKeyEvent* e) { headerKeyPress(grid, e); });
+        for (int c = 1; c <= v->gridModel()->maxCols(); ++c)
+            if (!screen::headerKeyAccepted(gridCtl(11 + i), c, u'\x01'))
+                v->setKeyFilter(c, [ctl = gridCtl(11 + i), c, ascii](int code) {
+                    const QChar ch = ascii(code);
+                    return !ch.isNull() && screen::headerKeyAccepted(ctl, c, ch) ? 0 : 1;
+                });
     }
     // Linked parts may run while the active cell is on the part pair.
     connect(&room_.ss, &platform::GridModel::activeCellMoved, this, [this](int col, int) {

@@ -130,14 +130,6 @@ void Data_S6::build()
     view_->setObjectName(QStringLiteral("SS"));
     view_->setGridModel(&grid_);
     view_->setImeEnabled(cRoomName, true);
-    // Floors take digits, B and P (capitals, as the cell types make them);
-    // the room numbers and the count digits.
-    for (int c : {int(cFloor1), int(cFloor2), int(cBaseFloor)})
-        view_->setKeyFilter(c, [](int code) {
-            return code == 'B' || code == 'P' || code == 'b' || code == 'p' || code == ' ' ? 0 : kyotu::KeyChk_Digit(code, 0);
-        });
-    for (int c : {int(cRoomNo), int(cCount), int(cBaseNo)})
-        view_->setKeyFilter(c, [](int code) { return code == ' ' ? 0 : kyotu::KeyChk_Digit(code, 0); });
     connect(view_, &platform::GridView::cellChanged, this, [this](int col, int row) {
         if (setting_)
             return;
@@ -161,7 +153,27 @@ void Data_S6::build()
     });
     // The edit keys and the pop-up menu run the list's commands.
     view_->setClipboardKeysEnabled(false);
+    // Floor codes take digits, blanks, B and P ("b" and "p" typed become
+    // capitals); room numbers and counts digits and blanks. A paste with
+    // anything else is refused as typing it is.
+    const auto floorKey = [](int c) { return (c >= '0' && c <= '9') || c == ' ' || c == 'B' || c == 'P' || c == 9 ? 0 : 1; };
+    const auto numberKey = [](int c) { return (c >= '0' && c <= '9') || c == ' ' || c == 9 ? 0 : 1; };
+    for (int c : {cFloor1, cFloor2, cBaseFloor})
+        view_->setKeyFilter(c, floorKey);
+    for (int c : {cRoomNo, cCount, cBaseNo})
+        view_->setKeyFilter(c, numberKey);
+    connect(view_, &platform::GridView::keyPress, this, [this](platform::GridKeyEvent* e) {
+        const int col = grid_.activeCol();
+        if ((col == cFloor1 || col == cFloor2 || col == cBaseFloor) && (e->code == 'b' || e->code == 'p'))
+            e->code -= 'a' - 'A';
+    });
     connect(view_, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+        // F1 on the room name opens the room-name picker.
+        if (e->key == Qt::Key_F1 && e->modifiers == Qt::NoModifier && grid_.activeCol() == cRoomName) {
+            e->key = 0;
+            editCommand(0);
+            return;
+        }
         if (edit_ && (e->key == Qt::Key_Return || e->key == Qt::Key_Enter)) {
             // Enter walks the entry cells of columns 1 to 8 to the right and
             // on to the next row (Shift+Enter back); past the last row it stays.

@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QFontMetrics>
 #include <QStyle>
+#include <QTest>
 
 namespace picker_window_test {
 
@@ -207,6 +208,45 @@ TEST_P(PickerWindowTest, MasterAndAdditionListsAndPicks)
     EXPECT_EQ(row(shukei, 1), QStringLiteral("2|3|集計"));
 }
 
+// Opened from a grid's cell, a name picker stands beside that cell, inside
+// the screen, its list with the first column in view; opened from outside a
+// grid, against the screen's right edge.
+TEST_P(PickerWindowTest, APickerOpenedFromACellStandsBesideIt)
+{
+    add(*master_, "部位名称", "4", "00", "000", "012", "壁");
+    QWidget screen;
+    GridModel cells(10, 20);
+    auto* grid = new platform::GridView(&screen);
+    grid->setGridModel(&cells);
+    grid->setGeometry(0, 0, 480, 260);
+    auto* box = new QLineEdit(&screen);
+    box->setGeometry(0, 270, 100, 24);
+    screen.setGeometry(40, 60, 480, 300);
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    box->setFocus();
+    PickerWindow* nm = open(4, kOpenMaster);
+    ASSERT_TRUE(nm);
+    const QRect area = nm->screen()->availableGeometry();
+    EXPECT_NEAR(nm->geometry().right(), area.right(), 4); // widened to hold its name column
+    nm->close();
+
+    grid->setFocus();
+    cells.setActiveCell(3, 4);
+    const QRect at = grid->cellRect(3, 4);
+    const QRect cell(grid->viewport()->mapToGlobal(at.topLeft()), at.size());
+    nm = open(4, kOpenMaster);
+    ASSERT_TRUE(nm);
+    EXPECT_GT(nm->geometry().left(), cell.right());
+    EXPECT_TRUE(area.contains(nm->geometry())) << nm->geometry().x() << "," << nm->geometry().y();
+    // Every column of the list in view: the name column ends inside the grid.
+    EXPECT_EQ(nm->list().leftCol(), 1);
+    const QRect name = nm->vaSpread1->cellRect(nm->kind().nameCell(), 1);
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_LE(name.right(), nm->vaSpread1->viewport()->width());
+}
+
 TEST_P(PickerWindowTest, PlaceSearch)
 {
     const char* codes[] = {"101", "102", "103", "104", "105", "106"};
@@ -313,7 +353,7 @@ TEST_P(PickerWindowTest, UnitPickerAndPlacements)
     EXPECT_EQ(caller.grid.text(1, 1), QStringLiteral("C"));
 
     // A window closed in the normal state opens again where it was left.
-    t->setGeometry(40, 50, 200, 300);
+    t->setGeometry(40, 50, 260, 300);
     const QRect kept = t->geometry();
     t->close();
     EXPECT_FALSE(desk_->isLoaded(QStringLiteral("tani")));

@@ -163,6 +163,35 @@ TEST_F(GridFixture, KeyEventsAndColumnFilters)
     EXPECT_EQ(model.activeRow(), row);
 }
 
+// A paste, into the block or into the open editor, is refused where typing
+// its text would be refused (a column's key filter, a number cell): the
+// cell keeps its text and the bell sounds; the cells that take it are written.
+TEST_F(GridFixture, APasteIsRefusedWhereTypingItWouldBe)
+{
+    view.setKeyFilter(1, [](int code) { return (code >= '0' && code <= '9') ? 0 : 1; });
+    model.setText(1, 2, QStringLiteral("12"));
+    model.setText(2, 2, QStringLiteral("3"));
+    QSignalSpy refused(&view, &GridView::keyRefused);
+    QGuiApplication::clipboard()->setText(QStringLiteral("ab\tx\r\n34\t5\r\n"));
+    view.moveActiveCell(1, 2);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(model.text(1, 2), QStringLiteral("12"));
+    EXPECT_EQ(model.text(2, 2).toDouble(), 3); // a number cell keeps its number
+    EXPECT_EQ(model.text(1, 3), QStringLiteral("34"));
+    EXPECT_EQ(model.text(2, 3).toDouble(), 5);
+    EXPECT_EQ(refused.count(), 1);
+    // In the editor: "7a" is refused whole, "89" goes in.
+    view.moveActiveCell(1, 4);
+    type(QStringLiteral("6"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("7a"));
+    view.editorPaste();
+    EXPECT_EQ(view.editorText(), QStringLiteral("6"));
+    EXPECT_EQ(refused.count(), 2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("89"));
+    view.editorPaste();
+    EXPECT_EQ(view.editorText(), QStringLiteral("689"));
+}
+
 // A single-byte column takes ASCII and half-width katakana, no full-width characters.
 TEST_F(GridFixture, SingleByteColumnsRefuseFullWidthCharacters)
 {

@@ -288,13 +288,13 @@ TEST_P(DialogTest, PicturesSamplesAndTheControlsThatFollowAChoice)
     // The dialog opens on the first 仕上計算書 tab, the other pages disabled.
     EXPECT_EQ(w->SSTab1->currentIndex(), 1);
     EXPECT_EQ(w->SSTab1->count(), 9);
-    // Both pages of the finish calculation sheet are tabbed 仕上計算書: the
+    // The two pages of the finish calculation sheet are told apart: the
     // second holds the sheet's fitting deductions.
     QStringList tabs;
     for (int i = 0; i < w->SSTab1->count(); ++i)
         tabs << w->SSTab1->tabText(i);
     EXPECT_EQ(tabs.join(u' ').toStdString(),
-              "建具集計表 仕上計算書 仕上計算書 部位別資料 部位別集計表 科目別集計表 仕上リスト 自動部位設定 その他");
+              "建具集計表 仕上計算書 仕上計算書（建具） 部位別資料 部位別集計表 科目別集計表 仕上リスト 自動部位設定 その他");
     EXPECT_FALSE(w->page(0)->isEnabled());
     EXPECT_TRUE(w->page(1)->isEnabled());
     // Four clicks on the picture go round the shapes, label 6 and the wall

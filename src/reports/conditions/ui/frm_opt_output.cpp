@@ -34,8 +34,9 @@ using conditions::Values;
 
 namespace {
 
-// The tabs, their captions and page frames.
-const char* const kTabCaptions[] = {"建具集計表", "仕上計算書", "仕上計算書", "部位別資料", "部位別集計表",
+// The tabs, their captions and page frames. The two pages of the finish
+// calculation sheet are told apart: the second holds its fitting deductions.
+const char* const kTabCaptions[] = {"建具集計表", "仕上計算書", "仕上計算書（建具）", "部位別資料", "部位別集計表",
                                     "科目別集計表", "仕上リスト", "自動部位設定", "その他"};
 const char* const kPageNames[] = {"Frame40", "Frame41", "Frame45", "Frame42", "Frame43",
                                   "Frame44", "Frame17", "Frame30", "Frame27"};
