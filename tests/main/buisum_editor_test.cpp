@@ -41,6 +41,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -494,6 +495,98 @@ TEST_P(ByPartEditorTest, TheGridsScrollTogetherAndTheDebugDisplayShowsEveryRow)
     EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
 }
 
+// The panels over the grids: the display type and the part search; the
+// order commands refused while a quantity is chosen, the batch order change
+// with its 実 行 and ｷｬﾝｾﾙ, the arrows between two parts.
+TEST_P(ByPartEditorTest, TheOrderPanelTheDisplayTypesAndThePartSearch)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // Nine display types; type k shows the main finish and k - 1 materials.
+    ASSERT_EQ(f->cmbDspRow->count(), 9);
+    EXPECT_EQ(f->cmbDspRow->itemText(1), QStringLiteral("主仕上 + 下地材１行"));
+    EXPECT_EQ(f->cmbDspRow->itemText(8), QStringLiteral("主仕上 + 下地材８行"));
+    struct Type {
+        int k, lastShown;
+    };
+    for (const Type t : {Type{1, 9}, Type{3, 13}, Type{9, 25}}) {
+        f->DspType_Set(t.k);
+        EXPECT_FALSE(f->SS1().isRowHidden(t.lastShown)) << t.k;
+        EXPECT_TRUE(f->SS1().isRowHidden(t.lastShown + 1)) << t.k;
+        EXPECT_FALSE(f->SS1().isRowHidden(row::MainName)) << t.k;
+    }
+    // One entry a part; it goes to the part's first column, row 6.
+    ASSERT_EQ(f->cmbBuiSrch->count(), 1);
+    EXPECT_EQ(f->cmbBuiSrch->itemText(0), f->SS1().text(1, row::Part));
+    f->SS1().setActiveCell(3, 2);
+    f->BuiSrch_Jump(0);
+    EXPECT_EQ(f->SS1().activeCol(), 1);
+    EXPECT_EQ(f->SS1().activeRow(), 6);
+
+    // A quantity chosen: every order command refused.
+    ASSERT_TRUE(f->SS3_SuuSelect(8, 1));
+    for (QPushButton* b : {f->cmdRight, f->cmdDspNoAll, f->cmdDspNoCode}) {
+        messages_->clear();
+        b->click();
+        EXPECT_EQ(boxes(), QStringLiteral("仕上表､または､数量を選択している状態で出力順変更することはできません。"))
+            << b->text().toStdString();
+    }
+    EXPECT_TRUE(f->cmdDspNoAllOK->isHidden());
+    f->SS3_SuuSelClear();
+
+    // 一括変更: only the order row open; 300, 100, 200 typed, 実 行 orders
+    // the columns by them and stores them.
+    messages_->clear();
+    f->cmdDspNoAll->click();
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+    EXPECT_FALSE(f->cmdDspNoAllOK->isHidden());
+    EXPECT_TRUE(f->cmdDspNoAll->isHidden());
+    EXPECT_TRUE(f->cmdRight->isHidden());
+    EXPECT_FALSE(f->SS1().isRowHidden(row::Order));
+    EXPECT_TRUE(f->SS1().isProtectedCell(1, 6));
+    EXPECT_FALSE(f->SS1().isProtectedCell(1, row::Order));
+    EXPECT_TRUE(f->SS3().isProtectedCell(6, 1));
+    EXPECT_EQ(f->SS3_PopupMenu(8, 1), nullptr);
+    const char* typed[] = {"300", "100", "200"};
+    for (int c = 1; c <= 3; ++c)
+        type(*f, c, row::Order, QString::fromLatin1(typed[c - 1]));
+    f->cmdDspNoAllOK->click();
+    EXPECT_EQ(finishes(*f), (QStringList{"2|ビニル床シート", "3|ビニル床シート", "1|ビニル床シート"})) << boxes().toStdString();
+    EXPECT_TRUE(f->SS1().isRowHidden(row::Order));
+    EXPECT_FALSE(f->SS1().isProtectedCell(1, 6));
+    EXPECT_FALSE(f->cmdDspNoAll->isHidden());
+    EXPECT_TRUE(f->cmdDspNoAllCan->isHidden());
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上コード, 出力順コード, 横軸ＮＯ FROM 部位別集計横軸 WHERE 仕上リスト内連番 = 1 "
+                                  "ORDER BY 横軸ＮＯ")),
+              (QStringList{"0000000002|100|1", "0000000003|200|2", "0000000001|300|3"}));
+    EXPECT_EQ(f->SS3_PopupMenu(8, 1)->actions().first(), f->mnuSuuSel);
+    EXPECT_EQ(f->SS3_PopupMenu(6, 1)->actions(), (QList<QAction*>{f->mnuBEdit1Mst, f->mnuBEdit1}));
+    // ｷｬﾝｾﾙ: nothing ordered.
+    f->cmdDspNoAll->click();
+    type(*f, 3, row::Order, QStringLiteral("50"));
+    f->cmdDspNoAllCan->click();
+    EXPECT_EQ(finishes(*f), (QStringList{"2|ビニル床シート", "3|ビニル床シート", "1|ビニル床シート"}));
+    EXPECT_FALSE(f->cmdRight->isHidden());
+
+    // The last column on part 002: the arrows stop at the part's edge.
+    messages_->clear();
+    type(*f, 3, row::Part, QStringLiteral("002"));
+    ASSERT_EQ(f->editor().column(3).partCode(), QStringLiteral("002")) << boxes().toStdString();
+    f->SS1().setActiveCell(2, 1);
+    messages_->clear();
+    f->cmdRight->click();
+    EXPECT_EQ(boxes(), QStringLiteral("部位が違うので､出力順変更できません。"));
+    EXPECT_EQ(f->cmbBuiSrch->count(), 2);
+    f->BuiSrch_Jump(1);
+    EXPECT_EQ(f->SS1().activeCol(), 3);
+    messages_->clear();
+    messages_->answer(mb::No);
+    messages_->answer(mb::OK);
+    closeWindow(f);
+    EXPECT_EQ(editorWindow(*w), nullptr) << boxes().toStdString();
+}
+
 TEST_P(ByPartEditorTest, TheQuantityGridGroupsTheRoomsWithSubtotals)
 {
     QPointer<MDI_data_main> w;
@@ -603,6 +696,24 @@ TEST_P(ByPartEditorTest, NamesPickedFromTheMastersLandInTheActiveCellWithTheirCo
     f->SS1().setActiveCell(1, row::Place);
     QTest::keyClick(f->SS1View(), Qt::Key_F1);
     EXPECT_EQ(calls.calls, (QStringList{"caller", "open 11 0"}));
+    // The window's menus: マスタ参照 as F1; ﾏｽﾀｰ's 名称追加 材料 on the
+    // project's additions; the room columns' ﾏｽﾀｰ参照 on the room name.
+    ASSERT_NE(f->screenMenuBar(), nullptr);
+    f->SS1().setActiveCell(1, 6);
+    calls.calls.clear();
+    f->mnuEditMst->trigger();
+    EXPECT_EQ(calls.calls, (QStringList{"caller", "context 2 20 010", "open 8 0"}));
+    auto* additions = f->screenMenuBar()->findChild<QMenu*>(QStringLiteral("mnuMstT"));
+    ASSERT_NE(additions, nullptr);
+    ASSERT_EQ(additions->actions().size(), 3);
+    calls.calls.clear();
+    additions->actions()[1]->trigger();
+    EXPECT_EQ(calls.calls, (QStringList{"caller", QStringLiteral("context %1 20 010").arg(int(pickers::PickSource::Additions)),
+                                        QStringLiteral("open 8 %1").arg(pickers::kOpenAdditions)}));
+    f->SS3().setActiveCell(6, 1);
+    calls.calls.clear();
+    f->mnuBEdit1Mst->trigger();
+    EXPECT_EQ(calls.calls, (QStringList{"caller", "open 7 0"}));
 
     // A material of 40 bytes whose 32nd byte begins a double-byte character:
     // 31 bytes and a blank, then the rest; the code parts zero-padded.

@@ -24,7 +24,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
@@ -36,6 +39,7 @@ using platform::CellRange;
 namespace {
 
 const QString kTitle = QStringLiteral("部位別集計");
+const QString kOrderAction = QStringLiteral("出力順変更");
 
 // The row headers of SS1.
 QString rowHeader(int r)
@@ -87,6 +91,28 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     top->addWidget(cmdDspNoCode);
     top->addWidget(cmdLeft);
     top->addWidget(cmdRight);
+    cmdDspNoAll = new QPushButton(QStringLiteral("一括変更"), this);
+    cmdDspNoAllOK = new QPushButton(QStringLiteral("実 行"), this);
+    cmdDspNoAllCan = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    cmdDspNoAllOK->hide();
+    cmdDspNoAllCan->hide();
+    for (QPushButton* b : {cmdDspNoAll, cmdDspNoAllOK, cmdDspNoAllCan})
+        top->addWidget(b);
+    top->addSpacing(24);
+    top->addWidget(new QLabel(QStringLiteral("仕上表 部位頭出し"), this));
+    cmbBuiSrch = new QComboBox(this);
+    cmbBuiSrch->setObjectName(QStringLiteral("cmbBuiSrch"));
+    cmbBuiSrch->setMinimumWidth(160);
+    top->addWidget(cmbBuiSrch);
+    top->addSpacing(24);
+    top->addWidget(new QLabel(QStringLiteral("仕上表 表示ﾀｲﾌﾟ"), this));
+    cmbDspRow = new QComboBox(this);
+    cmbDspRow->setObjectName(QStringLiteral("cmbDspRow"));
+    cmbDspRow->addItem(QStringLiteral("主仕上のみ"));
+    for (int k = 1; k <= 8; ++k)
+        cmbDspRow->addItem(QStringLiteral("主仕上 + 下地材%1行").arg(platform::textfold::toFullWidth(QString::number(k))));
+    cmbDspRow->setCurrentIndex(kDspTypes - 1);
+    top->addWidget(cmbDspRow);
     top->addStretch();
 
     ss1_ = std::make_unique<platform::GridModel>(0, row::Shown);
@@ -100,8 +126,6 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     ss2_->setColWidth(0, 10.75);
     ss1_->setRowHidden(row::Order, true);
     ss1_->setRowHidden(row::Furikae, true);
-    for (int r = 88; r <= row::Shown; ++r)
-        ss1_->setRowHidden(r, true);
     ss2_->setText(0, 1, QStringLiteral("単位　"));
     ss2_->setText(0, 2, QStringLiteral("合計　"));
     ss2_->setRowHidden(3, true);
@@ -135,15 +159,25 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     v3_->setGridModel(ss3_.get());
 
     auto* lay = new QVBoxLayout(this);
+    buildMenus();
+    lay->setMenuBar(menuBar_);
     lay->addLayout(top);
     lay->addWidget(v1_, 3);
     lay->addWidget(v2_);
     lay->addWidget(v3_, 2);
 
+    SS1_RowDsp();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (QWidget* g : {static_cast<QWidget*>(v1_), static_cast<QWidget*>(v3_)})
+            if (now && (now == g || g->isAncestorOf(now)))
+                lastGrid_ = g;
+    });
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
     connect(cmbKbn, &QComboBox::activated, this, [this](int i) { chooseCombination(i); });
     connect(cboSyukei, &QComboBox::activated, this, [this](int i) { chooseSummaryKind(i); });
     connect(cmdDspNoCode, &QPushButton::clicked, this, [this] {
+        if (refusedWhileSelected(kOrderAction))
+            return;
         if (platform::msgBox(QStringLiteral("仕上ﾘｽﾄの出力順を部位･仕上ｺｰﾄﾞ順に変更します。よろしいですか？"),
                              mb::YesNo | mb::Question) != mb::Yes)
             return;
@@ -156,6 +190,11 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     });
     connect(cmdLeft, &QPushButton::clicked, this, [this] { moveActive(-1); });
     connect(cmdRight, &QPushButton::clicked, this, [this] { moveActive(1); });
+    connect(cmdDspNoAll, &QPushButton::clicked, this, [this] { DspNoAll_Start(); });
+    connect(cmdDspNoAllOK, &QPushButton::clicked, this, [this] { DspNoAll_End(true); });
+    connect(cmdDspNoAllCan, &QPushButton::clicked, this, [this] { DspNoAll_End(false); });
+    connect(cmbBuiSrch, &QComboBox::activated, this, [this](int i) { BuiSrch_Jump(i); });
+    connect(cmbDspRow, &QComboBox::activated, this, [this](int i) { DspType_Set(i + 1); });
     connect(v1_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS1_Change(c, r); });
     connect(v1_, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
         if (e->key == Qt::Key_F1 && editor_->dspNoAllMode == 0) {
@@ -185,7 +224,7 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     });
     connect(v3_, &platform::GridView::leaveCell, this, [this](int, int, int newCol, int, bool*) { followCursor(newCol - 7, 0); });
     connect(v3_, &platform::GridView::cellDoubleClicked, this, [this](int c, int r) {
-        if (editor_->zogenInpMode() == 0)
+        if (editor_->zogenInpMode() == 0 && editor_->dspNoAllMode == 0)
             openFormulaDialog(c, r);
     });
     // 数量編集: the formula dialog of the active cell, as a double-click.
@@ -202,10 +241,7 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
         // F1 on the name: the room names of the masters.
         if (e->key == Qt::Key_F1 && c == 6 && pickers_) {
             e->key = 0;
-            v3_->stopEdit();
-            pickers_->setCaller(this);
-            pickers_->open(meisho::openKind(meisho::NameTable::Heya),
-                           sanshoKind_ == 1 ? pickers::kOpenMaster : pickers::kOpenAdditions);
+            openRoomNamePicker(sanshoKind_ == 1);
             return;
         }
         if (e->key != Qt::Key_Delete)
@@ -231,23 +267,15 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     mnuDspS1 = new QAction(QStringLiteral("仕上ﾘｽﾄ表示"), this);
     mnuDspS1->setObjectName(QStringLiteral("mnuDspS1"));
     connect(mnuDspS1, &QAction::triggered, this, [this] { showFinishList(); });
-    for (platform::GridView* v : {v1_, v3_}) {
-        v->addAction(mnuDspS1);
-        v->setContextMenuPolicy(Qt::ActionsContextMenu);
-    }
     mnuSListDel = new QAction(QStringLiteral("仕上ﾘｽﾄ削除"), this);
     mnuSListDel->setObjectName(QStringLiteral("mnuSListDel"));
     mnuSListPurge = new QAction(QStringLiteral("数量未入力仕上ﾘｽﾄ列削除"), this);
     mnuSListPurge->setObjectName(QStringLiteral("mnuSListPurge"));
-    v1_->addAction(mnuSListDel);
-    v1_->addAction(mnuSListPurge);
     mnuSListSel = new QAction(QStringLiteral("仕上ﾘｽﾄ選択"), this);
     mnuSListSelClear = new QAction(QStringLiteral("仕上ﾘｽﾄ選択解除"), this);
     mnuSListGas = new QAction(QStringLiteral("仕上ﾘｽﾄ合算"), this);
     mnuSListSelClear->setEnabled(false);
     mnuSListGas->setEnabled(false);
-    for (QAction* a : {mnuSListSel, mnuSListSelClear, mnuSListGas})
-        v1_->addAction(a);
     connect(mnuSListSel, &QAction::triggered, this, [this] { SList_Select(ss1_->activeCol()); });
     connect(mnuSListSelClear, &QAction::triggered, this, [this] { SList_SelCancel(); });
     connect(mnuSListGas, &QAction::triggered, this, [this] { SList_Merge(ss1_->activeCol()); });
@@ -257,24 +285,42 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     mnuSListIns->setObjectName(QStringLiteral("mnu_SEditMnt"));
     mnuSListEdit = new QAction(QStringLiteral("仕上ﾘｽﾄ編集"), this);
     mnuSListEdit->setObjectName(QStringLiteral("mnu_SEditDetailEdit"));
-    v1_->insertAction(mnuSListDel, mnuSListIns);
-    v1_->addAction(mnuSListEdit);
     connect(mnuSListIns, &QAction::triggered, this, [this] { SList_Insert(std::max(1, ss1_->activeCol())); });
     connect(mnuSListEdit, &QAction::triggered, this, [this] { SList_Edit(ss1_->activeCol()); });
+    // 仕上表編集, the pop-up menu of SS1.
+    mnuSEditMst = new QAction(QStringLiteral("ﾏｽﾀｰ参照"), this);
+    mnuSEditMst->setObjectName(QStringLiteral("mnu_SEditMst"));
+    connect(mnuSEditMst, &QAction::triggered, this, [this] { openMasterReference(); });
+    for (QAction* a : {mnuSEditMst, mnuSListIns, mnuSListDel, mnuSListSel, mnuSListSelClear, mnuSListGas, mnuSListEdit})
+        v1_->addAction(a);
     mnuSuuSel = new QAction(QStringLiteral("数量選択"), this);
     mnuSuuSelClear = new QAction(QStringLiteral("数量選択解除"), this);
     mnuSuuMove = new QAction(QStringLiteral("数量移動"), this);
     mnuSuuSelClear->setEnabled(false);
     mnuSuuMove->setEnabled(false);
-    for (QAction* a : {mnuSuuSel, mnuSuuSelClear, mnuSuuMove, mnuSuuEdit})
-        v3_->addAction(a);
     connect(mnuSuuSel, &QAction::triggered, this, [this] { SS3_SuuSelect(ss3_->activeCol(), ss3_->activeRow()); });
     connect(mnuSuuSelClear, &QAction::triggered, this, [this] { SS3_SuuSelClear(); });
     connect(mnuSuuMove, &QAction::triggered, this, [this] { SS3_SuuMove(ss3_->activeCol(), ss3_->activeRow()); });
     mnuBEdit1 = new QAction(QStringLiteral("仕上部屋編集"), this);
     mnuBEdit1->setObjectName(QStringLiteral("mnu_BEdit1"));
-    v3_->addAction(mnuBEdit1);
     connect(mnuBEdit1, &QAction::triggered, this, [this] { openRoomDialog(); });
+    mnuBEdit1Mst = new QAction(QStringLiteral("ﾏｽﾀｰ参照"), this);
+    mnuBEdit1Mst->setObjectName(QStringLiteral("mnu_BEdit1Mst"));
+    connect(mnuBEdit1Mst, &QAction::triggered, this, [this] { openRoomNamePicker(sanshoKind_ == 1); });
+    // The pop-ups open only outside the batch order change.
+    v1_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(v1_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (editor_->dspNoAllMode != 0 || shownIndex_ < 0)
+            return;
+        QMenu m(this);
+        m.addActions(v1_->actions());
+        m.exec(v1_->viewport()->mapToGlobal(at));
+    });
+    v3_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(v3_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (QMenu* m = SS3_PopupMenu(ss3_->activeCol(), ss3_->activeRow()))
+            m->exec(v3_->viewport()->mapToGlobal(at));
+    });
 }
 
 bool FrmEditBuiSum::refusedWhileSelected(const QString& action)
@@ -716,7 +762,7 @@ bool FrmEditBuiSum::SList_Purge()
 {
     if (shownIndex_ < 0)
         return false;
-    if (refusedWhileSelected(QStringLiteral("出力順変更")))
+    if (refusedWhileSelected(kOrderAction))
         return false;
     if (platform::msgBox(QStringLiteral("数量が入力されていない仕上ﾘｽﾄ列を削除します。よろしいですか？"), mb::YesNo | mb::Question) !=
         mb::Yes)
@@ -763,10 +809,15 @@ void FrmEditBuiSum::fillCombinations()
     cmbKbn->setCurrentIndex(-1);
     loading_ = false;
     shownIndex_ = -1;
-    v1_->setEnabled(false);
-    cmdDspNoCode->setEnabled(false);
-    cmdLeft->setEnabled(false);
-    cmdRight->setEnabled(false);
+    enablePanels(false);
+}
+
+// picMain, picDspNo, picBuiSrch and picDspRow: on once a combination is shown.
+void FrmEditBuiSum::enablePanels(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{v1_, v2_, v3_, cmdDspNoCode, cmdLeft, cmdRight, cmdDspNoAll, cmdDspNoAllOK,
+                                                      cmdDspNoAllCan, cmbBuiSrch, cmbDspRow})
+        w->setEnabled(on);
 }
 
 void FrmEditBuiSum::Syukei_Sync()
@@ -908,10 +959,7 @@ bool FrmEditBuiSum::chooseCombination(int index)
     loading_ = true;
     cmbKbn->setCurrentIndex(index);
     loading_ = false;
-    v1_->setEnabled(true);
-    cmdDspNoCode->setEnabled(true);
-    cmdLeft->setEnabled(true);
-    cmdRight->setEnabled(true);
+    enablePanels(true);
     showColumns();
     return true;
 }
@@ -969,6 +1017,7 @@ void FrmEditBuiSum::showColumns()
             ss3_->setLocked(CellRange(8, gr, n + 7, gr), false);
     }
     SS3_KaiHeadSet();
+    BuiSrch_ListSet();
 }
 
 void FrmEditBuiSum::showColumn(int c)
@@ -1093,19 +1142,238 @@ void FrmEditBuiSum::SS1_Change(int c, int r)
         return;
     }
     showColumn(c);
+    if (r == row::Part)
+        BuiSrch_ListSet();
 }
 
 void FrmEditBuiSum::moveActive(int dir)
 {
+    if (refusedWhileSelected(kOrderAction))
+        return;
     const int c = ss1_->activeCol();
     if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)))
         return;
-    if (!editor_->moveColumn(c, dir))
+    const Editor::Move moved = editor_->moveColumn(c, dir);
+    if (moved == Editor::Move::OtherPart)
+        platform::msgBox(kOtherPartOrder, mb::Critical);
+    if (moved != Editor::Move::Moved)
         return;
     if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::ColumnOrder)))
         return;
     showColumns();
     ss1_->setActiveCell(c + dir, std::max(1, ss1_->activeRow()));
+}
+
+void FrmEditBuiSum::DspNoAll_Start()
+{
+    if (shownIndex_ < 0 || refusedWhileSelected(kOrderAction))
+        return;
+    v1_->stopEdit();
+    if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)))
+        return;
+    editor_->dspNoAllMode = 1;
+    SS_LockColorSet();
+    SS1_RowDsp();
+    for (QPushButton* b : {cmdDspNoAll, cmdLeft, cmdRight, cmdDspNoCode})
+        b->hide();
+    cmdDspNoAllOK->show();
+    cmdDspNoAllCan->show();
+    ss1_->setActiveCell(std::max(1, ss1_->activeCol()), row::Order);
+    v1_->setFocus();
+}
+
+void FrmEditBuiSum::DspNoAll_End(bool apply)
+{
+    if (editor_->dspNoAllMode != 1)
+        return;
+    v1_->stopEdit();
+    editor_->dspNoAllMode = 0;
+    SS_LockColorSet();
+    SS1_RowDsp();
+    if (apply) {
+        editor_->orderByTypedNumbers();
+        if (!failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::ColumnOrder)))
+            showColumns();
+    }
+    for (QPushButton* b : {cmdDspNoAll, cmdLeft, cmdRight, cmdDspNoCode})
+        b->show();
+    cmdDspNoAllOK->hide();
+    cmdDspNoAllCan->hide();
+    ss1_->setActiveCell(std::max(1, ss1_->activeCol()), 1);
+    v1_->setFocus();
+}
+
+// The batch order change: every cell of the three grids locked and yellow
+// but SS1's order row; out of it, the locks and colours of the columns and
+// rooms as they are shown.
+void FrmEditBuiSum::SS_LockColorSet()
+{
+    const bool batch = editor_->dspNoAllMode == 1;
+    const QColor yellow(255, 255, 192);
+    ss1_->setLocked(CellRange::all(), batch);
+    ss1_->setBackColor(CellRange::all(), batch ? yellow : QColor(Qt::white));
+    if (batch) {
+        ss1_->setLocked(CellRange(-1, row::Order, -1, row::Order), false);
+        ss1_->setBackColor(CellRange(-1, row::Order, -1, row::Order), QColor(Qt::white));
+        ss2_->setBackColor(CellRange::all(), yellow);
+        ss3_->setLocked(CellRange::all(), true);
+        ss3_->setBackColor(CellRange::all(), yellow);
+        return;
+    }
+    ss2_->setBackColor(CellRange::all(), QColor(Qt::white));
+    ss3_->setLocked(CellRange::all(), true);
+    ss3_->setBackColor(CellRange::all(), QColor(Qt::white));
+    showColumns();
+    if (sListCol_ > 0 && sListCol_ <= ss1_->maxCols())
+        ss1_->setBackColor(CellRange(sListCol_, 1, sListCol_, ss1_->maxRows()), QColor(Qt::cyan));
+}
+
+// BuiSrch_ListSet: one entry for each run of columns of one part.
+void FrmEditBuiSum::BuiSrch_ListSet()
+{
+    buiSrchCols_.clear();
+    cmbBuiSrch->clear();
+    QString prev;
+    for (int c = 1; c <= editor_->columnCount(); ++c) {
+        const QString part = editor_->column(c)[row::Part];
+        if (c > 1 && part == prev)
+            continue;
+        prev = part;
+        buiSrchCols_.push_back(c);
+        cmbBuiSrch->addItem(part);
+    }
+    cmbBuiSrch->setCurrentIndex(-1);
+}
+
+void FrmEditBuiSum::BuiSrch_Jump(int index)
+{
+    if (index < 0 || index >= int(buiSrchCols_.size()))
+        return;
+    const int c = buiSrchCols_[size_t(index)];
+    if (editor_->columnCount() >= 6)
+        ss1_->setLeftCol(c);
+    ss1_->setActiveCell(c, 6);
+    v1_->setFocus();
+}
+
+void FrmEditBuiSum::DspType_Set(int k)
+{
+    dspType_ = std::clamp(k, 1, kDspTypes);
+    if (cmbDspRow->currentIndex() != dspType_ - 1)
+        cmbDspRow->setCurrentIndex(dspType_ - 1);
+    SS1_RowDsp();
+}
+
+// The column grid as tall as its shown rows, the quantity grid taking the rest.
+void FrmEditBuiSum::fitColumnGrid()
+{
+    if (editor_->debugMode == 1) {
+        v1_->setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
+    int twips = 0;
+    for (int r = 0; r <= row::Shown; ++r)
+        if (r == 0 || !ss1_->isRowHidden(r))
+            twips += ss1_->rowHeightTwips(r);
+    const int px = twips / platform::gridunits::kTwipsPerPixel + 2 * v1_->frameWidth() + v1_->horizontalScrollBar()->sizeHint().height() + 2;
+    v1_->setMaximumHeight(px);
+}
+
+QMenu* FrmEditBuiSum::SS3_PopupMenu(int col, int r)
+{
+    // The closing total rows and the batch order change: no menu.
+    const int rows = int(editor_->rooms().size());
+    if (editor_->dspNoAllMode != 0 || shownIndex_ < 0 || r < 1 || r > rows)
+        return nullptr;
+    if (r >= rows - 1 && editor_->rooms()[size_t(r - 1)].kind != u"0")
+        return nullptr;
+    if (!popup3_)
+        popup3_ = new QMenu(this);
+    popup3_->clear();
+    if (col >= 8) {
+        popup3_->addActions({mnuSuuSel, mnuSuuSelClear, mnuSuuMove});
+        if (editor_->zogenInpMode() == 0) {
+            popup3_->addSeparator();
+            popup3_->addAction(mnuSuuEdit);
+        }
+    } else {
+        popup3_->addActions({mnuBEdit1Mst, mnuBEdit1});
+    }
+    return popup3_;
+}
+
+void FrmEditBuiSum::openRoomNamePicker(bool master)
+{
+    if (!pickers_ || shownIndex_ < 0 || ss3_->activeCol() != 6 || !editor_->roomAt(ss3_->activeRow() - 1))
+        return;
+    v3_->stopEdit();
+    pickers_->setCaller(this);
+    pickers_->open(meisho::openKind(meisho::NameTable::Heya), master ? pickers::kOpenMaster : pickers::kOpenAdditions);
+}
+
+// ﾏｽﾀｰ: 部屋, 材料 or 規格 of the name master or of the project's additions,
+// the material pickers prepared from the active cell of SS1.
+void FrmEditBuiSum::openNamePicker(meisho::NameTable table, bool master)
+{
+    if (!pickers_ || shownIndex_ < 0)
+        return;
+    if (table == meisho::NameTable::Heya) {
+        pickers_->setCaller(this);
+        pickers_->open(meisho::openKind(table), master ? pickers::kOpenMaster : pickers::kOpenAdditions);
+        return;
+    }
+    v1_->stopEdit();
+    pickers_->setCaller(this);
+    if (const auto kamoku = editor_->MstMeiDefaultKamoku(ss1_->activeCol(), ss1_->activeRow()))
+        pickers_->setPickContext(master ? pickers::PickSource::Master : pickers::PickSource::Additions, QStringLiteral("20"),
+                                 *kamoku);
+    pickers_->open(meisho::openKind(table), master ? pickers::kOpenMaster : pickers::kOpenAdditions);
+}
+
+void FrmEditBuiSum::buildMenus()
+{
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName(QStringLiteral("MenuBar"));
+    menuBar_->setNativeMenuBar(false);
+    for (const char16_t* head : {u"ﾌｧｲﾙ(&F)"})
+        menuBar_->addMenu(QString::fromUtf16(head))->setEnabled(false);
+    QMenu* edit = menuBar_->addMenu(QStringLiteral("編集(&E)"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuEditMst = edit->addAction(QStringLiteral("マスタ参照(&A)"), this, [this] {
+        // The grid that last had the focus: SS1's cell, or the room name of SS3.
+        if (lastGrid_ == v3_)
+            openRoomNamePicker(sanshoKind_ == 1);
+        else
+            openMasterReference();
+    });
+    mnuEditMst->setObjectName(QStringLiteral("mnuEditMst"));
+    edit->addSeparator();
+    const std::pair<const char16_t*, QKeySequence> clip[] = {
+        {u"切り取り(&T)", QKeySequence::Cut}, {u"ｺﾋﾟｰ(&C)", QKeySequence::Copy}, {u"貼り付け(&P)", QKeySequence::Paste}};
+    for (const auto& [caption, keys] : clip) {
+        QAction* a = edit->addAction(QString::fromUtf16(caption));
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        a->setEnabled(false);
+    }
+    edit->addSeparator();
+    edit->addAction(mnuSListPurge);
+    edit->addSeparator();
+    edit->addAction(mnuDspS1);
+    for (const char16_t* head : {u"拾い(&H)", u"計算(&C)"})
+        menuBar_->addMenu(QString::fromUtf16(head))->setEnabled(false);
+    QMenu* master = menuBar_->addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"));
+    master->setObjectName(QStringLiteral("mnuMst"));
+    const std::pair<meisho::NameTable, const char16_t*> kinds[] = {
+        {meisho::NameTable::Heya, u"部屋"}, {meisho::NameTable::Zairyo, u"材料"}, {meisho::NameTable::Tekiyo, u"規格"}};
+    for (const bool names : {true, false}) {
+        QMenu* sub = master->addMenu(names ? QStringLiteral("名称ﾏｽﾀｰ(&A)") : QStringLiteral("名称追加(&B)"));
+        sub->setObjectName(names ? QStringLiteral("mnuMstM") : QStringLiteral("mnuMstT"));
+        for (const auto& [table, caption] : kinds)
+            sub->addAction(QString::fromUtf16(caption), this, [this, table = table, names] { openNamePicker(table, names); });
+    }
+    for (const char16_t* head : {u"印刷(&P)", u"ｵﾌﾟｼｮﾝ(&O)"})
+        menuBar_->addMenu(QString::fromUtf16(head))->setEnabled(false);
 }
 
 void FrmEditBuiSum::SS1_RowDsp()
@@ -1119,8 +1387,11 @@ void FrmEditBuiSum::SS1_RowDsp()
         showColumn(c);
     ss1_->setRowHidden(row::Order, !all && editor_->dspNoAllMode != 1);
     ss1_->setRowHidden(row::Furikae, !all);
-    for (int r = 88; r <= row::Shown; ++r)
-        ss1_->setRowHidden(r, !all);
+    // The display type: the main finish and its first dspType_ - 1 materials.
+    const int lastShown = row::MainSpec + 1 + 2 * (dspType_ - 1);
+    for (int r = row::MainSpec + 2; r <= row::Shown; ++r)
+        ss1_->setRowHidden(r, !all && (r > lastShown || r >= 88));
+    fitColumnGrid();
 }
 
 void FrmEditBuiSum::keyPressEvent(QKeyEvent* e)
