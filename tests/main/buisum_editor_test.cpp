@@ -500,6 +500,11 @@ TEST_P(ByPartEditorTest, TheGridsScrollTogetherAndTheDebugDisplayShowsEveryRow)
 // with its 実 行 and ｷｬﾝｾﾙ, the arrows between two parts.
 TEST_P(ByPartEditorTest, TheOrderPanelTheDisplayTypesAndThePartSearch)
 {
+    {
+        auto units = s_.openDatabase(QString::fromUtf16(schema::kUnitMaster));
+        units->execute(QStringLiteral("DELETE FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ = '1'"));
+        units->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('1', 'm', '1')"));
+    }
     QPointer<MDI_data_main> w;
     FrmEditBuiSum* f = calculatedEditor(w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
@@ -568,6 +573,29 @@ TEST_P(ByPartEditorTest, TheOrderPanelTheDisplayTypesAndThePartSearch)
     f->cmdDspNoAllCan->click();
     EXPECT_EQ(finishes(*f), (QStringList{"2|ビニル床シート", "3|ビニル床シート", "1|ビニル床シート"}));
     EXPECT_FALSE(f->cmdRight->isHidden());
+
+    // The part and the unit from their lists; a text that names no unit
+    // changes nothing.
+    const platform::CellType partCell = f->SS1().cellType(1, row::Part);
+    EXPECT_EQ(partCell.kind, platform::CellKind::ComboBox);
+    EXPECT_FALSE(partCell.editable);
+    EXPECT_TRUE(partCell.items.contains(f->SS1().text(1, row::Part))) << partCell.items.join(u',').toStdString();
+    const auto units = f->editor().names().units();
+    const auto other = std::find_if(units.begin(), units.end(),
+                                    [&](const auto& u) { return u.first != f->editor().column(1)[row::Unit].trimmed(); });
+    ASSERT_NE(other, units.end());
+    EXPECT_TRUE(f->SS2().cellType(1, 1).items.contains(other->second));
+    EXPECT_FALSE(f->SS2().isProtectedCell(1, 1));
+    const QString mark = f->editor().column(1)[row::UpdMode], unit = f->editor().column(1)[row::UnitName];
+    f->SS2().setText(1, 1, QStringLiteral("無い単位"));
+    f->SS2_Change(1, 1);
+    EXPECT_EQ(f->editor().column(1)[row::UpdMode], mark);
+    EXPECT_EQ(f->SS2().text(1, 1), unit);
+    f->SS2().setText(1, 1, other->second);
+    f->SS2_Change(1, 1);
+    EXPECT_EQ(f->editor().column(1)[row::Unit], other->first);
+    EXPECT_EQ(f->editor().column(1)[row::UnitName], other->second);
+    EXPECT_EQ(f->editor().column(1)[row::UpdMode], QStringLiteral("5"));
 
     // The last column on part 002: the arrows stop at the part's edge.
     messages_->clear();

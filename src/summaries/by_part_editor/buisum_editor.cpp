@@ -754,6 +754,22 @@ std::optional<Refusal> Editor::setCell(int col, int r, const QString& typed)
     return std::nullopt;
 }
 
+bool Editor::Unit_Set(int col, const QString& unitName)
+{
+    if (col < 1 || col > columnCount())
+        return false;
+    for (const auto& [code, name] : names_.units()) {
+        if (name != unitName)
+            continue;
+        Column& c = cols_[size_t(col - 1)];
+        c[row::Unit] = code;
+        c[row::UnitName] = name;
+        mark(col, row::UnitName);
+        return true;
+    }
+    return false;
+}
+
 namespace {
 
 // A picked name fitted into the two 32-byte lines of material 1 and into

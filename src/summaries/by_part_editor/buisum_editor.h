@@ -115,6 +115,11 @@ public:
     // The name master, whose part names a code change copies into the
     // project (Update_BuiMei); none: nothing copied.
     virtual Connection* nameMaster() const { return nullptr; }
+    // The choices of the part row of `SS1`: each part code with a blank and
+    // its name (the project's, else the name master's), in code order.
+    virtual QStringList partChoices() const { return {}; }
+    // The units of the unit master in code order: code and name.
+    virtual std::vector<std::pair<QString, QString>> units() const { return {}; }
     // The name of a building type's name code (type rows of `SS3`).
     virtual QString typeName(const QString& nameCode) const
     {
@@ -225,6 +230,11 @@ public:
     // asked whether they change too, and the new codes are checked there.
     // Other rows are names. nullopt when taken.
     std::optional<Refusal> setCell(int col, int r, const QString& text);
+    // Unit_Set: the unit chosen by its name for column col (its code into
+    // row 329, its name into row 330, the column marked); false for a text
+    // that names no unit.
+    bool Unit_Set(int col, const QString& unitName);
+    const EditorNames& names() const { return names_; }
     // MstMeiSet: a name picked from the masters with its code, into row r of
     // column col: kind 8 a material on a name row, 9 a specification on a
     // specification row (names over 32 bytes fitted into the two lines of

@@ -196,6 +196,7 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     connect(cmbBuiSrch, &QComboBox::activated, this, [this](int i) { BuiSrch_Jump(i); });
     connect(cmbDspRow, &QComboBox::activated, this, [this](int i) { DspType_Set(i + 1); });
     connect(v1_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS1_Change(c, r); });
+    connect(v2_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS2_Change(c, r); });
     connect(v1_, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
         if (e->key == Qt::Key_F1 && editor_->dspNoAllMode == 0) {
             e->key = 0;
@@ -984,6 +985,16 @@ void FrmEditBuiSum::showColumns()
     ss1_->setMaxCols(n);
     ss2_->setMaxCols(n);
     ss3_->setMaxCols(n + 7);
+    if (n > 0) {
+        // The part and the unit are chosen from their lists.
+        ss1_->setCellType(CellRange(1, row::Part, n, row::Part),
+                          platform::CellType::comboBox(ed.names().partChoices().join(u'\t'), false));
+        QStringList units;
+        for (const auto& u : ed.names().units())
+            units << u.second;
+        ss2_->setCellType(CellRange(1, 1, n, 1), platform::CellType::comboBox(units.join(u'\t'), false));
+        ss2_->setLocked(CellRange(1, 1, n, 1), editor_->dspNoAllMode == 1);
+    }
     for (int c = 1; c <= n; ++c) {
         ss1_->setColWidth(c, 18.25);
         ss2_->setColWidth(c, 18.25);
@@ -1146,6 +1157,14 @@ void FrmEditBuiSum::SS1_Change(int c, int r)
         BuiSrch_ListSet();
 }
 
+void FrmEditBuiSum::SS2_Change(int c, int r)
+{
+    if (loading_ || r != 1 || c < 1 || c > editor_->columnCount())
+        return;
+    editor_->Unit_Set(c, ss2_->text(c, r).trimmed());
+    showColumn(c);
+}
+
 void FrmEditBuiSum::moveActive(int dir)
 {
     if (refusedWhileSelected(kOrderAction))
@@ -1215,6 +1234,7 @@ void FrmEditBuiSum::SS_LockColorSet()
     if (batch) {
         ss1_->setLocked(CellRange(-1, row::Order, -1, row::Order), false);
         ss1_->setBackColor(CellRange(-1, row::Order, -1, row::Order), QColor(Qt::white));
+        ss2_->setLocked(CellRange::all(), true);
         ss2_->setBackColor(CellRange::all(), yellow);
         ss3_->setLocked(CellRange::all(), true);
         ss3_->setBackColor(CellRange::all(), yellow);

@@ -127,6 +127,9 @@ public:
     bool closeEditor();
     // The typed text of an SS1 cell, as the grid's change handler hands it on.
     void SS1_Change(int col, int row);
+    // A unit chosen in row 1 of SS2 (Unit_Set); a text that names no unit
+    // changes nothing.
+    void SS2_Change(int col, int row);
     // The grids shown again from the editor.
     void showColumns();
     // The heading grids' row-header column as wide as the quantity grid's
