@@ -727,6 +727,10 @@ TEST_P(ByPartEditorTest, NamesPickedFromTheMastersLandInTheActiveCellWithTheirCo
     // The window's menus: マスタ参照 as F1; ﾏｽﾀｰ's 名称追加 材料 on the
     // project's additions; the room columns' ﾏｽﾀｰ参照 on the room name.
     ASSERT_NE(f->screenMenuBar(), nullptr);
+    auto* edit = f->screenMenuBar()->findChild<QMenu*>(QStringLiteral("mnuEdit"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->actions().contains(f->mnuSListPurge));
+    EXPECT_TRUE(edit->actions().contains(f->mnuDspS1));
     f->SS1().setActiveCell(1, 6);
     calls.calls.clear();
     f->mnuEditMst->trigger();

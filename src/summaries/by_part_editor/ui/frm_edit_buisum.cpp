@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QColor>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -67,6 +68,8 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
 {
     setObjectName(QStringLiteral("FrmEditBuiSum"));
     setWindowTitle(QStringLiteral("部位別集計編集"));
+    // Two rows on the left (閉じる with 集計, then 内外､仕上区分), then the
+    // panels, each its caption over its controls.
     auto* top = new QHBoxLayout;
     cmdClose = new QPushButton(QStringLiteral("閉じる"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
@@ -74,45 +77,54 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     cmbKbn = new QComboBox(this);
     cmbKbn->setObjectName(QStringLiteral("cmbKbn"));
     cmbKbn->setMinimumWidth(240);
-    auto* order = new QLabel(QStringLiteral("仕上表 出力順変更"), this);
-    cmdDspNoCode = new QPushButton(QStringLiteral("部位･仕上ｺｰﾄﾞ"), this);
-    cmdLeft = new QPushButton(QStringLiteral("←"), this);
-    cmdRight = new QPushButton(QStringLiteral("→"), this);
     lblSyukei = new QLabel(QStringLiteral("集計"), this);
     cboSyukei = new QComboBox(this);
     cboSyukei->setObjectName(QStringLiteral("cboSyukei"));
-    top->addWidget(cmdClose);
-    top->addWidget(lblSyukei);
-    top->addWidget(cboSyukei);
-    top->addWidget(lblKbn);
-    top->addWidget(cmbKbn);
-    top->addSpacing(24);
-    top->addWidget(order);
-    top->addWidget(cmdDspNoCode);
-    top->addWidget(cmdLeft);
-    top->addWidget(cmdRight);
+    auto* left = new QGridLayout;
+    left->addWidget(cmdClose, 0, 0);
+    auto* kind = new QHBoxLayout;
+    kind->addStretch();
+    kind->addWidget(lblSyukei);
+    kind->addWidget(cboSyukei);
+    left->addLayout(kind, 0, 1);
+    left->addWidget(lblKbn, 1, 0);
+    left->addWidget(cmbKbn, 1, 1);
+    top->addLayout(left);
+    auto panel = [&](const QString& caption) {
+        auto* box = new QVBoxLayout;
+        box->setSpacing(2);
+        box->addWidget(new QLabel(caption, this));
+        auto* controls = new QHBoxLayout;
+        box->addLayout(controls);
+        top->addSpacing(16);
+        top->addLayout(box);
+        return controls;
+    };
+    QHBoxLayout* order = panel(QStringLiteral("仕上表 出力順変更"));
+    cmdDspNoCode = new QPushButton(QStringLiteral("部位･仕上ｺｰﾄﾞ"), this);
+    cmdLeft = new QPushButton(QStringLiteral("←"), this);
+    cmdRight = new QPushButton(QStringLiteral("→"), this);
     cmdDspNoAll = new QPushButton(QStringLiteral("一括変更"), this);
     cmdDspNoAllOK = new QPushButton(QStringLiteral("実 行"), this);
     cmdDspNoAllCan = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     cmdDspNoAllOK->hide();
     cmdDspNoAllCan->hide();
-    for (QPushButton* b : {cmdDspNoAll, cmdDspNoAllOK, cmdDspNoAllCan})
-        top->addWidget(b);
-    top->addSpacing(24);
-    top->addWidget(new QLabel(QStringLiteral("仕上表 部位頭出し"), this));
+    for (QPushButton* b : {cmdDspNoCode, cmdLeft, cmdRight, cmdDspNoAll, cmdDspNoAllOK, cmdDspNoAllCan}) {
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+        b->setMaximumWidth(std::max(b->minimumWidth(), 48));
+        order->addWidget(b);
+    }
     cmbBuiSrch = new QComboBox(this);
     cmbBuiSrch->setObjectName(QStringLiteral("cmbBuiSrch"));
     cmbBuiSrch->setMinimumWidth(160);
-    top->addWidget(cmbBuiSrch);
-    top->addSpacing(24);
-    top->addWidget(new QLabel(QStringLiteral("仕上表 表示ﾀｲﾌﾟ"), this));
+    panel(QStringLiteral("仕上表 部位頭出し"))->addWidget(cmbBuiSrch);
     cmbDspRow = new QComboBox(this);
     cmbDspRow->setObjectName(QStringLiteral("cmbDspRow"));
     cmbDspRow->addItem(QStringLiteral("主仕上のみ"));
     for (int k = 1; k <= 8; ++k)
         cmbDspRow->addItem(QStringLiteral("主仕上 + 下地材%1行").arg(platform::textfold::toFullWidth(QString::number(k))));
-    cmbDspRow->setCurrentIndex(kDspTypes - 1);
-    top->addWidget(cmbDspRow);
+    cmbDspRow->setCurrentIndex(dspType_ - 1);
+    panel(QStringLiteral("仕上表 表示ﾀｲﾌﾟ"))->addWidget(cmbDspRow);
     top->addStretch();
 
     ss1_ = std::make_unique<platform::GridModel>(0, row::Shown);
@@ -159,8 +171,6 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     v3_->setGridModel(ss3_.get());
 
     auto* lay = new QVBoxLayout(this);
-    buildMenus();
-    lay->setMenuBar(menuBar_);
     lay->addLayout(top);
     lay->addWidget(v1_, 3);
     lay->addWidget(v2_);
@@ -322,6 +332,8 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
         if (QMenu* m = SS3_PopupMenu(ss3_->activeCol(), ss3_->activeRow()))
             m->exec(v3_->viewport()->mapToGlobal(at));
     });
+    buildMenus();
+    layout()->setMenuBar(menuBar_);
 }
 
 bool FrmEditBuiSum::refusedWhileSelected(const QString& action)

@@ -249,7 +249,7 @@ private:
     QMenuBar* menuBar_ = nullptr;
     QMenu* popup3_ = nullptr;
     QWidget* lastGrid_ = nullptr; // SS1 or SS3, whichever had the focus last
-    int dspType_ = kDspTypes;
+    int dspType_ = 3; // 主仕上 + 下地材２行 until another is chosen
     std::vector<int> buiSrchCols_; // the first column of each entry of cmbBuiSrch
     bool inSuuChange_ = false;
     bool closed_ = false;
