@@ -597,10 +597,21 @@ TEST_P(ByPartEditorTest, TheOrderPanelTheDisplayTypesAndThePartSearch)
     EXPECT_EQ(f->editor().column(1)[row::UnitName], other->second);
     EXPECT_EQ(f->editor().column(1)[row::UpdMode], QStringLiteral("5"));
 
-    // The last column on part 002: the arrows stop at the part's edge.
+    // No code changes while a quantity is chosen.
+    ASSERT_TRUE(f->SS3_SuuSelect(8, 3));
     messages_->clear();
-    type(*f, 3, row::Part, QStringLiteral("002"));
+    type(*f, 1, row::Finish, QStringLiteral("9"));
+    EXPECT_EQ(boxes(), QStringLiteral("仕上表､または､数量を選択している状態で部位･仕上ｺｰﾄﾞを変更することはできません。"));
+    EXPECT_EQ(f->SS1().text(1, row::Finish), QStringLiteral("2"));
+    f->SS3_SuuSelClear();
+    // The first column given part 002 moves behind the columns of 001; the
+    // arrows stop at the part's edge.
+    messages_->clear();
+    f->SS1().setActiveCell(1, row::Part);
+    type(*f, 1, row::Part, QStringLiteral("002"));
+    EXPECT_EQ(finishes(*f), (QStringList{"3|ビニル床シート", "1|ビニル床シート", "2|ビニル床シート"})) << boxes().toStdString();
     ASSERT_EQ(f->editor().column(3).partCode(), QStringLiteral("002")) << boxes().toStdString();
+    EXPECT_EQ(f->SS1().activeCol(), 3);
     f->SS1().setActiveCell(2, 1);
     messages_->clear();
     f->cmdRight->click();

@@ -922,6 +922,19 @@ void Editor::orderByCode()
     SS1_DspNoUpdate(0);
 }
 
+int Editor::regroupByPart(int col)
+{
+    if (col < 1 || col > columnCount())
+        return col;
+    const QString part = cols_[size_t(col - 1)].partCode(), finish = cols_[size_t(col - 1)].finishCode();
+    reorderColumns([](const Column& x, const Column& y) { return x.partCode() < y.partCode(); });
+    SS1_DspNoUpdate(0);
+    for (int i = 1; i <= columnCount(); ++i)
+        if (cols_[size_t(i - 1)].partCode() == part && cols_[size_t(i - 1)].finishCode() == finish)
+            return i;
+    return col;
+}
+
 void Editor::orderByTypedNumbers()
 {
     const auto number = [](const Column& c) {

@@ -256,6 +256,10 @@ public:
     Move moveColumn(int col, int dir);
     // 部位･仕上ｺｰﾄﾞ: the columns ordered by part and finish code, the order written.
     void orderByCode();
+    // Buf_SS_Col's regrouping after the finish-list dialog has stored column
+    // col: the columns grouped by part, each part keeping its left-to-right
+    // order, the order renumbered per part. The column's new position.
+    int regroupByPart(int col);
     // 実 行 of 一括変更: the columns ordered by part, then by the numbers
     // typed into row 3 (a text that is no number as 0; equal numbers keep
     // their order); the numbers stay as typed.

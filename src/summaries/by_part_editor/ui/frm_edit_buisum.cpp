@@ -143,14 +143,14 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     ss2_->setRowHidden(3, true);
     ss2_->setRowHidden(4, true);
     const QString heads[] = {QStringLiteral(" "), QStringLiteral("SEQ"), QStringLiteral("ｺｰﾄﾞ"), QStringLiteral("階"),
-                             QStringLiteral("部屋NO"), QStringLiteral("部屋名称"), QStringLiteral("個所")};
+                             QStringLiteral("No"), QStringLiteral("部 屋 名 称"), QStringLiteral("個所")};
     for (int c = 1; c <= 7; ++c)
         ss3_->setText(c, 0, heads[c - 1]);
     ss3_->setColHidden(1, true);
     ss3_->setColHidden(2, true);
     ss3_->setColHidden(3, true);
     // Each as wide as its heading at least (部屋NO, 個所).
-    for (const auto& [c, w] : {std::pair{4, 4.5}, {5, 6.5}, {6, 17.0}, {7, 5.0}})
+    for (const auto& [c, w] : {std::pair{4, 4.5}, {5, 4.5}, {6, 17.0}, {7, 5.0}})
         ss3_->setColWidth(c, w);
     ss3_->setFrozenCols(7);
     alignHeadings();
@@ -416,7 +416,15 @@ dlg_EditBuiSumS1New* FrmEditBuiSum::openFinishListDialog(int c, bool isNew)
         shell->setEnabled(true);
         if (!applied && inserted)
             editor_->dropInsertedColumn(col);
+        // The stored item among the columns of its part, the order written.
+        int at = 0;
+        if (applied) {
+            at = editor_->regroupByPart(col);
+            failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::ColumnOrder));
+        }
         showColumns();
+        if (at > 0)
+            ss1_->setActiveCell(at, std::max(1, ss1_->activeRow()));
         if (listShown && dspS1_)
             dspS1_->show();
     });
@@ -1160,12 +1168,28 @@ void FrmEditBuiSum::SS1_Change(int c, int r)
 {
     if (loading_ || c < 1 || c > editor_->columnCount())
         return;
+    const bool code = r == row::Part || r == row::Finish;
+    if (code && (selCol_ > 0 || sListCol_ > 0)) {
+        platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で部位･仕上ｺｰﾄﾞを変更することはできません。"),
+                         mb::Critical);
+        showColumn(c);
+        return;
+    }
+    const QString part = editor_->column(c).partCode(), finish = editor_->column(c).finishCode();
     if (failed(editor_->setCell(c, r, ss1_->text(c, r)))) {
         showColumn(c);
         return;
     }
     showColumn(c);
-    if (r == row::Part)
+    // A new part: the column joins the columns of its part.
+    if (r == row::Part && editor_->column(c).partCode() != part) {
+        const int at = editor_->regroupByPart(c);
+        if (at != c) {
+            showColumns();
+            ss1_->setActiveCell(at, r);
+        }
+    }
+    if (code && (editor_->column(c).partCode() != part || editor_->column(c).finishCode() != finish))
         BuiSrch_ListSet();
 }
 
