@@ -786,6 +786,15 @@ TEST_P(ByPartEditorTest, NamesPickedFromTheMastersLandInTheActiveCellWithTheirCo
     EXPECT_EQ(f->editor().column(1)[288], QStringLiteral("005"));
     // Written back with the codes.
     ASSERT_FALSE(f->editor().BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns).has_value());
+    // Delete clears a name with its code; the part row keeps its part.
+    f->SS1().setActiveCell(2, 8);
+    QTest::keyClick(f->SS1View(), Qt::Key_Delete);
+    EXPECT_EQ(f->SS1().text(2, 8), QString());
+    EXPECT_EQ(f->editor().column(2)[208], QStringLiteral("   "));
+    EXPECT_EQ(f->editor().column(2)[row::UpdMode], QStringLiteral("5"));
+    f->SS1().setActiveCell(2, row::Part);
+    QTest::keyClick(f->SS1View(), Qt::Key_Delete);
+    EXPECT_FALSE(f->SS1().text(2, row::Part).isEmpty());
     EXPECT_EQ(rows(QStringLiteral("SELECT 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 場所名称ｺｰﾄﾞ "
                                   "FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000001' AND 枝番 = 1")),
               QStringList{"002|001|040|007|t3.0|005"});

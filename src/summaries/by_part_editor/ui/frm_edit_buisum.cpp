@@ -213,6 +213,16 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
             v1_->stopEdit();
             openMasterReference();
         }
+        // Delete: a name, specification or place cleared with its code; the
+        // part and the finish code stay.
+        const int c = ss1_->activeCol(), r = ss1_->activeRow();
+        if (e->key == Qt::Key_Delete && editor_->dspNoAllMode == 0 && c >= 1 && c <= editor_->columnCount()) {
+            e->key = 0;
+            if (r > row::Finish && !ss1_->isProtectedCell(c, r)) {
+                ss1_->setText(c, r, QString());
+                SS1_Change(c, r);
+            }
+        }
     });
     // A room column widened or narrowed: the headings follow.
     connect(v3_, &platform::GridView::colWidthChanged, this, [this](int, int) { alignHeadings(); });
