@@ -521,6 +521,11 @@ TEST_P(ByPartEditorTest, TheOrderPanelTheDisplayTypesAndThePartSearch)
         EXPECT_TRUE(f->SS1().isRowHidden(t.lastShown + 1)) << t.k;
         EXPECT_FALSE(f->SS1().isRowHidden(row::MainName)) << t.k;
     }
+    // The room number and the count of the quantity grid take digits only.
+    for (int c : {5, 7}) {
+        EXPECT_EQ(f->SS3().cellType(c, 1).charSet, platform::CharSet::Numeric) << c;
+        EXPECT_EQ(f->SS3().cellType(c, 1).maxLength, c == 5 ? 4 : 3) << c;
+    }
     // One entry a part; it goes to the part's first column, row 6.
     ASSERT_EQ(f->cmbBuiSrch->count(), 1);
     EXPECT_EQ(f->cmbBuiSrch->itemText(0), f->SS1().text(1, row::Part));

@@ -153,6 +153,10 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     for (const auto& [c, w] : {std::pair{4, 4.5}, {5, 4.5}, {6, 17.0}, {7, 5.0}})
         ss3_->setColWidth(c, w);
     ss3_->setFrozenCols(7);
+    // The room number and the count take digits only; the name 24 bytes.
+    ss3_->setCellType(CellRange::column(5), platform::CellType::edit(4, platform::CharSet::Numeric));
+    ss3_->setCellType(CellRange::column(6), platform::CellType::edit(24));
+    ss3_->setCellType(CellRange::column(7), platform::CellType::edit(3, platform::CharSet::Numeric));
     alignHeadings();
     ss3_->setLocked(CellRange::all(), true);
     ss3_->setProtected(true);
