@@ -534,8 +534,28 @@ TEST_P(ByPartEditorTest, TheOrderPanelTheDisplayTypesAndThePartSearch)
     EXPECT_EQ(f->SS1().activeCol(), 1);
     EXPECT_EQ(f->SS1().activeRow(), 6);
 
+    // The colours of the modes: specifications pink, totals yellow, the
+    // quantities of formulas cyan; a chosen item or quantity black.
+    struct Colour {
+        platform::GridModel* grid;
+        int col, row;
+        QColor normal, chosen;
+    };
+    const QColor white(Qt::white), black(Qt::black), pink(255, 192, 192), yellow(255, 255, 192), cyan(192, 255, 255);
+    const Colour colours[] = {{&f->SS1(), 2, 6, white, black}, {&f->SS1(), 2, 8, pink, black}, {&f->SS1(), 1, 11, pink, pink},
+                              {&f->SS2(), 2, 2, yellow, black}, {&f->SS3(), 9, 1, cyan, black}, {&f->SS3(), 8, 1, cyan, cyan}};
+    for (const Colour& c : colours)
+        EXPECT_EQ(c.grid->backColor(c.col, c.row), c.normal) << c.col << "," << c.row;
+    ASSERT_TRUE(f->SList_Select(2));
+    for (const Colour& c : colours)
+        EXPECT_EQ(c.grid->backColor(c.col, c.row), c.chosen) << c.col << "," << c.row;
+    f->SList_SelCancel();
+    for (const Colour& c : colours)
+        EXPECT_EQ(c.grid->backColor(c.col, c.row), c.normal) << c.col << "," << c.row;
+
     // A quantity chosen: every order command refused.
     ASSERT_TRUE(f->SS3_SuuSelect(8, 1));
+    EXPECT_EQ(f->SS3().backColor(8, 1), black);
     for (QPushButton* b : {f->cmdRight, f->cmdDspNoAll, f->cmdDspNoCode}) {
         messages_->clear();
         b->click();
@@ -544,6 +564,7 @@ TEST_P(ByPartEditorTest, TheOrderPanelTheDisplayTypesAndThePartSearch)
     }
     EXPECT_TRUE(f->cmdDspNoAllOK->isHidden());
     f->SS3_SuuSelClear();
+    EXPECT_EQ(f->SS3().backColor(8, 1), cyan);
 
     // 一括変更: only the order row open; 300, 100, 200 typed, 実 行 orders
     // the columns by them and stores them.
@@ -558,6 +579,8 @@ TEST_P(ByPartEditorTest, TheOrderPanelTheDisplayTypesAndThePartSearch)
     EXPECT_FALSE(f->SS1().isProtectedCell(1, row::Order));
     EXPECT_TRUE(f->SS3().isProtectedCell(6, 1));
     EXPECT_EQ(f->SS3_PopupMenu(8, 1), nullptr);
+    EXPECT_EQ(f->SS1().backColor(1, 8), yellow);
+    EXPECT_EQ(f->SS1().backColor(1, row::Order), white);
     const char* typed[] = {"300", "100", "200"};
     for (int c = 1; c <= 3; ++c)
         type(*f, c, row::Order, QString::fromLatin1(typed[c - 1]));

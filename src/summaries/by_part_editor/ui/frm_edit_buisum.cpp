@@ -579,11 +579,9 @@ bool FrmEditBuiSum::SS3_SuuSelect(int col, int r)
         return false;
     if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)))
         return false;
-    SS3_SuuSelClear();
     selCol_ = col;
     selRow_ = r;
-    ss3_->setBackColor(CellRange(col, r, col, r), QColor(Qt::black));
-    ss3_->setForeColor(CellRange(col, r, col, r), QColor(Qt::white));
+    paintModeColours();
     mnuSuuSelClear->setEnabled(true);
     mnuSuuMove->setEnabled(true);
     return true;
@@ -591,11 +589,10 @@ bool FrmEditBuiSum::SS3_SuuSelect(int col, int r)
 
 void FrmEditBuiSum::SS3_SuuSelClear()
 {
-    if (selCol_ > 0 && selRow_ <= ss3_->maxRows()) {
-        ss3_->setBackColor(CellRange(selCol_, selRow_, selCol_, selRow_), QColor(Qt::white));
-        ss3_->setForeColor(CellRange(selCol_, selRow_, selCol_, selRow_), QColor(Qt::black));
-    }
+    const bool was = selCol_ > 0;
     selCol_ = selRow_ = 0;
+    if (was)
+        paintModeColours();
     mnuSuuSelClear->setEnabled(false);
     mnuSuuMove->setEnabled(false);
 }
@@ -739,9 +736,8 @@ bool FrmEditBuiSum::SList_Select(int c)
                          QStringLiteral("仕上ﾘｽﾄ選択"));
         return false;
     }
-    SList_SelCancel();
     sListCol_ = c;
-    ss1_->setBackColor(CellRange(c, 1, c, ss1_->maxRows()), QColor(Qt::cyan));
+    paintModeColours();
     mnuSListSelClear->setEnabled(true);
     mnuSListGas->setEnabled(true);
     return true;
@@ -749,9 +745,10 @@ bool FrmEditBuiSum::SList_Select(int c)
 
 void FrmEditBuiSum::SList_SelCancel()
 {
-    if (sListCol_ > 0 && sListCol_ <= ss1_->maxCols())
-        ss1_->setBackColor(CellRange(sListCol_, 1, sListCol_, ss1_->maxRows()), QColor(Qt::white));
+    const bool was = sListCol_ > 0;
     sListCol_ = 0;
+    if (was)
+        paintModeColours();
     mnuSListSelClear->setEnabled(false);
     mnuSListGas->setEnabled(false);
 }
@@ -1063,6 +1060,51 @@ void FrmEditBuiSum::showColumns()
     }
     SS3_KaiHeadSet();
     BuiSrch_ListSet();
+    paintModeColours();
+}
+
+// The colours of normal editing: the specifications pink, the totals yellow,
+// the quantities cyan when they come from formulas; a chosen finish item
+// (its column in the three grids) and a chosen quantity black with white text.
+void FrmEditBuiSum::paintModeColours()
+{
+    if (editor_->dspNoAllMode == 1)
+        return;
+    const int n = editor_->columnCount();
+    if (n == 0)
+        return;
+    const QColor white(Qt::white), black(Qt::black), pink(255, 192, 192), yellow(255, 255, 192), cyan(192, 255, 255);
+    ss1_->setBackColor(CellRange(1, 1, n, ss1_->maxRows()), white);
+    ss1_->setForeColor(CellRange(1, 1, n, ss1_->maxRows()), black);
+    for (int r = row::MainSpec; r <= 87; ++r)
+        if (r <= row::MainSpec + 1 || r % 2 == 1)
+            ss1_->setBackColor(CellRange(1, r, n, r), pink);
+    ss2_->setBackColor(CellRange(1, 1, n, 4), white);
+    ss2_->setForeColor(CellRange(1, 1, n, 4), black);
+    ss2_->setBackColor(CellRange(1, 2, n, 2), yellow);
+    const QColor quantities = editor_->zogenInpMode() == 0 ? cyan : white;
+    const int rows = int(editor_->rooms().size());
+    if (rows > 0)
+        ss3_->setForeColor(CellRange(8, 1, n + 7, rows), black);
+    for (int gr = 1; gr <= rows; ++gr)
+        if (editor_->rooms()[size_t(gr - 1)].kind == u"0")
+            ss3_->setBackColor(CellRange(8, gr, n + 7, gr), quantities);
+    if (sListCol_ >= 1 && sListCol_ <= n) {
+        const int c = sListCol_;
+        for (platform::GridModel* g : {ss1_.get(), ss2_.get()}) {
+            const int last = g == ss1_.get() ? g->maxRows() : 2;
+            g->setBackColor(CellRange(c, 1, c, last), black);
+            g->setForeColor(CellRange(c, 1, c, last), white);
+        }
+        if (rows > 0) {
+            ss3_->setBackColor(CellRange(c + 7, 1, c + 7, rows), black);
+            ss3_->setForeColor(CellRange(c + 7, 1, c + 7, rows), white);
+        }
+    }
+    if (selCol_ > 7 && selRow_ >= 1 && selRow_ <= rows) {
+        ss3_->setBackColor(CellRange(selCol_, selRow_, selCol_, selRow_), black);
+        ss3_->setForeColor(CellRange(selCol_, selRow_, selCol_, selRow_), white);
+    }
 }
 
 void FrmEditBuiSum::showColumn(int c)
@@ -1294,8 +1336,6 @@ void FrmEditBuiSum::SS_LockColorSet()
     ss3_->setLocked(CellRange::all(), true);
     ss3_->setBackColor(CellRange::all(), QColor(Qt::white));
     showColumns();
-    if (sListCol_ > 0 && sListCol_ <= ss1_->maxCols())
-        ss1_->setBackColor(CellRange(sListCol_, 1, sListCol_, ss1_->maxRows()), QColor(Qt::cyan));
 }
 
 // BuiSrch_ListSet: one entry for each run of columns of one part.

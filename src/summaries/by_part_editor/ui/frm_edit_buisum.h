@@ -231,6 +231,7 @@ private:
     void moveActive(int dir);
     void enablePanels(bool on);
     void SS_LockColorSet();
+    void paintModeColours();
     void BuiSrch_ListSet();
     void fitColumnGrid();
     void buildMenus();
