@@ -549,6 +549,9 @@ TEST_P(ByPartEditorTest, TheOrderPanelTheDisplayTypesAndThePartSearch)
     ASSERT_TRUE(f->SList_Select(2));
     for (const Colour& c : colours)
         EXPECT_EQ(c.grid->backColor(c.col, c.row), c.chosen) << c.col << "," << c.row;
+    messages_->clear();
+    EXPECT_FALSE(f->SS3_SuuSelect(8, 1));
+    EXPECT_EQ(boxes(), QStringLiteral("仕上表選択時は選択できません。"));
     f->SList_SelCancel();
     for (const Colour& c : colours)
         EXPECT_EQ(c.grid->backColor(c.col, c.row), c.normal) << c.col << "," << c.row;

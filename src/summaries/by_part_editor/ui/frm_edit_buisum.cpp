@@ -577,6 +577,20 @@ bool FrmEditBuiSum::SS3_SuuSelect(int col, int r)
 {
     if (!engine_ || col <= 7 || r < 1 || ss3_->text(col, r).trimmed().isEmpty() || !editor_->cellAt(col - 7, r - 1))
         return false;
+    if (sListCol_ > 0) {
+        platform::msgBox(QStringLiteral("仕上表選択時は選択できません。"), mb::Critical);
+        return false;
+    }
+    bool minus = false;
+    try {
+        minus = Chk_MinusData(editor_->project(), *editor_->cellAt(col - 7, r - 1));
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Exclamation);
+    }
+    if (minus) {
+        platform::msgBox(kSelectMinus, mb::Exclamation, QStringLiteral("数量選択"));
+        return false;
+    }
     if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)))
         return false;
     selCol_ = col;
