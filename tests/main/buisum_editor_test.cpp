@@ -853,6 +853,9 @@ TEST_P(ByPartEditorTest, TheSummaryKindBesideATypeTakeoff)
     ASSERT_EQ(f->cboSyukei->count(), 2);
     EXPECT_EQ(f->cboSyukei->itemText(1), QStringLiteral("ﾀｲﾌﾟ拾い"));
     EXPECT_EQ(f->cboSyukei->currentIndex(), 0);
+    // Enter in the summary kind goes on to the combination box.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_TRUE(f->eventFilter(f->cboSyukei, &enter));
     // No combination chosen: the kind changes without a question.
     messages_->clear();
     EXPECT_TRUE(f->chooseSummaryKind(1));

@@ -189,6 +189,7 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
     connect(cmbKbn, &QComboBox::activated, this, [this](int i) { chooseCombination(i); });
     connect(cboSyukei, &QComboBox::activated, this, [this](int i) { chooseSummaryKind(i); });
+    cboSyukei->installEventFilter(this);
     connect(cmdDspNoCode, &QPushButton::clicked, this, [this] {
         if (refusedWhileSelected(kOrderAction))
             return;
@@ -1545,6 +1546,19 @@ void FrmEditBuiSum::keyPressEvent(QKeyEvent* e)
         }
     }
     QWidget::keyPressEvent(e);
+}
+
+bool FrmEditBuiSum::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == cboSyukei && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (cmbKbn->isEnabled())
+                cmbKbn->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 bool FrmEditBuiSum::closeEditor()

@@ -217,6 +217,9 @@ public:
     void takePick(const pickers::Pick& pick) override;
     void takeLinkedPick(const pickers::LinkedPick& pick) override;
 
+    // Enter in the summary-kind box goes on to the combination box.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
