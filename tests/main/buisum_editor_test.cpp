@@ -48,6 +48,7 @@
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -1134,6 +1135,18 @@ TEST_P(ByPartEditorTest, JapaneseInputBeginsTheEditOfACodeCellAndItsDigitsFold)
     platform::GridView& v = *f->SS1View();
     f->SS1().setActiveCell(1, row::Finish);
     v.setFocus();
+    // Backspace in a code being edited gives the cell its text back.
+    QTest::keyClick(&v, Qt::Key_9);
+    ASSERT_TRUE(v.isEditing());
+    QLineEdit* typing = nullptr;
+    for (QLineEdit* le : v.findChildren<QLineEdit*>())
+        if (le->isVisibleTo(&v))
+            typing = le;
+    ASSERT_NE(typing, nullptr);
+    QTest::keyClick(typing, Qt::Key_Backspace);
+    EXPECT_FALSE(v.isEditing());
+    EXPECT_EQ(f->SS1().text(1, row::Finish), QStringLiteral("1"));
+    EXPECT_TRUE(f->editor().column(1)[row::UpdMode].isEmpty());
     // A composition begins the edit; its commit is the cell's text.
     QInputMethodEvent compose(QStringLiteral("７"), {});
     QCoreApplication::sendEvent(&v, &compose);

@@ -219,8 +219,14 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
             openMasterReference();
         }
         // Delete: a name, specification or place cleared with its code; the
-        // part and the finish code stay.
+        // part and the finish code stay. Backspace in a code being edited
+        // gives the cell its text back.
         const int c = ss1_->activeCol(), r = ss1_->activeRow();
+        if (e->key == Qt::Key_Backspace && v1_->isEditing() && (r == row::Part || r == row::Finish)) {
+            e->key = 0;
+            v1_->stopEdit(true);
+            return;
+        }
         if (e->key == Qt::Key_Delete && editor_->dspNoAllMode == 0 && c >= 1 && c <= editor_->columnCount()) {
             e->key = 0;
             if (r > row::Finish && !ss1_->isProtectedCell(c, r)) {
