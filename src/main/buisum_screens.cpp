@@ -1,7 +1,9 @@
 #include "main/buisum_screens.h"
 
+#include "app/dropdown_lists.h"
 #include "app/editflags.h"
 #include "app/locks.h"
+#include "app/name_sources.h"
 #include "app/open_project.h"
 #include "app/options.h"
 #include "app/project_state.h"
@@ -46,7 +48,15 @@ public:
         from.cache = &p.names();
         book_.load(from, {meisho::NameTable::Bui, meisho::NameTable::Kubun, meisho::NameTable::Type});
         book_.loadUnits(from);
+        // The first item of the list is the blank of no part.
+        parts_ = func::Get_BuiCdList(kyotu::NameSources(p)).split(u'\t', Qt::SkipEmptyParts).mid(1);
+        for (auto rs = from.units->query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ ORDER BY 単位ｺｰﾄﾞ")); !rs->eof();
+             rs->moveNext())
+            if (const QString name = rs->value(1).toDisplayText().trimmed(); !name.isEmpty())
+                units_.emplace_back(rs->value(0).toDisplayText().trimmed(), name);
     }
+    QStringList partChoices() const override { return parts_; }
+    std::vector<std::pair<QString, QString>> units() const override { return units_; }
     QString partName(const QString& code) const override { return book_.name(meisho::NameTable::Bui, code); }
     QString unitName(const QString& code) const override { return book_.unitName(code); }
     QString className(int sKbn) const override
@@ -59,6 +69,8 @@ public:
 private:
     summaries::NameBook book_;
     platform::db::Connection* master_ = nullptr;
+    QStringList parts_;
+    std::vector<std::pair<QString, QString>> units_;
 };
 
 // Every committed write-back drops the print copy: 印刷 exports afresh.

@@ -41,12 +41,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -494,6 +496,168 @@ TEST_P(ByPartEditorTest, TheGridsScrollTogetherAndTheDebugDisplayShowsEveryRow)
     EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
 }
 
+// The panels over the grids: the display type and the part search; the
+// order commands refused while a quantity is chosen, the batch order change
+// with its 実 行 and ｷｬﾝｾﾙ, the arrows between two parts.
+TEST_P(ByPartEditorTest, TheOrderPanelTheDisplayTypesAndThePartSearch)
+{
+    {
+        auto units = s_.openDatabase(QString::fromUtf16(schema::kUnitMaster));
+        units->execute(QStringLiteral("DELETE FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ = '1'"));
+        units->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('1', 'm', '1')"));
+    }
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // Nine display types; type k shows the main finish and k - 1 materials.
+    ASSERT_EQ(f->cmbDspRow->count(), 9);
+    EXPECT_EQ(f->cmbDspRow->itemText(1), QStringLiteral("主仕上 + 下地材１行"));
+    EXPECT_EQ(f->cmbDspRow->itemText(8), QStringLiteral("主仕上 + 下地材８行"));
+    struct Type {
+        int k, lastShown;
+    };
+    for (const Type t : {Type{1, 9}, Type{3, 13}, Type{9, 25}}) {
+        f->DspType_Set(t.k);
+        EXPECT_FALSE(f->SS1().isRowHidden(t.lastShown)) << t.k;
+        EXPECT_TRUE(f->SS1().isRowHidden(t.lastShown + 1)) << t.k;
+        EXPECT_FALSE(f->SS1().isRowHidden(row::MainName)) << t.k;
+    }
+    // The room number and the count of the quantity grid take digits only.
+    for (int c : {5, 7}) {
+        EXPECT_EQ(f->SS3().cellType(c, 1).charSet, platform::CharSet::Numeric) << c;
+        EXPECT_EQ(f->SS3().cellType(c, 1).maxLength, c == 5 ? 4 : 3) << c;
+    }
+    // One entry a part; it goes to the part's first column, row 6.
+    ASSERT_EQ(f->cmbBuiSrch->count(), 1);
+    EXPECT_EQ(f->cmbBuiSrch->itemText(0), f->SS1().text(1, row::Part));
+    f->SS1().setActiveCell(3, 2);
+    f->BuiSrch_Jump(0);
+    EXPECT_EQ(f->SS1().activeCol(), 1);
+    EXPECT_EQ(f->SS1().activeRow(), 6);
+
+    // The colours of the modes: specifications pink, totals yellow, the
+    // quantities of formulas cyan; a chosen item or quantity black.
+    struct Colour {
+        platform::GridModel* grid;
+        int col, row;
+        QColor normal, chosen;
+    };
+    const QColor white(Qt::white), black(Qt::black), pink(255, 192, 192), yellow(255, 255, 192), cyan(192, 255, 255);
+    const Colour colours[] = {{&f->SS1(), 2, 6, white, black}, {&f->SS1(), 2, 8, pink, black}, {&f->SS1(), 1, 11, pink, pink},
+                              {&f->SS2(), 2, 2, yellow, black}, {&f->SS3(), 9, 1, cyan, black}, {&f->SS3(), 8, 1, cyan, cyan}};
+    for (const Colour& c : colours)
+        EXPECT_EQ(c.grid->backColor(c.col, c.row), c.normal) << c.col << "," << c.row;
+    ASSERT_TRUE(f->SList_Select(2));
+    for (const Colour& c : colours)
+        EXPECT_EQ(c.grid->backColor(c.col, c.row), c.chosen) << c.col << "," << c.row;
+    messages_->clear();
+    EXPECT_FALSE(f->SS3_SuuSelect(8, 1));
+    EXPECT_EQ(boxes(), QStringLiteral("仕上表選択時は選択できません。"));
+    f->SList_SelCancel();
+    for (const Colour& c : colours)
+        EXPECT_EQ(c.grid->backColor(c.col, c.row), c.normal) << c.col << "," << c.row;
+
+    // A quantity chosen: every order command refused.
+    ASSERT_TRUE(f->SS3_SuuSelect(8, 1));
+    EXPECT_EQ(f->SS3().backColor(8, 1), black);
+    for (QPushButton* b : {f->cmdRight, f->cmdDspNoAll, f->cmdDspNoCode}) {
+        messages_->clear();
+        b->click();
+        EXPECT_EQ(boxes(), QStringLiteral("仕上表､または､数量を選択している状態で出力順変更することはできません。"))
+            << b->text().toStdString();
+    }
+    EXPECT_TRUE(f->cmdDspNoAllOK->isHidden());
+    f->SS3_SuuSelClear();
+    EXPECT_EQ(f->SS3().backColor(8, 1), cyan);
+
+    // 一括変更: only the order row open; 300, 100, 200 typed, 実 行 orders
+    // the columns by them and stores them.
+    messages_->clear();
+    f->cmdDspNoAll->click();
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+    EXPECT_FALSE(f->cmdDspNoAllOK->isHidden());
+    EXPECT_TRUE(f->cmdDspNoAll->isHidden());
+    EXPECT_TRUE(f->cmdRight->isHidden());
+    EXPECT_FALSE(f->SS1().isRowHidden(row::Order));
+    EXPECT_TRUE(f->SS1().isProtectedCell(1, 6));
+    EXPECT_FALSE(f->SS1().isProtectedCell(1, row::Order));
+    EXPECT_TRUE(f->SS3().isProtectedCell(6, 1));
+    EXPECT_EQ(f->SS3_PopupMenu(8, 1), nullptr);
+    EXPECT_EQ(f->SS1().backColor(1, 8), yellow);
+    EXPECT_EQ(f->SS1().backColor(1, row::Order), white);
+    const char* typed[] = {"300", "100", "200"};
+    for (int c = 1; c <= 3; ++c)
+        type(*f, c, row::Order, QString::fromLatin1(typed[c - 1]));
+    f->cmdDspNoAllOK->click();
+    EXPECT_EQ(finishes(*f), (QStringList{"2|ビニル床シート", "3|ビニル床シート", "1|ビニル床シート"})) << boxes().toStdString();
+    EXPECT_TRUE(f->SS1().isRowHidden(row::Order));
+    EXPECT_FALSE(f->SS1().isProtectedCell(1, 6));
+    EXPECT_FALSE(f->cmdDspNoAll->isHidden());
+    EXPECT_TRUE(f->cmdDspNoAllCan->isHidden());
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上コード, 出力順コード, 横軸ＮＯ FROM 部位別集計横軸 WHERE 仕上リスト内連番 = 1 "
+                                  "ORDER BY 横軸ＮＯ")),
+              (QStringList{"0000000002|100|1", "0000000003|200|2", "0000000001|300|3"}));
+    EXPECT_EQ(f->SS3_PopupMenu(8, 1)->actions().first(), f->mnuSuuSel);
+    EXPECT_EQ(f->SS3_PopupMenu(6, 1)->actions(), (QList<QAction*>{f->mnuBEdit1Mst, f->mnuBEdit1}));
+    // ｷｬﾝｾﾙ: nothing ordered.
+    f->cmdDspNoAll->click();
+    type(*f, 3, row::Order, QStringLiteral("50"));
+    f->cmdDspNoAllCan->click();
+    EXPECT_EQ(finishes(*f), (QStringList{"2|ビニル床シート", "3|ビニル床シート", "1|ビニル床シート"}));
+    EXPECT_FALSE(f->cmdRight->isHidden());
+
+    // The part and the unit from their lists; a text that names no unit
+    // changes nothing.
+    const platform::CellType partCell = f->SS1().cellType(1, row::Part);
+    EXPECT_EQ(partCell.kind, platform::CellKind::ComboBox);
+    EXPECT_FALSE(partCell.editable);
+    EXPECT_TRUE(partCell.items.contains(f->SS1().text(1, row::Part))) << partCell.items.join(u',').toStdString();
+    const auto units = f->editor().names().units();
+    const auto other = std::find_if(units.begin(), units.end(),
+                                    [&](const auto& u) { return u.first != f->editor().column(1)[row::Unit].trimmed(); });
+    ASSERT_NE(other, units.end());
+    EXPECT_TRUE(f->SS2().cellType(1, 1).items.contains(other->second));
+    EXPECT_FALSE(f->SS2().isProtectedCell(1, 1));
+    const QString mark = f->editor().column(1)[row::UpdMode], unit = f->editor().column(1)[row::UnitName];
+    f->SS2().setText(1, 1, QStringLiteral("無い単位"));
+    f->SS2_Change(1, 1);
+    EXPECT_EQ(f->editor().column(1)[row::UpdMode], mark);
+    EXPECT_EQ(f->SS2().text(1, 1), unit);
+    f->SS2().setText(1, 1, other->second);
+    f->SS2_Change(1, 1);
+    EXPECT_EQ(f->editor().column(1)[row::Unit], other->first);
+    EXPECT_EQ(f->editor().column(1)[row::UnitName], other->second);
+    EXPECT_EQ(f->editor().column(1)[row::UpdMode], QStringLiteral("5"));
+
+    // No code changes while a quantity is chosen.
+    ASSERT_TRUE(f->SS3_SuuSelect(8, 3));
+    messages_->clear();
+    type(*f, 1, row::Finish, QStringLiteral("9"));
+    EXPECT_EQ(boxes(), QStringLiteral("仕上表､または､数量を選択している状態で部位･仕上ｺｰﾄﾞを変更することはできません。"));
+    EXPECT_EQ(f->SS1().text(1, row::Finish), QStringLiteral("2"));
+    f->SS3_SuuSelClear();
+    // The first column given part 002 moves behind the columns of 001; the
+    // arrows stop at the part's edge.
+    messages_->clear();
+    f->SS1().setActiveCell(1, row::Part);
+    type(*f, 1, row::Part, QStringLiteral("002"));
+    EXPECT_EQ(finishes(*f), (QStringList{"3|ビニル床シート", "1|ビニル床シート", "2|ビニル床シート"})) << boxes().toStdString();
+    ASSERT_EQ(f->editor().column(3).partCode(), QStringLiteral("002")) << boxes().toStdString();
+    EXPECT_EQ(f->SS1().activeCol(), 3);
+    f->SS1().setActiveCell(2, 1);
+    messages_->clear();
+    f->cmdRight->click();
+    EXPECT_EQ(boxes(), QStringLiteral("部位が違うので､出力順変更できません。"));
+    EXPECT_EQ(f->cmbBuiSrch->count(), 2);
+    f->BuiSrch_Jump(1);
+    EXPECT_EQ(f->SS1().activeCol(), 3);
+    messages_->clear();
+    messages_->answer(mb::No);
+    messages_->answer(mb::OK);
+    closeWindow(f);
+    EXPECT_EQ(editorWindow(*w), nullptr) << boxes().toStdString();
+}
+
 TEST_P(ByPartEditorTest, TheQuantityGridGroupsTheRoomsWithSubtotals)
 {
     QPointer<MDI_data_main> w;
@@ -603,6 +767,28 @@ TEST_P(ByPartEditorTest, NamesPickedFromTheMastersLandInTheActiveCellWithTheirCo
     f->SS1().setActiveCell(1, row::Place);
     QTest::keyClick(f->SS1View(), Qt::Key_F1);
     EXPECT_EQ(calls.calls, (QStringList{"caller", "open 11 0"}));
+    // The window's menus: マスタ参照 as F1; ﾏｽﾀｰ's 名称追加 材料 on the
+    // project's additions; the room columns' ﾏｽﾀｰ参照 on the room name.
+    ASSERT_NE(f->screenMenuBar(), nullptr);
+    auto* edit = f->screenMenuBar()->findChild<QMenu*>(QStringLiteral("mnuEdit"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->actions().contains(f->mnuSListPurge));
+    EXPECT_TRUE(edit->actions().contains(f->mnuDspS1));
+    f->SS1().setActiveCell(1, 6);
+    calls.calls.clear();
+    f->mnuEditMst->trigger();
+    EXPECT_EQ(calls.calls, (QStringList{"caller", "context 2 20 010", "open 8 0"}));
+    auto* additions = f->screenMenuBar()->findChild<QMenu*>(QStringLiteral("mnuMstT"));
+    ASSERT_NE(additions, nullptr);
+    ASSERT_EQ(additions->actions().size(), 3);
+    calls.calls.clear();
+    additions->actions()[1]->trigger();
+    EXPECT_EQ(calls.calls, (QStringList{"caller", QStringLiteral("context %1 20 010").arg(int(pickers::PickSource::Additions)),
+                                        QStringLiteral("open 8 %1").arg(pickers::kOpenAdditions)}));
+    f->SS3().setActiveCell(6, 1);
+    calls.calls.clear();
+    f->mnuBEdit1Mst->trigger();
+    EXPECT_EQ(calls.calls, (QStringList{"caller", "open 7 0"}));
 
     // A material of 40 bytes whose 32nd byte begins a double-byte character:
     // 31 bytes and a blank, then the rest; the code parts zero-padded.
@@ -632,6 +818,15 @@ TEST_P(ByPartEditorTest, NamesPickedFromTheMastersLandInTheActiveCellWithTheirCo
     EXPECT_EQ(f->editor().column(1)[288], QStringLiteral("005"));
     // Written back with the codes.
     ASSERT_FALSE(f->editor().BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns).has_value());
+    // Delete clears a name with its code; the part row keeps its part.
+    f->SS1().setActiveCell(2, 8);
+    QTest::keyClick(f->SS1View(), Qt::Key_Delete);
+    EXPECT_EQ(f->SS1().text(2, 8), QString());
+    EXPECT_EQ(f->editor().column(2)[208], QStringLiteral("   "));
+    EXPECT_EQ(f->editor().column(2)[row::UpdMode], QStringLiteral("5"));
+    f->SS1().setActiveCell(2, row::Part);
+    QTest::keyClick(f->SS1View(), Qt::Key_Delete);
+    EXPECT_FALSE(f->SS1().text(2, row::Part).isEmpty());
     EXPECT_EQ(rows(QStringLiteral("SELECT 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 場所名称ｺｰﾄﾞ "
                                   "FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000001' AND 枝番 = 1")),
               QStringList{"002|001|040|007|t3.0|005"});
@@ -659,6 +854,9 @@ TEST_P(ByPartEditorTest, TheSummaryKindBesideATypeTakeoff)
     ASSERT_EQ(f->cboSyukei->count(), 2);
     EXPECT_EQ(f->cboSyukei->itemText(1), QStringLiteral("ﾀｲﾌﾟ拾い"));
     EXPECT_EQ(f->cboSyukei->currentIndex(), 0);
+    // Enter in the summary kind goes on to the combination box.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_TRUE(f->eventFilter(f->cboSyukei, &enter));
     // No combination chosen: the kind changes without a question.
     messages_->clear();
     EXPECT_TRUE(f->chooseSummaryKind(1));
@@ -937,6 +1135,18 @@ TEST_P(ByPartEditorTest, JapaneseInputBeginsTheEditOfACodeCellAndItsDigitsFold)
     platform::GridView& v = *f->SS1View();
     f->SS1().setActiveCell(1, row::Finish);
     v.setFocus();
+    // Backspace in a code being edited gives the cell its text back.
+    QTest::keyClick(&v, Qt::Key_9);
+    ASSERT_TRUE(v.isEditing());
+    QLineEdit* typing = nullptr;
+    for (QLineEdit* le : v.findChildren<QLineEdit*>())
+        if (le->isVisibleTo(&v))
+            typing = le;
+    ASSERT_NE(typing, nullptr);
+    QTest::keyClick(typing, Qt::Key_Backspace);
+    EXPECT_FALSE(v.isEditing());
+    EXPECT_EQ(f->SS1().text(1, row::Finish), QStringLiteral("1"));
+    EXPECT_TRUE(f->editor().column(1)[row::UpdMode].isEmpty());
     // A composition begins the edit; its commit is the cell's text.
     QInputMethodEvent compose(QStringLiteral("７"), {});
     QCoreApplication::sendEvent(&v, &compose);

@@ -146,6 +146,10 @@ TEST_P(SummaryEditors, RefusedMovesNameWhyAndPlanNothing)
         {"onto minus-finish lines", cell(0, 1, kF1, 1), cell(0, 2, kF2, 2), kMoveMinus},
         {"to another type", cell(1, 1, kF1, 1), cell(1, 2, kF1, 1), kMoveOtherType},
     };
+    // A quantity with minus-finish lines is not chosen either.
+    EXPECT_TRUE(Chk_MinusData(*db, cell(0, 2, kF2, 2)));
+    EXPECT_FALSE(Chk_MinusData(*db, cell(0, 2, kF1, 1)));
+    EXPECT_FALSE(Chk_MinusData(*db, cell(0, 9, kF2, 2))) << "a room not stored";
     for (const Case& c : cases) {
         MovePlan plan;
         const auto r = planMove(*db, engine, c.from, c.to, plan);

@@ -754,6 +754,22 @@ std::optional<Refusal> Editor::setCell(int col, int r, const QString& typed)
     return std::nullopt;
 }
 
+bool Editor::Unit_Set(int col, const QString& unitName)
+{
+    if (col < 1 || col > columnCount())
+        return false;
+    for (const auto& [code, name] : names_.units()) {
+        if (name != unitName)
+            continue;
+        Column& c = cols_[size_t(col - 1)];
+        c[row::Unit] = code;
+        c[row::UnitName] = name;
+        mark(col, row::UnitName);
+        return true;
+    }
+    return false;
+}
+
 namespace {
 
 // A picked name fitted into the two 32-byte lines of material 1 and into
@@ -856,36 +872,28 @@ void Editor::SS1_DspNoUpdate(int flag)
     }
 }
 
-bool Editor::moveColumn(int col, int dir)
+Editor::Move Editor::moveColumn(int col, int dir)
 {
     const int other = col + dir;
     if (col < 1 || col > columnCount() || other < 1 || other > columnCount())
-        return false;
+        return Move::Edge;
     if (cols_[size_t(col - 1)][row::PartCode] != cols_[size_t(other - 1)][row::PartCode])
-        return false;
+        return Move::OtherPart;
     std::swap(cols_[size_t(col - 1)], cols_[size_t(other - 1)]);
     std::vector<bool>::swap(minusLocked_[size_t(col - 1)], minusLocked_[size_t(other - 1)]);
     for (RoomRow& r : rooms_)
         std::swap(r.qty[size_t(col - 1)], r.qty[size_t(other - 1)]);
     SS1_DspNoUpdate(0);
     EditFlg = -1;
-    return true;
+    return Move::Moved;
 }
 
-void Editor::orderByCode()
+void Editor::reorderColumns(const std::function<bool(const Column&, const Column&)>& before)
 {
     std::vector<size_t> idx(cols_.size());
     for (size_t i = 0; i < idx.size(); ++i)
         idx[i] = i;
-    std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) {
-        const Column &x = cols_[a], &y = cols_[b];
-        if (x.partCode() != y.partCode())
-            return x.partCode() < y.partCode();
-        const QString fx = x.finishCode(), fy = y.finishCode();
-        if (settings_.siageCodeSort)
-            return fx < fy;
-        return fx.size() != fy.size() ? fx.size() < fy.size() : fx < fy;
-    });
+    std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return before(cols_[a], cols_[b]); });
     std::vector<Column> cols;
     std::vector<bool> locks;
     std::vector<RoomRow> rooms = rooms_;
@@ -898,8 +906,47 @@ void Editor::orderByCode()
     cols_ = std::move(cols);
     minusLocked_ = std::move(locks);
     rooms_ = std::move(rooms);
-    SS1_DspNoUpdate(0);
     EditFlg = -1;
+}
+
+void Editor::orderByCode()
+{
+    reorderColumns([this](const Column& x, const Column& y) {
+        if (x.partCode() != y.partCode())
+            return x.partCode() < y.partCode();
+        const QString fx = x.finishCode(), fy = y.finishCode();
+        if (settings_.siageCodeSort)
+            return fx < fy;
+        return fx.size() != fy.size() ? fx.size() < fy.size() : fx < fy;
+    });
+    SS1_DspNoUpdate(0);
+}
+
+int Editor::regroupByPart(int col)
+{
+    if (col < 1 || col > columnCount())
+        return col;
+    const QString part = cols_[size_t(col - 1)].partCode(), finish = cols_[size_t(col - 1)].finishCode();
+    reorderColumns([](const Column& x, const Column& y) { return x.partCode() < y.partCode(); });
+    SS1_DspNoUpdate(0);
+    for (int i = 1; i <= columnCount(); ++i)
+        if (cols_[size_t(i - 1)].partCode() == part && cols_[size_t(i - 1)].finishCode() == finish)
+            return i;
+    return col;
+}
+
+void Editor::orderByTypedNumbers()
+{
+    const auto number = [](const Column& c) {
+        bool ok = false;
+        const double v = c[row::Order].trimmed().toDouble(&ok);
+        return ok ? v : 0.0;
+    };
+    reorderColumns([&](const Column& x, const Column& y) {
+        if (x.partCode() != y.partCode())
+            return x.partCode() < y.partCode();
+        return number(x) < number(y);
+    });
 }
 
 // B1_DspBufPack: materials 2 to 40 moved up over empty ones; false when the

@@ -115,6 +115,11 @@ public:
     // The name master, whose part names a code change copies into the
     // project (Update_BuiMei); none: nothing copied.
     virtual Connection* nameMaster() const { return nullptr; }
+    // The choices of the part row of `SS1`: each part code with a blank and
+    // its name (the project's, else the name master's), in code order.
+    virtual QStringList partChoices() const { return {}; }
+    // The units of the unit master in code order: code and name.
+    virtual std::vector<std::pair<QString, QString>> units() const { return {}; }
     // The name of a building type's name code (type rows of `SS3`).
     virtual QString typeName(const QString& nameCode) const
     {
@@ -225,6 +230,11 @@ public:
     // asked whether they change too, and the new codes are checked there.
     // Other rows are names. nullopt when taken.
     std::optional<Refusal> setCell(int col, int r, const QString& text);
+    // Unit_Set: the unit chosen by its name for column col (its code into
+    // row 329, its name into row 330, the column marked); false for a text
+    // that names no unit.
+    bool Unit_Set(int col, const QString& unitName);
+    const EditorNames& names() const { return names_; }
     // MstMeiSet: a name picked from the masters with its code, into row r of
     // column col: kind 8 a material on a name row, 9 a specification on a
     // specification row (names over 32 bytes fitted into the two lines of
@@ -240,11 +250,20 @@ public:
     bool codesLocked(int col) const;
 
     // The arrow buttons: column `col` swapped with its neighbour of the same
-    // part (dir -1 left, +1 right), then the order written (ColumnOrder). False
-    // when there is no such neighbour.
-    bool moveColumn(int col, int dir);
+    // part (dir -1 left, +1 right), then the order written (ColumnOrder). No
+    // move at the grid's edge, and a refusal for a neighbour of another part.
+    enum class Move { Moved, Edge, OtherPart };
+    Move moveColumn(int col, int dir);
     // 部位･仕上ｺｰﾄﾞ: the columns ordered by part and finish code, the order written.
     void orderByCode();
+    // Buf_SS_Col's regrouping after the finish-list dialog has stored column
+    // col: the columns grouped by part, each part keeping its left-to-right
+    // order, the order renumbered per part. The column's new position.
+    int regroupByPart(int col);
+    // 実 行 of 一括変更: the columns ordered by part, then by the numbers
+    // typed into row 3 (a text that is no number as 0; equal numbers keep
+    // their order); the numbers stay as typed.
+    void orderByTypedNumbers();
     // SS1_DspNoUpdate: flag 1 numbers row 3 by position, 0 per part as 100, 200, ...
     void SS1_DspNoUpdate(int flag);
 
@@ -372,6 +391,9 @@ private:
     // taken out of the editor.
     void removeColumnRows(int col);
     void dropColumn(int col);
+    // The columns, their locks and the rooms' quantities put in the order
+    // `before` gives (a stable sort); the editor marked edited.
+    void reorderColumns(const std::function<bool(const Column&, const Column&)>& before);
     void probe(const char* name);
     void afterCommit(const SavePlan& p);
 
@@ -394,6 +416,7 @@ inline const QString kDuplicateError =
     QStringLiteral("計算ﾃｰﾌﾞﾙ更新中に重複ｴﾗｰが発生しました。この物件は再計算が必要です。");
 inline const QString kBusy = QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。");
 inline const QString kMergeSame = QStringLiteral("合算元と合算先で同じ明細を選択しています。");
+inline const QString kOtherPartOrder = QStringLiteral("部位が違うので､出力順変更できません。");
 inline const QString kNoMainFinish = QStringLiteral("主仕上は必ず入力して下さい。");
 
 } // namespace summaries::by_part_editor

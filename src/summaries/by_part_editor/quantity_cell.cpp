@@ -761,6 +761,16 @@ std::vector<ItemLines> storedItems(Connection& c, int typeNo, qint64 key1, const
 
 } // namespace
 
+bool Chk_MinusData(Connection& project, const CellRef& cell)
+{
+    const CellRoom room = readCellRoom(project, cell.typeNo, cell.d1seq, floorList(project, cell.typeNo));
+    if (!room.found)
+        return false;
+    bool minus = false;
+    storedItems(project, cell.typeNo, room.key1, cell.part, cell.finish, minus);
+    return minus;
+}
+
 std::optional<Refusal> planMove(Connection& project, QuantityEngine& engine, const CellRef& from, const CellRef& to,
                                 MovePlan& out)
 {

@@ -229,11 +229,16 @@ std::optional<Refusal> planMove(Connection& project, QuantityEngine& engine, con
                                 MovePlan& out);
 // The writing half, inside the caller's transaction or in one of its own.
 void writeMove(Connection& project, const MovePlan& plan, WriteProbe* probe = nullptr);
+// Chk_MinusData: whether a take-off line of the cell's items carries a minus
+// finish (such a quantity is neither chosen nor moved into). Database errors
+// go to the caller.
+bool Chk_MinusData(Connection& project, const CellRef& cell);
 
 inline const QString kMoveSameDetail = QStringLiteral("移動元と移動先で同じ明細を選択しています。");
 inline const QString kMoveOtherType = QStringLiteral("別のﾀｲﾌﾟに移動できません。");
 inline const QString kMoveMemory =
     QStringLiteral("数量移動により増減式のﾒﾓﾘ記号で入力ｴﾗｰが発生するため、移動できません。");
 inline const QString kMoveMinus = QStringLiteral("移動先にマイナス仕上データが登録されているため、移動できません。");
+inline const QString kSelectMinus = QStringLiteral("マイナス仕上データが登録されているため、選択できません");
 
 } // namespace summaries::by_part_editor

@@ -21,10 +21,14 @@
 #include <QCloseEvent>
 #include <QColor>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
@@ -36,6 +40,7 @@ using platform::CellRange;
 namespace {
 
 const QString kTitle = QStringLiteral("部位別集計");
+const QString kOrderAction = QStringLiteral("出力順変更");
 
 // The row headers of SS1.
 QString rowHeader(int r)
@@ -63,6 +68,8 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
 {
     setObjectName(QStringLiteral("FrmEditBuiSum"));
     setWindowTitle(QStringLiteral("部位別集計編集"));
+    // Two rows on the left (閉じる with 集計, then 内外､仕上区分), then the
+    // panels, each its caption over its controls.
     auto* top = new QHBoxLayout;
     cmdClose = new QPushButton(QStringLiteral("閉じる"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
@@ -70,23 +77,54 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     cmbKbn = new QComboBox(this);
     cmbKbn->setObjectName(QStringLiteral("cmbKbn"));
     cmbKbn->setMinimumWidth(240);
-    auto* order = new QLabel(QStringLiteral("仕上表 出力順変更"), this);
-    cmdDspNoCode = new QPushButton(QStringLiteral("部位･仕上ｺｰﾄﾞ"), this);
-    cmdLeft = new QPushButton(QStringLiteral("←"), this);
-    cmdRight = new QPushButton(QStringLiteral("→"), this);
     lblSyukei = new QLabel(QStringLiteral("集計"), this);
     cboSyukei = new QComboBox(this);
     cboSyukei->setObjectName(QStringLiteral("cboSyukei"));
-    top->addWidget(cmdClose);
-    top->addWidget(lblSyukei);
-    top->addWidget(cboSyukei);
-    top->addWidget(lblKbn);
-    top->addWidget(cmbKbn);
-    top->addSpacing(24);
-    top->addWidget(order);
-    top->addWidget(cmdDspNoCode);
-    top->addWidget(cmdLeft);
-    top->addWidget(cmdRight);
+    auto* left = new QGridLayout;
+    left->addWidget(cmdClose, 0, 0);
+    auto* kind = new QHBoxLayout;
+    kind->addStretch();
+    kind->addWidget(lblSyukei);
+    kind->addWidget(cboSyukei);
+    left->addLayout(kind, 0, 1);
+    left->addWidget(lblKbn, 1, 0);
+    left->addWidget(cmbKbn, 1, 1);
+    top->addLayout(left);
+    auto panel = [&](const QString& caption) {
+        auto* box = new QVBoxLayout;
+        box->setSpacing(2);
+        box->addWidget(new QLabel(caption, this));
+        auto* controls = new QHBoxLayout;
+        box->addLayout(controls);
+        top->addSpacing(16);
+        top->addLayout(box);
+        return controls;
+    };
+    QHBoxLayout* order = panel(QStringLiteral("仕上表 出力順変更"));
+    cmdDspNoCode = new QPushButton(QStringLiteral("部位･仕上ｺｰﾄﾞ"), this);
+    cmdLeft = new QPushButton(QStringLiteral("←"), this);
+    cmdRight = new QPushButton(QStringLiteral("→"), this);
+    cmdDspNoAll = new QPushButton(QStringLiteral("一括変更"), this);
+    cmdDspNoAllOK = new QPushButton(QStringLiteral("実 行"), this);
+    cmdDspNoAllCan = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    cmdDspNoAllOK->hide();
+    cmdDspNoAllCan->hide();
+    for (QPushButton* b : {cmdDspNoCode, cmdLeft, cmdRight, cmdDspNoAll, cmdDspNoAllOK, cmdDspNoAllCan}) {
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+        b->setMaximumWidth(std::max(b->minimumWidth(), 48));
+        order->addWidget(b);
+    }
+    cmbBuiSrch = new QComboBox(this);
+    cmbBuiSrch->setObjectName(QStringLiteral("cmbBuiSrch"));
+    cmbBuiSrch->setMinimumWidth(160);
+    panel(QStringLiteral("仕上表 部位頭出し"))->addWidget(cmbBuiSrch);
+    cmbDspRow = new QComboBox(this);
+    cmbDspRow->setObjectName(QStringLiteral("cmbDspRow"));
+    cmbDspRow->addItem(QStringLiteral("主仕上のみ"));
+    for (int k = 1; k <= 8; ++k)
+        cmbDspRow->addItem(QStringLiteral("主仕上 + 下地材%1行").arg(platform::textfold::toFullWidth(QString::number(k))));
+    cmbDspRow->setCurrentIndex(dspType_ - 1);
+    panel(QStringLiteral("仕上表 表示ﾀｲﾌﾟ"))->addWidget(cmbDspRow);
     top->addStretch();
 
     ss1_ = std::make_unique<platform::GridModel>(0, row::Shown);
@@ -100,23 +138,25 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     ss2_->setColWidth(0, 10.75);
     ss1_->setRowHidden(row::Order, true);
     ss1_->setRowHidden(row::Furikae, true);
-    for (int r = 88; r <= row::Shown; ++r)
-        ss1_->setRowHidden(r, true);
     ss2_->setText(0, 1, QStringLiteral("単位　"));
     ss2_->setText(0, 2, QStringLiteral("合計　"));
     ss2_->setRowHidden(3, true);
     ss2_->setRowHidden(4, true);
     const QString heads[] = {QStringLiteral(" "), QStringLiteral("SEQ"), QStringLiteral("ｺｰﾄﾞ"), QStringLiteral("階"),
-                             QStringLiteral("部屋NO"), QStringLiteral("部屋名称"), QStringLiteral("個所")};
+                             QStringLiteral("No"), QStringLiteral("部 屋 名 称"), QStringLiteral("個所")};
     for (int c = 1; c <= 7; ++c)
         ss3_->setText(c, 0, heads[c - 1]);
     ss3_->setColHidden(1, true);
     ss3_->setColHidden(2, true);
     ss3_->setColHidden(3, true);
     // Each as wide as its heading at least (部屋NO, 個所).
-    for (const auto& [c, w] : {std::pair{4, 4.5}, {5, 6.5}, {6, 17.0}, {7, 5.0}})
+    for (const auto& [c, w] : {std::pair{4, 4.5}, {5, 4.5}, {6, 17.0}, {7, 5.0}})
         ss3_->setColWidth(c, w);
     ss3_->setFrozenCols(7);
+    // The room number and the count take digits only; the name 24 bytes.
+    ss3_->setCellType(CellRange::column(5), platform::CellType::edit(4, platform::CharSet::Numeric));
+    ss3_->setCellType(CellRange::column(6), platform::CellType::edit(24));
+    ss3_->setCellType(CellRange::column(7), platform::CellType::edit(3, platform::CharSet::Numeric));
     alignHeadings();
     ss3_->setLocked(CellRange::all(), true);
     ss3_->setProtected(true);
@@ -140,10 +180,19 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     lay->addWidget(v2_);
     lay->addWidget(v3_, 2);
 
+    SS1_RowDsp();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (QWidget* g : {static_cast<QWidget*>(v1_), static_cast<QWidget*>(v3_)})
+            if (now && (now == g || g->isAncestorOf(now)))
+                lastGrid_ = g;
+    });
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
     connect(cmbKbn, &QComboBox::activated, this, [this](int i) { chooseCombination(i); });
     connect(cboSyukei, &QComboBox::activated, this, [this](int i) { chooseSummaryKind(i); });
+    cboSyukei->installEventFilter(this);
     connect(cmdDspNoCode, &QPushButton::clicked, this, [this] {
+        if (refusedWhileSelected(kOrderAction))
+            return;
         if (platform::msgBox(QStringLiteral("仕上ﾘｽﾄの出力順を部位･仕上ｺｰﾄﾞ順に変更します。よろしいですか？"),
                              mb::YesNo | mb::Question) != mb::Yes)
             return;
@@ -156,12 +205,34 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     });
     connect(cmdLeft, &QPushButton::clicked, this, [this] { moveActive(-1); });
     connect(cmdRight, &QPushButton::clicked, this, [this] { moveActive(1); });
+    connect(cmdDspNoAll, &QPushButton::clicked, this, [this] { DspNoAll_Start(); });
+    connect(cmdDspNoAllOK, &QPushButton::clicked, this, [this] { DspNoAll_End(true); });
+    connect(cmdDspNoAllCan, &QPushButton::clicked, this, [this] { DspNoAll_End(false); });
+    connect(cmbBuiSrch, &QComboBox::activated, this, [this](int i) { BuiSrch_Jump(i); });
+    connect(cmbDspRow, &QComboBox::activated, this, [this](int i) { DspType_Set(i + 1); });
     connect(v1_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS1_Change(c, r); });
+    connect(v2_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS2_Change(c, r); });
     connect(v1_, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
         if (e->key == Qt::Key_F1 && editor_->dspNoAllMode == 0) {
             e->key = 0;
             v1_->stopEdit();
             openMasterReference();
+        }
+        // Delete: a name, specification or place cleared with its code; the
+        // part and the finish code stay. Backspace in a code being edited
+        // gives the cell its text back.
+        const int c = ss1_->activeCol(), r = ss1_->activeRow();
+        if (e->key == Qt::Key_Backspace && v1_->isEditing() && (r == row::Part || r == row::Finish)) {
+            e->key = 0;
+            v1_->stopEdit(true);
+            return;
+        }
+        if (e->key == Qt::Key_Delete && editor_->dspNoAllMode == 0 && c >= 1 && c <= editor_->columnCount()) {
+            e->key = 0;
+            if (r > row::Finish && !ss1_->isProtectedCell(c, r)) {
+                ss1_->setText(c, r, QString());
+                SS1_Change(c, r);
+            }
         }
     });
     // A room column widened or narrowed: the headings follow.
@@ -185,7 +256,7 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     });
     connect(v3_, &platform::GridView::leaveCell, this, [this](int, int, int newCol, int, bool*) { followCursor(newCol - 7, 0); });
     connect(v3_, &platform::GridView::cellDoubleClicked, this, [this](int c, int r) {
-        if (editor_->zogenInpMode() == 0)
+        if (editor_->zogenInpMode() == 0 && editor_->dspNoAllMode == 0)
             openFormulaDialog(c, r);
     });
     // 数量編集: the formula dialog of the active cell, as a double-click.
@@ -202,10 +273,7 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
         // F1 on the name: the room names of the masters.
         if (e->key == Qt::Key_F1 && c == 6 && pickers_) {
             e->key = 0;
-            v3_->stopEdit();
-            pickers_->setCaller(this);
-            pickers_->open(meisho::openKind(meisho::NameTable::Heya),
-                           sanshoKind_ == 1 ? pickers::kOpenMaster : pickers::kOpenAdditions);
+            openRoomNamePicker(sanshoKind_ == 1);
             return;
         }
         if (e->key != Qt::Key_Delete)
@@ -231,23 +299,15 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     mnuDspS1 = new QAction(QStringLiteral("仕上ﾘｽﾄ表示"), this);
     mnuDspS1->setObjectName(QStringLiteral("mnuDspS1"));
     connect(mnuDspS1, &QAction::triggered, this, [this] { showFinishList(); });
-    for (platform::GridView* v : {v1_, v3_}) {
-        v->addAction(mnuDspS1);
-        v->setContextMenuPolicy(Qt::ActionsContextMenu);
-    }
     mnuSListDel = new QAction(QStringLiteral("仕上ﾘｽﾄ削除"), this);
     mnuSListDel->setObjectName(QStringLiteral("mnuSListDel"));
     mnuSListPurge = new QAction(QStringLiteral("数量未入力仕上ﾘｽﾄ列削除"), this);
     mnuSListPurge->setObjectName(QStringLiteral("mnuSListPurge"));
-    v1_->addAction(mnuSListDel);
-    v1_->addAction(mnuSListPurge);
     mnuSListSel = new QAction(QStringLiteral("仕上ﾘｽﾄ選択"), this);
     mnuSListSelClear = new QAction(QStringLiteral("仕上ﾘｽﾄ選択解除"), this);
     mnuSListGas = new QAction(QStringLiteral("仕上ﾘｽﾄ合算"), this);
     mnuSListSelClear->setEnabled(false);
     mnuSListGas->setEnabled(false);
-    for (QAction* a : {mnuSListSel, mnuSListSelClear, mnuSListGas})
-        v1_->addAction(a);
     connect(mnuSListSel, &QAction::triggered, this, [this] { SList_Select(ss1_->activeCol()); });
     connect(mnuSListSelClear, &QAction::triggered, this, [this] { SList_SelCancel(); });
     connect(mnuSListGas, &QAction::triggered, this, [this] { SList_Merge(ss1_->activeCol()); });
@@ -257,24 +317,44 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     mnuSListIns->setObjectName(QStringLiteral("mnu_SEditMnt"));
     mnuSListEdit = new QAction(QStringLiteral("仕上ﾘｽﾄ編集"), this);
     mnuSListEdit->setObjectName(QStringLiteral("mnu_SEditDetailEdit"));
-    v1_->insertAction(mnuSListDel, mnuSListIns);
-    v1_->addAction(mnuSListEdit);
     connect(mnuSListIns, &QAction::triggered, this, [this] { SList_Insert(std::max(1, ss1_->activeCol())); });
     connect(mnuSListEdit, &QAction::triggered, this, [this] { SList_Edit(ss1_->activeCol()); });
+    // 仕上表編集, the pop-up menu of SS1.
+    mnuSEditMst = new QAction(QStringLiteral("ﾏｽﾀｰ参照"), this);
+    mnuSEditMst->setObjectName(QStringLiteral("mnu_SEditMst"));
+    connect(mnuSEditMst, &QAction::triggered, this, [this] { openMasterReference(); });
+    for (QAction* a : {mnuSEditMst, mnuSListIns, mnuSListDel, mnuSListSel, mnuSListSelClear, mnuSListGas, mnuSListEdit})
+        v1_->addAction(a);
     mnuSuuSel = new QAction(QStringLiteral("数量選択"), this);
     mnuSuuSelClear = new QAction(QStringLiteral("数量選択解除"), this);
     mnuSuuMove = new QAction(QStringLiteral("数量移動"), this);
     mnuSuuSelClear->setEnabled(false);
     mnuSuuMove->setEnabled(false);
-    for (QAction* a : {mnuSuuSel, mnuSuuSelClear, mnuSuuMove, mnuSuuEdit})
-        v3_->addAction(a);
     connect(mnuSuuSel, &QAction::triggered, this, [this] { SS3_SuuSelect(ss3_->activeCol(), ss3_->activeRow()); });
     connect(mnuSuuSelClear, &QAction::triggered, this, [this] { SS3_SuuSelClear(); });
     connect(mnuSuuMove, &QAction::triggered, this, [this] { SS3_SuuMove(ss3_->activeCol(), ss3_->activeRow()); });
     mnuBEdit1 = new QAction(QStringLiteral("仕上部屋編集"), this);
     mnuBEdit1->setObjectName(QStringLiteral("mnu_BEdit1"));
-    v3_->addAction(mnuBEdit1);
     connect(mnuBEdit1, &QAction::triggered, this, [this] { openRoomDialog(); });
+    mnuBEdit1Mst = new QAction(QStringLiteral("ﾏｽﾀｰ参照"), this);
+    mnuBEdit1Mst->setObjectName(QStringLiteral("mnu_BEdit1Mst"));
+    connect(mnuBEdit1Mst, &QAction::triggered, this, [this] { openRoomNamePicker(sanshoKind_ == 1); });
+    // The pop-ups open only outside the batch order change.
+    v1_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(v1_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (editor_->dspNoAllMode != 0 || shownIndex_ < 0)
+            return;
+        QMenu m(this);
+        m.addActions(v1_->actions());
+        m.exec(v1_->viewport()->mapToGlobal(at));
+    });
+    v3_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(v3_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (QMenu* m = SS3_PopupMenu(ss3_->activeCol(), ss3_->activeRow()))
+            m->exec(v3_->viewport()->mapToGlobal(at));
+    });
+    buildMenus();
+    layout()->setMenuBar(menuBar_);
 }
 
 bool FrmEditBuiSum::refusedWhileSelected(const QString& action)
@@ -357,7 +437,15 @@ dlg_EditBuiSumS1New* FrmEditBuiSum::openFinishListDialog(int c, bool isNew)
         shell->setEnabled(true);
         if (!applied && inserted)
             editor_->dropInsertedColumn(col);
+        // The stored item among the columns of its part, the order written.
+        int at = 0;
+        if (applied) {
+            at = editor_->regroupByPart(col);
+            failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::ColumnOrder));
+        }
         showColumns();
+        if (at > 0)
+            ss1_->setActiveCell(at, std::max(1, ss1_->activeRow()));
         if (listShown && dspS1_)
             dspS1_->show();
     });
@@ -500,13 +588,25 @@ bool FrmEditBuiSum::SS3_SuuSelect(int col, int r)
 {
     if (!engine_ || col <= 7 || r < 1 || ss3_->text(col, r).trimmed().isEmpty() || !editor_->cellAt(col - 7, r - 1))
         return false;
+    if (sListCol_ > 0) {
+        platform::msgBox(QStringLiteral("仕上表選択時は選択できません。"), mb::Critical);
+        return false;
+    }
+    bool minus = false;
+    try {
+        minus = Chk_MinusData(editor_->project(), *editor_->cellAt(col - 7, r - 1));
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Exclamation);
+    }
+    if (minus) {
+        platform::msgBox(kSelectMinus, mb::Exclamation, QStringLiteral("数量選択"));
+        return false;
+    }
     if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)))
         return false;
-    SS3_SuuSelClear();
     selCol_ = col;
     selRow_ = r;
-    ss3_->setBackColor(CellRange(col, r, col, r), QColor(Qt::black));
-    ss3_->setForeColor(CellRange(col, r, col, r), QColor(Qt::white));
+    paintModeColours();
     mnuSuuSelClear->setEnabled(true);
     mnuSuuMove->setEnabled(true);
     return true;
@@ -514,11 +614,10 @@ bool FrmEditBuiSum::SS3_SuuSelect(int col, int r)
 
 void FrmEditBuiSum::SS3_SuuSelClear()
 {
-    if (selCol_ > 0 && selRow_ <= ss3_->maxRows()) {
-        ss3_->setBackColor(CellRange(selCol_, selRow_, selCol_, selRow_), QColor(Qt::white));
-        ss3_->setForeColor(CellRange(selCol_, selRow_, selCol_, selRow_), QColor(Qt::black));
-    }
+    const bool was = selCol_ > 0;
     selCol_ = selRow_ = 0;
+    if (was)
+        paintModeColours();
     mnuSuuSelClear->setEnabled(false);
     mnuSuuMove->setEnabled(false);
 }
@@ -662,9 +761,8 @@ bool FrmEditBuiSum::SList_Select(int c)
                          QStringLiteral("仕上ﾘｽﾄ選択"));
         return false;
     }
-    SList_SelCancel();
     sListCol_ = c;
-    ss1_->setBackColor(CellRange(c, 1, c, ss1_->maxRows()), QColor(Qt::cyan));
+    paintModeColours();
     mnuSListSelClear->setEnabled(true);
     mnuSListGas->setEnabled(true);
     return true;
@@ -672,9 +770,10 @@ bool FrmEditBuiSum::SList_Select(int c)
 
 void FrmEditBuiSum::SList_SelCancel()
 {
-    if (sListCol_ > 0 && sListCol_ <= ss1_->maxCols())
-        ss1_->setBackColor(CellRange(sListCol_, 1, sListCol_, ss1_->maxRows()), QColor(Qt::white));
+    const bool was = sListCol_ > 0;
     sListCol_ = 0;
+    if (was)
+        paintModeColours();
     mnuSListSelClear->setEnabled(false);
     mnuSListGas->setEnabled(false);
 }
@@ -720,7 +819,7 @@ bool FrmEditBuiSum::SList_Purge()
 {
     if (shownIndex_ < 0)
         return false;
-    if (refusedWhileSelected(QStringLiteral("出力順変更")))
+    if (refusedWhileSelected(kOrderAction))
         return false;
     if (platform::msgBox(QStringLiteral("数量が入力されていない仕上ﾘｽﾄ列を削除します。よろしいですか？"), mb::YesNo | mb::Question) !=
         mb::Yes)
@@ -767,10 +866,15 @@ void FrmEditBuiSum::fillCombinations()
     cmbKbn->setCurrentIndex(-1);
     loading_ = false;
     shownIndex_ = -1;
-    v1_->setEnabled(false);
-    cmdDspNoCode->setEnabled(false);
-    cmdLeft->setEnabled(false);
-    cmdRight->setEnabled(false);
+    enablePanels(false);
+}
+
+// picMain, picDspNo, picBuiSrch and picDspRow: on once a combination is shown.
+void FrmEditBuiSum::enablePanels(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{v1_, v2_, v3_, cmdDspNoCode, cmdLeft, cmdRight, cmdDspNoAll, cmdDspNoAllOK,
+                                                      cmdDspNoAllCan, cmbBuiSrch, cmbDspRow})
+        w->setEnabled(on);
 }
 
 void FrmEditBuiSum::Syukei_Sync()
@@ -912,10 +1016,7 @@ bool FrmEditBuiSum::chooseCombination(int index)
     loading_ = true;
     cmbKbn->setCurrentIndex(index);
     loading_ = false;
-    v1_->setEnabled(true);
-    cmdDspNoCode->setEnabled(true);
-    cmdLeft->setEnabled(true);
-    cmdRight->setEnabled(true);
+    enablePanels(true);
     showColumns();
     return true;
 }
@@ -940,6 +1041,16 @@ void FrmEditBuiSum::showColumns()
     ss1_->setMaxCols(n);
     ss2_->setMaxCols(n);
     ss3_->setMaxCols(n + 7);
+    if (n > 0) {
+        // The part and the unit are chosen from their lists.
+        ss1_->setCellType(CellRange(1, row::Part, n, row::Part),
+                          platform::CellType::comboBox(ed.names().partChoices().join(u'\t'), false));
+        QStringList units;
+        for (const auto& u : ed.names().units())
+            units << u.second;
+        ss2_->setCellType(CellRange(1, 1, n, 1), platform::CellType::comboBox(units.join(u'\t'), false));
+        ss2_->setLocked(CellRange(1, 1, n, 1), editor_->dspNoAllMode == 1);
+    }
     for (int c = 1; c <= n; ++c) {
         ss1_->setColWidth(c, 18.25);
         ss2_->setColWidth(c, 18.25);
@@ -973,6 +1084,52 @@ void FrmEditBuiSum::showColumns()
             ss3_->setLocked(CellRange(8, gr, n + 7, gr), false);
     }
     SS3_KaiHeadSet();
+    BuiSrch_ListSet();
+    paintModeColours();
+}
+
+// The colours of normal editing: the specifications pink, the totals yellow,
+// the quantities cyan when they come from formulas; a chosen finish item
+// (its column in the three grids) and a chosen quantity black with white text.
+void FrmEditBuiSum::paintModeColours()
+{
+    if (editor_->dspNoAllMode == 1)
+        return;
+    const int n = editor_->columnCount();
+    if (n == 0)
+        return;
+    const QColor white(Qt::white), black(Qt::black), pink(255, 192, 192), yellow(255, 255, 192), cyan(192, 255, 255);
+    ss1_->setBackColor(CellRange(1, 1, n, ss1_->maxRows()), white);
+    ss1_->setForeColor(CellRange(1, 1, n, ss1_->maxRows()), black);
+    for (int r = row::MainSpec; r <= 87; ++r)
+        if (r <= row::MainSpec + 1 || r % 2 == 1)
+            ss1_->setBackColor(CellRange(1, r, n, r), pink);
+    ss2_->setBackColor(CellRange(1, 1, n, 4), white);
+    ss2_->setForeColor(CellRange(1, 1, n, 4), black);
+    ss2_->setBackColor(CellRange(1, 2, n, 2), yellow);
+    const QColor quantities = editor_->zogenInpMode() == 0 ? cyan : white;
+    const int rows = int(editor_->rooms().size());
+    if (rows > 0)
+        ss3_->setForeColor(CellRange(8, 1, n + 7, rows), black);
+    for (int gr = 1; gr <= rows; ++gr)
+        if (editor_->rooms()[size_t(gr - 1)].kind == u"0")
+            ss3_->setBackColor(CellRange(8, gr, n + 7, gr), quantities);
+    if (sListCol_ >= 1 && sListCol_ <= n) {
+        const int c = sListCol_;
+        for (platform::GridModel* g : {ss1_.get(), ss2_.get()}) {
+            const int last = g == ss1_.get() ? g->maxRows() : 2;
+            g->setBackColor(CellRange(c, 1, c, last), black);
+            g->setForeColor(CellRange(c, 1, c, last), white);
+        }
+        if (rows > 0) {
+            ss3_->setBackColor(CellRange(c + 7, 1, c + 7, rows), black);
+            ss3_->setForeColor(CellRange(c + 7, 1, c + 7, rows), white);
+        }
+    }
+    if (selCol_ > 7 && selRow_ >= 1 && selRow_ <= rows) {
+        ss3_->setBackColor(CellRange(selCol_, selRow_, selCol_, selRow_), black);
+        ss3_->setForeColor(CellRange(selCol_, selRow_, selCol_, selRow_), white);
+    }
 }
 
 void FrmEditBuiSum::showColumn(int c)
@@ -1092,24 +1249,266 @@ void FrmEditBuiSum::SS1_Change(int c, int r)
 {
     if (loading_ || c < 1 || c > editor_->columnCount())
         return;
+    const bool code = r == row::Part || r == row::Finish;
+    if (code && (selCol_ > 0 || sListCol_ > 0)) {
+        platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で部位･仕上ｺｰﾄﾞを変更することはできません。"),
+                         mb::Critical);
+        showColumn(c);
+        return;
+    }
+    const QString part = editor_->column(c).partCode(), finish = editor_->column(c).finishCode();
     if (failed(editor_->setCell(c, r, ss1_->text(c, r)))) {
         showColumn(c);
         return;
     }
     showColumn(c);
+    // A new part: the column joins the columns of its part.
+    if (r == row::Part && editor_->column(c).partCode() != part) {
+        const int at = editor_->regroupByPart(c);
+        if (at != c) {
+            showColumns();
+            ss1_->setActiveCell(at, r);
+        }
+    }
+    if (code && (editor_->column(c).partCode() != part || editor_->column(c).finishCode() != finish))
+        BuiSrch_ListSet();
+}
+
+void FrmEditBuiSum::SS2_Change(int c, int r)
+{
+    if (loading_ || r != 1 || c < 1 || c > editor_->columnCount())
+        return;
+    editor_->Unit_Set(c, ss2_->text(c, r).trimmed());
+    showColumn(c);
 }
 
 void FrmEditBuiSum::moveActive(int dir)
 {
+    if (refusedWhileSelected(kOrderAction))
+        return;
     const int c = ss1_->activeCol();
     if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)))
         return;
-    if (!editor_->moveColumn(c, dir))
+    const Editor::Move moved = editor_->moveColumn(c, dir);
+    if (moved == Editor::Move::OtherPart)
+        platform::msgBox(kOtherPartOrder, mb::Critical);
+    if (moved != Editor::Move::Moved)
         return;
     if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::ColumnOrder)))
         return;
     showColumns();
     ss1_->setActiveCell(c + dir, std::max(1, ss1_->activeRow()));
+}
+
+void FrmEditBuiSum::DspNoAll_Start()
+{
+    if (shownIndex_ < 0 || refusedWhileSelected(kOrderAction))
+        return;
+    v1_->stopEdit();
+    if (failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::MarkedColumns)))
+        return;
+    editor_->dspNoAllMode = 1;
+    SS_LockColorSet();
+    SS1_RowDsp();
+    for (QPushButton* b : {cmdDspNoAll, cmdLeft, cmdRight, cmdDspNoCode})
+        b->hide();
+    cmdDspNoAllOK->show();
+    cmdDspNoAllCan->show();
+    ss1_->setActiveCell(std::max(1, ss1_->activeCol()), row::Order);
+    v1_->setFocus();
+}
+
+void FrmEditBuiSum::DspNoAll_End(bool apply)
+{
+    if (editor_->dspNoAllMode != 1)
+        return;
+    v1_->stopEdit();
+    editor_->dspNoAllMode = 0;
+    SS_LockColorSet();
+    SS1_RowDsp();
+    if (apply) {
+        editor_->orderByTypedNumbers();
+        if (!failed(editor_->BuiSum_Save(summaries::by_part_editor::SaveMode::ColumnOrder)))
+            showColumns();
+    }
+    for (QPushButton* b : {cmdDspNoAll, cmdLeft, cmdRight, cmdDspNoCode})
+        b->show();
+    cmdDspNoAllOK->hide();
+    cmdDspNoAllCan->hide();
+    ss1_->setActiveCell(std::max(1, ss1_->activeCol()), 1);
+    v1_->setFocus();
+}
+
+// The batch order change: every cell of the three grids locked and yellow
+// but SS1's order row; out of it, the locks and colours of the columns and
+// rooms as they are shown.
+void FrmEditBuiSum::SS_LockColorSet()
+{
+    const bool batch = editor_->dspNoAllMode == 1;
+    const QColor yellow(255, 255, 192);
+    ss1_->setLocked(CellRange::all(), batch);
+    ss1_->setBackColor(CellRange::all(), batch ? yellow : QColor(Qt::white));
+    if (batch) {
+        ss1_->setLocked(CellRange(-1, row::Order, -1, row::Order), false);
+        ss1_->setBackColor(CellRange(-1, row::Order, -1, row::Order), QColor(Qt::white));
+        ss2_->setLocked(CellRange::all(), true);
+        ss2_->setBackColor(CellRange::all(), yellow);
+        ss3_->setLocked(CellRange::all(), true);
+        ss3_->setBackColor(CellRange::all(), yellow);
+        return;
+    }
+    ss2_->setBackColor(CellRange::all(), QColor(Qt::white));
+    ss3_->setLocked(CellRange::all(), true);
+    ss3_->setBackColor(CellRange::all(), QColor(Qt::white));
+    showColumns();
+}
+
+// BuiSrch_ListSet: one entry for each run of columns of one part.
+void FrmEditBuiSum::BuiSrch_ListSet()
+{
+    buiSrchCols_.clear();
+    cmbBuiSrch->clear();
+    QString prev;
+    for (int c = 1; c <= editor_->columnCount(); ++c) {
+        const QString part = editor_->column(c)[row::Part];
+        if (c > 1 && part == prev)
+            continue;
+        prev = part;
+        buiSrchCols_.push_back(c);
+        cmbBuiSrch->addItem(part);
+    }
+    cmbBuiSrch->setCurrentIndex(-1);
+}
+
+void FrmEditBuiSum::BuiSrch_Jump(int index)
+{
+    if (index < 0 || index >= int(buiSrchCols_.size()))
+        return;
+    const int c = buiSrchCols_[size_t(index)];
+    if (editor_->columnCount() >= 6)
+        ss1_->setLeftCol(c);
+    ss1_->setActiveCell(c, 6);
+    v1_->setFocus();
+}
+
+void FrmEditBuiSum::DspType_Set(int k)
+{
+    dspType_ = std::clamp(k, 1, kDspTypes);
+    if (cmbDspRow->currentIndex() != dspType_ - 1)
+        cmbDspRow->setCurrentIndex(dspType_ - 1);
+    SS1_RowDsp();
+}
+
+// The column grid as tall as its shown rows, the quantity grid taking the rest.
+void FrmEditBuiSum::fitColumnGrid()
+{
+    if (editor_->debugMode == 1) {
+        v1_->setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
+    int twips = 0;
+    for (int r = 0; r <= row::Shown; ++r)
+        if (r == 0 || !ss1_->isRowHidden(r))
+            twips += ss1_->rowHeightTwips(r);
+    const int px = twips / platform::gridunits::kTwipsPerPixel + 2 * v1_->frameWidth() + v1_->horizontalScrollBar()->sizeHint().height() + 2;
+    v1_->setMaximumHeight(px);
+}
+
+QMenu* FrmEditBuiSum::SS3_PopupMenu(int col, int r)
+{
+    // The closing total rows and the batch order change: no menu.
+    const int rows = int(editor_->rooms().size());
+    if (editor_->dspNoAllMode != 0 || shownIndex_ < 0 || r < 1 || r > rows)
+        return nullptr;
+    if (r >= rows - 1 && editor_->rooms()[size_t(r - 1)].kind != u"0")
+        return nullptr;
+    if (!popup3_)
+        popup3_ = new QMenu(this);
+    popup3_->clear();
+    if (col >= 8) {
+        popup3_->addActions({mnuSuuSel, mnuSuuSelClear, mnuSuuMove});
+        if (editor_->zogenInpMode() == 0) {
+            popup3_->addSeparator();
+            popup3_->addAction(mnuSuuEdit);
+        }
+    } else {
+        popup3_->addActions({mnuBEdit1Mst, mnuBEdit1});
+    }
+    return popup3_;
+}
+
+void FrmEditBuiSum::openRoomNamePicker(bool master)
+{
+    if (!pickers_ || shownIndex_ < 0 || ss3_->activeCol() != 6 || !editor_->roomAt(ss3_->activeRow() - 1))
+        return;
+    v3_->stopEdit();
+    pickers_->setCaller(this);
+    pickers_->open(meisho::openKind(meisho::NameTable::Heya), master ? pickers::kOpenMaster : pickers::kOpenAdditions);
+}
+
+// ﾏｽﾀｰ: 部屋, 材料 or 規格 of the name master or of the project's additions,
+// the material pickers prepared from the active cell of SS1.
+void FrmEditBuiSum::openNamePicker(meisho::NameTable table, bool master)
+{
+    if (!pickers_ || shownIndex_ < 0)
+        return;
+    if (table == meisho::NameTable::Heya) {
+        pickers_->setCaller(this);
+        pickers_->open(meisho::openKind(table), master ? pickers::kOpenMaster : pickers::kOpenAdditions);
+        return;
+    }
+    v1_->stopEdit();
+    pickers_->setCaller(this);
+    if (const auto kamoku = editor_->MstMeiDefaultKamoku(ss1_->activeCol(), ss1_->activeRow()))
+        pickers_->setPickContext(master ? pickers::PickSource::Master : pickers::PickSource::Additions, QStringLiteral("20"),
+                                 *kamoku);
+    pickers_->open(meisho::openKind(table), master ? pickers::kOpenMaster : pickers::kOpenAdditions);
+}
+
+void FrmEditBuiSum::buildMenus()
+{
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName(QStringLiteral("MenuBar"));
+    menuBar_->setNativeMenuBar(false);
+    for (const char16_t* head : {u"ﾌｧｲﾙ(&F)"})
+        menuBar_->addMenu(QString::fromUtf16(head))->setEnabled(false);
+    QMenu* edit = menuBar_->addMenu(QStringLiteral("編集(&E)"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuEditMst = edit->addAction(QStringLiteral("マスタ参照(&A)"), this, [this] {
+        // The grid that last had the focus: SS1's cell, or the room name of SS3.
+        if (lastGrid_ == v3_)
+            openRoomNamePicker(sanshoKind_ == 1);
+        else
+            openMasterReference();
+    });
+    mnuEditMst->setObjectName(QStringLiteral("mnuEditMst"));
+    edit->addSeparator();
+    const std::pair<const char16_t*, QKeySequence> clip[] = {
+        {u"切り取り(&T)", QKeySequence::Cut}, {u"ｺﾋﾟｰ(&C)", QKeySequence::Copy}, {u"貼り付け(&P)", QKeySequence::Paste}};
+    for (const auto& [caption, keys] : clip) {
+        QAction* a = edit->addAction(QString::fromUtf16(caption));
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        a->setEnabled(false);
+    }
+    edit->addSeparator();
+    edit->addAction(mnuSListPurge);
+    edit->addSeparator();
+    edit->addAction(mnuDspS1);
+    for (const char16_t* head : {u"拾い(&H)", u"計算(&C)"})
+        menuBar_->addMenu(QString::fromUtf16(head))->setEnabled(false);
+    QMenu* master = menuBar_->addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"));
+    master->setObjectName(QStringLiteral("mnuMst"));
+    const std::pair<meisho::NameTable, const char16_t*> kinds[] = {
+        {meisho::NameTable::Heya, u"部屋"}, {meisho::NameTable::Zairyo, u"材料"}, {meisho::NameTable::Tekiyo, u"規格"}};
+    for (const bool names : {true, false}) {
+        QMenu* sub = master->addMenu(names ? QStringLiteral("名称ﾏｽﾀｰ(&A)") : QStringLiteral("名称追加(&B)"));
+        sub->setObjectName(names ? QStringLiteral("mnuMstM") : QStringLiteral("mnuMstT"));
+        for (const auto& [table, caption] : kinds)
+            sub->addAction(QString::fromUtf16(caption), this, [this, table = table, names] { openNamePicker(table, names); });
+    }
+    for (const char16_t* head : {u"印刷(&P)", u"ｵﾌﾟｼｮﾝ(&O)"})
+        menuBar_->addMenu(QString::fromUtf16(head))->setEnabled(false);
 }
 
 void FrmEditBuiSum::SS1_RowDsp()
@@ -1123,8 +1522,11 @@ void FrmEditBuiSum::SS1_RowDsp()
         showColumn(c);
     ss1_->setRowHidden(row::Order, !all && editor_->dspNoAllMode != 1);
     ss1_->setRowHidden(row::Furikae, !all);
-    for (int r = 88; r <= row::Shown; ++r)
-        ss1_->setRowHidden(r, !all);
+    // The display type: the main finish and its first dspType_ - 1 materials.
+    const int lastShown = row::MainSpec + 1 + 2 * (dspType_ - 1);
+    for (int r = row::MainSpec + 2; r <= row::Shown; ++r)
+        ss1_->setRowHidden(r, !all && (r > lastShown || r >= 88));
+    fitColumnGrid();
 }
 
 void FrmEditBuiSum::keyPressEvent(QKeyEvent* e)
@@ -1154,6 +1556,19 @@ void FrmEditBuiSum::keyPressEvent(QKeyEvent* e)
         }
     }
     QWidget::keyPressEvent(e);
+}
+
+bool FrmEditBuiSum::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == cboSyukei && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (cmbKbn->isEnabled())
+                cmbKbn->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 bool FrmEditBuiSum::closeEditor()

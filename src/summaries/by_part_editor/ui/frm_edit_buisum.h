@@ -8,6 +8,8 @@
 // and hands the user's edits to it. What the closing needs of the program
 // (the cost-item rows of outline 3, the summary run, the input-edit flag,
 // the lock and the shell's menus) it asks of its host.
+#include "app/name_kinds.h"
+#include "common/ui/shell_child.h"
 #include "finishlist/buisum_s1.h"
 #include "masters/pickers/pick_receiver.h"
 #include "summaries/by_part_editor/buisum_editor.h"
@@ -18,6 +20,8 @@
 
 class QAction;
 class QComboBox;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 class QLabel;
 
@@ -69,7 +73,9 @@ public:
 };
 
 // Names picked from the masters land in the active cell of `SS1` (MstMeiSet).
-class FrmEditBuiSum : public QWidget, public pickers::PickReceiver {
+// Its menus 編集 and ﾏｽﾀｰ are shown in the shell's bar while it is the
+// active child.
+class FrmEditBuiSum : public QWidget, public pickers::PickReceiver, public kyotu::ShellChild {
     Q_OBJECT
 public:
     FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, QWidget* parent = nullptr);
@@ -86,6 +92,31 @@ public:
     QComboBox* cboSyukei = nullptr;
     QLabel* lblSyukei = nullptr;
     QPushButton *cmdClose = nullptr, *cmdDspNoCode = nullptr, *cmdLeft = nullptr, *cmdRight = nullptr;
+    // 一括変更 and, while it runs, 実 行 and ｷｬﾝｾﾙ: the order numbers typed
+    // into row 3 of SS1 (the only cells open then) order the columns of
+    // each part.
+    QPushButton *cmdDspNoAll = nullptr, *cmdDspNoAllOK = nullptr, *cmdDspNoAllCan = nullptr;
+    void DspNoAll_Start();
+    void DspNoAll_End(bool apply);
+    // 仕上表 部位頭出し: one entry a part of the columns; choosing one goes
+    // to the part's first column (scrolled to the left edge from six
+    // columns on).
+    QComboBox* cmbBuiSrch = nullptr;
+    void BuiSrch_Jump(int index);
+    // 仕上表 表示ﾀｲﾌﾟ: type k shows the main finish and its first k - 1
+    // materials in SS1.
+    QComboBox* cmbDspRow = nullptr;
+    void DspType_Set(int k);
+    int dspType() const { return dspType_; }
+    static constexpr int kDspTypes = 9;
+    // The window's menus: 編集 (マスタ参照, 数量未入力仕上ﾘｽﾄ列削除,
+    // 仕上ﾘｽﾄ表示) and ﾏｽﾀｰ (名称ﾏｽﾀｰ, 名称追加: 部屋, 材料, 規格).
+    QMenuBar* screenMenuBar() const override { return menuBar_; }
+    QAction* mnuEditMst = nullptr;
+    // The pop-up menu of SS3 at cell (col, r): the quantity commands on a
+    // quantity column, ﾏｽﾀｰ参照 and 仕上部屋編集 on the room columns; none
+    // on the closing total rows or during the batch order change.
+    QMenu* SS3_PopupMenu(int col, int r);
     QLabel* lblKbn = nullptr;
     platform::GridModel& SS1() { return *ss1_; }
     platform::GridModel& SS2() { return *ss2_; }
@@ -102,6 +133,9 @@ public:
     bool closeEditor();
     // The typed text of an SS1 cell, as the grid's change handler hands it on.
     void SS1_Change(int col, int row);
+    // A unit chosen in row 1 of SS2 (Unit_Set); a text that names no unit
+    // changes nothing.
+    void SS2_Change(int col, int row);
     // The grids shown again from the editor.
     void showColumns();
     // The heading grids' row-header column as wide as the quantity grid's
@@ -173,7 +207,7 @@ public:
     // None when refused.
     dlg_EditBuiSumS4* openRoomDialog();
     dlg_EditBuiSumS4* roomDialog();
-    QAction* mnuBEdit1 = nullptr;
+    QAction *mnuBEdit1 = nullptr, *mnuBEdit1Mst = nullptr, *mnuSEditMst = nullptr;
 
     // F1 on SS1 (マスタ参照): the material, specification or place picker of
     // the active row, opened on the 科目 of the material's name code.
@@ -189,6 +223,9 @@ public:
     void takePick(const pickers::Pick& pick) override;
     void takeLinkedPick(const pickers::LinkedPick& pick) override;
 
+    // Enter in the summary-kind box goes on to the combination box.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -201,6 +238,14 @@ private:
     void SS3_KaiHeadSet();
     void buiSumClear();
     void moveActive(int dir);
+    void enablePanels(bool on);
+    void SS_LockColorSet();
+    void paintModeColours();
+    void BuiSrch_ListSet();
+    void fitColumnGrid();
+    void buildMenus();
+    void openRoomNamePicker(bool master);
+    void openNamePicker(meisho::NameTable table, bool master);
     bool failed(const std::optional<Refusal>& r);
     // A command refused (with its message naming `action`) while a finish
     // item or a quantity is chosen for a merge or a move.
@@ -211,6 +256,11 @@ private:
     std::unique_ptr<platform::GridModel> ss1_, ss2_, ss3_;
     platform::GridView *v1_ = nullptr, *v2_ = nullptr, *v3_ = nullptr;
     bool loading_ = false;
+    QMenuBar* menuBar_ = nullptr;
+    QMenu* popup3_ = nullptr;
+    QWidget* lastGrid_ = nullptr; // SS1 or SS3, whichever had the focus last
+    int dspType_ = 3; // 主仕上 + 下地材２行 until another is chosen
+    std::vector<int> buiSrchCols_; // the first column of each entry of cmbBuiSrch
     bool inSuuChange_ = false;
     bool closed_ = false;
     int shownIndex_ = -1;
