@@ -56,6 +56,7 @@
 #include <QFocusEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -553,6 +554,12 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     typeFittingBody(*w, "AW1", "", "1800", "1200", "2", "2", QStringLiteral("アルミサッシ"));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanSikiAutomatic"))->text(), QStringLiteral("1.80*1.20"));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanMensekiSokei"))->text(), QStringLiteral("4.32"));
+    // The body's boxes and buttons stand in their captioned frames.
+    QStringList frames;
+    for (const QGroupBox* g : w->findChildren<QGroupBox*>())
+        frames << g->title();
+    for (const char* f : {"建具面積", "建具形状", "建具形状パターン", "長さ形状", "ｶﾞﾗｽｼｰﾘﾝｸﾞ", "巾木欠除"})
+        EXPECT_TRUE(frames.contains(QString::fromUtf8(f))) << f;
     // 廻り自動 adds the painting and the glass, ｶﾞﾗｽ自動 on the glass row its sealing.
     w->button(QStringLiteral("SSCmd_MawariAuto"))->click();
     w->mawariView()->gridModel()->setActiveCell(1, 2);

@@ -258,7 +258,15 @@ void Data_C1S2_Main::build()
 
     // The area boxes (frame 建具面積) beside the shape picture and buttons.
     auto* middle = new QHBoxLayout;
-    auto* area = new QGridLayout;
+    // The frames' layouts have tight margins, so that the frames take little room.
+    const auto tight = [](QLayout* l) {
+        l->setContentsMargins(4, 2, 4, 4);
+        l->setSpacing(2);
+        return l;
+    };
+    QGroupBox* areaFrame = new QGroupBox(QStringLiteral("建具面積"), bodyPanel_);
+    auto* area = new QGridLayout(areaFrame);
+    tight(area);
     const auto box = [&](const char* name, const QString& label, int row, int col, bool readOnly) {
         auto* e = new QLineEdit(bodyPanel_);
         e->setObjectName(QLatin1String(name));
@@ -283,13 +291,22 @@ void Data_C1S2_Main::build()
         editor_->manualFormulaChanged();
         refresh();
     });
-    middle->addLayout(area);
-    picture_ = new ShapePicture(bodyPanel_);
+    middle->addWidget(areaFrame, 0, Qt::AlignTop);
+    QGroupBox* pictureFrame = new QGroupBox(QStringLiteral("建具形状"), bodyPanel_);
+    auto* pictureRow = new QVBoxLayout(pictureFrame);
+    tight(pictureRow);
+    picture_ = new ShapePicture(pictureFrame);
     picture_->setObjectName(QStringLiteral("img_Shape"));
-    middle->addWidget(picture_);
+    pictureRow->addWidget(picture_);
+    middle->addWidget(pictureFrame, 0, Qt::AlignTop);
 
-    // 建具形状パターン: fourteen shapes; 長さパターン: A to I.
-    auto* shapes = new QGridLayout;
+    // 建具形状パターン: fourteen shapes; 長さ形状: A to I.
+    QGroupBox* shapeFrame = new QGroupBox(QStringLiteral("建具形状パターン"), bodyPanel_);
+    auto* shapes = new QGridLayout(shapeFrame);
+    tight(shapes);
+    QGroupBox* lengthFrame = new QGroupBox(QStringLiteral("長さ形状"), bodyPanel_);
+    auto* lengths = new QGridLayout(lengthFrame);
+    tight(lengths);
     for (int n = 0; n <= 13; ++n) {
         auto* b = PictureButton(bodyPanel_, QStringLiteral("SSCmd_Tkeijou_pic"), Picture::Shape, n, 30, QString::number(n));
         connect(b, &QPushButton::clicked, this, [this, n] {
@@ -306,9 +323,13 @@ void Data_C1S2_Main::build()
             editor_->setPattern(n);
             refresh();
         });
-        shapes->addWidget(b, 2 + n / 7, n % 7);
+        lengths->addWidget(b, n / 7, n % 7);
     }
-    middle->addLayout(shapes);
+    auto* patterns = new QVBoxLayout;
+    patterns->addWidget(shapeFrame);
+    patterns->addWidget(lengthFrame);
+    patterns->addStretch();
+    middle->addLayout(patterns);
     // ｶﾞﾗｽｼｰﾘﾝｸﾞ: seven sealing patterns; 巾木欠除: without and with.
     auto* sealing = new QGroupBox(QStringLiteral("ｶﾞﾗｽｼｰﾘﾝｸﾞ"), bodyPanel_);
     auto* sealingRow = new QGridLayout(sealing);
