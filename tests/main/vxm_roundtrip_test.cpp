@@ -18,6 +18,7 @@
 #include "exchange/older/vxm_source.h"
 #include "exchange/older/ui/frm_data_conv_in.h"
 #include "platform/db/attach.h"
+#include "platform/db/connection.h"
 #include "platform/inifile.h"
 #include "projects/ui/frm_bkcnv.h"
 #include "projects/ui/s_menu.h"
@@ -438,6 +439,32 @@ TEST_P(OlderRoundTripTest, TheManagersCommandsWriteAProjectOutAndReadItBack)
     EXPECT_FALSE(window->seen.contains(QStringLiteral("O_仕上拾Ｄ９変換中")));
     EXPECT_EQ(window->seen.back(), QStringLiteral("closed"));
     EXPECT_TRUE(localTempEmpty());
+
+    // a source the probe refuses: its own message, then the run's ending
+    struct NoFinishList : Questions {
+        QString file;
+        SourceChoice chooseSource(int, int) override
+        {
+            SourceChoice c;
+            c.name = QStringLiteral("Q40_空");
+            c.dataFile = file;
+            return c;
+        }
+    } refused;
+    refused.name = QStringLiteral("計算T");
+    refused.file = tempPath() + QStringLiteral("/Q40_空.mdf");
+    {
+        platform::db::ConnectionSettings cs;
+        cs.file = refused.file;
+        cs.database = QStringLiteral("Q40_空");
+        cs.createIfMissing = true;
+        platform::db::Connection::open(cs)->execute(QStringLiteral("CREATE TABLE 部位名称 (分類名称 VARCHAR(40))"));
+    }
+    platform::db::releaseSqliteFile(refused.file);
+    messages_->clear();
+    OldDataIn_Run(m, 40, refused);
+    EXPECT_EQ(boxes(), QStringLiteral("このﾃﾞｰﾀはTEV仕上Ver4のﾃﾞｰﾀではありません。 | 変換処理が正常に終了しませんでした。"));
+    EXPECT_EQ(filesOf(QStringLiteral("Q80_計算T")), QStringList{});
 }
 
 // A project chosen on the older server's share (not an FDD set): the

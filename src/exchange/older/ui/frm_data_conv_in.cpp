@@ -94,6 +94,7 @@ Frm_DataConvIn::Frm_DataConvIn(app::AppState& s, int versionCode, int kind, QWid
         if (row >= 0)
             cmdOk_Click();
     });
+    connect(vaSpread1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { vaSpread1_HeaderClick(c); });
     connect(cmbSrv, &QComboBox::activated, this, [this](int) { cmbSrv_Click(); });
 
     auto* server = new QHBoxLayout;
@@ -165,6 +166,16 @@ void Frm_DataConvIn::FileList_Set()
     }
     if (vaSpread1->rowCount() > 0)
         vaSpread1->setCurrentCell(0, 0);
+}
+
+void Frm_DataConvIn::vaSpread1_HeaderClick(int column)
+{
+    if (column < 0 || column > 1 || vaSpread1->rowCount() == 0)
+        return;
+    vaSpread1->sortItems(column, nextDescending_[column] ? Qt::DescendingOrder : Qt::AscendingOrder);
+    nextDescending_[column] = !nextDescending_[column];
+    vaSpread1->setCurrentCell(0, 0);
+    txtName->setText(vaSpread1->item(0, 0)->text());
 }
 
 void Frm_DataConvIn::cmdOk_Click()
