@@ -348,8 +348,11 @@ TEST_P(OlderRoundTripTest, MastersComeBackAndAStopLeavesTheLiveMasterAsItWas)
     const QString names = nameMaster_;
     const QString materials = QStringLiteral("SELECT ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称 FROM 材料名称 ORDER BY 分類1, 分類2, 分類3");
     {
+        // a cost-item name held by a login when written out arrives free
         auto c = s_.openDatabase(names);
+        c->execute(QStringLiteral("UPDATE 科目名称 SET LOGIN材料 = 'older', LOGIN規格 = 'older'"));
         ASSERT_EQ(Ver3Conv_Out(*c, nullptr, {1, 40, QStringLiteral("Q40_名称")}, folders()), OutOutcome::Written);
+        c->execute(QStringLiteral("UPDATE 科目名称 SET LOGIN材料 = '', LOGIN規格 = ''"));
     }
     {
         FddSource::Taken taken = FddSource::Take(folders().target + QStringLiteral("/Q40_名称.201"), 40, 1, folders().localTemp);
@@ -359,6 +362,9 @@ TEST_P(OlderRoundTripTest, MastersComeBackAndAStopLeavesTheLiveMasterAsItWas)
     }
     EXPECT_FALSE(rowsOf(names, materials).isEmpty());
     EXPECT_EQ(rowsOf(QStringLiteral("Q80_名称40"), materials), rowsOf(names, materials));
+    EXPECT_FALSE(rowsOf(QStringLiteral("Q80_名称40"), QStringLiteral("SELECT 分類名称 FROM 科目名称")).isEmpty());
+    EXPECT_EQ(rowsOf(QStringLiteral("Q80_名称40"), QStringLiteral("SELECT 分類名称 FROM 科目名称 WHERE LOGIN材料 <> '' OR LOGIN規格 <> ''")),
+              QStringList{});
     EXPECT_TRUE(localTempEmpty());
 }
 

@@ -220,6 +220,9 @@ void copyTable(Connection& source, Connection& target, const QString& table, int
             continue;
         if (!lockColumns && (k == fold(S(u"ＬＯＧＩＮ")) || k == fold(S(u"排他区分"))))
             continue;
+        // a name's record locks belong to the logins of the older data
+        if (k == fold(S(u"LOGIN材料")) || k == fold(S(u"LOGIN規格")))
+            continue;
         Col c{info.name, t->name, cleaned.contains(k)};
         c.automatic = table == u"O_仕上拾Ｄ９" && t->name == u"自動演算";
         for (const Fixed& x : fixed)
