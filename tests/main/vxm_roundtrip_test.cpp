@@ -230,8 +230,26 @@ TEST_P(OlderRoundTripTest, AnExportLeavesTheSourcesSurroundingsAsTheyWere)
 
 TEST_P(OlderRoundTripTest, RefusalsAndAStopLeaveNothing)
 {
+    // rows held by a login when written out arrive free
+    const QString lockedRows = QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ１ WHERE ＬＯＧＩＮ <> '' OR 排他区分 <> 0");
+    {
+        auto c = db();
+        c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ＬＯＧＩＮ = 'older', 排他区分 = 1"));
+        ASSERT_GT(c->scalar(lockedRows).toInt(), 0);
+    }
     const QString first = exportProject(40);
     ASSERT_TRUE(QFileInfo::exists(first));
+    db()->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ＬＯＧＩＮ = '', 排他区分 = 0"));
+    {
+        FddSource::Taken taken = FddSource::Take(first, 40, 0, folders().localTemp);
+        ASSERT_TRUE(taken.source) << taken.refusal.toStdString();
+        ASSERT_EQ(Ver3Conv_In(s_, taken.source->dataFile(), QStringLiteral("解放"), 40), InOutcome::Done) << boxes().toStdString();
+    }
+    {
+        auto made = s_.openDatabase(QStringLiteral("Q80_解放"));
+        EXPECT_GT(made->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ１")).toInt(), 0);
+        EXPECT_EQ(made->scalar(lockedRows).toInt(), 0);
+    }
     const QString dir = tempPath() + QStringLiteral("/bad");
     QDir().mkpath(dir);
 

@@ -209,7 +209,6 @@ void copyTable(Connection& source, Connection& target, const QString& table, int
     QSet<QString> cleaned;
     for (const QString& c : cleanedColumns(table))
         cleaned.insert(fold(c));
-    const bool lockColumns = table != u"O_建具拾２";
     using Col = CopyColumn; // a take-off line's 自動演算 (automatic): never Null, blank as one blank
     std::vector<Col> cols;
     QSet<QString> copied;
@@ -218,10 +217,9 @@ void copyTable(Connection& source, Connection& target, const QString& table, int
         const auto t = targetCols.constFind(k);
         if (t == targetCols.constEnd() || copied.contains(k))
             continue;
-        if (!lockColumns && (k == fold(S(u"ＬＯＧＩＮ")) || k == fold(S(u"排他区分"))))
-            continue;
-        // a name's record locks belong to the logins of the older data
-        if (k == fold(S(u"LOGIN材料")) || k == fold(S(u"LOGIN規格")))
+        // the record locks of a row or a name belong to the logins of the
+        // older data: the new data arrive free
+        if (k == fold(S(u"ＬＯＧＩＮ")) || k == fold(S(u"排他区分")) || k == fold(S(u"LOGIN材料")) || k == fold(S(u"LOGIN規格")))
             continue;
         Col c{info.name, t->name, cleaned.contains(k)};
         c.automatic = table == u"O_仕上拾Ｄ９" && t->name == u"自動演算";
