@@ -482,7 +482,10 @@ TEST_P(OlderRoundTripTest, TheManagersCommandsWriteAProjectOutAndReadItBack)
         cs.file = refused.file;
         cs.database = QStringLiteral("Q40_空");
         cs.createIfMissing = true;
-        platform::db::Connection::open(cs)->execute(QStringLiteral("CREATE TABLE 部位名称 (分類名称 VARCHAR(40))"));
+        platform::db::TableDef t;
+        t.name = QStringLiteral("部位名称");
+        t.columns.push_back({QStringLiteral("分類名称"), platform::db::SqlType::VarChar, 40});
+        platform::db::Connection::open(cs)->createTable(t);
     }
     platform::db::releaseSqliteFile(refused.file);
     messages_->clear();
