@@ -74,6 +74,14 @@ TEST(FrmDataConvIn, ListsTheSharesFilesAndTakesAnFddSave)
         EXPECT_EQ(d.vaSpread1->item(0, 0)->text(), QStringLiteral("Q40_大文字"));
         EXPECT_EQ(d.vaSpread1->item(1, 0)->text(), QStringLiteral("Q40_新しい"));
         EXPECT_EQ(d.vaSpread1->item(2, 0)->text(), QStringLiteral("Q40_古い"));
+        // header clicks: the name first descending then ascending, the date first ascending
+        const struct { int column; const char* first; } clicks[] = {
+            {0, "Q40_新しい"}, {0, "Q40_古い"}, {1, "Q40_古い"}, {1, "Q40_大文字"}};
+        for (const auto& c : clicks) {
+            d.vaSpread1_HeaderClick(c.column);
+            EXPECT_EQ(d.vaSpread1->item(0, 0)->text(), QString::fromUtf8(c.first)) << c.column;
+            EXPECT_EQ(d.txtName->text(), QString::fromUtf8(c.first)) << c.column;
+        }
         // a file whose extension the share holds in capitals is taken as it is named
         d.vaSpread1->setCurrentCell(0, 0);
         d.cmdOk_Click();

@@ -4,6 +4,7 @@
 #include "app/schema/databases.h"
 #include "app/schema/master_tables.h"
 #include "exchange/older/vxm_export.h"
+#include "exchange/older/vxm_import.h"
 #include "exchange/older/vxm_layout.h"
 #include "exchange/older/vxm_surroundings.h"
 #include "platform/db/attach.h"
@@ -391,6 +392,37 @@ TEST_P(OlderExportTest, AUnitMasterOf40TakesThe35TemplateAndAStopLeavesNothing)
     EXPECT_EQ(Ver3Conv_Out(*project_, nullptr, {1, 35, QStringLiteral("Q35_名称")}, folders_, &stop), OutOutcome::Stopped);
     EXPECT_FALSE(QFileInfo::exists(folders_.target + QStringLiteral("/Q35_名称.201")));
     expectNothingLeft();
+}
+
+// A project's cost-item settings after the older rows' copy: 建具内装 (none
+// in the older versions) and every blank or Null item of the first row take
+// the master's value; later rows keep theirs with 建具内装 blank.
+TEST_P(OlderExportTest, AnImportedProjectsCostItemSettingsAreCompletedFromTheMaster)
+{
+    auto master = newDatabase(QStringLiteral("costitems"));
+    auto project = newDatabase(QStringLiteral("imported"));
+    for (auto* c : {master.get(), project.get()})
+        for (const auto& t : schema::costItemSettingTables())
+            if (t.name == u"科目設定")
+                c->createTable(t);
+    const QString columns = QStringLiteral("建具本体, 集計先科目１, 集計先科目２, 建具塗装, 建具ガラス, 建具モルタル, 建具コーキング, "
+                                           "建具金物, 建具内装, 建具その他, 仕上拾い, 木材本体, 木材塗装");
+    master->execute(QStringLiteral("INSERT INTO 科目設定 (") + columns +
+                    QStringLiteral(") VALUES ('010', '020', '030', '040', '050', '060', '070', '080', '090', '100', '110', '120', '130')"));
+    project->execute(QStringLiteral("INSERT INTO 科目設定 (") + columns +
+                     QStringLiteral(") VALUES ('011', '021', '   ', NULL, '051', '', '071', '081', '230', '101', '111', '121', '131')"));
+    project->execute(QStringLiteral("INSERT INTO 科目設定 (建具本体, 建具塗装, 建具内装) VALUES ('012', '', '230')"));
+    KamokuSet_Fill(*project, *master);
+    QStringList rows;
+    for (auto rs = project->query(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM 科目設定 ORDER BY 建具本体")); !rs->eof();
+         rs->moveNext()) {
+        QStringList row;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            row << (rs->value(i).isNull() ? QStringLiteral("-") : rs->value(i).toDisplayText());
+        rows << row.join(u'|');
+    }
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("011|021|030|040|051|060|071|081|090|101|111|121|131"),
+                                 QStringLiteral("012|-|-||-|-|-|-|   |-|-|-|-")}));
 }
 
 TEV_DB_TEST_SUITE(OlderExportTest);

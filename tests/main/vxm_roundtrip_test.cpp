@@ -19,6 +19,7 @@
 #include "exchange/older/vxm_source.h"
 #include "exchange/older/ui/frm_data_conv_in.h"
 #include "platform/db/attach.h"
+#include "platform/db/connection.h"
 #include "platform/inifile.h"
 #include "projects/ui/frm_bkcnv.h"
 #include "projects/ui/s_menu.h"
@@ -230,8 +231,26 @@ TEST_P(OlderRoundTripTest, AnExportLeavesTheSourcesSurroundingsAsTheyWere)
 
 TEST_P(OlderRoundTripTest, RefusalsAndAStopLeaveNothing)
 {
+    // rows held by a login when written out arrive free
+    const QString lockedRows = QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ１ WHERE ＬＯＧＩＮ <> '' OR 排他区分 <> 0");
+    {
+        auto c = db();
+        c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ＬＯＧＩＮ = 'older', 排他区分 = 1"));
+        ASSERT_GT(c->scalar(lockedRows).toInt(), 0);
+    }
     const QString first = exportProject(40);
     ASSERT_TRUE(QFileInfo::exists(first));
+    db()->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ＬＯＧＩＮ = '', 排他区分 = 0"));
+    {
+        FddSource::Taken taken = FddSource::Take(first, 40, 0, folders().localTemp);
+        ASSERT_TRUE(taken.source) << taken.refusal.toStdString();
+        ASSERT_EQ(Ver3Conv_In(s_, taken.source->dataFile(), QStringLiteral("解放"), 40), InOutcome::Done) << boxes().toStdString();
+    }
+    {
+        auto made = s_.openDatabase(QStringLiteral("Q80_解放"));
+        EXPECT_GT(made->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ１")).toInt(), 0);
+        EXPECT_EQ(made->scalar(lockedRows).toInt(), 0);
+    }
     const QString dir = tempPath() + QStringLiteral("/bad");
     QDir().mkpath(dir);
 
@@ -348,8 +367,11 @@ TEST_P(OlderRoundTripTest, MastersComeBackAndAStopLeavesTheLiveMasterAsItWas)
     const QString names = nameMaster_;
     const QString materials = QStringLiteral("SELECT ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称 FROM 材料名称 ORDER BY 分類1, 分類2, 分類3");
     {
+        // a cost-item name held by a login when written out arrives free
         auto c = s_.openDatabase(names);
+        c->execute(QStringLiteral("UPDATE 科目名称 SET LOGIN材料 = 'older', LOGIN規格 = 'older'"));
         ASSERT_EQ(Ver3Conv_Out(*c, nullptr, {1, 40, QStringLiteral("Q40_名称")}, folders()), OutOutcome::Written);
+        c->execute(QStringLiteral("UPDATE 科目名称 SET LOGIN材料 = '', LOGIN規格 = ''"));
     }
     {
         FddSource::Taken taken = FddSource::Take(folders().target + QStringLiteral("/Q40_名称.201"), 40, 1, folders().localTemp);
@@ -359,6 +381,9 @@ TEST_P(OlderRoundTripTest, MastersComeBackAndAStopLeavesTheLiveMasterAsItWas)
     }
     EXPECT_FALSE(rowsOf(names, materials).isEmpty());
     EXPECT_EQ(rowsOf(QStringLiteral("Q80_名称40"), materials), rowsOf(names, materials));
+    EXPECT_FALSE(rowsOf(QStringLiteral("Q80_名称40"), QStringLiteral("SELECT 分類名称 FROM 科目名称")).isEmpty());
+    EXPECT_EQ(rowsOf(QStringLiteral("Q80_名称40"), QStringLiteral("SELECT 分類名称 FROM 科目名称 WHERE LOGIN材料 <> '' OR LOGIN規格 <> ''")),
+              QStringList{});
     EXPECT_TRUE(localTempEmpty());
 }
 
@@ -439,6 +464,35 @@ TEST_P(OlderRoundTripTest, TheManagersCommandsWriteAProjectOutAndReadItBack)
     EXPECT_FALSE(window->seen.contains(QStringLiteral("O_仕上拾Ｄ９変換中")));
     EXPECT_EQ(window->seen.back(), QStringLiteral("closed"));
     EXPECT_TRUE(localTempEmpty());
+
+    // a source the probe refuses: its own message, then the run's ending
+    struct NoFinishList : Questions {
+        QString file;
+        SourceChoice chooseSource(int, int) override
+        {
+            SourceChoice c;
+            c.name = QStringLiteral("Q40_空");
+            c.dataFile = file;
+            return c;
+        }
+    } refused;
+    refused.name = QStringLiteral("計算T");
+    refused.file = tempPath() + QStringLiteral("/Q40_空.mdf");
+    {
+        platform::db::ConnectionSettings cs;
+        cs.file = refused.file;
+        cs.database = QStringLiteral("Q40_空");
+        cs.createIfMissing = true;
+        platform::db::TableDef t;
+        t.name = QStringLiteral("部位名称");
+        t.columns.push_back({QStringLiteral("分類名称"), platform::db::SqlType::VarChar, 40});
+        platform::db::Connection::open(cs)->createTable(t);
+    }
+    platform::db::releaseSqliteFile(refused.file);
+    messages_->clear();
+    OldDataIn_Run(m, 40, refused);
+    EXPECT_EQ(boxes(), QStringLiteral("このﾃﾞｰﾀはTEV仕上Ver4のﾃﾞｰﾀではありません。 | 変換処理が正常に終了しませんでした。"));
+    EXPECT_EQ(filesOf(QStringLiteral("Q80_計算T")), QStringList{});
 }
 
 // A project chosen on the older server's share (not an FDD set): the

@@ -209,7 +209,6 @@ void copyTable(Connection& source, Connection& target, const QString& table, int
     QSet<QString> cleaned;
     for (const QString& c : cleanedColumns(table))
         cleaned.insert(fold(c));
-    const bool lockColumns = table != u"O_建具拾２";
     using Col = CopyColumn; // a take-off line's 自動演算 (automatic): never Null, blank as one blank
     std::vector<Col> cols;
     QSet<QString> copied;
@@ -218,7 +217,9 @@ void copyTable(Connection& source, Connection& target, const QString& table, int
         const auto t = targetCols.constFind(k);
         if (t == targetCols.constEnd() || copied.contains(k))
             continue;
-        if (!lockColumns && (k == fold(S(u"ＬＯＧＩＮ")) || k == fold(S(u"排他区分"))))
+        // the record locks of a row or a name belong to the logins of the
+        // older data: the new data arrive free
+        if (k == fold(S(u"ＬＯＧＩＮ")) || k == fold(S(u"排他区分")) || k == fold(S(u"LOGIN材料")) || k == fold(S(u"LOGIN規格")))
             continue;
         Col c{info.name, t->name, cleaned.contains(k)};
         c.automatic = table == u"O_仕上拾Ｄ９" && t->name == u"自動演算";
@@ -436,7 +437,37 @@ bool SiageListRef_Conv(Connection& source, Connection& target, mdlConvert::VerCo
     return true;
 }
 
-bool Ver3Tbl_Conv(Connection& source, Connection& target, int versionCode, mdlConvert::VerConvProgress* progress)
+void KamokuSet_Fill(Connection& target, Connection& master)
+{
+    static const char16_t* const names[] = {u"建具本体", u"集計先科目１", u"集計先科目２", u"建具塗装", u"建具ガラス",
+                                            u"建具モルタル", u"建具コーキング", u"建具金物", u"建具内装", u"建具その他",
+                                            u"仕上拾い", u"木材本体", u"木材塗装"};
+    constexpr int interior = 8; // 建具内装: the older versions had none
+    QStringList columns;
+    for (const char16_t* n : names)
+        columns << S(n);
+    const QString select = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM 科目設定");
+    std::vector<std::vector<Value>> rows;
+    for (auto rs = target.query(select); !rs->eof(); rs->moveNext()) {
+        std::vector<Value> row;
+        for (int i = 0; i < int(columns.size()); ++i)
+            row.push_back(i == interior ? Value(QStringLiteral("   ")) : rs->value(i));
+        rows.push_back(std::move(row));
+    }
+    if (rows.empty())
+        return;
+    auto rs = master.query(select);
+    if (!rs->eof())
+        for (int i = 0; i < int(columns.size()); ++i)
+            if (rows[0][size_t(i)].isNull() || text(rows[0][size_t(i)]).trimmed().isEmpty())
+                rows[0][size_t(i)] = rs->value(i);
+    rs.reset();
+    target.execute(QStringLiteral("DELETE FROM 科目設定"));
+    target.bulkInsert(QStringLiteral("科目設定"), columns, rows);
+}
+
+bool Ver3Tbl_Conv(Connection& source, Connection& target, int versionCode, mdlConvert::VerConvProgress* progress,
+                  Connection* costItemMaster)
 {
     const QStringList list = Ver3Tbl_List(0, versionCode);
     const platform::db::DatabaseDef& projectTemplate =
@@ -453,6 +484,8 @@ bool Ver3Tbl_Conv(Connection& source, Connection& target, int versionCode, mdlCo
             optionRow(source, target, versionCode);
         else
             copyTable(source, target, table, versionCode, projectTemplate.table(table));
+        if (table == u"科目設定" && costItemMaster)
+            KamokuSet_Fill(target, *costItemMaster);
     }
     if (progress) {
         if (progress->stopRequested())
@@ -557,9 +590,10 @@ InOutcome Ver3Conv_In(app::AppState& s, const QString& dataFile, const QString& 
             if (!serverUnits)
                 ownUnits = s.openDatabase(QString::fromUtf16(schema::kUnitMaster));
             Connection& units = serverUnits ? *serverUnits : *ownUnits;
+            const auto costItems = s.openDatabase(QString::fromUtf16(schema::kCostItemSettings));
             target.beginWriteTrans();
             try {
-                if (!Ver3Tbl_Conv(*source, target, versionCode, progress)) {
+                if (!Ver3Tbl_Conv(*source, target, versionCode, progress, costItems.get())) {
                     stopped = true;
                     throw platform::Error(0, QStringLiteral("変換処理は中止しました。"));
                 }

@@ -25,8 +25,16 @@ enum class InOutcome { Done, Refused, Exists, Stopped, Failed };
 // version) into `target` (the current layout), inside the caller's
 // transaction. Returns false when `progress` asked for a stop before a
 // table. Throws platform::Error naming the table at the first fault.
+// With `costItemMaster` the project's cost-item settings are completed from
+// it (`KamokuSet_Fill`).
 bool Ver3Tbl_Conv(platform::db::Connection& source, platform::db::Connection& target, int versionCode,
-                  mdlConvert::VerConvProgress* progress = nullptr);
+                  mdlConvert::VerConvProgress* progress = nullptr, platform::db::Connection* costItemMaster = nullptr);
+
+// The project's cost-item settings after their copy: `建具内装`, which the
+// older versions lacked, becomes three blanks in every row, then each item
+// of the first row that is Null or blank takes the value of the master's
+// first row (so `建具内装` is the master's). No row: nothing changes.
+void KamokuSet_Fill(platform::db::Connection& target, platform::db::Connection& master);
 
 // The detail branches of the finish list: rows of one `振替科目`,
 // `集計ｺｰﾄﾞ` and `細目内１` (trimmed) numbered 0, 1, 2 … in the order of

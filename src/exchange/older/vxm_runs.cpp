@@ -100,6 +100,8 @@ void outcomeBox(InOutcome o, const QString& done)
     switch (o) {
     case InOutcome::Done: platform::msgBox(done); break;
     case InOutcome::Stopped: platform::msgBox(kStopped, mb::Information); break;
+    // a refusal told by its own message still ends as a run that did not end
+    case InOutcome::Refused:
     case InOutcome::Failed: platform::msgBox(kNotEnded, mb::Information); break;
     default: break;
     }

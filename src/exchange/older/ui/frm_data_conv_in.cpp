@@ -94,6 +94,7 @@ Frm_DataConvIn::Frm_DataConvIn(app::AppState& s, int versionCode, int kind, QWid
         if (row >= 0)
             cmdOk_Click();
     });
+    connect(vaSpread1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { vaSpread1_HeaderClick(c); });
     connect(cmbSrv, &QComboBox::activated, this, [this](int) { cmbSrv_Click(); });
 
     auto* server = new QHBoxLayout;
@@ -165,6 +166,29 @@ void Frm_DataConvIn::FileList_Set()
     }
     if (vaSpread1->rowCount() > 0)
         vaSpread1->setCurrentCell(0, 0);
+}
+
+void Frm_DataConvIn::vaSpread1_HeaderClick(int column)
+{
+    if (column < 0 || column > 1 || vaSpread1->rowCount() == 0)
+        return;
+    // by the characters, as the list is filled, whatever the locale
+    std::vector<std::pair<QString, QString>> rows;
+    for (int r = 0; r < vaSpread1->rowCount(); ++r)
+        rows.emplace_back(vaSpread1->item(r, 0)->text(), vaSpread1->item(r, 1)->text());
+    const bool descending = nextDescending_[column];
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+        const QString& x = column == 0 ? a.first : a.second;
+        const QString& y = column == 0 ? b.first : b.second;
+        return descending ? y < x : x < y;
+    });
+    nextDescending_[column] = !descending;
+    for (int r = 0; r < int(rows.size()); ++r) {
+        vaSpread1->item(r, 0)->setText(rows[size_t(r)].first);
+        vaSpread1->item(r, 1)->setText(rows[size_t(r)].second);
+    }
+    vaSpread1->setCurrentCell(0, 0);
+    txtName->setText(vaSpread1->item(0, 0)->text());
 }
 
 void Frm_DataConvIn::cmdOk_Click()

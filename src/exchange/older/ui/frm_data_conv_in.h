@@ -2,7 +2,8 @@
 // `Frm_DataConvIn` (Ver.3.0 データ取込): the source of an import of version
 // 3.2, 3.5 or 4.0. The server list `cmbSrv` names "(local)", the signed-in
 // server's share, whose older folders (`TEV3SV`, `TEV3SVQZ`, `TEV4SVQZ`) are
-// checked (`Srv_ShareChk`) and listed (`FileList_Set`, newest first); OK
+// checked (`Srv_ShareChk`) and listed (`FileList_Set`, newest first, a
+// header click sorting by its column); OK
 // takes the file of the row. "FDD保存形式の選択" takes the first volume of
 // a save through the file dialog and hands it to the FDD choice
 // (`FddSource::Take`); its work folder goes with the result.
@@ -45,6 +46,10 @@ public:
     bool cmbSrv_Click();
     void cmdOk_Click();
     void Command1_Click();
+    // A click on a column header: the rows sorted by that column, each
+    // column alternating (the name first descending, the date first
+    // ascending); the first row becomes the chosen one.
+    void vaSpread1_HeaderClick(int column);
 
     SourceChoice takeResult() { return std::move(result_); }
 
@@ -55,6 +60,7 @@ private:
     app::AppState& s_;
     int version_, kind_;
     SourceChoice result_;
+    bool nextDescending_[2] = {true, false};
 };
 
 } // namespace modVer3Conv::ui
