@@ -394,6 +394,13 @@ void clsPrintSaglstf::reportStart(Report&)
     reader_.ReadFirst();
 }
 
+void clsPrintSaglstf::reportEnd(Report& r)
+{
+    ReportHandler::reportEnd(r);
+    if (mdlACT::ShowsOwnPrintProgress(ctx_))
+        ctx_.services->startPrintProgress(QStringLiteral("仕上リストファイル　印刷中"), r.pages().count());
+}
+
 void clsPrintSaglstf::format(Report& r, Section& s)
 {
     if (s.kind == SectionKind::PageHeader)

@@ -133,6 +133,8 @@ public:
 
     void reportStart(platform::report::Report& r) override;
     void format(platform::report::Report& r, platform::report::Section& s) override;
+    // Printing: the progress window opened for the pages laid out.
+    void reportEnd(platform::report::Report& r) override;
 
     // What a cell of a line row shows.
     QString unitText(const Line& l) const;

@@ -376,6 +376,10 @@ TEST_P(LibraryListDb, LinesOfTheRangeAndTheNameTables)
     printer[3] = QStringLiteral("0");
     EXPECT_TRUE(PrintMain(ctx, sources(), printer));
     EXPECT_EQ(services.printed.size(), 1u);
+    // Its progress window opens for the page laid out and stays while it prints.
+    EXPECT_EQ(services.progressStarts, QStringList{QStringLiteral("仕上リストファイル　印刷中 1")});
+    EXPECT_EQ(services.progressOpenAtPrint, std::vector<bool>{true});
+    EXPECT_EQ(services.progressEnds, 1);
 
     // Without the symbols' database the print says so and shows nothing.
     Sources missing = sources();

@@ -56,7 +56,9 @@ public:
     std::vector<int> progressPages;
     QStringList progressTitles; // the progress window's openings
     QStringList progressStarts; // the same with the bar's maximum: "title max"
-    int progressEnds = 0;
+    int progressEnds = 0;          // closings of an open progress window (closing a closed one is nothing)
+    bool progressOpen = false;
+    std::vector<bool> progressOpenAtPrint; // per print: the progress window was open while it printed
     QString collectText;
     int collectClosed = 0;
 
@@ -123,6 +125,7 @@ public:
         if (lastOnly)
             printed.clear();
         printed.emplace_back(from, to);
+        progressOpenAtPrint.push_back(progressOpen);
         if (pagesFromPrint)
             pages = r.pages();
         if (printEachPage) {
@@ -145,10 +148,16 @@ public:
     {
         progressTitles << title;
         progressStarts << title + QStringLiteral(" %1").arg(maxPages);
+        progressOpen = true;
         if (stopAtStart)
             stopAtStart->PrnCancelFlg = 1;
     }
-    void endPrintProgress() override { ++progressEnds; }
+    void endPrintProgress() override
+    {
+        if (progressOpen)
+            ++progressEnds;
+        progressOpen = false;
+    }
     void showCollectProgress(int, int) override {}
     void setCollectText(const QString& text) override { collectText = text; }
     void closeCollectWindow() override { ++collectClosed; }

@@ -24,15 +24,8 @@ void ListHandler::reportStart(Report&)
 {
     page_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : 1;
     startRows();
-    if (ctx_.PrnOutFlg == 1 && ctx_.services)
+    if (mdlACT::ShowsOwnPrintProgress(ctx_))
         ctx_.services->startPrintProgress(progressTitle_, ctx_.PrnMaxPage);
-}
-
-void ListHandler::reportEnd(Report& r)
-{
-    ReportHandler::reportEnd(r);
-    if (ctx_.PrnOutFlg == 1 && ctx_.services)
-        ctx_.services->endPrintProgress();
 }
 
 void ListHandler::format(Report& r, Section& s)

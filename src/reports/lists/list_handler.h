@@ -20,7 +20,6 @@ public:
     void initialize(platform::report::Report& r) override;
     void reportStart(platform::report::Report& r) override;
     void format(platform::report::Report& r, platform::report::Section& s) override;
-    void reportEnd(platform::report::Report& r) override;
 
 protected:
     // The list's own start of a run, after the page number is set.

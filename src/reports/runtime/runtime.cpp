@@ -263,10 +263,13 @@ void OutputReport(RunContext& ctx, Report& report, const QString& documentName)
         return;
     if (ctx.PrnOutFlg == 1) {
         report.run();
-        if (report.pages().count() == 0)
-            return;
-        if (ctx.services->printPages(ctx, report, 1, report.pages().count()) ==
-            ReportServices::PrintOutcome::Failed)
+        const auto outcome = report.pages().count() == 0
+                                 ? ReportServices::PrintOutcome::Printed
+                                 : ctx.services->printPages(ctx, report, 1, report.pages().count());
+        // The report's progress window follows the printing to its end.
+        if (ShowsOwnPrintProgress(ctx))
+            ctx.services->endPrintProgress();
+        if (outcome == ReportServices::PrintOutcome::Failed)
             ctx.services->messages().msgBox(QStringLiteral("印刷できませんでした。"), platform::mb::Exclamation,
                                             QStringLiteral("印刷"));
         return;
@@ -314,8 +317,6 @@ void ReportHandler::endCsvReport(Report& r, bool& ended, PrintCsvOut::CsvMap* cs
         csv->CsvClose();
     if (csv)
         csv->CsvInit();
-    if (ShowsOwnPrintProgress(ctx_))
-        ctx_.services->endPrintProgress();
 }
 
 } // namespace mdlACT

@@ -251,8 +251,8 @@ protected:
     bool cancelWhilePrinting(platform::report::Report& r);
     // The end of a report that may write a CSV file through `csv` (null: no
     // CSV run), once only (`ended`): the report's end, the CSV file closed
-    // when one was opened, the writer reset, and the printing progress
-    // window the report showed ended.
+    // when one was opened, the writer reset (the printing progress window
+    // the report showed is ended by OutputReport once the pages are printed).
     void endCsvReport(platform::report::Report& r, bool& ended, PrintCsvOut::CsvMap* csv, bool csvOpened);
 
     RunContext& ctx_;

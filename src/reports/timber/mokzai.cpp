@@ -803,8 +803,6 @@ void clsPrintMokzai::reportStart(Report&)
     side_ = 1;
     rowInSide_ = 0;
     dataEnd_ = false;
-    if (ctx_.PrnOutFlg == 1 && ctx_.CsvFileName.isEmpty() && ctx_.services)
-        ctx_.services->startPrintProgress(QStringLiteral("仕上木材集計表　印刷中"), data_.pages() * data_.sides());
 }
 
 void clsPrintMokzai::reportEnd(Report& r)
@@ -812,8 +810,10 @@ void clsPrintMokzai::reportEnd(Report& r)
     ReportHandler::reportEnd(r);
     ctx_.LastPageCnt = page_ - 1;
     csv_.CsvTerm();
-    if (ctx_.PrnOutFlg == 1 && ctx_.CsvFileName.isEmpty() && ctx_.services)
-        ctx_.services->endPrintProgress();
+    // The pages are laid out: the progress window follows their printing
+    // (closed once they are printed).
+    if (mdlACT::ShowsOwnPrintProgress(ctx_))
+        ctx_.services->startPrintProgress(QStringLiteral("仕上木材集計表　印刷中"), data_.pages() * data_.sides());
 }
 
 bool clsPrintMokzai::cancelled(Report& r)

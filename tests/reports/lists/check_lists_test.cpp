@@ -304,6 +304,15 @@ TEST(CheckListEntries, NoDataAndUnreadableWorkFile)
     EXPECT_EQ(services.shown, QStringLiteral("登録名称リスト"));
     EXPECT_EQ(services.pages.count(), 1);
     EXPECT_TRUE(messages->calls().empty());
+    // On the printer each list's progress window stays open while its pages print.
+    auto printing = argsOf(w.path);
+    printing.output = QStringLiteral("0");
+    peror.ActMain(ctx, printing);
+    touroku.ActMain(ctx, printing);
+    EXPECT_EQ(services.progressTitles,
+              (QStringList{QStringLiteral("仕上ﾌﾟﾙｰﾌｴﾗｰﾘｽﾄ　印刷中"), QStringLiteral("仕上名称リスト　印刷中")}));
+    EXPECT_EQ(services.progressOpenAtPrint, (std::vector<bool>{true, true}));
+    EXPECT_EQ(services.progressEnds, 2);
     services.shown.clear();
     const QString missing = w.dir.filePath(QStringLiteral("none.Q80"));
     peror.ActMain(ctx, argsOf(missing));

@@ -247,6 +247,16 @@ TEST(TimberSheet, PdfText)
     EXPECT_EQ(f.c->scalar(QStringLiteral("SELECT COUNT(*) FROM P_木材印刷E1")).toInt(), 3);
     testsupport::expectGoldenFile(testsupport::pdfLayoutText(services.pages, pdftotext, kDocumentName).toUtf8(),
                                   QStringLiteral(TEV_REPORT_GOLDEN_DIR), "mokuk_pdf.txt");
+
+    // On the printer the progress window stays open while the three pages print.
+    mdlACT::ReportArgs a = f.args();
+    a.output = QStringLiteral("0");
+    mdlACT::RunContext printing;
+    Services printer;
+    run(f, a, printing, printer);
+    EXPECT_EQ(printer.progressStarts, QStringList{QStringLiteral("木材計算書　印刷中 3")});
+    EXPECT_EQ(printer.progressOpenAtPrint, std::vector<bool>{true});
+    EXPECT_EQ(printer.progressEnds, 1);
 }
 
 TEST(TimberSheet, CsvBytes)

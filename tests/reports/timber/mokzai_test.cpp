@@ -337,6 +337,16 @@ TEST(TimberSummary, FortyRoomsOnTwoSides)
         }
     }
     EXPECT_EQ(ctx.LastPageCnt, 4);
+
+    // On the printer the progress window opens for the four pages laid out
+    // and stays open while they print.
+    a.output = QStringLiteral("0");
+    mdlACT::RunContext printing;
+    Services printer;
+    run(f, a, printing, printer);
+    EXPECT_EQ(printer.progressStarts, QStringList{QStringLiteral("仕上木材集計表　印刷中 4")});
+    EXPECT_EQ(printer.progressOpenAtPrint, std::vector<bool>{true});
+    EXPECT_EQ(printer.progressEnds, 1);
 }
 
 // A missing head file and one of a broken length: a message naming the
