@@ -1,6 +1,8 @@
 #include "fittings/older/ui/data_c1s2_p.h"
 #include "app/lock_kind.h"
 
+#include <QRegularExpressionValidator>
+
 namespace fittings::older::ui {
 
 namespace {
@@ -45,11 +47,24 @@ public:
     OcMeiDelegate(QObject* keys, const UnitTable* units, QObject* parent) : OcEnterDelegate(keys, parent), units_(units) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        const int c = index.column();
+        if (c == MeiCol::Class || c == MeiCol::Pattern) {
+            // 分類 and 形: a drop-down of the words, or a letter typed; the
+            // cell keeps the letter (the class's digit).
+            auto* box = new QComboBox(parent);
+            box->setEditable(true);
+            box->setInsertPolicy(QComboBox::NoInsert);
+            box->setMaxVisibleItems(6);
+            box->addItems(c == MeiCol::Class ? ocClassItems() : ocShapeItems());
+            box->lineEdit()->setMaxLength(1);
+            box->lineEdit()->setValidator(new OcMeiKeyValidator(c, box->lineEdit(), units_));
+            box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
+            return box;
+        }
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            const int c = index.column();
             e->setValidator(new OcMeiKeyValidator(c, e, units_));
-            if (c == MeiCol::Class || c == MeiCol::Pattern || c == MeiCol::Sign)
+            if (c == MeiCol::Sign)
                 e->setMaxLength(1);
             else if (c == MeiCol::Unit)
                 e->setMaxLength(8);
@@ -58,8 +73,21 @@ public:
         }
         return w;
     }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            box->setCurrentIndex(-1);
+            box->setEditText(index.data(Qt::EditRole).toString().trimmed());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            model->setData(index, box->currentText().trimmed().left(1).toUpper(), Qt::EditRole);
+            return;
+        }
         auto* e = qobject_cast<QLineEdit*>(editor);
         if (e && index.column() == MeiCol::Unit) {
             const QString typed = e->text();
@@ -72,6 +100,24 @@ public:
 
 private:
     const UnitTable* units_;
+};
+
+// The keys of the edit area's symbol box: blanks, signs, digits and
+// letters but X (lower case as upper case), and half-width katakana.
+class OcSymbolValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        for (QChar& c : input) {
+            if (c >= u'a' && c <= u'z')
+                c = c.toUpper();
+            const char16_t u = c.unicode();
+            if (!((u >= 0x20 && u <= 0x60 && u != u'X') || (u >= 0xFF61 && u <= 0xFF9F)))
+                return Invalid;
+        }
+        return Acceptable;
+    }
 };
 
 // The list's colours, painted from the window's rule for the cell (a
@@ -105,6 +151,31 @@ private:
 };
 
 } // namespace
+
+QStringList ocShapeItems()
+{
+    return {QString(),
+            QStringLiteral("A 　四方"),
+            QStringLiteral("B 　縦二・横一辺"),
+            QStringLiteral("C 　縦一・横二辺"),
+            QStringLiteral("D 　縦・横"),
+            QStringLiteral("E 　縦二辺"),
+            QStringLiteral("F 　横二辺"),
+            QStringLiteral("G 　縦一辺 "),
+            QStringLiteral("H 　横一辺"),
+            QStringLiteral("I 　四方＋横一辺")};
+}
+
+QStringList ocClassItems()
+{
+    return {QString(),
+            QStringLiteral("1 　塗装"),
+            QStringLiteral("2 　ｶﾞﾗｽ"),
+            QStringLiteral("3 　ﾓﾙﾀﾙ"),
+            QStringLiteral("4 　ｺｰｷﾝｸﾞ"),
+            QStringLiteral("5 　金物"),
+            QStringLiteral("6 　その他")};
+}
 
 bool ocShownOnly(int column)
 {
@@ -241,8 +312,9 @@ void Data_C1S2::buildLookupLists()
     }
     List1->installEventFilter(this);
     List2->installEventFilter(this);
-    Txt_KC->installEventFilter(this);
-    Txt_SC->installEventFilter(this);
+    for (QWidget* box : std::initializer_list<QWidget*>{Txt_KC, Txt_SC, Cmb_IO, SSKbn, Txt_Kai, Txt_Kigou, Txt_Kasyo, Txt_ZName,
+                                                         Txt_Z2, Txt_KName, Txt_K2, Txt_A, Txt_B, Txt_C, Txt_D, Cmb_HSiji})
+        box->installEventFilter(this);
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
     try {
         units_ = ReadUnitTable(setup_.units);
@@ -461,9 +533,11 @@ void Data_C1S2::build()
     const auto box = [&](QLineEdit*& e, const char* name, const QString& caption, int row, int col) {
         e = new QLineEdit(right);
         e->setObjectName(QLatin1String(name));
-        body->addWidget(new QLabel(caption, right), row, col);
+        auto* label = new QLabel(caption, right);
+        body->addWidget(label, row, col);
         body->addWidget(e, row, col + 1);
         connect(e, &QLineEdit::textEdited, this, &Data_C1S2::bodyEdited);
+        return label;
     };
     box(Txt_Kigou, "Txt_Kigou", QStringLiteral("記号"), 0, 0);
     box(Txt_Kasyo, "Txt_Kasyo", QStringLiteral("個所"), 0, 2);
@@ -479,7 +553,12 @@ void Data_C1S2::build()
     box(Txt_D, "Txt_D", QStringLiteral("増減分高さ(D)㎜"), 4, 2);
     box(Txt_KC, "Txt_KC", QStringLiteral("科目"), 5, 0);
     box(Txt_SC, "Txt_SC", QStringLiteral("集計"), 5, 2);
-    box(Txt_Kai, "SSKai", QStringLiteral("階"), 6, 0);
+    Label4 = box(Txt_Kai, "SSKai", QStringLiteral("階"), 6, 0);
+    // What each box takes as it is typed: the symbol its own keys, the
+    // count, codes and sizes digits only (a refused key is dropped).
+    Txt_Kigou->setValidator(new OcSymbolValidator(Txt_Kigou));
+    for (QLineEdit* e : {Txt_Kasyo, Txt_Z2, Txt_K2, Txt_A, Txt_B, Txt_C, Txt_D, Txt_KC, Txt_SC})
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
     Cmb_IO = new QComboBox(right);
     Cmb_IO->setObjectName(QStringLiteral("Cmb_IO"));
     Cmb_IO->addItems({QStringLiteral("内部建具"), QStringLiteral("外部建具"), QStringLiteral("共用建具")});
@@ -489,6 +568,14 @@ void Data_C1S2::build()
     Cmb_HSiji->setObjectName(QStringLiteral("Cmb_HSiji"));
     Cmb_HSiji->addItems({QStringLiteral("巾木の影響無し"), QStringLiteral("仕上拾いで巾木が影響")});
     body->addWidget(Cmb_HSiji, 7, 0, 1, 2);
+    SSKbn = new QComboBox(right);
+    SSKbn->setObjectName(QStringLiteral("SSKbn"));
+    body->addWidget(new QLabel(QStringLiteral("区分"), right), 8, 0);
+    body->addWidget(SSKbn, 8, 1);
+    connect(SSKbn, &QComboBox::activated, this, [this](int i) {
+        fitting_.finishClass = SSKbn->itemData(i).toInt();
+        bodyEdited();
+    });
     Lbl_ClickP = new QLabel(right);
     Lbl_ClickP->setObjectName(QStringLiteral("Lbl_ClickP"));
     Lbl_ClickP->setFrameShape(QFrame::Box);
@@ -509,7 +596,10 @@ void Data_C1S2::build()
     area->addWidget(Lbl_TH_SEQ);
     area->addStretch();
     body->addLayout(area, 7, 3);
-    connect(Cmb_IO, &QComboBox::activated, this, &Data_C1S2::bodyEdited);
+    connect(Cmb_IO, &QComboBox::activated, this, [this] {
+        bodyEdited();
+        applyNaigai();
+    });
     connect(Cmb_HSiji, &QComboBox::activated, this, &Data_C1S2::bodyEdited);
     rv->addLayout(body);
 
@@ -862,6 +952,24 @@ void Data_C1S2::menuCtlSet()
 
 bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::KeyPress) {
+        // Enter walks the edit area (Shift+Enter back), past the boxes
+        // hidden; the last and the first box keep the focus.
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QWidget* walk[] = {Txt_KC, Txt_SC, Cmb_IO,    SSKbn,  Txt_Kai, Txt_Kigou, Txt_Kasyo, Txt_ZName,
+                                 Txt_Z2, Txt_KName, Txt_K2, Txt_A, Txt_B,   Txt_C,     Txt_D,     Cmb_HSiji};
+        const int n = int(std::size(walk));
+        const auto at = std::find(walk, walk + n, o);
+        if (at != walk + n && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            const int step = k->modifiers() & Qt::ShiftModifier ? -1 : 1;
+            for (int i = int(at - walk) + step; i >= 0 && i < n; i += step)
+                if (walk[i]->isVisibleTo(this)) {
+                    const_cast<QWidget*>(walk[i])->setFocus(Qt::TabFocusReason);
+                    break;
+                }
+            return true;
+        }
+    }
     if (o == Lbl_ClickP && e->type() == QEvent::MouseButtonRelease) {
         nextShape();
         return true;

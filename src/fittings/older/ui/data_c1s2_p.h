@@ -71,6 +71,9 @@ const QColor kOcLines(128, 255, 255);
 constexpr int kOcLinesRole = Qt::UserRole + 1;
 constexpr int kOcLinesEditedRole = Qt::UserRole + 2;
 constexpr int kOcBlankRows = 20;
+// The drop-down words of the 形 and 分類 cells, a blank first.
+QStringList ocShapeItems();
+QStringList ocClassItems();
 // The surroundings cells the window fills and nobody types in.
 bool ocShownOnly(int column);
 QString ocNaigaiName(const QString& code);
