@@ -1853,7 +1853,7 @@ TEST_P(OlderFittingsTest, TheReferenceShowsTheOtherFittingsAndGivesItsRows)
 // The list's displays: 寸法表示 shows the sizes and codes with the finish
 // class and floor, 区分・階表示 the symbol, 内外, the finish class by its
 // name and the floor (the pop-up of the list in 参照 only); 編集 shows its
-// own columns whichever is chosen, the finish class and floor not typed in.
+// own columns whichever is chosen, the finish class typed by its code.
 TEST_P(OlderFittingsTest, TheListShowsItsSizesOrItsClassesAndFloors)
 {
     const auto& project = schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables;
@@ -1883,17 +1883,22 @@ TEST_P(OlderFittingsTest, TheListShowsItsSizesOrItsClassesAndFloors)
     ASSERT_TRUE(w->editMode());
     EXPECT_EQ(shown(), "建具記号=WD1 形状= Ｗ=0.800 Ｈ=2.000 LOGIN= ±Ｗ= ±Ｈ= 内外=内 個所=1 材料名称= "
                        "規格名称= 科目=010 集計= SEQ= 仕上区分=11 階=1F");
+    // The finish class (by its code) and the floor are typed in 編集.
     for (int c : {int(L::FinishCode), int(L::Floor)}) {
-        EXPECT_FALSE(g->item(0, c)->flags() & Qt::ItemIsEditable) << c;
-        EXPECT_EQ(w->listCellColour(0, c), QColor(224, 224, 224)) << c; // grey as the cells not typed in
+        EXPECT_TRUE(g->item(0, c)->flags() & Qt::ItemIsEditable) << c;
+        EXPECT_FALSE(w->listCellColour(0, c).isValid()) << c;
     }
+    EXPECT_EQ(w->nextListCell(0, L::Naigai, true), std::make_pair(0, int(L::FinishCode)));
+    EXPECT_EQ(w->nextListCell(0, L::Floor, true), std::make_pair(0, int(L::Count)));
+    g->item(0, L::FinishCode)->setText(QStringLiteral("12"));
+    g->item(0, L::Floor)->setText(QStringLiteral("2F"));
     emit g->customContextMenuRequested(QPoint(4, 4));
     EXPECT_FALSE(classes->isVisible());
     pop->close();
     w->Option1_0->click();
     ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
-    EXPECT_EQ(shown(), "建具記号=WD1 内外=内 仕上区分=事務所 階=1F");
-    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1 FROM O_建具拾１")), QStringList{"11|1F"});
+    EXPECT_EQ(shown(), "建具記号=WD1 内外=内 仕上区分= 階=2F");
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1 FROM O_建具拾１")), QStringList{"12|2F"});
     closeWindow(w);
 }
 

@@ -134,6 +134,10 @@ public:
             line->setValidator(new OcListKeyValidator(index.column(), line));
             if (index.column() == ListCol::Shape)
                 line->setMaxLength(1);
+            else if (index.column() == ListCol::Floor)
+                line->setMaxLength(2);
+            else if (index.column() == ListCol::FinishCode)
+                line->setMaxLength(3);
         }
         return e;
     }

@@ -161,7 +161,7 @@ public:
             }
             return input.isEmpty() || input == u"内" || input == u"外" || input == u"共用" ? Acceptable : Invalid;
         }
-        if (column_ == ListCol::Symbol)
+        if (column_ == ListCol::Symbol || column_ == ListCol::Floor)
             for (QChar& c : input)
                 if (c >= QLatin1Char('a') && c <= QLatin1Char('z') && c != QLatin1Char('x'))
                     c = c.toUpper();
@@ -184,6 +184,8 @@ private:
         case ListCol::H:
         case ListCol::A:
         case ListCol::B: return digit || c == QLatin1Char('.');
+        case ListCol::Floor: return digit || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+        case ListCol::FinishCode:
         case ListCol::Count:
         case ListCol::CostItem:
         case ListCol::Summary: return digit;
