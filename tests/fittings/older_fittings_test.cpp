@@ -1511,6 +1511,16 @@ TEST_P(OlderFittingsTest, SurroundingsCellsFilterKeysAndEnterMovesOn)
         QCoreApplication::sendEvent(w->Txt_Kigou, &key);
     }
     EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("ｱ")); // half-width katakana only
+    // A name left is laid out for two lines of 32 bytes: a full-width
+    // character on bytes 32 and 33 starts the second line.
+    const QString straddling = QString(15, QChar(u'ａ')) + QStringLiteral("Aｂｃ  ");
+    const QString fitted = QString(15, QChar(u'ａ')) + QStringLiteral("A ｂｃ");
+    w->Txt_ZName->setText(straddling);
+    emit w->Txt_ZName->editingFinished();
+    EXPECT_EQ(w->Txt_ZName->text(), fitted);
+    typeCells(g, 3, {{M::MaterialName, "x"}});
+    g->item(3, M::MaterialName)->setText(straddling);
+    EXPECT_EQ(g->item(3, M::MaterialName)->text(), fitted + QStringLiteral("  "));
 
     // Enter: on from 個所 to the next row's 分類 on 一覧, Shift+Enter back.
     const auto enter = [&](int row, int col, bool back) {

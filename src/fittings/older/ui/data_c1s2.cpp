@@ -1,5 +1,6 @@
 #include "fittings/older/ui/data_c1s2_p.h"
 #include "app/lock_kind.h"
+#include "common/name_text.h"
 
 #include <QRegularExpressionValidator>
 
@@ -549,6 +550,19 @@ void Data_C1S2::build()
     box(Txt_Z2, "Txt_Z2", QStringLiteral("材料ｺｰﾄﾞ"), 1, 2);
     box(Txt_KName, "Txt_KName", QStringLiteral("規格名称"), 2, 0);
     box(Txt_K2, "Txt_K2", QStringLiteral("規格ｺｰﾄﾞ"), 2, 2);
+    // A name left is laid out for its two print lines: no full-width
+    // character straddles them.
+    for (QLineEdit* e : {Txt_ZName, Txt_KName})
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            QString name = e->text();
+            while (name.endsWith(u' '))
+                name.chop(1);
+            const QString fitted = fitName(name);
+            if (fitted != e->text()) {
+                e->setText(fitted);
+                bodyEdited();
+            }
+        });
     connect(Txt_Z2, &QLineEdit::textEdited, this, &Data_C1S2::materialCodeTyped);
     connect(Txt_K2, &QLineEdit::textEdited, this, &Data_C1S2::specCodeTyped);
     box(Txt_A, "Txt_A", QStringLiteral("建具巾    (A)㎜"), 3, 0);

@@ -321,6 +321,9 @@ private:
     // shown when it applies.
     void applyNaigai();
     bool floorApplies() const;
+    // A name laid out for two print lines (of 20 bytes for a version-2
+    // export, else 32).
+    QString fitName(const QString& name) const;
 
     Setup setup_;
     std::unique_ptr<OlderStore> store_;

@@ -1,6 +1,7 @@
 // The fitting shown in the older fittings window: its body fields, the
 // material tabs, the reference of the other fittings and the save.
 #include "fittings/older/ui/data_c1s2_p.h"
+#include "common/name_text.h"
 
 namespace fittings::older::ui {
 
@@ -303,6 +304,12 @@ void Data_C1S2::readBodyFields()
     f.skirting = Cmb_HSiji->currentIndex() == 1;
 }
 
+QString Data_C1S2::fitName(const QString& name) const
+{
+    const bool narrow = setup_.options && setup_.options->trelvanOutVer == 2;
+    return TK_ZAI_NM_EDIT::ZaiNm_Edit(name, narrow ? 20 : 32);
+}
+
 bool Data_C1S2::floorApplies() const
 {
     // Not for an outside fitting, and only where fittings sum by floor.
@@ -450,6 +457,14 @@ void Data_C1S2::rowEdited(int row, int col)
     if (s.kept)
         return;
     const int gridRow = row;
+    if (col == MeiCol::MaterialName || col == MeiCol::SpecName) {
+        const QString typed = ocCell(SpC1MeiEdit, gridRow, col);
+        if (const QString fitted = fitName(typed); fitted != typed) {
+            filling_ = true;
+            ocSet(SpC1MeiEdit, gridRow, col, fitted);
+            filling_ = false;
+        }
+    }
     const auto cell = [&](int c) { return ocCell(SpC1MeiEdit, gridRow, c); };
     if (tab_ == 0)
         s.in.cls = cell(MeiCol::Class).trimmed();
