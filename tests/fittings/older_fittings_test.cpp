@@ -1378,6 +1378,11 @@ TEST_P(OlderFittingsTest, TheLookupListsFollowTheStructureAndFillTheCodeBoxes)
     w->takeListItem(w->List1, 1);
     EXPECT_EQ(w->Txt_KC->text(), QStringLiteral("101"));
     EXPECT_TRUE(w->List1->isHidden());
+    // The name box shows the code's name; a click on it drops the list down.
+    EXPECT_EQ(w->Txt_Kamoku->text(), QStringLiteral("木製建具工事"));
+    QTest::mouseClick(w->Txt_Kamoku, Qt::LeftButton);
+    EXPECT_FALSE(w->List1->isHidden());
+    w->List1->hide();
     type(w->Txt_KC, QStringLiteral("010"));
     QCoreApplication::sendEvent(w->Txt_SC, &focusIn);
     QCoreApplication::sendEvent(w->Txt_SC, &f4);

@@ -572,6 +572,23 @@ void Data_C1S2::build()
     box(Txt_KC, "Txt_KC", QStringLiteral("科目"), 5, 0);
     box(Txt_SC, "Txt_SC", QStringLiteral("集計"), 5, 2);
     Label4 = box(Txt_Kai, "SSKai", QStringLiteral("階"), 6, 0);
+    // The names of the cost item and summary, shown for their codes (a
+    // click drops their lists down; nothing is typed into them).
+    for (auto [e, name, caption, col] : {std::tuple{&Txt_Kamoku, "Txt_Kamoku", "科目名称", 0},
+                                         std::tuple{&Txt_SName, "Txt_SName", "集計名称", 2}}) {
+        *e = new QLineEdit(right);
+        (*e)->setObjectName(QLatin1String(name));
+        (*e)->setReadOnly(true);
+        (*e)->installEventFilter(this);
+        body->addWidget(new QLabel(QString::fromUtf8(caption), right), 9, col);
+        body->addWidget(*e, 9, col + 1);
+    }
+    connect(Txt_KC, &QLineEdit::textChanged, this, [this](const QString& code) {
+        bool ok = false;
+        const int n = code.trimmed().toInt(&ok);
+        Txt_Kamoku->setText(ok && n > 0 ? costItemNames_.value(n) : QString());
+    });
+    connect(Txt_SC, &QLineEdit::textChanged, this, [this](const QString& code) { Txt_SName->setText(summaryNameOf(code)); });
     // What each box takes as it is typed: the symbol its own keys, the
     // count, codes and sizes digits only (a refused key is dropped).
     Txt_Kigou->setValidator(new OcSymbolValidator(Txt_Kigou));
@@ -1031,6 +1048,20 @@ bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
     if ((o == List1 || o == List2) && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4) {
         auto* list = static_cast<QListWidget*>(o);
         takeListItem(list, list->currentRow());
+        return true;
+    }
+    if ((o == Txt_Kamoku || o == Txt_SName) && e->type() == QEvent::MouseButtonPress) {
+        // The code box entered first (the summaries are gathered for the
+        // cost item as it is entered), then its list dropped down.
+        QListWidget* list = o == Txt_Kamoku ? List1 : List2;
+        QLineEdit* code = o == Txt_Kamoku ? Txt_KC : Txt_SC;
+        if (list->isVisible()) {
+            list->hide();
+        } else {
+            code->setFocus(Qt::MouseFocusReason);
+            if (list->count() > 0)
+                showList(list, code);
+        }
         return true;
     }
     if ((o == Txt_KC || o == Txt_SC) && e->type() == QEvent::KeyPress) {
