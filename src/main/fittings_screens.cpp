@@ -492,6 +492,7 @@ public:
         setup.pickers = pickers_;
         setup.shapes = std::make_shared<OlderShapeLetters>();
         setup.codeNames = std::make_shared<const kyotu::NameSources>(project);
+        setup.options = project.options();
         // The caches are held while the window builds its lists at its opening.
         using meisho::NameTable;
         auto names = std::make_unique<MaterialNameHold>(

@@ -1378,6 +1378,11 @@ TEST_P(OlderFittingsTest, TheLookupListsFollowTheStructureAndFillTheCodeBoxes)
     w->takeListItem(w->List1, 1);
     EXPECT_EQ(w->Txt_KC->text(), QStringLiteral("101"));
     EXPECT_TRUE(w->List1->isHidden());
+    // The name box shows the code's name; a click on it drops the list down.
+    EXPECT_EQ(w->Txt_Kamoku->text(), QStringLiteral("木製建具工事"));
+    QTest::mouseClick(w->Txt_Kamoku, Qt::LeftButton);
+    EXPECT_FALSE(w->List1->isHidden());
+    w->List1->hide();
     type(w->Txt_KC, QStringLiteral("010"));
     QCoreApplication::sendEvent(w->Txt_SC, &focusIn);
     QCoreApplication::sendEvent(w->Txt_SC, &f4);
@@ -1443,6 +1448,84 @@ TEST_P(OlderFittingsTest, SurroundingsCellsFilterKeysAndEnterMovesOn)
     };
     for (const auto& c : cases)
         EXPECT_EQ(typeInto(0, c.col, c.keys), QString::fromUtf8(c.shown)) << c.col << ' ' << c.keys;
+    // 形 and 分類 drop down their words; a word chosen leaves its letter.
+    struct {
+        int col;
+        int item;
+        const char* word;
+        const char* kept;
+    } drops[] = {{M::Pattern, 7, "G 　縦一辺 ", "G"}, {M::Pattern, 0, "", ""}, {M::Pattern, 9, "I 　四方＋横一辺", "I"},
+                 {M::Class, 3, "3 　ﾓﾙﾀﾙ", "3"}};
+    for (const auto& d : drops) {
+        g->setCurrentCell(2, d.col);
+        g->editItem(g->item(2, d.col));
+        auto* box = g->viewport()->findChild<QComboBox*>();
+        ASSERT_NE(box, nullptr) << d.col;
+        EXPECT_EQ(box->count(), d.col == M::Pattern ? 10 : 7);
+        EXPECT_EQ(box->itemText(d.item), QString::fromUtf8(d.word));
+        box->setCurrentIndex(d.item);
+        g->setCurrentCell(2, M::Sign); // the cell left commits the choice
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(g->item(2, d.col)->text(), QString::fromUtf8(d.kept)) << d.word;
+    }
+    ASSERT_EQ(w->fitting().rows.size(), 1u);
+    EXPECT_EQ(w->fitting().rows[0].in.cls + w->fitting().rows[0].in.pattern, QStringLiteral("3I"));
+    // A row's class closes the cells it does not use (形 符 巾 高さ 係).
+    struct {
+        const char* cls;
+        const char* open;
+    } locks[] = {{"1", "--+++"}, {"2", "-+++-"}, {"3", "+-+--"}, {"4", "+-+--"}, {"5", "-----"}, {"6", "+-++-"}, {"", "+++++"}};
+    for (const auto& l : locks) {
+        typeCells(g, 2, {{M::Class, l.cls}});
+        QString open;
+        for (int c : {int(M::Pattern), int(M::Sign), int(M::Width), int(M::Height), int(M::Coefficient)}) {
+            const bool editable = g->item(2, c)->flags() & Qt::ItemIsEditable;
+            open += editable ? u'+' : u'-';
+            EXPECT_EQ(g->item(2, c)->background().color() == QColor(224, 224, 224), !editable) << l.cls << ' ' << c;
+        }
+        EXPECT_EQ(open, QString::fromUtf8(l.open)) << l.cls;
+    }
+    // The edit area's boxes drop the keys they do not take.
+    struct {
+        QLineEdit* box;
+        const char* keys;
+        const char* shown;
+    } boxes[] = {{w->Txt_Kigou, "wd-xX1", "WD-1"}, {w->Txt_A, "8a0.0", "800"}, {w->Txt_Kasyo, "2x", "2"},
+                 {w->Txt_KC, "1a01", "101"}};
+    for (const auto& b : boxes) {
+        b.box->clear();
+        QTest::keyClicks(b.box, QString::fromUtf8(b.keys));
+        EXPECT_EQ(b.box->text(), QString::fromUtf8(b.shown)) << b.keys;
+    }
+    // Enter walks the edit area, Shift+Enter back; the ends stay.
+    struct {
+        QWidget* from;
+        bool back;
+        QWidget* to;
+    } walks[] = {{w->Txt_Kigou, false, w->Txt_Kasyo}, {w->Txt_D, false, w->Cmb_HSiji}, {w->Cmb_HSiji, false, w->Cmb_HSiji},
+                 {w->Txt_Kigou, true, w->Txt_Kai},    {w->SSKbn, false, w->Txt_Kai},   {w->Txt_KC, true, w->Txt_KC}};
+    for (const auto& k : walks) {
+        k.from->setFocus();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, k.back ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(k.from, &key);
+        EXPECT_EQ(w->focusWidget(), k.to) << k.from->objectName().toStdString() << ' ' << k.back;
+    }
+    w->Txt_Kigou->clear();
+    for (const QString& t : {QStringLiteral("ｱ"), QStringLiteral("Ａ"), QStringLiteral("ｘ")}) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, t);
+        QCoreApplication::sendEvent(w->Txt_Kigou, &key);
+    }
+    EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("ｱ")); // half-width katakana only
+    // A name left is laid out for two lines of 32 bytes: a full-width
+    // character on bytes 32 and 33 starts the second line.
+    const QString straddling = QString(15, QChar(u'ａ')) + QStringLiteral("Aｂｃ  ");
+    const QString fitted = QString(15, QChar(u'ａ')) + QStringLiteral("A ｂｃ");
+    w->Txt_ZName->setText(straddling);
+    emit w->Txt_ZName->editingFinished();
+    EXPECT_EQ(w->Txt_ZName->text(), fitted);
+    typeCells(g, 3, {{M::MaterialName, "x"}});
+    g->item(3, M::MaterialName)->setText(straddling);
+    EXPECT_EQ(g->item(3, M::MaterialName)->text(), fitted + QStringLiteral("  "));
 
     // Enter: on from 個所 to the next row's 分類 on 一覧, Shift+Enter back.
     const auto enter = [&](int row, int col, bool back) {
@@ -1663,7 +1746,22 @@ TEST_P(OlderFittingsTest, TheCodeDisplayShowsAndTakesTheCodesOfTheRows)
     EXPECT_EQ(shownColumns(g), "分類 材料名称 規格名称 単位 科目 集計 形 符 巾･面積㎜ 高さ㎜ 係 個所 数量 SEQ");
     QTest::keyClick(w, Qt::Key_F9);
     ASSERT_TRUE(w->codeDisplay());
-    EXPECT_EQ(shownColumns(g), "分類 材料 規格 単位 科目 科目名称 集計 集計名称 形 符 巾･面積㎜ 高さ㎜ 係 個所 数量 SEQ");
+    EXPECT_EQ(shownColumns(g), "分類 材料 規格 単位 科目 科目名称 集計 集計名称 形状 符 巾･面積㎜ 高さ 係 個所 数量 SEQ");
+    // モルタル and コーキング measure by length: their width column says so.
+    struct {
+        int tab;
+        bool codes;
+        const char* width;
+    } heads[] = {{3, true, "長さ"}, {4, false, "長さ㎜"}, {3, false, "長さ㎜"}, {1, false, "巾･面積㎜"},
+                 {5, true, "巾･面積㎜"}, {0, true, "巾･面積㎜"}};
+    for (const auto& h : heads) {
+        w->showTab(h.tab);
+        w->setCodeDisplay(h.codes);
+        EXPECT_EQ(g->horizontalHeaderItem(M::Width)->text(), QString::fromUtf8(h.width)) << h.tab << ' ' << h.codes;
+        EXPECT_EQ(w->SpC1MeiS->horizontalHeaderItem(M::Width + 1)->text(), QString::fromUtf8(h.width)) << h.tab;
+    }
+    w->showTab(0);
+    w->setCodeDisplay(true);
     EXPECT_EQ(w->nextSurroundingsCell(0, M::Class, true), std::make_pair(0, int(M::MaterialCode)));
     EXPECT_EQ(w->nextSurroundingsCell(1, M::Class, false), std::make_pair(0, int(M::Count)));
     typeCells(g, 0, {{M::MaterialCode, "000123"}, {M::CostItem, "101"}, {M::Summary, "01"}});
@@ -1770,7 +1868,7 @@ TEST_P(OlderFittingsTest, TheReferenceShowsTheOtherFittingsAndGivesItsRows)
 // The list's displays: 寸法表示 shows the sizes and codes with the finish
 // class and floor, 区分・階表示 the symbol, 内外, the finish class by its
 // name and the floor (the pop-up of the list in 参照 only); 編集 shows its
-// own columns whichever is chosen, the finish class and floor not typed in.
+// own columns whichever is chosen, the finish class typed by its code.
 TEST_P(OlderFittingsTest, TheListShowsItsSizesOrItsClassesAndFloors)
 {
     const auto& project = schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables;
@@ -1800,18 +1898,75 @@ TEST_P(OlderFittingsTest, TheListShowsItsSizesOrItsClassesAndFloors)
     ASSERT_TRUE(w->editMode());
     EXPECT_EQ(shown(), "建具記号=WD1 形状= Ｗ=0.800 Ｈ=2.000 LOGIN= ±Ｗ= ±Ｈ= 内外=内 個所=1 材料名称= "
                        "規格名称= 科目=010 集計= SEQ= 仕上区分=11 階=1F");
+    // The finish class (by its code) and the floor are typed in 編集.
     for (int c : {int(L::FinishCode), int(L::Floor)}) {
-        EXPECT_FALSE(g->item(0, c)->flags() & Qt::ItemIsEditable) << c;
-        EXPECT_EQ(w->listCellColour(0, c), QColor(224, 224, 224)) << c; // grey as the cells not typed in
+        EXPECT_TRUE(g->item(0, c)->flags() & Qt::ItemIsEditable) << c;
+        EXPECT_FALSE(w->listCellColour(0, c).isValid()) << c;
     }
+    EXPECT_EQ(w->nextListCell(0, L::Naigai, true), std::make_pair(0, int(L::FinishCode)));
+    EXPECT_EQ(w->nextListCell(0, L::Floor, true), std::make_pair(0, int(L::Count)));
+    g->item(0, L::FinishCode)->setText(QStringLiteral("12"));
+    g->item(0, L::Floor)->setText(QStringLiteral("2F"));
     emit g->customContextMenuRequested(QPoint(4, 4));
     EXPECT_FALSE(classes->isVisible());
     pop->close();
     w->Option1_0->click();
     ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
-    EXPECT_EQ(shown(), "建具記号=WD1 内外=内 仕上区分=事務所 階=1F");
-    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1 FROM O_建具拾１")), QStringList{"11|1F"});
+    EXPECT_EQ(shown(), "建具記号=WD1 内外=内 仕上区分= 階=2F");
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1 FROM O_建具拾１")), QStringList{"12|2F"});
     closeWindow(w);
+}
+
+// The edit area's 区分 offers the finish classes where work of the
+// fitting's 内外 sums by them, its 階 shows where fittings sum by floor
+// (never for an outside one); a class picked and a floor that does not
+// apply are stored as the box shows them.
+TEST_P(OlderFittingsTest, TheEditAreaOffersTheClassesAndFloorOfItsNaigai)
+{
+    const auto& project = schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables;
+    testsupport::createTables(*db_, project, {u"区分名称"});
+    db_->execute(QStringLiteral("INSERT INTO 区分名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('B', '00', '000', '011', '事務所')"));
+    modMstBuf::MstBuf names;
+    names.load(43, *db_);
+    codec::Body b = door(QStringLiteral("WD1"));
+    b.floor = QStringLiteral("1F");
+    testsupport::insertFitting(*db_, false, 1, 1, b, {}, defaults_);
+    struct {
+        const char *inside, *outside, *byFloor, *division;
+        int naigai;
+        int classes;
+        bool floor;
+        const char* stored; // 仕上区分ｺｰﾄﾞ|階ｺｰﾄﾞ1 after 事務所 is picked (when offered)
+    } cases[] = {
+        {"1", "", "1", "", 0, 2, true, "11|1F"},  {"1", "", "1", "", 1, 1, false, "0|"},
+        {"", "1", "1", "2", 1, 2, false, "11|"},  {"1", "", "1", "1", 2, 2, false, "11|"},
+        {"", "", "", "", 0, 1, false, "0|"},
+    };
+    for (const auto& c : cases) {
+        db_->execute(QStringLiteral("UPDATE O_建具拾１ SET 仕上区分ｺｰﾄﾞ = 0, 階ｺｰﾄﾞ1 = '1F', 内外 = '0'"));
+        ui::Setup setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr};
+        setup.names = &names;
+        setup.options.emplace();
+        setup.options->siageKbnSumNaibu = QString::fromUtf8(c.inside);
+        setup.options->siageKbnSumGaibu = QString::fromUtf8(c.outside);
+        setup.options->kaiKamSumTategu = QString::fromUtf8(c.byFloor);
+        setup.options->kaibetuSiji = QString::fromUtf8(c.division);
+        ui::Data_C1S2* w = ui::Data_C1S2::open(*area_, setup);
+        ASSERT_NE(w, nullptr) << boxes().join(u'\n').toStdString();
+        w->Cmb_IO->setCurrentIndex(c.naigai);
+        emit w->Cmb_IO->activated(c.naigai);
+        EXPECT_EQ(w->SSKbn->count(), c.classes) << c.naigai << ' ' << c.inside << c.outside;
+        EXPECT_EQ(w->Txt_Kai->isVisibleTo(w), c.floor) << c.naigai << ' ' << c.byFloor << c.division;
+        if (c.classes > 1) {
+            EXPECT_EQ(w->SSKbn->itemText(1), QStringLiteral("事務所"));
+            w->SSKbn->setCurrentIndex(1);
+            emit w->SSKbn->activated(1);
+        }
+        ASSERT_TRUE(w->saveShown()) << boxes().join(u'\n').toStdString();
+        EXPECT_EQ(rows(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1 FROM O_建具拾１")), QStringList{QString::fromUtf8(c.stored)})
+            << c.naigai << ' ' << c.inside << c.outside << c.byFloor << c.division;
+        closeWindow(w);
+    }
 }
 
 // 編集: ｺﾋﾟｰ, 貼り付け, ｸﾘｱ and 切り取り of the list's cells (the menu and
@@ -2154,11 +2309,18 @@ TEST_P(OlderFittingsTest, SpecLinesTwoToTwentyAreTypedThroughTheSpecWindow)
     EXPECT_EQ(spec.row(), 2);
     EXPECT_EQ(w->kikakuLines(1)[1].name, QStringLiteral("四行目")); // closed up, the code cleaned
     EXPECT_EQ(w->kikakuLines(1)[1].code, QStringLiteral("000003"));
-    // F1 in the 形 cell: the picked letter goes in as if typed.
+    // F1 in the 形 cell: the picked letter goes in as if typed; the cell
+    // of a painting row, which takes no shape, opens nothing.
+    for (int row : {0, 1}) {
+        w->SpC1MeiEdit->setCurrentCell(row, ui::MeiCol::Pattern);
+        QTest::keyClick(w->SpC1MeiEdit, Qt::Key_F1);
+    }
+    EXPECT_EQ(w->SpC1MeiEdit->item(0, ui::MeiCol::Pattern)->text(), QString());
+    EXPECT_EQ(w->SpC1MeiEdit->item(1, ui::MeiCol::Pattern)->text(), QStringLiteral("C"));
+    ASSERT_EQ(w->fitting().rows.size(), 2u);
+    EXPECT_EQ(w->fitting().rows[1].in.pattern, QStringLiteral("C"));
+    w->SpC1MeiEdit->item(1, ui::MeiCol::Pattern)->setText(QString()); // the row left empty again
     w->SpC1MeiEdit->setCurrentCell(0, ui::MeiCol::Pattern);
-    QTest::keyClick(w->SpC1MeiEdit, Qt::Key_F1);
-    EXPECT_EQ(w->SpC1MeiEdit->item(0, ui::MeiCol::Pattern)->text(), QStringLiteral("C"));
-    EXPECT_EQ(w->fitting().rows[0].in.pattern, QStringLiteral("C"));
     spec.type({{"000101", "塗り二回"}});
     closeWindow(w);
     EXPECT_FALSE(spec.isOpen());

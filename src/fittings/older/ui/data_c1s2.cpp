@@ -1,5 +1,8 @@
 #include "fittings/older/ui/data_c1s2_p.h"
 #include "app/lock_kind.h"
+#include "common/name_text.h"
+
+#include <QRegularExpressionValidator>
 
 namespace fittings::older::ui {
 
@@ -45,11 +48,24 @@ public:
     OcMeiDelegate(QObject* keys, const UnitTable* units, QObject* parent) : OcEnterDelegate(keys, parent), units_(units) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        const int c = index.column();
+        if (c == MeiCol::Class || c == MeiCol::Pattern) {
+            // 分類 and 形: a drop-down of the words, or a letter typed; the
+            // cell keeps the letter (the class's digit).
+            auto* box = new QComboBox(parent);
+            box->setEditable(true);
+            box->setInsertPolicy(QComboBox::NoInsert);
+            box->setMaxVisibleItems(6);
+            box->addItems(c == MeiCol::Class ? ocClassItems() : ocShapeItems());
+            box->lineEdit()->setMaxLength(1);
+            box->lineEdit()->setValidator(new OcMeiKeyValidator(c, box->lineEdit(), units_));
+            box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
+            return box;
+        }
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            const int c = index.column();
             e->setValidator(new OcMeiKeyValidator(c, e, units_));
-            if (c == MeiCol::Class || c == MeiCol::Pattern || c == MeiCol::Sign)
+            if (c == MeiCol::Sign)
                 e->setMaxLength(1);
             else if (c == MeiCol::Unit)
                 e->setMaxLength(8);
@@ -58,8 +74,21 @@ public:
         }
         return w;
     }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            box->setCurrentIndex(-1);
+            box->setEditText(index.data(Qt::EditRole).toString().trimmed());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            model->setData(index, box->currentText().trimmed().left(1).toUpper(), Qt::EditRole);
+            return;
+        }
         auto* e = qobject_cast<QLineEdit*>(editor);
         if (e && index.column() == MeiCol::Unit) {
             const QString typed = e->text();
@@ -72,6 +101,24 @@ public:
 
 private:
     const UnitTable* units_;
+};
+
+// The keys of the edit area's symbol box: blanks, signs, digits and
+// letters but X (lower case as upper case), and half-width katakana.
+class OcSymbolValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        for (QChar& c : input) {
+            if (c >= u'a' && c <= u'z')
+                c = c.toUpper();
+            const char16_t u = c.unicode();
+            if (!((u >= 0x20 && u <= 0x60 && u != u'X') || (u >= 0xFF61 && u <= 0xFF9F)))
+                return Invalid;
+        }
+        return Acceptable;
+    }
 };
 
 // The list's colours, painted from the window's rule for the cell (a
@@ -88,6 +135,10 @@ public:
             line->setValidator(new OcListKeyValidator(index.column(), line));
             if (index.column() == ListCol::Shape)
                 line->setMaxLength(1);
+            else if (index.column() == ListCol::Floor)
+                line->setMaxLength(2);
+            else if (index.column() == ListCol::FinishCode)
+                line->setMaxLength(3);
         }
         return e;
     }
@@ -105,6 +156,31 @@ private:
 };
 
 } // namespace
+
+QStringList ocShapeItems()
+{
+    return {QString(),
+            QStringLiteral("A 　四方"),
+            QStringLiteral("B 　縦二・横一辺"),
+            QStringLiteral("C 　縦一・横二辺"),
+            QStringLiteral("D 　縦・横"),
+            QStringLiteral("E 　縦二辺"),
+            QStringLiteral("F 　横二辺"),
+            QStringLiteral("G 　縦一辺 "),
+            QStringLiteral("H 　横一辺"),
+            QStringLiteral("I 　四方＋横一辺")};
+}
+
+QStringList ocClassItems()
+{
+    return {QString(),
+            QStringLiteral("1 　塗装"),
+            QStringLiteral("2 　ｶﾞﾗｽ"),
+            QStringLiteral("3 　ﾓﾙﾀﾙ"),
+            QStringLiteral("4 　ｺｰｷﾝｸﾞ"),
+            QStringLiteral("5 　金物"),
+            QStringLiteral("6 　その他")};
+}
 
 bool ocShownOnly(int column)
 {
@@ -241,8 +317,9 @@ void Data_C1S2::buildLookupLists()
     }
     List1->installEventFilter(this);
     List2->installEventFilter(this);
-    Txt_KC->installEventFilter(this);
-    Txt_SC->installEventFilter(this);
+    for (QWidget* box : std::initializer_list<QWidget*>{Txt_KC, Txt_SC, Cmb_IO, SSKbn, Txt_Kai, Txt_Kigou, Txt_Kasyo, Txt_ZName,
+                                                         Txt_Z2, Txt_KName, Txt_K2, Txt_A, Txt_B, Txt_C, Txt_D, Cmb_HSiji})
+        box->installEventFilter(this);
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
     try {
         units_ = ReadUnitTable(setup_.units);
@@ -461,9 +538,11 @@ void Data_C1S2::build()
     const auto box = [&](QLineEdit*& e, const char* name, const QString& caption, int row, int col) {
         e = new QLineEdit(right);
         e->setObjectName(QLatin1String(name));
-        body->addWidget(new QLabel(caption, right), row, col);
+        auto* label = new QLabel(caption, right);
+        body->addWidget(label, row, col);
         body->addWidget(e, row, col + 1);
         connect(e, &QLineEdit::textEdited, this, &Data_C1S2::bodyEdited);
+        return label;
     };
     box(Txt_Kigou, "Txt_Kigou", QStringLiteral("記号"), 0, 0);
     box(Txt_Kasyo, "Txt_Kasyo", QStringLiteral("個所"), 0, 2);
@@ -471,6 +550,19 @@ void Data_C1S2::build()
     box(Txt_Z2, "Txt_Z2", QStringLiteral("材料ｺｰﾄﾞ"), 1, 2);
     box(Txt_KName, "Txt_KName", QStringLiteral("規格名称"), 2, 0);
     box(Txt_K2, "Txt_K2", QStringLiteral("規格ｺｰﾄﾞ"), 2, 2);
+    // A name left is laid out for its two print lines: no full-width
+    // character straddles them.
+    for (QLineEdit* e : {Txt_ZName, Txt_KName})
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            QString name = e->text();
+            while (name.endsWith(u' '))
+                name.chop(1);
+            const QString fitted = fitName(name);
+            if (fitted != e->text()) {
+                e->setText(fitted);
+                bodyEdited();
+            }
+        });
     connect(Txt_Z2, &QLineEdit::textEdited, this, &Data_C1S2::materialCodeTyped);
     connect(Txt_K2, &QLineEdit::textEdited, this, &Data_C1S2::specCodeTyped);
     box(Txt_A, "Txt_A", QStringLiteral("建具巾    (A)㎜"), 3, 0);
@@ -479,7 +571,29 @@ void Data_C1S2::build()
     box(Txt_D, "Txt_D", QStringLiteral("増減分高さ(D)㎜"), 4, 2);
     box(Txt_KC, "Txt_KC", QStringLiteral("科目"), 5, 0);
     box(Txt_SC, "Txt_SC", QStringLiteral("集計"), 5, 2);
-    box(Txt_Kai, "SSKai", QStringLiteral("階"), 6, 0);
+    Label4 = box(Txt_Kai, "SSKai", QStringLiteral("階"), 6, 0);
+    // The names of the cost item and summary, shown for their codes (a
+    // click drops their lists down; nothing is typed into them).
+    for (auto [e, name, caption, col] : {std::tuple{&Txt_Kamoku, "Txt_Kamoku", "科目名称", 0},
+                                         std::tuple{&Txt_SName, "Txt_SName", "集計名称", 2}}) {
+        *e = new QLineEdit(right);
+        (*e)->setObjectName(QLatin1String(name));
+        (*e)->setReadOnly(true);
+        (*e)->installEventFilter(this);
+        body->addWidget(new QLabel(QString::fromUtf8(caption), right), 9, col);
+        body->addWidget(*e, 9, col + 1);
+    }
+    connect(Txt_KC, &QLineEdit::textChanged, this, [this](const QString& code) {
+        bool ok = false;
+        const int n = code.trimmed().toInt(&ok);
+        Txt_Kamoku->setText(ok && n > 0 ? costItemNames_.value(n) : QString());
+    });
+    connect(Txt_SC, &QLineEdit::textChanged, this, [this](const QString& code) { Txt_SName->setText(summaryNameOf(code)); });
+    // What each box takes as it is typed: the symbol its own keys, the
+    // count, codes and sizes digits only (a refused key is dropped).
+    Txt_Kigou->setValidator(new OcSymbolValidator(Txt_Kigou));
+    for (QLineEdit* e : {Txt_Kasyo, Txt_Z2, Txt_K2, Txt_A, Txt_B, Txt_C, Txt_D, Txt_KC, Txt_SC})
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
     Cmb_IO = new QComboBox(right);
     Cmb_IO->setObjectName(QStringLiteral("Cmb_IO"));
     Cmb_IO->addItems({QStringLiteral("内部建具"), QStringLiteral("外部建具"), QStringLiteral("共用建具")});
@@ -489,6 +603,14 @@ void Data_C1S2::build()
     Cmb_HSiji->setObjectName(QStringLiteral("Cmb_HSiji"));
     Cmb_HSiji->addItems({QStringLiteral("巾木の影響無し"), QStringLiteral("仕上拾いで巾木が影響")});
     body->addWidget(Cmb_HSiji, 7, 0, 1, 2);
+    SSKbn = new QComboBox(right);
+    SSKbn->setObjectName(QStringLiteral("SSKbn"));
+    body->addWidget(new QLabel(QStringLiteral("区分"), right), 8, 0);
+    body->addWidget(SSKbn, 8, 1);
+    connect(SSKbn, &QComboBox::activated, this, [this](int i) {
+        fitting_.finishClass = SSKbn->itemData(i).toInt();
+        bodyEdited();
+    });
     Lbl_ClickP = new QLabel(right);
     Lbl_ClickP->setObjectName(QStringLiteral("Lbl_ClickP"));
     Lbl_ClickP->setFrameShape(QFrame::Box);
@@ -509,7 +631,10 @@ void Data_C1S2::build()
     area->addWidget(Lbl_TH_SEQ);
     area->addStretch();
     body->addLayout(area, 7, 3);
-    connect(Cmb_IO, &QComboBox::activated, this, &Data_C1S2::bodyEdited);
+    connect(Cmb_IO, &QComboBox::activated, this, [this] {
+        bodyEdited();
+        applyNaigai();
+    });
     connect(Cmb_HSiji, &QComboBox::activated, this, &Data_C1S2::bodyEdited);
     rv->addLayout(body);
 
@@ -862,6 +987,24 @@ void Data_C1S2::menuCtlSet()
 
 bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::KeyPress) {
+        // Enter walks the edit area (Shift+Enter back), past the boxes
+        // hidden; the last and the first box keep the focus.
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QWidget* walk[] = {Txt_KC, Txt_SC, Cmb_IO,    SSKbn,  Txt_Kai, Txt_Kigou, Txt_Kasyo, Txt_ZName,
+                                 Txt_Z2, Txt_KName, Txt_K2, Txt_A, Txt_B,   Txt_C,     Txt_D,     Cmb_HSiji};
+        const int n = int(std::size(walk));
+        const auto at = std::find(walk, walk + n, o);
+        if (at != walk + n && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            const int step = k->modifiers() & Qt::ShiftModifier ? -1 : 1;
+            for (int i = int(at - walk) + step; i >= 0 && i < n; i += step)
+                if (walk[i]->isVisibleTo(this)) {
+                    const_cast<QWidget*>(walk[i])->setFocus(Qt::TabFocusReason);
+                    break;
+                }
+            return true;
+        }
+    }
     if (o == Lbl_ClickP && e->type() == QEvent::MouseButtonRelease) {
         nextShape();
         return true;
@@ -905,6 +1048,20 @@ bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
     if ((o == List1 || o == List2) && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4) {
         auto* list = static_cast<QListWidget*>(o);
         takeListItem(list, list->currentRow());
+        return true;
+    }
+    if ((o == Txt_Kamoku || o == Txt_SName) && e->type() == QEvent::MouseButtonPress) {
+        // The code box entered first (the summaries are gathered for the
+        // cost item as it is entered), then its list dropped down.
+        QListWidget* list = o == Txt_Kamoku ? List1 : List2;
+        QLineEdit* code = o == Txt_Kamoku ? Txt_KC : Txt_SC;
+        if (list->isVisible()) {
+            list->hide();
+        } else {
+            code->setFocus(Qt::MouseFocusReason);
+            if (list->count() > 0)
+                showList(list, code);
+        }
         return true;
     }
     if ((o == Txt_KC || o == Txt_SC) && e->type() == QEvent::KeyPress) {

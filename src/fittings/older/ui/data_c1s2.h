@@ -12,6 +12,7 @@
 // holds lock "55" while it is open. A save that is refused or fails keeps
 // the row and everything typed. Closing saves the fitting shown, releases
 // the locks and marks the fittings as changed for the next calculation.
+#include "app/project_options.h"
 #include "common/ui/shell_child.h"
 #include "fittings/older/older_lists.h"
 #include "fittings/older/older_store.h"
@@ -103,6 +104,10 @@ struct Setup {
     // (the project's names, then the name master's); none: a typed code
     // leaves its name box as it is.
     std::shared_ptr<const kyotu::NameSources> codeNames = nullptr;
+    // The project's options: whether the floor applies to a fitting and
+    // whether its 内外 sums by finish class (none: the floor applies and
+    // every finish class is offered).
+    std::optional<app::ProjectOptions> options = std::nullopt;
 };
 
 class Data_C1S2 : public QWidget, public kyotu::ShellChild, public pickers::KikakuHost, public pickers::PickReceiver {
@@ -312,6 +317,13 @@ private:
     int picture_ = -1;
     std::vector<int> rowsOfTab() const;
     void readBodyFields();
+    // 区分 and 階 for the 内外 chosen: the finish classes offered, the floor
+    // shown when it applies.
+    void applyNaigai();
+    bool floorApplies() const;
+    // A name laid out for two print lines (of 20 bytes for a version-2
+    // export, else 32).
+    QString fitName(const QString& name) const;
 
     Setup setup_;
     std::unique_ptr<OlderStore> store_;
@@ -412,8 +424,10 @@ public:
     QWidget *Frame1 = nullptr, *PicC1 = nullptr;
     QLineEdit *Txt_Kigou = nullptr, *Txt_Kasyo = nullptr, *Txt_ZName = nullptr, *Txt_Z2 = nullptr, *Txt_KName = nullptr,
               *Txt_K2 = nullptr, *Txt_A = nullptr, *Txt_B = nullptr, *Txt_C = nullptr, *Txt_D = nullptr, *Txt_KC = nullptr,
-              *Txt_SC = nullptr, *Txt_Kai = nullptr;
+              *Txt_SC = nullptr, *Txt_Kai = nullptr, *Txt_Kamoku = nullptr, *Txt_SName = nullptr;
     QComboBox *Cmb_IO = nullptr, *Cmb_HSiji = nullptr;
+    QComboBox* SSKbn = nullptr; // 区分: the finish classes offered for the 内外 chosen
+    QLabel* Label4 = nullptr;   // "階", shown with its box
     QLabel *Lbl_ClickP = nullptr, *Lbl_TM = nullptr, *Lbl_TH_SEQ = nullptr;
     QTabBar* TabZ = nullptr;
     QLabel* LblZSuu[7] = {};

@@ -1,6 +1,7 @@
 // The fitting shown in the older fittings window: its body fields, the
 // material tabs, the reference of the other fittings and the save.
 #include "fittings/older/ui/data_c1s2_p.h"
+#include "common/name_text.h"
 
 namespace fittings::older::ui {
 
@@ -51,6 +52,7 @@ void Data_C1S2::showFitting()
     Txt_Kai->setText(f.floor);
     Cmb_IO->setCurrentIndex(f.naigai == u"1" ? 1 : f.naigai == u"2" ? 2 : 0);
     Cmb_HSiji->setCurrentIndex(f.skirting ? 1 : 0);
+    applyNaigai();
     showShapePicture();
     Lbl_TH_SEQ->setText(f.seq);
     {
@@ -122,6 +124,17 @@ void Data_C1S2::applyDisplay()
     SpC1MeiEdit->setColumnHidden(MeiCol::Class, tab_ != 0);
     for (int c = 0; c < MeiCol::Count_; ++c)
         SpC1MeiS->setColumnHidden(c + 1, SpC1MeiEdit->isColumnHidden(c) && c != MeiCol::Class);
+    // モルタル and コーキング take their rows by length: the width column
+    // says so on their tabs.
+    const bool length = tab_ == 3 || tab_ == 4;
+    const QString heads[3] = {codes ? QStringLiteral("形状") : QStringLiteral("形"),
+                              length ? (codes ? QStringLiteral("長さ") : QStringLiteral("長さ㎜")) : QStringLiteral("巾･面積㎜"),
+                              codes ? QStringLiteral("高さ") : QStringLiteral("高さ㎜")};
+    const int cols[3] = {MeiCol::Pattern, MeiCol::Width, MeiCol::Height};
+    for (int i = 0; i < 3; ++i) {
+        SpC1MeiEdit->horizontalHeaderItem(cols[i])->setText(heads[i]);
+        SpC1MeiS->horizontalHeaderItem(cols[i] + 1)->setText(cols[i] == MeiCol::Pattern ? QStringLiteral("形状") : heads[i]);
+    }
 }
 
 void Data_C1S2::fillReference()
@@ -208,6 +221,24 @@ void Data_C1S2::refreshRowCodes(int gridRow)
     ocSet(SpC1MeiEdit, gridRow, MeiCol::CostItemName, ok && costItem > 0 ? costItemNames_.value(costItem) : QString(), false);
     ocSet(SpC1MeiEdit, gridRow, MeiCol::SummaryName, summaryNameOf(s.summary), false);
     ocSet(SpC1MeiEdit, gridRow, MeiCol::Seq, s.seq, false);
+    // The cells that a row's class does not use are closed (light grey).
+    using namespace MeiCol;
+    static const std::vector<int> kClassLocks[7] = {{},
+                                                    {Pattern, Sign},
+                                                    {Pattern, Coefficient},
+                                                    {Sign, Height, Coefficient},
+                                                    {Sign, Height, Coefficient},
+                                                    {Pattern, Sign, Width, Height, Coefficient},
+                                                    {Sign, Coefficient}};
+    const QString cls = s.in.cls.trimmed();
+    const int k = cls.size() == 1 && cls[0] >= u'1' && cls[0] <= u'6' ? cls[0].unicode() - u'0' : 0;
+    for (int c : {int(Pattern), int(Sign), int(Width), int(Height), int(Coefficient)}) {
+        const bool locked = std::find(kClassLocks[k].begin(), kClassLocks[k].end(), c) != kClassLocks[k].end();
+        if (QTableWidgetItem* it = SpC1MeiEdit->item(gridRow, c)) {
+            it->setFlags(open && !locked ? it->flags() | Qt::ItemIsEditable : it->flags() & ~Qt::ItemIsEditable);
+            it->setBackground(s.kept || locked ? QBrush(kOcKeptBack) : QBrush());
+        }
+    }
     filling_ = was;
 }
 
@@ -268,9 +299,46 @@ void Data_C1S2::readBodyFields()
     f.B = Txt_D->text().trimmed();
     f.costItem = Txt_KC->text().trimmed();
     f.summary = Txt_SC->text().trimmed();
-    f.floor = Txt_Kai->text().trimmed();
     f.naigai = QString::number(std::max(0, Cmb_IO->currentIndex()));
+    f.floor = floorApplies() ? Txt_Kai->text().trimmed() : QString();
     f.skirting = Cmb_HSiji->currentIndex() == 1;
+}
+
+QString Data_C1S2::fitName(const QString& name) const
+{
+    const bool narrow = setup_.options && setup_.options->trelvanOutVer == 2;
+    return TK_ZAI_NM_EDIT::ZaiNm_Edit(name, narrow ? 20 : 32);
+}
+
+bool Data_C1S2::floorApplies() const
+{
+    // Not for an outside fitting, and only where fittings sum by floor.
+    if (Cmb_IO->currentIndex() == 1)
+        return false;
+    const std::optional<app::ProjectOptions>& o = setup_.options;
+    return !o || (o->kaiKamSumTategu == u"1" && (o->kaibetuSiji == u"2" || o->kaibetuSiji.isEmpty()));
+}
+
+void Data_C1S2::applyNaigai()
+{
+    const bool floor = floorApplies();
+    Txt_Kai->setVisible(floor);
+    Label4->setVisible(floor);
+    // The finish classes of the project where work of this 内外 sums by
+    // them; else the blank alone.
+    const std::optional<app::ProjectOptions>& o = setup_.options;
+    const bool outside = Cmb_IO->currentIndex() == 1;
+    const bool classes = !o || (outside ? o->siageKbnSumGaibu : o->siageKbnSumNaibu) == u"1";
+    const QSignalBlocker b(SSKbn);
+    SSKbn->clear();
+    SSKbn->addItem(QString(10, QLatin1Char(' ')), 0);
+    if (classes) {
+        QList<int> codes = finishNames_.keys();
+        std::sort(codes.begin(), codes.end());
+        for (int code : codes)
+            SSKbn->addItem(finishNames_.value(code), code);
+    }
+    SSKbn->setCurrentIndex(std::max(0, SSKbn->findData(fitting_.finishClass)));
 }
 
 void Data_C1S2::bodyEdited()
@@ -389,6 +457,14 @@ void Data_C1S2::rowEdited(int row, int col)
     if (s.kept)
         return;
     const int gridRow = row;
+    if (col == MeiCol::MaterialName || col == MeiCol::SpecName) {
+        const QString typed = ocCell(SpC1MeiEdit, gridRow, col);
+        if (const QString fitted = fitName(typed); fitted != typed) {
+            filling_ = true;
+            ocSet(SpC1MeiEdit, gridRow, col, fitted);
+            filling_ = false;
+        }
+    }
     const auto cell = [&](int c) { return ocCell(SpC1MeiEdit, gridRow, c); };
     if (tab_ == 0)
         s.in.cls = cell(MeiCol::Class).trimmed();

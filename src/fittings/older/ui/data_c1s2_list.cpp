@@ -7,14 +7,13 @@ namespace fittings::older::ui {
 
 namespace {
 
-// The list cells of 編集 that are not typed in: the login, SEQ, finish
-// class and floor (entered in the current editor), the codes behind the
-// names (set by a pick) and the key.
+// The list cells of 編集 that are not typed in: the login, SEQ, the
+// finish class's name (its code is typed), the codes behind the names (set
+// by a pick) and the key.
 bool ocListShownOnly(int column)
 {
-    return column == ListCol::Login || column == ListCol::Seq || column == ListCol::FinishCode ||
-           column == ListCol::FinishName || column == ListCol::Floor || column == ListCol::MaterialCode ||
-           column == ListCol::SpecCode || column == ListCol::Key1;
+    return column == ListCol::Login || column == ListCol::Seq || column == ListCol::FinishName ||
+           column == ListCol::MaterialCode || column == ListCol::SpecCode || column == ListCol::Key1;
 }
 
 // A size of the list in metres (three decimals), 999.999 at most.
@@ -204,7 +203,7 @@ void Data_C1S2::setListDisplay(int dispKbn)
 QColor Data_C1S2::listCellColour(int row, int col) const
 {
     // 参照: every cell locked and grey. 編集: the cells not typed in (login,
-    // SEQ, finish class, floor) grey, the material name green, the spec
+    // SEQ) grey, the material name green, the spec
     // name green or, with further lines, cyan.
     if (!editMode_ || ocListShownOnly(col))
         return kOcKeptBack;
@@ -400,7 +399,8 @@ void Data_C1S2::goOnAfterRemoval(int at)
 std::pair<int, int> Data_C1S2::nextListCell(int row, int col, bool forward) const
 {
     static constexpr int order[] = {ListCol::Symbol, ListCol::Shape,        ListCol::W,        ListCol::H,
-                                    ListCol::A,      ListCol::B,            ListCol::Naigai,   ListCol::Count,
+                                    ListCol::A,      ListCol::B,            ListCol::Naigai,   ListCol::FinishCode,
+                                    ListCol::Floor,  ListCol::Count,
                                     ListCol::MaterialName, ListCol::SpecName, ListCol::CostItem, ListCol::Summary};
     constexpr int n = int(std::size(order));
     const int at = int(std::find(order, order + n, col) - order);
@@ -766,6 +766,8 @@ bool Data_C1S2::saveTypedList(int before, int* above, std::vector<int>* placeOf)
         const QString naigai = cell(ListCol::Naigai);
         f.naigai = naigai == u"外" ? QStringLiteral("1") : naigai == u"共用" ? QStringLiteral("2") : QStringLiteral("0");
         f.count = cell(ListCol::Count);
+        f.finishClass = cell(ListCol::FinishCode).toInt();
+        f.floor = cell(ListCol::Floor).left(2);
         if (cell(ListCol::MaterialName) != f.materialName.trimmed())
             f.materialName = cell(ListCol::MaterialName);
         if (cell(ListCol::SpecName) != f.specName.trimmed())

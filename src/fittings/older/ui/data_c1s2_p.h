@@ -71,6 +71,9 @@ const QColor kOcLines(128, 255, 255);
 constexpr int kOcLinesRole = Qt::UserRole + 1;
 constexpr int kOcLinesEditedRole = Qt::UserRole + 2;
 constexpr int kOcBlankRows = 20;
+// The drop-down words of the 形 and 分類 cells, a blank first.
+QStringList ocShapeItems();
+QStringList ocClassItems();
 // The surroundings cells the window fills and nobody types in.
 bool ocShownOnly(int column);
 QString ocNaigaiName(const QString& code);
@@ -158,7 +161,7 @@ public:
             }
             return input.isEmpty() || input == u"内" || input == u"外" || input == u"共用" ? Acceptable : Invalid;
         }
-        if (column_ == ListCol::Symbol)
+        if (column_ == ListCol::Symbol || column_ == ListCol::Floor)
             for (QChar& c : input)
                 if (c >= QLatin1Char('a') && c <= QLatin1Char('z') && c != QLatin1Char('x'))
                     c = c.toUpper();
@@ -181,6 +184,8 @@ private:
         case ListCol::H:
         case ListCol::A:
         case ListCol::B: return digit || c == QLatin1Char('.');
+        case ListCol::Floor: return digit || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+        case ListCol::FinishCode:
         case ListCol::Count:
         case ListCol::CostItem:
         case ListCol::Summary: return digit;
