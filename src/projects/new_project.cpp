@@ -365,13 +365,24 @@ FilledProjectOutcome CreateFilledProject(AppState& s, const QString& name,
         return FilledProjectOutcome::Failed;
     }
     JournalCheckpoint(kOpNew);
+    bool registerFailed = false;
     try {
-        AttachFile(s, db, target, kKindProject, [&](platform::db::Connection& c) { WriteRegisterRow(c, entry.intent()); });
+        AttachFile(s, db, target, kKindProject, [&](platform::db::Connection& c) {
+            try {
+                WriteRegisterRow(c, entry.intent());
+            } catch (const platform::Error&) {
+                registerFailed = true;
+                throw;
+            }
+        });
     } catch (const platform::Error&) {
         QFile::remove(target);
         putBack();
         entry.end();
-        platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation, kConfirm);
+        if (registerFailed && !steps.registerFailure.isEmpty())
+            platform::msgBox(steps.registerFailure, mb::Critical);
+        else
+            platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation, kConfirm);
         locks.releaseAll();
         return FilledProjectOutcome::Failed;
     }

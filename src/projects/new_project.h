@@ -82,9 +82,13 @@ FilledProjectOutcome CreateFilledProject(app::AppState& s, const QString& name,
 // version row), and `replace`: a project of that name in the current folder
 // is replaced, its file given up only once the new one stands in its place
 // (a project of that name in another folder is still Exists).
+// `registerFailure`: the message (error icon, no title) shown when the
+// project cannot be entered in the register; empty, the damaged-database
+// message. Either way nothing of the project is left.
 struct FilledProjectSteps {
     bool prepare = false;
     bool replace = false;
+    QString registerFailure;
 };
 FilledProjectOutcome CreateFilledProject(app::AppState& s, const QString& name,
                                          const std::function<void(platform::db::Connection&)>& fill,

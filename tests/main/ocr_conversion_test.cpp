@@ -174,9 +174,9 @@ TEST_P(OcrConversionTest, GoldenSheetMakesAProjectThatCalculates)
         << shownBoxes().join(u'|').toStdString();
     // The window was told every step.
     EXPECT_EQ(view.windowTitle(), QStringLiteral("OCRデータ変換"));
-    EXPECT_EQ(view.Lbl_Info->text(), QStringLiteral("共通概要ﾃﾞｰﾀ変換中"));
-    EXPECT_EQ(view.ProgressBar1->value(), 6);
-    EXPECT_EQ(view.ProgressBar1->maximum(), 6); // the bar full at the end
+    EXPECT_EQ(view.Lbl_Info->text(), QStringLiteral("書込み中"));
+    EXPECT_EQ(view.ProgressBar1->value(), 12);
+    EXPECT_EQ(view.ProgressBar1->maximum(), 12); // the bar full at the end
     view.close();
     EXPECT_TRUE(registered(QStringLiteral("OCR物件")));
     {
@@ -243,7 +243,8 @@ TEST_P(OcrConversionTest, AFailureAtEachStepLeavesNothing)
 {
     const QString path = writeSheet(goldenSheet());
     for (const char16_t* label : {u"OCRﾃﾞｰﾀ変換準備中", u"建具拾い１ﾃﾞｰﾀ変換中", u"建具拾い２ﾃﾞｰﾀ変換中", u"仕上表ﾃﾞｰﾀ変換中",
-                                  u"仕上拾いﾃﾞｰﾀ変換中", u"共通概要ﾃﾞｰﾀ変換中"}) {
+                                  u"仕上拾いﾃﾞｰﾀ変換中", u"共通概要ﾃﾞｰﾀ変換中", u"建物ﾀｲﾌﾟﾃﾞｰﾀ変換中", u"建物科目ﾃﾞｰﾀ変換中",
+                                  u"建物部分別ﾃﾞｰﾀ変換中", u"木材拾いﾃﾞｰﾀ変換中", u"科目設定ﾃﾞｰﾀ変換中"}) {
         FailingWindow window{QString::fromUtf16(label)};
         messages_->clear();
         EXPECT_TRUE(exchange::legacy::Main2_OCR(s_, path, QStringLiteral("失敗"), *messages_, &window));

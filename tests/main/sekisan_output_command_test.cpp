@@ -346,7 +346,7 @@ TEST_P(SekisanOutputCommandTest, AFailingFillLeavesNothingAndKeepsTheProjectItWo
     for (const bool replace : {false, true}) {
         const QString name = replace ? kName : QStringLiteral("新規");
         messages_->clear();
-        EXPECT_EQ(projects::CreateFilledProject(s_, name, failing, projects::FilledProjectSteps{true, replace}),
+        EXPECT_EQ(projects::CreateFilledProject(s_, name, failing, projects::FilledProjectSteps{true, replace, {}}),
                   projects::FilledProjectOutcome::Failed);
         EXPECT_TRUE(shownBoxes().contains(QStringLiteral("書込みに失敗しました。"))) << shownBoxes().join(u'|').toStdString();
         EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM DATATBL WHERE 物件名 = ?"), {name}).toInt(), replace ? 1 : 0);
@@ -414,7 +414,7 @@ TEST_P(SekisanOutputCommandTest, AReplacementThatCannotBeRegisteredKeepsTheProje
     });
     messages_->clear();
     const auto filled = [](platform::db::Connection& c) { c.execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ１")); };
-    const auto outcome = projects::CreateFilledProject(s_, kName, filled, projects::FilledProjectSteps{true, true});
+    const auto outcome = projects::CreateFilledProject(s_, kName, filled, projects::FilledProjectSteps{true, true, {}});
     projects::SetStepHook(nullptr);
     ASSERT_TRUE(g_registerTaken);
     s_.cnSystem->createTable(registerTable());

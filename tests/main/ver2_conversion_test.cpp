@@ -153,6 +153,16 @@ TEST_P(Ver2ConversionTest, AFailureInAnyStepLeavesNoProject)
         EXPECT_TRUE(boxes().contains(c.named)) << c.step << ": " << boxes().toStdString();
         EXPECT_EQ(filesOf(QStringLiteral("Q80_失敗")), QStringList{}) << c.step;
     }
+    // The project cannot be entered in the register: told, nothing left.
+    {
+        auto sys = s_.openDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
+        sys->execute(QStringLiteral("ALTER TABLE DATATBL RENAME TO DATATBL_X"));
+        messages_->clear();
+        EXPECT_EQ(Frm_Ver2_T::Main2(s_, file, QStringLiteral("Q80_失敗"), 1), 1);
+        sys->execute(QStringLiteral("ALTER TABLE DATATBL_X RENAME TO DATATBL"));
+        EXPECT_TRUE(boxes().contains(QStringLiteral("データベース情報の登録に失敗しました."))) << boxes().toStdString();
+        EXPECT_EQ(filesOf(QStringLiteral("Q80_失敗")), QStringList{});
+    }
     // then the same name converts
     messages_->clear();
     EXPECT_EQ(Frm_Ver2_T::Main2(s_, file, QStringLiteral("Q80_失敗"), 1), 0) << boxes().toStdString();

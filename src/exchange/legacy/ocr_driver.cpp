@@ -57,8 +57,7 @@ void OcrTrans_DataSteps(app::AppState& s, platform::db::Connection& project, pla
     ocrDriverInfo(window, u"仕上拾いﾃﾞｰﾀ変換中");
     OcrTrans_SiageD1(project, names, road);
     OcrTrans_SiageD9(project);
-    ocrDriverInfo(window, u"共通概要ﾃﾞｰﾀ変換中");
-    OcrTrans_Gaiyo(project, names, *settings, codes, road);
+    OcrTrans_Gaiyo(project, names, *settings, codes, road, window);
 }
 
 OcrConversionReport OcrTrans_Steps(app::AppState& s, platform::db::Connection& project, const QByteArray& text,

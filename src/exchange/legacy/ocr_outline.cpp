@@ -4,6 +4,7 @@
 #include "app/schema/legacy_tables.h"
 #include "common/sjis_text.h"
 #include "exchange/legacy/ocr_codes.h"
+#include "exchange/legacy/ocr_driver.h"
 #include "exchange/legacy/ocr_finishlist.h"
 #include "exchange/legacy/ocr_takeoff.h"
 #include "exchange/legacy/ver2_conversion.h"
@@ -35,8 +36,9 @@ const platform::db::TableDef* ocrOutlineTable(const std::vector<platform::db::Ta
 // Work columns copied to the project table's column of the same name (by
 // the width fold): one INSERT … SELECT. Columns the project table lacks are
 // left out.
+// `summaryCodes`: the numbered summary codes 1 to that number are copied too.
 void ocrOutlineCopy(platform::db::Connection& project, const QString& work, const QString& target,
-                    std::initializer_list<const char16_t*> columns)
+                    std::initializer_list<const char16_t*> columns, int summaryCodes = 0)
 {
     static const std::vector<platform::db::TableDef> workDefs = schema::ocrWorkTables();
     const auto* projectDb = schema::systemDatabase(schema::kProjectTemplate);
@@ -44,8 +46,13 @@ void ocrOutlineCopy(platform::db::Connection& project, const QString& work, cons
     const auto* t = projectDb ? ocrOutlineTable(projectDb->def.tables, target) : nullptr;
     if (!w || !t)
         throw platform::Error(5, QStringLiteral("テーブル｢%1｣がありません。").arg(!w ? work : target));
+    QStringList names;
+    for (const char16_t* c : columns)
+        names.push_back(QString::fromUtf16(c));
+    for (int k = 1; k <= summaryCodes; ++k)
+        names.push_back(schema::numbered(u"集計ｺｰﾄﾞ", k));
     QStringList from, to;
-    for (const char16_t* c : columns) {
+    for (const QString& c : names) {
         const auto* wc = w->column(c);
         const auto* tc = t->column(c);
         if (!wc || !tc)
@@ -81,7 +88,11 @@ Currency ocrMetres(const QString& s, int divisor)
     return ocrNumber(s, v) ? Currency::fromDouble(v / divisor) : Currency{};
 }
 
-
+void ocrOutlineInfo(OcrConversionWindow* window, const char16_t* label)
+{
+    if (window)
+        window->setInfo(QString::fromUtf16(label));
+}
 
 } // namespace
 
@@ -114,19 +125,23 @@ Currency Toso_Suryo_Keisan_OCR(const QString& shape, Currency tate, Currency yok
 }
 
 OcrOutlineReport OcrTrans_Gaiyo(platform::db::Connection& project, platform::db::Connection& nameMaster,
-                                platform::db::Connection& settings, OcrKamokuCodes& codes, const OcrRoad& road)
+                                platform::db::Connection& settings, OcrKamokuCodes& codes, const OcrRoad& road,
+                                OcrConversionWindow* window)
 {
     OcrOutlineReport report;
+    ocrOutlineInfo(window, u"共通概要ﾃﾞｰﾀ変換中");
     ocrOutlineCopy(project, QStringLiteral("O_V1共通概要A11"), QStringLiteral("O_共通概要A11"),
                    {u"区分", u"連番", u"枝番", u"指示", u"工事NO年", u"工事NO月", u"工事NO日", u"工事NO棟", u"工事名称",
                     u"資料用途ｺｰﾄﾞ", u"資料構造ｺｰﾄﾞ", u"資料建築面積", u"資料延床面積", u"SEQNO", u"戸数", u"資料延容積",
                     u"資料外壁面積"});
     ocrOutlineCopy(project, QStringLiteral("O_V1共通概要A12"), QStringLiteral("O_共通概要A12"),
                    {u"区分", u"連番", u"枝番", u"指示", u"階構成地下", u"階構成一般", u"階構成PH", u"SEQNO"});
+    ocrOutlineInfo(window, u"建物ﾀｲﾌﾟﾃﾞｰﾀ変換中");
     ocrOutlineCopy(project, QStringLiteral("O_V1建物ﾀｲﾌﾟA4"), QStringLiteral("O_建物ﾀｲﾌﾟA4"),
                    {u"区分", u"連番", u"枝番", u"ﾀｲﾌﾟｺｰﾄﾞ", u"ﾀｲﾌﾟ名称ｺｰﾄﾞ", u"ﾀｲﾌﾟ個数"});
+    ocrOutlineInfo(window, u"建物科目ﾃﾞｰﾀ変換中");
     ocrOutlineCopy(project, QStringLiteral("O_V1建物科目A2"), QStringLiteral("O_建物科目A2"),
-                   {u"区分", u"連番", u"枝番", u"階別指示", u"種目ｺｰﾄﾞ", u"科目ｺｰﾄﾞ"});
+                   {u"区分", u"連番", u"枝番", u"階別指示", u"種目ｺｰﾄﾞ", u"科目ｺｰﾄﾞ"}, 20);
 
     // The cost-item structure: per cost item one row per summary code up
     // to the first blank one (one row when it has none).
@@ -183,6 +198,7 @@ OcrOutlineReport OcrTrans_Gaiyo(platform::db::Connection& project, platform::db:
         // outline screen would show none of them
         Frm_Ver2_T::V2Trans_A3Layout(project);
     }
+    ocrOutlineInfo(window, u"建物部分別ﾃﾞｰﾀ変換中");
     ocrOutlineCopy(project, QStringLiteral("O_V1建物部分別A3"), QStringLiteral("O_建物部分別A3"),
                    {u"区分", u"連番", u"枝番", u"種目ｺｰﾄﾞ", u"部分ｺｰﾄﾞ1", u"部分ｺｰﾄﾞ2", u"集計ｺｰﾄﾞ", u"部位ｺｰﾄﾞ"});
 
@@ -193,6 +209,7 @@ OcrOutlineReport OcrTrans_Gaiyo(platform::db::Connection& project, platform::db:
     };
 
     // Timber rooms.
+    ocrOutlineInfo(window, u"木材拾いﾃﾞｰﾀ変換中");
     {
         std::vector<std::vector<Value>> out;
         auto rs = project.query(QStringLiteral(
@@ -323,6 +340,7 @@ OcrOutlineReport OcrTrans_Gaiyo(platform::db::Connection& project, platform::db:
     }
 
     // The cost-item settings of the master.
+    ocrOutlineInfo(window, u"科目設定ﾃﾞｰﾀ変換中");
     {
         static const QStringList cols{QStringLiteral("建具本体"),     QStringLiteral("集計先科目１"), QStringLiteral("集計先科目２"),
                                       QStringLiteral("建具塗装"),     QStringLiteral("建具ガラス"),   QStringLiteral("建具モルタル"),
@@ -343,6 +361,7 @@ OcrOutlineReport OcrTrans_Gaiyo(platform::db::Connection& project, platform::db:
         project.truncateTable(QStringLiteral("科目設定"));
         project.bulkInsert(QStringLiteral("科目設定"), cols, out);
     }
+    ocrOutlineInfo(window, u"書込み中");
     return report;
 }
 

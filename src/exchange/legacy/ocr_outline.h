@@ -17,6 +17,7 @@ class Connection;
 namespace exchange::legacy {
 
 class OcrKamokuCodes;
+class OcrConversionWindow;
 struct OcrRoad;
 
 struct OcrOutlineReport {
@@ -30,9 +31,11 @@ struct OcrOutlineReport {
 // comes from its cost items, Frm_Ver1_T::V1Trans_A3Set), names are looked
 // up in the file's own tables first, the timber rooms get finish class 0
 // and blank place codes and names, and a timber line's key within its room
-// is the file's `枝番E9`.
+// is the file's `枝番E9`. `window` is told each step's label ("建物ﾀｲﾌﾟﾃﾞｰﾀ変換中"
+// … "科目設定ﾃﾞｰﾀ変換中", then "書込み中").
 OcrOutlineReport OcrTrans_Gaiyo(platform::db::Connection& project, platform::db::Connection& nameMaster,
-                                platform::db::Connection& settings, OcrKamokuCodes& codes, const OcrRoad& road);
+                                platform::db::Connection& settings, OcrKamokuCodes& codes, const OcrRoad& road,
+                                OcrConversionWindow* window = nullptr);
 
 // The painting quantity of a timber line: by the shape letter (A-H, the
 // painted faces of the section) perimeter × length × count; without a

@@ -787,7 +787,7 @@ std::uint8_t Main2(app::AppState& s, const QString& V2FileName, const QString& V
                 throw;
             }
         },
-        projects::FilledProjectSteps{false, false});
+        projects::FilledProjectSteps{false, false, QStringLiteral("データベース情報の登録に失敗しました.")});
     source->close();
     source.reset();
     window.close();

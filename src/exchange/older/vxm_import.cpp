@@ -613,7 +613,7 @@ InOutcome Ver3Conv_In(app::AppState& s, const QString& dataFile, const QString& 
                 throw;
             }
         },
-        projects::FilledProjectSteps{true, false});
+        projects::FilledProjectSteps{true, false, {}});
     switch (made) {
     case projects::FilledProjectOutcome::Created: break;
     case projects::FilledProjectOutcome::Exists: return InOutcome::Exists;

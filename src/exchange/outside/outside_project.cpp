@@ -36,7 +36,7 @@ OutsideCreation CreateOutsideProject(app::AppState& s, const QString& name, plat
                 throw;
             }
         },
-        projects::FilledProjectSteps{true, replace});
+        projects::FilledProjectSteps{true, replace, {}});
     switch (outcome) {
     case projects::FilledProjectOutcome::Created:
         projects::AppSaveRecent(name.trimmed().toUpper(), name);

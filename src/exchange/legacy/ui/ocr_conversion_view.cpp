@@ -11,7 +11,7 @@ namespace exchange::legacy::ui {
 
 namespace {
 // The labels the conversion tells, one step of the bar each.
-constexpr int kOcrViewSteps = 6;
+constexpr int kOcrViewSteps = 12;
 } // namespace
 
 OcrConversionView::OcrConversionView(QWidget* parent)

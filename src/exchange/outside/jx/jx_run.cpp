@@ -122,7 +122,7 @@ JxRunResult RunJxImport(app::AppState& s, const JxRunInput& in, ModConvCode::Con
                 throw platform::Error(0, platform::kStopped);
             Data_Write(c, data, conversions, options, progress);
         },
-        projects::FilledProjectSteps{true, false});
+        projects::FilledProjectSteps{true, false, {}});
     switch (outcome) {
     case projects::FilledProjectOutcome::Created:
         projects::AppSaveRecent(name.trimmed().toUpper(), name);
