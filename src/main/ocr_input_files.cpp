@@ -20,7 +20,7 @@ bool OcrInputFiles::convertV1Project(app::AppState& s, const QString& file, cons
 {
     // the preparation, the six data steps, the options, code classes and
     // nine name tables
-    exchange::legacy::ui::OcrConversionView view(QStringLiteral("Ver.1データ変換"), QStringLiteral("Ｖ１ﾃﾞｰﾀ変換準備中"), 17);
+    exchange::legacy::ui::OcrConversionView view(QStringLiteral("Ver.1データ変換"), QStringLiteral("Ｖ１ﾃﾞｰﾀ変換準備中"), 24);
     view.show();
     const bool stopped = Frm_Ver1_T::Main1(s, file, name, platform::Messages::current(), &view) != 0;
     view.close();

@@ -334,13 +334,14 @@ TEST_P(OcrStepsTest, ZeravTextReadsTheAddedNamesToo)
     ASSERT_TRUE(out.ok) << out.message.toStdString();
     EXPECT_EQ(out.rows, 1);
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT 分類3, rtrim(分類名称) FROM 部屋名称")), QStringList{QStringLiteral("009|倉庫")});
-    // Added names the record manager cannot give: told, the text kept.
+    // Added names the record manager cannot give: told, the sheet read all the same.
     ASSERT_TRUE(names.open(QIODevice::WriteOnly));
     names.write(QByteArray(70, '\0'));
     names.close();
-    const auto refused = TransferModule::OcrText_Read(*project, QString(), 1, 1, temp);
-    EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.message, QStringLiteral("追加名称ﾌｧｲﾙの取込みが失敗しました。"));
+    const auto warned = TransferModule::OcrText_Read(*project, QString(), 1, 1, temp);
+    EXPECT_TRUE(warned.ok);
+    EXPECT_EQ(warned.rows, 1);
+    EXPECT_EQ(warned.addedNamesWarning, QStringLiteral("追加名称ﾌｧｲﾙの取込みが失敗しました。"));
 }
 
 TEST_P(OcrStepsTest, OutlineStructureTimberAndSettings)

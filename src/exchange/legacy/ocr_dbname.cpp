@@ -137,6 +137,8 @@ std::uint8_t OcrDbname_Convert(app::AppState& s, const QString& name, const OcrD
         box.msgBox(read.message, mb::Exclamation, QStringLiteral("確認"));
         return 1;
     }
+    if (!read.addedNamesWarning.isEmpty())
+        box.msgBox(read.addedNamesWarning, mb::Exclamation, QStringLiteral("追加名称ﾌｧｲﾙ  ｺﾝﾊﾞｰﾄ"));
     const std::uint8_t result = Frm_Ver1_T::Main1(s, *work, name, box, window);
     work->close();
     return result;

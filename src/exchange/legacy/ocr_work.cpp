@@ -82,10 +82,8 @@ OcrReadOutcome OcrText_Read(platform::db::Connection& c, const QString& path, in
         int result = 2;
         for (int i = 0; i < 11 && result == 2; ++i)
             result = BTRCNV_QW::TsuikaMei_Import(c, QDir(tempFolder).filePath(QStringLiteral("QZMEIM.BTR")), 1).result;
-        if (result != 0) {
-            out.message = QStringLiteral("追加名称ﾌｧｲﾙの取込みが失敗しました。");
-            return out;
-        }
+        if (result != 0)
+            out.addedNamesWarning = QStringLiteral("追加名称ﾌｧｲﾙの取込みが失敗しました。");
     }
     out.ok = true;
     return out;

@@ -21,6 +21,9 @@ struct OcrReadOutcome {
     int rows = 0;           // rows added to the work tables
     int unknownKinds = 0;   // lines of an unknown kind, skipped
     QString message;        // when !ok: what could not be read (the file, or the line)
+    // The record-manager file's added names could not be taken: the sheet
+    // is read all the same, and the user is told this (title "追加名称ﾌｧｲﾙ  ｺﾝﾊﾞｰﾄ").
+    QString addedNamesWarning;
 };
 
 } // namespace exchange::legacy

@@ -65,7 +65,7 @@ void OCR_dbname::Command1_Click()
     hide();
     const bool zerav = source_.kind == 1;
     OcrConversionView view(zerav ? QStringLiteral("ZERAV ﾃﾞｰﾀ変換") : QStringLiteral("OCR ﾃﾞｰﾀ変換"),
-                           zerav ? QStringLiteral("ZERAV  ﾃﾞｰﾀ変換中") : QStringLiteral("OCRﾃﾞｰﾀ変換中"), 17);
+                           zerav ? QStringLiteral("ZERAV  ﾃﾞｰﾀ変換中") : QStringLiteral("OCRﾃﾞｰﾀ変換中"), 24);
     view.show();
     lastResult_ = OcrDbname_Convert(s_, name, source_, box, &view);
     view.close();
