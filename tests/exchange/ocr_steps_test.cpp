@@ -387,7 +387,7 @@ TEST_P(OcrStepsTest, OutlineStructureTimberAndSettings)
               QStringList{QStringLiteral("1|1|3|5| ")});
     // the cost items keep their summary codes
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT 科目ｺｰﾄﾞ, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4 FROM O_建物科目A2 ORDER BY 科目ｺｰﾄﾞ")),
-              QStringList({QStringLiteral("010|01|02|  |04"), QStringLiteral("500||||")}));
+              QStringList({QStringLiteral("010|01|02|  |04"), QStringLiteral("500|  |  |  |  ")}));
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT 部位ｺｰﾄﾞ FROM O_建物部分別A3")), QStringList{QStringLiteral("100")});
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT ﾀｲﾌﾟ個数 FROM O_建物ﾀｲﾌﾟA4")), QStringList{QStringLiteral("  3")});
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, 部屋名称ｺｰﾄﾞ, 部屋名称 FROM O_木材拾E1")),

@@ -156,10 +156,12 @@ TEST_P(Ver2ConversionTest, AFailureInAnyStepLeavesNoProject)
     // The project cannot be entered in the register: told, nothing left.
     {
         auto sys = s_.openDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
-        sys->execute(QStringLiteral("ALTER TABLE DATATBL RENAME TO DATATBL_X"));
+        const auto* folder = schema::systemDatabase(schema::kBasicInfoDatabase)->def.table(u"DATATBL")->column(u"物件フォルダ");
+        ASSERT_NE(folder, nullptr);
+        sys->dropColumn(QStringLiteral("DATATBL"), folder->name);
         messages_->clear();
         EXPECT_EQ(Frm_Ver2_T::Main2(s_, file, QStringLiteral("Q80_失敗"), 1), 1);
-        sys->execute(QStringLiteral("ALTER TABLE DATATBL_X RENAME TO DATATBL"));
+        sys->addColumn(QStringLiteral("DATATBL"), *folder);
         EXPECT_TRUE(boxes().contains(QStringLiteral("データベース情報の登録に失敗しました."))) << boxes().toStdString();
         EXPECT_EQ(filesOf(QStringLiteral("Q80_失敗")), QStringList{});
     }
