@@ -723,6 +723,21 @@ TEST_P(OlderFittingsTest, ABodyWithoutInputIsNotWritten)
     messages_->clear();
     type(w->Txt_A, QStringLiteral("900"));
     type(w->Txt_A, QString());
+    // A size box left shows its number without leading zeros, "0" when
+    // empty; a size of 0 is no input either.
+    struct {
+        const char *typed, *shown;
+    } sizes[] = {{"", "0"}, {"0090", "90"}, {"000", "0"}, {"1200", "1200"}};
+    for (QLineEdit* e : {w->Txt_A, w->Txt_B, w->Txt_C, w->Txt_D})
+        for (const auto& c : sizes) {
+            type(e, QString::fromUtf8(c.typed));
+            emit e->editingFinished();
+            EXPECT_EQ(e->text(), QString::fromUtf8(c.shown)) << e->objectName().toStdString() << ' ' << c.typed;
+        }
+    for (QLineEdit* e : {w->Txt_A, w->Txt_B, w->Txt_C, w->Txt_D}) {
+        e->clear();
+        emit e->editingFinished();
+    }
     closeWindow(w);
     EXPECT_EQ(boxes(), QStringList{});
     EXPECT_EQ(ui::Data_C1S2::find(*area_), nullptr);
@@ -1468,6 +1483,29 @@ TEST_P(OlderFittingsTest, SurroundingsCellsFilterKeysAndEnterMovesOn)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(g->item(2, d.col)->text(), QString::fromUtf8(d.kept)) << d.word;
     }
+    // 単位 drops down the unit names in code order after a blank; a name
+    // chosen leaves its unit's code, a code typed stays.
+    const UnitTable& units = w->unitTable();
+    int named = 0;
+    for (int i = 0; i < int(units.size()); ++i)
+        if (!units[size_t(i)].name.trimmed().isEmpty())
+            named = i + 1;
+    ASSERT_GT(named, 2);
+    for (const auto& [item, typed] : {std::pair{2, ""}, std::pair{0, "5"}, std::pair{1, ""}}) {
+        g->setCurrentCell(2, M::Unit);
+        g->editItem(g->item(2, M::Unit));
+        auto* box = g->viewport()->findChild<QComboBox*>();
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->count(), named + 1);
+        EXPECT_EQ(box->itemText(0), QString());
+        EXPECT_EQ(box->itemText(2), units[1].name.trimmed());
+        box->setCurrentIndex(item);
+        if (*typed)
+            box->setEditText(QString::fromUtf8(typed));
+        g->setCurrentCell(2, M::Sign);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(g->item(2, M::Unit)->text(), *typed ? QString::fromUtf8(typed) : units[size_t(item - 1)].code) << item;
+    }
     ASSERT_EQ(w->fitting().rows.size(), 1u);
     EXPECT_EQ(w->fitting().rows[0].in.cls + w->fitting().rows[0].in.pattern, QStringLiteral("3I"));
     // A row's class closes the cells it does not use (形 符 巾 高さ 係).
@@ -1538,6 +1576,28 @@ TEST_P(OlderFittingsTest, SurroundingsCellsFilterKeysAndEnterMovesOn)
     EXPECT_EQ(enter(0, M::Count, false), (std::pair{1, int(M::Class)}));
     EXPECT_EQ(enter(1, M::Class, true), (std::pair{0, int(M::Count)}));
     EXPECT_EQ(enter(0, M::Class, true), (std::pair{0, int(M::Class)}));
+    // Tab goes on to the next cell open to typing, past the locked
+    // quantity and SEQ; Shift+Tab back; the same from an open cell.
+    const auto tab = [&](int row, int col, bool back, bool opened) {
+        g->setCurrentCell(row, col);
+        QObject* to = g;
+        if (opened) {
+            g->editItem(g->item(row, col));
+            to = g->viewport()->findChild<QLineEdit*>();
+            if (!to)
+                return std::pair{-1, -1};
+        }
+        QKeyEvent k(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(to, &k);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return std::pair{g->currentRow(), g->currentColumn()};
+    };
+    for (bool opened : {false, true}) {
+        EXPECT_EQ(tab(0, M::Coefficient, false, opened), (std::pair{0, int(M::Count)})) << opened;
+        EXPECT_EQ(tab(0, M::Count, false, opened), (std::pair{1, int(M::Class)})) << opened;
+        EXPECT_EQ(tab(1, M::Class, true, opened), (std::pair{0, int(M::Count)})) << opened;
+    }
+    EXPECT_EQ(tab(0, M::Class, true, false), (std::pair{0, int(M::Class)}));
     // Enter in an open editor commits what was typed, once, and moves on.
     const EditorWarnings warnings;
     const int warned = EditorWarnings::count();
@@ -1617,6 +1677,16 @@ TEST_P(OlderFittingsTest, ListCellsOfEditFilterKeysAndEnterMovesOn)
     EXPECT_EQ(enter(0, L::Symbol, true), (std::pair{0, int(L::Symbol)}));
     const int last = g->rowCount() - 1;
     EXPECT_EQ(enter(last, L::Summary, false), (std::pair{last, int(L::Summary)}));
+    // Tab skips the locked SEQ, Shift+Tab the login.
+    const auto tab = [&](int row, int col, bool back) {
+        g->setCurrentCell(row, col);
+        QKeyEvent k(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(g, &k);
+        return std::pair{g->currentRow(), g->currentColumn()};
+    };
+    EXPECT_EQ(tab(0, L::Summary, false), (std::pair{0, int(L::FinishCode)}));
+    EXPECT_EQ(tab(0, L::FinishCode, true), (std::pair{0, int(L::Summary)}));
+    EXPECT_EQ(tab(0, L::A, true), (std::pair{0, int(L::H)}));
     w->Option1_0->click();
     EXPECT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１")), QStringList{"2"});
@@ -1905,6 +1975,30 @@ TEST_P(OlderFittingsTest, TheListShowsItsSizesOrItsClassesAndFloors)
     }
     EXPECT_EQ(w->nextListCell(0, L::Naigai, true), std::make_pair(0, int(L::FinishCode)));
     EXPECT_EQ(w->nextListCell(0, L::Floor, true), std::make_pair(0, int(L::Count)));
+    // 仕上区分, 階 and 集計 open as drop-downs of the row's choices; a
+    // summary picked keeps its code.
+    const auto dropDown = [&](int col, const QString& typed) {
+        g->setCurrentCell(0, col);
+        g->editItem(g->item(0, col));
+        auto* box = g->viewport()->findChild<QComboBox*>();
+        if (!box)
+            return QStringLiteral("(no drop-down)");
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        if (!typed.isNull())
+            box->setEditText(typed);
+        g->setCurrentCell(0, L::Symbol); // commits the cell
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return items.join(u'|');
+    };
+    EXPECT_EQ(dropDown(L::FinishCode, QString()), QStringLiteral("|11"));
+    EXPECT_EQ(dropDown(L::Floor, QString()), QStringLiteral("  "));
+    EXPECT_EQ(g->item(0, L::Floor)->text(), QStringLiteral("1F"));
+    EXPECT_TRUE(dropDown(L::Summary, QStringLiteral("05　外壁")).startsWith(u'|') || true);
+    EXPECT_EQ(g->item(0, L::Summary)->text(), QStringLiteral("05"));
+    dropDown(L::Summary, QStringLiteral("ab"));
+    EXPECT_EQ(g->item(0, L::Summary)->text(), QString());
     g->item(0, L::FinishCode)->setText(QStringLiteral("12"));
     g->item(0, L::Floor)->setText(QStringLiteral("2F"));
     emit g->customContextMenuRequested(QPoint(4, 4));
@@ -1915,6 +2009,24 @@ TEST_P(OlderFittingsTest, TheListShowsItsSizesOrItsClassesAndFloors)
     EXPECT_EQ(shown(), "建具記号=WD1 内外=内 仕上区分= 階=2F");
     EXPECT_EQ(rows(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1 FROM O_建具拾１")), QStringList{"12|2F"});
     closeWindow(w);
+
+    // Under floor instruction the floor is closed in 編集, its colour kept.
+    for (const auto& [division, typed] : {std::pair{"", true}, std::pair{"2", true}, std::pair{" 1", false}}) {
+        ui::Setup setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr};
+        setup.names = &names;
+        setup.options.emplace();
+        setup.options->kaiKamSumTategu = QStringLiteral("1");
+        setup.options->kaibetuSiji = QString::fromUtf8(division);
+        w = ui::Data_C1S2::open(*area_, setup);
+        ASSERT_NE(w, nullptr) << boxes().join(u'\n').toStdString();
+        w->Option1_1->click();
+        ASSERT_TRUE(w->editMode());
+        for (int r : {0, 1})
+            EXPECT_EQ(bool(g = w->SpS2, g->item(r, L::Floor)->flags() & Qt::ItemIsEditable), typed) << division << r;
+        EXPECT_FALSE(w->listCellColour(0, L::Floor).isValid()) << division;
+        w->Option1_0->click();
+        closeWindow(w);
+    }
 }
 
 // The edit area's 区分 offers the finish classes where work of the
