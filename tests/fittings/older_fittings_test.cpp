@@ -415,8 +415,10 @@ TEST_P(OlderFittingsTest, AFittingTypedUnderTheTabsIsStoredAsTheCalculationReads
     EXPECT_EQ(w->SpC1MeiEdit->item(1, M::Quantity)->text(), QStringLiteral("-0.30"));
     w->TabZ->setCurrentIndex(5);
     typeCells(w->SpC1MeiEdit, 0, {{M::MaterialName, "クレセント"}, {M::Unit, "4"}, {M::Count, "2"}});
-    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("4"));
-    EXPECT_EQ(w->LblZSuu[2]->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("4件"));
+    EXPECT_EQ(w->LblZSuu[2]->text(), QStringLiteral("2件"));
+    for (int t = 0; t <= 6; ++t) // the shown tab's count stands out
+        EXPECT_EQ(w->LblZSuu[t]->styleSheet().startsWith(u"background: black"), t == w->TabZ->currentIndex()) << t;
     // The body count changes every quantity that follows it.
     type(w->Txt_Kasyo, QStringLiteral("3"));
     w->TabZ->setCurrentIndex(0);
@@ -1289,7 +1291,7 @@ TEST_P(OlderFittingsTest, ADeletedSurroundingsRowLeavesWithItsLinesAndDetails)
     messages_->answer(platform::mb::OK);
     w->deleteSurroundingRows();
     ASSERT_EQ(w->fitting().rows.size(), 1u);
-    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("1件"));
     ASSERT_EQ(messages_->calls().size(), 2u);
     EXPECT_EQ(messages_->calls()[0].title + messages_->calls()[0].text, QStringLiteral("削除確認行削除を行います。よろしいですか"));
     closeWindow(w);
@@ -1771,16 +1773,16 @@ TEST_P(OlderFittingsTest, BlankSurroundingsRowsGoInAboveTheSelectionAndStayThere
     emit qApp->focusChanged(nullptr, w->SpC1MeiEdit);
     w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_INSSPC"))->trigger(); // the grid worked in last
     EXPECT_EQ(w->SpC1MeiEdit->item(2, M::MaterialName)->text(), QStringLiteral("ＳＯＰ"));
-    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("2件"));
     typeCells(w->SpC1MeiEdit, 1, {{M::Class, "5"}, {M::MaterialName, "丁番"}, {M::Count, "3"}});
-    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("3件"));
     EXPECT_EQ(w->SpC1MeiEdit->item(1, M::Quantity)->text(), QStringLiteral("3.00"));
     // On the tab 金物 a blank row is a hardware row.
     w->showTab(5);
     w->SpC1MeiEdit->setCurrentCell(0, M::MaterialName);
     w->insertBlankSurroundings();
     typeCells(w->SpC1MeiEdit, 0, {{M::MaterialName, "戸当り"}});
-    EXPECT_EQ(w->LblZSuu[5]->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->LblZSuu[5]->text(), QStringLiteral("2件"));
     ASSERT_TRUE(w->saveShown()) << boxes().join(u'\n').toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 枝番, 材料区分, 附属材料名称 FROM O_建具拾２ ORDER BY キー２")),
               (QStringList{"1|1|5|戸当り", "2|2|5|丁番", "3|3|1|ＳＯＰ", "4|4|7|クロス"}));
@@ -1925,7 +1927,7 @@ TEST_P(OlderFittingsTest, TheReferenceShowsTheOtherFittingsAndGivesItsRows)
     EXPECT_EQ(w->SpC1MeiEdit->item(0, M::MaterialName)->text(), QStringLiteral("透明ガラス"));
     EXPECT_EQ(w->SpC1MeiEdit->item(0, M::Quantity)->text(), QStringLiteral("1.60"));
     EXPECT_EQ(w->SpC1MeiEdit->item(1, M::MaterialName)->text(), QStringLiteral("ＯＰ"));
-    EXPECT_EQ(w->LblZSuu[2]->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->LblZSuu[2]->text(), QStringLiteral("1件"));
     ASSERT_TRUE(w->saveShown()) << boxes().join(u'\n').toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 材料区分, 附属材料名称, 附属材料名称コード, 数量 FROM O_建具拾２ WHERE キー１ = 1 ORDER BY キー２")),
               (QStringList{"1|2|透明ガラス|000301|1.60", "2|1|ＯＰ||1.60"}));
