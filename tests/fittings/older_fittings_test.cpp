@@ -1425,6 +1425,25 @@ TEST_P(OlderFittingsTest, TheLookupListsFollowTheStructureAndFillTheCodeBoxes)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(g->item(0, ui::MeiCol::Unit)->text(), QString::fromUtf8(code));
     }
+    // 単位 drops down the unit names in code order after a blank, up to
+    // the last slot named; a name chosen leaves its unit's code, a code
+    // typed stays.
+    for (const auto& [item, typed, kept] : {std::tuple{2, "", "1"}, std::tuple{0, "5", "5"}, std::tuple{3, "", "2"}}) {
+        g->setCurrentCell(0, ui::MeiCol::Unit);
+        g->editItem(g->item(0, ui::MeiCol::Unit));
+        auto* box = g->viewport()->findChild<QComboBox*>();
+        ASSERT_NE(box, nullptr);
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        EXPECT_EQ(items.join(u'|'), QStringLiteral("|ｍ|㎡|ヶ所"));
+        box->setCurrentIndex(item);
+        if (*typed)
+            box->setEditText(QString::fromUtf8(typed));
+        g->setCurrentCell(0, ui::MeiCol::Sign);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(g->item(0, ui::MeiCol::Unit)->text(), QString::fromUtf8(kept)) << item;
+    }
     g->item(0, ui::MeiCol::Unit)->setText(QString());
     type(w->Txt_Kigou, QStringLiteral("WD1"));
     closeWindow(w);
@@ -1484,29 +1503,6 @@ TEST_P(OlderFittingsTest, SurroundingsCellsFilterKeysAndEnterMovesOn)
         g->setCurrentCell(2, M::Sign); // the cell left commits the choice
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(g->item(2, d.col)->text(), QString::fromUtf8(d.kept)) << d.word;
-    }
-    // 単位 drops down the unit names in code order after a blank; a name
-    // chosen leaves its unit's code, a code typed stays.
-    const UnitTable& units = w->unitTable();
-    int named = 0;
-    for (int i = 0; i < int(units.size()); ++i)
-        if (!units[size_t(i)].name.trimmed().isEmpty())
-            named = i + 1;
-    ASSERT_GT(named, 2);
-    for (const auto& [item, typed] : {std::pair{2, ""}, std::pair{0, "5"}, std::pair{1, ""}}) {
-        g->setCurrentCell(2, M::Unit);
-        g->editItem(g->item(2, M::Unit));
-        auto* box = g->viewport()->findChild<QComboBox*>();
-        ASSERT_NE(box, nullptr);
-        ASSERT_EQ(box->count(), named + 1);
-        EXPECT_EQ(box->itemText(0), QString());
-        EXPECT_EQ(box->itemText(2), units[1].name.trimmed());
-        box->setCurrentIndex(item);
-        if (*typed)
-            box->setEditText(QString::fromUtf8(typed));
-        g->setCurrentCell(2, M::Sign);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(g->item(2, M::Unit)->text(), *typed ? QString::fromUtf8(typed) : units[size_t(item - 1)].code) << item;
     }
     ASSERT_EQ(w->fitting().rows.size(), 1u);
     EXPECT_EQ(w->fitting().rows[0].in.cls + w->fitting().rows[0].in.pattern, QStringLiteral("3I"));
@@ -1997,7 +1993,7 @@ TEST_P(OlderFittingsTest, TheListShowsItsSizesOrItsClassesAndFloors)
     EXPECT_EQ(dropDown(L::FinishCode, QString()), QStringLiteral("|11"));
     EXPECT_EQ(dropDown(L::Floor, QString()), QStringLiteral("  "));
     EXPECT_EQ(g->item(0, L::Floor)->text(), QStringLiteral("1F"));
-    EXPECT_TRUE(dropDown(L::Summary, QStringLiteral("05　外壁")).startsWith(u'|') || true);
+    EXPECT_NE(dropDown(L::Summary, QStringLiteral("05　外壁")), QStringLiteral("(no drop-down)"));
     EXPECT_EQ(g->item(0, L::Summary)->text(), QStringLiteral("05"));
     dropDown(L::Summary, QStringLiteral("ab"));
     EXPECT_EQ(g->item(0, L::Summary)->text(), QString());
@@ -2023,8 +2019,9 @@ TEST_P(OlderFittingsTest, TheListShowsItsSizesOrItsClassesAndFloors)
         ASSERT_NE(w, nullptr) << boxes().join(u'\n').toStdString();
         w->Option1_1->click();
         ASSERT_TRUE(w->editMode());
+        g = w->SpS2;
         for (int r : {0, 1})
-            EXPECT_EQ(bool(g = w->SpS2, g->item(r, L::Floor)->flags() & Qt::ItemIsEditable), typed) << division << r;
+            EXPECT_EQ(bool(g->item(r, L::Floor)->flags() & Qt::ItemIsEditable), typed) << division << r;
         EXPECT_FALSE(w->listCellColour(0, L::Floor).isValid()) << division;
         w->Option1_0->click();
         closeWindow(w);

@@ -61,6 +61,7 @@ public:
             box->lineEdit()->setMaxLength(1);
             box->lineEdit()->setValidator(new OcMeiKeyValidator(c, box->lineEdit(), units_));
             box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
+            box->lineEdit()->installEventFilter(keys_); // Tab moves on
             return box;
         }
         if (c == MeiCol::Unit && units_) {
@@ -81,6 +82,7 @@ public:
             box->lineEdit()->setMaxLength(8);
             box->lineEdit()->setValidator(new OcMeiKeyValidator(c, box->lineEdit(), units_));
             box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
+            box->lineEdit()->installEventFilter(keys_); // Tab moves on
             return box;
         }
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
@@ -178,6 +180,7 @@ public:
             box->lineEdit()->setMaxLength(c == ListCol::Floor ? 2 : 3);
             box->lineEdit()->setValidator(new OcListKeyValidator(c, box->lineEdit()));
             box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
+            box->lineEdit()->installEventFilter(keys_); // Tab moves on
             return box;
         }
         QWidget* e = QStyledItemDelegate::createEditor(parent, option, index);
@@ -1101,8 +1104,9 @@ bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
         const int key = static_cast<QKeyEvent*>(e)->key();
         QTableWidget* g = nullptr;
         for (QTableWidget* t : {SpS2, SpC1MeiEdit})
-            if (o == t || (o->parent() && o->parent()->parent() == t))
-                g = t;
+            for (QObject* p = o; p && !g && p != this; p = p->parent())
+                if (p == t)
+                    g = t;
         if (g && (g != SpS2 || editMode_) && (key == Qt::Key_Tab || key == Qt::Key_Backtab) && g->currentRow() >= 0) {
             const auto [r, c] = ocNextOpenCell(g, g->currentRow(), g->currentColumn(), key == Qt::Key_Tab);
             g->setCurrentCell(r, c); // commits the open editor first
