@@ -415,8 +415,10 @@ TEST_P(OlderFittingsTest, AFittingTypedUnderTheTabsIsStoredAsTheCalculationReads
     EXPECT_EQ(w->SpC1MeiEdit->item(1, M::Quantity)->text(), QStringLiteral("-0.30"));
     w->TabZ->setCurrentIndex(5);
     typeCells(w->SpC1MeiEdit, 0, {{M::MaterialName, "クレセント"}, {M::Unit, "4"}, {M::Count, "2"}});
-    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("4"));
-    EXPECT_EQ(w->LblZSuu[2]->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("4件"));
+    EXPECT_EQ(w->LblZSuu[2]->text(), QStringLiteral("2件"));
+    for (int t = 0; t <= 6; ++t) // the shown tab's count stands out
+        EXPECT_EQ(w->LblZSuu[t]->styleSheet().startsWith(u"background: black"), t == w->TabZ->currentIndex()) << t;
     // The body count changes every quantity that follows it.
     type(w->Txt_Kasyo, QStringLiteral("3"));
     w->TabZ->setCurrentIndex(0);
@@ -723,6 +725,21 @@ TEST_P(OlderFittingsTest, ABodyWithoutInputIsNotWritten)
     messages_->clear();
     type(w->Txt_A, QStringLiteral("900"));
     type(w->Txt_A, QString());
+    // A size box left shows its number without leading zeros, "0" when
+    // empty; a size of 0 is no input either.
+    struct {
+        const char *typed, *shown;
+    } sizes[] = {{"", "0"}, {"0090", "90"}, {"000", "0"}, {"1200", "1200"}};
+    for (QLineEdit* e : {w->Txt_A, w->Txt_B, w->Txt_C, w->Txt_D})
+        for (const auto& c : sizes) {
+            type(e, QString::fromUtf8(c.typed));
+            emit e->editingFinished();
+            EXPECT_EQ(e->text(), QString::fromUtf8(c.shown)) << e->objectName().toStdString() << ' ' << c.typed;
+        }
+    for (QLineEdit* e : {w->Txt_A, w->Txt_B, w->Txt_C, w->Txt_D}) {
+        e->clear();
+        emit e->editingFinished();
+    }
     closeWindow(w);
     EXPECT_EQ(boxes(), QStringList{});
     EXPECT_EQ(ui::Data_C1S2::find(*area_), nullptr);
@@ -1274,7 +1291,7 @@ TEST_P(OlderFittingsTest, ADeletedSurroundingsRowLeavesWithItsLinesAndDetails)
     messages_->answer(platform::mb::OK);
     w->deleteSurroundingRows();
     ASSERT_EQ(w->fitting().rows.size(), 1u);
-    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("1件"));
     ASSERT_EQ(messages_->calls().size(), 2u);
     EXPECT_EQ(messages_->calls()[0].title + messages_->calls()[0].text, QStringLiteral("削除確認行削除を行います。よろしいですか"));
     closeWindow(w);
@@ -1408,6 +1425,25 @@ TEST_P(OlderFittingsTest, TheLookupListsFollowTheStructureAndFillTheCodeBoxes)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(g->item(0, ui::MeiCol::Unit)->text(), QString::fromUtf8(code));
     }
+    // 単位 drops down the unit names in code order after a blank, up to
+    // the last slot named; a name chosen leaves its unit's code, a code
+    // typed stays.
+    for (const auto& [item, typed, kept] : {std::tuple{2, "", "1"}, std::tuple{0, "5", "5"}, std::tuple{3, "", "2"}}) {
+        g->setCurrentCell(0, ui::MeiCol::Unit);
+        g->editItem(g->item(0, ui::MeiCol::Unit));
+        auto* box = g->viewport()->findChild<QComboBox*>();
+        ASSERT_NE(box, nullptr);
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        EXPECT_EQ(items.join(u'|'), QStringLiteral("|ｍ|㎡|ヶ所"));
+        box->setCurrentIndex(item);
+        if (*typed)
+            box->setEditText(QString::fromUtf8(typed));
+        g->setCurrentCell(0, ui::MeiCol::Sign);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(g->item(0, ui::MeiCol::Unit)->text(), QString::fromUtf8(kept)) << item;
+    }
     g->item(0, ui::MeiCol::Unit)->setText(QString());
     type(w->Txt_Kigou, QStringLiteral("WD1"));
     closeWindow(w);
@@ -1538,6 +1574,28 @@ TEST_P(OlderFittingsTest, SurroundingsCellsFilterKeysAndEnterMovesOn)
     EXPECT_EQ(enter(0, M::Count, false), (std::pair{1, int(M::Class)}));
     EXPECT_EQ(enter(1, M::Class, true), (std::pair{0, int(M::Count)}));
     EXPECT_EQ(enter(0, M::Class, true), (std::pair{0, int(M::Class)}));
+    // Tab goes on to the next cell open to typing, past the locked
+    // quantity and SEQ; Shift+Tab back; the same from an open cell.
+    const auto tab = [&](int row, int col, bool back, bool opened) {
+        g->setCurrentCell(row, col);
+        QObject* to = g;
+        if (opened) {
+            g->editItem(g->item(row, col));
+            to = g->viewport()->findChild<QLineEdit*>();
+            if (!to)
+                return std::pair{-1, -1};
+        }
+        QKeyEvent k(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(to, &k);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return std::pair{g->currentRow(), g->currentColumn()};
+    };
+    for (bool opened : {false, true}) {
+        EXPECT_EQ(tab(0, M::Coefficient, false, opened), (std::pair{0, int(M::Count)})) << opened;
+        EXPECT_EQ(tab(0, M::Count, false, opened), (std::pair{1, int(M::Class)})) << opened;
+        EXPECT_EQ(tab(1, M::Class, true, opened), (std::pair{0, int(M::Count)})) << opened;
+    }
+    EXPECT_EQ(tab(0, M::Class, true, false), (std::pair{0, int(M::Class)}));
     // Enter in an open editor commits what was typed, once, and moves on.
     const EditorWarnings warnings;
     const int warned = EditorWarnings::count();
@@ -1617,6 +1675,16 @@ TEST_P(OlderFittingsTest, ListCellsOfEditFilterKeysAndEnterMovesOn)
     EXPECT_EQ(enter(0, L::Symbol, true), (std::pair{0, int(L::Symbol)}));
     const int last = g->rowCount() - 1;
     EXPECT_EQ(enter(last, L::Summary, false), (std::pair{last, int(L::Summary)}));
+    // Tab skips the locked SEQ, Shift+Tab the login.
+    const auto tab = [&](int row, int col, bool back) {
+        g->setCurrentCell(row, col);
+        QKeyEvent k(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(g, &k);
+        return std::pair{g->currentRow(), g->currentColumn()};
+    };
+    EXPECT_EQ(tab(0, L::Summary, false), (std::pair{0, int(L::FinishCode)}));
+    EXPECT_EQ(tab(0, L::FinishCode, true), (std::pair{0, int(L::Summary)}));
+    EXPECT_EQ(tab(0, L::A, true), (std::pair{0, int(L::H)}));
     w->Option1_0->click();
     EXPECT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１")), QStringList{"2"});
@@ -1701,16 +1769,16 @@ TEST_P(OlderFittingsTest, BlankSurroundingsRowsGoInAboveTheSelectionAndStayThere
     emit qApp->focusChanged(nullptr, w->SpC1MeiEdit);
     w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_INSSPC"))->trigger(); // the grid worked in last
     EXPECT_EQ(w->SpC1MeiEdit->item(2, M::MaterialName)->text(), QStringLiteral("ＳＯＰ"));
-    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("2件"));
     typeCells(w->SpC1MeiEdit, 1, {{M::Class, "5"}, {M::MaterialName, "丁番"}, {M::Count, "3"}});
-    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("3件"));
     EXPECT_EQ(w->SpC1MeiEdit->item(1, M::Quantity)->text(), QStringLiteral("3.00"));
     // On the tab 金物 a blank row is a hardware row.
     w->showTab(5);
     w->SpC1MeiEdit->setCurrentCell(0, M::MaterialName);
     w->insertBlankSurroundings();
     typeCells(w->SpC1MeiEdit, 0, {{M::MaterialName, "戸当り"}});
-    EXPECT_EQ(w->LblZSuu[5]->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->LblZSuu[5]->text(), QStringLiteral("2件"));
     ASSERT_TRUE(w->saveShown()) << boxes().join(u'\n').toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 枝番, 材料区分, 附属材料名称 FROM O_建具拾２ ORDER BY キー２")),
               (QStringList{"1|1|5|戸当り", "2|2|5|丁番", "3|3|1|ＳＯＰ", "4|4|7|クロス"}));
@@ -1855,7 +1923,7 @@ TEST_P(OlderFittingsTest, TheReferenceShowsTheOtherFittingsAndGivesItsRows)
     EXPECT_EQ(w->SpC1MeiEdit->item(0, M::MaterialName)->text(), QStringLiteral("透明ガラス"));
     EXPECT_EQ(w->SpC1MeiEdit->item(0, M::Quantity)->text(), QStringLiteral("1.60"));
     EXPECT_EQ(w->SpC1MeiEdit->item(1, M::MaterialName)->text(), QStringLiteral("ＯＰ"));
-    EXPECT_EQ(w->LblZSuu[2]->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->LblZSuu[2]->text(), QStringLiteral("1件"));
     ASSERT_TRUE(w->saveShown()) << boxes().join(u'\n').toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 材料区分, 附属材料名称, 附属材料名称コード, 数量 FROM O_建具拾２ WHERE キー１ = 1 ORDER BY キー２")),
               (QStringList{"1|2|透明ガラス|000301|1.60", "2|1|ＯＰ||1.60"}));
@@ -1905,6 +1973,30 @@ TEST_P(OlderFittingsTest, TheListShowsItsSizesOrItsClassesAndFloors)
     }
     EXPECT_EQ(w->nextListCell(0, L::Naigai, true), std::make_pair(0, int(L::FinishCode)));
     EXPECT_EQ(w->nextListCell(0, L::Floor, true), std::make_pair(0, int(L::Count)));
+    // 仕上区分, 階 and 集計 open as drop-downs of the row's choices; a
+    // summary picked keeps its code.
+    const auto dropDown = [&](int col, const QString& typed) {
+        g->setCurrentCell(0, col);
+        g->editItem(g->item(0, col));
+        auto* box = g->viewport()->findChild<QComboBox*>();
+        if (!box)
+            return QStringLiteral("(no drop-down)");
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        if (!typed.isNull())
+            box->setEditText(typed);
+        g->setCurrentCell(0, L::Symbol); // commits the cell
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return items.join(u'|');
+    };
+    EXPECT_EQ(dropDown(L::FinishCode, QString()), QStringLiteral("|11"));
+    EXPECT_EQ(dropDown(L::Floor, QString()), QStringLiteral("  "));
+    EXPECT_EQ(g->item(0, L::Floor)->text(), QStringLiteral("1F"));
+    EXPECT_NE(dropDown(L::Summary, QStringLiteral("05　外壁")), QStringLiteral("(no drop-down)"));
+    EXPECT_EQ(g->item(0, L::Summary)->text(), QStringLiteral("05"));
+    dropDown(L::Summary, QStringLiteral("ab"));
+    EXPECT_EQ(g->item(0, L::Summary)->text(), QString());
     g->item(0, L::FinishCode)->setText(QStringLiteral("12"));
     g->item(0, L::Floor)->setText(QStringLiteral("2F"));
     emit g->customContextMenuRequested(QPoint(4, 4));
@@ -1915,6 +2007,25 @@ TEST_P(OlderFittingsTest, TheListShowsItsSizesOrItsClassesAndFloors)
     EXPECT_EQ(shown(), "建具記号=WD1 内外=内 仕上区分= 階=2F");
     EXPECT_EQ(rows(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1 FROM O_建具拾１")), QStringList{"12|2F"});
     closeWindow(w);
+
+    // Under floor instruction the floor is closed in 編集, its colour kept.
+    for (const auto& [division, typed] : {std::pair{"", true}, std::pair{"2", true}, std::pair{" 1", false}}) {
+        ui::Setup setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr};
+        setup.names = &names;
+        setup.options.emplace();
+        setup.options->kaiKamSumTategu = QStringLiteral("1");
+        setup.options->kaibetuSiji = QString::fromUtf8(division);
+        w = ui::Data_C1S2::open(*area_, setup);
+        ASSERT_NE(w, nullptr) << boxes().join(u'\n').toStdString();
+        w->Option1_1->click();
+        ASSERT_TRUE(w->editMode());
+        g = w->SpS2;
+        for (int r : {0, 1})
+            EXPECT_EQ(bool(g->item(r, L::Floor)->flags() & Qt::ItemIsEditable), typed) << division << r;
+        EXPECT_FALSE(w->listCellColour(0, L::Floor).isValid()) << division;
+        w->Option1_0->click();
+        closeWindow(w);
+    }
 }
 
 // The edit area's 区分 offers the finish classes where work of the

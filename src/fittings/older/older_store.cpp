@@ -928,7 +928,11 @@ void OlderStore::unlockRow(long long key1)
 
 bool OlderStore::BodyHasInput(const Fitting& f)
 {
-    const QString all = f.symbol + f.count + f.materialName + f.materialCode + f.specName + f.specCode + f.W + f.H + f.A + f.B;
+    // A size box left empty shows "0": a size of 0 is no input.
+    QString all = f.symbol + f.count + f.materialName + f.materialCode + f.specName + f.specCode;
+    for (const QString* size : {&f.W, &f.H, &f.A, &f.B})
+        if (const QString t = size->trimmed(); !t.isEmpty() && t.toDouble() != 0)
+            all += t;
     return !all.trimmed().isEmpty() || f.skirting;
 }
 

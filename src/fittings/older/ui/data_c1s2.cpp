@@ -31,7 +31,8 @@ protected:
     {
         if (e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(e)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && keys_->eventFilter(editor, e))
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+                keys_->eventFilter(editor, e))
                 return true;
         }
         return QStyledItemDelegate::eventFilter(editor, e);
@@ -60,6 +61,28 @@ public:
             box->lineEdit()->setMaxLength(1);
             box->lineEdit()->setValidator(new OcMeiKeyValidator(c, box->lineEdit(), units_));
             box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
+            box->lineEdit()->installEventFilter(keys_); // Tab moves on
+            return box;
+        }
+        if (c == MeiCol::Unit && units_) {
+            // 単位: a drop-down of the unit names in code order (a blank
+            // first), or a code or name typed; the cell keeps the code.
+            auto* box = new QComboBox(parent);
+            box->setEditable(true);
+            box->setInsertPolicy(QComboBox::NoInsert);
+            box->setCompleter(nullptr);
+            box->setMaxVisibleItems(6);
+            int named = 0;
+            for (int i = 0; i < int(units_->size()); ++i)
+                if (!(*units_)[size_t(i)].name.trimmed().isEmpty())
+                    named = i + 1;
+            box->addItem(QString());
+            for (int i = 0; i < named; ++i)
+                box->addItem((*units_)[size_t(i)].name.trimmed());
+            box->lineEdit()->setMaxLength(8);
+            box->lineEdit()->setValidator(new OcMeiKeyValidator(c, box->lineEdit(), units_));
+            box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
+            box->lineEdit()->installEventFilter(keys_); // Tab moves on
             return box;
         }
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
@@ -77,8 +100,13 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            const QString code = index.data(Qt::EditRole).toString().trimmed();
             box->setCurrentIndex(-1);
-            box->setEditText(index.data(Qt::EditRole).toString().trimmed());
+            box->setEditText(code);
+            if (index.column() == MeiCol::Unit && !code.isEmpty())
+                for (int i = 0; i + 1 < box->count(); ++i)
+                    if ((*units_)[size_t(i)].code == code)
+                        box->setCurrentIndex(i + 1); // the unit's name
             return;
         }
         QStyledItemDelegate::setEditorData(editor, index);
@@ -86,7 +114,17 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         if (auto* box = qobject_cast<QComboBox*>(editor)) {
-            model->setData(index, box->currentText().trimmed().left(1).toUpper(), Qt::EditRole);
+            const QString typed = box->currentText();
+            if (index.column() == MeiCol::Unit) {
+                const int i = box->currentIndex();
+                const std::optional<QString> named = ocUnitCodeOfName(units_, typed);
+                const QString code = i > 0 && !typed.trimmed().isEmpty() && box->itemText(i) == typed ? (*units_)[size_t(i - 1)].code
+                                     : named                         ? *named
+                                                                     : typed.trimmed().left(1).toUpper();
+                model->setData(index, code, Qt::EditRole);
+                return;
+            }
+            model->setData(index, typed.trimmed().left(1).toUpper(), Qt::EditRole);
             return;
         }
         auto* e = qobject_cast<QLineEdit*>(editor);
@@ -127,9 +165,24 @@ public:
 // moves on as in the grid.
 class OcListColours : public OcEnterDelegate {
 public:
-    OcListColours(const Data_C1S2* w, QObject* keys, QObject* parent) : OcEnterDelegate(keys, parent), w_(w) {}
+    OcListColours(Data_C1S2* w, QObject* keys, QObject* parent) : OcEnterDelegate(keys, parent), w_(w) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        const int c = index.column();
+        if (c == ListCol::FinishCode || c == ListCol::Floor || c == ListCol::Summary) {
+            // 仕上区分, 階 and 集計: a drop-down of the row's choices, or the
+            // code typed.
+            auto* box = new QComboBox(parent);
+            box->setEditable(true);
+            box->setInsertPolicy(QComboBox::NoInsert);
+            box->setMaxVisibleItems(6);
+            box->addItems(w_->listChoices(index.row(), c));
+            box->lineEdit()->setMaxLength(c == ListCol::Floor ? 2 : 3);
+            box->lineEdit()->setValidator(new OcListKeyValidator(c, box->lineEdit()));
+            box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
+            box->lineEdit()->installEventFilter(keys_); // Tab moves on
+            return box;
+        }
         QWidget* e = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(e)) {
             line->setValidator(new OcListKeyValidator(index.column(), line));
@@ -142,6 +195,32 @@ public:
         }
         return e;
     }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            box->setCurrentIndex(-1);
+            box->setEditText(index.data(Qt::EditRole).toString().trimmed());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            // A summary picked keeps its code (the first two characters).
+            QString text = box->currentText();
+            if (index.column() == ListCol::Summary) {
+                text = text.left(2).trimmed();
+                bool ok = false;
+                text.toInt(&ok);
+                if (!ok)
+                    text.clear();
+            }
+            model->setData(index, text.trimmed(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -152,7 +231,7 @@ protected:
     }
 
 private:
-    const Data_C1S2* w_;
+    Data_C1S2* w_;
 };
 
 } // namespace
@@ -569,6 +648,16 @@ void Data_C1S2::build()
     box(Txt_B, "Txt_B", QStringLiteral("建具高さ  (B)㎜"), 3, 2);
     box(Txt_C, "Txt_C", QStringLiteral("増減分巾  (C)㎜"), 4, 0);
     box(Txt_D, "Txt_D", QStringLiteral("増減分高さ(D)㎜"), 4, 2);
+    // A size left shows its whole number without leading zeros, "0" when
+    // the box is empty.
+    for (QLineEdit* e : {Txt_A, Txt_B, Txt_C, Txt_D})
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            const QString shown = func::Fmt_NumDisp(e->text().trimmed(), 6, 0, 0, QString());
+            if (shown != e->text()) {
+                e->setText(shown);
+                bodyEdited();
+            }
+        });
     box(Txt_KC, "Txt_KC", QStringLiteral("科目"), 5, 0);
     box(Txt_SC, "Txt_SC", QStringLiteral("集計"), 5, 2);
     Label4 = box(Txt_Kai, "SSKai", QStringLiteral("階"), 6, 0);
@@ -1008,6 +1097,21 @@ bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
     if (o == Lbl_ClickP && e->type() == QEvent::MouseButtonRelease) {
         nextShape();
         return true;
+    }
+    if (e->type() == QEvent::KeyPress) {
+        // Tab moves to the next cell open to typing (Shift+Tab back),
+        // past the locked ones.
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        QTableWidget* g = nullptr;
+        for (QTableWidget* t : {SpS2, SpC1MeiEdit})
+            for (QObject* p = o; p && !g && p != this; p = p->parent())
+                if (p == t)
+                    g = t;
+        if (g && (g != SpS2 || editMode_) && (key == Qt::Key_Tab || key == Qt::Key_Backtab) && g->currentRow() >= 0) {
+            const auto [r, c] = ocNextOpenCell(g, g->currentRow(), g->currentColumn(), key == Qt::Key_Tab);
+            g->setCurrentCell(r, c); // commits the open editor first
+            return true;
+        }
     }
     if (e->type() == QEvent::KeyPress && editMode_ &&
         (o == SpS2 || (qobject_cast<QLineEdit*>(o) && o->parent() && o->parent()->parent() == SpS2))) {

@@ -211,6 +211,13 @@ public:
 
     // The background of a list cell (invalid: the window colour).
     QColor listCellColour(int row, int col) const;
+    // Whether a list cell of 編集 is open to typing.
+    bool listCellTyped(int col) const;
+    // The drop-down choices of a list cell of 編集: 仕上区分 the blank and
+    // the finish-class codes where work of the row's 内外 sums by them, 階
+    // the floors or types where the row's fitting sums by them (else two
+    // blanks alone), 集計 the summaries of the row's cost item.
+    QStringList listChoices(int row, int col);
 
     // The unit slots and the summary lists built at the opening.
     const UnitTable& unitTable() const { return units_; }

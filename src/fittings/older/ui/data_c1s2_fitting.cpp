@@ -273,8 +273,12 @@ void Data_C1S2::refreshCounts()
         if (c.size() == 1 && c[0] >= u'1' && c[0] <= u'6')
             ++n[c[0].unicode() - u'0'];
     }
-    for (int t = 0; t <= 6; ++t)
-        LblZSuu[t]->setText(QString::number(n[t]));
+    // Each tab's count in 件, the shown tab's white on black.
+    for (int t = 0; t <= 6; ++t) {
+        LblZSuu[t]->setText(QString::number(n[t]) + QStringLiteral("件"));
+        LblZSuu[t]->setStyleSheet(t == tab_ ? QStringLiteral("background: black; color: white;")
+                                            : QStringLiteral("background: white; color: black;"));
+    }
 }
 
 void Data_C1S2::refreshArea()

@@ -2,6 +2,7 @@
 // cells, the list commands (insert, add, delete, copy, cut) and 編集.
 #include "fittings/older/ui/data_c1s2_p.h"
 #include "app/lock_kind.h"
+#include "app/dropdown_lists.h"
 
 namespace fittings::older::ui {
 
@@ -53,7 +54,7 @@ void Data_C1S2::fillList()
     SpS2->setRowCount(int(list_.size()) + blank);
     for (int r = int(list_.size()); r < SpS2->rowCount(); ++r)
         for (int c = 0; c < ListCol::Count_; ++c)
-            ocSet(SpS2, r, c, QString(), !ocListShownOnly(c));
+            ocSet(SpS2, r, c, QString(), listCellTyped(c));
     for (int r = int(list_.size()); r < SpS2->rowCount(); ++r)
         forgetListLines(r);
     listColDisp();
@@ -137,7 +138,7 @@ void Data_C1S2::fillListRow(int r)
                                                 QString::number(f.key1)};
         // A blank row inserted in the list holds nothing.
         for (int c = 0; c < ListCol::Count_; ++c)
-            ocSet(SpS2, r, c, f.key1 == 0 ? QString() : cells[c], !ocListShownOnly(c));
+            ocSet(SpS2, r, c, f.key1 == 0 ? QString() : cells[c], listCellTyped(c));
     }
     forgetListLines(r);
 }
@@ -198,6 +199,49 @@ void Data_C1S2::setListDisplay(int dispKbn)
 {
     dispKbn_ = dispKbn == 1 ? 1 : 0;
     listColDisp();
+}
+
+bool Data_C1S2::listCellTyped(int col) const
+{
+    // 階 is closed where the floor division is given by floor instruction.
+    if (col == ListCol::Floor && setup_.options && setup_.options->kaibetuSiji.trimmed() == u"1")
+        return false;
+    return !ocListShownOnly(col);
+}
+
+QStringList Data_C1S2::listChoices(int row, int col)
+{
+    const std::optional<app::ProjectOptions>& o = setup_.options;
+    const QString naigai = ocCell(SpS2, row, ListCol::Naigai).trimmed();
+    const bool exterior = naigai.startsWith(u'外') || naigai == u"共用";
+    QStringList items;
+    if (col == ListCol::FinishCode) {
+        items << QString();
+        if (!o || (exterior ? o->siageKbnSumGaibu : o->siageKbnSumNaibu) == u"1") {
+            QList<int> codes = finishNames_.keys();
+            std::sort(codes.begin(), codes.end());
+            for (int code : codes)
+                items << QString::number(code);
+        }
+    } else if (col == ListCol::Floor) {
+        const bool floors = o && o->kaiKamSumTategu == u"1" &&
+                            (o->kaibetuSiji.trimmed() == u"2" || o->kaibetuSiji.trimmed().isEmpty()) && !exterior;
+        if (floors && setup_.codeNames)
+            items = func::Get_FloorTypeList(*setup_.codeNames, o->kaibetuSiji.trimmed(), 12).split(u'\t');
+        while (!items.isEmpty() && items.back().isEmpty())
+            items.removeLast();
+        if (items.isEmpty())
+            items << QStringLiteral("  ");
+    } else if (col == ListCol::Summary && lookupLists_) {
+        const QString costItem = ocCell(SpS2, row, ListCol::CostItem).trimmed().rightJustified(3, QLatin1Char('0'));
+        try {
+            for (const ListItem& i : summaries_.listFor(costItem, setup_.project, setup_.nameMaster, setup_.symbols))
+                items << i.text;
+        } catch (const platform::Error&) {
+            // a list that cannot be read offers nothing
+        }
+    }
+    return items;
 }
 
 QColor Data_C1S2::listCellColour(int row, int col) const
@@ -318,7 +362,7 @@ void Data_C1S2::addListRows()
         SpS2->setRowCount(from + 50);
         for (int r = from; r < SpS2->rowCount(); ++r)
             for (int c = 0; c < ListCol::Count_; ++c)
-                ocSet(SpS2, r, c, QString(), !ocListShownOnly(c));
+                ocSet(SpS2, r, c, QString(), listCellTyped(c));
         SpS2->setFocus();
         return;
     }

@@ -195,6 +195,9 @@ private:
     int column_;
 };
 void ocSet(QTableWidget* g, int row, int col, const QString& text, bool editable = true);
+// The next cell of a grid after (row, col) in reading order (before it when
+// backwards) that is shown and open to typing; the cell itself when none is.
+std::pair<int, int> ocNextOpenCell(const QTableWidget* g, int row, int col, bool forward);
 QString ocCell(const QTableWidget* g, int row, int col);
 
 } // namespace fittings::older::ui

@@ -357,6 +357,19 @@ std::pair<int, int> Data_C1S2::nextSurroundingsCell(int row, int col, bool forwa
     return {r, c};
 }
 
+std::pair<int, int> ocNextOpenCell(const QTableWidget* g, int row, int col, bool forward)
+{
+    const int cols = g->columnCount();
+    const long long cells = (long long)g->rowCount() * cols;
+    for (long long at = (long long)row * cols + col + (forward ? 1 : -1); at >= 0 && at < cells; at += forward ? 1 : -1) {
+        const int r = int(at / cols), c = int(at % cols);
+        const QTableWidgetItem* it = g->item(r, c);
+        if (!g->isColumnHidden(c) && it && (it->flags() & Qt::ItemIsEditable))
+            return {r, c};
+    }
+    return {row, col};
+}
+
 void Data_C1S2::enterInSurroundings(bool forward)
 {
     const int row = SpC1MeiEdit->currentRow(), col = SpC1MeiEdit->currentColumn();
