@@ -3011,6 +3011,11 @@ TEST_P(FittingsEditorTest, BatchEntryOpensOnAProjectWithoutFittings)
     ASSERT_NE(entry, nullptr) << boxes().toStdString();
     entry->findChild<QPushButton*>(QStringLiteral("SSCmd_Cancel"))->click();
     QCoreApplication::processEvents();
+    // 建具廻一括変更 says that there is nothing to change.
+    messages_->clear();
+    w->button(QStringLiteral("SSCmd_TateguToso"))->click();
+    EXPECT_EQ(boxes(), QStringLiteral("建具廻のデータが存在しません。"));
+    EXPECT_EQ(w->batchChange(), nullptr);
 }
 
 TEST_P(FittingsEditorTest, TheOrdinaryTakeOffCountsByTypeWhenSummariesGoByType)
