@@ -205,7 +205,7 @@ int Set_VS1Data(GridModel& g, platform::db::Connection& c, const QString& projec
             g.setText(col, r, QString());
     g.setBorder(CellRange::all(), platform::BorderTop | platform::BorderLeft, BorderLine{});
     auto rs = c.query(VS1Statement(projectDb, nameMasterDb, unitMasterDb));
-    const platform::db::RowArray a = rs->getRows();
+    const platform::db::RowArray a = rs->eof() ? platform::db::RowArray{} : rs->getRows();
     rs->close();
     constexpr int kSpecNames = 24, kSpecCodes = kSpecNames + Edit_S1::kSpecLines - 1;
     constexpr int kUnitName = kSpecCodes + Edit_S1::kSpecLines - 1;

@@ -108,6 +108,7 @@ TEST_P(CalcSheetPrintTest, ACompletePrintWithTheByPartSummaryRefersToTheSheetsPa
     EXPECT_TRUE(f->Command1_Click(FPrint_logic::RunCommand::Issiki)) << boxes().toStdString();
     EXPECT_TRUE(refused);
     EXPECT_TRUE(boxes().contains(QStringLiteral("仕上計算書よりも"))) << boxes().toStdString();
+    EXPECT_EQ(f->Label19->text(), QStringLiteral("印刷終了"));
     ASSERT_TRUE(QFileInfo::exists(pdf));
     const QStringList pages = pdfPages(pdf);
     ASSERT_GE(pages.size(), 3) << pages.join(u'\f').toStdString();

@@ -2996,6 +2996,28 @@ TEST_P(FittingsEditorTest, AidsFromTheEditor)
 // A project whose fitting summaries go by building type: 建具記号入力 of
 // the ordinary take-off offers ﾀｲﾌﾟ別数量入力, and the count window it hands
 // over to has a column per building type on the ordinary tables.
+TEST_P(FittingsEditorTest, BatchEntryOpensOnAProjectWithoutFittings)
+{
+    for (const char* t : {"O_建具拾１", "O_建具拾２", "O_建具拾３"})
+        db()->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    messages_->clear();
+    w->button(QStringLiteral("SSCmd_TateguIkkatsu"))->click();
+    fittings::aids::ui::Data_C1S2_Ikkatsu* entry = w->batchEntry();
+    EXPECT_FALSE(boxes().contains(QStringLiteral("EOF"))) << boxes().toStdString();
+    ASSERT_NE(entry, nullptr) << boxes().toStdString();
+    entry->findChild<QPushButton*>(QStringLiteral("SSCmd_Cancel"))->click();
+    QCoreApplication::processEvents();
+    // 建具廻一括変更 says that there is nothing to change.
+    messages_->clear();
+    w->button(QStringLiteral("SSCmd_TateguToso"))->click();
+    EXPECT_EQ(boxes(), QStringLiteral("建具廻のデータが存在しません。"));
+    EXPECT_EQ(w->batchChange(), nullptr);
+}
+
 TEST_P(FittingsEditorTest, TheOrdinaryTakeOffCountsByTypeWhenSummariesGoByType)
 {
     db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '2', V4_Opt_階別科目別集計建具 = '1'"));

@@ -121,7 +121,10 @@ bool clsTateguIkkatsu::Load(const QString& floor, const QString& costItem, const
     }
     platform::db::RowArray a;
     try {
-        a = db_.query(sql, p)->getRows();
+        // No fittings yet: an empty list, not a read past the end.
+        auto rs = db_.query(sql, p);
+        if (!rs->eof())
+            a = rs->getRows();
     } catch (const platform::Error& e) {
         store::ShowDbError(e);
         return false;

@@ -176,7 +176,7 @@ bool MdlTateguToso::Load_TosoRows(const QString& code)
         specCols << QStringLiteral("s.") + tosoSpecCode(n);
     platform::db::RowArray a;
     try {
-        a = db_.query(QStringLiteral("SELECT b.仕上区分ｺｰﾄﾞ, b.階ｺｰﾄﾞ1, b.本体巾, b.本体高さ, b.本体増減巾, b.本体増減高さ, b.内外, b.本体個所, "
+        auto rs = db_.query(QStringLiteral("SELECT b.仕上区分ｺｰﾄﾞ, b.階ｺｰﾄﾞ1, b.本体巾, b.本体高さ, b.本体増減巾, b.本体増減高さ, b.内外, b.本体個所, "
                                      "b.建具記号, b.倍数, m.キー１, m.材料区分, m.附属材料名称コード, m.附属材料名称, m.附属規格名称コード, "
                                      "m.附属規格名称, m.単位, m.附属科目コード, m.附属集計コード, m.附属計算式, m.附属個所, m.数量, "
                                      "m.附属倍数, m.附属合計数量, m.表示計算式, m.SEQNO, m.キー２, %1, s.キー１ "
@@ -184,8 +184,9 @@ bool MdlTateguToso::Load_TosoRows(const QString& code)
                                      "LEFT JOIN %4 s ON s.キー１ = m.キー１ AND s.キー２ = m.キー２ "
                                      "WHERE b.建具記号 IS NOT NULL AND m.材料区分 = ?")
                           .arg(specCols.join(QStringLiteral(", ")), kind_.items, kind_.body, kind_.specs),
-                      {code})
-                ->getRows();
+                      {code});
+        if (!rs->eof())
+            a = rs->getRows();
     } catch (const platform::Error& e) {
         store::ShowDbError(e);
         return false;
@@ -532,8 +533,8 @@ void MdlTateguToso::renumber(long long key1)
     // in キー２ order; their lines and detail-item rows follow them. Every
     // new number is below or at the old one, so a row never meets one not
     // yet moved.
-    const platform::db::RowArray a =
-        db_.query(QStringLiteral("SELECT キー２ FROM %1 WHERE キー１ = ? ORDER BY キー２").arg(kind_.items), {key1})->getRows();
+    auto rs = db_.query(QStringLiteral("SELECT キー２ FROM %1 WHERE キー１ = ? ORDER BY キー２").arg(kind_.items), {key1});
+    const platform::db::RowArray a = rs->eof() ? platform::db::RowArray{} : rs->getRows();
     for (int r = 0; r < a.rowCount; ++r) {
         const long long old = a.at(0, r).toInt(), n = r + 1;
         if (old == n)

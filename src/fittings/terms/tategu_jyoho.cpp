@@ -331,7 +331,7 @@ public:
     {
         auto rs = openOrReport(db_, QStringLiteral("SELECT 建具記号, 内外, 建具形状, 巾木指示, 建具, 増減分 FROM O_建具拾C1 "
                                                     "ORDER BY タイプ区分, 連番, 枝番"));
-        const RowArray all = rs->getRows();
+        const RowArray all = rs->eof() ? RowArray{} : rs->getRows();
         const QString sym = rtrimmed(symbol);
         for (QChar want : QStringView(preference(heyaNaigai))) {
             const QString w = want == u' ' ? QString() : QString(want);

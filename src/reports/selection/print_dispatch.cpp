@@ -679,6 +679,10 @@ int PrintDispatch::ActPrintIssiki(RunContext& ctx, const QString& workFile, int)
     }
     services.setCollectText(QStringLiteral("印刷終了"));
     services.closeCollectWindow();
+    // The reports' own progress lines went to the screen's status line too:
+    // it ends as a single report's run ends.
+    if (ctx.screen)
+        ctx.screen->setStatus(QStringLiteral("印刷終了"));
     run.close();
     if (!run.skipped().isEmpty())
         services.messages().msgBox(NothingToPrintText(run.skipped()), mb::Information, QStringLiteral("確認"));

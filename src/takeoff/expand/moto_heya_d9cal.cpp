@@ -98,7 +98,7 @@ void walkSources(platform::db::Connection& db, Context& ctx, QString& sourceFloo
             auto rs = db.query(QStringLiteral("SELECT 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 資料有無, 増減式, 自動演算, 罫線指示, 単位 FROM ") +
                                    lines + QStringLiteral(" WHERE 連番Ｄ１ = ? ORDER BY 連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ"),
                                {Value(src.seq)});
-            const platform::db::RowArray rows = rs->getRows();
+            const platform::db::RowArray rows = rs->eof() ? platform::db::RowArray{} : rs->getRows();
             if (rows.rowCount == 0)
                 continue;
             // The source's lines count as the open room's own, as the
