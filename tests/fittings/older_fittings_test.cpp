@@ -1659,6 +1659,7 @@ TEST_P(OlderFittingsTest, ListCellsOfEditFilterKeysAndEnterMovesOn)
         {L::Symbol, "wdxX-1{ｱ", "WD-1ｱ"}, {L::Shape, "041", "1"},  {L::W, "0.8a", "0.8"},
         {L::Naigai, "1", "外"},           {L::Naigai, "2", "共用"},   {L::Naigai, "9", ""},
         {L::Count, "2.5", "25"},           {L::CostItem, "a01", "01"}, {L::MaterialName, "ＯＰ x", "ＯＰ x"},
+        {L::Skirting, "1", "影響あり"},    {L::Skirting, "10", ""},    {L::Skirting, "a2", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(typeInto(2, c.col, c.keys), QString::fromUtf8(c.shown)) << c.col << ' ' << c.keys;
@@ -1670,11 +1671,12 @@ TEST_P(OlderFittingsTest, ListCellsOfEditFilterKeysAndEnterMovesOn)
         return std::pair{g->currentRow(), g->currentColumn()};
     };
     EXPECT_EQ(enter(0, L::H, false), (std::pair{0, int(L::A)}));
-    EXPECT_EQ(enter(0, L::Summary, false), (std::pair{1, int(L::Symbol)}));
-    EXPECT_EQ(enter(1, L::Symbol, true), (std::pair{0, int(L::Summary)}));
+    EXPECT_EQ(enter(0, L::Summary, false), (std::pair{0, int(L::Skirting)}));
+    EXPECT_EQ(enter(0, L::Skirting, false), (std::pair{1, int(L::Symbol)}));
+    EXPECT_EQ(enter(1, L::Symbol, true), (std::pair{0, int(L::Skirting)}));
     EXPECT_EQ(enter(0, L::Symbol, true), (std::pair{0, int(L::Symbol)}));
     const int last = g->rowCount() - 1;
-    EXPECT_EQ(enter(last, L::Summary, false), (std::pair{last, int(L::Summary)}));
+    EXPECT_EQ(enter(last, L::Skirting, false), (std::pair{last, int(L::Skirting)}));
     // Tab skips the locked SEQ, Shift+Tab the login.
     const auto tab = [&](int row, int col, bool back) {
         g->setCurrentCell(row, col);
@@ -1682,8 +1684,8 @@ TEST_P(OlderFittingsTest, ListCellsOfEditFilterKeysAndEnterMovesOn)
         QCoreApplication::sendEvent(g, &k);
         return std::pair{g->currentRow(), g->currentColumn()};
     };
-    EXPECT_EQ(tab(0, L::Summary, false), (std::pair{0, int(L::FinishCode)}));
-    EXPECT_EQ(tab(0, L::FinishCode, true), (std::pair{0, int(L::Summary)}));
+    EXPECT_EQ(tab(0, L::Skirting, false), (std::pair{0, int(L::FinishCode)}));
+    EXPECT_EQ(tab(0, L::FinishCode, true), (std::pair{0, int(L::Skirting)}));
     EXPECT_EQ(tab(0, L::A, true), (std::pair{0, int(L::H)}));
     w->Option1_0->click();
     EXPECT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
@@ -1954,7 +1956,7 @@ TEST_P(OlderFittingsTest, TheListShowsItsSizesOrItsClassesAndFloors)
     QTableWidget* g = w->SpS2;
     const auto shown = [g] { return shownColumns(g, 0); };
     EXPECT_EQ(shown(), "建具記号=WD1 形状= Ｗ=0.800 Ｈ=2.000 LOGIN=tanaka ±Ｗ= ±Ｈ= 内外=内 個所=1 材料名称= "
-                       "規格名称= 科目=010 集計= SEQ= 仕上区分=11 階=1F");
+                       "規格名称= 科目=010 集計= 巾木= SEQ= 仕上区分=11 階=1F");
     QMenu* pop = w->popupMenu();
     emit g->customContextMenuRequested(QPoint(4, 4));
     QAction* classes = pop->findChild<QAction*>(QStringLiteral("mnu_pop_Dsp2"));
@@ -1965,7 +1967,7 @@ TEST_P(OlderFittingsTest, TheListShowsItsSizesOrItsClassesAndFloors)
     w->Option1_1->click();
     ASSERT_TRUE(w->editMode());
     EXPECT_EQ(shown(), "建具記号=WD1 形状= Ｗ=0.800 Ｈ=2.000 LOGIN= ±Ｗ= ±Ｈ= 内外=内 個所=1 材料名称= "
-                       "規格名称= 科目=010 集計= SEQ= 仕上区分=11 階=1F");
+                       "規格名称= 科目=010 集計= 巾木= SEQ= 仕上区分=11 階=1F");
     // The finish class (by its code) and the floor are typed in 編集.
     for (int c : {int(L::FinishCode), int(L::Floor)}) {
         EXPECT_TRUE(g->item(0, c)->flags() & Qt::ItemIsEditable) << c;
@@ -1997,6 +1999,9 @@ TEST_P(OlderFittingsTest, TheListShowsItsSizesOrItsClassesAndFloors)
     EXPECT_EQ(g->item(0, L::Summary)->text(), QStringLiteral("05"));
     dropDown(L::Summary, QStringLiteral("ab"));
     EXPECT_EQ(g->item(0, L::Summary)->text(), QString());
+    // 巾木 offers the empty entry and 影響あり; a "1" left there is 影響あり.
+    EXPECT_EQ(dropDown(L::Skirting, QStringLiteral("1")), QStringLiteral("|影響あり"));
+    EXPECT_EQ(g->item(0, L::Skirting)->text(), QStringLiteral("影響あり"));
     g->item(0, L::FinishCode)->setText(QStringLiteral("12"));
     g->item(0, L::Floor)->setText(QStringLiteral("2F"));
     emit g->customContextMenuRequested(QPoint(4, 4));
@@ -2005,7 +2010,7 @@ TEST_P(OlderFittingsTest, TheListShowsItsSizesOrItsClassesAndFloors)
     w->Option1_0->click();
     ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
     EXPECT_EQ(shown(), "建具記号=WD1 内外=内 仕上区分= 階=2F");
-    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1 FROM O_建具拾１")), QStringList{"12|2F"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 巾木指示 FROM O_建具拾１")), QStringList{"12|2F|1"});
     closeWindow(w);
 
     // Under floor instruction the floor is closed in 編集, its colour kept.

@@ -169,15 +169,15 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const int c = index.column();
-        if (c == ListCol::FinishCode || c == ListCol::Floor || c == ListCol::Summary) {
-            // 仕上区分, 階 and 集計: a drop-down of the row's choices, or the
-            // code typed.
+        if (c == ListCol::FinishCode || c == ListCol::Floor || c == ListCol::Summary || c == ListCol::Skirting) {
+            // 仕上区分, 階, 集計 and 巾木: a drop-down of the row's choices,
+            // or the code typed.
             auto* box = new QComboBox(parent);
             box->setEditable(true);
             box->setInsertPolicy(QComboBox::NoInsert);
             box->setMaxVisibleItems(6);
             box->addItems(w_->listChoices(index.row(), c));
-            box->lineEdit()->setMaxLength(c == ListCol::Floor ? 2 : 3);
+            box->lineEdit()->setMaxLength(c == ListCol::Floor ? 2 : c == ListCol::Skirting ? 8 : 3);
             box->lineEdit()->setValidator(new OcListKeyValidator(c, box->lineEdit()));
             box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
             box->lineEdit()->installEventFilter(keys_); // Tab moves on
@@ -596,7 +596,7 @@ void Data_C1S2::build()
                                      QStringLiteral("Ｈ"), QStringLiteral("LOGIN"), QStringLiteral("±Ｗ"),
                                      QStringLiteral("±Ｈ"), QStringLiteral("内外"), QStringLiteral("個所"),
                                      QStringLiteral("材料名称"), QStringLiteral("規格名称"), QStringLiteral("科目"),
-                                     QStringLiteral("集計"), QStringLiteral("SEQ"), QStringLiteral("仕上区分"),
+                                     QStringLiteral("集計"), QStringLiteral("巾木"), QStringLiteral("SEQ"), QStringLiteral("仕上区分"),
                                      QStringLiteral("仕上区分"), QStringLiteral("階"), QStringLiteral("材料ｺｰﾄﾞ"),
                                      QStringLiteral("規格ｺｰﾄﾞ"), QStringLiteral("キー１")});
     SpS2->setColumnHidden(ListCol::Key1, true);

@@ -489,6 +489,7 @@ enum : int {
     SpecName,
     CostItem,
     Summary,
+    Skirting,     // 巾木: empty or 影響あり
     Seq,
     FinishCode,   // 仕上区分 (its code), shown but not typed in
     FinishName,   // 仕上区分 (its name), shown by 区分・階表示

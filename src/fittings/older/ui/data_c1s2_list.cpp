@@ -132,7 +132,8 @@ void Data_C1S2::fillListRow(int r)
         const Fitting& f = list_[size_t(r)];
         const QString cells[ListCol::Count_] = {f.symbol, f.shape.trimmed(), ocListSize(f.W), ocListSize(f.H), f.login,
                                                 ocListSize(f.A), ocListSize(f.B), ocNaigaiName(f.naigai), f.count,
-                                                f.materialName, f.specName, f.costItem, f.summary, f.seq,
+                                                f.materialName, f.specName, f.costItem, f.summary,
+                                                f.skirting ? ocSkirtingName() : QString(), f.seq,
                                                 f.finishClass ? QString::number(f.finishClass) : QString(),
                                                 finishNames_.value(f.finishClass), f.floor, f.materialCode, f.specCode,
                                                 QString::number(f.key1)};
@@ -232,6 +233,8 @@ QStringList Data_C1S2::listChoices(int row, int col)
             items.removeLast();
         if (items.isEmpty())
             items << QStringLiteral("  ");
+    } else if (col == ListCol::Skirting) {
+        items << QString() << ocSkirtingName();
     } else if (col == ListCol::Summary && lookupLists_) {
         const QString costItem = ocCell(SpS2, row, ListCol::CostItem).trimmed().rightJustified(3, QLatin1Char('0'));
         try {
@@ -445,7 +448,8 @@ std::pair<int, int> Data_C1S2::nextListCell(int row, int col, bool forward) cons
     static constexpr int order[] = {ListCol::Symbol, ListCol::Shape,        ListCol::W,        ListCol::H,
                                     ListCol::A,      ListCol::B,            ListCol::Naigai,   ListCol::FinishCode,
                                     ListCol::Floor,  ListCol::Count,
-                                    ListCol::MaterialName, ListCol::SpecName, ListCol::CostItem, ListCol::Summary};
+                                    ListCol::MaterialName, ListCol::SpecName, ListCol::CostItem, ListCol::Summary,
+                                    ListCol::Skirting};
     constexpr int n = int(std::size(order));
     const int at = int(std::find(order, order + n, col) - order);
     if (at == n)
@@ -762,6 +766,13 @@ void Data_C1S2::listCellEdited(int row, int col)
     // A list size of 1000 or more becomes 999.999; one that is no number
     // empties its cell; any other is rounded half up to three decimals and
     // shown with them.
+    if (col == ListCol::Skirting) {
+        // 巾木: "1" or 影響あり is 影響あり, anything else empty.
+        const QString t = ocCell(SpS2, row, col).trimmed();
+        const QSignalBlocker b(SpS2);
+        SpS2->item(row, col)->setText(t == u"1" || t == ocSkirtingName() ? ocSkirtingName() : QString());
+        return;
+    }
     if (col != ListCol::W && col != ListCol::H && col != ListCol::A && col != ListCol::B)
         return;
     const QString t = ocCell(SpS2, row, col).trimmed();
@@ -820,6 +831,7 @@ bool Data_C1S2::saveTypedList(int before, int* above, std::vector<int>* placeOf)
         f.specCode = cell(ListCol::SpecCode);
         f.costItem = cell(ListCol::CostItem);
         f.summary = cell(ListCol::Summary);
+        f.skirting = cell(ListCol::Skirting) == ocSkirtingName();
         if (listLinesEdited(r)) {
             // Lines 2 to 20 of the body from the specification window (21 to 50 stay).
             f.lines = listLines(r);

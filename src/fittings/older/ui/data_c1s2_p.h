@@ -77,6 +77,8 @@ QStringList ocClassItems();
 // The surroundings cells the window fills and nobody types in.
 bool ocShownOnly(int column);
 QString ocNaigaiName(const QString& code);
+// The list's 巾木 choice: the skirting affects the finishes take-off.
+inline QString ocSkirtingName() { return QStringLiteral("影響あり"); }
 // The four body shapes drawn: a plain leaf of W x H (0), the leaf less a
 // corner of A x B at the top left (1) or the top right (2), and a leaf of
 // W x (H - B) under a part of A x B (3).
@@ -160,6 +162,16 @@ public:
                 return Acceptable;
             }
             return input.isEmpty() || input == u"内" || input == u"外" || input == u"共用" ? Acceptable : Invalid;
+        }
+        if (column_ == ListCol::Skirting) {
+            // 0 chooses the empty entry, 1 影響あり.
+            const QChar last = input.isEmpty() ? QChar() : input.back();
+            if (last == QLatin1Char('0') || last == QLatin1Char('1')) {
+                input = last == QLatin1Char('1') ? ocSkirtingName() : QString();
+                pos = int(input.size());
+                return Acceptable;
+            }
+            return input.isEmpty() || ocSkirtingName().startsWith(input) ? Acceptable : Invalid;
         }
         if (column_ == ListCol::Symbol || column_ == ListCol::Floor)
             for (QChar& c : input)
