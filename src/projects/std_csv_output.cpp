@@ -2,6 +2,7 @@
 
 #include "app/editflags.h"
 #include "app/locks.h"
+#include "common/path_parts.h"
 #include "common/sjis_text.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
@@ -81,13 +82,7 @@ QString proposedSaveName(SaveFormat f, const QString& database)
 
 QString removeExtension(const QString& file)
 {
-    QString name = file;
-    const qsizetype slash = std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/'));
-    if (slash >= 0)
-        name = name.mid(slash + 1);
-    if (const qsizetype dot = name.lastIndexOf(u'.'); dot >= 0)
-        name.truncate(dot);
-    return name;
+    return kyotu::Path_Split(file).base;
 }
 
 QString cutSaveName(const QString& name)
