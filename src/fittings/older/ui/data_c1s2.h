@@ -319,6 +319,9 @@ private:
     QHash<int, QString> costItemNames_; // 科目名称 by code, read at the opening
     void refreshCounts();
     void refreshArea();
+    // The body changed: marked as changed, its area and every shown row's
+    // quantity worked out again.
+    void bodyChanged();
     void nextShape();
     void showShapePicture();
     int picture_ = -1;

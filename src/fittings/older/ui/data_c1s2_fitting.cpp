@@ -350,6 +350,11 @@ void Data_C1S2::bodyEdited()
     if (filling_)
         return;
     readBodyFields();
+    bodyChanged();
+}
+
+void Data_C1S2::bodyChanged()
+{
     changed_ = true;
     refreshArea();
     for (int r = 0; r < int(shownRows_.size()); ++r)
@@ -429,10 +434,7 @@ void Data_C1S2::nextShape()
     }
     // A shape the window does not show stays as it is.
     showShapePicture();
-    changed_ = true;
-    refreshArea();
-    for (int r = 0; r < int(shownRows_.size()); ++r)
-        refreshQuantity(r);
+    bodyChanged();
 }
 
 void Data_C1S2::showShapePicture()
