@@ -1,6 +1,7 @@
 #include "exchange/legacy/ocr_codes.h"
 
 #include "common/code_text.h"
+#include "common/sjis_text.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
 
@@ -21,10 +22,8 @@ QString OcrLeadZero(const QString& code)
 
 QString OcrPadName(const QString& name, int bytes)
 {
-    const QByteArray b = platform::cp932::encode(name);
-    const QString cut =
-        b.size() > bytes ? platform::cp932::decode(b.left(platform::cp932::boundaryAtOrBefore(b, bytes))) : name;
-    return cut + QString(std::max(0, bytes - platform::cp932::byteLength(cut)), u' ');
+    const QString cut = func::SjisCutB(name, bytes);
+    return cut + QString(std::max(0, bytes - kyotu::SjisLenB(cut)), u' ');
 }
 
 QString OcrSizeForm(const QString& size, int width)

@@ -1,5 +1,6 @@
 #include "exchange/legacy/ocr_text.h"
 
+#include "common/sjis_text.h"
 #include "platform/cp932.h"
 
 #include <initializer_list>
@@ -282,8 +283,7 @@ OcrReadResult OcrText_Parse(QByteArrayView bytes)
                 if (c.cutToWidth && platform::cp932::byteLength(v) > width) {
                     // The job name: 40 characters of the sheet, 40 bytes of
                     // the column; cut at a character boundary.
-                    const QByteArray b = platform::cp932::encode(v);
-                    v = platform::cp932::decode(b.left(platform::cp932::boundaryAtOrBefore(b, width)));
+                    v = func::SjisCutB(v, width);
                 }
                 if (platform::cp932::byteLength(v) > width) {
                     r.failedLine = r.linesRead;

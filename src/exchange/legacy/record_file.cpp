@@ -1,5 +1,6 @@
 #include "exchange/legacy/record_file.h"
 
+#include "common/sjis_text.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
 
@@ -183,13 +184,11 @@ std::optional<TsuikaMeiTarget> TsuikaMei_Decode(QByteArrayView record)
     const QString code = platform::cp932::decode(record.sliced(3, 3), &ok2);
     const QByteArrayView nameBytes = record.sliced(6, 64);
     bool ok3 = true;
-    platform::cp932::decode(nameBytes, &ok3);
+    const QString wholeName = platform::cp932::decode(nameBytes, &ok3);
     if (!ok || !ok2 || !ok3)
         return std::nullopt;
     // The name cut by bytes at a character boundary, blanks kept.
-    auto nameOf = [&](int width) {
-        return platform::cp932::decode(nameBytes.first(platform::cp932::boundaryAtOrBefore(nameBytes, width)));
-    };
+    auto nameOf = [&](int width) { return func::SjisCutB(wholeName, width); };
     TsuikaMeiTarget t;
     t.kind = TsuikaMeiTarget::NameTable;
     t.code1 = QStringLiteral("00");
