@@ -252,6 +252,8 @@ void Version_InitRow(Connection& c)
     c.truncateTable(QStringLiteral("バージョン"));
     insertVersionRow(c, {Value(1), Value(v.major), Value(v.minor), Value(v.revision), Value(v.major), Value(v.minor),
                          Value(v.revision), Value(0), Value(0), Value(0), Value(0), Value(0), Value(int(OutcomeNone))});
+    // the row's mark as every project's version row has carried it
+    c.execute(QStringLiteral("UPDATE バージョン SET PS = ?"), {Value(QStringLiteral("Defalut"))});
 }
 
 void Version_WriteOutcome(Connection& c, int outcome, const QDateTime& now)

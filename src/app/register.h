@@ -99,7 +99,7 @@ struct VersionRow {
 
 // The version row of a new database: empties the table and adds the row
 // with キー 1, this program as creating and running version, the end fields
-// 0 and outcome 0. Errors are thrown.
+// 0, outcome 0 and `PS` "Defalut". Errors are thrown.
 void Version_InitRow(platform::db::Connection& c);
 // The end of a calculation or check: adds the row (キー 1, both versions
 // this program's) when the table is empty, else sets the running version;

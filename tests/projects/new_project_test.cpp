@@ -53,6 +53,7 @@ TEST_P(NewProject, IsMadeFromTheTemplateAndTheDefaultsAndHeldOpenByItsCreator)
     EXPECT_EQ(at("SELECT COUNT(*) FROM O_共通概要A12").toInt(), 1);
     EXPECT_EQ(at("SELECT COUNT(*) FROM バージョン").toInt(), 1);
     EXPECT_EQ(at("SELECT チェック計算フラグ FROM バージョン WHERE キー = 1").toInt(), 0);
+    EXPECT_EQ(at("SELECT PS FROM バージョン").toText(), QStringLiteral("Defalut"));
     EXPECT_GT(at("SELECT COUNT(*) FROM ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ").toInt(), 0);
     // Options, cost-item settings, fittings relations and name tables from the installation.
     EXPECT_EQ(at("SELECT V4_Opt_階別指示 FROM オプションＶ４").toText(), QStringLiteral("2"));
