@@ -80,7 +80,119 @@ void runSql(const QString& file, const QString& sql)
     sqlite3_close(db);
 }
 
+// A file of the old layout made of the statements given, with only the
+// tables and columns they name.
+void makeOldFile(const QString& file, const QString& sql)
+{
+    QFile::remove(file);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
 } // namespace
+
+// The steps of the import one by one on an old file of the version-2 layout:
+// the finish list keyed in the old order with the one detail code in all 36
+// columns and branches per cost item, summary code and detail code (trimmed
+// on both sides); rooms and timber rooms keyed by floor ranges, lines by
+// item and line; the extra-length mark as places; the options, the
+// timber-standard warning, the cost-item structure and the master names.
+TEST_P(Ver2ConversionTest, TheImportStepsKeyAndConvertEveryRow)
+{
+    const QString file = tempPath() + QStringLiteral("/old.QD2");
+    makeOldFile(file, QStringLiteral(
+        "CREATE TABLE O_仕上ﾘｽﾄB1 (連番 INTEGER, 枝番 INTEGER, 振替科目 TEXT, 集計ｺｰﾄﾞ TEXT, 細目 TEXT, 変換係数 TEXT);"
+        "INSERT INTO O_仕上ﾘｽﾄB1 VALUES (2, 1, '010', '01', 'A1  ', ' 1 5'), (1, 1, '010', '01', 'A1', '0.5'),"
+        " (1, 2, '010', '01', 'A1 ', NULL), (3, 1, '010', '01', 'B2', '  '), (3, 2, '010', '01', ' A1', '000001');"
+        "CREATE TABLE O_仕上拾Ｄ１ (連番 INTEGER, 枝番 INTEGER, 階ｺｰﾄﾞ1 TEXT);"
+        "INSERT INTO O_仕上拾Ｄ１ VALUES (1, 0, '1'), (2, 0, 'GG'), (3, 0, '2'), (4, 0, 'ZZ'), (5, 0, 'GG');"
+        "CREATE TABLE O_仕上拾Ｄ９ (連番Ｄ１ INTEGER, 連番Ｄ９ INTEGER, 枝番 INTEGER);"
+        "INSERT INTO O_仕上拾Ｄ９ VALUES (1, 8, 6), (1, 3, 1), (1, 3, 2), (1, 5, 3), (1, 8, 4), (1, 8, 5), (9, 1, 1);"
+        "CREATE TABLE O_木材拾E1 (連番 INTEGER, 階ｺｰﾄﾞ1 TEXT);"
+        "INSERT INTO O_木材拾E1 VALUES (1, 'GG'), (2, '1'), (3, 'ZZ'), (4, '1'), (5, NULL);"
+        "CREATE TABLE O_木材拾E9 (連番E1 INTEGER, 枝番 INTEGER, 割増 TEXT);"
+        "INSERT INTO O_木材拾E9 VALUES (2, 4, '1'), (2, 3, NULL), (2, 2, ' '), (2, 1, ' 1'), (7, 1, '1');"
+        "CREATE TABLE オプションＶ２ (乗算記号指示 INTEGER, 行計指示 INTEGER, 建具開口指示 INTEGER, 資料有無指示 INTEGER,"
+        " Opt_1 INTEGER, Opt_2 TEXT);"
+        "INSERT INTO オプションＶ２ VALUES (1, 1, 1, 1, 2, ' 1');"));
+    const QString name = QStringLiteral("Q80_旧行");
+    auto target = newDatabase(name);
+    schema::createDatabase(*target, schema::databaseLike(schema::kProjectTemplate, name));
+    target->execute(QStringLiteral("INSERT INTO オプションＶ２ (部位名称指示, 工事科目コード, 増減式小数設定) VALUES (0, '500', '2')"));
+    target->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー) VALUES (1)"));
+    target->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) "
+                                   "VALUES ('abc.qd2', 'Q80_単位', 'QD2', 'LIST.QD2')"));
+    target->execute(QStringLiteral(
+        "INSERT INTO O_建物科目A2 (区分, 連番, 枝番, 階別指示, 種目ｺｰﾄﾞ, 科目ｺｰﾄﾞ, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, "
+        "集計ｺｰﾄﾞ5) VALUES ('A2', 1, 0, '1', '1', '120', '05', '06', '07', '  ', '09'), ('A2', 2, 0, '1', '2', '510', NULL, NULL, "
+        "NULL, NULL, NULL), ('A2', 3, 0, '1', '3', '99', '01', NULL, NULL, NULL, NULL), ('A2', 4, 0, '1', '4', '500', '02', "
+        "NULL, NULL, NULL, NULL)"));
+    auto source = mdlConvert::OpenV2WorkCopy(file, tempPath() + QStringLiteral("/WK旧行.QD2"));
+    messages_->clear();
+    Frm_Ver2_T::V2Trans_KeySet_B1(*source, *target);
+    Frm_Ver2_T::V2Trans_KeySet_D1D9(*source, *target);
+    Frm_Ver2_T::V2Trans_KeySet_E1E9(*source, *target);
+    Frm_Ver2_T::V2Trans_OptionV2(*source, *target, *messages_);
+    Frm_Ver2_T::V2Trans_A3Set(*target);
+    Frm_Ver2_T::V2Trans_MstName(*target);
+    source->close();
+
+    auto rowsOf = [&](const QString& sql) {
+        QStringList out;
+        for (auto rs = target->query(sql); !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << (rs->value(i).isNull() ? QStringLiteral("-") : rs->value(i).toDisplayText());
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    const QString places = QStringLiteral("|   |") + QString(24, u' ');
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT キー１, 連番, 枝番, 細目内１, 細目無９, 細目内１枝番, 細目無９枝番, 変換係数, SEQNO, "
+                                    "場所名称ｺｰﾄﾞ, 場所名称 FROM O_仕上ﾘｽﾄB1 ORDER BY キー１")),
+              (QStringList{QStringLiteral("1|1|1|A1|A1|1|1| .5|-") + places, QStringLiteral("2|1|2|A1 |A1 |2|2|-|-") + places,
+                           QStringLiteral("3|2|1|A1  |A1  |3|3| 105|-") + places,
+                           QStringLiteral("4|3|1|B2|B2|0|0|  |-") + places,
+                           QStringLiteral("5|3|2| A1| A1|0|0|     1|-") + places}));
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT キー１, キー２, SEQNO, 仕上区分ｺｰﾄﾞ FROM O_仕上拾Ｄ１ ORDER BY キー１")),
+              (QStringList{QStringLiteral("1|1|-|0"), QStringLiteral("2|10001|-|0"), QStringLiteral("3|2|-|0"),
+                           QStringLiteral("4|20001|-|0"), QStringLiteral("5|10002|-|0")}));
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT キー１, キー２, キー３, 連番Ｄ９ FROM O_仕上拾Ｄ９ ORDER BY キー１, キー２, キー３")),
+              (QStringList{QStringLiteral("1|1|1|3"), QStringLiteral("1|1|2|3"), QStringLiteral("1|2|1|5"),
+                           QStringLiteral("1|3|1|8"), QStringLiteral("1|3|2|8"), QStringLiteral("1|3|3|8")}));
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT キー１, キー２, 階ｺｰﾄﾞ1, 部屋名称 FROM O_木材拾E1 ORDER BY キー１")),
+              (QStringList{QStringLiteral("1|10001|GG|") + QString(24, u' '), QStringLiteral("2|1|1|") + QString(24, u' '),
+                           QStringLiteral("3|20001|ZZ|") + QString(24, u' '), QStringLiteral("4|2|1|") + QString(24, u' '),
+                           QStringLiteral("5|3|  |") + QString(24, u' ')}));
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT キー１, キー２, 枝番, 余長個所 FROM O_木材拾E9 ORDER BY キー１, キー２")),
+              (QStringList{QStringLiteral("2|1|1| 1"), QStringLiteral("2|2|2|  "), QStringLiteral("2|3|3|  "),
+                           QStringLiteral("2|4|4| 1")}));
+    // the options: the timber warning, the four marks, the room sizes and
+    // no formula decimals
+    EXPECT_TRUE(boxes().contains(Frm_Ver2_T::OldTimberStandardText())) << boxes().toStdString();
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT 乗算記号指示, 行計指示, 建具開口指示, 資料有無指示, 部屋寸法出力設定, 増減式小数設定 "
+                                    "FROM オプションＶ２")),
+              QStringList{QStringLiteral("1|1|1|1|2|0")});
+    // the structure: a row per summary code up to the first blank one,
+    // cost items compared with 500 as texts
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT 区分, 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 内外集計, 仕上区分集計 "
+                                    "FROM O_概要３ ORDER BY 連番")),
+              (QStringList{QStringLiteral("A2|1|  1|120| 05|   |0|0"), QStringLiteral("A2|2|   |   | 06|   |0|0"),
+                           QStringLiteral("A2|3|   |   | 07|   |0|0"), QStringLiteral("A2|4|  2|510|   |   |1|1"),
+                           QStringLiteral("A2|5|  3| 99| 01|   |1|1"), QStringLiteral("A2|6|  4|500| 02|   |0|0")}));
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT V4_Opt_階別指示, V4_Opt_科目別集計ﾀｲﾌﾟ, V4_Opt_科目別集計要素1, V4_Opt_科目別集計要素3, "
+                                    "V4_Opt_科目別集計要素4, V4_Opt_階別科目別集計選択, V4_Opt_資料数量出力設定 FROM オプションＶ４")),
+              QStringList{QStringLiteral("1|1|1|5| |0|2")});
+    // master file names as database names; a name without the extension,
+    // a short one and an empty one as they were
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT 名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ FROM オプション")),
+              QStringList{QStringLiteral("Q80_abc|Q80_単位|QD2|-|Q80_LIST")});
+}
 
 TEST_P(Ver2ConversionTest, TheVer2FileOfAProjectInBothFormsCalculatesToTheSameQuantities)
 {

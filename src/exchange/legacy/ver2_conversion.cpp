@@ -315,10 +315,15 @@ void V2Trans_KeySet_B1(Connection& source, Connection& target)
     std::vector<size_t> order(old.rows.size());
     for (size_t r = 0; r < order.size(); ++r)
         order[r] = r;
-    auto groupKey = [&](size_t r) {
+    // ordered as the stored texts compare (trailing blanks aside), grouped
+    // by the detail code trimmed on both sides
+    auto orderKey = [&](size_t r) {
         return QStringList{v2Text(old.at(r, u"振替科目")), v2Text(old.at(r, u"集計ｺｰﾄﾞ")), kyotu::RTrim(v2Text(details[r][0]))};
     };
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return groupKey(a) < groupKey(b); });
+    auto groupKey = [&](size_t r) {
+        return QStringList{v2Text(old.at(r, u"振替科目")), v2Text(old.at(r, u"集計ｺｰﾄﾞ")), v2Text(details[r][0]).trimmed()};
+    };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return orderKey(a) < orderKey(b); });
     std::vector<int> branch(old.rows.size(), 0);
     QStringList previous;
     int n = 0;
