@@ -133,7 +133,8 @@ TEST_P(OcrStepsTest, ConvertedFinishNamedThroughTheListStaysOneRow)
 
 TEST_P(OcrStepsTest, FinishListCarriesRecallsReferencesAndOrders)
 {
-    read({ocr_sheet::line("B1", {{3, QStringLiteral(" 10  1")}, {9, QStringLiteral("MAB")}, {31, QStringLiteral("ﾌﾛｰﾘﾝｸﾞ")}}),
+    read({ocr_sheet::line("B1", {{3, QStringLiteral(" 10  1")}, {9, QStringLiteral("MAB")}, {24, QStringLiteral("  12")},
+                                 {31, QStringLiteral("ﾌﾛｰﾘﾝｸﾞ")}}),
           ocr_sheet::line("B1", {{21, QStringLiteral("  A")}, {31, QStringLiteral("ｿﾉ2")}}),
           ocr_sheet::line("B1", {{3, QStringLiteral(" 10  2")}, {9, QStringLiteral("RAB")}}),
           ocr_sheet::line("B1", {{3, QStringLiteral(" 20  1")}, {9, QStringLiteral("R  ZZ")}}),
@@ -157,6 +158,13 @@ TEST_P(OcrStepsTest, FinishListCarriesRecallsReferencesAndOrders)
                            // second joins the current item without a rule.
                            QStringLiteral("4|4|100|1|020|020|0000000002|   |フローリング") + QString(28, u' ') + QStringLiteral("|       100"),
                            QStringLiteral("5|4|200|0|   |020|0000000002|010|ソノ２") + QString(34, u' ') + u'|'}));
+    // The detail code of the line whose names a row takes, in every finish
+    // class and side; lines of one cost item, summary code and detail code
+    // numbered 0, 1, 2 in the order of their keys.
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, 細目内１, 細目無９, 細目内１枝番, 細目無９枝番 FROM O_仕上ﾘｽﾄB1 "
+                                              "ORDER BY キー１")),
+              QStringList({QStringLiteral("1|  12|  12|0|0"), QStringLiteral("2|    |    |0|0"), QStringLiteral("3|  12|  12|1|1"),
+                           QStringLiteral("4|  12|  12|2|2"), QStringLiteral("5|    |    |1|1")}));
 }
 
 TEST_P(OcrStepsTest, LinesOfUnmatchedAndLongerEntries)

@@ -1,6 +1,8 @@
 #include "exchange/legacy/ocr_finishlist.h"
 
+#include "app/schema/builder.h"
 #include "exchange/legacy/ocr_codes.h"
+#include "exchange/older/vxm_import.h"
 #include "common/code_text.h"
 #include "common/name_text.h"
 #include "platform/cp932.h"
@@ -23,14 +25,14 @@ using platform::Value;
 // The columns of a work line, by index.
 enum OcrListCol {
     kLKubun, kLItem, kLPart, kLFinish, kLMemM, kLMemSym, kLNameKamoku, kLNameZairyo, kLFurikae, kLSiryo, kLShukei,
-    kLName, kLSpecClass, kLSpecCode, kLSpecName, kLUnit, kLFactor, kLColCount
+    kLName, kLSpecClass, kLSpecCode, kLSpecName, kLUnit, kLFactor, kLDetail, kLColCount
 };
 
 // The target columns, by index.
 enum OcrListOut {
     kOKubun, kOKey1, kORen, kOEda, kORule, kOListPart, kOListFinish, kOPart, kOFinish, kONameKamoku, kONameZairyo,
     kOFurikae, kOSiryo, kOShukei, kOName, kOSpecClass, kOSpecCode, kOSpecName, kOUnit, kOFactor, kOQty, kOOrder,
-    kOPlaceCode, kOPlaceName, kOColCount
+    kOPlaceCode, kOPlaceName, kODetail, kOColCount
 };
 
 } // namespace
@@ -75,7 +77,7 @@ int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connecti
     {
         auto rs = project.query(QStringLiteral(
             "SELECT 区分, 連番, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, ﾒﾓﾘｰM, ﾒﾓﾘｰ記号, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, "
-            "振替科目, 資料有無, 集計ｺｰﾄﾞ, 仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 単位, 変換係数 "
+            "振替科目, 資料有無, 集計ｺｰﾄﾞ, 仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 単位, 変換係数, 細目 "
             "FROM O_V1仕上ﾘｽﾄB1 ORDER BY 枝番"));
         for (; !rs->eof(); rs->moveNext()) {
             std::vector<Value> w;
@@ -105,6 +107,9 @@ int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connecti
         t[kOFurikae] = OcrBlank(s[kLFurikae]) ? Value(k) : Value(codes.code(text(s[kLFurikae])));
         if (!s[kLSiryo].isNull())
             t[kOSiryo] = s[kLSiryo];
+        // the line's one detail code, for every finish class and side
+        if (!s[kLDetail].isNull())
+            t[kODetail] = s[kLDetail];
         if (!s[kLShukei].isNull())
             t[kOShukei] = OcrBlank(s[kLShukei]) ? QStringLiteral("  ") : OcrLeadZero(text(s[kLShukei]));
         // A name by its code, or the sheet's own free text in full width.
@@ -273,12 +278,23 @@ int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connecti
             if (!OcrBlank(r[c]))
                 r[c] = Edit_S1::SiageCd_Fmt(r[c]);
     // A sheet's lines leave the place columns to the table's defaults.
-    if (!road.ver1) {
+    if (!road.ver1)
         columns.resize(kOPlaceCode);
-        for (auto& r : out)
-            r.resize(kOPlaceCode);
+    QStringList details;
+    for (const char16_t* kind : {u"細目内", u"細目外", u"細目雑", u"細目無"})
+        for (int n = 1; n <= 9; ++n)
+            details << schema::numbered(kind, n);
+    columns << details;
+    for (auto& r : out) {
+        const Value detail = r[kODetail];
+        r.resize(size_t(road.ver1 ? kODetail : kOPlaceCode));
+        r.insert(r.end(), 36, detail);
     }
     project.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"), columns, out);
+    // lines sharing a transfer cost item, summary code and detail code
+    // numbered 0, 1, 2 … in the order of their keys
+    if (!out.empty())
+        modVer3Conv::DetailBranches_Renumber(project);
     return int(out.size());
 }
 

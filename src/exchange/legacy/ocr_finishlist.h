@@ -3,8 +3,9 @@
 // lines of the work table `O_V1仕上ﾘｽﾄB1` become lines of the project's
 // `O_仕上ﾘｽﾄB1` in the same database, with their keys, branch numbers,
 // carried finish codes, memory recalls and finish-code references resolved,
-// cost-item symbols turned into codes and the names looked up; then the
-// output order of the head lines per building part.
+// cost-item symbols turned into codes and the names looked up, the line's
+// detail code in all 36 detail columns; then the output order of the head
+// lines per building part and the branches of the detail codes.
 #include <QString>
 
 #include <map>
