@@ -92,7 +92,7 @@ Value fitted(Value v, const FieldMap& f)
         const int n = f.target.size;
         if (countsBytes(f.target.type)) {
             if (kyotu::SjisLenB(s) > n)
-                s = kyotu::SjisMidB(s, 1, func::SjisIsMidDbcs(s, n) ? n - 1 : n);
+                s = func::SjisCutB(s, n);
         } else if (s.size() > n) {
             s = s.left(n);
         }

@@ -92,7 +92,7 @@ QString v1MasterDatabase(const Value& v)
     const QString name = v.isNull() ? QString() : v.toText().trimmed();
     if (kyotu::SjisLenB(name) <= 4)
         return QString();
-    return QStringLiteral("Q80_") + func::SjisLeftB(name, kyotu::SjisLenB(name) - 4);
+    return QStringLiteral("Q80_") + func::SjisCutB(name, kyotu::SjisLenB(name) - 4);
 }
 
 bool v1MasterExists(app::AppState& s, const QString& database)
