@@ -117,6 +117,8 @@ TEST(OlderQuantityTest, RowsShowTheirQuantityAndTheCalculationAgrees)
         {"shape outside the four counts as none", row("1", "", "", "", "", "", ""), body("10", "1800", "2000", "1", "300", "500"), "3.60"},
         {"coefficient 1.5 on own sizes", row("1", "1.5", "", "", "900", "1200", "2"), plain, "3.24"},
         {"coefficient 0 on own sizes", row("1", "0", "", "", "900", "1200", "2"), plain, "2.16"},
+        {"coefficient of two decimals keeps one", row("1", ".25", "", "", "", "", "1"), plain, "0.72"},
+        {"coefficient of two decimals on own sizes", row("1", ".75", "", "", "900", "1200", "2"), plain, "1.51"},
         {"glass deduction", row("2", "", "", "-", "900", "1200", "2"), plain, "-2.16"},
         {"glass deduction without width", row("2", "", "", "-", "", "", "2"), plain, "E"},
         {"glass deduction of the body area", row("2", "", "", "-", "", "", ""), body("1", "1800", "2000", "1", "300", "500"), "E"},
@@ -419,11 +421,23 @@ TEST_P(OlderFittingsTest, AFittingTypedUnderTheTabsIsStoredAsTheCalculationReads
     EXPECT_EQ(w->LblZSuu[2]->text(), QStringLiteral("2件"));
     for (int t = 0; t <= 6; ++t) // the shown tab's count stands out
         EXPECT_EQ(w->LblZSuu[t]->styleSheet().startsWith(u"background: black"), t == w->TabZ->currentIndex()) << t;
+    // A coefficient keeps one decimal; a minus row typed under 塗装 is a glass row.
+    w->TabZ->setCurrentIndex(1);
+    typeCells(w->SpC1MeiEdit, 1, {{M::MaterialName, "ＶＰ"}, {M::Unit, "2"}, {M::Coefficient, ".25"}});
+    typeCells(w->SpC1MeiEdit, 2, {{M::Sign, "-"}, {M::Width, "300"}, {M::Height, "500"}});
+    EXPECT_EQ(w->SpC1MeiEdit->item(1, M::Quantity)->text(), QStringLiteral("0.86")); // 0.2 × 1.80 × 1.20 × 2
+    EXPECT_EQ(w->SpC1MeiEdit->item(2, M::Quantity)->text(), QStringLiteral("-0.30"));
+    EXPECT_EQ(w->LblZSuu[1]->text(), QStringLiteral("2件"));
+    EXPECT_EQ(w->LblZSuu[2]->text(), QStringLiteral("3件"));
     // The body count changes every quantity that follows it.
     type(w->Txt_Kasyo, QStringLiteral("3"));
     w->TabZ->setCurrentIndex(0);
     EXPECT_EQ(w->SpC1MeiEdit->item(0, M::Quantity)->text(), QStringLiteral("9.72"));
     EXPECT_EQ(w->SpC1MeiEdit->item(1, M::Quantity)->text(), QStringLiteral("1.62"));
+    EXPECT_EQ(w->SpC1MeiEdit->item(5, M::Class)->text(), QStringLiteral("2"));
+    // A row of nothing but its class is a row: the body's area.
+    typeCells(w->SpC1MeiEdit, 6, {{M::Class, "1"}});
+    EXPECT_EQ(w->SpC1MeiEdit->item(6, M::Quantity)->text(), QStringLiteral("6.48"));
     closeWindow(w);
     EXPECT_EQ(boxes(), QStringList());
 
@@ -433,7 +447,9 @@ TEST_P(OlderFittingsTest, AFittingTypedUnderTheTabsIsStoredAsTheCalculationReads
     EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 材料区分, 附属材料名称, 附属科目コード, 附属巾, 附属高さ, 符号, 附属計算式, 附属個所, "
                                   "附属倍数, 数量, 附属合計数量 FROM O_建具拾２ ORDER BY キー２")),
               (QStringList{"1|1|ＳＯＰ|011||||W*H|1.5||3.24|9.72", "2|2|透明ガラス|012|900|600||0.9*0.6|||0.54|1.62",
-                           "3|2||012|300|||0-(0.3*1)||1|-0.30|-0.30", "4|5|クレセント|015||||1||2|1.00|2.00"}));
+                           "3|2||012|300|||0-(0.3*1)||1|-0.30|-0.30", "4|5|クレセント|015||||1||2|1.00|2.00",
+                           "5|1|ＶＰ|011||||W*H|0.2||0.43|1.30", "6|2||012|300|500||0-(0.3*0.5)|||-0.15|-0.45",
+                           "7|1||011||||W*H|||2.16|6.48"}));
     EXPECT_EQ(testsupport::valueRows(*basic_, QStringLiteral("SELECT COUNT(*) FROM 排他制御")), QStringList{"0"});
     EXPECT_EQ(rows(QStringLiteral("SELECT 建具 FROM 入力編集ﾁｪｯｸ")), QStringList{"1"});
 
@@ -444,9 +460,9 @@ TEST_P(OlderFittingsTest, AFittingTypedUnderTheTabsIsStoredAsTheCalculationReads
     EXPECT_EQ(w->SpS2->item(0, ui::ListCol::W)->text(), QStringLiteral("1.800"));
     EXPECT_EQ(w->SpS2->item(0, ui::ListCol::Login)->text(), QStringLiteral("tanaka"));
     QStringList shown;
-    for (int r = 0; r < 4; ++r)
+    for (int r = 0; r < 7; ++r)
         shown << w->SpC1MeiEdit->item(r, M::Quantity)->text();
-    EXPECT_EQ(shown, (QStringList{"9.72", "1.62", "-0.30", "2.00"}));
+    EXPECT_EQ(shown, (QStringList{"9.72", "1.62", "-0.30", "2.00", "1.30", "-0.45", "6.48"}));
     for (const Surrounding& s : w->fitting().rows)
         EXPECT_FALSE(s.kept);
     closeWindow(w);
