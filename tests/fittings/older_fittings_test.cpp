@@ -826,7 +826,7 @@ TEST_P(OlderFittingsTest, CopiedFittingsAreInsertedWithNewKeysAndRenumbered)
     w->ComInCopy->click();
     EXPECT_EQ(boxes(), QStringList());
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 連番, 建具記号, LOGIN FROM O_建具拾１ ORDER BY キー２")),
-              (QStringList{"1|1|1|SD9|", "2|2|2|WD2|", "4|3|3|SD9|", "5|4|4|WD2|", "3|5|5|WD3|tanaka"}));
+              (QStringList{"1|1|1|SD9|", "2|2|2|WD2|", "4|3|3|SD9|tanaka", "5|4|4|WD2|", "3|5|5|WD3|"}));
     // The copy's items and lines are those of the fitting it was copied from, but for their keys.
     const auto without = [this](const QString& sql) {
         QStringList out;
@@ -840,7 +840,10 @@ TEST_P(OlderFittingsTest, CopiedFittingsAreInsertedWithNewKeysAndRenumbered)
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 規格名称２, 規格コード２１, 規格名称５０ FROM O_建具拾３ ORDER BY キー１")),
               (QStringList{"1|1|二行目|000021|五十行目", "4|1|二行目|000021|五十行目"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 細目 FROM 細目 ORDER BY キー１")), (QStringList{"1|1|S1", "4|1|S1"}));
-    EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("WD3"));
+    // The first copy, in the row that was current, is the fitting shown.
+    EXPECT_EQ(w->currentListRow(), 2);
+    EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("SD9"));
+    EXPECT_EQ(w->fitting().key1, 4);
     // The list shows the stored fittings in their order, a row each, and the
     // blank row after them; a row lock taken meanwhile by another login shows too.
     const auto listed = [w] {
@@ -853,12 +856,13 @@ TEST_P(OlderFittingsTest, CopiedFittingsAreInsertedWithNewKeysAndRenumbered)
         }
         return out;
     };
-    EXPECT_EQ(listed(), (QStringList{"1|SD9|", "2|WD2|", "4|SD9|", "5|WD2|", "3|WD3|tanaka", "||"}));
+    EXPECT_EQ(listed(), (QStringList{"1|SD9|", "2|WD2|", "4|SD9|tanaka", "5|WD2|", "3|WD3|", "||"}));
+    ASSERT_TRUE(w->chooseRow(4));
     db_->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = '佐藤' WHERE キー１ = 5"));
     w->ComInCopy->click();
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 建具記号 FROM O_建具拾１ ORDER BY キー２")),
               (QStringList{"1|SD9", "2|WD2", "4|SD9", "5|WD2", "6|SD9", "7|WD2", "3|WD3"}));
-    EXPECT_EQ(listed(), (QStringList{"1|SD9|", "2|WD2|", "4|SD9|", "5|WD2|佐藤", "6|SD9|", "7|WD2|", "3|WD3|tanaka", "||"}));
+    EXPECT_EQ(listed(), (QStringList{"1|SD9|", "2|WD2|", "4|SD9|", "5|WD2|佐藤", "6|SD9|tanaka", "7|WD2|", "3|WD3|", "||"}));
     db_->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = NULL WHERE キー１ = 5"));
     // 切り取り: rows 1 and 2 (with the SD9's items, lines and details) leave
     // without a question, the list goes on at the top of the cut, and
@@ -1112,7 +1116,7 @@ TEST_P(OlderFittingsTest, EditModeInsertsCopiesKeepingTypedCells)
     for (int r = 0; r < 4; ++r)
         shown << w->SpS2->item(r, L::Symbol)->text() + u'|' + w->SpS2->item(r, L::W)->text();
     EXPECT_EQ(shown, (QStringList{"WD1|0.800", "WD1|0.800", "WD2|0.800", "WD3|0.500"}));
-    EXPECT_EQ(w->SpS2->currentRow(), 2); // WD2 stays current below the copy
+    EXPECT_EQ(w->SpS2->currentRow(), 1); // the copy, in the row that was current
     EXPECT_EQ(locks(), (QStringList{"54", "55"}));
     // A cell typed after the paste is stored on leaving, which gives up "54".
     w->SpS2->item(1, L::Symbol)->setText(QStringLiteral("WC1"));
@@ -1146,7 +1150,7 @@ TEST_P(OlderFittingsTest, EditModePasteOnAWholeRowInsertsTheCopiedFittings)
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 建具記号 FROM O_建具拾１ ORDER BY キー２")),
               (QStringList{"1|1|WD1", "3|2|WD1", "2|3|WD2"}));
     EXPECT_EQ(w->SpS2->item(1, L::Symbol)->text(), QStringLiteral("WD1"));
-    EXPECT_EQ(w->SpS2->currentRow(), 2) << "WD2 stays current below the copy";
+    EXPECT_EQ(w->SpS2->currentRow(), 1) << "the copy, in the row that was current";
     // A cell: the clipboard's text goes into it, nothing is inserted.
     QGuiApplication::clipboard()->setText(QStringLiteral("WD9"));
     w->SpS2->clearSelection();

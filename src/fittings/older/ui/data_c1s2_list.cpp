@@ -561,14 +561,28 @@ void Data_C1S2::insertCopies()
         std::vector<Fitting> before;
         bool read = false;
         try {
-            // The list refilled as the paste's commit leaves it.
+            // The list refilled as the paste's commit leaves it; the first
+            // copy, in the row that was current, is the fitting shown and
+            // takes the row lock.
             std::vector<Fitting> after;
-            store_->paste(copy_, storedAbove(listRow_), &after);
+            const std::vector<long long> keys = store_->paste(copy_, storedAbove(listRow_), &after);
             anyChange_ = true;
             before = std::exchange(list_, std::move(after));
             read = true;
-            if (fitting_.key1)
+            if (!keys.empty() && store_->lockRow(keys.front())) {
+                if (fitting_.key1) {
+                    store_->unlockRow(fitting_.key1);
+                    for (Fitting& f : list_)
+                        if (f.key1 == fitting_.key1)
+                            f.login.clear();
+                }
+                fitting_ = store_->load(keys.front());
+                for (Fitting& f : list_)
+                    if (f.key1 == fitting_.key1)
+                        f.login = setup_.state.loginName;
+            } else if (fitting_.key1) {
                 fitting_ = store_->load(fitting_.key1);
+            }
         } catch (const platform::Error& e) {
             platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
         }
@@ -591,7 +605,7 @@ void Data_C1S2::insertCopiesInList()
     // 編集 already holds "54" for the whole list and keeps it. The list as
     // typed is stored first (as leaving 編集 stores it), so the list read
     // again after the paste keeps every typed cell; the copies go in above
-    // the current row, which stays current below them.
+    // the current row, the first of them current.
     if (setup_.kikaku)
         setup_.kikaku->hostClosing(this);
     int at = SpS2->currentRow();
@@ -602,19 +616,18 @@ void Data_C1S2::insertCopiesInList()
     if (!saveTypedList(at, &before))
         return;
     anyChange_ = true;
-    size_t pasted = 0;
     try {
         // A failed paste writes nothing: the list stays as just stored.
         std::vector<Fitting> after;
-        pasted = store_->paste(copy_, before, &after).size();
+        store_->paste(copy_, before, &after);
         list_ = std::move(after);
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
     }
     extraRows_ = 0;
     fillList();
-    // The row that was current, now below the copies.
-    SpS2->setCurrentCell(std::min(before + int(pasted), SpS2->rowCount() - 1), ListCol::Symbol);
+    // The first copy, in the row that was current.
+    SpS2->setCurrentCell(std::min(before, SpS2->rowCount() - 1), ListCol::Symbol);
 }
 
 void Data_C1S2::showEditArea(bool on)
