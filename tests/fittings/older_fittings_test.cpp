@@ -821,6 +821,11 @@ TEST_P(OlderFittingsTest, CopiedFittingsAreInsertedWithNewKeysAndRenumbered)
     ASSERT_NE(w, nullptr);
     w->SpS2->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, ui::ListCol::Count_ - 1), true);
     w->CmCopy->click();
+    // The rows copied are on the clipboard as the list's text, a line each.
+    const QStringList clipped = QGuiApplication::clipboard()->text().split(u'\n');
+    ASSERT_EQ(clipped.size(), 2);
+    EXPECT_TRUE(clipped[0].startsWith(QStringLiteral("SD9\t"))) << clipped[0].toStdString();
+    EXPECT_TRUE(clipped[1].startsWith(QStringLiteral("WD2\t"))) << clipped[1].toStdString();
     w->SpS2->clearSelection();
     ASSERT_TRUE(w->chooseRow(2));
     w->ComInCopy->click();
@@ -1105,6 +1110,7 @@ TEST_P(OlderFittingsTest, EditModeInsertsCopiesKeepingTypedCells)
     w->SpS2->setCurrentCell(0, L::Symbol);
     w->SpS2->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, L::Count_ - 1), true);
     w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_COPY"))->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("WD1\t")));
     w->SpS2->clearSelection();
     w->SpS2->setCurrentCell(1, L::Symbol);
     w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_INSCOPY"))->trigger();

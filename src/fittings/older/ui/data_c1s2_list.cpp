@@ -27,6 +27,36 @@ QString ocListSize(const QString& mm)
     return QString::number(std::min(v / 1000, 999.999), 'f', 3);
 }
 
+// The block of list rows `top` to `bottom` and columns `left` to `right`
+// on the clipboard as the grid's text: the cells shown, TAB between cells
+// and a line a row.
+void ocListRowsToClipboard(const QTableWidget* g, int top, int bottom, int left = 0, int right = ListCol::Count_ - 1)
+{
+    QStringList lines;
+    for (int r = std::max(top, 0); r <= bottom && r < g->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = left; c <= right && c < g->columnCount(); ++c)
+            if (!g->isColumnHidden(c))
+                cells << ocCell(g, r, c);
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    if (!lines.isEmpty())
+        QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
+// The whole rows selected in the list, from the smaller to the larger end
+// of the selection (the current row when none is selected), on the clipboard.
+void ocSelectedRowsToClipboard(const QTableWidget* g, int current)
+{
+    const QModelIndexList rows = g->selectionModel()->selectedRows();
+    int top = rows.isEmpty() ? current : rows.front().row(), bottom = top;
+    for (const QModelIndex& i : rows) {
+        top = std::min(top, i.row());
+        bottom = std::max(bottom, i.row());
+    }
+    ocListRowsToClipboard(g, top, bottom);
+}
+
 } // namespace
 
 void Data_C1S2::fillList()
@@ -519,6 +549,7 @@ void Data_C1S2::copyFittings()
         return;
     try {
         copy_ = store_->copy(keys);
+        ocSelectedRowsToClipboard(SpS2, listRow_);
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
     }
@@ -538,6 +569,7 @@ void Data_C1S2::cutFittings()
         store::CopiedFittings copied = store_->copy(keys);
         store_->remove(keys);
         copy_ = std::move(copied);
+        ocSelectedRowsToClipboard(SpS2, listRow_);
     } catch (const platform::Error& e) {
         releaseList54();
         platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
@@ -655,6 +687,8 @@ void Data_C1S2::editListRows(bool copy, bool remove, bool ask)
     if (ask && platform::msgBox(QStringLiteral("建具の削除を行います。よろしいですか"),
                                 mb::OKCancel | mb::Question | mb::DefaultButton2, kOcTitle) != mb::OK)
         return;
+    if (copy)
+        ocSelectedRowsToClipboard(SpS2, SpS2->currentRow());
     // The list as typed is stored first (as leaving 編集 stores it): the
     // copy holds what the rows show and the rows left keep what was typed.
     if (setup_.kikaku)
@@ -722,15 +756,7 @@ void Data_C1S2::copyListCells()
     const QTableWidgetSelectionRange b = listBlock();
     if (b.rowCount() <= 0)
         return;
-    QStringList lines;
-    for (int r = b.topRow(); r <= b.bottomRow(); ++r) {
-        QStringList cells;
-        for (int c = b.leftColumn(); c <= b.rightColumn(); ++c)
-            if (!SpS2->isColumnHidden(c))
-                cells << ocCell(SpS2, r, c);
-        lines << cells.join(QLatin1Char('\t'));
-    }
-    QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    ocListRowsToClipboard(SpS2, b.topRow(), b.bottomRow(), b.leftColumn(), b.rightColumn());
 }
 
 void Data_C1S2::pasteListCells()
