@@ -438,6 +438,8 @@ TEST_P(OlderFittingsTest, AFittingTypedUnderTheTabsIsStoredAsTheCalculationReads
     // A row of nothing but its class is a row: the body's area.
     typeCells(w->SpC1MeiEdit, 6, {{M::Class, "1"}});
     EXPECT_EQ(w->SpC1MeiEdit->item(6, M::Quantity)->text(), QStringLiteral("6.48"));
+    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("7件"));
+    EXPECT_EQ(w->LblZSuu[1]->text(), QStringLiteral("3件"));
     closeWindow(w);
     EXPECT_EQ(boxes(), QStringList());
 

@@ -14,7 +14,7 @@ bool ocInsertedBlank(const Surrounding& s)
     return s.key2 == 0 && s.materialName.isEmpty() && s.specName.isEmpty() && s.materialCode.isEmpty() &&
            s.specCode.isEmpty() && s.costItem.isEmpty() && s.summary.isEmpty() && s.in.unit.isEmpty() &&
            s.in.pattern.isEmpty() && s.in.sign.isEmpty() && s.in.width.isEmpty() && s.in.height.isEmpty() &&
-           s.in.coefficient.isEmpty() && s.in.count.isEmpty() && s.lines.empty();
+           s.in.coefficient.isEmpty() && s.in.count.isEmpty() && s.in.other.trimmed().isEmpty() && s.lines.empty();
 }
 
 // The shapes a click steps through, as the list shows them.
