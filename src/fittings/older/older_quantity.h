@@ -18,8 +18,8 @@ struct RowInput {
     QString width, height;
     QString coefficient; // 係 (the multiplier of the current editor)
     QString count;       // 個所
-    // The row's other cells (names and codes) joined: a row whose inputs
-    // and other cells are all blank has no quantity.
+    // The row's other cells joined (OtherCells): a row whose inputs and
+    // other cells are all blank has no quantity.
     QString other;
 };
 
