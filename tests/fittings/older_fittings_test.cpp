@@ -117,6 +117,8 @@ TEST(OlderQuantityTest, RowsShowTheirQuantityAndTheCalculationAgrees)
         {"shape outside the four counts as none", row("1", "", "", "", "", "", ""), body("10", "1800", "2000", "1", "300", "500"), "3.60"},
         {"coefficient 1.5 on own sizes", row("1", "1.5", "", "", "900", "1200", "2"), plain, "3.24"},
         {"coefficient 0 on own sizes", row("1", "0", "", "", "900", "1200", "2"), plain, "2.16"},
+        {"coefficient of two decimals keeps one", row("1", ".25", "", "", "", "", "1"), plain, "0.72"},
+        {"coefficient of two decimals on own sizes", row("1", ".75", "", "", "900", "1200", "2"), plain, "1.51"},
         {"glass deduction", row("2", "", "", "-", "900", "1200", "2"), plain, "-2.16"},
         {"glass deduction without width", row("2", "", "", "-", "", "", "2"), plain, "E"},
         {"glass deduction of the body area", row("2", "", "", "-", "", "", ""), body("1", "1800", "2000", "1", "300", "500"), "E"},
@@ -419,11 +421,25 @@ TEST_P(OlderFittingsTest, AFittingTypedUnderTheTabsIsStoredAsTheCalculationReads
     EXPECT_EQ(w->LblZSuu[2]->text(), QStringLiteral("2件"));
     for (int t = 0; t <= 6; ++t) // the shown tab's count stands out
         EXPECT_EQ(w->LblZSuu[t]->styleSheet().startsWith(u"background: black"), t == w->TabZ->currentIndex()) << t;
+    // A coefficient keeps one decimal; a minus row typed under 塗装 is a glass row.
+    w->TabZ->setCurrentIndex(1);
+    typeCells(w->SpC1MeiEdit, 1, {{M::MaterialName, "ＶＰ"}, {M::Unit, "2"}, {M::Coefficient, ".25"}});
+    typeCells(w->SpC1MeiEdit, 2, {{M::Sign, "-"}, {M::Width, "300"}, {M::Height, "500"}});
+    EXPECT_EQ(w->SpC1MeiEdit->item(1, M::Quantity)->text(), QStringLiteral("0.86")); // 0.2 × 1.80 × 1.20 × 2
+    EXPECT_EQ(w->SpC1MeiEdit->item(2, M::Quantity)->text(), QStringLiteral("-0.30"));
+    EXPECT_EQ(w->LblZSuu[1]->text(), QStringLiteral("2件"));
+    EXPECT_EQ(w->LblZSuu[2]->text(), QStringLiteral("3件"));
     // The body count changes every quantity that follows it.
     type(w->Txt_Kasyo, QStringLiteral("3"));
     w->TabZ->setCurrentIndex(0);
     EXPECT_EQ(w->SpC1MeiEdit->item(0, M::Quantity)->text(), QStringLiteral("9.72"));
     EXPECT_EQ(w->SpC1MeiEdit->item(1, M::Quantity)->text(), QStringLiteral("1.62"));
+    EXPECT_EQ(w->SpC1MeiEdit->item(5, M::Class)->text(), QStringLiteral("2"));
+    // A row of nothing but its class is a row: the body's area.
+    typeCells(w->SpC1MeiEdit, 6, {{M::Class, "1"}});
+    EXPECT_EQ(w->SpC1MeiEdit->item(6, M::Quantity)->text(), QStringLiteral("6.48"));
+    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("7件"));
+    EXPECT_EQ(w->LblZSuu[1]->text(), QStringLiteral("3件"));
     closeWindow(w);
     EXPECT_EQ(boxes(), QStringList());
 
@@ -433,7 +449,9 @@ TEST_P(OlderFittingsTest, AFittingTypedUnderTheTabsIsStoredAsTheCalculationReads
     EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 材料区分, 附属材料名称, 附属科目コード, 附属巾, 附属高さ, 符号, 附属計算式, 附属個所, "
                                   "附属倍数, 数量, 附属合計数量 FROM O_建具拾２ ORDER BY キー２")),
               (QStringList{"1|1|ＳＯＰ|011||||W*H|1.5||3.24|9.72", "2|2|透明ガラス|012|900|600||0.9*0.6|||0.54|1.62",
-                           "3|2||012|300|||0-(0.3*1)||1|-0.30|-0.30", "4|5|クレセント|015||||1||2|1.00|2.00"}));
+                           "3|2||012|300|||0-(0.3*1)||1|-0.30|-0.30", "4|5|クレセント|015||||1||2|1.00|2.00",
+                           "5|1|ＶＰ|011||||W*H|0.2||0.43|1.30", "6|2||012|300|500||0-(0.3*0.5)|||-0.15|-0.45",
+                           "7|1||011||||W*H|||2.16|6.48"}));
     EXPECT_EQ(testsupport::valueRows(*basic_, QStringLiteral("SELECT COUNT(*) FROM 排他制御")), QStringList{"0"});
     EXPECT_EQ(rows(QStringLiteral("SELECT 建具 FROM 入力編集ﾁｪｯｸ")), QStringList{"1"});
 
@@ -444,9 +462,9 @@ TEST_P(OlderFittingsTest, AFittingTypedUnderTheTabsIsStoredAsTheCalculationReads
     EXPECT_EQ(w->SpS2->item(0, ui::ListCol::W)->text(), QStringLiteral("1.800"));
     EXPECT_EQ(w->SpS2->item(0, ui::ListCol::Login)->text(), QStringLiteral("tanaka"));
     QStringList shown;
-    for (int r = 0; r < 4; ++r)
+    for (int r = 0; r < 7; ++r)
         shown << w->SpC1MeiEdit->item(r, M::Quantity)->text();
-    EXPECT_EQ(shown, (QStringList{"9.72", "1.62", "-0.30", "2.00"}));
+    EXPECT_EQ(shown, (QStringList{"9.72", "1.62", "-0.30", "2.00", "1.30", "-0.45", "6.48"}));
     for (const Surrounding& s : w->fitting().rows)
         EXPECT_FALSE(s.kept);
     closeWindow(w);
@@ -805,12 +823,17 @@ TEST_P(OlderFittingsTest, CopiedFittingsAreInsertedWithNewKeysAndRenumbered)
     ASSERT_NE(w, nullptr);
     w->SpS2->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, ui::ListCol::Count_ - 1), true);
     w->CmCopy->click();
+    // The rows copied are on the clipboard as the list's text, a line each.
+    const QStringList clipped = QGuiApplication::clipboard()->text().split(u'\n');
+    ASSERT_EQ(clipped.size(), 2);
+    EXPECT_TRUE(clipped[0].startsWith(QStringLiteral("SD9\t"))) << clipped[0].toStdString();
+    EXPECT_TRUE(clipped[1].startsWith(QStringLiteral("WD2\t"))) << clipped[1].toStdString();
     w->SpS2->clearSelection();
     ASSERT_TRUE(w->chooseRow(2));
     w->ComInCopy->click();
     EXPECT_EQ(boxes(), QStringList());
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 連番, 建具記号, LOGIN FROM O_建具拾１ ORDER BY キー２")),
-              (QStringList{"1|1|1|SD9|", "2|2|2|WD2|", "4|3|3|SD9|", "5|4|4|WD2|", "3|5|5|WD3|tanaka"}));
+              (QStringList{"1|1|1|SD9|", "2|2|2|WD2|", "4|3|3|SD9|tanaka", "5|4|4|WD2|", "3|5|5|WD3|"}));
     // The copy's items and lines are those of the fitting it was copied from, but for their keys.
     const auto without = [this](const QString& sql) {
         QStringList out;
@@ -824,7 +847,10 @@ TEST_P(OlderFittingsTest, CopiedFittingsAreInsertedWithNewKeysAndRenumbered)
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 規格名称２, 規格コード２１, 規格名称５０ FROM O_建具拾３ ORDER BY キー１")),
               (QStringList{"1|1|二行目|000021|五十行目", "4|1|二行目|000021|五十行目"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 細目 FROM 細目 ORDER BY キー１")), (QStringList{"1|1|S1", "4|1|S1"}));
-    EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("WD3"));
+    // The first copy, in the row that was current, is the fitting shown.
+    EXPECT_EQ(w->currentListRow(), 2);
+    EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("SD9"));
+    EXPECT_EQ(w->fitting().key1, 4);
     // The list shows the stored fittings in their order, a row each, and the
     // blank row after them; a row lock taken meanwhile by another login shows too.
     const auto listed = [w] {
@@ -837,12 +863,13 @@ TEST_P(OlderFittingsTest, CopiedFittingsAreInsertedWithNewKeysAndRenumbered)
         }
         return out;
     };
-    EXPECT_EQ(listed(), (QStringList{"1|SD9|", "2|WD2|", "4|SD9|", "5|WD2|", "3|WD3|tanaka", "||"}));
+    EXPECT_EQ(listed(), (QStringList{"1|SD9|", "2|WD2|", "4|SD9|tanaka", "5|WD2|", "3|WD3|", "||"}));
+    ASSERT_TRUE(w->chooseRow(4));
     db_->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = '佐藤' WHERE キー１ = 5"));
     w->ComInCopy->click();
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 建具記号 FROM O_建具拾１ ORDER BY キー２")),
               (QStringList{"1|SD9", "2|WD2", "4|SD9", "5|WD2", "6|SD9", "7|WD2", "3|WD3"}));
-    EXPECT_EQ(listed(), (QStringList{"1|SD9|", "2|WD2|", "4|SD9|", "5|WD2|佐藤", "6|SD9|", "7|WD2|", "3|WD3|tanaka", "||"}));
+    EXPECT_EQ(listed(), (QStringList{"1|SD9|", "2|WD2|", "4|SD9|", "5|WD2|佐藤", "6|SD9|tanaka", "7|WD2|", "3|WD3|", "||"}));
     db_->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = NULL WHERE キー１ = 5"));
     // 切り取り: rows 1 and 2 (with the SD9's items, lines and details) leave
     // without a question, the list goes on at the top of the cut, and
@@ -1085,6 +1112,7 @@ TEST_P(OlderFittingsTest, EditModeInsertsCopiesKeepingTypedCells)
     w->SpS2->setCurrentCell(0, L::Symbol);
     w->SpS2->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, L::Count_ - 1), true);
     w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_COPY"))->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("WD1\t")));
     w->SpS2->clearSelection();
     w->SpS2->setCurrentCell(1, L::Symbol);
     w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_INSCOPY"))->trigger();
@@ -1096,7 +1124,7 @@ TEST_P(OlderFittingsTest, EditModeInsertsCopiesKeepingTypedCells)
     for (int r = 0; r < 4; ++r)
         shown << w->SpS2->item(r, L::Symbol)->text() + u'|' + w->SpS2->item(r, L::W)->text();
     EXPECT_EQ(shown, (QStringList{"WD1|0.800", "WD1|0.800", "WD2|0.800", "WD3|0.500"}));
-    EXPECT_EQ(w->SpS2->currentRow(), 2); // WD2 stays current below the copy
+    EXPECT_EQ(w->SpS2->currentRow(), 1); // the copy, in the row that was current
     EXPECT_EQ(locks(), (QStringList{"54", "55"}));
     // A cell typed after the paste is stored on leaving, which gives up "54".
     w->SpS2->item(1, L::Symbol)->setText(QStringLiteral("WC1"));
@@ -1130,7 +1158,7 @@ TEST_P(OlderFittingsTest, EditModePasteOnAWholeRowInsertsTheCopiedFittings)
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 建具記号 FROM O_建具拾１ ORDER BY キー２")),
               (QStringList{"1|1|WD1", "3|2|WD1", "2|3|WD2"}));
     EXPECT_EQ(w->SpS2->item(1, L::Symbol)->text(), QStringLiteral("WD1"));
-    EXPECT_EQ(w->SpS2->currentRow(), 2) << "WD2 stays current below the copy";
+    EXPECT_EQ(w->SpS2->currentRow(), 1) << "the copy, in the row that was current";
     // A cell: the clipboard's text goes into it, nothing is inserted.
     QGuiApplication::clipboard()->setText(QStringLiteral("WD9"));
     w->SpS2->clearSelection();

@@ -24,7 +24,9 @@ double oqValue(const QString& text) { return codec::LeadingNumber(QStringView(te
 // A size typed in millimetres in metres; 0 for a text that is no number.
 double oqMetres(const QString& mm) { return oqNumeric(mm).value_or(0) / 1000; }
 
-// The coefficient as the multiplier column keeps it (one decimal).
+// The coefficient as the multiplier column keeps it (one decimal, further
+// decimals cut), so that the window, the editor and the calculation read
+// one value.
 QString oqCoefficientText(const QString& k)
 {
     QString t = k.trimmed();
@@ -170,6 +172,14 @@ QString oqLengthFormula(const OqLength& l, const QString& W, const QString& H)
 }
 
 } // namespace
+
+QString StoredClass(const RowInput& row) { return row.sign.trimmed() == u"-" ? QStringLiteral("2") : row.cls; }
+
+QString OtherCells(const QString& materialName, const QString& specName, const QString& materialCode,
+                   const QString& specCode, const QString& costItem, const QString& summary, const QString& typedClass)
+{
+    return materialName + specName + materialCode + specCode + costItem + summary + typedClass;
+}
 
 int SizeDecimals(int sunpoDecKbn) { return sunpoDecKbn == 0 ? 2 : sunpoDecKbn == 1 ? 3 : 0; }
 

@@ -18,10 +18,19 @@ struct RowInput {
     QString width, height;
     QString coefficient; // 係 (the multiplier of the current editor)
     QString count;       // 個所
-    // The row's other cells (names and codes) joined: a row whose inputs
-    // and other cells are all blank has no quantity.
+    // The row's other cells joined (OtherCells): a row whose inputs and
+    // other cells are all blank has no quantity.
     QString other;
 };
+
+// The class a row is stored with: a row with the sign "-" deducts glass,
+// so its class is ガラス ("2") whatever was typed; any other row keeps its own.
+QString StoredClass(const RowInput& row);
+
+// The cells of a row besides its inputs that make it a row: its names,
+// codes, cost item and summary, and the class where it was typed (一覧).
+QString OtherCells(const QString& materialName, const QString& specName, const QString& materialCode,
+                   const QString& specCode, const QString& costItem, const QString& summary, const QString& typedClass);
 
 // The body's values of the edit area: its shape (" ", "1", "2", "3"; any
 // other text counts as none) and its sizes and count as typed.

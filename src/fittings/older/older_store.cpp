@@ -106,7 +106,7 @@ Surrounding osItemOf(const platform::db::RowArray& a, int r, int at = 0)
     s.summary = osCode(v(14));
     s.storedQuantity = osTrim(v(15));
     s.seq = osTrim(v(17));
-    s.in.other = s.materialName + s.specName + s.materialCode + s.specCode;
+    s.in.other = OtherCells(s.materialName, s.specName, s.materialCode, s.specCode, s.costItem, s.summary, s.in.cls);
     return s;
 }
 
@@ -399,7 +399,7 @@ QSet<long long> OlderStore::bodiesWithSpecLines()
 codec::Item OlderStore::itemOf(const Surrounding& s, const Fitting& f) const
 {
     codec::Item it;
-    it.materialClass = s.in.cls;
+    it.materialClass = StoredClass(s.in);
     it.costItem = s.costItem;
     // Hardware and other rows without a cost item take the body's.
     const QString cls = s.in.cls.trimmed();

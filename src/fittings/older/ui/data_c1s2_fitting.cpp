@@ -14,7 +14,7 @@ bool ocInsertedBlank(const Surrounding& s)
     return s.key2 == 0 && s.materialName.isEmpty() && s.specName.isEmpty() && s.materialCode.isEmpty() &&
            s.specCode.isEmpty() && s.costItem.isEmpty() && s.summary.isEmpty() && s.in.unit.isEmpty() &&
            s.in.pattern.isEmpty() && s.in.sign.isEmpty() && s.in.width.isEmpty() && s.in.height.isEmpty() &&
-           s.in.coefficient.isEmpty() && s.in.count.isEmpty() && s.lines.empty();
+           s.in.coefficient.isEmpty() && s.in.count.isEmpty() && s.in.other.trimmed().isEmpty() && s.lines.empty();
 }
 
 // The shapes a click steps through, as the list shows them.
@@ -481,6 +481,14 @@ void Data_C1S2::rowEdited(int row, int col)
     s.summary = cell(MeiCol::Summary).trimmed();
     s.in.pattern = cell(MeiCol::Pattern).trimmed().left(1).toUpper();
     s.in.sign = cell(MeiCol::Sign).trimmed() == u"-" ? QStringLiteral("-") : QString();
+    if (const QString cls = StoredClass(s.in); cls != s.in.cls) {
+        s.in.cls = cls; // a minus row is a glass row
+        if (tab_ == 0) {
+            filling_ = true;
+            ocSet(SpC1MeiEdit, gridRow, MeiCol::Class, cls);
+            filling_ = false;
+        }
+    }
     // A size that is no number empties its cell.
     for (int c : {int(MeiCol::Width), int(MeiCol::Height)}) {
         bool ok = false;
@@ -502,7 +510,8 @@ void Data_C1S2::rowEdited(int row, int col)
     // set there with their names by a pick, a paste or a clear).
     s.materialCode = cell(MeiCol::MaterialCode).trimmed();
     s.specCode = cell(MeiCol::SpecCode).trimmed();
-    s.in.other = s.materialName + s.specName + s.materialCode + s.specCode;
+    s.in.other = OtherCells(s.materialName, s.specName, s.materialCode, s.specCode, s.costItem, s.summary,
+                            tab_ == 0 ? s.in.cls : QString());
     changed_ = true;
     refreshQuantity(gridRow);
     refreshRowCodes(gridRow);

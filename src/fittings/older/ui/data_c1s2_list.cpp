@@ -27,6 +27,36 @@ QString ocListSize(const QString& mm)
     return QString::number(std::min(v / 1000, 999.999), 'f', 3);
 }
 
+// The block of list rows `top` to `bottom` and columns `left` to `right`
+// on the clipboard as the grid's text: the cells shown, TAB between cells
+// and a line a row.
+void ocListRowsToClipboard(const QTableWidget* g, int top, int bottom, int left = 0, int right = ListCol::Count_ - 1)
+{
+    QStringList lines;
+    for (int r = std::max(top, 0); r <= bottom && r < g->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = left; c <= right && c < g->columnCount(); ++c)
+            if (!g->isColumnHidden(c))
+                cells << ocCell(g, r, c);
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    if (!lines.isEmpty())
+        QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
+// The whole rows selected in the list, from the smaller to the larger end
+// of the selection (the current row when none is selected), on the clipboard.
+void ocSelectedRowsToClipboard(const QTableWidget* g, int current)
+{
+    const QModelIndexList rows = g->selectionModel()->selectedRows();
+    int top = rows.isEmpty() ? current : rows.front().row(), bottom = top;
+    for (const QModelIndex& i : rows) {
+        top = std::min(top, i.row());
+        bottom = std::max(bottom, i.row());
+    }
+    ocListRowsToClipboard(g, top, bottom);
+}
+
 } // namespace
 
 void Data_C1S2::fillList()
@@ -519,6 +549,7 @@ void Data_C1S2::copyFittings()
         return;
     try {
         copy_ = store_->copy(keys);
+        ocSelectedRowsToClipboard(SpS2, listRow_);
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
     }
@@ -538,6 +569,7 @@ void Data_C1S2::cutFittings()
         store::CopiedFittings copied = store_->copy(keys);
         store_->remove(keys);
         copy_ = std::move(copied);
+        ocSelectedRowsToClipboard(SpS2, listRow_);
     } catch (const platform::Error& e) {
         releaseList54();
         platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
@@ -561,14 +593,28 @@ void Data_C1S2::insertCopies()
         std::vector<Fitting> before;
         bool read = false;
         try {
-            // The list refilled as the paste's commit leaves it.
+            // The list refilled as the paste's commit leaves it; the first
+            // copy, in the row that was current, is the fitting shown and
+            // takes the row lock.
             std::vector<Fitting> after;
-            store_->paste(copy_, storedAbove(listRow_), &after);
+            const std::vector<long long> keys = store_->paste(copy_, storedAbove(listRow_), &after);
             anyChange_ = true;
             before = std::exchange(list_, std::move(after));
             read = true;
-            if (fitting_.key1)
+            if (!keys.empty() && store_->lockRow(keys.front())) {
+                if (fitting_.key1) {
+                    store_->unlockRow(fitting_.key1);
+                    for (Fitting& f : list_)
+                        if (f.key1 == fitting_.key1)
+                            f.login.clear();
+                }
+                fitting_ = store_->load(keys.front());
+                for (Fitting& f : list_)
+                    if (f.key1 == fitting_.key1)
+                        f.login = setup_.state.loginName;
+            } else if (fitting_.key1) {
                 fitting_ = store_->load(fitting_.key1);
+            }
         } catch (const platform::Error& e) {
             platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
         }
@@ -591,7 +637,7 @@ void Data_C1S2::insertCopiesInList()
     // 編集 already holds "54" for the whole list and keeps it. The list as
     // typed is stored first (as leaving 編集 stores it), so the list read
     // again after the paste keeps every typed cell; the copies go in above
-    // the current row, which stays current below them.
+    // the current row, the first of them current.
     if (setup_.kikaku)
         setup_.kikaku->hostClosing(this);
     int at = SpS2->currentRow();
@@ -602,19 +648,18 @@ void Data_C1S2::insertCopiesInList()
     if (!saveTypedList(at, &before))
         return;
     anyChange_ = true;
-    size_t pasted = 0;
     try {
         // A failed paste writes nothing: the list stays as just stored.
         std::vector<Fitting> after;
-        pasted = store_->paste(copy_, before, &after).size();
+        store_->paste(copy_, before, &after);
         list_ = std::move(after);
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
     }
     extraRows_ = 0;
     fillList();
-    // The row that was current, now below the copies.
-    SpS2->setCurrentCell(std::min(before + int(pasted), SpS2->rowCount() - 1), ListCol::Symbol);
+    // The first copy, in the row that was current.
+    SpS2->setCurrentCell(std::min(before, SpS2->rowCount() - 1), ListCol::Symbol);
 }
 
 void Data_C1S2::showEditArea(bool on)
@@ -642,6 +687,8 @@ void Data_C1S2::editListRows(bool copy, bool remove, bool ask)
     if (ask && platform::msgBox(QStringLiteral("建具の削除を行います。よろしいですか"),
                                 mb::OKCancel | mb::Question | mb::DefaultButton2, kOcTitle) != mb::OK)
         return;
+    if (copy)
+        ocSelectedRowsToClipboard(SpS2, SpS2->currentRow());
     // The list as typed is stored first (as leaving 編集 stores it): the
     // copy holds what the rows show and the rows left keep what was typed.
     if (setup_.kikaku)
@@ -709,15 +756,7 @@ void Data_C1S2::copyListCells()
     const QTableWidgetSelectionRange b = listBlock();
     if (b.rowCount() <= 0)
         return;
-    QStringList lines;
-    for (int r = b.topRow(); r <= b.bottomRow(); ++r) {
-        QStringList cells;
-        for (int c = b.leftColumn(); c <= b.rightColumn(); ++c)
-            if (!SpS2->isColumnHidden(c))
-                cells << ocCell(SpS2, r, c);
-        lines << cells.join(QLatin1Char('\t'));
-    }
-    QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    ocListRowsToClipboard(SpS2, b.topRow(), b.bottomRow(), b.leftColumn(), b.rightColumn());
 }
 
 void Data_C1S2::pasteListCells()

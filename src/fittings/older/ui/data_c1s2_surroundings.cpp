@@ -113,8 +113,10 @@ void Data_C1S2::pasteCopiedRows(int top)
         s.lines.clear();
         s.specLines = false;
         s.linesEdited = false;
-        if (tab_ != 0)
+        if (tab_ != 0) {
             s.in.cls = QString::number(tab_);
+            s.in.cls = StoredClass(s.in); // a minus row stays a glass row
+        }
         if (const int at = shownRows_[size_t(r)]; at >= 0) {
             Surrounding& target = fitting_.rows[size_t(at)];
             if (target.kept)
