@@ -241,15 +241,62 @@ QRect focusedGridCell()
     return {};
 }
 
+namespace {
+
+// The available area of the screen an anchor stands on, and the title bar
+// and borders the window manager adds to a window.
+struct AnchorArea {
+    QRect area;
+    int border = 4, title = 0;
+    explicit AnchorArea(const QRect& anchor)
+    {
+        QScreen* screen = QGuiApplication::screenAt(anchor.center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        title = std::max(QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), 24) + border;
+    }
+};
+
+} // namespace
+
+QRect clearOfAnchor(const QRect& anchor, const QSize& size)
+{
+    const AnchorArea a(anchor);
+    const QRect& area = a.area;
+    const int w = std::min(size.width(), area.width() - 2 * a.border);
+    const int h = std::min(size.height(), area.height() - a.title - a.border);
+    const int fw = w + 2 * a.border, fh = h + a.title + a.border;
+    constexpr int gap = 8;
+    const auto clampX = [&](int x) { return std::max(area.left(), std::min(x, area.right() + 1 - fw)); };
+    const auto clampY = [&](int y) { return std::max(area.top(), std::min(y, area.bottom() + 1 - fh)); };
+    // Frame top-left corners: below, above, right of and left of the anchor.
+    const QPoint tries[] = {{clampX(anchor.left()), anchor.bottom() + 1 + gap},
+                            {clampX(anchor.left()), anchor.top() - gap - fh},
+                            {anchor.right() + 1 + gap, clampY(anchor.top())},
+                            {anchor.left() - gap - fw, clampY(anchor.top())}};
+    QRect best;
+    long long bestCover = -1;
+    for (const QPoint& p : tries) {
+        const QRect frame(p, QSize(fw, fh));
+        if (area.contains(frame))
+            return QRect(frame.left() + a.border, frame.top() + a.title, w, h);
+        const QRect inside(QPoint(clampX(p.x()), clampY(p.y())), QSize(fw, fh));
+        const QRect cover = inside.intersected(anchor);
+        const long long covered = cover.isEmpty() ? 0 : (long long)cover.width() * cover.height();
+        if (bestCover < 0 || covered < bestCover) {
+            bestCover = covered;
+            best = inside;
+        }
+    }
+    return QRect(best.left() + a.border, best.top() + a.title, w, h);
+}
+
 QRect besideAnchor(const QRect& anchor, const QSize& size)
 {
-    QScreen* screen = QGuiApplication::screenAt(anchor.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    // The title bar and borders the window manager adds.
-    const int border = 4;
-    const int title = std::max(QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), 24) + border;
+    const AnchorArea a(anchor);
+    const QRect& area = a.area;
+    const int border = a.border, title = a.title;
     const int w = std::min(size.width(), area.width() - 2 * border);
     const int h = std::min(size.height(), area.height() - title - border);
     constexpr int gap = 8;
