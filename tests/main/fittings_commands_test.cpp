@@ -136,7 +136,7 @@ TEST_P(FittingsCommandsTest, ReplacementRewritesTheTickedUsesAndOpensTheRoomAtIt
     // as far as the screen allows, not at its top left corner.
     ASSERT_NE(results->screen(), nullptr);
     EXPECT_TRUE(results->screen()->availableGeometry().contains(results->geometry()));
-    EXPECT_EQ(results->geometry(), platform::ui::clearOfAnchor(searchPlace, results->size()));
+    EXPECT_EQ(results->geometry(), platform::ui::clearOfAnchor(searchPlace, QSize(900, 400), results->minimumSizeHint()));
     // "AW1:L" is no use of AW1.
     ASSERT_EQ(results->rowCount(), 1);
     EXPECT_EQ(results->spdSearchResult->item(0, Frm_TateguAllReplace2::Formula)->text(), QStringLiteral("AW1+AW12"));

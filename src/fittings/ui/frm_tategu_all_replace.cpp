@@ -173,7 +173,7 @@ bool Frm_TateguAllReplace::search()
     });
     // Inside the screen, clear of this window's place where the screen allows,
     // so that the conditions stand uncovered when they come back.
-    results_->setGeometry(platform::ui::clearOfAnchor(frameGeometry(), results_->size()));
+    results_->setGeometry(platform::ui::clearOfAnchor(frameGeometry(), results_->size(), results_->minimumSizeHint()));
     results_->show();
     results_->raise();
     hide();

@@ -49,8 +49,10 @@ QRect besideAnchor(const QRect& anchor, const QSize& size);
 // rectangle, the window that opened it) stands clear of it: below it, else
 // above, else right of it, else left of it, the first place where its frame
 // lies inside the available area of the anchor's screen; where none does,
-// the one of those places, moved inside, that covers the least of the anchor.
-QRect clearOfAnchor(const QRect& anchor, const QSize& size);
+// below or above it made as low as the room there (else beside it as
+// narrow) while that keeps `minimum`; else the one of the four places,
+// moved inside, that covers the least of the anchor.
+QRect clearOfAnchor(const QRect& anchor, const QSize& size, const QSize& minimum = {});
 
 // Installs the keeper on the application; once is enough, a second call
 // does nothing.

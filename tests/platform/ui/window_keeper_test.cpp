@@ -51,8 +51,8 @@ TEST_F(WindowKeeper, AWindowShownPastTheScreenComesInside)
 }
 
 // A window opened from another stands clear of it where the screen allows:
-// below, else above, else right, else left of it; where no place is clear,
-// inside the screen all the same.
+// below, else above, else right, else left of it, lowered to the room there
+// down to its minimum; where no place is clear, inside the screen all the same.
 TEST_F(WindowKeeper, AWindowOpenedFromAnotherStandsClearOfIt)
 {
     const QRect a = area();
@@ -66,6 +66,12 @@ TEST_F(WindowKeeper, AWindowOpenedFromAnotherStandsClearOfIt)
                  {QRect(a.left() + 100, a.top() + 10, 200, a.height() - 20), QSize(300, 150), Right},
                  {QRect(a.right() - 300, a.top() + 10, 200, a.height() - 20), QSize(300, 150), Left},
                  {QRect(a.left() + 250, a.top() + 200, 300, 200), QSize(a.width(), 400), Anywhere}};
+    // Too high for the room below and above: lowered to the room below, no lower than its minimum.
+    const QRect centred(a.left() + 250, a.top() + 200, 300, 200);
+    const QRect lowered = ui::clearOfAnchor(centred, QSize(300, a.height()), QSize(100, 100));
+    EXPECT_TRUE(a.contains(lowered));
+    EXPECT_GT(lowered.top(), centred.bottom());
+    EXPECT_GE(lowered.height(), 100);
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.side));
         const QRect r = ui::clearOfAnchor(c.anchor, c.size);
