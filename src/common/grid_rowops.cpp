@@ -89,7 +89,7 @@ void Spd_Cut(GridModel& grid, int mode, CopyState& copy, GridRowHost* host)
         Spd_Clear(grid);
 }
 
-void Spd_Paste(GridModel& grid, const CopyState& copy)
+void Spd_Paste(GridModel& grid, const CopyState& copy, const GridModel::PasteCheck& take)
 {
     const bool whole = wholeRowsSelected(grid);
     if (whole != copy.SpdCopyRowMode)
@@ -107,10 +107,10 @@ void Spd_Paste(GridModel& grid, const CopyState& copy)
         for (int i = 0; i < int(rows.size()); ++i)
             for (int j = 0; j < int(rows[size_t(i)].size()) && j < grid.maxCols(); ++j)
                 block.setText(j + 1, i + 1, rows[size_t(i)][j]);
-        grid.pasteTsv(1, b.row1, block.toTsv(CellRange::rows(1, int(rows.size()))));
+        grid.pasteTsv(1, b.row1, block.toTsv(CellRange::rows(1, int(rows.size()))), take);
         return;
     }
-    grid.pasteTsv(b.col1, b.row1, text);
+    grid.pasteTsv(b.col1, b.row1, text, take);
 }
 
 void Spd_Clear(GridModel& grid)

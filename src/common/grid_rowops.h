@@ -65,8 +65,10 @@ bool wholeRowsSelected(const platform::GridModel& grid);
 void Spd_Copy(platform::GridModel& grid, CopyState& copy);
 void Spd_Cut(platform::GridModel& grid, int mode, CopyState& copy, GridRowHost* host);
 // Pastes only when the selection is of the kind the copy was (whole rows or
-// a cell block); whole rows paste as many rows as were copied.
-void Spd_Paste(platform::GridModel& grid, const CopyState& copy);
+// a cell block); whole rows paste as many rows as were copied. `take`, when
+// given, decides for each cell whether it takes its pasted text (the grid's
+// typing rules, GridView::pasteTaken).
+void Spd_Paste(platform::GridModel& grid, const CopyState& copy, const platform::GridModel::PasteCheck& take = {});
 void Spd_Clear(platform::GridModel& grid);
 // Deletes the selected whole rows (the row count stays); a cell block
 // deletes nothing. Then the zoom step (not in mode 2 or while the host skips it).

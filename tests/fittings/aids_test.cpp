@@ -1568,6 +1568,11 @@ TEST_P(FittingAidsTest, ElevationDrawingsKeptWholeAndAppliedToAFitting)
         EXPECT_EQ(centre(w.pictureButton(1)), QColor(Qt::red));
         EXPECT_NE(centre(w.pictureButton(2)), QColor(Qt::red));
         EXPECT_EQ(w.windowTitle().toStdString(), "建具　姿図マスタ編集");
+        // The face box beside 係数 shows each of its texts whole.
+        auto* face = w.findChild<QComboBox*>(QStringLiteral("Cmb_Meisyo"));
+        ASSERT_NE(face, nullptr);
+        for (const QString& t : {QStringLiteral("Cmb_Meisyo"), QStringLiteral("片面"), QStringLiteral("両面")})
+            EXPECT_GE(face->lineEdit()->width(), face->lineEdit()->fontMetrics().horizontalAdvance(t)) << t.toStdString();
         EXPECT_FALSE(w.selectButton()->isEnabled());
         EXPECT_EQ(w.headerEdit(2)->text().toStdString(), "片開き戸");
         EXPECT_EQ(w.headerEdit(4)->text().toStdString(), "1.5");

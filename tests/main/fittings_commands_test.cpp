@@ -13,6 +13,7 @@
 #include "fittings/ui/frm_tategu_all_delete.h"
 #include "fittings/ui/frm_tategu_all_replace.h"
 #include "platform/messages.h"
+#include "platform/ui/window_keeper.h"
 #include "platform/paths.h"
 #include "platform/userstore.h"
 #include "projects/ui/frm_tat_in.h"
@@ -31,6 +32,7 @@
 #include <QTableWidget>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTimer>
 #include <array>
 #include <xlsxwriter.h>
@@ -125,10 +127,16 @@ TEST_P(FittingsCommandsTest, ReplacementRewritesTheTickedUsesAndOpensTheRoomAtIt
     EXPECT_EQ(boxes(), QStringLiteral("対象データがありません。"));
     EXPECT_TRUE(search->results() == nullptr);
     search->cmbTateguKigo->setCurrentText(QStringLiteral("AW1"));
+    const QRect searchPlace = search->frameGeometry();
     ASSERT_TRUE(search->search());
     QPointer<Frm_TateguAllReplace2> results = search->results();
     ASSERT_FALSE(results.isNull());
     EXPECT_FALSE(search->isVisible());
+    // The results stand inside the screen, clear of the search window's place
+    // as far as the screen allows, not at its top left corner.
+    ASSERT_NE(results->screen(), nullptr);
+    EXPECT_TRUE(results->screen()->availableGeometry().contains(results->geometry()));
+    EXPECT_EQ(results->geometry(), platform::ui::clearOfAnchor(searchPlace, QSize(900, 400), results->minimumSizeHint()));
     // "AW1:L" is no use of AW1.
     ASSERT_EQ(results->rowCount(), 1);
     EXPECT_EQ(results->spdSearchResult->item(0, Frm_TateguAllReplace2::Formula)->text(), QStringLiteral("AW1+AW12"));

@@ -373,6 +373,8 @@ TEST_P(ProgramTest, AProjectCreatedInTheManagerIsFreeForCopyAndLockClearingOnceI
     s_menu* manager = program_->makeManager();
     ASSERT_TRUE(manager->Form_Load()) << boxes().toStdString();
     manager->show();
+    manager->move(manager->pos() + QPoint(60, 40));
+    const QPoint place = manager->pos();
 
     // Fills the modal dialog that the next command opens.
     auto onDialog = [](std::function<void(QWidget*)> fill) {
@@ -394,6 +396,7 @@ TEST_P(ProgramTest, AProjectCreatedInTheManagerIsFreeForCopyAndLockClearingOnceI
     closeOutline1(*shell);
     closeShell(shell);
     EXPECT_TRUE(manager->isVisible());
+    EXPECT_EQ(manager->pos(), place); // back where it stood
     EXPECT_EQ(rowsOf(QStringLiteral("田中")), 0) << lockRows().join(", ").toStdString();
 
     messages_->clear();

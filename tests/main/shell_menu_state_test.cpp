@@ -14,6 +14,8 @@
 #include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/data_s4.h"
 #include "takeoff/roomcalc/grid_layout.h"
+#include "timber/ui/data_e9new.h"
+#include "timber/ui/data_s6.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 
 namespace shell_menu_state_test {
 
@@ -102,6 +105,31 @@ protected:
         const bool closed = qobject_cast<QMdiSubWindow*>(a11->parentWidget())->close();
         settle();
         return closed;
+    }
+    // 木材拾い from the shell's button: a new room of its room list.
+    timber::ui::Data_E9NEW* openTimber()
+    {
+        QTimer::singleShot(0, [] {
+            if (auto* list = qobject_cast<timber::ui::Data_S6*>(QApplication::activeModalWidget())) {
+                list->grid().setActiveCell(4, 1);
+                list->jump();
+            }
+        });
+        shell_->button(QStringLiteral("Com_H6"))->click();
+        settle();
+        return screen<timber::ui::Data_E9NEW>();
+    }
+    // 仕上拾い from the shell's button: the room of its room list's first row.
+    takeoff::ui::Data_D9* openTakeoff()
+    {
+        shell_->button(QStringLiteral("Com_H5"))->click();
+        auto* list = qobject_cast<takeoff::ui::Data_S4*>(shell_->project().toolWindows().find(QStringLiteral("Data_S4")));
+        if (!list)
+            return nullptr;
+        list->grid().setActiveCell(takeoff::roomlist::cName, 1);
+        list->takeRoom();
+        settle();
+        return shell_->findChild<takeoff::ui::Data_D9*>();
     }
     bool closeScreen(QWidget* w)
     {
@@ -225,6 +253,43 @@ TEST_P(ShellMenuStateTest, ARoomInTheTakeoffHoldsTheFinishEntriesAndIsNamedAsThi
     ASSERT_TRUE(takeoff->requestClose()) << boxes().toStdString();
     settle();
     expect(kRuns + QStringList{"Com_H3", "Com_H5", "Com_H17", "mnu_SIAGE_HYO", "mnu_SIAGE_HIROI"}, true, "the take-off closed");
+}
+
+// 木材拾い holds its own entry and the runs, and leaves the finish entries
+// on; with 仕上拾い open beside it both hold theirs, and closing either first
+// gives back exactly what it held.
+TEST_P(ShellMenuStateTest, TheTimberTakeoffHoldsItsOwnEntryAndTheRunsWhicheverClosesFirst)
+{
+    const QStringList timberEntries{"Com_H6", "mnu_MOKUZAI_HIROI"};
+    const QStringList finishEntries{"Com_H3", "Com_H5", "Com_H17", "mnu_SIAGE_HYO", "mnu_SIAGE_HIROI", "mnu_SIAGE_TABLE"};
+    for (const bool timberFirst : {true, false}) {
+        SCOPED_TRACE(timberFirst ? "timber closed first" : "take-off closed first");
+        QPointer<timber::ui::Data_E9NEW> timber = openTimber();
+        ASSERT_FALSE(timber.isNull()) << boxes().toStdString();
+        expect(timberEntries + kRuns, false, "timber open");
+        expect(finishEntries + QStringList{"Com_H1", "Com_H4"}, true, "timber open");
+        QPointer<takeoff::ui::Data_D9> takeoff = openTakeoff();
+        ASSERT_FALSE(takeoff.isNull()) << boxes().toStdString();
+        expect(timberEntries + finishEntries + kRuns, false, "both open");
+        const auto closeTimber = [&] {
+            messages_->answer(mb::Yes); // the empty new room is not written
+            return closeScreen(qobject_cast<QMdiSubWindow*>(timber->parentWidget()));
+        };
+        if (timberFirst) {
+            ASSERT_TRUE(closeTimber()) << boxes().toStdString();
+            expect(timberEntries, true, "take-off left");
+            expect(finishEntries + kRuns, false, "take-off left");
+            ASSERT_TRUE(takeoff->requestClose()) << boxes().toStdString();
+            settle();
+        } else {
+            ASSERT_TRUE(takeoff->requestClose()) << boxes().toStdString();
+            settle();
+            expect(finishEntries, true, "timber left");
+            expect(timberEntries + kRuns, false, "timber left");
+            ASSERT_TRUE(closeTimber()) << boxes().toStdString();
+        }
+        expect(timberEntries + finishEntries + kRuns, true, "both closed");
+    }
 }
 
 TEST_P(ShellMenuStateTest, TheBarShowsItsButtonsAndTheLoginWhole)

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -1003,6 +1004,50 @@ TEST_P(TimberScreensTest, LineCommandsAndMasterReferences)
         Q_EMIT view->cellDoubleClicked(4, 1);
     EXPECT_EQ(g.text(Data_E9NEW::cMatName, 6), QString());
     reference->close();
+}
+
+// A unit name pasted from outside into the unit-name drop-down takes its
+// unit code, as picking it would, and is stored with the line; a name the
+// unit master does not hold is refused with the bell and the cell keeps its
+// unit, so that nothing pasted is lost without a word.
+TEST_P(TimberScreensTest, APastedUnitNameTakesItsCodeOrIsRefused)
+{
+    {
+        auto units = s_.openDatabase(QString::fromUtf16(schema::kUnitMaster));
+        units->execute(QStringLiteral("DELETE FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ IN ('1', '2')"));
+        units->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('1', 'ｍ', '1'), ('2', '本', '1')"));
+    }
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    const long long key = saveSugiRoom(*shell, 1, 0, true);
+    Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->openRoom(key, timber::ListKind::Interior)) << boxes().toStdString();
+    platform::GridModel& g = screen->lines();
+    screen->setLineGridActive(true);
+    QSignalSpy refused(screen->lineView(), &platform::GridView::keyRefused);
+    const auto paste = [&](const QString& text, int col) {
+        QApplication::clipboard()->setText(text);
+        g.setActiveCell(col, 1);
+        g.setSelection(platform::CellRange(col, 1, col, 1));
+        screen->editPaste();
+    };
+    paste(QStringLiteral("本"), Data_E9NEW::cUnitName);
+    EXPECT_EQ(g.text(Data_E9NEW::cUnit, 1), QStringLiteral("2"));
+    EXPECT_EQ(g.text(Data_E9NEW::cUnitName, 1), QStringLiteral("本"));
+    EXPECT_EQ(refused.count(), 0);
+    paste(QStringLiteral("箱"), Data_E9NEW::cUnitName);
+    EXPECT_EQ(refused.count(), 1);
+    EXPECT_EQ(g.text(Data_E9NEW::cUnit, 1), QStringLiteral("2"));
+    EXPECT_EQ(g.text(Data_E9NEW::cUnitName, 1), QStringLiteral("本"));
+    // A pasted code shows its name; a block with the section pasted shows the totals.
+    paste(QStringLiteral("1"), Data_E9NEW::cUnit);
+    EXPECT_EQ(g.text(Data_E9NEW::cUnitName, 1), QStringLiteral("ｍ"));
+    paste(QStringLiteral("60\t90\t400"), Data_E9NEW::cTate);
+    EXPECT_EQ(g.text(Data_E9NEW::cLengthTotal, 1), QStringLiteral("4.00"));
+    EXPECT_EQ(g.text(Data_E9NEW::cVolume, 1), QStringLiteral("0.0216"));
+    EXPECT_EQ(screen->save(), 0) << boxes().toStdString();
+    EXPECT_EQ(project(QStringLiteral("SELECT 木材単位, 木材寸法縦, 材積 FROM O_木材拾E9")), QStringList({"1|60|0.0216"}));
 }
 
 // The painting dialog is window-modal over the screen, so that a picker

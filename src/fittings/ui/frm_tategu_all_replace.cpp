@@ -8,6 +8,7 @@
 #include "finishlist/ui/frm_shiage_cd_search.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/ui/window_keeper.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -170,6 +171,9 @@ bool Frm_TateguAllReplace::search()
         show();
         raise();
     });
+    // Inside the screen, clear of this window's place where the screen allows,
+    // so that the conditions stand uncovered when they come back.
+    results_->setGeometry(platform::ui::clearOfAnchor(frameGeometry(), results_->size(), results_->minimumSizeHint()));
     results_->show();
     results_->raise();
     hide();

@@ -6,6 +6,7 @@
 #include "app/open_project.h"
 #include "common/grid_helpers.h"
 #include "common/grid_rowops.h"
+#include "common/key_filters.h"
 #include "common/logging.h"
 #include "common/name_text.h"
 #include "common/sjis_text.h"
@@ -155,6 +156,8 @@ name_change::name_change(app::OpenProject& project, PickerDesk& pickers, pickers
     SS->setObjectName(QStringLiteral("SS"));
     SS->setGridModel(grid_.get());
     SS->setImeEnabled(kCodeCol, false);
+    // Codes are typed as digits (the edit's end tests the rest).
+    SS->setKeyFilter(kCodeCol, [](int code) { return kyotu::KeyChk_Digit(code, 0); });
     SS->setClipboardKeysEnabled(false);
     SS->installEventFilter(this);
     layout->addWidget(SS, 1);
@@ -264,10 +267,20 @@ void name_change::buildMenus()
             Module2::Spd_Copy(*grid_, copy);
     });
     add("mnu_paste", QStringLiteral("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V), [this, &copy] {
-        if (SS->isEditing())
+        if (SS->isEditing()) {
             pasteIntoEditor(QApplication::clipboard()->text());
-        else
-            Module2::Spd_Paste(*grid_, copy);
+            return;
+        }
+        // Each cell takes what typing could put there (the code column digits).
+        bool refused = false;
+        Module2::Spd_Paste(*grid_, copy, [this, &refused](int col, int row, QString& text) {
+            if (SS->pasteTaken(col, row, text))
+                return true;
+            refused = true;
+            return false;
+        });
+        if (refused)
+            SS->refuseKey();
     });
     add("mnu_insert", QStringLiteral("行挿入（空白）(&H)"), QKeySequence(Qt::CTRL | Qt::Key_H), [this] {
         if (!SS->isEditing() && !na::kindInfo(table()).fixedRows)

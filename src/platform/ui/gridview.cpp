@@ -1084,6 +1084,15 @@ void GridView::editorPaste()
     QString t = QGuiApplication::clipboard()->text();
     t.remove(QLatin1Char('\r'));
     t = t.section(QLatin1Char('\n'), 0, 0);
+    if (auto* cb = qobject_cast<QComboBox*>(editor_); cb && !cb->isEditable()) {
+        // A pick-only list takes one of its items, as picking would.
+        if (!pasteTaken(editCol_, editRow_, t)) {
+            refuseKey();
+            return;
+        }
+        cb->setCurrentIndex(int(cb->findText(t, Qt::MatchExactly)));
+        return;
+    }
     bool refused = false;
     const QString taken = filterTyped(editCol_, editRow_, t, false, &refused);
     if (refused) {
@@ -1093,8 +1102,21 @@ void GridView::editorPaste()
     insertIntoEditor(taken);
 }
 
-bool GridView::pasteTaken(int col, int row, const QString& text)
+bool GridView::pasteTaken(int col, int row, QString& text)
 {
+    const CellType& t = model_->cellType(col, row);
+    if (t.kind == CellKind::ComboBox && !t.editable) {
+        // Nothing can be typed into a pick-only list: it takes one of its
+        // items (blanks around the text aside), and the text becomes that
+        // item; an empty text empties it, as a clear would.
+        const QString wanted = text.trimmed();
+        for (const QString& item : t.items)
+            if (item.trimmed() == wanted) {
+                text = item;
+                return true;
+            }
+        return wanted.isEmpty();
+    }
     bool refused = false;
     filterTyped(col, row, text, false, &refused);
     return !refused;

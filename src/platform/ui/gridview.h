@@ -127,6 +127,14 @@ public:
     void copyBlock();
     void cutBlock();
     void pasteBlock();
+    // Whether a pasted text is taken by the cell, as typing it would be:
+    // through its key filter, character set and number kind (a character
+    // typing refuses refuses it whole); a pick-only drop-down takes only
+    // one of its items, into which `text` is turned. For pastes a screen
+    // writes itself.
+    bool pasteTaken(int col, int row, QString& text);
+    // The bell (and keyRefused) for a typed key or a paste the active cell refused.
+    void refuseKey();
     void clearBlock();
 
     // ---- geometry -------------------------------------------------------
@@ -225,12 +233,7 @@ private:
     // the case conversion of the cell.
     // `refusedAny`, when given, tells whether a character was refused.
     QString filterTyped(int col, int row, const QString& text, bool raiseKeyPress, bool* refusedAny = nullptr);
-    // A pasted text as the cell takes it: through its key filter, character
-    // set and number kind (what typing it would refuse refuses it whole).
-    bool pasteTaken(int col, int row, const QString& text);
     QString fitLength(int col, int row, const QString& current, const QString& insert) const;
-    // The bell (and keyRefused) for a typed key the active cell refused.
-    void refuseKey();
     // False when the length limit cut the text.
     bool insertIntoEditor(const QString& text);
     void toggleCheck(int col, int row);

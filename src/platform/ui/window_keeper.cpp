@@ -241,15 +241,82 @@ QRect focusedGridCell()
     return {};
 }
 
+namespace {
+
+// The available area of the screen an anchor stands on, and the title bar
+// and borders the window manager adds to a window.
+struct AnchorArea {
+    QRect area;
+    int border = 4, title = 0;
+    explicit AnchorArea(const QRect& anchor)
+    {
+        QScreen* screen = QGuiApplication::screenAt(anchor.center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        title = std::max(QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), 24) + border;
+    }
+};
+
+} // namespace
+
+QRect clearOfAnchor(const QRect& anchor, const QSize& size, const QSize& minimum)
+{
+    const AnchorArea a(anchor);
+    const QRect& area = a.area;
+    const int w = std::min(size.width(), area.width() - 2 * a.border);
+    const int h = std::min(size.height(), area.height() - a.title - a.border);
+    const int fw = w + 2 * a.border, fh = h + a.title + a.border;
+    constexpr int gap = 8;
+    const auto clampX = [&](int x, int width) { return std::max(area.left(), std::min(x, area.right() + 1 - width)); };
+    const auto clampY = [&](int y, int height) { return std::max(area.top(), std::min(y, area.bottom() + 1 - height)); };
+    const auto client = [&](const QRect& frame) {
+        return QRect(frame.left() + a.border, frame.top() + a.title, frame.width() - 2 * a.border,
+                     frame.height() - a.title - a.border);
+    };
+    // Frame top-left corners: below, above, right of and left of the anchor.
+    const QPoint tries[] = {{clampX(anchor.left(), fw), anchor.bottom() + 1 + gap},
+                            {clampX(anchor.left(), fw), anchor.top() - gap - fh},
+                            {anchor.right() + 1 + gap, clampY(anchor.top(), fh)},
+                            {anchor.left() - gap - fw, clampY(anchor.top(), fh)}};
+    for (const QPoint& p : tries)
+        if (area.contains(QRect(p, QSize(fw, fh))))
+            return client(QRect(p, QSize(fw, fh)));
+    // No room for the whole window: below or above it as high as the room
+    // there allows, else beside it as wide, down to the window's minimum.
+    const int below = area.bottom() - (anchor.bottom() + gap), above = anchor.top() - gap - area.top();
+    const int right = area.right() - (anchor.right() + gap), left = anchor.left() - gap - area.left();
+    const int minH = minimum.height() + a.title + a.border, minW = minimum.width() + 2 * a.border;
+    if (std::max(below, above) >= minH && minimum.height() > 0) {
+        const int room = std::min(fh, std::max(below, above));
+        const int y = below >= above ? anchor.bottom() + 1 + gap : anchor.top() - gap - room;
+        return client(QRect(clampX(anchor.left(), fw), y, fw, room));
+    }
+    if (std::max(right, left) >= minW && minimum.width() > 0) {
+        const int room = std::min(fw, std::max(right, left));
+        const int x = right >= left ? anchor.right() + 1 + gap : anchor.left() - gap - room;
+        return client(QRect(x, clampY(anchor.top(), fh), room, fh));
+    }
+    // Else the place, moved inside, that covers the least of the anchor.
+    QRect best;
+    long long bestCover = -1;
+    for (const QPoint& p : tries) {
+        const QRect inside(QPoint(clampX(p.x(), fw), clampY(p.y(), fh)), QSize(fw, fh));
+        const QRect cover = inside.intersected(anchor);
+        const long long covered = cover.isEmpty() ? 0 : (long long)cover.width() * cover.height();
+        if (bestCover < 0 || covered < bestCover) {
+            bestCover = covered;
+            best = inside;
+        }
+    }
+    return client(best);
+}
+
 QRect besideAnchor(const QRect& anchor, const QSize& size)
 {
-    QScreen* screen = QGuiApplication::screenAt(anchor.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    // The title bar and borders the window manager adds.
-    const int border = 4;
-    const int title = std::max(QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), 24) + border;
+    const AnchorArea a(anchor);
+    const QRect& area = a.area;
+    const int border = a.border, title = a.title;
     const int w = std::min(size.width(), area.width() - 2 * border);
     const int h = std::min(size.height(), area.height() - title - border);
     constexpr int gap = 8;

@@ -45,6 +45,14 @@ QRect focusedGridCell();
 // the right edge; its top at the anchor's top, all of it inside the
 // available area of the anchor's screen.
 QRect besideAnchor(const QRect& anchor, const QSize& size);
+// Where a window of client size `size` opened from `anchor` (a global frame
+// rectangle, the window that opened it) stands clear of it: below it, else
+// above, else right of it, else left of it, the first place where its frame
+// lies inside the available area of the anchor's screen; where none does,
+// below or above it made as low as the room there (else beside it as
+// narrow) while that keeps `minimum`; else the one of the four places,
+// moved inside, that covers the least of the anchor.
+QRect clearOfAnchor(const QRect& anchor, const QSize& size, const QSize& minimum = {});
 
 // Installs the keeper on the application; once is enough, a second call
 // does nothing.

@@ -41,6 +41,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QWindow>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -793,7 +794,7 @@ void s_menu::setOpener(projects::ProjectOpener* opener)
         QApplication::restoreOverrideCursor();
         if (shown) {
             AppSetRecent();
-            hide();
+            hideForShell();
         }
     });
     for (int i = 1; i <= 4; ++i)
@@ -815,7 +816,7 @@ void s_menu::newProject(bool ifc)
     const projects::OpenRequest r = projects::createdProjectRequest(name, d.result);
     if (m_.opener()) {
         if (m_.opener()->open(r))
-            hide();
+            hideForShell();
     } else {
         mdlChgSQL::HaitaUseDelAll(s_); // no shell to hand the open project to
         m_.refreshList();
@@ -1333,12 +1334,29 @@ void s_menu::openRecent(int i)
 {
     QAction* a = items_.value(QStringLiteral("MNUFILEARRAY(%1)").arg(i));
     if (a && m_.openRecent(a->text()))
-        hide();
+        hideForShell();
+}
+
+void s_menu::hideForShell()
+{
+    // Where the window stands (its frame's corner), so that it comes back
+    // there: a window the window manager placed is placed anew when shown again.
+    keptPlace_ = pos();
+    placeKept_ = true;
+    hide();
 }
 
 void s_menu::returnFromShell(const QString& projectDb)
 {
     BukkenListRead();
+    if (placeKept_) {
+        // Asked for as the window's own place (a plain move to where it
+        // already stood would leave the placing to the window manager).
+        if (QWindow* w = windowHandle())
+            w->setFramePosition(keptPlace_);
+        else
+            move(keptPlace_);
+    }
     show();
     const QString name = projectDb.mid(4).trimmed();
     if (m_.BukkenListRowSelect(0, name, 1) == 0) {

@@ -157,6 +157,9 @@ public:
     // Back from the editing shell: list read, this window shown with the
     // project's row selected.
     void returnFromShell(const QString& projectDb);
+    // Hidden while a project is open in the editing shell; it comes back
+    // where it stood (returnFromShell).
+    void hideForShell();
     // The remarks cell's double click and its loss of focus.
     void remarksDoubleClick();
     void remarksLeave();
@@ -180,6 +183,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QPoint keptPlace_;
+    bool placeKept_ = false;
     QAction* add(QMenu* menu, const QString& caption, const QString& name, const QString& key);
     QMenu* sub(QMenu* menu, const QString& caption, const QString& name);
     void buildMenus();

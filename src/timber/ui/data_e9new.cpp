@@ -300,6 +300,15 @@ void Data_E9NEW::build()
     for (int c : {cPlaceName, cMatName, cSpecName, cMemo, cPaintName, cPaintSpecName})
         lineView_->setImeEnabled(c, true);
     connect(lineView_, &platform::GridView::cellChanged, this, &Data_E9NEW::lineChanged);
+    // A block pasted or cleared by the grid: each of its cells as if changed
+    // alone, so that a pasted unit name takes its code and totals follow.
+    connect(lineView_, &platform::GridView::cellsChanged, this, [this](const platform::CellRange& b) {
+        const int c1 = b.allColumns() ? 1 : b.col1, c2 = b.allColumns() ? lines_.maxCols() : b.col2;
+        const int r1 = b.allRows() ? 1 : b.row1, r2 = b.allRows() ? lines_.maxRows() : b.row2;
+        for (int r = std::max(1, r1); r <= r2; ++r)
+            for (int c = std::max(1, c1); c <= c2; ++c)
+                lineChanged(c, r);
+    });
     connect(lineView_, &platform::GridView::leaveCell, this, [this](int col, int row, int newCol, int newRow, bool*) {
         leaveLine(col, row, newCol, newRow);
         if (kikaku_ && kikaku_->isOpen() && newRow != row && newRow >= 1)

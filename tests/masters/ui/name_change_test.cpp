@@ -25,6 +25,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QClipboard>
+#include <QSignalSpy>
 
 namespace name_change_test {
 
@@ -259,6 +261,46 @@ TEST_P(NameChangeTest, BadCodesPutTheOldTextBack)
     EXPECT_EQ(messages_->calls()[1].title, QStringLiteral("ｺｰﾄﾞ入力確認"));
     EXPECT_TRUE(w.close());
     EXPECT_EQ(stored("内外名称"), QStringList{"A/00/000/002/ "});
+}
+
+// The code column takes digits only, typed or pasted: a letter typed is
+// dropped, a pasted text with anything but digits is refused whole with the
+// bell (into the cell or its open editor), so that no name lands among the codes.
+TEST_P(NameChangeTest, TheCodeColumnTakesOnlyDigitsTypedOrPasted)
+{
+    name_change& w = open();
+    w.Com_Kubun[3]->click(); // 部位
+    ASSERT_EQ(w.kind(), 4);
+    typeInto(w, 1, 1, QStringLiteral("a7"));
+    EXPECT_EQ(w.grid().text(1, 1), QStringLiteral("7"));
+    QSignalSpy refused(w.SS, &platform::GridView::keyRefused);
+    QAction* paste = action(w, QStringLiteral("mnu_paste"));
+    const auto pasteAt = [&](int col, int row, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        w.grid().setActiveCell(col, row);
+        w.grid().setSelection(platform::CellRange(col, row));
+        paste->trigger();
+    };
+    pasteAt(1, 1, QStringLiteral("床"));
+    EXPECT_EQ(w.grid().text(1, 1), QStringLiteral("7"));
+    EXPECT_EQ(refused.count(), 1);
+    pasteAt(1, 2, QStringLiteral("12\t壁"));
+    EXPECT_EQ(w.grid().text(1, 2), QStringLiteral("12"));
+    EXPECT_EQ(w.grid().text(2, 2), QStringLiteral("壁"));
+    EXPECT_EQ(refused.count(), 1);
+    // Into the open editor of a code cell.
+    w.grid().setActiveCell(1, 3);
+    w.SS->setFocus();
+    QTest::keyClick(w.SS, Qt::Key_F2);
+    ASSERT_TRUE(w.SS->isEditing());
+    QApplication::clipboard()->setText(QStringLiteral("1床"));
+    paste->trigger();
+    EXPECT_EQ(w.SS->editorText(), QString());
+    EXPECT_EQ(refused.count(), 2);
+    w.SS->stopEdit();
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(stored("部位名称"), (QStringList{"4/00/000/007/ ", "4/00/000/012/壁"}));
+    EXPECT_TRUE(messages_->calls().empty());
 }
 
 TEST_P(NameChangeTest, AFailedSaveKeepsTheKindTheGridAndTheLock)

@@ -192,6 +192,40 @@ TEST_F(GridFixture, APasteIsRefusedWhereTypingItWouldBe)
     EXPECT_EQ(view.editorText(), QStringLiteral("689"));
 }
 
+// A pick-only drop-down takes a pasted text only when it is one of its items
+// (blanks around it aside), in the block and in its open list; an empty
+// text empties it; anything else is refused with the bell.
+TEST_F(GridFixture, APickOnlyListTakesOnlyItsItemsWhenPasted)
+{
+    model.setCellType(CellRange::column(3), platform::CellType::comboBox(QStringLiteral("\t本\tｍ"), false));
+    model.setText(3, 1, QStringLiteral("ｍ"));
+    QSignalSpy refused(&view, &GridView::keyRefused);
+    const struct {
+        const char* pasted;
+        const char* kept;
+        int bells;
+    } cases[] = {{"箱", "ｍ", 1}, {" 本 ", "本", 1}, {" ", "", 1}, {"箱\t外部", "", 2}};
+    for (const auto& c : cases) {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        model.setSelection(CellRange(3, 1, 3, 1));
+        view.pasteBlock();
+        EXPECT_EQ(model.text(3, 1), QString::fromUtf8(c.kept)) << c.pasted;
+        EXPECT_EQ(refused.count(), c.bells) << c.pasted;
+    }
+    EXPECT_EQ(model.text(4, 1), QStringLiteral("外部")); // the cell beside takes its part
+    // Into the open list: an item is chosen, anything else refused.
+    view.moveActiveCell(3, 2);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(view.isEditing());
+    QGuiApplication::clipboard()->setText(QStringLiteral("箱"));
+    view.editorPaste();
+    EXPECT_EQ(refused.count(), 3);
+    QGuiApplication::clipboard()->setText(QStringLiteral("本"));
+    view.editorPaste();
+    key(Qt::Key_Return);
+    EXPECT_EQ(model.text(3, 2), QStringLiteral("本"));
+}
+
 // A single-byte column takes ASCII and half-width katakana, no full-width characters.
 TEST_F(GridFixture, SingleByteColumnsRefuseFullWidthCharacters)
 {

@@ -50,6 +50,45 @@ TEST_F(WindowKeeper, AWindowShownPastTheScreenComesInside)
     EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(area().left() + 30, area().top() + 40));
 }
 
+// A window opened from another stands clear of it where the screen allows:
+// below, else above, else right, else left of it, lowered to the room there
+// down to its minimum; where no place is clear, inside the screen all the same.
+TEST_F(WindowKeeper, AWindowOpenedFromAnotherStandsClearOfIt)
+{
+    const QRect a = area();
+    enum Side { Below, Above, Right, Left, Anywhere };
+    const struct {
+        QRect anchor;
+        QSize size;
+        Side side;
+    } cases[] = {{QRect(a.left() + 300, a.top() + 100, 200, 100), QSize(300, 150), Below},
+                 {QRect(a.left() + 300, a.bottom() - 150, 200, 100), QSize(300, 150), Above},
+                 {QRect(a.left() + 100, a.top() + 10, 200, a.height() - 20), QSize(300, 150), Right},
+                 {QRect(a.right() - 300, a.top() + 10, 200, a.height() - 20), QSize(300, 150), Left},
+                 {QRect(a.left() + 250, a.top() + 200, 300, 200), QSize(a.width(), 400), Anywhere}};
+    // Too high for the room below and above: lowered to the room below, no lower than its minimum.
+    const QRect centred(a.left() + 250, a.top() + 200, 300, 200);
+    const QRect lowered = ui::clearOfAnchor(centred, QSize(300, a.height()), QSize(100, 100));
+    EXPECT_TRUE(a.contains(lowered));
+    EXPECT_GT(lowered.top(), centred.bottom());
+    EXPECT_GE(lowered.height(), 100);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.side));
+        const QRect r = ui::clearOfAnchor(c.anchor, c.size);
+        EXPECT_TRUE(a.contains(r));
+        if (c.side != Anywhere) {
+            EXPECT_EQ(r.size(), c.size);
+        }
+        switch (c.side) {
+        case Below: EXPECT_GT(r.top(), c.anchor.bottom()); break;
+        case Above: EXPECT_LT(r.bottom(), c.anchor.top()); break;
+        case Right: EXPECT_GT(r.left(), c.anchor.right()); break;
+        case Left: EXPECT_LT(r.right(), c.anchor.left()); break;
+        case Anywhere: break;
+        }
+    }
+}
+
 TEST_F(WindowKeeper, DialogsBelongToTheWindowTheyOpenOverAndStayAboveOneOnTop)
 {
     QWidget main;

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,14 +29,21 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace fittings::aids::ui {
 
 namespace M = store::MawariCol;
 
 namespace {
+
+// The face box's text until a drawing is loaded: nothing is saved while it shows.
+const QString kFacePlaceholder = QStringLiteral("Cmb_Meisyo");
 
 // The picture of drawing n: its image file, else a framed outline of the
 // face with the number.
@@ -210,7 +218,19 @@ void Data_C1S2_Sugatazu::build()
     face_->setObjectName(QStringLiteral("Cmb_Meisyo"));
     face_->addItems({QStringLiteral("片面"), QStringLiteral("両面")});
     face_->setEditable(true);
-    face_->setEditText(QStringLiteral("Cmb_Meisyo"));
+    face_->setEditText(kFacePlaceholder);
+    {
+        // Wide enough for every text it shows, the placeholder included.
+        const QFontMetrics fm(face_->font());
+        int text = fm.horizontalAdvance(kFacePlaceholder);
+        for (int i = 0; i < face_->count(); ++i)
+            text = std::max(text, fm.horizontalAdvance(face_->itemText(i)));
+        QStyleOptionComboBox opt;
+        opt.initFrom(face_);
+        opt.editable = true;
+        const QSize contents(text + 2 * fm.horizontalAdvance(u' '), fm.height());
+        face_->setMinimumWidth(face_->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, contents, face_).width());
+    }
     form->addWidget(face_, 3, 2);
     face_->setVisible(!reference);
     // The coefficient: a digit, a digit and a point, or d.d.
@@ -464,7 +484,7 @@ void Data_C1S2_Sugatazu::takeHeader()
 {
     // Browsing a master that has no drawing yet writes nothing; a drawing
     // typed into is written (its face left blank while not chosen).
-    const bool placeholder = face_->currentText() == u"Cmb_Meisyo";
+    const bool placeholder = face_->currentText() == kFacePlaceholder;
     if (model_->reference() || (placeholder && !edited_))
         return;
     if (edited_)
