@@ -102,18 +102,18 @@ void FPrint::InitLists()
         const int max = g == 1 ? 5 : 6;
         const auto& elements = g == 1 ? opt_.elements1 : opt_.elements2;
         for (int level = 1; level <= max; ++level) {
-            QLabel* l = levelLabel(g, level);
+            QLabel* l = summary_->levelLabel(g, level);
             l->setText(QStringLiteral("未選択"));
             if (const auto name = FPrint_logic::ElementName(elements[size_t(level)], opt_.kaiSiji))
                 l->setText(*name);
             l->setVisible(!l->text().isEmpty());
         }
         const int rows = FPrint_logic::ElementRows(elements, max, opt_.kaiSiji);
-        (g == 1 ? kamokuRows_ : kaiKamokuRows_) = rows;
+        summary_->setGridRows(g, rows);
         kamokuTilde_[size_t(g)]->setVisible(rows > 0);
         for (int index : {1, 2}) {
-            grid(g, index)->setRowCount(rows);
-            FillKamokuYoso(g, index, 1);
+            summary_->grid(g, index)->setRowCount(rows);
+            summary_->FillKamokuYoso(g, index, 1);
         }
     }
     if (opt_.kaiKamokuSel != 1) {
@@ -124,7 +124,7 @@ void FPrint::InitLists()
             kamokuLabels2[size_t(level)]->hide();
         kaiKamokuFrame_->hide();
         CheckDiff[2]->setEnabled(false);
-        CheckDiff_Click(2);
+        summary_->CheckDiff_Click(2);
     }
     setList(Combo10, opt_.portions.empty() ? List{} : [&] {
         List p{ListEntry{}};
@@ -147,8 +147,7 @@ bool FPrint::loadLists()
         opt_ = FPrint_logic::LoadScreenOptions(project_.connection(), project_.options().kaibetuSiji);
         return true;
     } catch (const platform::Error& e) {
-        platform::msgBox(QString::number(e.number()) + QStringLiteral(" ") + e.description(), mb::Critical,
-                         QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+        tellListError(e);
         return false;
     }
 }
@@ -332,7 +331,7 @@ void FPrint::restoreRange(const QString& p, QComboBox* n, QComboBox* c, QComboBo
     }
     if (!fill)
         return;
-    fillKai(fs, fe, n->currentIndex(), c->currentIndex() >= 0 ? c->currentData().toInt() : 0, k);
+    x_->fillKai(fs, fe, n->currentIndex(), c->currentIndex() >= 0 ? c->currentData().toInt() : 0, k);
     matchText(fs, stored_.value(p + QStringLiteral("範囲階S")), floorKey(fs));
     matchText(fe, stored_.value(p + QStringLiteral("範囲階E")), floorKey(fe));
 }
@@ -350,17 +349,17 @@ void FPrint::restoreRooms(const QString& p, QComboBox* n, QComboBox* c, QComboBo
     if (code == 1) {
         if (c->currentIndex() >= 1 || opt_.shiageKbnList[1].empty()) {
             if (fs->currentIndex() > 0 && fe->currentIndex() > 0) {
-                fillHeya(rs, re, n->currentIndex(), cls, floorValue(fs), floorValue(fe), k, false);
+                x_->fillHeya(rs, re, n->currentIndex(), cls, x_->floorValue(fs), x_->floorValue(fe), k, false);
                 filled = true;
             } else if (opt_.kaiSiji == QStringLiteral("1")) {
-                fillHeya(rs, re, n->currentIndex(), cls, QString(), QString(), k, false);
+                x_->fillHeya(rs, re, n->currentIndex(), cls, QString(), QString(), k, false);
                 filled = true;
             }
         }
     } else if (code == 2) {
         filled = exterior();
     } else {
-        fillHeya(rs, re, n->currentIndex(), 0, QString(), QString(), k, false);
+        x_->fillHeya(rs, re, n->currentIndex(), 0, QString(), QString(), k, false);
         filled = true;
     }
     if (filled) {
@@ -394,7 +393,7 @@ void FPrint::Read_Print_Infomation1()
     if (!noValue(v(QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ範囲SEQE"))))
         Text10->setText(StoredText(v(QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ範囲SEQE"))));
     setBox(Check20, v(QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ範囲")));
-    Check20_Click();
+    lists_->Check20_Click();
 
     // 3. The proof error list and the name lists are never restored.
     GwPruferr = 0;
@@ -411,7 +410,7 @@ void FPrint::Read_Print_Infomation1()
     matchText(Combo21, v(QStringLiteral("仕上ﾘｽﾄ範囲部位E")), partKey(Combo21));
     restoreStart(Text11, v(QStringLiteral("仕上ﾘｽﾄ開始頁")));
     setBox(Check21, v(QStringLiteral("仕上ﾘｽﾄ範囲")));
-    plainRange(Check3, Check21, {Combo20, Combo21, Text11});
+    summary_->plainRange(Check3, Check21, {Combo20, Combo21, Text11});
 
     // 5. The by-part documents.
     disable({Check36, Combo22});
@@ -419,19 +418,19 @@ void FPrint::Read_Print_Infomation1()
     tick(Check22, v(QStringLiteral("部位別資料")));
     matchData(Combo22, v(QStringLiteral("部位別資料範囲仕上区分")));
     setBox(Check36, v(QStringLiteral("部位別資料範囲")));
-    plainRange(Check22, Check36, {Combo22});
+    summary_->plainRange(Check22, Check36, {Combo22});
 
     // 6. The by-part summary.
     disable({Check12, Combo23, Combo24, Check23, Combo3, Combo11, Check24, Combo25, Combo26, Text1});
     CheckDiff[0]->setChecked(false);
     CheckDiff[0]->setEnabled(false);
-    CheckDiff_Click(0);
+    summary_->CheckDiff_Click(0);
     GwBuisyukei = StoredNumber(v(QStringLiteral("部位別集計表")));
     BuibetsuPageOut->setEnabled(false);
     if (GwBuisyukei == 1) {
         Check4->setChecked(true);
         CheckDiff[0]->setEnabled(true);
-        CheckDiff_Click(0);
+        summary_->CheckDiff_Click(0);
     }
     restoreRange(QStringLiteral("部位別集計表"), Combo23, Combo24, Combo25, Combo26, Source::Finish, {{1, true}, {2, true}});
     matchText(Combo3, v(QStringLiteral("部位別集計表範囲部位S")), partKey(Combo3));
@@ -440,7 +439,7 @@ void FPrint::Read_Print_Infomation1()
     restoreStart(Text1, v(QStringLiteral("部位別集計表開始頁")));
     setBox(Check12, v(QStringLiteral("部位別集計表範囲")));
     Check23->setChecked(true);
-    Check12_Click();
+    summary_->Check12_Click();
     setBox(CheckDiff[0], v(QStringLiteral("部位別集計表比較")));
     TextDiff[0]->setText(StoredText(v(QStringLiteral("部位別集計表比較物件"))).trimmed());
     setBox(BuibetsuPageOut, v(QStringLiteral("部位別集計表頁")));
@@ -454,7 +453,7 @@ void FPrint::Read_Print_Infomation1()
                  {{1, true}, {2, true}, {3, false}});
     restoreRooms(QStringLiteral("仕上計算書"), Combo27, Combo28, Combo4, Combo12, Combo5, Combo13, Source::Finish, [&] {
         if (Combo28->currentIndex() >= 1 || opt_.shiageKbnList[2].empty()) {
-            fillHeya(Combo5, Combo13, Combo27->currentIndex(), Combo28->currentIndex() >= 0 ? Combo28->currentData().toInt() : 0,
+            x_->fillHeya(Combo5, Combo13, Combo27->currentIndex(), Combo28->currentIndex() >= 0 ? Combo28->currentData().toInt() : 0,
                      QString(), QString(), Source::Finish, false);
             return true;
         }
@@ -463,9 +462,9 @@ void FPrint::Read_Print_Infomation1()
     restoreStart(Text2, v(QStringLiteral("仕上計算書開始頁")));
     setBox(Check13, v(QStringLiteral("仕上計算書範囲")));
     if (BuibetsuPageOut->isChecked())
-        BuibetsuPageOut_Click();
+        summary_->BuibetsuPageOut_Click();
     else
-        Check13_Click();
+        summary_->Check13_Click();
 
     // 8 and 9. The finish comparison and the fittings calculation sheet.
     disable({Check26, Combo9, Text12});
@@ -474,14 +473,14 @@ void FPrint::Read_Print_Infomation1()
     matchData(Combo9, v(QStringLiteral("仕上比較表範囲仕上区分")));
     restoreStart(Text12, v(QStringLiteral("仕上比較表開始頁")));
     setBox(Check26, v(QStringLiteral("仕上比較表範囲")));
-    plainRange(Check25, Check26, {Combo9, Text12});
+    summary_->plainRange(Check25, Check26, {Combo9, Text12});
     disable({Check32, Combo17, Text13});
     GwTateguk = StoredNumber(v(QStringLiteral("建具計算書")));
     tick(Check31, v(QStringLiteral("建具計算書")));
     matchData(Combo17, v(QStringLiteral("建具計算書範囲仕上区分")));
     restoreStart(Text13, v(QStringLiteral("建具計算書開始頁")));
     setBox(Check32, v(QStringLiteral("建具計算書範囲")));
-    plainRange(Check31, Check32, {Combo17, Text13});
+    summary_->plainRange(Check31, Check32, {Combo17, Text13});
 
     // 10. The fittings body summary.
     disable({CkTateHonSyu, lblTateHonSyu[0], lblTateHonSyu[1], Check14, Combo57, Text17});
@@ -492,7 +491,7 @@ void FPrint::Read_Print_Infomation1()
     setBox(Check14, v(QStringLiteral("建具本体集計表範囲")));
     if (opt_.kaiKamokuTategu == 1)
         setBox(CkTateHonSyu, v(QStringLiteral("建具本体集計表階別指示")));
-    plainRange(Check27, Check14, {Combo57, Text17});
+    summary_->plainRange(Check27, Check14, {Combo57, Text17});
 
     // 11. The fittings summary by material class.
     disable({CkTateSyu, lblTateSyu[0], lblTateSyu[1], Check15, Combo6, Combo14, Combo29, Combo30, Text4});
@@ -513,7 +512,7 @@ void FPrint::Read_Print_Infomation1()
     setBox(Check15, v(QStringLiteral("建具集計表範囲")));
     if (opt_.kaiKamokuTategu == 1)
         setBox(CkTateSyu, v(QStringLiteral("建具集計表階別指示")));
-    plainRange(Check6, Check15, {Combo6, Combo14, Combo29, Combo30, Text4});
+    summary_->plainRange(Check6, Check15, {Combo6, Combo14, Combo29, Combo30, Text4});
     for (auto [box, syu, labels] : {std::tuple{Check27, CkTateHonSyu, &lblTateHonSyu}, std::tuple{Check6, CkTateSyu, &lblTateSyu}}) {
         const bool en = box->isChecked() && opt_.kaiKamokuTategu == 1;
         syu->setEnabled(en);
@@ -596,7 +595,7 @@ void FPrint::Read_Print_Infomation2()
     restoreRange(QStringLiteral("木材集計表"), Combo31, Combo32, Combo33, Combo34, Source::Timber, {{1, false}, {2, true}});
     restoreStart(Text14, v(QStringLiteral("木材集計表開始頁")));
     setBox(Check30, v(QStringLiteral("木材集計表範囲")));
-    Check30_Click();
+    summary_->Check30_Click();
 
     // 13. The timber calculation sheet.
     disable({Check33, Combo35, Combo36, Combo7, Combo15, Combo8, Combo16, Text15});
@@ -613,7 +612,7 @@ void FPrint::Read_Print_Infomation2()
                 setList(c, {});
             return false;
         }
-        fillHeya(Combo8, Combo16, 2, Combo36->currentIndex() >= 0 ? Combo36->currentData().toInt() : 0, QString(), QString(),
+        x_->fillHeya(Combo8, Combo16, 2, Combo36->currentIndex() >= 0 ? Combo36->currentData().toInt() : 0, QString(), QString(),
                  Source::Timber, false);
         Combo8->setEnabled(true);
         Combo16->setEnabled(true);
@@ -621,7 +620,7 @@ void FPrint::Read_Print_Infomation2()
     });
     restoreStart(Text15, v(QStringLiteral("木材計算書開始頁")));
     setBox(Check33, v(QStringLiteral("木材計算書範囲")));
-    Check33_Click();
+    summary_->Check33_Click();
 
     // 14 and 15. The cost-item summaries.
     for (int g : {1, 2}) {
@@ -637,27 +636,27 @@ void FPrint::Read_Print_Infomation2()
         range->setEnabled(false);
         start->setEnabled(false);
         for (int level = 1; level <= 6; ++level)
-            if (QLabel* l = levelLabel(g, level))
+            if (QLabel* l = summary_->levelLabel(g, level))
                 l->setEnabled(false);
         for (int i = 1; i <= 6; ++i) {
-            grid(g, 1)->lock(i, true);
-            grid(g, 2)->lock(i, true);
+            summary_->grid(g, 1)->lock(i, true);
+            summary_->grid(g, 2)->lock(i, true);
         }
         CheckDiff[size_t(g)]->setChecked(false);
         CheckDiff[size_t(g)]->setEnabled(false);
-        CheckDiff_Click(g);
+        summary_->CheckDiff_Click(g);
         (g == 1 ? GwKamoku1 : GwKamoku2) = StoredNumber(v(p));
         if (StoredNumber(v(p)) == 1) {
             report->setChecked(true);
             CheckDiff[size_t(g)]->setEnabled(true);
-            CheckDiff_Click(g);
+            summary_->CheckDiff_Click(g);
         }
         matchPosition(qty, v(p + QStringLiteral("出力数量")));
         const int rows = g == 1 ? 5 : 6;
         for (int index : {1, 2}) {
-            KamokuGrid* gr = grid(g, index);
+            KamokuGrid* gr = summary_->grid(g, index);
             const QString column = p + (index == 1 ? QStringLiteral("範囲科目S") : QStringLiteral("範囲科目E"));
-            for (int r = 1; r <= std::min(rows, gridRows(g)); ++r) {
+            for (int r = 1; r <= std::min(rows, summary_->gridRows(g)); ++r) {
                 const Value value = v(column + QString::number(r));
                 if (value.isNull() || value.isEmpty())
                     continue;
@@ -666,14 +665,14 @@ void FPrint::Read_Print_Infomation2()
                 for (int e = 0; e < c->count(); ++e)
                     if (kyotu::PadZeroLB(c->itemData(e).toString(), 3) == stored) {
                         c->setCurrentIndex(e);
-                        FillKamokuYoso(g, index, r + 1);
+                        summary_->FillKamokuYoso(g, index, r + 1);
                         break;
                     }
             }
         }
         restoreStart(start, v(p + QStringLiteral("開始頁")));
         setBox(range, v(p + QStringLiteral("範囲")));
-        kamokuReport(g);
+        summary_->kamokuReport(g);
         setBox(CheckDiff[size_t(g)], v(p + QStringLiteral("比較")));
         TextDiff[size_t(g)]->setText(StoredText(v(p + QStringLiteral("比較物件"))).trimmed());
     }
@@ -702,7 +701,7 @@ void FPrint::Read_Print_Infomation2()
             }
     restoreStart(Text6, v(QStringLiteral("部分別集計表開始頁")));
     setBox(Check17, v(QStringLiteral("部分別集計表範囲")));
-    plainRange(Check10, Check17, {Combo10, Combo18, Text6});
+    summary_->plainRange(Check10, Check17, {Combo10, Combo18, Text6});
 
     // 18. The end of loading, and the list-printing right.
     loading_ = false;
@@ -712,8 +711,8 @@ void FPrint::Read_Print_Infomation2()
         Check3->setChecked(false);
         Check3->setEnabled(false);
     } else {
-        enableBox(Check1, true);
-        enableBox(Check3, true);
+        x_->enableBox(Check1, true);
+        x_->enableBox(Check3, true);
     }
 }
 

@@ -159,9 +159,9 @@ PrintInfoRow FPrint::collect() const
         r.set(p + QStringLiteral("範囲"), flag(g == 1 ? Check16 : Check35));
         for (int index : {1, 2})
             for (int level = 1; level <= 6; ++level) {
-                const KamokuGrid* gr = grid(g, index);
+                const KamokuGrid* gr = summary_->grid(g, index);
                 QString code = QStringLiteral("000");
-                if (level <= gridRows(g) && gr->row(level)->currentIndex() > 0)
+                if (level <= summary_->gridRows(g) && gr->row(level)->currentIndex() > 0)
                     code = kyotu::PadZeroLB(gr->code(level), 3);
                 r.set(p + (index == 1 ? QStringLiteral("範囲科目S") : QStringLiteral("範囲科目E")) + QString::number(level), code);
             }
