@@ -294,6 +294,87 @@ TEST(PrintWindowRules, WindowLists)
     EXPECT_TRUE(TypeRoomsEmpty(true, true, false));
 }
 
+TEST(PrintWindowRules, PageOutAndRestore)
+{
+    EXPECT_EQ(PageOut(true, false), (PageOutStep{true, false, false}));  // the sheet is ticked and its range locked
+    EXPECT_EQ(PageOut(false, true), (PageOutStep{false, true, true}));   // the sheet's range opens again
+    EXPECT_EQ(PageOut(false, false), (PageOutStep{false, false, false}));
+
+    // naigai, class chosen, has classes -> fill, blank class; the blank rule: 内部 selects it, 外部 leaves it
+    struct Floors {
+        const char* what;
+        int naigai;
+        bool cls, has;
+        RestoreFloorsStep step;
+    };
+    const std::vector<Floors> floors = {
+        {"a class", 1, true, true, {true, false}},
+        {"classes but none stored", 1, false, true, {false, false}},
+        {"内部 without classes selects the blank class", 1, false, false, {true, true}},
+        {"外部 without classes keeps the class unchosen", 2, false, false, {true, false}},
+        {"雑 has no blank rule", 3, false, false, {false, false}},
+    };
+    for (const Floors& c : floors)
+        EXPECT_EQ(RestoreFloors(c.naigai, c.cls, c.has, {{1, true}, {2, false}}), c.step) << c.what;
+
+    // naigai, class chosen, has 内部 classes, both floors, no floors
+    struct Rooms {
+        const char* what;
+        int naigai;
+        bool cls, has, both, none;
+        RestoreRoomsStep step;
+    };
+    const std::vector<Rooms> rooms = {
+        {"内部, both floors", 1, true, true, true, false, {RoomsFill::BetweenFloors, false}},
+        {"内部, one floor", 1, true, true, false, false, {RoomsFill::None, false}},
+        {"内部, floor mode none", 1, false, false, false, true, {RoomsFill::AllFloors, false}},
+        {"内部, classes but none chosen", 1, false, true, true, false, {RoomsFill::None, false}},
+        {"外部 by the sheet's rule", 2, false, true, false, false, {RoomsFill::Exterior, false}},
+        {"雑, every class", 3, true, true, false, false, {RoomsFill::AllFloors, true}},
+    };
+    for (const Rooms& c : rooms)
+        EXPECT_EQ(RestoreRooms(c.naigai, c.cls, c.has, c.both, c.none), c.step) << c.what;
+}
+
+TEST(PrintWindowRules, CaptionsAndClearAll)
+{
+    EXPECT_EQ(FloorWord(QString()), QStringLiteral("階"));
+    EXPECT_EQ(FloorWord(QStringLiteral("1")), QStringLiteral("階"));
+    EXPECT_EQ(FloorWord(QStringLiteral("2")), QStringLiteral("ﾀｲﾌﾟ"));
+    EXPECT_EQ(FloorWord(QStringLiteral("3")), std::nullopt);
+    // kaiSiji, summary kind
+    struct Caption {
+        const char* kaiSiji;
+        int kind;
+        const char* caption;
+    };
+    const std::vector<Caption> captions = {
+        {"", 0, "科目別集計表(階別)"},      {"2", 0, "科目別集計表(ﾀｲﾌﾟ別)"},
+        {"", 10, "階別科目別集計"},         {"", 11, "科目別階別集計"},
+        {"2", 20, "ﾀｲﾌﾟ別科目別集計"},      {"2", 21, "科目別ﾀｲﾌﾟ別集計"},
+        {"2", 99, "科目別集計表(ﾀｲﾌﾟ別)"},
+    };
+    for (const Caption& c : captions)
+        EXPECT_EQ(KaiKamokuCaption(QString::fromUtf8(c.kaiSiji), c.kind), QString::fromUtf8(c.caption)) << c.kind;
+    EXPECT_EQ(FittingsByFloorCaption(QStringLiteral("2")), QStringLiteral("ﾀｲﾌﾟ別に集計する"));
+    EXPECT_EQ(FittingsByFloorCaption(QString()), QStringLiteral("階別に集計する"));
+    EXPECT_TRUE(FittingsByFloorShown(1, QString()));
+    EXPECT_FALSE(FittingsByFloorShown(1, QStringLiteral("1"))); // no floors
+    EXPECT_FALSE(FittingsByFloorShown(0, QString()));
+    EXPECT_TRUE(OlderFormShown(1, 0, 0));
+    EXPECT_FALSE(OlderFormShown(1, 1, 0));
+    EXPECT_FALSE(OlderFormShown(0, 0, 0));
+
+    // tab, box, enabled, the remarks link holds
+    EXPECT_TRUE(ClearAllKeeps(0, QStringLiteral("Check5"), false, false));
+    EXPECT_FALSE(ClearAllKeeps(0, QStringLiteral("Check4"), false, false)); // locked by the link, still cleared
+    EXPECT_FALSE(ClearAllKeeps(0, QStringLiteral("Check5"), true, false));
+    EXPECT_FALSE(ClearAllKeeps(1, QStringLiteral("Check1"), false, true));
+    EXPECT_TRUE(ClearAllKeeps(2, QStringLiteral("CkTypeBui"), true, true));
+    EXPECT_FALSE(ClearAllKeeps(2, QStringLiteral("CkTypeBui"), true, false));
+    EXPECT_FALSE(ClearAllKeeps(2, QStringLiteral("CkTypeShiage"), false, true));
+}
+
 } // namespace
 
 } // namespace window_rules_test

@@ -269,4 +269,90 @@ QString DateText(const QString& pattern, const QDate& d)
     return pattern;
 }
 
+PageOutStep PageOut(bool pageOut, bool sheetTicked)
+{
+    PageOutStep s;
+    if (pageOut) {
+        s.tickSheet = true;
+        return s;
+    }
+    s.rangeEnabled = s.rangeRule = sheetTicked;
+    return s;
+}
+
+RestoreFloorsStep RestoreFloors(int naigai, bool classChosen, bool hasClasses, std::initializer_list<BlankClass> blank)
+{
+    RestoreFloorsStep s;
+    s.fill = classChosen;
+    if (classChosen || hasClasses)
+        return s;
+    for (const BlankClass& b : blank)
+        if (b.naigai == naigai) {
+            s.selectBlankClass = b.selectBlank;
+            s.fill = true;
+        }
+    return s;
+}
+
+RestoreRoomsStep RestoreRooms(int naigai, bool classChosen, bool hasInnerClasses, bool bothFloors, bool noFloors)
+{
+    RestoreRoomsStep s;
+    if (naigai == 1) {
+        if (classChosen || !hasInnerClasses) {
+            if (bothFloors)
+                s.fill = RoomsFill::BetweenFloors;
+            else if (noFloors)
+                s.fill = RoomsFill::AllFloors;
+        }
+    } else if (naigai == 2) {
+        s.fill = RoomsFill::Exterior;
+    } else if (naigai != 0) {
+        s.fill = RoomsFill::AllFloors;
+        s.anyClass = true;
+    }
+    return s;
+}
+
+std::optional<QString> FloorWord(const QString& kaiSiji)
+{
+    if (kaiSiji == QStringLiteral("2"))
+        return QStringLiteral("ﾀｲﾌﾟ");
+    if (kaiSiji.isEmpty() || kaiSiji == QStringLiteral("1"))
+        return QStringLiteral("階");
+    return std::nullopt;
+}
+
+QString KaiKamokuCaption(const QString& kaiSiji, int kaiKamSumKind)
+{
+    switch (kaiKamSumKind) {
+    case 10: return QStringLiteral("階別科目別集計");
+    case 11: return QStringLiteral("科目別階別集計");
+    case 20: return QStringLiteral("ﾀｲﾌﾟ別科目別集計");
+    case 21: return QStringLiteral("科目別ﾀｲﾌﾟ別集計");
+    default: break;
+    }
+    return kaiSiji == QStringLiteral("2") ? QStringLiteral("科目別集計表(ﾀｲﾌﾟ別)") : QStringLiteral("科目別集計表(階別)");
+}
+
+QString FittingsByFloorCaption(const QString& kaiSiji)
+{
+    return kaiSiji == QStringLiteral("2") ? QStringLiteral("ﾀｲﾌﾟ別に集計する") : QStringLiteral("階別に集計する");
+}
+
+bool FittingsByFloorShown(int kaiKamokuTategu, const QString& kaiSiji)
+{
+    return kaiKamokuTategu == 1 && kaiSiji != QStringLiteral("1");
+}
+
+bool OlderFormShown(int v3Opt1, int blankLines, int specLines) { return v3Opt1 == 1 && blankLines == 0 && specLines == 0; }
+
+bool ClearAllKeeps(int tab, const QString& box, bool enabled, bool linkHolds)
+{
+    if (tab == 0)
+        return !enabled && box != QStringLiteral("Check4");
+    if (tab == 2)
+        return box == QStringLiteral("CkTypeBui") && linkHolds;
+    return false;
+}
+
 } // namespace FPrint_logic

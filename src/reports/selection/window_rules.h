@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <initializer_list>
 #include <optional>
 
 namespace FPrint_logic {
@@ -218,5 +219,78 @@ const ClearAllNames& ClearAllOnTab(int tab);
 // The date printed for a chosen date pattern: the pattern filled with the
 // date, or the chosen text itself when it is no pattern.
 QString DateText(const QString& pattern, const QDate& date);
+
+// ---- the page numbers of 仕上計算書 printed on 部位別集計表 ----
+
+// 仕上計算書の頁番号出力 ticked ties the calculation sheet to the summary:
+// the sheet ticked, its 範囲 unticked and locked, its range closed. Else,
+// while the sheet is ticked, its 範囲 opens again.
+struct PageOutStep {
+    bool tickSheet = false;
+    bool rangeEnabled = false;
+    bool rangeRule = false; // the sheet's range rule is run again
+    bool operator==(const PageOutStep&) const = default;
+};
+
+PageOutStep PageOut(bool pageOut, bool sheetTicked);
+
+// ---- the restore of a stored range ----
+
+// A 内外 whose empty class list the restore treats apart: `selectBlank`
+// chooses the blank class for it, else the class stays unchosen; either
+// way its floor lists are filled.
+struct BlankClass {
+    int naigai = 0;
+    bool selectBlank = false;
+};
+
+// Whether a restored range's floor lists are filled, and whether the blank
+// class is chosen first.
+struct RestoreFloorsStep {
+    bool fill = false;
+    bool selectBlankClass = false;
+    bool operator==(const RestoreFloorsStep&) const = default;
+};
+
+RestoreFloorsStep RestoreFloors(int naigai, bool classChosen, bool hasClasses, std::initializer_list<BlankClass> blank);
+
+// How a restored calculation sheet's room lists are filled: not at all,
+// between the chosen floors, for every floor, or by the sheet's own rule
+// for 外部; and whether for every class.
+enum class RoomsFill { None, BetweenFloors, AllFloors, Exterior };
+struct RestoreRoomsStep {
+    RoomsFill fill = RoomsFill::None;
+    bool anyClass = false;
+    bool operator==(const RestoreRoomsStep&) const = default;
+};
+
+RestoreRoomsStep RestoreRooms(int naigai, bool classChosen, bool hasInnerClasses, bool bothFloors, bool noFloors);
+
+// ---- the captions and shown parts of the window ----
+
+// The word of a floor in the captions: ﾀｲﾌﾟ in the floor mode "by type",
+// 階 by floor or without floors; none for another mode (the captions keep
+// their 階(ﾀｲﾌﾟ)).
+std::optional<QString> FloorWord(const QString& kaiSiji);
+
+// The caption of the per-floor cost-item summary: by the floor mode, and
+// by the project's summary kind when it names one (10, 11, 20, 21).
+QString KaiKamokuCaption(const QString& kaiSiji, int kaiKamSumKind);
+
+// The caption of the fittings summaries' 階別に集計する box.
+QString FittingsByFloorCaption(const QString& kaiSiji);
+
+// Whether the fittings summaries offer 階別に集計する: the project sums
+// fittings by floor and has floors.
+bool FittingsByFloorShown(int kaiKamokuTategu, const QString& kaiSiji);
+
+// Whether 部位別集計表 offers the older output form: the project's option
+// asks for it and has no blank or specification lines.
+bool OlderFormShown(int v3Opt1, int blankLines, int specLines);
+
+// Whether 全解除 leaves a box of its tab: on the first tab a locked box
+// other than 部位別集計表; on the type take-off's, its 部位別集計表 while
+// the remarks link holds it.
+bool ClearAllKeeps(int tab, const QString& box, bool enabled, bool linkHolds);
 
 } // namespace FPrint_logic

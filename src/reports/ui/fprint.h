@@ -21,6 +21,7 @@
 #include "reports/selection/print_info_row.h"
 #include "reports/selection/run_start.h"
 #include "reports/selection/screen_data.h"
+#include "reports/selection/window_rules.h"
 #include "reports/ui/fprint_controls.h"
 #include "reports/ui/frm_page_select.h"
 
@@ -183,7 +184,7 @@ private:
     std::function<QString(int)> partKey(const QComboBox* c) const;
     std::function<QString(int)> floorKey(const QComboBox* c) const;
     void restoreRange(const QString& p, QComboBox* n, QComboBox* c, QComboBox* fs, QComboBox* fe, FPrint_logic::Source k,
-                      std::initializer_list<std::pair<int, bool>> blank);
+                      std::initializer_list<FPrint_logic::BlankClass> blank);
     void restoreRooms(const QString& p, QComboBox* n, QComboBox* c, QComboBox* fs, QComboBox* fe, QComboBox* rs, QComboBox* re,
                       FPrint_logic::Source k, const std::function<bool()>& exterior);
 

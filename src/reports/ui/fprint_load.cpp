@@ -48,20 +48,16 @@ void FPrint::InitLists()
 {
     loading_ = true;
     const QString& k = opt_.kaiSiji;
-    const QString floorWord = k == QStringLiteral("2") ? QStringLiteral("ﾀｲﾌﾟ") : QStringLiteral("階");
-    if (k.isEmpty() || k == QStringLiteral("1") || k == QStringLiteral("2")) {
-        Check24->setText(floorWord);
+    if (const auto floorWord = FPrint_logic::FloorWord(k)) {
+        Check24->setText(*floorWord);
         for (const char* n : {"Label31", "Label46", "Label47"})
             if (auto* l = findChild<QLabel*>(QString::fromLatin1(n)))
-                l->setText(floorWord);
-        Check34->setText(k == QStringLiteral("2") ? QStringLiteral("科目別集計表(ﾀｲﾌﾟ別)") : QStringLiteral("科目別集計表(階別)"));
-        if (k != QStringLiteral("1")) {
-            const QString per = k == QStringLiteral("2") ? QStringLiteral("ﾀｲﾌﾟ別に集計する") : QStringLiteral("階別に集計する");
-            CkTateHonSyu->setText(per);
-            CkTateSyu->setText(per);
-        }
+                l->setText(*floorWord);
+        Check34->setText(FPrint_logic::KaiKamokuCaption(k, 0));
+        CkTateHonSyu->setText(FPrint_logic::FittingsByFloorCaption(k));
+        CkTateSyu->setText(FPrint_logic::FittingsByFloorCaption(k));
     }
-    const bool perType = opt_.kaiKamokuTategu == 1 && k != QStringLiteral("1");
+    const bool perType = FPrint_logic::FittingsByFloorShown(opt_.kaiKamokuTategu, k);
     for (QWidget* w : {static_cast<QWidget*>(CkTateHonSyu), static_cast<QWidget*>(CkTateSyu),
                        static_cast<QWidget*>(lblTateHonSyu[0]), static_cast<QWidget*>(lblTateHonSyu[1]),
                        static_cast<QWidget*>(lblTateSyu[0]), static_cast<QWidget*>(lblTateSyu[1])})
@@ -95,7 +91,7 @@ void FPrint::InitLists()
     }
     for (QComboBox* c : {Combo3, Combo11, Combo20, Combo21, CmbBuiFrom1, CmbBuiTo1})
         setList(c, parts);
-    chkBuiSumV32Type->setVisible(opt_.v3Opt1 == 1 && opt_.blankLines == 0 && opt_.specLines == 0);
+    chkBuiSumV32Type->setVisible(FPrint_logic::OlderFormShown(opt_.v3Opt1, opt_.blankLines, opt_.specLines));
     chkBuiSumV32Type->setChecked(false);
 
     for (int g : {1, 2}) {
@@ -172,13 +168,8 @@ bool FPrint::Form_Load()
     Read_Print_Infomation1();
     LoadTypeTab();
     Read_Print_Infomation2();
-    switch (project_.options().kaiKamSumKind) {
-    case 10: Check34->setText(QStringLiteral("階別科目別集計")); break;
-    case 11: Check34->setText(QStringLiteral("科目別階別集計")); break;
-    case 20: Check34->setText(QStringLiteral("ﾀｲﾌﾟ別科目別集計")); break;
-    case 21: Check34->setText(QStringLiteral("科目別ﾀｲﾌﾟ別集計")); break;
-    default: break;
-    }
+    if (const int kind = project_.options().kaiKamSumKind; kind != 0)
+        Check34->setText(FPrint_logic::KaiKamokuCaption(opt_.kaiSiji, kind));
     SetTab3();
     markUnregistered();
     loaded_ = true;
@@ -313,23 +304,18 @@ std::function<QString(int)> roomKey(const QComboBox* c)
 // floor pair; `blank` lists the 内外 codes whose empty class list selects
 // the blank class (true) or leaves it (false).
 void FPrint::restoreRange(const QString& p, QComboBox* n, QComboBox* c, QComboBox* fs, QComboBox* fe, Source k,
-                          std::initializer_list<std::pair<int, bool>> blank)
+                          std::initializer_list<FPrint_logic::BlankClass> blank)
 {
     matchData(n, stored_.value(p + QStringLiteral("範囲内外")));
     if (n->currentIndex() <= 0)
         return;
     matchData(c, stored_.value(p + QStringLiteral("範囲仕上区分")));
-    bool fill = c->currentIndex() >= 1;
-    if (!fill) {
-        const int code = n->currentData().toInt();
-        for (const auto& [naigai, selectBlank] : blank)
-            if (naigai == code && opt_.shiageKbnList[size_t(std::clamp(code, 1, 3))].empty()) {
-                if (selectBlank)
-                    c->setCurrentIndex(c->count() > 0 ? 0 : -1);
-                fill = true;
-            }
-    }
-    if (!fill)
+    const int code = n->currentData().toInt();
+    const FPrint_logic::RestoreFloorsStep step =
+        FPrint_logic::RestoreFloors(code, c->currentIndex() >= 1, x_->hasClasses(std::clamp(code, 1, 3)), blank);
+    if (step.selectBlankClass)
+        c->setCurrentIndex(c->count() > 0 ? 0 : -1);
+    if (!step.fill)
         return;
     x_->fillKai(fs, fe, n->currentIndex(), c->currentIndex() >= 0 ? c->currentData().toInt() : 0, k);
     matchText(fs, stored_.value(p + QStringLiteral("範囲階S")), floorKey(fs));
@@ -343,24 +329,20 @@ void FPrint::restoreRooms(const QString& p, QComboBox* n, QComboBox* c, QComboBo
 {
     if (n->currentIndex() <= 0)
         return;
-    const int code = n->currentData().toInt();
     const int cls = c->currentIndex() >= 0 ? c->currentData().toInt() : 0;
-    bool filled = false;
-    if (code == 1) {
-        if (c->currentIndex() >= 1 || opt_.shiageKbnList[1].empty()) {
-            if (fs->currentIndex() > 0 && fe->currentIndex() > 0) {
-                x_->fillHeya(rs, re, n->currentIndex(), cls, x_->floorValue(fs), x_->floorValue(fe), k, false);
-                filled = true;
-            } else if (opt_.kaiSiji == QStringLiteral("1")) {
-                x_->fillHeya(rs, re, n->currentIndex(), cls, QString(), QString(), k, false);
-                filled = true;
-            }
-        }
-    } else if (code == 2) {
-        filled = exterior();
-    } else {
-        x_->fillHeya(rs, re, n->currentIndex(), 0, QString(), QString(), k, false);
-        filled = true;
+    const FPrint_logic::RestoreRoomsStep step =
+        FPrint_logic::RestoreRooms(n->currentData().toInt(), c->currentIndex() >= 1, x_->hasClasses(1),
+                                   fs->currentIndex() > 0 && fe->currentIndex() > 0, opt_.kaiSiji == QStringLiteral("1"));
+    bool filled = true;
+    switch (step.fill) {
+    case FPrint_logic::RoomsFill::None: filled = false; break;
+    case FPrint_logic::RoomsFill::BetweenFloors:
+        x_->fillHeya(rs, re, n->currentIndex(), cls, x_->floorValue(fs), x_->floorValue(fe), k, false);
+        break;
+    case FPrint_logic::RoomsFill::AllFloors:
+        x_->fillHeya(rs, re, n->currentIndex(), step.anyClass ? 0 : cls, QString(), QString(), k, false);
+        break;
+    case FPrint_logic::RoomsFill::Exterior: filled = exterior(); break;
     }
     if (filled) {
         matchText(rs, stored_.value(p + QStringLiteral("範囲部屋S")), roomKey(rs));

@@ -107,14 +107,8 @@ void FPrint::Select_All(int flag)
     const FPrint_logic::ClearAllNames& clear = FPrint_logic::ClearAllOnTab(tab);
     for (const QString& name : clear.boxes) {
         QCheckBox* b = box(name);
-        // On the first tab a box locked by another is left, but for
-        // 部位別集計表; 部位別集計表 of the type take-off stays while the
-        // remarks link holds it.
-        if (tab == 0 && !b->isEnabled() && b != Check4)
-            continue;
-        if (tab == 2 && b == CkTypeBui && Check9->isChecked() && ObKamokuBiko[1]->isChecked())
-            continue;
-        b->setChecked(false);
+        if (!FPrint_logic::ClearAllKeeps(tab, name, b->isEnabled(), Check9->isChecked() && ObKamokuBiko[1]->isChecked()))
+            b->setChecked(false);
     }
     for (const QString& name : clear.texts)
         qobject_cast<QLineEdit*>(controls_.value(name))->clear();

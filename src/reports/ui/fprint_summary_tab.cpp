@@ -520,7 +520,8 @@ void FPrintSummaryTab::Combo32_Rule()
 
 void FPrintSummaryTab::BuibetsuPageOut_Click()
 {
-    if (c_.BuibetsuPageOut->isChecked()) {
+    const FPrint_logic::PageOutStep step = FPrint_logic::PageOut(c_.BuibetsuPageOut->isChecked(), c_.Check5->isChecked());
+    if (step.tickSheet) {
         c_.Check5->setChecked(true);
         c_.Check13->setChecked(false);
         c_.Check13->setEnabled(false);
@@ -528,8 +529,8 @@ void FPrintSummaryTab::BuibetsuPageOut_Click()
                            static_cast<QWidget*>(c_.Combo12), static_cast<QWidget*>(c_.Combo5), static_cast<QWidget*>(c_.Combo13),
                            static_cast<QWidget*>(c_.Text2)})
             w->setEnabled(false);
-    } else if (c_.Check5->isChecked()) {
-        c_.Check13->setEnabled(true);
+    } else if (step.rangeRule) {
+        c_.Check13->setEnabled(step.rangeEnabled);
         Check13_Click();
     }
 }

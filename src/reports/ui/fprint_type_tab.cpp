@@ -139,7 +139,9 @@ void FPrintTypeTab::connectRules()
 
 void FPrintTypeTab::BuibetsuPageOut_Type_Click()
 {
-    if (c_.BuibetsuPageOut_Type->isChecked()) {
+    const FPrint_logic::PageOutStep step =
+        FPrint_logic::PageOut(c_.BuibetsuPageOut_Type->isChecked(), c_.CkTypeShiage->isChecked());
+    if (step.tickSheet) {
         c_.CkTypeShiage->setChecked(true);
         c_.CkTypeShiageRange->setChecked(false);
         c_.CkTypeShiageRange->setEnabled(false);
@@ -147,8 +149,8 @@ void FPrintTypeTab::BuibetsuPageOut_Type_Click()
                            static_cast<QWidget*>(c_.CmbTypeTo1), static_cast<QWidget*>(c_.CmbFloorFrom1),
                            static_cast<QWidget*>(c_.CmbFloorTo1), static_cast<QWidget*>(c_.TxtTypeShiageStart)})
             w->setEnabled(false);
-    } else if (c_.CkTypeShiage->isChecked()) {
-        c_.CkTypeShiageRange->setEnabled(true);
+    } else if (step.rangeRule) {
+        c_.CkTypeShiageRange->setEnabled(step.rangeEnabled);
         typeShiageRange();
     }
 }
