@@ -82,14 +82,13 @@ TEST(PrintWindowRules, ProofListAndTypeSheetRanges)
         TypeSheetRangeState state; // heads, types, floors
     };
     const std::vector<Type> types = {
-        {false, true, true, true, {false, false, false}},
-        {true, false, true, true, {false, false, false}},
-        {true, true, false, true, {true, false, false}},
-        {true, true, true, false, {true, true, false}},
+        {false, true, true, true, {false, false, false}}, {true, false, true, true, {false, false, false}},
+        {true, true, false, true, {true, false, false}},  {true, true, true, false, {true, true, false}},
         {true, true, true, true, {true, true, true}},
     };
     for (const Type& c : types)
-        EXPECT_EQ(TypeSheetRange(c.report, c.range, c.cls, c.types), c.state) << c.report << c.range << c.cls << c.types;
+        EXPECT_EQ(TypeSheetRange(c.report, c.range, c.cls, c.types), c.state)
+            << c.report << c.range << c.cls << c.types;
 }
 
 TEST(PrintWindowRules, FromToAndComparison)
@@ -186,7 +185,10 @@ TEST(PrintWindowRules, CalculationSheetSteps)
         {"内部, floor mode none", false, {true, true, 1, true, true, true, false}, {true, false, false}},
         {"内部, classes but none chosen", false, {true, true, 1, false, true, false, true}, {false, false, false}},
         {"外部, no classes", false, {true, true, 2, false, false, false, false}, {true, false, false}},
-        {"雑 of the finish sheet needs a class", false, {true, true, 3, false, true, false, false}, {false, false, false}},
+        {"雑 of the finish sheet needs a class",
+         false,
+         {true, true, 3, false, true, false, false},
+         {false, false, false}},
         {"雑 of the timber sheet, every class", true, {true, true, 3, false, true, false, false}, {true, false, true}},
         {"no 内外", false, {true, true, 0, true, true, false, true}, {false, false, false}},
     };
@@ -296,8 +298,8 @@ TEST(PrintWindowRules, WindowLists)
 
 TEST(PrintWindowRules, PageOutAndRestore)
 {
-    EXPECT_EQ(PageOut(true, false), (PageOutStep{true, false, false}));  // the sheet is ticked and its range locked
-    EXPECT_EQ(PageOut(false, true), (PageOutStep{false, true, true}));   // the sheet's range opens again
+    EXPECT_EQ(PageOut(true, false), (PageOutStep{true, false, false})); // the sheet is ticked and its range locked
+    EXPECT_EQ(PageOut(false, true), (PageOutStep{false, true, true}));  // the sheet's range opens again
     EXPECT_EQ(PageOut(false, false), (PageOutStep{false, false, false}));
 
     // naigai, class chosen, has classes -> fill, blank class; the blank rule: 内部 selects it, 外部 leaves it
@@ -349,9 +351,8 @@ TEST(PrintWindowRules, CaptionsAndClearAll)
         const char* caption;
     };
     const std::vector<Caption> captions = {
-        {"", 0, "科目別集計表(階別)"},      {"2", 0, "科目別集計表(ﾀｲﾌﾟ別)"},
-        {"", 10, "階別科目別集計"},         {"", 11, "科目別階別集計"},
-        {"2", 20, "ﾀｲﾌﾟ別科目別集計"},      {"2", 21, "科目別ﾀｲﾌﾟ別集計"},
+        {"", 0, "科目別集計表(階別)"},     {"2", 0, "科目別集計表(ﾀｲﾌﾟ別)"}, {"", 10, "階別科目別集計"},
+        {"", 11, "科目別階別集計"},        {"2", 20, "ﾀｲﾌﾟ別科目別集計"},    {"2", 21, "科目別ﾀｲﾌﾟ別集計"},
         {"2", 99, "科目別集計表(ﾀｲﾌﾟ別)"},
     };
     for (const Caption& c : captions)

@@ -225,31 +225,32 @@ QStringList SelectAllBoxes(int tab, bool excel, bool kaiKamokuShown)
 const ClearAllNames& ClearAllOnTab(int tab)
 {
     static const ClearAllNames tabs[3] = {
-        {{QStringLiteral("Check22"),    QStringLiteral("Check4"),         QStringLiteral("Check5"),
-          QStringLiteral("Check25"),    QStringLiteral("Check31"),        QStringLiteral("Check27"),
-          QStringLiteral("Check6"),     QStringLiteral("CkTateKai"),      QStringLiteral("Check7"),
-          QStringLiteral("Check8"),     QStringLiteral("Check9"),         QStringLiteral("Check34"),
-          QStringLiteral("Check10"),    QStringLiteral("Check36"),        QStringLiteral("Check12"),
-          QStringLiteral("CheckDiff0"), QStringLiteral("Check13"),        QStringLiteral("Check26"),
-          QStringLiteral("Check32"),    QStringLiteral("Check14"),        QStringLiteral("Check15"),
+        {{QStringLiteral("Check22"),        QStringLiteral("Check4"),     QStringLiteral("Check5"),
+          QStringLiteral("Check25"),        QStringLiteral("Check31"),    QStringLiteral("Check27"),
+          QStringLiteral("Check6"),         QStringLiteral("CkTateKai"),  QStringLiteral("Check7"),
+          QStringLiteral("Check8"),         QStringLiteral("Check9"),     QStringLiteral("Check34"),
+          QStringLiteral("Check10"),        QStringLiteral("Check36"),    QStringLiteral("Check12"),
+          QStringLiteral("CheckDiff0"),     QStringLiteral("Check13"),    QStringLiteral("Check26"),
+          QStringLiteral("Check32"),        QStringLiteral("Check14"),    QStringLiteral("Check15"),
           QStringLiteral("CkTateKaiRange"), QStringLiteral("Check30"),    QStringLiteral("Check33"),
-          QStringLiteral("Check16"),    QStringLiteral("CheckDiff1"),     QStringLiteral("Check35"),
-          QStringLiteral("CheckDiff2"), QStringLiteral("Check17")},
+          QStringLiteral("Check16"),        QStringLiteral("CheckDiff1"), QStringLiteral("Check35"),
+          QStringLiteral("CheckDiff2"),     QStringLiteral("Check17")},
          {QStringLiteral("Text1"), QStringLiteral("Text2"), QStringLiteral("Text12"), QStringLiteral("Text13"),
-          QStringLiteral("Text17"), QStringLiteral("Text4"), QStringLiteral("TxtTateKaiStart"), QStringLiteral("Text14"),
-          QStringLiteral("Text15"), QStringLiteral("Text5"), QStringLiteral("Text16"), QStringLiteral("Text6")}},
+          QStringLiteral("Text17"), QStringLiteral("Text4"), QStringLiteral("TxtTateKaiStart"),
+          QStringLiteral("Text14"), QStringLiteral("Text15"), QStringLiteral("Text5"), QStringLiteral("Text16"),
+          QStringLiteral("Text6")}},
         {{QStringLiteral("Check1"), QStringLiteral("Check11"), QStringLiteral("Check2"), QStringLiteral("Check3"),
           QStringLiteral("Check18"), QStringLiteral("Check20"), QStringLiteral("Check21")},
          {QStringLiteral("Text9"), QStringLiteral("Text10"), QStringLiteral("Text11")}},
-        {{QStringLiteral("CkTypeBui"),          QStringLiteral("CkTypeShiage"),       QStringLiteral("CkTypeHikaku"),
-          QStringLiteral("CkTypeTateKei"),      QStringLiteral("CkTypeTateHon"),      QStringLiteral("CkTypeTateSyu"),
-          QStringLiteral("CkTypeTateT"),        QStringLiteral("CkTypeBuiRange"),     QStringLiteral("CkTypeShiageRange"),
-          QStringLiteral("CkTypeHikakuRange"),  QStringLiteral("CkTypeTateKeiRange"), QStringLiteral("CkTypeTateHonRange"),
-          QStringLiteral("CkTypeTateSyuRange"), QStringLiteral("CkTypeTateTRange"),   QStringLiteral("CheckDiff3"),
-          QStringLiteral("BuibetsuPageOut_Type")},
+        {{QStringLiteral("CkTypeBui"), QStringLiteral("CkTypeShiage"), QStringLiteral("CkTypeHikaku"),
+          QStringLiteral("CkTypeTateKei"), QStringLiteral("CkTypeTateHon"), QStringLiteral("CkTypeTateSyu"),
+          QStringLiteral("CkTypeTateT"), QStringLiteral("CkTypeBuiRange"), QStringLiteral("CkTypeShiageRange"),
+          QStringLiteral("CkTypeHikakuRange"), QStringLiteral("CkTypeTateKeiRange"),
+          QStringLiteral("CkTypeTateHonRange"), QStringLiteral("CkTypeTateSyuRange"),
+          QStringLiteral("CkTypeTateTRange"), QStringLiteral("CheckDiff3"), QStringLiteral("BuibetsuPageOut_Type")},
          {QStringLiteral("TxtTypeBuiStart"), QStringLiteral("TxtTypeShiageStart"), QStringLiteral("TxtTypeHikakuStart"),
-          QStringLiteral("TxtTypeTateKeiStart"), QStringLiteral("TxtTypeTateHonStart"), QStringLiteral("TxtTypeTateSyuStart"),
-          QStringLiteral("TxtTypeTateTStart")}}};
+          QStringLiteral("TxtTypeTateKeiStart"), QStringLiteral("TxtTypeTateHonStart"),
+          QStringLiteral("TxtTypeTateSyuStart"), QStringLiteral("TxtTypeTateTStart")}}};
     static const ClearAllNames none;
     return tab >= 0 && tab <= 2 ? tabs[tab] : none;
 }
@@ -325,13 +326,19 @@ std::optional<QString> FloorWord(const QString& kaiSiji)
 QString KaiKamokuCaption(const QString& kaiSiji, int kaiKamSumKind)
 {
     switch (kaiKamSumKind) {
-    case 10: return QStringLiteral("階別科目別集計");
-    case 11: return QStringLiteral("科目別階別集計");
-    case 20: return QStringLiteral("ﾀｲﾌﾟ別科目別集計");
-    case 21: return QStringLiteral("科目別ﾀｲﾌﾟ別集計");
-    default: break;
+    case 10:
+        return QStringLiteral("階別科目別集計");
+    case 11:
+        return QStringLiteral("科目別階別集計");
+    case 20:
+        return QStringLiteral("ﾀｲﾌﾟ別科目別集計");
+    case 21:
+        return QStringLiteral("科目別ﾀｲﾌﾟ別集計");
+    default:
+        break;
     }
-    return kaiSiji == QStringLiteral("2") ? QStringLiteral("科目別集計表(ﾀｲﾌﾟ別)") : QStringLiteral("科目別集計表(階別)");
+    return kaiSiji == QStringLiteral("2") ? QStringLiteral("科目別集計表(ﾀｲﾌﾟ別)")
+                                          : QStringLiteral("科目別集計表(階別)");
 }
 
 QString FittingsByFloorCaption(const QString& kaiSiji)
@@ -344,7 +351,10 @@ bool FittingsByFloorShown(int kaiKamokuTategu, const QString& kaiSiji)
     return kaiKamokuTategu == 1 && kaiSiji != QStringLiteral("1");
 }
 
-bool OlderFormShown(int v3Opt1, int blankLines, int specLines) { return v3Opt1 == 1 && blankLines == 0 && specLines == 0; }
+bool OlderFormShown(int v3Opt1, int blankLines, int specLines)
+{
+    return v3Opt1 == 1 && blankLines == 0 && specLines == 0;
+}
 
 bool ClearAllKeeps(int tab, const QString& box, bool enabled, bool linkHolds)
 {

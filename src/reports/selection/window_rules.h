@@ -33,11 +33,11 @@ enum class ListStep { Keep, Fill, Clear };
 
 struct BuiSumRangeChoice {
     bool report = false, range = false;
-    int naigai = 0;             // 0 none, 1 内部, 2 外部
-    bool classChosen = false;   // a finish class beyond the blank first entry
-    bool hasClasses = false;    // the project has finish classes for that 内外
-    bool partTicked = false;    // 部位 is ticked
-    bool floorTicked = false;   // 階(ﾀｲﾌﾟ) is ticked
+    int naigai = 0;           // 0 none, 1 内部, 2 外部
+    bool classChosen = false; // a finish class beyond the blank first entry
+    bool hasClasses = false;  // the project has finish classes for that 内外
+    bool partTicked = false;  // 部位 is ticked
+    bool floorTicked = false; // 階(ﾀｲﾌﾟ) is ticked
 };
 
 // The 内外, class and start page (`heads`), the 部位 and 階 boxes and their
@@ -54,8 +54,8 @@ BuiSumRangeState BuiSumRange(const BuiSumRangeChoice& c);
 // After the 内外 or the class of 部位別集計表 changed: the floor lists, the
 // blank class chosen when the project has no classes, and the two boxes.
 struct BuiSumClassStep {
-    bool done = false;          // no 内外: the boxes are closed and nothing more happens
-    bool clearParts = true;     // the part choices are cleared
+    bool done = false;      // no 内外: the boxes are closed and nothing more happens
+    bool clearParts = true; // the part choices are cleared
     bool selectBlankClass = false;
     ListStep floors = ListStep::Keep;
     bool partBox = false, floorBox = false;

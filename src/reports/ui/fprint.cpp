@@ -1,5 +1,5 @@
-#include "reports/ui/fprint_p.h"
 #include "app/lock_kind.h"
+#include "reports/ui/fprint_p.h"
 
 namespace reports_ui {
 
@@ -11,7 +11,8 @@ const QString kCaption = QStringLiteral("帳票出力指示");
 
 // ---- construction ----
 
-FPrint::FPrint(app::OpenProject& project, Links links, QWidget* parent) : QWidget(parent), project_(project), links_(links)
+FPrint::FPrint(app::OpenProject& project, Links links, QWidget* parent)
+    : QWidget(parent), project_(project), links_(links)
 {
     setObjectName(QStringLiteral("FPrint"));
     setWindowTitle(kCaption);
@@ -169,10 +170,7 @@ std::optional<FPrint::Order> FPrint::chooseOrder()
     return Order{dialog.order(), dialog.startPage()};
 }
 
-bool FPrint::choosePrinter()
-{
-    return links_.printer && links_.printer->choosePrinter(this);
-}
+bool FPrint::choosePrinter() { return links_.printer && links_.printer->choosePrinter(this); }
 
 bool FPrint::Command1_Click(FPrint_logic::RunCommand command)
 {

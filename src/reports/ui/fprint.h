@@ -67,7 +67,9 @@ public:
 class FPrint : public QWidget,
                public FPrintControls,
                public FPrintFlags,
-               public FPrint_logic::RunHost, public mdlACT::RunScreen, public kyotu::ShellChild {
+               public FPrint_logic::RunHost,
+               public mdlACT::RunScreen,
+               public kyotu::ShellChild {
     Q_OBJECT
 public:
     struct Links {
@@ -183,10 +185,10 @@ private:
     void Read_Print_Infomation2();
     std::function<QString(int)> partKey(const QComboBox* c) const;
     std::function<QString(int)> floorKey(const QComboBox* c) const;
-    void restoreRange(const QString& p, QComboBox* n, QComboBox* c, QComboBox* fs, QComboBox* fe, FPrint_logic::Source k,
-                      std::initializer_list<FPrint_logic::BlankClass> blank);
-    void restoreRooms(const QString& p, QComboBox* n, QComboBox* c, QComboBox* fs, QComboBox* fe, QComboBox* rs, QComboBox* re,
-                      FPrint_logic::Source k, const std::function<bool()>& exterior);
+    void restoreRange(const QString& p, QComboBox* n, QComboBox* c, QComboBox* fs, QComboBox* fe,
+                      FPrint_logic::Source k, std::initializer_list<FPrint_logic::BlankClass> blank);
+    void restoreRooms(const QString& p, QComboBox* n, QComboBox* c, QComboBox* fs, QComboBox* fe, QComboBox* rs,
+                      QComboBox* re, FPrint_logic::Source k, const std::function<bool()>& exterior);
 
     // the rules that span tabs
     void CommandDiff_Click(int i);

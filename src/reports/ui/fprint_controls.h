@@ -131,7 +131,6 @@ struct FPrintControls {
     QCheckBox *CkTypeTateT, *CkTypeTateTRange;
     QComboBox *CmbNaigai2, *CmbShiage7;
     QLineEdit* TxtTypeTateTStart;
-
 };
 
 // The report flags of the first two tabs (1 while the box is ticked).

@@ -28,8 +28,8 @@ FPrintListTab::FPrintListTab(FPrintContext& context, FPrintControls& controls, F
     c_.Combo20 = combo(QStringLiteral("Combo20"));
     c_.Combo21 = combo(QStringLiteral("Combo21"));
     c_.Text11 = text(QStringLiteral("Text11"));
-    v->addWidget(reportFrame(page, {{c_.Check3, c_.Check21, label(QStringLiteral("部位"), c_.Combo20), c_.Combo20, c_.Combo21,
-                                     label(QStringLiteral("開始頁"), c_.Text11), c_.Text11}}));
+    v->addWidget(reportFrame(page, {{c_.Check3, c_.Check21, label(QStringLiteral("部位"), c_.Combo20), c_.Combo20,
+                                     c_.Combo21, label(QStringLiteral("開始頁"), c_.Text11), c_.Text11}}));
     v->addStretch();
 
     reportBox(c_.Check1, &f_.GwPruf, c_.Check20, {c_.Combo1, c_.Text9, c_.Text10}, [this] { Check20_Click(); });
@@ -37,14 +37,16 @@ FPrintListTab::FPrintListTab(FPrintContext& context, FPrintControls& controls, F
     connect(c_.Check11, &QCheckBox::toggled, this, [this](bool on) { f_.GwPruferr = on ? 1 : 0; });
     connect(c_.Check2, &QCheckBox::toggled, this, [this](bool on) { f_.GwToroku = on ? 1 : 0; });
     connect(c_.Check18, &QCheckBox::toggled, this, [this](bool on) { f_.GwMitorok = on ? 1 : 0; });
-    reportBox(c_.Check3, &f_.GwSiagel, c_.Check21, {c_.Combo20, c_.Combo21, c_.Text11},
-              [this] { plainRange(c_.Check3, c_.Check21, {c_.Combo20, c_.Combo21, c_.Text11}); });
+    reportBox(c_.Check3, &f_.GwSiagel, c_.Check21, {c_.Combo20, c_.Combo21, c_.Text11}, [this] {
+        plainRange(c_.Check3, c_.Check21, {c_.Combo20, c_.Combo21, c_.Text11});
+    });
     connect(c_.Combo20, &QComboBox::currentIndexChanged, this, [this] { fromTo(c_.Combo20, c_.Combo21); });
 }
 
 void FPrintListTab::Check20_Click()
 {
-    const auto state = FPrint_logic::ProofRange(c_.Check1->isChecked(), c_.Check20->isChecked(), c_.Combo1->currentIndex() > 0);
+    const auto state =
+        FPrint_logic::ProofRange(c_.Check1->isChecked(), c_.Check20->isChecked(), c_.Combo1->currentIndex() > 0);
     c_.Combo1->setEnabled(state.screen);
     c_.Text9->setEnabled(state.numbers);
     c_.Text10->setEnabled(state.numbers);
@@ -60,6 +62,5 @@ void FPrintListTab::Combo1_Click()
         c_.Text10->clear();
     }
 }
-
 
 } // namespace reports_ui

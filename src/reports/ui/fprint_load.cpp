@@ -39,8 +39,8 @@ void FPrint::fillFinishClassLists()
     List entries{ListEntry{}};
     for (const auto& fc : opt_.finishClasses)
         entries.push_back({QString::number(fc.code) + QStringLiteral(" ") + fc.name, fc.code});
-    for (QComboBox* c : {Combo22, Combo24, Combo28, Combo9, Combo17, Combo57, Combo30, CmbShiage8, Combo32, Combo36, CmbShiage1,
-                         CmbShiage2, CmbShiage3, CmbShiage4, CmbShiage5, CmbShiage6, CmbShiage7})
+    for (QComboBox* c : {Combo22, Combo24, Combo28, Combo9, Combo17, Combo57, Combo30, CmbShiage8, Combo32, Combo36,
+                         CmbShiage1, CmbShiage2, CmbShiage3, CmbShiage4, CmbShiage5, CmbShiage6, CmbShiage7})
         setList(c, entries);
 }
 
@@ -74,7 +74,9 @@ void FPrint::InitLists()
     for (QComboBox* c : {Combo29, CmbNaigai3, CmbNaigai1, CmbNaigai2})
         addItems(c, {{"", 0}, {"内部", 1}, {"外部", 2}, {"内外なし", 3}});
     for (QComboBox* c : {Combo6, Combo14, CmbZairyouFrom1, CmbZairyouTo1})
-        addItems(c, {{"", 0}, {"1 塗装", 1}, {"2 ｶﾞﾗｽ", 2}, {"3 ﾓﾙﾀﾙｺｰｷﾝｸﾞ", 3}, {"5 金物", 5}, {"7 内装", 6}, {"6 その他", 7}});
+        addItems(
+            c,
+            {{"", 0}, {"1 塗装", 1}, {"2 ｶﾞﾗｽ", 2}, {"3 ﾓﾙﾀﾙｺｰｷﾝｸﾞ", 3}, {"5 金物", 5}, {"7 内装", 6}, {"6 その他", 7}});
     for (QComboBox* c : {Combo19, Combo58})
         addItems(c, {{"数量１", 1}, {"数量２", 2}});
     addItems(Combo1, {{" ", 0}, {"建物概要", 1}, {"建具拾い", 2}, {"仕上表", 3}, {"仕上拾い", 4}, {"木材拾い", 5}});
@@ -113,8 +115,8 @@ void FPrint::InitLists()
         }
     }
     if (opt_.kaiKamokuSel != 1) {
-        for (QWidget* w : std::initializer_list<QWidget*>{Check34, Check35, Combo58, Text16, ssR[1], ssR[2], CheckDiff[2],
-                                                          CommandDiff[2], TextDiff[2]})
+        for (QWidget* w : std::initializer_list<QWidget*>{Check34, Check35, Combo58, Text16, ssR[1], ssR[2],
+                                                          CheckDiff[2], CommandDiff[2], TextDiff[2]})
             w->hide();
         for (int level = 1; level <= 6; ++level)
             kamokuLabels2[size_t(level)]->hide();
@@ -122,11 +124,12 @@ void FPrint::InitLists()
         CheckDiff[2]->setEnabled(false);
         summary_->CheckDiff_Click(2);
     }
-    setList(Combo10, opt_.portions.empty() ? List{} : [&] {
-        List p{ListEntry{}};
-        p.insert(p.end(), opt_.portions.begin(), opt_.portions.end());
-        return p;
-    }());
+    setList(
+        Combo10, opt_.portions.empty() ? List{} : [&] {
+            List p{ListEntry{}};
+            p.insert(p.end(), opt_.portions.begin(), opt_.portions.end());
+            return p;
+        }());
     setList(Combo18, [&] {
         List p;
         if (!opt_.portions.empty()) {
@@ -190,17 +193,18 @@ void FPrint::SetTab3()
         platform::msgBox(mdlACT::kTableOpenFailed, mb::Exclamation, QStringLiteral("帳票出力指示(SetTab3)"));
         platform::msgBox(mdlACT::kOpenError, mb::OKOnly);
     }
-    for (QCheckBox* b : {CkTypeBui, CkTypeBuiRange, CheckDiff[3], BuibetsuPageOut_Type, CkTypeShiage, CkTypeShiageRange,
-                         CkTypeHikaku, CkTypeHikakuRange, CkTypeTateKei, CkTypeTateKeiRange, CkTypeTateHon, CkTypeHonSyu,
-                         CkTypeTateHonRange, CkTypeTateSyu, CkTypeSyu, CkTypeTateSyuRange, CkTypeTateT, CkTypeTateTRange})
+    for (QCheckBox* b :
+         {CkTypeBui, CkTypeBuiRange, CheckDiff[3], BuibetsuPageOut_Type, CkTypeShiage, CkTypeShiageRange, CkTypeHikaku,
+          CkTypeHikakuRange, CkTypeTateKei, CkTypeTateKeiRange, CkTypeTateHon, CkTypeHonSyu, CkTypeTateHonRange,
+          CkTypeTateSyu, CkTypeSyu, CkTypeTateSyuRange, CkTypeTateT, CkTypeTateTRange})
         b->setChecked(false);
     TextDiff[3]->clear();
-    for (QLineEdit* e : {TxtTypeBuiStart, TxtTypeShiageStart, TxtTypeHikakuStart, TxtTypeTateKeiStart, TxtTypeTateHonStart,
-                         TxtTypeTateSyuStart, TxtTypeTateTStart})
+    for (QLineEdit* e : {TxtTypeBuiStart, TxtTypeShiageStart, TxtTypeHikakuStart, TxtTypeTateKeiStart,
+                         TxtTypeTateHonStart, TxtTypeTateSyuStart, TxtTypeTateTStart})
         e->clear();
-    for (QComboBox* c : {CmbShiage1, CmbShiage2, CmbShiage3, CmbShiage4, CmbShiage5, CmbShiage6, CmbShiage7, CmbBuiFrom1,
-                         CmbBuiTo1, CmbTypeFrom1, CmbTypeTo1, CmbFloorFrom1, CmbFloorTo1, CmbZairyouFrom1, CmbZairyouTo1,
-                         CmbNaigai1, CmbNaigai2})
+    for (QComboBox* c :
+         {CmbShiage1, CmbShiage2, CmbShiage3, CmbShiage4, CmbShiage5, CmbShiage6, CmbShiage7, CmbBuiFrom1, CmbBuiTo1,
+          CmbTypeFrom1, CmbTypeTo1, CmbFloorFrom1, CmbFloorTo1, CmbZairyouFrom1, CmbZairyouTo1, CmbNaigai1, CmbNaigai2})
         if (c->currentIndex() > 0)
             c->setCurrentIndex(0);
     SSTab1->removeTab(SSTab1->indexOf(tab3));
@@ -330,19 +334,23 @@ void FPrint::restoreRooms(const QString& p, QComboBox* n, QComboBox* c, QComboBo
     if (n->currentIndex() <= 0)
         return;
     const int cls = c->currentIndex() >= 0 ? c->currentData().toInt() : 0;
-    const FPrint_logic::RestoreRoomsStep step =
-        FPrint_logic::RestoreRooms(n->currentData().toInt(), c->currentIndex() >= 1, x_->hasClasses(1),
-                                   fs->currentIndex() > 0 && fe->currentIndex() > 0, opt_.kaiSiji == QStringLiteral("1"));
+    const FPrint_logic::RestoreRoomsStep step = FPrint_logic::RestoreRooms(
+        n->currentData().toInt(), c->currentIndex() >= 1, x_->hasClasses(1),
+        fs->currentIndex() > 0 && fe->currentIndex() > 0, opt_.kaiSiji == QStringLiteral("1"));
     bool filled = true;
     switch (step.fill) {
-    case FPrint_logic::RoomsFill::None: filled = false; break;
+    case FPrint_logic::RoomsFill::None:
+        filled = false;
+        break;
     case FPrint_logic::RoomsFill::BetweenFloors:
         x_->fillHeya(rs, re, n->currentIndex(), cls, x_->floorValue(fs), x_->floorValue(fe), k, false);
         break;
     case FPrint_logic::RoomsFill::AllFloors:
         x_->fillHeya(rs, re, n->currentIndex(), step.anyClass ? 0 : cls, QString(), QString(), k, false);
         break;
-    case FPrint_logic::RoomsFill::Exterior: filled = exterior(); break;
+    case FPrint_logic::RoomsFill::Exterior:
+        filled = exterior();
+        break;
     }
     if (filled) {
         matchText(rs, stored_.value(p + QStringLiteral("範囲部屋S")), roomKey(rs));
@@ -414,7 +422,8 @@ void FPrint::Read_Print_Infomation1()
         CheckDiff[0]->setEnabled(true);
         summary_->CheckDiff_Click(0);
     }
-    restoreRange(QStringLiteral("部位別集計表"), Combo23, Combo24, Combo25, Combo26, Source::Finish, {{1, true}, {2, true}});
+    restoreRange(QStringLiteral("部位別集計表"), Combo23, Combo24, Combo25, Combo26, Source::Finish,
+                 {{1, true}, {2, true}});
     matchText(Combo3, v(QStringLiteral("部位別集計表範囲部位S")), partKey(Combo3));
     matchText(Combo11, v(QStringLiteral("部位別集計表範囲部位E")), partKey(Combo11));
     setBox(Check24, v(QStringLiteral("部位別集計表範囲階")));
@@ -435,8 +444,9 @@ void FPrint::Read_Print_Infomation1()
                  {{1, true}, {2, true}, {3, false}});
     restoreRooms(QStringLiteral("仕上計算書"), Combo27, Combo28, Combo4, Combo12, Combo5, Combo13, Source::Finish, [&] {
         if (Combo28->currentIndex() >= 1 || opt_.shiageKbnList[2].empty()) {
-            x_->fillHeya(Combo5, Combo13, Combo27->currentIndex(), Combo28->currentIndex() >= 0 ? Combo28->currentData().toInt() : 0,
-                     QString(), QString(), Source::Finish, false);
+            x_->fillHeya(Combo5, Combo13, Combo27->currentIndex(),
+                         Combo28->currentIndex() >= 0 ? Combo28->currentData().toInt() : 0, QString(), QString(),
+                         Source::Finish, false);
             return true;
         }
         return false;
@@ -486,7 +496,8 @@ void FPrint::Read_Print_Infomation1()
         if (Combo29->currentIndex() > 0)
             matchData(Combo30, v(QStringLiteral("建具集計表範囲仕上区分")));
     }
-    if (StoredNumber(v(QStringLiteral("建具集計表材料区分S"))) == 1 && StoredNumber(v(QStringLiteral("建具集計表材料区分E"))) == 6) {
+    if (StoredNumber(v(QStringLiteral("建具集計表材料区分S"))) == 1
+        && StoredNumber(v(QStringLiteral("建具集計表材料区分E"))) == 6) {
         Combo6->setCurrentIndex(-1);
         Combo14->setCurrentIndex(-1);
     }
@@ -495,7 +506,8 @@ void FPrint::Read_Print_Infomation1()
     if (opt_.kaiKamokuTategu == 1)
         setBox(CkTateSyu, v(QStringLiteral("建具集計表階別指示")));
     summary_->plainRange(Check6, Check15, {Combo6, Combo14, Combo29, Combo30, Text4});
-    for (auto [box, syu, labels] : {std::tuple{Check27, CkTateHonSyu, &lblTateHonSyu}, std::tuple{Check6, CkTateSyu, &lblTateSyu}}) {
+    for (auto [box, syu, labels] :
+         {std::tuple{Check27, CkTateHonSyu, &lblTateHonSyu}, std::tuple{Check6, CkTateSyu, &lblTateSyu}}) {
         const bool en = box->isChecked() && opt_.kaiKamokuTategu == 1;
         syu->setEnabled(en);
         (*labels)[0]->setEnabled(en);
@@ -517,16 +529,23 @@ void FPrint::LoadTypeTab()
     }
     setBox(CkTateKai, stored_.value(QStringLiteral("建具階別集計表")));
     setBox(CkTateKaiRange, stored_.value(QStringLiteral("建具階別集計表範囲")));
-    const std::pair<QCheckBox*, QString> boxes[] = {
-        {CkTypeBui, QStringLiteral("部位別集計表")},          {CkTypeBuiRange, QStringLiteral("部位別集計表範囲")},
-        {CheckDiff[3], QStringLiteral("部位別集計表比較")},    {CkTypeShiage, QStringLiteral("仕上計算書")},
-        {CkTypeShiageRange, QStringLiteral("仕上計算書範囲")}, {CkTypeHikaku, QStringLiteral("仕上比較表")},
-        {CkTypeHikakuRange, QStringLiteral("仕上比較表範囲")}, {CkTypeTateKei, QStringLiteral("建具計算書")},
-        {CkTypeTateKeiRange, QStringLiteral("建具計算書範囲")}, {CkTypeTateHon, QStringLiteral("建具本体集計表")},
-        {CkTypeHonSyu, QStringLiteral("建具本体集計表階別指示")}, {CkTypeTateHonRange, QStringLiteral("建具本体集計表範囲")},
-        {CkTypeTateSyu, QStringLiteral("建具集計表")},          {CkTypeSyu, QStringLiteral("建具集計表階別指示")},
-        {CkTypeTateSyuRange, QStringLiteral("建具集計表範囲")}, {CkTypeTateT, QStringLiteral("建具ﾀｲﾌﾟ別集計表")},
-        {CkTypeTateTRange, QStringLiteral("建具ﾀｲﾌﾟ別集計表範囲")}};
+    const std::pair<QCheckBox*, QString> boxes[] = {{CkTypeBui, QStringLiteral("部位別集計表")},
+                                                    {CkTypeBuiRange, QStringLiteral("部位別集計表範囲")},
+                                                    {CheckDiff[3], QStringLiteral("部位別集計表比較")},
+                                                    {CkTypeShiage, QStringLiteral("仕上計算書")},
+                                                    {CkTypeShiageRange, QStringLiteral("仕上計算書範囲")},
+                                                    {CkTypeHikaku, QStringLiteral("仕上比較表")},
+                                                    {CkTypeHikakuRange, QStringLiteral("仕上比較表範囲")},
+                                                    {CkTypeTateKei, QStringLiteral("建具計算書")},
+                                                    {CkTypeTateKeiRange, QStringLiteral("建具計算書範囲")},
+                                                    {CkTypeTateHon, QStringLiteral("建具本体集計表")},
+                                                    {CkTypeHonSyu, QStringLiteral("建具本体集計表階別指示")},
+                                                    {CkTypeTateHonRange, QStringLiteral("建具本体集計表範囲")},
+                                                    {CkTypeTateSyu, QStringLiteral("建具集計表")},
+                                                    {CkTypeSyu, QStringLiteral("建具集計表階別指示")},
+                                                    {CkTypeTateSyuRange, QStringLiteral("建具集計表範囲")},
+                                                    {CkTypeTateT, QStringLiteral("建具ﾀｲﾌﾟ別集計表")},
+                                                    {CkTypeTateTRange, QStringLiteral("建具ﾀｲﾌﾟ別集計表範囲")}};
     for (const auto& [box, column] : boxes)
         setBox(box, v(column));
     TextDiff[3]->setText(StoredText(v(QStringLiteral("部位別集計表比較物件"))).trimmed());
@@ -557,12 +576,15 @@ void FPrint::LoadTypeTab()
     matchData(CmbShiage7, v(QStringLiteral("建具ﾀｲﾌﾟ別集計表範囲仕上区分")));
     matchText(CmbBuiFrom1, v(QStringLiteral("部位別集計表範囲部位S")), partKey(CmbBuiFrom1));
     matchText(CmbBuiTo1, v(QStringLiteral("部位別集計表範囲部位E")), partKey(CmbBuiTo1));
-    auto type = [](QComboBox* c) { return [c](int i) { return kyotu::PadSpaceLB(QString::number(c->itemData(i).toInt()), 2); }; };
+    auto type = [](QComboBox* c) {
+        return [c](int i) { return kyotu::PadSpaceLB(QString::number(c->itemData(i).toInt()), 2); };
+    };
     matchText(CmbTypeFrom1, v(QStringLiteral("仕上計算書範囲ﾀｲﾌﾟS")), type(CmbTypeFrom1));
     matchText(CmbTypeTo1, v(QStringLiteral("仕上計算書範囲ﾀｲﾌﾟE")), type(CmbTypeTo1));
     matchText(CmbFloorFrom1, v(QStringLiteral("仕上計算書範囲部屋S")), roomKey(CmbFloorFrom1));
     matchText(CmbFloorTo1, v(QStringLiteral("仕上計算書範囲部屋E")), roomKey(CmbFloorTo1));
-    for (QCheckBox* b : {CkTateKai, CkTypeBui, CkTypeShiage, CkTypeHikaku, CkTypeTateKei, CkTypeTateHon, CkTypeTateSyu, CkTypeTateT})
+    for (QCheckBox* b :
+         {CkTateKai, CkTypeBui, CkTypeShiage, CkTypeHikaku, CkTypeTateKei, CkTypeTateHon, CkTypeTateSyu, CkTypeTateT})
         emit b->toggled(b->isChecked());
 }
 
@@ -574,7 +596,8 @@ void FPrint::Read_Print_Infomation2()
     disable({Check30, Combo31, Combo32, Combo33, Combo34, Text14});
     GwMokuzais = StoredNumber(v(QStringLiteral("木材集計表")));
     tick(Check7, v(QStringLiteral("木材集計表")));
-    restoreRange(QStringLiteral("木材集計表"), Combo31, Combo32, Combo33, Combo34, Source::Timber, {{1, false}, {2, true}});
+    restoreRange(QStringLiteral("木材集計表"), Combo31, Combo32, Combo33, Combo34, Source::Timber,
+                 {{1, false}, {2, true}});
     restoreStart(Text14, v(QStringLiteral("木材集計表開始頁")));
     setBox(Check30, v(QStringLiteral("木材集計表範囲")));
     summary_->Check30_Click();
@@ -583,7 +606,8 @@ void FPrint::Read_Print_Infomation2()
     disable({Check33, Combo35, Combo36, Combo7, Combo15, Combo8, Combo16, Text15});
     GwMokuzaik = StoredNumber(v(QStringLiteral("木材計算書")));
     tick(Check8, v(QStringLiteral("木材計算書")));
-    restoreRange(QStringLiteral("木材計算書"), Combo35, Combo36, Combo7, Combo15, Source::Timber, {{1, true}, {2, false}});
+    restoreRange(QStringLiteral("木材計算書"), Combo35, Combo36, Combo7, Combo15, Source::Timber,
+                 {{1, true}, {2, false}});
     restoreRooms(QStringLiteral("木材計算書"), Combo35, Combo36, Combo7, Combo15, Combo8, Combo16, Source::Timber, [&] {
         Combo7->setEnabled(false);
         Combo15->setEnabled(false);
@@ -594,8 +618,8 @@ void FPrint::Read_Print_Infomation2()
                 setList(c, {});
             return false;
         }
-        x_->fillHeya(Combo8, Combo16, 2, Combo36->currentIndex() >= 0 ? Combo36->currentData().toInt() : 0, QString(), QString(),
-                 Source::Timber, false);
+        x_->fillHeya(Combo8, Combo16, 2, Combo36->currentIndex() >= 0 ? Combo36->currentData().toInt() : 0, QString(),
+                     QString(), Source::Timber, false);
         Combo8->setEnabled(true);
         Combo16->setEnabled(true);
         return true;

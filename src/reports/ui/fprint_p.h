@@ -1,13 +1,13 @@
 #pragma once
 // What the files of the print window (fprint*.cpp) share; private to them.
-#include "reports/ui/fprint.h"
-#include "reports/ui/fprint_tabs.h"
-#include "reports/selection/window_rules.h"
 #include "app/locks.h"
 #include "common/sjis_text.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "reports/selection/print_copy.h"
+#include "reports/selection/window_rules.h"
+#include "reports/ui/fprint.h"
+#include "reports/ui/fprint_tabs.h"
 #include "worktransfer/jobs.h"
 
 #include <QApplication>
@@ -61,8 +61,8 @@ void tellListError(const platform::Error& e);
 // builders and list fillers they use.
 class FPrintContext : public QObject {
 public:
-    FPrintContext(QWidget& window, app::OpenProject& project, const FPrint_logic::ScreenOptions& opt, const bool& loading,
-                  QHash<QString, QWidget*>& controls, const mdlACT::ReportRegistry* registry);
+    FPrintContext(QWidget& window, app::OpenProject& project, const FPrint_logic::ScreenOptions& opt,
+                  const bool& loading, QHash<QString, QWidget*>& controls, const mdlACT::ReportRegistry* registry);
 
     app::OpenProject& project;
     const FPrint_logic::ScreenOptions& opt;
@@ -77,8 +77,8 @@ public:
     // The stored form of a chosen floor ("" for none or the first entry).
     QString floorValue(const QComboBox* c) const;
     void fillKai(QComboBox* from, QComboBox* to, int naigai, int kbn, Source source) const;
-    void fillHeya(QComboBox* from, QComboBox* to, int naigai, int kbn, const QString& f, const QString& t, Source source,
-                  bool reselect) const;
+    void fillHeya(QComboBox* from, QComboBox* to, int naigai, int kbn, const QString& f, const QString& t,
+                  Source source, bool reselect) const;
 
     // The builders: each control named and registered, parented to `owner`.
     QCheckBox* check(QWidget* owner, const QString& name, const QString& caption);

@@ -29,7 +29,8 @@ void FPrint::Combo2_LostFocus() { Gwdate = FPrint_logic::DateText(Combo2->curren
 
 void FPrint::SetKamokuBikoLink()
 {
-    const bool linked = FPrint_logic::RemarksLinked(ObKamokuBiko[1]->isChecked(), Check9->isChecked(), Check34->isChecked());
+    const bool linked =
+        FPrint_logic::RemarksLinked(ObKamokuBiko[1]->isChecked(), Check9->isChecked(), Check34->isChecked());
     if (linked) {
         Check4->setChecked(true);
         Check4->setEnabled(false);
@@ -107,7 +108,8 @@ void FPrint::Select_All(int flag)
     const FPrint_logic::ClearAllNames& clear = FPrint_logic::ClearAllOnTab(tab);
     for (const QString& name : clear.boxes) {
         QCheckBox* b = box(name);
-        if (!FPrint_logic::ClearAllKeeps(tab, name, b->isEnabled(), Check9->isChecked() && ObKamokuBiko[1]->isChecked()))
+        if (!FPrint_logic::ClearAllKeeps(tab, name, b->isEnabled(),
+                                         Check9->isChecked() && ObKamokuBiko[1]->isChecked()))
             b->setChecked(false);
     }
     for (const QString& name : clear.texts)

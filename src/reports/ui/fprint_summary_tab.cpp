@@ -25,12 +25,10 @@ FPrintSummaryTab::FPrintSummaryTab(FPrintContext& context, FPrintControls& contr
 {
     setObjectName(QStringLiteral("FPrintSummaryTab"));
     build();
-    shiageSheet_ = std::make_unique<Sheet>(
-        Sheet{c_.Check5, c_.Check13, c_.Combo27, c_.Combo28, c_.Combo4, c_.Combo12, c_.Combo5, c_.Combo13, c_.Text2,
-              Source::Finish, false});
-    mokuSheet_ = std::make_unique<Sheet>(
-        Sheet{c_.Check8, c_.Check33, c_.Combo35, c_.Combo36, c_.Combo7, c_.Combo15, c_.Combo8, c_.Combo16, c_.Text15,
-              Source::Timber, true});
+    shiageSheet_ = std::make_unique<Sheet>(Sheet{c_.Check5, c_.Check13, c_.Combo27, c_.Combo28, c_.Combo4, c_.Combo12,
+                                                 c_.Combo5, c_.Combo13, c_.Text2, Source::Finish, false});
+    mokuSheet_ = std::make_unique<Sheet>(Sheet{c_.Check8, c_.Check33, c_.Combo35, c_.Combo36, c_.Combo7, c_.Combo15,
+                                               c_.Combo8, c_.Combo16, c_.Text15, Source::Timber, true});
     connectRules();
 }
 
@@ -45,7 +43,8 @@ void FPrintSummaryTab::build()
     c_.Check22 = check(QStringLiteral("Check22"), QStringLiteral("部位別資料"));
     c_.Check36 = check(QStringLiteral("Check36"), QStringLiteral("範囲"));
     c_.Combo22 = combo(QStringLiteral("Combo22"));
-    v->addWidget(reportFrame(page, {{c_.Check22, c_.Check36, label(QStringLiteral("仕上区分"), c_.Combo22), c_.Combo22}}));
+    v->addWidget(
+        reportFrame(page, {{c_.Check22, c_.Check36, label(QStringLiteral("仕上区分"), c_.Combo22), c_.Combo22}}));
 
     c_.Check4 = check(QStringLiteral("Check4"), QStringLiteral("部位別集計表"));
     c_.Check12 = check(QStringLiteral("Check12"), QStringLiteral("範囲"));
@@ -66,10 +65,11 @@ void FPrintSummaryTab::build()
     }
     c_.BuibetsuPageOut = check(QStringLiteral("BuibetsuPageOut"), QStringLiteral("仕上計算書の頁番号出力"));
     c_.chkBuiSumV32Type = check(QStringLiteral("chkBuiSumV32Type"), QStringLiteral("Ver3.2形式で出力"));
-    v->addWidget(reportFrame(page, {{c_.Check4, c_.Check12, label(QStringLiteral("内外"), c_.Combo23), c_.Combo23,
-                                     label(QStringLiteral("仕上区分"), c_.Combo24), c_.Combo24, c_.Check23, c_.Combo3, c_.Combo11, c_.Check24,
-                                     c_.Combo25, c_.Combo26, label(QStringLiteral("開始頁"), c_.Text1), c_.Text1},
-                                    {c_.CheckDiff[0], c_.CommandDiff[0], c_.TextDiff[0], c_.BuibetsuPageOut, c_.chkBuiSumV32Type}}));
+    v->addWidget(reportFrame(
+        page, {{c_.Check4, c_.Check12, label(QStringLiteral("内外"), c_.Combo23), c_.Combo23,
+                label(QStringLiteral("仕上区分"), c_.Combo24), c_.Combo24, c_.Check23, c_.Combo3, c_.Combo11,
+                c_.Check24, c_.Combo25, c_.Combo26, label(QStringLiteral("開始頁"), c_.Text1), c_.Text1},
+               {c_.CheckDiff[0], c_.CommandDiff[0], c_.TextDiff[0], c_.BuibetsuPageOut, c_.chkBuiSumV32Type}}));
 
     c_.Check5 = check(QStringLiteral("Check5"), QStringLiteral("仕上計算書"));
     c_.Check13 = check(QStringLiteral("Check13"), QStringLiteral("範囲"));
@@ -83,8 +83,8 @@ void FPrintSummaryTab::build()
     auto* label31 = label(QStringLiteral("階(ﾀｲﾌﾟ)"), c_.Combo4);
     label31->setObjectName(QStringLiteral("Label31"));
     v->addWidget(reportFrame(page, {{c_.Check5, c_.Check13, label(QStringLiteral("内外"), c_.Combo27), c_.Combo27,
-                                     label(QStringLiteral("仕上区分"), c_.Combo28), c_.Combo28, label31, c_.Combo4, c_.Combo12,
-                                     label(QStringLiteral("部屋No"), c_.Combo5), c_.Combo5, c_.Combo13,
+                                     label(QStringLiteral("仕上区分"), c_.Combo28), c_.Combo28, label31, c_.Combo4,
+                                     c_.Combo12, label(QStringLiteral("部屋No"), c_.Combo5), c_.Combo5, c_.Combo13,
                                      label(QStringLiteral("開始頁"), c_.Text2), c_.Text2}}));
 
     c_.Check25 = check(QStringLiteral("Check25"), QStringLiteral("仕上比較表"));
@@ -111,8 +111,8 @@ void FPrintSummaryTab::build()
     c_.Combo57 = combo(QStringLiteral("Combo57"));
     c_.Text17 = text(QStringLiteral("Text17"));
     v->addWidget(reportFrame(page, {{c_.Check27, c_.lblTateHonSyu[0], c_.CkTateHonSyu, c_.lblTateHonSyu[1], c_.Check14,
-                                     label(QStringLiteral("仕上区分"), c_.Combo57), c_.Combo57, label(QStringLiteral("開始頁"), c_.Text17),
-                                     c_.Text17}}));
+                                     label(QStringLiteral("仕上区分"), c_.Combo57), c_.Combo57,
+                                     label(QStringLiteral("開始頁"), c_.Text17), c_.Text17}}));
 
     c_.Check6 = check(QStringLiteral("Check6"), QStringLiteral("建具集計表"));
     c_.CkTateSyu = check(QStringLiteral("CkTateSyu"), QStringLiteral("階別に集計する"));
@@ -122,18 +122,19 @@ void FPrintSummaryTab::build()
     c_.Combo29 = combo(QStringLiteral("Combo29"));
     c_.Combo30 = combo(QStringLiteral("Combo30"));
     c_.Text4 = text(QStringLiteral("Text4"));
-    v->addWidget(reportFrame(page, {{c_.Check6, c_.lblTateSyu[0], c_.CkTateSyu, c_.lblTateSyu[1], c_.Check15,
-                                     label(QStringLiteral("材料区分"), c_.Combo6), c_.Combo6, c_.Combo14, label(QStringLiteral("内外"), c_.Combo29),
-                                     c_.Combo29, label(QStringLiteral("仕上区分"), c_.Combo30), c_.Combo30,
-                                     label(QStringLiteral("開始頁"), c_.Text4), c_.Text4}}));
+    v->addWidget(reportFrame(
+        page, {{c_.Check6, c_.lblTateSyu[0], c_.CkTateSyu, c_.lblTateSyu[1], c_.Check15,
+                label(QStringLiteral("材料区分"), c_.Combo6), c_.Combo6, c_.Combo14,
+                label(QStringLiteral("内外"), c_.Combo29), c_.Combo29, label(QStringLiteral("仕上区分"), c_.Combo30),
+                c_.Combo30, label(QStringLiteral("開始頁"), c_.Text4), c_.Text4}}));
 
     c_.CkTateKai = check(QStringLiteral("CkTateKai"), QStringLiteral("建具階別集計表"));
     c_.CkTateKaiRange = check(QStringLiteral("CkTateKaiRange"), QStringLiteral("範囲"));
     c_.CmbNaigai3 = combo(QStringLiteral("CmbNaigai3"));
     c_.CmbShiage8 = combo(QStringLiteral("CmbShiage8"));
     c_.TxtTateKaiStart = text(QStringLiteral("TxtTateKaiStart"));
-    v->addWidget(reportFrame(page, {{c_.CkTateKai, c_.CkTateKaiRange, label(QStringLiteral("内外"), c_.CmbNaigai3), c_.CmbNaigai3,
-                                     label(QStringLiteral("仕上区分"), c_.CmbShiage8), c_.CmbShiage8,
+    v->addWidget(reportFrame(page, {{c_.CkTateKai, c_.CkTateKaiRange, label(QStringLiteral("内外"), c_.CmbNaigai3),
+                                     c_.CmbNaigai3, label(QStringLiteral("仕上区分"), c_.CmbShiage8), c_.CmbShiage8,
                                      label(QStringLiteral("開始頁"), c_.TxtTateKaiStart), c_.TxtTateKaiStart}}));
 
     c_.Check7 = check(QStringLiteral("Check7"), QStringLiteral("木材集計表"));
@@ -146,8 +147,8 @@ void FPrintSummaryTab::build()
     auto* label46 = label(QStringLiteral("階(ﾀｲﾌﾟ)"), c_.Combo33);
     label46->setObjectName(QStringLiteral("Label46"));
     v->addWidget(reportFrame(page, {{c_.Check7, c_.Check30, label(QStringLiteral("内外"), c_.Combo31), c_.Combo31,
-                                     label(QStringLiteral("仕上区分"), c_.Combo32), c_.Combo32, label46, c_.Combo33, c_.Combo34,
-                                     label(QStringLiteral("開始頁"), c_.Text14), c_.Text14}}));
+                                     label(QStringLiteral("仕上区分"), c_.Combo32), c_.Combo32, label46, c_.Combo33,
+                                     c_.Combo34, label(QStringLiteral("開始頁"), c_.Text14), c_.Text14}}));
 
     c_.Check8 = check(QStringLiteral("Check8"), QStringLiteral("木材計算書"));
     c_.Check33 = check(QStringLiteral("Check33"), QStringLiteral("範囲"));
@@ -161,8 +162,8 @@ void FPrintSummaryTab::build()
     auto* label47 = label(QStringLiteral("階(ﾀｲﾌﾟ)"), c_.Combo7);
     label47->setObjectName(QStringLiteral("Label47"));
     v->addWidget(reportFrame(page, {{c_.Check8, c_.Check33, label(QStringLiteral("内外"), c_.Combo35), c_.Combo35,
-                                     label(QStringLiteral("仕上区分"), c_.Combo36), c_.Combo36, label47, c_.Combo7, c_.Combo15,
-                                     label(QStringLiteral("部屋No"), c_.Combo8), c_.Combo8, c_.Combo16,
+                                     label(QStringLiteral("仕上区分"), c_.Combo36), c_.Combo36, label47, c_.Combo7,
+                                     c_.Combo15, label(QStringLiteral("部屋No"), c_.Combo8), c_.Combo8, c_.Combo16,
                                      label(QStringLiteral("開始頁"), c_.Text15), c_.Text15}}));
 
     auto kamokuBlock = [&](int g) {
@@ -171,8 +172,10 @@ void FPrintSummaryTab::build()
                              : (c_.Check34 = check(QStringLiteral("Check34"), QStringLiteral("科目別集計表(階別)")));
         QCheckBox* range = one ? (c_.Check16 = check(QStringLiteral("Check16"), QStringLiteral("範囲")))
                                : (c_.Check35 = check(QStringLiteral("Check35"), QStringLiteral("範囲")));
-        QComboBox* qty = one ? (c_.Combo19 = combo(QStringLiteral("Combo19"))) : (c_.Combo58 = combo(QStringLiteral("Combo58")));
-        QLineEdit* start = one ? (c_.Text5 = text(QStringLiteral("Text5"))) : (c_.Text16 = text(QStringLiteral("Text16")));
+        QComboBox* qty =
+            one ? (c_.Combo19 = combo(QStringLiteral("Combo19"))) : (c_.Combo58 = combo(QStringLiteral("Combo58")));
+        QLineEdit* start =
+            one ? (c_.Text5 = text(QStringLiteral("Text5"))) : (c_.Text16 = text(QStringLiteral("Text16")));
         auto& grids = one ? c_.ssL : c_.ssR;
         const int rows = one ? 5 : 6;
         auto* levels = new QWidget(this);
@@ -190,9 +193,9 @@ void FPrintSummaryTab::build()
         lv->addStretch();
         grids[1] = new KamokuGrid(one ? QStringLiteral("ssL1") : QStringLiteral("ssR1"), rows, this);
         grids[2] = new KamokuGrid(one ? QStringLiteral("ssL2") : QStringLiteral("ssR2"), rows, this);
-        std::vector<std::vector<QWidget*>> lines = {{box, range, label(QStringLiteral("出力数量"), qty), qty,
-                                                     label(QStringLiteral("開始頁"), start), start,
-                                                     c_.CheckDiff[size_t(g)], c_.CommandDiff[size_t(g)], c_.TextDiff[size_t(g)]}};
+        std::vector<std::vector<QWidget*>> lines = {
+            {box, range, label(QStringLiteral("出力数量"), qty), qty, label(QStringLiteral("開始頁"), start), start,
+             c_.CheckDiff[size_t(g)], c_.CommandDiff[size_t(g)], c_.TextDiff[size_t(g)]}};
         if (one) {
             for (int i = 0; i < 3; ++i) {
                 static const char* captions[] = {"備考指示なし", "集計関連付け印刷", "備考文字印刷"};
@@ -217,11 +220,10 @@ void FPrintSummaryTab::build()
     c_.Combo10 = combo(QStringLiteral("Combo10"));
     c_.Combo18 = combo(QStringLiteral("Combo18"));
     c_.Text6 = text(QStringLiteral("Text6"));
-    v->addWidget(reportFrame(page, {{c_.Check10, c_.Check17, label(QStringLiteral("部分"), c_.Combo10), c_.Combo10, c_.Combo18,
-                                     label(QStringLiteral("開始頁"), c_.Text6), c_.Text6}}));
+    v->addWidget(reportFrame(page, {{c_.Check10, c_.Check17, label(QStringLiteral("部分"), c_.Combo10), c_.Combo10,
+                                     c_.Combo18, label(QStringLiteral("開始頁"), c_.Text6), c_.Text6}}));
     v->addStretch();
 }
-
 
 void FPrintSummaryTab::connectRules()
 {
@@ -235,13 +237,13 @@ void FPrintSummaryTab::connectRules()
     plain(c_.Check27, &f_.GwTateguhon, c_.Check14, {c_.Combo57, c_.Text17});
     plain(c_.Check6, &f_.GwTategu, c_.Check15, {c_.Combo6, c_.Combo14, c_.Combo29, c_.Combo30, c_.Text4});
     plain(c_.Check10, &f_.GwBubun, c_.Check17, {c_.Combo10, c_.Combo18, c_.Text6});
-    reportBox(c_.CkTateKai, nullptr, c_.CkTateKaiRange, {c_.CmbNaigai3, c_.CmbShiage8, c_.TxtTateKaiStart},
-              [this] {
-                  for (QWidget* w : {static_cast<QWidget*>(c_.CmbNaigai3), static_cast<QWidget*>(c_.CmbShiage8),
-                                     static_cast<QWidget*>(c_.TxtTateKaiStart)})
-                      w->setEnabled(c_.CkTateKaiRange->isChecked());
-              });
-    for (auto [box, syu, labels] : {std::tuple{c_.Check27, c_.CkTateHonSyu, &c_.lblTateHonSyu}, std::tuple{c_.Check6, c_.CkTateSyu, &c_.lblTateSyu}}) {
+    reportBox(c_.CkTateKai, nullptr, c_.CkTateKaiRange, {c_.CmbNaigai3, c_.CmbShiage8, c_.TxtTateKaiStart}, [this] {
+        for (QWidget* w : {static_cast<QWidget*>(c_.CmbNaigai3), static_cast<QWidget*>(c_.CmbShiage8),
+                           static_cast<QWidget*>(c_.TxtTateKaiStart)})
+            w->setEnabled(c_.CkTateKaiRange->isChecked());
+    });
+    for (auto [box, syu, labels] : {std::tuple{c_.Check27, c_.CkTateHonSyu, &c_.lblTateHonSyu},
+                                    std::tuple{c_.Check6, c_.CkTateSyu, &c_.lblTateSyu}}) {
         connect(box, &QCheckBox::toggled, this, [this, syu, labels](bool on) {
             const bool en = FPrint_logic::FittingsByFloorOpen(on, x_.opt.kaiKamokuTategu);
             syu->setEnabled(en);
@@ -250,7 +252,8 @@ void FPrintSummaryTab::connectRules()
         });
     }
     // The by-part summary.
-    reportBox(c_.Check4, &f_.GwBuisyukei, c_.Check12, {c_.Combo23, c_.Combo24, c_.Check23, c_.Combo3, c_.Combo11, c_.Check24, c_.Combo25, c_.Combo26, c_.Text1},
+    reportBox(c_.Check4, &f_.GwBuisyukei, c_.Check12,
+              {c_.Combo23, c_.Combo24, c_.Check23, c_.Combo3, c_.Combo11, c_.Check24, c_.Combo25, c_.Combo26, c_.Text1},
               [this] { Check12_Click(); });
     connect(c_.Check4, &QCheckBox::toggled, this, [this](bool on) {
         c_.CheckDiff[0]->setEnabled(on);
@@ -284,7 +287,8 @@ void FPrintSummaryTab::connectRules()
     // The finish and timber calculation sheets.
     for (Sheet* s : {shiageSheet_.get(), mokuSheet_.get()}) {
         int* flag = s->timber ? &f_.GwMokuzaik : &f_.GwSiagek;
-        reportBox(s->report, flag, s->range, {s->naigai, s->kbn, s->floorFrom, s->floorTo, s->roomFrom, s->roomTo, s->start},
+        reportBox(s->report, flag, s->range,
+                  {s->naigai, s->kbn, s->floorFrom, s->floorTo, s->roomFrom, s->roomTo, s->start},
                   [this, s] { sheetRange(*s); });
         connect(s->naigai, &QComboBox::currentIndexChanged, this, [this, s] { sheetClassRule(*s); });
         connect(s->kbn, &QComboBox::currentIndexChanged, this, [this, s] { sheetClassRule(*s); });
@@ -307,7 +311,8 @@ void FPrintSummaryTab::connectRules()
             c_.BuibetsuPageOut->setChecked(false);
     });
     // The timber summary.
-    reportBox(c_.Check7, &f_.GwMokuzais, c_.Check30, {c_.Combo31, c_.Combo32, c_.Combo33, c_.Combo34, c_.Text14}, [this] { Check30_Click(); });
+    reportBox(c_.Check7, &f_.GwMokuzais, c_.Check30, {c_.Combo31, c_.Combo32, c_.Combo33, c_.Combo34, c_.Text14},
+              [this] { Check30_Click(); });
     connect(c_.Combo31, &QComboBox::currentIndexChanged, this, [this] { Combo32_Rule(); });
     connect(c_.Combo32, &QComboBox::currentIndexChanged, this, [this] { Combo32_Rule(); });
     connect(c_.Combo33, &QComboBox::currentIndexChanged, this, [this] {
@@ -326,7 +331,8 @@ void FPrintSummaryTab::connectRules()
         connect(report, &QCheckBox::toggled, this, [this, g] { kamokuReport(g); });
         connect(range, &QCheckBox::toggled, this, [this, g] { kamokuRange(g); });
         for (int index : {1, 2})
-            connect(grid(g, index), &KamokuGrid::chosen, this, [this, g, index](int row) { kamokuChosen(g, index, row); });
+            connect(grid(g, index), &KamokuGrid::chosen, this,
+                    [this, g, index](int row) { kamokuChosen(g, index, row); });
     }
     for (QRadioButton* b : c_.ObKamokuBiko)
         connect(b, &QRadioButton::toggled, this, [this](bool on) {
@@ -354,7 +360,8 @@ void FPrintSummaryTab::Check12_Click()
     choice.partTicked = c_.Check23->isChecked();
     choice.floorTicked = c_.Check24->isChecked();
     const FPrint_logic::BuiSumRangeState state = FPrint_logic::BuiSumRange(choice);
-    for (QWidget* w : {static_cast<QWidget*>(c_.Combo23), static_cast<QWidget*>(c_.Text1), static_cast<QWidget*>(c_.Combo24)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(c_.Combo23), static_cast<QWidget*>(c_.Text1), static_cast<QWidget*>(c_.Combo24)})
         w->setEnabled(state.heads);
     c_.Check23->setEnabled(state.partBox);
     c_.Check24->setEnabled(state.floorBox);
@@ -440,7 +447,8 @@ void FPrintSummaryTab::sheetClassRule(Sheet& s)
     if (loading())
         return;
     const int n = dataOf(s.naigai);
-    const FPrint_logic::SheetClassStep step = FPrint_logic::SheetClass(s.timber, n, s.kbn->currentIndex() > 0, x_.hasClasses(n));
+    const FPrint_logic::SheetClassStep step =
+        FPrint_logic::SheetClass(s.timber, n, s.kbn->currentIndex() > 0, x_.hasClasses(n));
     if (step.selectBlankClass) {
         const QSignalBlocker b(s.kbn);
         s.kbn->setCurrentIndex(s.kbn->count() > 0 ? 0 : -1);
@@ -488,7 +496,8 @@ void FPrintSummaryTab::Check30_Click()
     choice.classChosen = c_.Combo32->currentIndex() > 0;
     choice.hasInnerClasses = x_.hasClasses(1);
     const FPrint_logic::TimberRangeState state = FPrint_logic::TimberRange(choice);
-    for (QWidget* w : {static_cast<QWidget*>(c_.Combo31), static_cast<QWidget*>(c_.Combo32), static_cast<QWidget*>(c_.Text14)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(c_.Combo31), static_cast<QWidget*>(c_.Combo32), static_cast<QWidget*>(c_.Text14)})
         w->setEnabled(state.heads);
     c_.Combo33->setEnabled(state.floors);
     c_.Combo34->setEnabled(state.floors);
@@ -499,7 +508,8 @@ void FPrintSummaryTab::Combo32_Rule()
     if (loading())
         return;
     const int n = dataOf(c_.Combo31);
-    const FPrint_logic::TimberClassStep step = FPrint_logic::TimberClass(n, c_.Combo32->currentIndex() > 0, x_.hasClasses(n));
+    const FPrint_logic::TimberClassStep step =
+        FPrint_logic::TimberClass(n, c_.Combo32->currentIndex() > 0, x_.hasClasses(n));
     if (step.selectBlankClass) {
         const QSignalBlocker b(c_.Combo32);
         c_.Combo32->setCurrentIndex(c_.Combo32->count() > 0 ? 0 : -1);
@@ -520,14 +530,16 @@ void FPrintSummaryTab::Combo32_Rule()
 
 void FPrintSummaryTab::BuibetsuPageOut_Click()
 {
-    const FPrint_logic::PageOutStep step = FPrint_logic::PageOut(c_.BuibetsuPageOut->isChecked(), c_.Check5->isChecked());
+    const FPrint_logic::PageOutStep step =
+        FPrint_logic::PageOut(c_.BuibetsuPageOut->isChecked(), c_.Check5->isChecked());
     if (step.tickSheet) {
         c_.Check5->setChecked(true);
         c_.Check13->setChecked(false);
         c_.Check13->setEnabled(false);
-        for (QWidget* w : {static_cast<QWidget*>(c_.Combo27), static_cast<QWidget*>(c_.Combo28), static_cast<QWidget*>(c_.Combo4),
-                           static_cast<QWidget*>(c_.Combo12), static_cast<QWidget*>(c_.Combo5), static_cast<QWidget*>(c_.Combo13),
-                           static_cast<QWidget*>(c_.Text2)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(c_.Combo27), static_cast<QWidget*>(c_.Combo28), static_cast<QWidget*>(c_.Combo4),
+              static_cast<QWidget*>(c_.Combo12), static_cast<QWidget*>(c_.Combo5), static_cast<QWidget*>(c_.Combo13),
+              static_cast<QWidget*>(c_.Text2)})
             w->setEnabled(false);
     } else if (step.rangeRule) {
         c_.Check13->setEnabled(step.rangeEnabled);
@@ -537,7 +549,10 @@ void FPrintSummaryTab::BuibetsuPageOut_Click()
 
 // ---- the cost-item range grids ----
 
-KamokuGrid* FPrintSummaryTab::grid(int g, int index) const { return g == 1 ? c_.ssL[size_t(index)] : c_.ssR[size_t(index)]; }
+KamokuGrid* FPrintSummaryTab::grid(int g, int index) const
+{
+    return g == 1 ? c_.ssL[size_t(index)] : c_.ssR[size_t(index)];
+}
 
 QLabel* FPrintSummaryTab::levelLabel(int g, int level) const
 {

@@ -75,7 +75,10 @@ void KamokuGrid::setRowCount(int rows)
         combos_[size_t(i)]->setVisible(i < rows_);
 }
 
-QComboBox* KamokuGrid::row(int r) const { return r >= 1 && r <= int(combos_.size()) ? combos_[size_t(r - 1)] : nullptr; }
+QComboBox* KamokuGrid::row(int r) const
+{
+    return r >= 1 && r <= int(combos_.size()) ? combos_[size_t(r - 1)] : nullptr;
+}
 
 QString KamokuGrid::code(int r) const
 {
@@ -125,11 +128,11 @@ bool KamokuGrid::hasEntries(int r) const
 // ---- the context ----
 
 FPrintContext::FPrintContext(QWidget& window, app::OpenProject& project, const FPrint_logic::ScreenOptions& opt,
-                             const bool& loading, QHash<QString, QWidget*>& controls, const mdlACT::ReportRegistry* registry)
+                             const bool& loading, QHash<QString, QWidget*>& controls,
+                             const mdlACT::ReportRegistry* registry)
     : QObject(&window), project(project), opt(opt), loading(loading), window_(window), controls_(controls),
       registry_(registry)
-{
-}
+{}
 
 bool FPrintContext::registered(const QString& box) const
 {
@@ -253,8 +256,7 @@ bool FPrintContext::eventFilter(QObject* watched, QEvent* e)
 
 FPrintTab::FPrintTab(FPrintContext& context, FPrintControls& controls, FPrintFlags& flags)
     : x_(context), c_(controls), f_(flags)
-{
-}
+{}
 
 bool FPrintTab::loading() const { return x_.loading; }
 

@@ -27,10 +27,11 @@ FPrintTypeTab::FPrintTypeTab(FPrintContext& context, FPrintControls& controls, F
     c_.CmbBuiTo1 = combo(QStringLiteral("CmbBuiTo1"));
     c_.TxtTypeBuiStart = text(QStringLiteral("TxtTypeBuiStart"));
     c_.BuibetsuPageOut_Type = check(QStringLiteral("BuibetsuPageOut_Type"), QStringLiteral("仕上計算書の頁番号出力"));
-    v->addWidget(reportFrame(page, {{c_.CkTypeBui, c_.CkTypeBuiRange, label(QStringLiteral("仕上区分"), c_.CmbShiage1), c_.CmbShiage1,
-                                     label(QStringLiteral("部位"), c_.CmbBuiFrom1), c_.CmbBuiFrom1, c_.CmbBuiTo1,
-                                     label(QStringLiteral("開始頁"), c_.TxtTypeBuiStart), c_.TxtTypeBuiStart},
-                                    {c_.CheckDiff[3], c_.CommandDiff[3], c_.TextDiff[3], c_.BuibetsuPageOut_Type}}));
+    v->addWidget(
+        reportFrame(page, {{c_.CkTypeBui, c_.CkTypeBuiRange, label(QStringLiteral("仕上区分"), c_.CmbShiage1),
+                            c_.CmbShiage1, label(QStringLiteral("部位"), c_.CmbBuiFrom1), c_.CmbBuiFrom1, c_.CmbBuiTo1,
+                            label(QStringLiteral("開始頁"), c_.TxtTypeBuiStart), c_.TxtTypeBuiStart},
+                           {c_.CheckDiff[3], c_.CommandDiff[3], c_.TextDiff[3], c_.BuibetsuPageOut_Type}}));
     c_.CkTypeShiage = check(QStringLiteral("CkTypeShiage"), QStringLiteral("仕上計算書"));
     c_.CkTypeShiageRange = check(QStringLiteral("CkTypeShiageRange"), QStringLiteral("範囲"));
     c_.CmbShiage2 = combo(QStringLiteral("CmbShiage2"));
@@ -39,10 +40,11 @@ FPrintTypeTab::FPrintTypeTab(FPrintContext& context, FPrintControls& controls, F
     c_.CmbFloorFrom1 = combo(QStringLiteral("CmbFloorFrom1"));
     c_.CmbFloorTo1 = combo(QStringLiteral("CmbFloorTo1"));
     c_.TxtTypeShiageStart = text(QStringLiteral("TxtTypeShiageStart"));
-    v->addWidget(reportFrame(page, {{c_.CkTypeShiage, c_.CkTypeShiageRange, label(QStringLiteral("仕上区分"), c_.CmbShiage2), c_.CmbShiage2,
-                                     label(QStringLiteral("ﾀｲﾌﾟ"), c_.CmbTypeFrom1), c_.CmbTypeFrom1, c_.CmbTypeTo1,
-                                     label(QStringLiteral("部屋No"), c_.CmbFloorFrom1), c_.CmbFloorFrom1, c_.CmbFloorTo1,
-                                     label(QStringLiteral("開始頁"), c_.TxtTypeShiageStart), c_.TxtTypeShiageStart}}));
+    v->addWidget(reportFrame(
+        page, {{c_.CkTypeShiage, c_.CkTypeShiageRange, label(QStringLiteral("仕上区分"), c_.CmbShiage2), c_.CmbShiage2,
+                label(QStringLiteral("ﾀｲﾌﾟ"), c_.CmbTypeFrom1), c_.CmbTypeFrom1, c_.CmbTypeTo1,
+                label(QStringLiteral("部屋No"), c_.CmbFloorFrom1), c_.CmbFloorFrom1, c_.CmbFloorTo1,
+                label(QStringLiteral("開始頁"), c_.TxtTypeShiageStart), c_.TxtTypeShiageStart}}));
     auto simple = [&](QCheckBox*& box, const QString& name, const QString& caption, QCheckBox*& range, QComboBox*& kbn,
                       const QString& kbnName, QLineEdit*& start, const QString& startName) {
         box = check(name, caption);
@@ -50,41 +52,44 @@ FPrintTypeTab::FPrintTypeTab(FPrintContext& context, FPrintControls& controls, F
         kbn = combo(kbnName);
         start = text(startName);
     };
-    simple(c_.CkTypeHikaku, QStringLiteral("CkTypeHikaku"), QStringLiteral("仕上比較表"), c_.CkTypeHikakuRange, c_.CmbShiage3,
-           QStringLiteral("CmbShiage3"), c_.TxtTypeHikakuStart, QStringLiteral("TxtTypeHikakuStart"));
-    v->addWidget(reportFrame(page, {{c_.CkTypeHikaku, c_.CkTypeHikakuRange, label(QStringLiteral("仕上区分"), c_.CmbShiage3), c_.CmbShiage3,
-                                     label(QStringLiteral("開始頁"), c_.TxtTypeHikakuStart), c_.TxtTypeHikakuStart}}));
-    simple(c_.CkTypeTateKei, QStringLiteral("CkTypeTateKei"), QStringLiteral("建具計算書"), c_.CkTypeTateKeiRange, c_.CmbShiage4,
-           QStringLiteral("CmbShiage4"), c_.TxtTypeTateKeiStart, QStringLiteral("TxtTypeTateKeiStart"));
-    v->addWidget(reportFrame(page, {{c_.CkTypeTateKei, c_.CkTypeTateKeiRange, label(QStringLiteral("仕上区分"), c_.CmbShiage4), c_.CmbShiage4,
-                                     label(QStringLiteral("開始頁"), c_.TxtTypeTateKeiStart), c_.TxtTypeTateKeiStart}}));
-    simple(c_.CkTypeTateHon, QStringLiteral("CkTypeTateHon"), QStringLiteral("建具本体集計表"), c_.CkTypeTateHonRange, c_.CmbShiage5,
-           QStringLiteral("CmbShiage5"), c_.TxtTypeTateHonStart, QStringLiteral("TxtTypeTateHonStart"));
+    simple(c_.CkTypeHikaku, QStringLiteral("CkTypeHikaku"), QStringLiteral("仕上比較表"), c_.CkTypeHikakuRange,
+           c_.CmbShiage3, QStringLiteral("CmbShiage3"), c_.TxtTypeHikakuStart, QStringLiteral("TxtTypeHikakuStart"));
+    v->addWidget(reportFrame(
+        page, {{c_.CkTypeHikaku, c_.CkTypeHikakuRange, label(QStringLiteral("仕上区分"), c_.CmbShiage3), c_.CmbShiage3,
+                label(QStringLiteral("開始頁"), c_.TxtTypeHikakuStart), c_.TxtTypeHikakuStart}}));
+    simple(c_.CkTypeTateKei, QStringLiteral("CkTypeTateKei"), QStringLiteral("建具計算書"), c_.CkTypeTateKeiRange,
+           c_.CmbShiage4, QStringLiteral("CmbShiage4"), c_.TxtTypeTateKeiStart, QStringLiteral("TxtTypeTateKeiStart"));
+    v->addWidget(reportFrame(
+        page, {{c_.CkTypeTateKei, c_.CkTypeTateKeiRange, label(QStringLiteral("仕上区分"), c_.CmbShiage4),
+                c_.CmbShiage4, label(QStringLiteral("開始頁"), c_.TxtTypeTateKeiStart), c_.TxtTypeTateKeiStart}}));
+    simple(c_.CkTypeTateHon, QStringLiteral("CkTypeTateHon"), QStringLiteral("建具本体集計表"), c_.CkTypeTateHonRange,
+           c_.CmbShiage5, QStringLiteral("CmbShiage5"), c_.TxtTypeTateHonStart, QStringLiteral("TxtTypeTateHonStart"));
     c_.CkTypeHonSyu = check(QStringLiteral("CkTypeHonSyu"), QStringLiteral("ﾀｲﾌﾟ別に集計する"));
-    v->addWidget(reportFrame(page, {{c_.CkTypeTateHon, c_.lblTateHonSyu[2], c_.CkTypeHonSyu, c_.lblTateHonSyu[3], c_.CkTypeTateHonRange,
-                                     label(QStringLiteral("仕上区分"), c_.CmbShiage5), c_.CmbShiage5,
-                                     label(QStringLiteral("開始頁"), c_.TxtTypeTateHonStart), c_.TxtTypeTateHonStart}}));
-    simple(c_.CkTypeTateSyu, QStringLiteral("CkTypeTateSyu"), QStringLiteral("建具集計表"), c_.CkTypeTateSyuRange, c_.CmbShiage6,
-           QStringLiteral("CmbShiage6"), c_.TxtTypeTateSyuStart, QStringLiteral("TxtTypeTateSyuStart"));
+    v->addWidget(
+        reportFrame(page, {{c_.CkTypeTateHon, c_.lblTateHonSyu[2], c_.CkTypeHonSyu, c_.lblTateHonSyu[3],
+                            c_.CkTypeTateHonRange, label(QStringLiteral("仕上区分"), c_.CmbShiage5), c_.CmbShiage5,
+                            label(QStringLiteral("開始頁"), c_.TxtTypeTateHonStart), c_.TxtTypeTateHonStart}}));
+    simple(c_.CkTypeTateSyu, QStringLiteral("CkTypeTateSyu"), QStringLiteral("建具集計表"), c_.CkTypeTateSyuRange,
+           c_.CmbShiage6, QStringLiteral("CmbShiage6"), c_.TxtTypeTateSyuStart, QStringLiteral("TxtTypeTateSyuStart"));
     c_.CkTypeSyu = check(QStringLiteral("CkTypeSyu"), QStringLiteral("ﾀｲﾌﾟ別に集計する"));
     c_.CmbZairyouFrom1 = combo(QStringLiteral("CmbZairyouFrom1"));
     c_.CmbZairyouTo1 = combo(QStringLiteral("CmbZairyouTo1"));
     c_.CmbNaigai1 = combo(QStringLiteral("CmbNaigai1"));
-    v->addWidget(reportFrame(page, {{c_.CkTypeTateSyu, c_.lblTateSyu[2], c_.CkTypeSyu, c_.lblTateSyu[3], c_.CkTypeTateSyuRange,
-                                     label(QStringLiteral("材料区分"), c_.CmbZairyouFrom1), c_.CmbZairyouFrom1, c_.CmbZairyouTo1,
-                                     label(QStringLiteral("内外"), c_.CmbNaigai1), c_.CmbNaigai1,
-                                     label(QStringLiteral("仕上区分"), c_.CmbShiage6), c_.CmbShiage6,
-                                     label(QStringLiteral("開始頁"), c_.TxtTypeTateSyuStart), c_.TxtTypeTateSyuStart}}));
-    simple(c_.CkTypeTateT, QStringLiteral("CkTypeTateT"), QStringLiteral("建具タイプ別集計表"), c_.CkTypeTateTRange, c_.CmbShiage7,
-           QStringLiteral("CmbShiage7"), c_.TxtTypeTateTStart, QStringLiteral("TxtTypeTateTStart"));
+    v->addWidget(reportFrame(
+        page,
+        {{c_.CkTypeTateSyu, c_.lblTateSyu[2], c_.CkTypeSyu, c_.lblTateSyu[3], c_.CkTypeTateSyuRange,
+          label(QStringLiteral("材料区分"), c_.CmbZairyouFrom1), c_.CmbZairyouFrom1, c_.CmbZairyouTo1,
+          label(QStringLiteral("内外"), c_.CmbNaigai1), c_.CmbNaigai1, label(QStringLiteral("仕上区分"), c_.CmbShiage6),
+          c_.CmbShiage6, label(QStringLiteral("開始頁"), c_.TxtTypeTateSyuStart), c_.TxtTypeTateSyuStart}}));
+    simple(c_.CkTypeTateT, QStringLiteral("CkTypeTateT"), QStringLiteral("建具タイプ別集計表"), c_.CkTypeTateTRange,
+           c_.CmbShiage7, QStringLiteral("CmbShiage7"), c_.TxtTypeTateTStart, QStringLiteral("TxtTypeTateTStart"));
     c_.CmbNaigai2 = combo(QStringLiteral("CmbNaigai2"));
-    v->addWidget(reportFrame(page, {{c_.CkTypeTateT, c_.CkTypeTateTRange, label(QStringLiteral("内外"), c_.CmbNaigai2), c_.CmbNaigai2,
-                                     label(QStringLiteral("仕上区分"), c_.CmbShiage7), c_.CmbShiage7,
+    v->addWidget(reportFrame(page, {{c_.CkTypeTateT, c_.CkTypeTateTRange, label(QStringLiteral("内外"), c_.CmbNaigai2),
+                                     c_.CmbNaigai2, label(QStringLiteral("仕上区分"), c_.CmbShiage7), c_.CmbShiage7,
                                      label(QStringLiteral("開始頁"), c_.TxtTypeTateTStart), c_.TxtTypeTateTStart}}));
     v->addStretch();
     connectRules();
 }
-
 
 void FPrintTypeTab::connectRules()
 {
@@ -116,9 +121,11 @@ void FPrintTypeTab::connectRules()
     typeRange(c_.CkTypeHikaku, c_.CkTypeHikakuRange, {c_.CmbShiage3, c_.TxtTypeHikakuStart});
     typeRange(c_.CkTypeTateKei, c_.CkTypeTateKeiRange, {c_.CmbShiage4, c_.TxtTypeTateKeiStart});
     typeRange(c_.CkTypeTateHon, c_.CkTypeTateHonRange, {c_.CmbShiage5, c_.TxtTypeTateHonStart});
-    typeRange(c_.CkTypeTateSyu, c_.CkTypeTateSyuRange, {c_.CmbZairyouFrom1, c_.CmbZairyouTo1, c_.CmbNaigai1, c_.CmbShiage6, c_.TxtTypeTateSyuStart});
+    typeRange(c_.CkTypeTateSyu, c_.CkTypeTateSyuRange,
+              {c_.CmbZairyouFrom1, c_.CmbZairyouTo1, c_.CmbNaigai1, c_.CmbShiage6, c_.TxtTypeTateSyuStart});
     typeRange(c_.CkTypeTateT, c_.CkTypeTateTRange, {c_.CmbNaigai2, c_.CmbShiage7, c_.TxtTypeTateTStart});
-    for (auto [box, syu, a, b] : {std::tuple{c_.CkTypeTateHon, c_.CkTypeHonSyu, 2, 3}, std::tuple{c_.CkTypeTateSyu, c_.CkTypeSyu, 2, 3}}) {
+    for (auto [box, syu, a, b] :
+         {std::tuple{c_.CkTypeTateHon, c_.CkTypeHonSyu, 2, 3}, std::tuple{c_.CkTypeTateSyu, c_.CkTypeSyu, 2, 3}}) {
         auto* labels = box == c_.CkTypeTateHon ? &c_.lblTateHonSyu : &c_.lblTateSyu;
         connect(box, &QCheckBox::toggled, this, [syu, labels, a, b](bool on) {
             syu->setEnabled(on);
@@ -134,7 +141,8 @@ void FPrintTypeTab::connectRules()
             fromTo(c_.CmbFloorFrom1, c_.CmbFloorTo1);
     });
     connect(c_.CmbBuiFrom1, &QComboBox::currentIndexChanged, this, [this] { fromTo(c_.CmbBuiFrom1, c_.CmbBuiTo1); });
-    connect(c_.CmbZairyouFrom1, &QComboBox::currentIndexChanged, this, [this] { fromTo(c_.CmbZairyouFrom1, c_.CmbZairyouTo1); });
+    connect(c_.CmbZairyouFrom1, &QComboBox::currentIndexChanged, this,
+            [this] { fromTo(c_.CmbZairyouFrom1, c_.CmbZairyouTo1); });
 }
 
 void FPrintTypeTab::BuibetsuPageOut_Type_Click()
@@ -157,9 +165,9 @@ void FPrintTypeTab::BuibetsuPageOut_Type_Click()
 
 void FPrintTypeTab::typeShiageRange()
 {
-    const auto state = FPrint_logic::TypeSheetRange(c_.CkTypeShiage->isChecked(), c_.CkTypeShiageRange->isChecked(),
-                                                    c_.CmbShiage2->currentIndex() > 0,
-                                                    c_.CmbTypeFrom1->currentIndex() > 0 && c_.CmbTypeTo1->currentIndex() > 0);
+    const auto state = FPrint_logic::TypeSheetRange(
+        c_.CkTypeShiage->isChecked(), c_.CkTypeShiageRange->isChecked(), c_.CmbShiage2->currentIndex() > 0,
+        c_.CmbTypeFrom1->currentIndex() > 0 && c_.CmbTypeTo1->currentIndex() > 0);
     c_.CmbShiage2->setEnabled(state.heads);
     c_.TxtTypeShiageStart->setEnabled(state.heads);
     c_.CmbTypeFrom1->setEnabled(state.types);
