@@ -263,6 +263,10 @@ TEST(PrintWindowRules, WindowLists)
     EXPECT_TRUE(RemarksLinked(true, false, true));
     EXPECT_FALSE(RemarksLinked(true, false, false));
     EXPECT_FALSE(RemarksLinked(false, true, true));
+    // linked, summary ticked -> tick, open, clear parts, parts open
+    EXPECT_EQ(RemarksLink(true, false), (RemarksLinkState{true, false, true, false}));
+    EXPECT_EQ(RemarksLink(false, true), (RemarksLinkState{false, true, false, true}));
+    EXPECT_EQ(RemarksLink(false, false), (RemarksLinkState{false, true, false, false}));
 
     // The Excel output ticks only reports that have an Excel form.
     for (int tab : {0, 1, 2})

@@ -185,6 +185,15 @@ bool TypeRoomsEmpty(bool endChanged, bool fromChosen, bool toChosen)
 
 bool RemarksLinked(bool linkOption, bool kamoku, bool kaiKamoku) { return linkOption && (kamoku || kaiKamoku); }
 
+RemarksLinkState RemarksLink(bool linked, bool summaryTicked)
+{
+    RemarksLinkState s;
+    s.tickSummary = s.clearParts = linked;
+    s.summaryOpen = !linked;
+    s.partsOpen = !linked && summaryTicked;
+    return s;
+}
+
 const QStringList& NoExcelReports()
 {
     static const QStringList names = {

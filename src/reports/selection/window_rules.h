@@ -203,6 +203,20 @@ bool TypeRoomsEmpty(bool endChanged, bool fromChosen, bool toChosen);
 // or comparison.
 bool RemarksLinked(bool linkOption, bool kamoku, bool kaiKamoku);
 
+// What the remarks link does to a summary it ties (部位別集計表 or the type
+// take-off's): linked, the summary ticked and locked, its 範囲 and 比較
+// unticked and locked with its page-out box; else the summary open again
+// and, while it is ticked, its 範囲, 比較 and page-out box.
+struct RemarksLinkState {
+    bool tickSummary = false;
+    bool summaryOpen = false;
+    bool clearParts = false;
+    bool partsOpen = false;
+    bool operator==(const RemarksLinkState&) const = default;
+};
+
+RemarksLinkState RemarksLink(bool linked, bool summaryTicked);
+
 // The boxes (by name) of the reports that have no Excel output.
 const QStringList& NoExcelReports();
 

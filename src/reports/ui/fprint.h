@@ -130,7 +130,8 @@ public:
     QWidget* control(const QString& name) const { return controls_.value(name); }
     const FPrint_logic::ScreenOptions& options() const { return opt_; }
 
-    // ---- controls, by the names the selection is stored under ----
+    // ---- the frame's controls, by the names the selection is stored under
+    // (the tabs' controls are those of FPrintControls) ----
     QTabWidget* SSTab1 = nullptr;
     QGroupBox* Frame1 = nullptr;
     QRadioButton *Option1 = nullptr, *Option2 = nullptr, *Option3 = nullptr;

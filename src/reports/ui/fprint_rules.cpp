@@ -31,42 +31,39 @@ void FPrint::SetKamokuBikoLink()
 {
     const bool linked =
         FPrint_logic::RemarksLinked(ObKamokuBiko[1]->isChecked(), Check9->isChecked(), Check34->isChecked());
-    if (linked) {
-        Check4->setChecked(true);
-        Check4->setEnabled(false);
-        Check12->setChecked(false);
-        Check12->setEnabled(false);
-        CheckDiff[0]->setChecked(false);
-        CheckDiff[0]->setEnabled(false);
-        summary_->CheckDiff_Click(0);
-        if (tab3Shown_) {
-            CkTypeBui->setChecked(true);
-            CkTypeBui->setEnabled(false);
-            CkTypeBuiRange->setChecked(false);
-            CkTypeBuiRange->setEnabled(false);
-            CheckDiff[3]->setChecked(false);
-            CheckDiff[3]->setEnabled(false);
-            types_->CheckDiff_Click(3);
+    // 部位別集計表 and the type take-off's, with their 範囲, 比較 and page-out box.
+    struct Summary {
+        QCheckBox *box, *range, *pageOut;
+        int comparison;
+        FPrintTab* tab;
+        bool shown;
+    };
+    const Summary summaries[] = {{Check4, Check12, BuibetsuPageOut, 0, summary_, true},
+                                 {CkTypeBui, CkTypeBuiRange, BuibetsuPageOut_Type, 3, types_, tab3Shown_}};
+    for (const Summary& s : summaries) {
+        const FPrint_logic::RemarksLinkState state = FPrint_logic::RemarksLink(linked, s.box->isChecked());
+        QCheckBox* diff = CheckDiff[size_t(s.comparison)];
+        if (s.shown) {
+            if (state.tickSummary)
+                s.box->setChecked(true);
+            if (state.summaryOpen)
+                x_->enableBox(s.box, true);
+            else
+                s.box->setEnabled(false);
+            if (state.clearParts) {
+                for (QCheckBox* b : {s.range, diff}) {
+                    b->setChecked(false);
+                    b->setEnabled(false);
+                }
+                s.tab->CheckDiff_Click(s.comparison);
+            } else if (state.partsOpen) {
+                for (QCheckBox* b : {s.range, diff, s.pageOut})
+                    b->setEnabled(true);
+                s.tab->CheckDiff_Click(s.comparison);
+            }
         }
-        BuibetsuPageOut->setEnabled(false);
-        BuibetsuPageOut_Type->setEnabled(false);
-        return;
-    }
-    x_->enableBox(Check4, true);
-    if (Check4->isChecked()) {
-        Check12->setEnabled(true);
-        CheckDiff[0]->setEnabled(true);
-        BuibetsuPageOut->setEnabled(true);
-        summary_->CheckDiff_Click(0);
-    }
-    if (tab3Shown_) {
-        x_->enableBox(CkTypeBui, true);
-        if (CkTypeBui->isChecked()) {
-            CkTypeBuiRange->setEnabled(true);
-            CheckDiff[3]->setEnabled(true);
-            BuibetsuPageOut_Type->setEnabled(true);
-            types_->CheckDiff_Click(3);
-        }
+        if (state.clearParts)
+            s.pageOut->setEnabled(false);
     }
 }
 
