@@ -295,6 +295,10 @@ TEST(PrintWindowRules, WindowLists)
     };
     for (const Date& c : dates)
         EXPECT_EQ(DateText(QString::fromUtf8(c.pattern), d), QString::fromUtf8(c.text)) << c.pattern;
+    EXPECT_EQ(OrderCaption(17, QStringLiteral("建具階別集計表")), QStringLiteral("建具階別集計表"));
+    EXPECT_EQ(OrderCaption(18, QStringLiteral("部位別集計表")), QStringLiteral("部位別集計表(ﾀｲﾌﾟ積算)"));
+    EXPECT_EQ(OrderCaption(24, QStringLiteral("建具ﾀｲﾌﾟ別集計表")), QStringLiteral("建具ﾀｲﾌﾟ別集計表(ﾀｲﾌﾟ積算)"));
+    EXPECT_EQ(OrderCaption(25, QStringLiteral("名称未登録リスト")), QStringLiteral("名称未登録リスト"));
     EXPECT_TRUE(TypeRoomsEmpty(false, false, true));
     EXPECT_FALSE(TypeRoomsEmpty(false, true, false)); // the start changed: the end may follow
     EXPECT_TRUE(TypeRoomsEmpty(true, true, false));

@@ -264,6 +264,11 @@ const ClearAllNames& ClearAllOnTab(int tab)
     return tab >= 0 && tab <= 2 ? tabs[tab] : none;
 }
 
+QString OrderCaption(int number, const QString& caption)
+{
+    return number >= 18 && number <= 24 ? caption + QStringLiteral("(ﾀｲﾌﾟ積算)") : caption;
+}
+
 QString DateText(const QString& pattern, const QDate& d)
 {
     const QString y = QString::number(d.year()).rightJustified(4, u' ');

@@ -230,6 +230,10 @@ struct ClearAllNames {
 };
 const ClearAllNames& ClearAllOnTab(int tab);
 
+// A report's row in the print-order dialog: its box's caption, marked
+// (ﾀｲﾌﾟ積算) for the reports of the type take-off (numbers 18 to 24).
+QString OrderCaption(int number, const QString& caption);
+
 // The date printed for a chosen date pattern: the pattern filled with the
 // date, or the chosen text itself when it is no pattern.
 QString DateText(const QString& pattern, const QDate& date);

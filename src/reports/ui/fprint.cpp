@@ -284,9 +284,7 @@ Frm_PrintNo::Frm_PrintNo(const FPrint& screen, QWidget* parent) : QDialog(parent
         auto* box = qobject_cast<QCheckBox*>(screen.control(r.box));
         if (!box || !box->isChecked())
             continue;
-        QString caption = box->text();
-        if (r.number >= 18 && r.number <= 24)
-            caption += QStringLiteral("(ﾀｲﾌﾟ積算)");
+        const QString caption = FPrint_logic::OrderCaption(r.number, box->text());
         const int at = SS->rowCount();
         SS->insertRow(at);
         SS->setItem(at, 0, new QTableWidgetItem(caption));
