@@ -740,6 +740,10 @@ tev_unity_group(reports_ui_1
   reports/ui/fprint_load.cpp
   reports/ui/fprint_rules.cpp
   reports/ui/fprint_values.cpp
+  reports/ui/fprint_tab.cpp
+  reports/ui/fprint_summary_tab.cpp
+  reports/ui/fprint_list_tab.cpp
+  reports/ui/fprint_type_tab.cpp
   reports/ui/report_services.cpp
   reports/ui/frm_page_select.cpp
 )

@@ -39,8 +39,8 @@ void FPrint::fillFinishClassLists()
     List entries{ListEntry{}};
     for (const auto& fc : opt_.finishClasses)
         entries.push_back({QString::number(fc.code) + QStringLiteral(" ") + fc.name, fc.code});
-    for (QComboBox* c : {Combo22, Combo24, Combo28, Combo9, Combo17, Combo57, Combo30, CmbShiage8, Combo32, Combo36, CmbShiage1,
-                         CmbShiage2, CmbShiage3, CmbShiage4, CmbShiage5, CmbShiage6, CmbShiage7})
+    for (QComboBox* c : {Combo22, Combo24, Combo28, Combo9, Combo17, Combo57, Combo30, CmbShiage8, Combo32, Combo36,
+                         CmbShiage1, CmbShiage2, CmbShiage3, CmbShiage4, CmbShiage5, CmbShiage6, CmbShiage7})
         setList(c, entries);
 }
 
@@ -48,20 +48,16 @@ void FPrint::InitLists()
 {
     loading_ = true;
     const QString& k = opt_.kaiSiji;
-    const QString floorWord = k == QStringLiteral("2") ? QStringLiteral("ﾀｲﾌﾟ") : QStringLiteral("階");
-    if (k.isEmpty() || k == QStringLiteral("1") || k == QStringLiteral("2")) {
-        Check24->setText(floorWord);
+    if (const auto floorWord = FPrint_logic::FloorWord(k)) {
+        Check24->setText(*floorWord);
         for (const char* n : {"Label31", "Label46", "Label47"})
             if (auto* l = findChild<QLabel*>(QString::fromLatin1(n)))
-                l->setText(floorWord);
-        Check34->setText(k == QStringLiteral("2") ? QStringLiteral("科目別集計表(ﾀｲﾌﾟ別)") : QStringLiteral("科目別集計表(階別)"));
-        if (k != QStringLiteral("1")) {
-            const QString per = k == QStringLiteral("2") ? QStringLiteral("ﾀｲﾌﾟ別に集計する") : QStringLiteral("階別に集計する");
-            CkTateHonSyu->setText(per);
-            CkTateSyu->setText(per);
-        }
+                l->setText(*floorWord);
+        Check34->setText(FPrint_logic::KaiKamokuCaption(k, 0));
+        CkTateHonSyu->setText(FPrint_logic::FittingsByFloorCaption(k));
+        CkTateSyu->setText(FPrint_logic::FittingsByFloorCaption(k));
     }
-    const bool perType = opt_.kaiKamokuTategu == 1 && k != QStringLiteral("1");
+    const bool perType = FPrint_logic::FittingsByFloorShown(opt_.kaiKamokuTategu, k);
     for (QWidget* w : {static_cast<QWidget*>(CkTateHonSyu), static_cast<QWidget*>(CkTateSyu),
                        static_cast<QWidget*>(lblTateHonSyu[0]), static_cast<QWidget*>(lblTateHonSyu[1]),
                        static_cast<QWidget*>(lblTateSyu[0]), static_cast<QWidget*>(lblTateSyu[1])})
@@ -78,7 +74,9 @@ void FPrint::InitLists()
     for (QComboBox* c : {Combo29, CmbNaigai3, CmbNaigai1, CmbNaigai2})
         addItems(c, {{"", 0}, {"内部", 1}, {"外部", 2}, {"内外なし", 3}});
     for (QComboBox* c : {Combo6, Combo14, CmbZairyouFrom1, CmbZairyouTo1})
-        addItems(c, {{"", 0}, {"1 塗装", 1}, {"2 ｶﾞﾗｽ", 2}, {"3 ﾓﾙﾀﾙｺｰｷﾝｸﾞ", 3}, {"5 金物", 5}, {"7 内装", 6}, {"6 その他", 7}});
+        addItems(
+            c,
+            {{"", 0}, {"1 塗装", 1}, {"2 ｶﾞﾗｽ", 2}, {"3 ﾓﾙﾀﾙｺｰｷﾝｸﾞ", 3}, {"5 金物", 5}, {"7 内装", 6}, {"6 その他", 7}});
     for (QComboBox* c : {Combo19, Combo58})
         addItems(c, {{"数量１", 1}, {"数量２", 2}});
     addItems(Combo1, {{" ", 0}, {"建物概要", 1}, {"建具拾い", 2}, {"仕上表", 3}, {"仕上拾い", 4}, {"木材拾い", 5}});
@@ -95,42 +93,43 @@ void FPrint::InitLists()
     }
     for (QComboBox* c : {Combo3, Combo11, Combo20, Combo21, CmbBuiFrom1, CmbBuiTo1})
         setList(c, parts);
-    chkBuiSumV32Type->setVisible(opt_.v3Opt1 == 1 && opt_.blankLines == 0 && opt_.specLines == 0);
+    chkBuiSumV32Type->setVisible(FPrint_logic::OlderFormShown(opt_.v3Opt1, opt_.blankLines, opt_.specLines));
     chkBuiSumV32Type->setChecked(false);
 
     for (int g : {1, 2}) {
         const int max = g == 1 ? 5 : 6;
         const auto& elements = g == 1 ? opt_.elements1 : opt_.elements2;
         for (int level = 1; level <= max; ++level) {
-            QLabel* l = levelLabel(g, level);
+            QLabel* l = summary_->levelLabel(g, level);
             l->setText(QStringLiteral("未選択"));
             if (const auto name = FPrint_logic::ElementName(elements[size_t(level)], opt_.kaiSiji))
                 l->setText(*name);
             l->setVisible(!l->text().isEmpty());
         }
         const int rows = FPrint_logic::ElementRows(elements, max, opt_.kaiSiji);
-        (g == 1 ? kamokuRows_ : kaiKamokuRows_) = rows;
+        summary_->setGridRows(g, rows);
         kamokuTilde_[size_t(g)]->setVisible(rows > 0);
         for (int index : {1, 2}) {
-            grid(g, index)->setRowCount(rows);
-            FillKamokuYoso(g, index, 1);
+            summary_->grid(g, index)->setRowCount(rows);
+            summary_->FillKamokuYoso(g, index, 1);
         }
     }
     if (opt_.kaiKamokuSel != 1) {
-        for (QWidget* w : std::initializer_list<QWidget*>{Check34, Check35, Combo58, Text16, ssR[1], ssR[2], CheckDiff[2],
-                                                          CommandDiff[2], TextDiff[2]})
+        for (QWidget* w : std::initializer_list<QWidget*>{Check34, Check35, Combo58, Text16, ssR[1], ssR[2],
+                                                          CheckDiff[2], CommandDiff[2], TextDiff[2]})
             w->hide();
         for (int level = 1; level <= 6; ++level)
             kamokuLabels2[size_t(level)]->hide();
         kaiKamokuFrame_->hide();
         CheckDiff[2]->setEnabled(false);
-        CheckDiff_Click(2);
+        summary_->CheckDiff_Click(2);
     }
-    setList(Combo10, opt_.portions.empty() ? List{} : [&] {
-        List p{ListEntry{}};
-        p.insert(p.end(), opt_.portions.begin(), opt_.portions.end());
-        return p;
-    }());
+    setList(
+        Combo10, opt_.portions.empty() ? List{} : [&] {
+            List p{ListEntry{}};
+            p.insert(p.end(), opt_.portions.begin(), opt_.portions.end());
+            return p;
+        }());
     setList(Combo18, [&] {
         List p;
         if (!opt_.portions.empty()) {
@@ -147,8 +146,7 @@ bool FPrint::loadLists()
         opt_ = FPrint_logic::LoadScreenOptions(project_.connection(), project_.options().kaibetuSiji);
         return true;
     } catch (const platform::Error& e) {
-        platform::msgBox(QString::number(e.number()) + QStringLiteral(" ") + e.description(), mb::Critical,
-                         QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+        tellListError(e);
         return false;
     }
 }
@@ -173,13 +171,8 @@ bool FPrint::Form_Load()
     Read_Print_Infomation1();
     LoadTypeTab();
     Read_Print_Infomation2();
-    switch (project_.options().kaiKamSumKind) {
-    case 10: Check34->setText(QStringLiteral("階別科目別集計")); break;
-    case 11: Check34->setText(QStringLiteral("科目別階別集計")); break;
-    case 20: Check34->setText(QStringLiteral("ﾀｲﾌﾟ別科目別集計")); break;
-    case 21: Check34->setText(QStringLiteral("科目別ﾀｲﾌﾟ別集計")); break;
-    default: break;
-    }
+    if (const int kind = project_.options().kaiKamSumKind; kind != 0)
+        Check34->setText(FPrint_logic::KaiKamokuCaption(opt_.kaiSiji, kind));
     SetTab3();
     markUnregistered();
     loaded_ = true;
@@ -200,17 +193,18 @@ void FPrint::SetTab3()
         platform::msgBox(mdlACT::kTableOpenFailed, mb::Exclamation, QStringLiteral("帳票出力指示(SetTab3)"));
         platform::msgBox(mdlACT::kOpenError, mb::OKOnly);
     }
-    for (QCheckBox* b : {CkTypeBui, CkTypeBuiRange, CheckDiff[3], BuibetsuPageOut_Type, CkTypeShiage, CkTypeShiageRange,
-                         CkTypeHikaku, CkTypeHikakuRange, CkTypeTateKei, CkTypeTateKeiRange, CkTypeTateHon, CkTypeHonSyu,
-                         CkTypeTateHonRange, CkTypeTateSyu, CkTypeSyu, CkTypeTateSyuRange, CkTypeTateT, CkTypeTateTRange})
+    for (QCheckBox* b :
+         {CkTypeBui, CkTypeBuiRange, CheckDiff[3], BuibetsuPageOut_Type, CkTypeShiage, CkTypeShiageRange, CkTypeHikaku,
+          CkTypeHikakuRange, CkTypeTateKei, CkTypeTateKeiRange, CkTypeTateHon, CkTypeHonSyu, CkTypeTateHonRange,
+          CkTypeTateSyu, CkTypeSyu, CkTypeTateSyuRange, CkTypeTateT, CkTypeTateTRange})
         b->setChecked(false);
     TextDiff[3]->clear();
-    for (QLineEdit* e : {TxtTypeBuiStart, TxtTypeShiageStart, TxtTypeHikakuStart, TxtTypeTateKeiStart, TxtTypeTateHonStart,
-                         TxtTypeTateSyuStart, TxtTypeTateTStart})
+    for (QLineEdit* e : {TxtTypeBuiStart, TxtTypeShiageStart, TxtTypeHikakuStart, TxtTypeTateKeiStart,
+                         TxtTypeTateHonStart, TxtTypeTateSyuStart, TxtTypeTateTStart})
         e->clear();
-    for (QComboBox* c : {CmbShiage1, CmbShiage2, CmbShiage3, CmbShiage4, CmbShiage5, CmbShiage6, CmbShiage7, CmbBuiFrom1,
-                         CmbBuiTo1, CmbTypeFrom1, CmbTypeTo1, CmbFloorFrom1, CmbFloorTo1, CmbZairyouFrom1, CmbZairyouTo1,
-                         CmbNaigai1, CmbNaigai2})
+    for (QComboBox* c :
+         {CmbShiage1, CmbShiage2, CmbShiage3, CmbShiage4, CmbShiage5, CmbShiage6, CmbShiage7, CmbBuiFrom1, CmbBuiTo1,
+          CmbTypeFrom1, CmbTypeTo1, CmbFloorFrom1, CmbFloorTo1, CmbZairyouFrom1, CmbZairyouTo1, CmbNaigai1, CmbNaigai2})
         if (c->currentIndex() > 0)
             c->setCurrentIndex(0);
     SSTab1->removeTab(SSTab1->indexOf(tab3));
@@ -314,25 +308,20 @@ std::function<QString(int)> roomKey(const QComboBox* c)
 // floor pair; `blank` lists the 内外 codes whose empty class list selects
 // the blank class (true) or leaves it (false).
 void FPrint::restoreRange(const QString& p, QComboBox* n, QComboBox* c, QComboBox* fs, QComboBox* fe, Source k,
-                          std::initializer_list<std::pair<int, bool>> blank)
+                          std::initializer_list<FPrint_logic::BlankClass> blank)
 {
     matchData(n, stored_.value(p + QStringLiteral("範囲内外")));
     if (n->currentIndex() <= 0)
         return;
     matchData(c, stored_.value(p + QStringLiteral("範囲仕上区分")));
-    bool fill = c->currentIndex() >= 1;
-    if (!fill) {
-        const int code = n->currentData().toInt();
-        for (const auto& [naigai, selectBlank] : blank)
-            if (naigai == code && opt_.shiageKbnList[size_t(std::clamp(code, 1, 3))].empty()) {
-                if (selectBlank)
-                    c->setCurrentIndex(c->count() > 0 ? 0 : -1);
-                fill = true;
-            }
-    }
-    if (!fill)
+    const int code = n->currentData().toInt();
+    const FPrint_logic::RestoreFloorsStep step =
+        FPrint_logic::RestoreFloors(code, c->currentIndex() >= 1, x_->hasClasses(std::clamp(code, 1, 3)), blank);
+    if (step.selectBlankClass)
+        c->setCurrentIndex(c->count() > 0 ? 0 : -1);
+    if (!step.fill)
         return;
-    fillKai(fs, fe, n->currentIndex(), c->currentIndex() >= 0 ? c->currentData().toInt() : 0, k);
+    x_->fillKai(fs, fe, n->currentIndex(), c->currentIndex() >= 0 ? c->currentData().toInt() : 0, k);
     matchText(fs, stored_.value(p + QStringLiteral("範囲階S")), floorKey(fs));
     matchText(fe, stored_.value(p + QStringLiteral("範囲階E")), floorKey(fe));
 }
@@ -344,24 +333,24 @@ void FPrint::restoreRooms(const QString& p, QComboBox* n, QComboBox* c, QComboBo
 {
     if (n->currentIndex() <= 0)
         return;
-    const int code = n->currentData().toInt();
     const int cls = c->currentIndex() >= 0 ? c->currentData().toInt() : 0;
-    bool filled = false;
-    if (code == 1) {
-        if (c->currentIndex() >= 1 || opt_.shiageKbnList[1].empty()) {
-            if (fs->currentIndex() > 0 && fe->currentIndex() > 0) {
-                fillHeya(rs, re, n->currentIndex(), cls, floorValue(fs), floorValue(fe), k, false);
-                filled = true;
-            } else if (opt_.kaiSiji == QStringLiteral("1")) {
-                fillHeya(rs, re, n->currentIndex(), cls, QString(), QString(), k, false);
-                filled = true;
-            }
-        }
-    } else if (code == 2) {
+    const FPrint_logic::RestoreRoomsStep step = FPrint_logic::RestoreRooms(
+        n->currentData().toInt(), c->currentIndex() >= 1, x_->hasClasses(1),
+        fs->currentIndex() > 0 && fe->currentIndex() > 0, opt_.kaiSiji == QStringLiteral("1"));
+    bool filled = true;
+    switch (step.fill) {
+    case FPrint_logic::RoomsFill::None:
+        filled = false;
+        break;
+    case FPrint_logic::RoomsFill::BetweenFloors:
+        x_->fillHeya(rs, re, n->currentIndex(), cls, x_->floorValue(fs), x_->floorValue(fe), k, false);
+        break;
+    case FPrint_logic::RoomsFill::AllFloors:
+        x_->fillHeya(rs, re, n->currentIndex(), step.anyClass ? 0 : cls, QString(), QString(), k, false);
+        break;
+    case FPrint_logic::RoomsFill::Exterior:
         filled = exterior();
-    } else {
-        fillHeya(rs, re, n->currentIndex(), 0, QString(), QString(), k, false);
-        filled = true;
+        break;
     }
     if (filled) {
         matchText(rs, stored_.value(p + QStringLiteral("範囲部屋S")), roomKey(rs));
@@ -394,7 +383,7 @@ void FPrint::Read_Print_Infomation1()
     if (!noValue(v(QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ範囲SEQE"))))
         Text10->setText(StoredText(v(QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ範囲SEQE"))));
     setBox(Check20, v(QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ範囲")));
-    Check20_Click();
+    lists_->Check20_Click();
 
     // 3. The proof error list and the name lists are never restored.
     GwPruferr = 0;
@@ -411,7 +400,7 @@ void FPrint::Read_Print_Infomation1()
     matchText(Combo21, v(QStringLiteral("仕上ﾘｽﾄ範囲部位E")), partKey(Combo21));
     restoreStart(Text11, v(QStringLiteral("仕上ﾘｽﾄ開始頁")));
     setBox(Check21, v(QStringLiteral("仕上ﾘｽﾄ範囲")));
-    plainRange(Check3, Check21, {Combo20, Combo21, Text11});
+    summary_->plainRange(Check3, Check21, {Combo20, Combo21, Text11});
 
     // 5. The by-part documents.
     disable({Check36, Combo22});
@@ -419,28 +408,29 @@ void FPrint::Read_Print_Infomation1()
     tick(Check22, v(QStringLiteral("部位別資料")));
     matchData(Combo22, v(QStringLiteral("部位別資料範囲仕上区分")));
     setBox(Check36, v(QStringLiteral("部位別資料範囲")));
-    plainRange(Check22, Check36, {Combo22});
+    summary_->plainRange(Check22, Check36, {Combo22});
 
     // 6. The by-part summary.
     disable({Check12, Combo23, Combo24, Check23, Combo3, Combo11, Check24, Combo25, Combo26, Text1});
     CheckDiff[0]->setChecked(false);
     CheckDiff[0]->setEnabled(false);
-    CheckDiff_Click(0);
+    summary_->CheckDiff_Click(0);
     GwBuisyukei = StoredNumber(v(QStringLiteral("部位別集計表")));
     BuibetsuPageOut->setEnabled(false);
     if (GwBuisyukei == 1) {
         Check4->setChecked(true);
         CheckDiff[0]->setEnabled(true);
-        CheckDiff_Click(0);
+        summary_->CheckDiff_Click(0);
     }
-    restoreRange(QStringLiteral("部位別集計表"), Combo23, Combo24, Combo25, Combo26, Source::Finish, {{1, true}, {2, true}});
+    restoreRange(QStringLiteral("部位別集計表"), Combo23, Combo24, Combo25, Combo26, Source::Finish,
+                 {{1, true}, {2, true}});
     matchText(Combo3, v(QStringLiteral("部位別集計表範囲部位S")), partKey(Combo3));
     matchText(Combo11, v(QStringLiteral("部位別集計表範囲部位E")), partKey(Combo11));
     setBox(Check24, v(QStringLiteral("部位別集計表範囲階")));
     restoreStart(Text1, v(QStringLiteral("部位別集計表開始頁")));
     setBox(Check12, v(QStringLiteral("部位別集計表範囲")));
     Check23->setChecked(true);
-    Check12_Click();
+    summary_->Check12_Click();
     setBox(CheckDiff[0], v(QStringLiteral("部位別集計表比較")));
     TextDiff[0]->setText(StoredText(v(QStringLiteral("部位別集計表比較物件"))).trimmed());
     setBox(BuibetsuPageOut, v(QStringLiteral("部位別集計表頁")));
@@ -454,8 +444,9 @@ void FPrint::Read_Print_Infomation1()
                  {{1, true}, {2, true}, {3, false}});
     restoreRooms(QStringLiteral("仕上計算書"), Combo27, Combo28, Combo4, Combo12, Combo5, Combo13, Source::Finish, [&] {
         if (Combo28->currentIndex() >= 1 || opt_.shiageKbnList[2].empty()) {
-            fillHeya(Combo5, Combo13, Combo27->currentIndex(), Combo28->currentIndex() >= 0 ? Combo28->currentData().toInt() : 0,
-                     QString(), QString(), Source::Finish, false);
+            x_->fillHeya(Combo5, Combo13, Combo27->currentIndex(),
+                         Combo28->currentIndex() >= 0 ? Combo28->currentData().toInt() : 0, QString(), QString(),
+                         Source::Finish, false);
             return true;
         }
         return false;
@@ -463,9 +454,9 @@ void FPrint::Read_Print_Infomation1()
     restoreStart(Text2, v(QStringLiteral("仕上計算書開始頁")));
     setBox(Check13, v(QStringLiteral("仕上計算書範囲")));
     if (BuibetsuPageOut->isChecked())
-        BuibetsuPageOut_Click();
+        summary_->BuibetsuPageOut_Click();
     else
-        Check13_Click();
+        summary_->Check13_Click();
 
     // 8 and 9. The finish comparison and the fittings calculation sheet.
     disable({Check26, Combo9, Text12});
@@ -474,14 +465,14 @@ void FPrint::Read_Print_Infomation1()
     matchData(Combo9, v(QStringLiteral("仕上比較表範囲仕上区分")));
     restoreStart(Text12, v(QStringLiteral("仕上比較表開始頁")));
     setBox(Check26, v(QStringLiteral("仕上比較表範囲")));
-    plainRange(Check25, Check26, {Combo9, Text12});
+    summary_->plainRange(Check25, Check26, {Combo9, Text12});
     disable({Check32, Combo17, Text13});
     GwTateguk = StoredNumber(v(QStringLiteral("建具計算書")));
     tick(Check31, v(QStringLiteral("建具計算書")));
     matchData(Combo17, v(QStringLiteral("建具計算書範囲仕上区分")));
     restoreStart(Text13, v(QStringLiteral("建具計算書開始頁")));
     setBox(Check32, v(QStringLiteral("建具計算書範囲")));
-    plainRange(Check31, Check32, {Combo17, Text13});
+    summary_->plainRange(Check31, Check32, {Combo17, Text13});
 
     // 10. The fittings body summary.
     disable({CkTateHonSyu, lblTateHonSyu[0], lblTateHonSyu[1], Check14, Combo57, Text17});
@@ -492,7 +483,7 @@ void FPrint::Read_Print_Infomation1()
     setBox(Check14, v(QStringLiteral("建具本体集計表範囲")));
     if (opt_.kaiKamokuTategu == 1)
         setBox(CkTateHonSyu, v(QStringLiteral("建具本体集計表階別指示")));
-    plainRange(Check27, Check14, {Combo57, Text17});
+    summary_->plainRange(Check27, Check14, {Combo57, Text17});
 
     // 11. The fittings summary by material class.
     disable({CkTateSyu, lblTateSyu[0], lblTateSyu[1], Check15, Combo6, Combo14, Combo29, Combo30, Text4});
@@ -505,7 +496,8 @@ void FPrint::Read_Print_Infomation1()
         if (Combo29->currentIndex() > 0)
             matchData(Combo30, v(QStringLiteral("建具集計表範囲仕上区分")));
     }
-    if (StoredNumber(v(QStringLiteral("建具集計表材料区分S"))) == 1 && StoredNumber(v(QStringLiteral("建具集計表材料区分E"))) == 6) {
+    if (StoredNumber(v(QStringLiteral("建具集計表材料区分S"))) == 1
+        && StoredNumber(v(QStringLiteral("建具集計表材料区分E"))) == 6) {
         Combo6->setCurrentIndex(-1);
         Combo14->setCurrentIndex(-1);
     }
@@ -513,8 +505,9 @@ void FPrint::Read_Print_Infomation1()
     setBox(Check15, v(QStringLiteral("建具集計表範囲")));
     if (opt_.kaiKamokuTategu == 1)
         setBox(CkTateSyu, v(QStringLiteral("建具集計表階別指示")));
-    plainRange(Check6, Check15, {Combo6, Combo14, Combo29, Combo30, Text4});
-    for (auto [box, syu, labels] : {std::tuple{Check27, CkTateHonSyu, &lblTateHonSyu}, std::tuple{Check6, CkTateSyu, &lblTateSyu}}) {
+    summary_->plainRange(Check6, Check15, {Combo6, Combo14, Combo29, Combo30, Text4});
+    for (auto [box, syu, labels] :
+         {std::tuple{Check27, CkTateHonSyu, &lblTateHonSyu}, std::tuple{Check6, CkTateSyu, &lblTateSyu}}) {
         const bool en = box->isChecked() && opt_.kaiKamokuTategu == 1;
         syu->setEnabled(en);
         (*labels)[0]->setEnabled(en);
@@ -536,16 +529,23 @@ void FPrint::LoadTypeTab()
     }
     setBox(CkTateKai, stored_.value(QStringLiteral("建具階別集計表")));
     setBox(CkTateKaiRange, stored_.value(QStringLiteral("建具階別集計表範囲")));
-    const std::pair<QCheckBox*, QString> boxes[] = {
-        {CkTypeBui, QStringLiteral("部位別集計表")},          {CkTypeBuiRange, QStringLiteral("部位別集計表範囲")},
-        {CheckDiff[3], QStringLiteral("部位別集計表比較")},    {CkTypeShiage, QStringLiteral("仕上計算書")},
-        {CkTypeShiageRange, QStringLiteral("仕上計算書範囲")}, {CkTypeHikaku, QStringLiteral("仕上比較表")},
-        {CkTypeHikakuRange, QStringLiteral("仕上比較表範囲")}, {CkTypeTateKei, QStringLiteral("建具計算書")},
-        {CkTypeTateKeiRange, QStringLiteral("建具計算書範囲")}, {CkTypeTateHon, QStringLiteral("建具本体集計表")},
-        {CkTypeHonSyu, QStringLiteral("建具本体集計表階別指示")}, {CkTypeTateHonRange, QStringLiteral("建具本体集計表範囲")},
-        {CkTypeTateSyu, QStringLiteral("建具集計表")},          {CkTypeSyu, QStringLiteral("建具集計表階別指示")},
-        {CkTypeTateSyuRange, QStringLiteral("建具集計表範囲")}, {CkTypeTateT, QStringLiteral("建具ﾀｲﾌﾟ別集計表")},
-        {CkTypeTateTRange, QStringLiteral("建具ﾀｲﾌﾟ別集計表範囲")}};
+    const std::pair<QCheckBox*, QString> boxes[] = {{CkTypeBui, QStringLiteral("部位別集計表")},
+                                                    {CkTypeBuiRange, QStringLiteral("部位別集計表範囲")},
+                                                    {CheckDiff[3], QStringLiteral("部位別集計表比較")},
+                                                    {CkTypeShiage, QStringLiteral("仕上計算書")},
+                                                    {CkTypeShiageRange, QStringLiteral("仕上計算書範囲")},
+                                                    {CkTypeHikaku, QStringLiteral("仕上比較表")},
+                                                    {CkTypeHikakuRange, QStringLiteral("仕上比較表範囲")},
+                                                    {CkTypeTateKei, QStringLiteral("建具計算書")},
+                                                    {CkTypeTateKeiRange, QStringLiteral("建具計算書範囲")},
+                                                    {CkTypeTateHon, QStringLiteral("建具本体集計表")},
+                                                    {CkTypeHonSyu, QStringLiteral("建具本体集計表階別指示")},
+                                                    {CkTypeTateHonRange, QStringLiteral("建具本体集計表範囲")},
+                                                    {CkTypeTateSyu, QStringLiteral("建具集計表")},
+                                                    {CkTypeSyu, QStringLiteral("建具集計表階別指示")},
+                                                    {CkTypeTateSyuRange, QStringLiteral("建具集計表範囲")},
+                                                    {CkTypeTateT, QStringLiteral("建具ﾀｲﾌﾟ別集計表")},
+                                                    {CkTypeTateTRange, QStringLiteral("建具ﾀｲﾌﾟ別集計表範囲")}};
     for (const auto& [box, column] : boxes)
         setBox(box, v(column));
     TextDiff[3]->setText(StoredText(v(QStringLiteral("部位別集計表比較物件"))).trimmed());
@@ -576,12 +576,15 @@ void FPrint::LoadTypeTab()
     matchData(CmbShiage7, v(QStringLiteral("建具ﾀｲﾌﾟ別集計表範囲仕上区分")));
     matchText(CmbBuiFrom1, v(QStringLiteral("部位別集計表範囲部位S")), partKey(CmbBuiFrom1));
     matchText(CmbBuiTo1, v(QStringLiteral("部位別集計表範囲部位E")), partKey(CmbBuiTo1));
-    auto type = [](QComboBox* c) { return [c](int i) { return kyotu::PadSpaceLB(QString::number(c->itemData(i).toInt()), 2); }; };
+    auto type = [](QComboBox* c) {
+        return [c](int i) { return kyotu::PadSpaceLB(QString::number(c->itemData(i).toInt()), 2); };
+    };
     matchText(CmbTypeFrom1, v(QStringLiteral("仕上計算書範囲ﾀｲﾌﾟS")), type(CmbTypeFrom1));
     matchText(CmbTypeTo1, v(QStringLiteral("仕上計算書範囲ﾀｲﾌﾟE")), type(CmbTypeTo1));
     matchText(CmbFloorFrom1, v(QStringLiteral("仕上計算書範囲部屋S")), roomKey(CmbFloorFrom1));
     matchText(CmbFloorTo1, v(QStringLiteral("仕上計算書範囲部屋E")), roomKey(CmbFloorTo1));
-    for (QCheckBox* b : {CkTateKai, CkTypeBui, CkTypeShiage, CkTypeHikaku, CkTypeTateKei, CkTypeTateHon, CkTypeTateSyu, CkTypeTateT})
+    for (QCheckBox* b :
+         {CkTateKai, CkTypeBui, CkTypeShiage, CkTypeHikaku, CkTypeTateKei, CkTypeTateHon, CkTypeTateSyu, CkTypeTateT})
         emit b->toggled(b->isChecked());
 }
 
@@ -593,16 +596,18 @@ void FPrint::Read_Print_Infomation2()
     disable({Check30, Combo31, Combo32, Combo33, Combo34, Text14});
     GwMokuzais = StoredNumber(v(QStringLiteral("木材集計表")));
     tick(Check7, v(QStringLiteral("木材集計表")));
-    restoreRange(QStringLiteral("木材集計表"), Combo31, Combo32, Combo33, Combo34, Source::Timber, {{1, false}, {2, true}});
+    restoreRange(QStringLiteral("木材集計表"), Combo31, Combo32, Combo33, Combo34, Source::Timber,
+                 {{1, false}, {2, true}});
     restoreStart(Text14, v(QStringLiteral("木材集計表開始頁")));
     setBox(Check30, v(QStringLiteral("木材集計表範囲")));
-    Check30_Click();
+    summary_->Check30_Click();
 
     // 13. The timber calculation sheet.
     disable({Check33, Combo35, Combo36, Combo7, Combo15, Combo8, Combo16, Text15});
     GwMokuzaik = StoredNumber(v(QStringLiteral("木材計算書")));
     tick(Check8, v(QStringLiteral("木材計算書")));
-    restoreRange(QStringLiteral("木材計算書"), Combo35, Combo36, Combo7, Combo15, Source::Timber, {{1, true}, {2, false}});
+    restoreRange(QStringLiteral("木材計算書"), Combo35, Combo36, Combo7, Combo15, Source::Timber,
+                 {{1, true}, {2, false}});
     restoreRooms(QStringLiteral("木材計算書"), Combo35, Combo36, Combo7, Combo15, Combo8, Combo16, Source::Timber, [&] {
         Combo7->setEnabled(false);
         Combo15->setEnabled(false);
@@ -613,15 +618,15 @@ void FPrint::Read_Print_Infomation2()
                 setList(c, {});
             return false;
         }
-        fillHeya(Combo8, Combo16, 2, Combo36->currentIndex() >= 0 ? Combo36->currentData().toInt() : 0, QString(), QString(),
-                 Source::Timber, false);
+        x_->fillHeya(Combo8, Combo16, 2, Combo36->currentIndex() >= 0 ? Combo36->currentData().toInt() : 0, QString(),
+                     QString(), Source::Timber, false);
         Combo8->setEnabled(true);
         Combo16->setEnabled(true);
         return true;
     });
     restoreStart(Text15, v(QStringLiteral("木材計算書開始頁")));
     setBox(Check33, v(QStringLiteral("木材計算書範囲")));
-    Check33_Click();
+    summary_->Check33_Click();
 
     // 14 and 15. The cost-item summaries.
     for (int g : {1, 2}) {
@@ -637,27 +642,27 @@ void FPrint::Read_Print_Infomation2()
         range->setEnabled(false);
         start->setEnabled(false);
         for (int level = 1; level <= 6; ++level)
-            if (QLabel* l = levelLabel(g, level))
+            if (QLabel* l = summary_->levelLabel(g, level))
                 l->setEnabled(false);
         for (int i = 1; i <= 6; ++i) {
-            grid(g, 1)->lock(i, true);
-            grid(g, 2)->lock(i, true);
+            summary_->grid(g, 1)->lock(i, true);
+            summary_->grid(g, 2)->lock(i, true);
         }
         CheckDiff[size_t(g)]->setChecked(false);
         CheckDiff[size_t(g)]->setEnabled(false);
-        CheckDiff_Click(g);
+        summary_->CheckDiff_Click(g);
         (g == 1 ? GwKamoku1 : GwKamoku2) = StoredNumber(v(p));
         if (StoredNumber(v(p)) == 1) {
             report->setChecked(true);
             CheckDiff[size_t(g)]->setEnabled(true);
-            CheckDiff_Click(g);
+            summary_->CheckDiff_Click(g);
         }
         matchPosition(qty, v(p + QStringLiteral("出力数量")));
         const int rows = g == 1 ? 5 : 6;
         for (int index : {1, 2}) {
-            KamokuGrid* gr = grid(g, index);
+            KamokuGrid* gr = summary_->grid(g, index);
             const QString column = p + (index == 1 ? QStringLiteral("範囲科目S") : QStringLiteral("範囲科目E"));
-            for (int r = 1; r <= std::min(rows, gridRows(g)); ++r) {
+            for (int r = 1; r <= std::min(rows, summary_->gridRows(g)); ++r) {
                 const Value value = v(column + QString::number(r));
                 if (value.isNull() || value.isEmpty())
                     continue;
@@ -666,14 +671,14 @@ void FPrint::Read_Print_Infomation2()
                 for (int e = 0; e < c->count(); ++e)
                     if (kyotu::PadZeroLB(c->itemData(e).toString(), 3) == stored) {
                         c->setCurrentIndex(e);
-                        FillKamokuYoso(g, index, r + 1);
+                        summary_->FillKamokuYoso(g, index, r + 1);
                         break;
                     }
             }
         }
         restoreStart(start, v(p + QStringLiteral("開始頁")));
         setBox(range, v(p + QStringLiteral("範囲")));
-        kamokuReport(g);
+        summary_->kamokuReport(g);
         setBox(CheckDiff[size_t(g)], v(p + QStringLiteral("比較")));
         TextDiff[size_t(g)]->setText(StoredText(v(p + QStringLiteral("比較物件"))).trimmed());
     }
@@ -702,7 +707,7 @@ void FPrint::Read_Print_Infomation2()
             }
     restoreStart(Text6, v(QStringLiteral("部分別集計表開始頁")));
     setBox(Check17, v(QStringLiteral("部分別集計表範囲")));
-    plainRange(Check10, Check17, {Combo10, Combo18, Text6});
+    summary_->plainRange(Check10, Check17, {Combo10, Combo18, Text6});
 
     // 18. The end of loading, and the list-printing right.
     loading_ = false;
@@ -712,8 +717,8 @@ void FPrint::Read_Print_Infomation2()
         Check3->setChecked(false);
         Check3->setEnabled(false);
     } else {
-        enableBox(Check1, true);
-        enableBox(Check3, true);
+        x_->enableBox(Check1, true);
+        x_->enableBox(Check3, true);
     }
 }
 

@@ -118,7 +118,9 @@ PrintInfoRow FPrint::collect() const
     r.set(QStringLiteral("建具本体集計表範囲仕上区分"), data(Combo57));
     r.set(QStringLiteral("建具本体集計表開始頁"), start(Text17));
 
-    auto material = [](const QComboBox* c, int index, int none) { return Value(index > 0 ? c->itemData(index).toInt() : none); };
+    auto material = [](const QComboBox* c, int index, int none) {
+        return Value(index > 0 ? c->itemData(index).toInt() : none);
+    };
     const QString t = QStringLiteral("建具集計表");
     r.set(t, GwTategu);
     r.set(t + QStringLiteral("階別指示"), flag(CkTateSyu));
@@ -155,15 +157,18 @@ PrintInfoRow FPrint::collect() const
         const QString p = g == 1 ? QStringLiteral("科目別集計表") : QStringLiteral("階別科目別集計表");
         r.set(p, g == 1 ? GwKamoku1 : GwKamoku2);
         const QComboBox* qty = g == 1 ? Combo19 : Combo58;
-        r.set(p + QStringLiteral("出力数量"), g == 2 ? 0 : (qty->currentIndex() >= 0 ? qty->currentData().toInt() - 1 : 0));
+        r.set(p + QStringLiteral("出力数量"),
+              g == 2 ? 0 : (qty->currentIndex() >= 0 ? qty->currentData().toInt() - 1 : 0));
         r.set(p + QStringLiteral("範囲"), flag(g == 1 ? Check16 : Check35));
         for (int index : {1, 2})
             for (int level = 1; level <= 6; ++level) {
-                const KamokuGrid* gr = grid(g, index);
+                const KamokuGrid* gr = summary_->grid(g, index);
                 QString code = QStringLiteral("000");
-                if (level <= gridRows(g) && gr->row(level)->currentIndex() > 0)
+                if (level <= summary_->gridRows(g) && gr->row(level)->currentIndex() > 0)
                     code = kyotu::PadZeroLB(gr->code(level), 3);
-                r.set(p + (index == 1 ? QStringLiteral("範囲科目S") : QStringLiteral("範囲科目E")) + QString::number(level), code);
+                r.set(p + (index == 1 ? QStringLiteral("範囲科目S") : QStringLiteral("範囲科目E"))
+                          + QString::number(level),
+                      code);
             }
         r.set(p + QStringLiteral("開始頁"), start(g == 1 ? Text5 : Text16));
     }
@@ -216,18 +221,19 @@ PrintInfoRow FPrint::collect() const
     r.set(T + QStringLiteral("仕上計算書"), flag(CkTypeShiage));
     r.set(T + QStringLiteral("仕上計算書範囲"), flag(CkTypeShiageRange));
     r.set(T + QStringLiteral("仕上計算書範囲仕上区分"), data(CmbShiage2));
-    r.set(T + QStringLiteral("仕上計算書範囲ﾀｲﾌﾟS"), CmbTypeFrom1->currentIndex() > 0
-                                                      ? kyotu::PadSpaceLB(QString::number(CmbTypeFrom1->currentData().toInt()), 2)
-                                                      : QStringLiteral("  "));
-    r.set(T + QStringLiteral("仕上計算書範囲ﾀｲﾌﾟE"), CmbTypeTo1->currentIndex() > 0
-                                                      ? kyotu::PadSpaceLB(QString::number(CmbTypeTo1->currentData().toInt()), 2)
-                                                      : QStringLiteral("zz"));
+    r.set(T + QStringLiteral("仕上計算書範囲ﾀｲﾌﾟS"),
+          CmbTypeFrom1->currentIndex() > 0 ? kyotu::PadSpaceLB(QString::number(CmbTypeFrom1->currentData().toInt()), 2)
+                                           : QStringLiteral("  "));
+    r.set(T + QStringLiteral("仕上計算書範囲ﾀｲﾌﾟE"),
+          CmbTypeTo1->currentIndex() > 0 ? kyotu::PadSpaceLB(QString::number(CmbTypeTo1->currentData().toInt()), 2)
+                                         : QStringLiteral("zz"));
     r.set(T + QStringLiteral("仕上計算書範囲部屋S"), roomOf(CmbFloorFrom1, false));
     r.set(T + QStringLiteral("仕上計算書範囲部屋E"), roomOf(CmbFloorTo1, true));
     r.set(T + QStringLiteral("仕上計算書開始頁"), start(TxtTypeShiageStart));
     for (auto [col, box, range, kbn, st] :
          {std::tuple{QStringLiteral("仕上比較表"), CkTypeHikaku, CkTypeHikakuRange, CmbShiage3, TxtTypeHikakuStart},
-          std::tuple{QStringLiteral("建具計算書"), CkTypeTateKei, CkTypeTateKeiRange, CmbShiage4, TxtTypeTateKeiStart}}) {
+          std::tuple{QStringLiteral("建具計算書"), CkTypeTateKei, CkTypeTateKeiRange, CmbShiage4,
+                     TxtTypeTateKeiStart}}) {
         r.set(T + col, flag(box));
         r.set(T + col + QStringLiteral("範囲"), flag(range));
         r.set(T + col + QStringLiteral("範囲仕上区分"), data(kbn));
