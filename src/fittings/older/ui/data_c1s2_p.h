@@ -1,7 +1,14 @@
 #pragma once
 // What the files of the older fittings window (data_c1s2*.cpp) share;
-// private to them.
+// private to them: the panels and the helpers of more than one of them.
 #include "fittings/older/ui/data_c1s2.h"
+#include "fittings/older/ui/data_c1s2_code_lists.h"
+#include "fittings/older/ui/data_c1s2_copy_buffers.h"
+#include "fittings/older/ui/data_c1s2_edit_area.h"
+#include "fittings/older/ui/data_c1s2_list.h"
+#include "fittings/older/ui/data_c1s2_menus.h"
+#include "fittings/older/ui/data_c1s2_specs.h"
+#include "fittings/older/ui/data_c1s2_surroundings.h"
 
 
 #include "app/appstate.h"
@@ -206,6 +213,29 @@ private:
     }
     int column_;
 };
+// A grid's delegate whose open editors hand Enter to the window (which
+// moves on, committing the editor as the current cell leaves it) before
+// the delegate's own Enter handling, which would commit the editor a
+// second time after it has gone.
+class OcEnterDelegate : public QStyledItemDelegate {
+public:
+    OcEnterDelegate(QObject* keys, QObject* parent) : QStyledItemDelegate(parent), keys_(keys) {}
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+                keys_->eventFilter(editor, e))
+                return true;
+        }
+        return QStyledItemDelegate::eventFilter(editor, e);
+    }
+
+    QObject* keys_;
+};
+
 void ocSet(QTableWidget* g, int row, int col, const QString& text, bool editable = true);
 // The next cell of a grid after (row, col) in reading order (before it when
 // backwards) that is shown and open to typing; the cell itself when none is.
