@@ -34,17 +34,6 @@ QStringList ocClassItems()
             QStringLiteral("6 　その他")};
 }
 
-bool ocShownOnly(int column)
-{
-    return column == MeiCol::Quantity || column == MeiCol::CostItemName || column == MeiCol::SummaryName ||
-           column == MeiCol::Seq;
-}
-
-QString ocNaigaiName(const QString& code)
-{
-    return code == u"1" ? QStringLiteral("外") : code == u"2" ? QStringLiteral("共用") : QStringLiteral("内");
-}
-
 QPixmap ocShapePicture(int picture)
 {
     QPixmap pm(96, 72);

@@ -15,6 +15,7 @@
 #include "app/project_options.h"
 #include "common/ui/shell_child.h"
 #include "fittings/older/older_lists.h"
+#include "fittings/older/older_rules.h"
 #include "fittings/older/older_store.h"
 #include "masters/pickers/kikaku_host.h"
 #include "masters/pickers/pick_receiver.h"
@@ -62,6 +63,10 @@ class OcFittingList;
 class OcMenus;
 class OcPickers;
 class OcSurroundings;
+
+// The grids' columns (fittings/older/older_rules.h).
+namespace MeiCol = older::MeiCol;
+namespace ListCol = older::ListCol;
 
 // The shell's commands of the window's 拾い, ﾏｽﾀｰ and ｳｨﾝﾄﾞｳ menus, by
 // their item names ("mnu_KYOUTUU_GAIYOU", "mnu_SIAGE_HYO" …; the name
@@ -360,60 +365,5 @@ public:
     // 集計 (rebuilt for the cost item when Txt_SC gets the focus).
     QListWidget *List1 = nullptr, *List2 = nullptr;
 };
-
-// The surroundings grid's columns (0-based).
-// The name display shows the names, the code display (ｺｰﾄﾞ表示) the codes
-// of material and spec and the names of cost item and summary in their
-// place; the other columns are shown in both.
-namespace MeiCol {
-enum : int {
-    Class = 0,
-    MaterialName,
-    SpecName,
-    MaterialCode,
-    SpecCode,
-    Unit,
-    CostItem,
-    CostItemName,
-    Summary,
-    SummaryName,
-    Pattern,
-    Sign,
-    Width,
-    Height,
-    Coefficient,
-    Count,
-    Quantity,
-    Seq,
-    Count_
-};
-}
-// The list grid's columns (0-based).
-namespace ListCol {
-enum : int {
-    Symbol = 0,
-    Shape,
-    W,
-    H,
-    Login,
-    A,
-    B,
-    Naigai,
-    Count,
-    MaterialName,
-    SpecName,
-    CostItem,
-    Summary,
-    Skirting,     // 巾木: empty or 影響あり
-    Seq,
-    FinishCode,   // 仕上区分 (its code), shown but not typed in
-    FinishName,   // 仕上区分 (its name), shown by 区分・階表示
-    Floor,        // 階, shown but not typed in
-    MaterialCode, // never shown: the codes behind the names (a pick of 編集 sets them)
-    SpecCode,
-    Key1,
-    Count_
-};
-}
 
 } // namespace fittings::older::ui

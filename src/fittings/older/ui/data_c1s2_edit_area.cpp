@@ -41,20 +41,6 @@ public:
     }
 };
 
-// Whether a code reads as the number 0 (blanks skipped): such a code, like
-// a blank one, looks nothing up.
-bool zeroCode(const QString& code)
-{
-    QString digits = code;
-    digits.remove(QLatin1Char(' '));
-    return kyotu::LeadingNumber(digits) == 0;
-}
-
-QString rightAligned(const QString& text, int width)
-{
-    return text.size() < width ? QString(width - text.size(), QLatin1Char(' ')) + text : text;
-}
-
 } // namespace
 
 void OcEditArea::build(QWidget* right, QVBoxLayout* rv)
@@ -229,11 +215,7 @@ QString OcEditArea::fitName(const QString& name) const
 
 bool OcEditArea::floorApplies() const
 {
-    // Not for an outside fitting, and only where fittings sum by floor.
-    if (w_.Cmb_IO->currentIndex() == 1)
-        return false;
-    const std::optional<app::ProjectOptions>& o = w_.setup_.options;
-    return !o || (o->kaiKamSumTategu == u"1" && (o->kaibetuSiji == u"2" || o->kaibetuSiji.isEmpty()));
+    return FloorApplies(w_.Cmb_IO->currentIndex() == 1, w_.setup_.options);
 }
 
 void OcEditArea::applyNaigai()
@@ -243,9 +225,7 @@ void OcEditArea::applyNaigai()
     w_.Label4->setVisible(floor);
     // The finish classes of the project where work of this 内外 sums by
     // them; else the blank alone.
-    const std::optional<app::ProjectOptions>& o = w_.setup_.options;
-    const bool outside = w_.Cmb_IO->currentIndex() == 1;
-    const bool classes = !o || (outside ? o->siageKbnSumGaibu : o->siageKbnSumNaibu) == u"1";
+    const bool classes = FinishClassesOffered(w_.Cmb_IO->currentIndex() == 1, w_.setup_.options);
     const QSignalBlocker b(w_.SSKbn);
     w_.SSKbn->clear();
     w_.SSKbn->addItem(QString(10, QLatin1Char(' ')), 0);
@@ -278,29 +258,16 @@ void OcEditArea::materialCodeTyped()
 {
     if (w_.filling_ || !w_.setup_.codeNames)
         return;
-    const QString code = w_.Txt_Z2->text();
-    if (code.trimmed().isEmpty() || zeroCode(code))
-        return;
-    showNameOf(w_.Txt_ZName, code, kyotu::NameZairyo);
+    if (const std::optional<QString> code = MaterialLookupCode(w_.Txt_Z2->text()))
+        showNameOf(w_.Txt_ZName, *code, kyotu::NameZairyo);
 }
 
 void OcEditArea::specCodeTyped()
 {
     if (w_.filling_ || !w_.setup_.codeNames)
         return;
-    // Up to three characters are the spec's own part of the code: the
-    // material's first three (of six) go in front of them, none when the
-    // material code is that short; a longer text is the whole code.
-    QString code = w_.Txt_K2->text();
-    const QString typed = code.trimmed();
-    if (typed.size() <= 3) {
-        const QString material = w_.Txt_Z2->text().trimmed();
-        code = (material.size() > 3 ? func::SjisLeftB(rightAligned(material, 6), 3) : QString())
-               + rightAligned(typed, 6).right(3);
-    }
-    if (code.trimmed().isEmpty() || zeroCode(code))
-        return;
-    showNameOf(w_.Txt_KName, code, kyotu::NameTekiyo);
+    if (const std::optional<QString> code = SpecLookupCode(w_.Txt_K2->text(), w_.Txt_Z2->text()))
+        showNameOf(w_.Txt_KName, *code, kyotu::NameTekiyo);
 }
 
 void OcEditArea::showNameOf(QLineEdit* nameBox, QString code, int kind)

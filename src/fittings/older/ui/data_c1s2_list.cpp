@@ -8,26 +8,6 @@ namespace fittings::older::ui {
 
 namespace {
 
-// The list cells of 編集 that are not typed in: the login, SEQ, the
-// finish class's name (its code is typed), the codes behind the names (set
-// by a pick) and the key.
-bool ocListShownOnly(int column)
-{
-    return column == ListCol::Login || column == ListCol::Seq || column == ListCol::FinishName ||
-           column == ListCol::MaterialCode || column == ListCol::SpecCode || column == ListCol::Key1;
-}
-
-// A size of the list in metres (three decimals), 999.999 at most.
-QString ocListSize(const QString& mm)
-{
-    bool ok = false;
-    const double v = mm.trimmed().toDouble(&ok);
-    if (!ok)
-        return {};
-    return QString::number(std::min(v / 1000, 999.999), 'f', 3);
-}
-
-
 // The list's colours, painted from the window's rule for the cell (a
 // thousand rows are filled on every move: no brush is stored per cell),
 // and its editors with their column's key rule; Enter in an open cell
@@ -316,10 +296,10 @@ void OcFittingList::fillListRow(int r)
     const QSignalBlocker b(w_.SpS2);
     {
         const Fitting& f = w_.list_[size_t(r)];
-        const QString cells[ListCol::Count_] = {f.symbol, f.shape.trimmed(), ocListSize(f.W), ocListSize(f.H), f.login,
-                                                ocListSize(f.A), ocListSize(f.B), ocNaigaiName(f.naigai), f.count,
+        const QString cells[ListCol::Count_] = {f.symbol, f.shape.trimmed(), ListSizeShown(f.W), ListSizeShown(f.H), f.login,
+                                                ListSizeShown(f.A), ListSizeShown(f.B), NaigaiName(f.naigai), f.count,
                                                 f.materialName, f.specName, f.costItem, f.summary,
-                                                f.skirting ? ocSkirtingName() : QString(), f.seq,
+                                                f.skirting ? SkirtingName() : QString(), f.seq,
                                                 f.finishClass ? QString::number(f.finishClass) : QString(),
                                                 w_.codeLists_->finishNames_.value(f.finishClass), f.floor, f.materialCode, f.specCode,
                                                 QString::number(f.key1)};
@@ -390,10 +370,7 @@ void OcFittingList::setListDisplay(int dispKbn)
 
 bool OcFittingList::listCellTyped(int col) const
 {
-    // 階 is closed where the floor division is given by floor instruction.
-    if (col == ListCol::Floor && w_.setup_.options && w_.setup_.options->kaibetuSiji.trimmed() == u"1")
-        return false;
-    return !ocListShownOnly(col);
+    return ListCellTyped(col, w_.setup_.options);
 }
 
 QStringList OcFittingList::listChoices(int row, int col)
@@ -404,23 +381,21 @@ QStringList OcFittingList::listChoices(int row, int col)
     QStringList items;
     if (col == ListCol::FinishCode) {
         items << QString();
-        if (!o || (exterior ? o->siageKbnSumGaibu : o->siageKbnSumNaibu) == u"1") {
+        if (FinishClassesOffered(exterior, o)) {
             QList<int> codes = w_.codeLists_->finishNames_.keys();
             std::sort(codes.begin(), codes.end());
             for (int code : codes)
                 items << QString::number(code);
         }
     } else if (col == ListCol::Floor) {
-        const bool floors = o && o->kaiKamSumTategu == u"1" &&
-                            (o->kaibetuSiji.trimmed() == u"2" || o->kaibetuSiji.trimmed().isEmpty()) && !exterior;
-        if (floors && w_.setup_.codeNames)
+        if (ListFloorsOffered(exterior, o) && w_.setup_.codeNames)
             items = func::Get_FloorTypeList(*w_.setup_.codeNames, o->kaibetuSiji.trimmed(), 12).split(u'\t');
         while (!items.isEmpty() && items.back().isEmpty())
             items.removeLast();
         if (items.isEmpty())
             items << QStringLiteral("  ");
     } else if (col == ListCol::Skirting) {
-        items << QString() << ocSkirtingName();
+        items << QString() << SkirtingName();
     } else if (col == ListCol::Summary && w_.codeLists_->lookupLists_) {
         const QString costItem = ocCell(w_.SpS2, row, ListCol::CostItem).trimmed().rightJustified(3, QLatin1Char('0'));
         try {
@@ -435,20 +410,22 @@ QStringList OcFittingList::listChoices(int row, int col)
 
 QColor OcFittingList::listCellColour(int row, int col) const
 {
-    // 参照: every cell locked and grey. 編集: the cells not typed in (login,
-    // SEQ) grey, the material name green, the spec
-    // name green or, with further lines, cyan.
-    if (!w_.editMode_ || ocListShownOnly(col))
-        return kOcKeptBack;
-    if (col == ListCol::MaterialName)
-        return kOcNoLines;
-    if (col == ListCol::SpecName) {
+    // The spec name's lines: as the specification window left them, else as stored.
+    std::optional<bool> editedLines;
+    bool storedLines = false;
+    if (w_.editMode_ && col == ListCol::SpecName) {
         if (const QTableWidgetItem* it = w_.SpS2->item(row, col); it && it->data(kOcLinesEditedRole).toBool()) {
             const QStringList texts = it->data(kOcLinesRole).toStringList();
-            const bool any = std::any_of(texts.begin(), texts.end(), [](const QString& t) { return !t.trimmed().isEmpty(); });
-            return any ? kOcLines : kOcNoLines;
+            editedLines = std::any_of(texts.begin(), texts.end(), [](const QString& t) { return !t.trimmed().isEmpty(); });
+        } else {
+            storedLines = withLines_.contains(ocCell(w_.SpS2, row, ListCol::Key1).trimmed().toLongLong());
         }
-        return withLines_.contains(ocCell(w_.SpS2, row, ListCol::Key1).trimmed().toLongLong()) ? kOcLines : kOcNoLines;
+    }
+    switch (ListCellShade(w_.editMode_, col, editedLines, storedLines)) {
+    case ListShade::KeptBack: return kOcKeptBack;
+    case ListShade::NoLines: return kOcNoLines;
+    case ListShade::Lines: return kOcLines;
+    case ListShade::Window: break;
     }
     return {};
 }
@@ -954,25 +931,17 @@ void OcFittingList::listCellEdited(int row, int col)
     // shown with them.
     if (col == ListCol::Skirting) {
         // 巾木: "1" or 影響あり is 影響あり, anything else empty.
-        const QString t = ocCell(w_.SpS2, row, col).trimmed();
         const QSignalBlocker b(w_.SpS2);
-        w_.SpS2->item(row, col)->setText(t == u"1" || t == ocSkirtingName() ? ocSkirtingName() : QString());
+        w_.SpS2->item(row, col)->setText(SkirtingTyped(ocCell(w_.SpS2, row, col)));
         return;
     }
     if (col != ListCol::W && col != ListCol::H && col != ListCol::A && col != ListCol::B)
         return;
-    const QString t = ocCell(w_.SpS2, row, col).trimmed();
-    if (t.isEmpty())
+    const std::optional<QString> shown = ListSizeTyped(ocCell(w_.SpS2, row, col));
+    if (!shown)
         return;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
     const QSignalBlocker b(w_.SpS2);
-    if (!ok)
-        w_.SpS2->item(row, col)->setText(QString());
-    else if (v >= 1000)
-        w_.SpS2->item(row, col)->setText(QStringLiteral("999.999"));
-    else
-        w_.SpS2->item(row, col)->setText(QString::number(kyotu::RoundCur(platform::Value(t), 3, 0).toDouble(), 'f', 3));
+    w_.SpS2->item(row, col)->setText(*shown);
 }
 
 bool OcFittingList::saveTypedList(int before, int* above, std::vector<int>* placeOf)
@@ -989,13 +958,7 @@ bool OcFittingList::saveTypedList(int before, int* above, std::vector<int>* plac
         const long long key = ocCell(w_.SpS2, r, ListCol::Key1).trimmed().toLongLong();
         Fitting f = key && byKey.contains(key) ? *byKey.value(key) : Fitting{};
         const auto cell = [&](int c) { return ocCell(w_.SpS2, r, c).trimmed(); };
-        const auto size = [&](int c, QString& mm) {
-            if (cell(c) == ocListSize(mm))
-                return; // unchanged: the stored millimetres stay
-            bool ok = false;
-            const double m = cell(c).toDouble(&ok);
-            mm = ok ? QString::number(qRound64(std::min(m, 999.999) * 1000)) : QString();
-        };
+        const auto size = [&](int c, QString& mm) { mm = ListSizeStored(cell(c), mm); };
         f.symbol = cell(ListCol::Symbol);
         const QString shape = cell(ListCol::Shape);
         if (shape != f.shape.trimmed())
@@ -1005,7 +968,7 @@ bool OcFittingList::saveTypedList(int before, int* above, std::vector<int>* plac
         size(ListCol::A, f.A);
         size(ListCol::B, f.B);
         const QString naigai = cell(ListCol::Naigai);
-        f.naigai = naigai == u"外" ? QStringLiteral("1") : naigai == u"共用" ? QStringLiteral("2") : QStringLiteral("0");
+        f.naigai = NaigaiCode(naigai);
         f.count = cell(ListCol::Count);
         f.finishClass = cell(ListCol::FinishCode).toInt();
         f.floor = cell(ListCol::Floor).left(2);
@@ -1017,7 +980,7 @@ bool OcFittingList::saveTypedList(int before, int* above, std::vector<int>* plac
         f.specCode = cell(ListCol::SpecCode);
         f.costItem = cell(ListCol::CostItem);
         f.summary = cell(ListCol::Summary);
-        f.skirting = cell(ListCol::Skirting) == ocSkirtingName();
+        f.skirting = cell(ListCol::Skirting) == SkirtingName();
         if (listLinesEdited(r)) {
             // Lines 2 to 20 of the body from the specification window (21 to 50 stay).
             f.lines = listLines(r);

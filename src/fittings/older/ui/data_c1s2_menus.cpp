@@ -187,75 +187,38 @@ void OcMenus::menuCtlSet()
 {
     if (!popup_)
         return;
-    const auto set = [this](std::initializer_list<const char*> names, bool visible, bool enabled = true) {
-        for (const char* n : names)
-            if (QAction* a = popup_->findChild<QAction*>(QLatin1String(n))) {
-                a->setVisible(visible);
-                a->setEnabled(enabled);
-            }
-    };
     for (QAction* a : popup_->actions()) {
         a->setVisible(true);
         a->setEnabled(true);
     }
-    set({"mnu_pop_AddRow"}, false);
     QTableWidget* grid = w_.actCtl_ == w_.SpS2          ? w_.SpS2
                          : w_.actCtl_ == w_.SpC1MeiEdit ? w_.SpC1MeiEdit
                          : w_.actCtl_ == w_.SpC1MeiS    ? w_.SpC1MeiS
-                                                  : nullptr;
-    const int row = grid ? grid->currentRow() : -1, col = grid ? grid->currentColumn() : -1;
-    const bool rowSelected = row >= 0 && grid->selectionModel()->isRowSelected(row, QModelIndex());
-    const std::initializer_list<const char*> rowItems = {"mnu_pop_Insert_SPC", "mnu_pop_Insert_Copy", "mnu_pop_Delete"};
-    bool kikaku = false, kikakuShown = true;
-    const std::initializer_list<const char*> displayItems = {"mnu_pop_Line3", "mnu_pop_NameIn", "mnu_pop_CodeIn"};
-    // The list's display items: for the list of 参照 only.
-    set({"mnu_pop_Line2", "mnu_pop_Dsp1", "mnu_pop_Dsp2"}, grid == w_.SpS2 && !w_.editMode_);
-    if (grid == w_.SpS2 && w_.editMode_) {
-        // The cells: cut, copy, paste and clear, the pickers of the names,
-        // cost item and summary; whole rows: copied, inserted and deleted
-        // as fittings; the specification window on the row's body.
-        kikaku = true;
-        set({"mnu_pop_Select_In"}, true,
-            col == ListCol::MaterialName || col == ListCol::SpecName || col == ListCol::CostItem || col == ListCol::Summary);
-        // Cut and clear act on whole rows as on cells: on rows they remove
-        // the fittings (cut copying them first).
-        set({"mnu_pop_Paste"}, true, !rowSelected);
-        set(rowItems, true, rowSelected);
-        set({"mnu_pop_AddRow"}, true);
-        set(displayItems, false);
-    } else if (grid == w_.SpS2) {
-        set({"mnu_pop_Select_In", "mnu_pop_Line1", "mnu_pop_Paste", "mnu_pop_Clear", "mnu_pop_Line4"}, false);
-        set({"mnu_pop_AddRow"}, true);
-        set(displayItems, false);
-        kikakuShown = false;
-    } else if (grid == w_.SpC1MeiEdit) {
-        set({"mnu_pop_Select_In"}, true, !w_.editMode_ && col >= MeiCol::MaterialName && col <= MeiCol::Pattern);
-        set(rowItems, true, rowSelected);
-        set({"mnu_pop_NameIn"}, true, w_.surroundings_->codeDisplay_);
-        set({"mnu_pop_CodeIn"}, true, !w_.surroundings_->codeDisplay_);
-        // The code display's pickers are its names': its spec lines are typed in the name display.
-        kikaku = !w_.editMode_ && !w_.surroundings_->codeDisplay_;
-    } else if (grid == w_.SpC1MeiS) {
-        // The reference is read only: its rows are copied.
-        set({"mnu_pop_Select_In", "mnu_pop_Cut", "mnu_pop_Paste", "mnu_pop_Clear"}, true, false);
-        set({"mnu_pop_Copy"}, true, rowSelected);
-        set(rowItems, true, false);
-        set({"mnu_pop_NameIn"}, true, w_.surroundings_->codeDisplay_);
-        set({"mnu_pop_CodeIn"}, true, !w_.surroundings_->codeDisplay_);
-    } else {
-        const QString box = w_.actCtl_ ? w_.actCtl_->objectName() : QString();
-        const bool picker = box == u"Txt_KC" || box == u"Txt_SC" || box == u"Txt_ZName" || box == u"Txt_Z2" ||
-                            box == u"Txt_KName" || box == u"Txt_K2";
-        set({"mnu_pop_Select_In"}, true, picker && !w_.editMode_);
-        set(rowItems, true, false);
-        kikaku = !w_.editMode_ && (box == u"Txt_KName" || box == u"Txt_K2");
-    }
-    set({"mnu_pop_KikakuIn"}, kikakuShown, kikaku);
-    if (QAction* a = bar_->findChild<QAction*>(QStringLiteral("mnu_KikakuIn"))) {
-        a->setVisible(kikakuShown);
-        a->setEnabled(kikaku);
+                                                        : nullptr;
+    PopupContext c;
+    c.control = grid == w_.SpS2          ? WorkedIn::List
+                : grid == w_.SpC1MeiEdit ? WorkedIn::Surroundings
+                : grid == w_.SpC1MeiS    ? WorkedIn::Reference
+                                         : WorkedIn::Other;
+    c.editMode = w_.editMode_;
+    c.codeDisplay = w_.surroundings_->codeDisplay_;
+    const int row = grid ? grid->currentRow() : -1;
+    c.column = grid ? grid->currentColumn() : -1;
+    c.rowSelected = row >= 0 && grid->selectionModel()->isRowSelected(row, QModelIndex());
+    if (!grid && w_.actCtl_)
+        c.box = w_.actCtl_->objectName();
+    for (const PopupItem& i : PopupItems(c)) {
+        if (QAction* a = popup_->findChild<QAction*>(QLatin1String(i.name))) {
+            a->setVisible(i.visible);
+            a->setEnabled(i.enabled);
+        }
+        // 編集's 規格複数入力 as the pop-up's.
+        if (qstrcmp(i.name, "mnu_pop_KikakuIn") == 0)
+            if (QAction* a = bar_->findChild<QAction*>(QStringLiteral("mnu_KikakuIn"))) {
+                a->setVisible(i.visible);
+                a->setEnabled(i.enabled);
+            }
     }
 }
-
 
 } // namespace fittings::older::ui

@@ -81,11 +81,6 @@ constexpr int kOcBlankRows = 20;
 // The drop-down words of the 形 and 分類 cells, a blank first.
 QStringList ocShapeItems();
 QStringList ocClassItems();
-// The surroundings cells the window fills and nobody types in.
-bool ocShownOnly(int column);
-QString ocNaigaiName(const QString& code);
-// The list's 巾木 choice: the skirting affects the finishes take-off.
-inline QString ocSkirtingName() { return QStringLiteral("影響あり"); }
 // The four body shapes drawn: a plain leaf of W x H (0), the leaf less a
 // corner of A x B at the top left (1) or the top right (2), and a leaf of
 // W x (H - B) under a part of A x B (3).
@@ -164,7 +159,7 @@ public:
         if (column_ == ListCol::Naigai) {
             const QChar last = input.isEmpty() ? QChar() : input.back();
             if (last >= QLatin1Char('0') && last <= QLatin1Char('2')) {
-                input = ocNaigaiName(QString(last));
+                input = NaigaiName(QString(last));
                 pos = int(input.size());
                 return Acceptable;
             }
@@ -174,11 +169,11 @@ public:
             // 0 chooses the empty entry, 1 影響あり.
             const QChar last = input.isEmpty() ? QChar() : input.back();
             if (last == QLatin1Char('0') || last == QLatin1Char('1')) {
-                input = last == QLatin1Char('1') ? ocSkirtingName() : QString();
+                input = last == QLatin1Char('1') ? SkirtingName() : QString();
                 pos = int(input.size());
                 return Acceptable;
             }
-            return input.isEmpty() || ocSkirtingName().startsWith(input) ? Acceptable : Invalid;
+            return input.isEmpty() || SkirtingName().startsWith(input) ? Acceptable : Invalid;
         }
         if (column_ == ListCol::Symbol || column_ == ListCol::Floor)
             for (QChar& c : input)

@@ -163,20 +163,9 @@ QString OcPickers::pickerKamoku(int gridRow) const
 {
     // The fitting's cost item (the body's default when blank); a row's by
     // its class: the default of the class, on 一覧 of the row's class.
-    const QString kc = w_.Txt_KC->text().trimmed();
-    const QString body = kc.isEmpty() ? w_.setup_.defaults.body : kc.rightJustified(3, QLatin1Char('0'));
-    if (gridRow < 0)
-        return body;
-    int cls = w_.surroundings_->tab_;
-    if (w_.surroundings_->tab_ == 0) {
-        const QString c = ocCell(w_.SpC1MeiEdit, gridRow, MeiCol::Class).trimmed();
-        cls = c.size() == 1 && c[0] >= u'1' && c[0] <= u'6' ? c[0].unicode() - u'0' : 0;
-        if (cls == 0)
-            return body;
-    }
-    if (w_.surroundings_->tab_ >= 5 && !kc.isEmpty())
-        return body; // the tabs of hardware and other rows: the fitting's own cost item first
-    return w_.setup_.defaults.byClass[cls];
+    const std::optional<QString> rowClass =
+        gridRow < 0 ? std::nullopt : std::optional<QString>(ocCell(w_.SpC1MeiEdit, gridRow, MeiCol::Class));
+    return PickerCostItem(w_.Txt_KC->text(), w_.setup_.defaults, w_.surroundings_->tab_, rowClass);
 }
 
 void OcPickers::masterReference()
@@ -185,8 +174,7 @@ void OcPickers::masterReference()
         // 編集: the list's names, cost item and summary code.
         const int row = w_.SpS2->currentRow(), col = w_.SpS2->currentColumn();
         QTableWidgetItem* it = w_.SpS2->item(row, col);
-        const int kind = col == ListCol::MaterialName ? 8 : col == ListCol::SpecName ? 9 : col == ListCol::CostItem ? 3
-                         : col == ListCol::Summary ? 5 : 0;
+        const int kind = ListPickerKind(col);
         if (w_.actCtl_ != w_.SpS2 || kind == 0 || !w_.setup_.pickers || !it || !(it->flags() & Qt::ItemIsEditable))
             return;
         recorded_ = {QStringLiteral("SpS2"), row + 1, col + 1, 0};
@@ -211,8 +199,7 @@ void OcPickers::masterReference()
                 it->setText(*letter); // the row follows as if typed
             return;
         }
-        const int kind = col == MeiCol::MaterialName ? 8 : col == MeiCol::SpecName ? 9 : col == MeiCol::Unit ? 10
-                         : col == MeiCol::CostItem ? 3 : col == MeiCol::Summary ? 5 : 0;
+        const int kind = SurroundingsPickerKind(col);
         if (kind == 0 || !w_.setup_.pickers)
             return;
         recorded_ = {QStringLiteral("SpC1MeiEdit"), row + 1, col + 1, 0};
@@ -225,8 +212,7 @@ void OcPickers::masterReference()
     if (!w_.setup_.pickers || !w_.actCtl_)
         return;
     const QString box = w_.actCtl_->objectName();
-    const int kind = box == u"Txt_KC" ? 3 : box == u"Txt_SC" ? 5 : box == u"Txt_ZName" || box == u"Txt_Z2" ? 8
-                     : box == u"Txt_KName" || box == u"Txt_K2" ? 9 : 0;
+    const int kind = BoxPickerKind(box);
     if (kind == 0)
         return;
     recorded_ = {box, 1, 1, 0};
@@ -240,11 +226,7 @@ void OcPickers::masterReference()
 void OcPickers::takePick(const pickers::Pick& pick)
 {
     // 科目 in three digits, 集計 in two, a unit as its code.
-    const auto stored = [&](int width) {
-        bool ok = false;
-        const int n = pick.code.trimmed().toInt(&ok);
-        return ok ? QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')) : pick.code.trimmed();
-    };
+    const auto stored = [&](int width) { return PickedCode(pick.code, width); };
     if (recorded_.control == u"SpS2") {
         // 編集: the cost item or summary code into the list cell picked for.
         QTableWidgetItem* it = w_.SpS2->item(recorded_.row - 1, recorded_.col - 1);

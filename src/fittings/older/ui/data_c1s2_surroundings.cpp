@@ -118,16 +118,6 @@ private:
     const UnitTable* units_;
 };
 
-// A row put in by 行挿入（空白） and not typed into yet: no row of the
-// fitting (not counted, not written).
-bool ocInsertedBlank(const Surrounding& s)
-{
-    return s.key2 == 0 && s.materialName.isEmpty() && s.specName.isEmpty() && s.materialCode.isEmpty() &&
-           s.specCode.isEmpty() && s.costItem.isEmpty() && s.summary.isEmpty() && s.in.unit.isEmpty() &&
-           s.in.pattern.isEmpty() && s.in.sign.isEmpty() && s.in.width.isEmpty() && s.in.height.isEmpty() &&
-           s.in.coefficient.isEmpty() && s.in.count.isEmpty() && s.lines.empty();
-}
-
 } // namespace
 
 void OcSurroundings::build(QWidget* right, QVBoxLayout* rv)
@@ -249,7 +239,7 @@ void OcSurroundings::fillSurroundings()
                                                v.in.pattern, v.in.sign,      v.in.width,  v.in.height,     v.in.coefficient,
                                                v.in.count,   QString(),      QString()};
         for (int c = 0; c < MeiCol::Count_; ++c) {
-            const bool shownOnly = ocShownOnly(c);
+            const bool shownOnly = SurroundingsShownOnly(c);
             ocSet(w_.SpC1MeiEdit, r, c, cells[c], !v.kept && !shownOnly);
             QBrush back = v.kept || shownOnly ? QBrush(kOcKeptBack) : QBrush();
             if (!v.kept && c == MeiCol::SpecName)
@@ -361,17 +351,9 @@ void OcSurroundings::refreshRowCodes(int gridRow)
     ocSet(w_.SpC1MeiEdit, gridRow, MeiCol::Seq, s.seq, false);
     // The cells that a row's class does not use are closed (light grey).
     using namespace MeiCol;
-    static const std::vector<int> kClassLocks[7] = {{},
-                                                    {Pattern, Sign},
-                                                    {Pattern, Coefficient},
-                                                    {Sign, Height, Coefficient},
-                                                    {Sign, Height, Coefficient},
-                                                    {Pattern, Sign, Width, Height, Coefficient},
-                                                    {Sign, Coefficient}};
-    const QString cls = s.in.cls.trimmed();
-    const int k = cls.size() == 1 && cls[0] >= u'1' && cls[0] <= u'6' ? cls[0].unicode() - u'0' : 0;
+    const int k = RowClass(s.in.cls);
     for (int c : {int(Pattern), int(Sign), int(Width), int(Height), int(Coefficient)}) {
-        const bool locked = std::find(kClassLocks[k].begin(), kClassLocks[k].end(), c) != kClassLocks[k].end();
+        const bool locked = ClassLocksColumn(k, c);
         if (QTableWidgetItem* it = w_.SpC1MeiEdit->item(gridRow, c)) {
             it->setFlags(open && !locked ? it->flags() | Qt::ItemIsEditable : it->flags() & ~Qt::ItemIsEditable);
             it->setBackground(s.kept || locked ? QBrush(kOcKeptBack) : QBrush());
@@ -402,15 +384,7 @@ void OcSurroundings::refreshQuantity(int gridRow)
 
 void OcSurroundings::refreshCounts()
 {
-    int n[7] = {};
-    for (const Surrounding& s : w_.fitting_.rows) {
-        if (ocInsertedBlank(s))
-            continue;
-        ++n[0];
-        const QString c = s.in.cls.trimmed();
-        if (c.size() == 1 && c[0] >= u'1' && c[0] <= u'6')
-            ++n[c[0].unicode() - u'0'];
-    }
+    const std::array<int, 7> n = TabCounts(w_.fitting_.rows);
     // Each tab's count in 件, the shown tab's white on black.
     for (int t = 0; t <= 6; ++t) {
         w_.LblZSuu[t]->setText(QString::number(n[t]) + QStringLiteral("件"));
@@ -421,7 +395,7 @@ void OcSurroundings::refreshCounts()
 
 void OcSurroundings::rowEdited(int row, int col)
 {
-    if (w_.filling_ || ocShownOnly(col) || row < 0 || row >= int(shownRows_.size()))
+    if (w_.filling_ || SurroundingsShownOnly(col) || row < 0 || row >= int(shownRows_.size()))
         return;
     if (shownRows_[size_t(row)] < 0) {
         // A blank row typed in: a new row of the tab's class.
@@ -526,7 +500,7 @@ void OcSurroundings::clearSurroundings()
             if (row.kept)
                 continue;
             for (int c = range.leftColumn(); c <= range.rightColumn(); ++c) {
-                if (ocShownOnly(c) || w_.SpC1MeiEdit->isColumnHidden(c))
+                if (SurroundingsShownOnly(c) || w_.SpC1MeiEdit->isColumnHidden(c))
                     continue;
                 if (QTableWidgetItem* it = w_.SpC1MeiEdit->item(r, c))
                     it->setText(QString());
@@ -658,7 +632,7 @@ void OcSurroundings::pasteSurroundings()
         shownRows_.resize(size_t(w_.SpC1MeiEdit->rowCount()), -1);
         for (int r = from; r < w_.SpC1MeiEdit->rowCount(); ++r)
             for (int c = 0; c < MeiCol::Count_; ++c)
-                ocSet(w_.SpC1MeiEdit, r, c, QString(), !ocShownOnly(c));
+                ocSet(w_.SpC1MeiEdit, r, c, QString(), !SurroundingsShownOnly(c));
     }
     std::vector<int> touched;
     w_.filling_ = true;
@@ -673,7 +647,7 @@ void OcSurroundings::pasteSurroundings()
             if (c >= MeiCol::Count_)
                 break;
             QTableWidgetItem* it = w_.SpC1MeiEdit->item(r, c);
-            if (ocShownOnly(c) || !it || !(it->flags() & Qt::ItemIsEditable))
+            if (SurroundingsShownOnly(c) || !it || !(it->flags() & Qt::ItemIsEditable))
                 continue;
             // A text the column would not take as typed is not pasted.
             QString v = cells[j];
@@ -768,7 +742,7 @@ void OcSurroundings::insertBlankSurroundingsAt(int top, int n)
         shownRows_.resize(size_t(from + n), -1);
         for (int r = from; r < from + n; ++r)
             for (int c = 0; c < MeiCol::Count_; ++c)
-                ocSet(w_.SpC1MeiEdit, r, c, QString(), !ocShownOnly(c));
+                ocSet(w_.SpC1MeiEdit, r, c, QString(), !SurroundingsShownOnly(c));
         w_.filling_ = false;
     }
     w_.SpC1MeiEdit->setCurrentCell(top, std::max(0, w_.SpC1MeiEdit->currentColumn()));

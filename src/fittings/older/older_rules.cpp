@@ -1,0 +1,317 @@
+#include "fittings/older/older_rules.h"
+#include "app/serverconn.h"
+#include "common/rounding.h"
+#include "common/sjis_text.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace fittings::older {
+
+namespace {
+
+QString rightAligned(const QString& text, int width)
+{
+    return text.size() < width ? QString(width - text.size(), QLatin1Char(' ')) + text : text;
+}
+
+} // namespace
+
+bool SurroundingsShownOnly(int column)
+{
+    return column == MeiCol::Quantity || column == MeiCol::CostItemName || column == MeiCol::SummaryName ||
+           column == MeiCol::Seq;
+}
+
+bool ListShownOnly(int column)
+{
+    return column == ListCol::Login || column == ListCol::Seq || column == ListCol::FinishName ||
+           column == ListCol::MaterialCode || column == ListCol::SpecCode || column == ListCol::Key1;
+}
+
+bool ListCellTyped(int column, const Options& options)
+{
+    if (column == ListCol::Floor && options && options->kaibetuSiji.trimmed() == u"1")
+        return false;
+    return !ListShownOnly(column);
+}
+
+ListShade ListCellShade(bool editMode, int column, const std::optional<bool>& editedLines, bool storedLines)
+{
+    if (!editMode || ListShownOnly(column))
+        return ListShade::KeptBack;
+    if (column == ListCol::MaterialName)
+        return ListShade::NoLines;
+    if (column == ListCol::SpecName)
+        return (editedLines ? *editedLines : storedLines) ? ListShade::Lines : ListShade::NoLines;
+    return ListShade::Window;
+}
+
+QString NaigaiName(const QString& code)
+{
+    return code == u"1" ? QStringLiteral("外") : code == u"2" ? QStringLiteral("共用") : QStringLiteral("内");
+}
+
+QString NaigaiCode(const QString& name)
+{
+    return name == u"外" ? QStringLiteral("1") : name == u"共用" ? QStringLiteral("2") : QStringLiteral("0");
+}
+
+QString SkirtingName()
+{
+    return QStringLiteral("影響あり");
+}
+
+QString SkirtingTyped(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    return t == u"1" || t == SkirtingName() ? SkirtingName() : QString();
+}
+
+QString ListSizeShown(const QString& mm)
+{
+    bool ok = false;
+    const double v = mm.trimmed().toDouble(&ok);
+    if (!ok)
+        return {};
+    return QString::number(std::min(v / 1000, 999.999), 'f', 3);
+}
+
+std::optional<QString> ListSizeTyped(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        return QString();
+    if (v >= 1000)
+        return QStringLiteral("999.999");
+    return QString::number(kyotu::RoundCur(platform::Value(t), 3, 0).toDouble(), 'f', 3);
+}
+
+QString ListSizeStored(const QString& cell, const QString& storedMm)
+{
+    const QString t = cell.trimmed();
+    if (t == ListSizeShown(storedMm))
+        return storedMm; // unchanged: the stored millimetres stay
+    bool ok = false;
+    const double m = t.toDouble(&ok);
+    return ok ? QString::number(qRound64(std::min(m, 999.999) * 1000)) : QString();
+}
+
+int RowClass(const QString& cls)
+{
+    const QString c = cls.trimmed();
+    return c.size() == 1 && c[0] >= u'1' && c[0] <= u'6' ? c[0].unicode() - u'0' : 0;
+}
+
+bool ClassLocksColumn(int rowClass, int column)
+{
+    using namespace MeiCol;
+    static const std::initializer_list<int> kClassLocks[7] = {{},
+                                                              {Pattern, Sign},
+                                                              {Pattern, Coefficient},
+                                                              {Sign, Height, Coefficient},
+                                                              {Sign, Height, Coefficient},
+                                                              {Pattern, Sign, Width, Height, Coefficient},
+                                                              {Sign, Coefficient}};
+    if (rowClass < 0 || rowClass > 6)
+        return false;
+    const auto& locks = kClassLocks[rowClass];
+    return std::find(locks.begin(), locks.end(), column) != locks.end();
+}
+
+bool InsertedBlank(const Surrounding& s)
+{
+    return s.key2 == 0 && s.materialName.isEmpty() && s.specName.isEmpty() && s.materialCode.isEmpty() &&
+           s.specCode.isEmpty() && s.costItem.isEmpty() && s.summary.isEmpty() && s.in.unit.isEmpty() &&
+           s.in.pattern.isEmpty() && s.in.sign.isEmpty() && s.in.width.isEmpty() && s.in.height.isEmpty() &&
+           s.in.coefficient.isEmpty() && s.in.count.isEmpty() && s.lines.empty();
+}
+
+std::array<int, 7> TabCounts(const std::vector<Surrounding>& rows)
+{
+    std::array<int, 7> n{};
+    for (const Surrounding& s : rows) {
+        if (InsertedBlank(s))
+            continue;
+        ++n[0];
+        if (const int c = RowClass(s.in.cls))
+            ++n[size_t(c)];
+    }
+    return n;
+}
+
+bool FloorApplies(bool outside, const Options& options)
+{
+    if (outside)
+        return false;
+    const Options& o = options;
+    return !o || (o->kaiKamSumTategu == u"1" && (o->kaibetuSiji == u"2" || o->kaibetuSiji.isEmpty()));
+}
+
+bool FinishClassesOffered(bool exterior, const Options& options)
+{
+    const Options& o = options;
+    return !o || (exterior ? o->siageKbnSumGaibu : o->siageKbnSumNaibu) == u"1";
+}
+
+bool ListFloorsOffered(bool exterior, const Options& options)
+{
+    const Options& o = options;
+    return o && o->kaiKamSumTategu == u"1" && (o->kaibetuSiji.trimmed() == u"2" || o->kaibetuSiji.trimmed().isEmpty()) &&
+           !exterior;
+}
+
+bool ZeroCode(const QString& code)
+{
+    QString digits = code;
+    digits.remove(QLatin1Char(' '));
+    return kyotu::LeadingNumber(digits) == 0;
+}
+
+std::optional<QString> SpecLookupCode(const QString& typed, const QString& materialCode)
+{
+    QString code = typed;
+    const QString own = typed.trimmed();
+    if (own.size() <= 3) {
+        const QString material = materialCode.trimmed();
+        code = (material.size() > 3 ? func::SjisLeftB(rightAligned(material, 6), 3) : QString()) +
+               rightAligned(own, 6).right(3);
+    }
+    if (code.trimmed().isEmpty() || ZeroCode(code))
+        return std::nullopt;
+    return code;
+}
+
+std::optional<QString> MaterialLookupCode(const QString& typed)
+{
+    if (typed.trimmed().isEmpty() || ZeroCode(typed))
+        return std::nullopt;
+    return typed;
+}
+
+QString PickerCostItem(const QString& bodyTyped, const codec::CostItemDefaults& defaults, int tab,
+                       const std::optional<QString>& rowClass)
+{
+    const QString kc = bodyTyped.trimmed();
+    const QString body = kc.isEmpty() ? defaults.body : kc.rightJustified(3, QLatin1Char('0'));
+    if (!rowClass)
+        return body;
+    int cls = tab;
+    if (tab == 0) {
+        cls = RowClass(*rowClass);
+        if (cls == 0)
+            return body;
+    }
+    if (tab >= 5 && !kc.isEmpty())
+        return body; // the tabs of hardware and other rows: the fitting's own cost item first
+    return defaults.byClass[cls];
+}
+
+int ListPickerKind(int column)
+{
+    return column == ListCol::MaterialName ? 8
+           : column == ListCol::SpecName   ? 9
+           : column == ListCol::CostItem   ? 3
+           : column == ListCol::Summary    ? 5
+                                           : 0;
+}
+
+int SurroundingsPickerKind(int column)
+{
+    return column == MeiCol::MaterialName ? 8
+           : column == MeiCol::SpecName   ? 9
+           : column == MeiCol::Unit       ? 10
+           : column == MeiCol::CostItem   ? 3
+           : column == MeiCol::Summary    ? 5
+                                          : 0;
+}
+
+int BoxPickerKind(const QString& box)
+{
+    return box == u"Txt_KC"                          ? 3
+           : box == u"Txt_SC"                        ? 5
+           : box == u"Txt_ZName" || box == u"Txt_Z2" ? 8
+           : box == u"Txt_KName" || box == u"Txt_K2" ? 9
+                                                     : 0;
+}
+
+QString PickedCode(const QString& code, int width)
+{
+    bool ok = false;
+    const int n = code.trimmed().toInt(&ok);
+    return ok ? QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')) : code.trimmed();
+}
+
+std::vector<PopupItem> PopupItems(const PopupContext& c)
+{
+    std::vector<PopupItem> items;
+    for (const char* n : {"mnu_pop_Select_In", "mnu_pop_Line1", "mnu_pop_Cut", "mnu_pop_Copy", "mnu_pop_Paste",
+                          "mnu_pop_Insert_SPC", "mnu_pop_Insert_Copy", "mnu_pop_Clear", "mnu_pop_Delete", "mnu_pop_AddRow",
+                          "mnu_pop_Line2", "mnu_pop_Dsp1", "mnu_pop_Dsp2", "mnu_pop_Line3", "mnu_pop_NameIn",
+                          "mnu_pop_CodeIn", "mnu_pop_Line4", "mnu_pop_KikakuIn"})
+        items.push_back({n});
+    const auto set = [&items](std::initializer_list<const char*> names, bool visible, bool enabled = true) {
+        for (const char* n : names)
+            for (PopupItem& i : items)
+                if (qstrcmp(i.name, n) == 0) {
+                    i.visible = visible;
+                    i.enabled = enabled;
+                }
+    };
+    set({"mnu_pop_AddRow"}, false);
+    const int col = c.column;
+    const bool rowSelected = c.rowSelected;
+    const std::initializer_list<const char*> rowItems = {"mnu_pop_Insert_SPC", "mnu_pop_Insert_Copy", "mnu_pop_Delete"};
+    bool kikaku = false, kikakuShown = true;
+    const std::initializer_list<const char*> displayItems = {"mnu_pop_Line3", "mnu_pop_NameIn", "mnu_pop_CodeIn"};
+    // The list's display items: for the list of 参照 only.
+    set({"mnu_pop_Line2", "mnu_pop_Dsp1", "mnu_pop_Dsp2"}, c.control == WorkedIn::List && !c.editMode);
+    if (c.control == WorkedIn::List && c.editMode) {
+        // The cells: cut, copy, paste and clear, the pickers of the names,
+        // cost item and summary; whole rows: copied, inserted and deleted
+        // as fittings; the specification window on the row's body.
+        kikaku = true;
+        set({"mnu_pop_Select_In"}, true,
+            col == ListCol::MaterialName || col == ListCol::SpecName || col == ListCol::CostItem || col == ListCol::Summary);
+        // Cut and clear act on whole rows as on cells: on rows they remove
+        // the fittings (cut copying them first).
+        set({"mnu_pop_Paste"}, true, !rowSelected);
+        set(rowItems, true, rowSelected);
+        set({"mnu_pop_AddRow"}, true);
+        set(displayItems, false);
+    } else if (c.control == WorkedIn::List) {
+        set({"mnu_pop_Select_In", "mnu_pop_Line1", "mnu_pop_Paste", "mnu_pop_Clear", "mnu_pop_Line4"}, false);
+        set({"mnu_pop_AddRow"}, true);
+        set(displayItems, false);
+        kikakuShown = false;
+    } else if (c.control == WorkedIn::Surroundings) {
+        set({"mnu_pop_Select_In"}, true, !c.editMode && col >= MeiCol::MaterialName && col <= MeiCol::Pattern);
+        set(rowItems, true, rowSelected);
+        set({"mnu_pop_NameIn"}, true, c.codeDisplay);
+        set({"mnu_pop_CodeIn"}, true, !c.codeDisplay);
+        // The code display's pickers are its names': its spec lines are typed in the name display.
+        kikaku = !c.editMode && !c.codeDisplay;
+    } else if (c.control == WorkedIn::Reference) {
+        // The reference is read only: its rows are copied.
+        set({"mnu_pop_Select_In", "mnu_pop_Cut", "mnu_pop_Paste", "mnu_pop_Clear"}, true, false);
+        set({"mnu_pop_Copy"}, true, rowSelected);
+        set(rowItems, true, false);
+        set({"mnu_pop_NameIn"}, true, c.codeDisplay);
+        set({"mnu_pop_CodeIn"}, true, !c.codeDisplay);
+    } else {
+        const QString& box = c.box;
+        const bool picker = box == u"Txt_KC" || box == u"Txt_SC" || box == u"Txt_ZName" || box == u"Txt_Z2" ||
+                            box == u"Txt_KName" || box == u"Txt_K2";
+        set({"mnu_pop_Select_In"}, true, picker && !c.editMode);
+        set(rowItems, true, false);
+        kikaku = !c.editMode && (box == u"Txt_KName" || box == u"Txt_K2");
+    }
+    set({"mnu_pop_KikakuIn"}, kikakuShown, kikaku);
+    return items;
+}
+
+} // namespace fittings::older

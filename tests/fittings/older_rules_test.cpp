@@ -1,0 +1,308 @@
+// The rules the panels of the single-window fittings take-off apply, as
+// tables of cases: the list's sizes, 内外 and 巾木, the cells a row's class
+// closes, the tabs' counts, the floor and finish classes offered, the codes
+// looked up as they are typed, the pickers' cost item and kinds, the
+// shades of the list's cells and the items of the pop-up menu.
+#include "fittings/older/older_rules.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace older_rules_test {
+
+using namespace fittings::older;
+
+namespace {
+
+QString q(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+app::ProjectOptions options(const char* kaiKamSum, const char* kaibetu, const char* naibu = "1", const char* gaibu = "1")
+{
+    app::ProjectOptions o;
+    o.kaiKamSumTategu = q(kaiKamSum);
+    o.kaibetuSiji = q(kaibetu);
+    o.siageKbnSumNaibu = q(naibu);
+    o.siageKbnSumGaibu = q(gaibu);
+    return o;
+}
+
+} // namespace
+
+TEST(OlderRulesTest, ListSizesShowMetresAndKeepTheStoredMillimetresWhileUnchanged)
+{
+    struct Case {
+        const char* mm;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"900", "0.900"}, Case{" 2000 ", "2.000"}, Case{"1234567", "999.999"}, Case{"", ""},
+                          Case{"12a", ""}, Case{"0.4", "0.000"}})
+        EXPECT_EQ(ListSizeShown(q(c.mm)), q(c.shown)) << c.mm;
+
+    struct Typed {
+        const char* typed;
+        std::optional<const char*> shown; // nothing: the cell is left as it is
+    };
+    for (const Typed& c : {Typed{"", std::nullopt}, Typed{"  ", std::nullopt}, Typed{"abc", ""}, Typed{"1000", "999.999"},
+                           Typed{"12345", "999.999"}, Typed{"0.9", "0.900"}, Typed{"1.2345", "1.235"},
+                           Typed{"1.2344", "1.234"}, Typed{" 2 ", "2.000"}}) {
+        const std::optional<QString> got = ListSizeTyped(q(c.typed));
+        ASSERT_EQ(got.has_value(), c.shown.has_value()) << c.typed;
+        if (got) {
+            EXPECT_EQ(*got, q(*c.shown)) << c.typed;
+        }
+    }
+
+    struct Stored {
+        const char* cell;
+        const char* storedMm;
+        const char* mm;
+    };
+    for (const Stored& c : {Stored{"0.900", "900", "900"}, Stored{"0.900", "900.4", "900.4"}, Stored{"1.250", "900", "1250"},
+                            Stored{"1.2346", "", "1235"}, Stored{"999.999", "1234567", "1234567"},
+                            Stored{"1000", "900", "999999"}, Stored{"", "900", ""}, Stored{"x", "900", ""}})
+        EXPECT_EQ(ListSizeStored(q(c.cell), q(c.storedMm)), q(c.mm)) << c.cell << " over " << c.storedMm;
+}
+
+TEST(OlderRulesTest, NaigaiAndSkirtingReadAsTheListShowsThem)
+{
+    for (const auto& [code, name] : {std::pair{"0", "内"}, std::pair{"1", "外"}, std::pair{"2", "共用"}}) {
+        EXPECT_EQ(NaigaiName(q(code)), q(name));
+        EXPECT_EQ(NaigaiCode(q(name)), q(code));
+    }
+    EXPECT_EQ(NaigaiName(q("")), q("内"));
+    EXPECT_EQ(NaigaiCode(q("")), q("0"));
+    for (const auto& [typed, kept] : {std::pair{"1", "影響あり"}, std::pair{" 影響あり ", "影響あり"}, std::pair{"0", ""},
+                                      std::pair{"影響", ""}, std::pair{"", ""}})
+        EXPECT_EQ(SkirtingTyped(q(typed)), q(kept)) << typed;
+}
+
+TEST(OlderRulesTest, ListCellsTypedAndTheirShades)
+{
+    for (int c : {int(ListCol::Login), int(ListCol::Seq), int(ListCol::FinishName), int(ListCol::MaterialCode),
+                  int(ListCol::SpecCode), int(ListCol::Key1)})
+        EXPECT_FALSE(ListCellTyped(c, std::nullopt)) << c;
+    EXPECT_TRUE(ListCellTyped(ListCol::Floor, std::nullopt));
+    EXPECT_TRUE(ListCellTyped(ListCol::Floor, options("1", "2")));
+    EXPECT_FALSE(ListCellTyped(ListCol::Floor, options("1", " 1")));
+    EXPECT_TRUE(ListCellTyped(ListCol::Symbol, options("1", "1")));
+
+    struct Case {
+        bool editMode;
+        int column;
+        std::optional<bool> editedLines;
+        bool storedLines;
+        ListShade shade;
+    };
+    for (const Case& c : {Case{false, ListCol::Symbol, std::nullopt, false, ListShade::KeptBack},
+                          Case{false, ListCol::SpecName, std::nullopt, true, ListShade::KeptBack},
+                          Case{true, ListCol::Login, std::nullopt, false, ListShade::KeptBack},
+                          Case{true, ListCol::Symbol, std::nullopt, false, ListShade::Window},
+                          Case{true, ListCol::MaterialName, std::nullopt, true, ListShade::NoLines},
+                          Case{true, ListCol::SpecName, std::nullopt, false, ListShade::NoLines},
+                          Case{true, ListCol::SpecName, std::nullopt, true, ListShade::Lines},
+                          Case{true, ListCol::SpecName, false, true, ListShade::NoLines},
+                          Case{true, ListCol::SpecName, true, false, ListShade::Lines}})
+        EXPECT_EQ(ListCellShade(c.editMode, c.column, c.editedLines, c.storedLines), c.shade)
+            << c.editMode << " " << c.column;
+}
+
+TEST(OlderRulesTest, ARowsClassClosesTheCellsItDoesNotUse)
+{
+    using namespace MeiCol;
+    // The closed cells of each class, of 形, 符, 巾, 高さ and 係.
+    const std::map<int, std::vector<int>> closed = {{0, {}},
+                                                    {1, {Pattern, Sign}},
+                                                    {2, {Pattern, Coefficient}},
+                                                    {3, {Sign, Height, Coefficient}},
+                                                    {4, {Sign, Height, Coefficient}},
+                                                    {5, {Pattern, Sign, Width, Height, Coefficient}},
+                                                    {6, {Sign, Coefficient}}};
+    for (const auto& [cls, cells] : closed)
+        for (int c : {int(Pattern), int(Sign), int(Width), int(Height), int(Coefficient), int(MaterialName), int(Count)})
+            EXPECT_EQ(ClassLocksColumn(cls, c), std::find(cells.begin(), cells.end(), c) != cells.end())
+                << "class " << cls << " column " << c;
+    for (const auto& [text, cls] : {std::pair{"3", 3}, std::pair{" 6 ", 6}, std::pair{"", 0}, std::pair{"7", 0},
+                                    std::pair{"0", 0}, std::pair{"12", 0}, std::pair{"a", 0}})
+        EXPECT_EQ(RowClass(q(text)), cls) << text;
+}
+
+TEST(OlderRulesTest, TabsCountTheirRowsButNotBlankRowsInserted)
+{
+    const auto row = [](const char* cls, const char* name) {
+        Surrounding s;
+        s.in.cls = q(cls);
+        s.materialName = q(name);
+        return s;
+    };
+    Surrounding storedBlank;
+    storedBlank.key2 = 7; // a stored row counts even when empty
+    Surrounding withLines;
+    withLines.lines = {SpecLine{q("1"), q("line")}};
+    const std::vector<Surrounding> rows = {row("1", "a"), row("1", "b"), row(" 5", "c"), row("", "d"), row("8", "e"),
+                                           Surrounding{}, row("2", ""), storedBlank, withLines};
+    // "2" alone is a blank row inserted on its tab: its class is no input.
+    EXPECT_EQ(TabCounts(rows), (std::array<int, 7>{7, 2, 0, 0, 0, 1, 0}));
+    EXPECT_TRUE(InsertedBlank(row("2", "")));
+    EXPECT_FALSE(InsertedBlank(storedBlank));
+}
+
+TEST(OlderRulesTest, FloorAndFinishClassesOfferedByTheProjectsOptions)
+{
+    struct Case {
+        const char* what;
+        std::optional<app::ProjectOptions> options;
+        bool floorInside, floorOutside, listFloors, listFloorsExterior;
+    };
+    for (const Case& c : {Case{"no options", std::nullopt, true, false, false, false},
+                          Case{"by floor", options("1", ""), true, false, true, false},
+                          Case{"by type", options("1", "2"), true, false, true, false},
+                          Case{"by type, untrimmed", options("1", " 2"), false, false, true, false},
+                          Case{"no division", options("1", "1"), false, false, false, false},
+                          Case{"not by floor", options("0", ""), false, false, false, false}}) {
+        EXPECT_EQ(FloorApplies(false, c.options), c.floorInside) << c.what;
+        EXPECT_EQ(FloorApplies(true, c.options), c.floorOutside) << c.what;
+        EXPECT_EQ(ListFloorsOffered(false, c.options), c.listFloors) << c.what;
+        EXPECT_EQ(ListFloorsOffered(true, c.options), c.listFloorsExterior) << c.what;
+    }
+    EXPECT_TRUE(FinishClassesOffered(false, std::nullopt));
+    EXPECT_TRUE(FinishClassesOffered(true, std::nullopt));
+    EXPECT_TRUE(FinishClassesOffered(false, options("1", "", "1", "0")));
+    EXPECT_FALSE(FinishClassesOffered(true, options("1", "", "1", "0")));
+    EXPECT_FALSE(FinishClassesOffered(false, options("1", "", "0", "1")));
+    EXPECT_TRUE(FinishClassesOffered(true, options("1", "", "0", "1")));
+}
+
+TEST(OlderRulesTest, CodesTypedLookUpTheirNames)
+{
+    struct Case {
+        const char* typed;
+        const char* material;
+        std::optional<const char*> looked;
+    };
+    for (const Case& c : {Case{"7", "123456", "123  7"}, Case{"12", "1234", "  1 12"}, Case{"12", "123", " 12"},
+                          Case{"1234", "123456", "1234"}, Case{"000", "", std::nullopt},
+                          Case{" 0 ", "", std::nullopt}, Case{"", "", std::nullopt}}) {
+        const std::optional<QString> got = SpecLookupCode(q(c.typed), q(c.material));
+        ASSERT_EQ(got.has_value(), c.looked.has_value()) << c.typed << " under " << c.material;
+        if (got) {
+            EXPECT_EQ(*got, q(*c.looked)) << c.typed << " under " << c.material;
+        }
+    }
+    EXPECT_EQ(MaterialLookupCode(q("12")), q("12"));
+    EXPECT_EQ(MaterialLookupCode(q(" 12")), q(" 12"));
+    for (const char* none : {"", "  ", "0", "0 0", "000000"})
+        EXPECT_EQ(MaterialLookupCode(q(none)), std::nullopt) << none;
+}
+
+TEST(OlderRulesTest, PickersWorkUnderTheCostItemOfTheBodyOrTheRowsClass)
+{
+    fittings::codec::CostItemDefaults d;
+    d.body = q("011");
+    for (int c = 1; c <= 7; ++c)
+        d.byClass[c] = QStringLiteral("10%1").arg(c);
+    struct Case {
+        const char* typed;
+        int tab;
+        std::optional<const char*> rowClass; // nothing: the body
+        const char* costItem;
+    };
+    for (const Case& c : {Case{"", 0, std::nullopt, "011"}, Case{"5", 3, std::nullopt, "005"},
+                          Case{"", 0, "2", "102"}, Case{"5", 0, "2", "102"}, Case{"5", 0, "", "005"},
+                          Case{"", 0, "9", "011"}, Case{"", 3, "", "103"}, Case{"5", 4, "1", "104"},
+                          Case{"5", 5, "", "005"}, Case{"", 5, "", "105"}, Case{"7", 6, "", "007"},
+                          Case{"", 0, "6", "106"}, Case{"7", 0, "6", "106"}}) {
+        const std::optional<QString> cls = c.rowClass ? std::optional<QString>(q(*c.rowClass)) : std::nullopt;
+        EXPECT_EQ(PickerCostItem(q(c.typed), d, c.tab, cls), q(c.costItem))
+            << c.typed << " tab " << c.tab << " class " << (c.rowClass ? *c.rowClass : "-");
+    }
+
+    EXPECT_EQ(ListPickerKind(ListCol::MaterialName), 8);
+    EXPECT_EQ(ListPickerKind(ListCol::SpecName), 9);
+    EXPECT_EQ(ListPickerKind(ListCol::CostItem), 3);
+    EXPECT_EQ(ListPickerKind(ListCol::Summary), 5);
+    EXPECT_EQ(ListPickerKind(ListCol::Symbol), 0);
+    EXPECT_EQ(SurroundingsPickerKind(MeiCol::Unit), 10);
+    EXPECT_EQ(SurroundingsPickerKind(MeiCol::SpecName), 9);
+    EXPECT_EQ(SurroundingsPickerKind(MeiCol::Pattern), 0);
+    EXPECT_EQ(BoxPickerKind(q("Txt_Z2")), 8);
+    EXPECT_EQ(BoxPickerKind(q("Txt_KName")), 9);
+    EXPECT_EQ(BoxPickerKind(q("Txt_SC")), 5);
+    EXPECT_EQ(BoxPickerKind(q("Txt_Kigou")), 0);
+    for (const auto& [code, width, stored] : {std::tuple{"3", 3, "003"}, std::tuple{" 7 ", 2, "07"},
+                                              std::tuple{"123", 2, "123"}, std::tuple{" A1 ", 3, "A1"}})
+        EXPECT_EQ(PickedCode(q(code), width), q(stored)) << code;
+}
+
+TEST(OlderRulesTest, PopupItemsFollowTheControlWorkedInAndTheMode)
+{
+    // Each item named: E shown and enabled, D shown and disabled, H hidden.
+    struct Case {
+        const char* what;
+        PopupContext context;
+        std::map<std::string, char> items;
+    };
+    const auto ctx = [](WorkedIn w, bool edit, int column, bool rowSelected = false, bool codes = false,
+                        const char* box = "") {
+        PopupContext c;
+        c.control = w;
+        c.editMode = edit;
+        c.column = column;
+        c.rowSelected = rowSelected;
+        c.codeDisplay = codes;
+        c.box = q(box);
+        return c;
+    };
+    const std::vector<Case> cases = {
+        {"the list of 参照",
+         ctx(WorkedIn::List, false, ListCol::Symbol),
+         {{"Select_In", 'H'}, {"Line1", 'H'}, {"Cut", 'E'}, {"Paste", 'H'}, {"Clear", 'H'}, {"AddRow", 'E'},
+          {"Dsp1", 'E'}, {"Dsp2", 'E'}, {"NameIn", 'H'}, {"Line4", 'H'}, {"KikakuIn", 'H'}}},
+        {"a name cell of 編集",
+         ctx(WorkedIn::List, true, ListCol::MaterialName),
+         {{"Select_In", 'E'}, {"Paste", 'E'}, {"Insert_SPC", 'D'}, {"Delete", 'D'}, {"AddRow", 'E'}, {"Dsp1", 'H'},
+          {"NameIn", 'H'}, {"CodeIn", 'H'}, {"KikakuIn", 'E'}}},
+        {"a whole row of 編集",
+         ctx(WorkedIn::List, true, ListCol::Symbol, true),
+         {{"Select_In", 'D'}, {"Paste", 'D'}, {"Insert_SPC", 'E'}, {"Insert_Copy", 'E'}, {"Delete", 'E'},
+          {"KikakuIn", 'E'}}},
+        {"the grid's names",
+         ctx(WorkedIn::Surroundings, false, MeiCol::MaterialName),
+         {{"Select_In", 'E'}, {"Insert_SPC", 'D'}, {"AddRow", 'H'}, {"Dsp1", 'H'}, {"NameIn", 'D'}, {"CodeIn", 'E'},
+          {"KikakuIn", 'E'}}},
+        {"the grid's codes",
+         ctx(WorkedIn::Surroundings, false, MeiCol::Unit, true, true),
+         {{"Select_In", 'E'}, {"Delete", 'E'}, {"NameIn", 'E'}, {"CodeIn", 'D'}, {"KikakuIn", 'D'}}},
+        {"the grid's count",
+         ctx(WorkedIn::Surroundings, false, MeiCol::Count),
+         {{"Select_In", 'D'}}},
+        {"the reference",
+         ctx(WorkedIn::Reference, false, 2, true),
+         {{"Select_In", 'D'}, {"Cut", 'D'}, {"Copy", 'E'}, {"Paste", 'D'}, {"Clear", 'D'}, {"Delete", 'D'},
+          {"KikakuIn", 'D'}}},
+        {"the spec code box",
+         ctx(WorkedIn::Other, false, -1, false, false, "Txt_K2"),
+         {{"Select_In", 'E'}, {"Insert_Copy", 'D'}, {"KikakuIn", 'E'}, {"Dsp1", 'H'}}},
+        {"the symbol box",
+         ctx(WorkedIn::Other, false, -1, false, false, "Txt_Kigou"),
+         {{"Select_In", 'D'}, {"KikakuIn", 'D'}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<PopupItem> items = PopupItems(c.context);
+        EXPECT_EQ(items.size(), 18u) << c.what;
+        for (const auto& [name, want] : c.items) {
+            const std::string full = "mnu_pop_" + name;
+            const auto it = std::find_if(items.begin(), items.end(), [&](const PopupItem& i) { return full == i.name; });
+            ASSERT_NE(it, items.end()) << full;
+            const char got = !it->visible ? 'H' : it->enabled ? 'E' : 'D';
+            EXPECT_EQ(got, want) << c.what << ": " << full;
+        }
+    }
+}
+
+} // namespace older_rules_test
