@@ -239,6 +239,101 @@ TEST(OlderRulesTest, PickersWorkUnderTheCostItemOfTheBodyOrTheRowsClass)
         EXPECT_EQ(PickedCode(q(code), width), q(stored)) << code;
 }
 
+TEST(OlderRulesTest, CellsAndBoxesTakeTheirKeys)
+{
+    UnitTable units;
+    for (int i = 0; i < 36; ++i)
+        units[size_t(i)].code = i < 10 ? QString::number(i) : QString::number(55 + i);
+    units[0].name = q("ｍ");
+    units[2].name = q("ｍ２");
+    units[10].name = q("個");
+    units[11].name = q("ﾀﾞｰｽ");
+    EXPECT_EQ(UnitCodeOfName(&units, q(" ｍ２ ")), q("2"));
+    EXPECT_EQ(UnitCodeOfName(&units, q("個")), q("A"));
+    EXPECT_EQ(UnitCodeOfName(&units, q("ﾀﾞ")), std::nullopt);
+    EXPECT_EQ(UnitCodeOfName(nullptr, q("個")), std::nullopt);
+
+    struct Case {
+        int column;
+        const char* typed;
+        KeyCheck check;
+        const char* after = nullptr; // the text as the cell keeps it (as typed when null)
+        bool withUnits = false;
+    };
+    using namespace MeiCol;
+    for (const Case& c : {Case{Class, "3", KeyCheck::Acceptable}, Case{Class, "7", KeyCheck::Invalid},
+                          Case{Pattern, "b", KeyCheck::Acceptable, "B"}, Case{Pattern, "J", KeyCheck::Invalid},
+                          Case{Sign, "-", KeyCheck::Acceptable}, Case{Sign, "+", KeyCheck::Invalid},
+                          Case{Coefficient, "1.5", KeyCheck::Acceptable}, Case{Coefficient, ".5", KeyCheck::Invalid},
+                          Case{Width, "12 3", KeyCheck::Acceptable}, Case{Width, "1.2", KeyCheck::Invalid},
+                          Case{Quantity, "1", KeyCheck::Invalid}, Case{MaterialName, "あ", KeyCheck::Acceptable},
+                          Case{Unit, "m", KeyCheck::Acceptable, "M"}, Case{Unit, "ab", KeyCheck::Invalid},
+                          Case{Unit, "個", KeyCheck::Acceptable, nullptr, true},
+                          Case{Unit, "ﾀﾞ", KeyCheck::Intermediate, nullptr, true},
+                          Case{Unit, "2", KeyCheck::Acceptable, nullptr, true},
+                          Case{Unit, "本", KeyCheck::Invalid, nullptr, true}}) {
+        QString text = q(c.typed);
+        EXPECT_EQ(SurroundingsKeys(c.column, text, c.withUnits ? &units : nullptr), c.check) << c.column << " " << c.typed;
+        EXPECT_EQ(text, q(c.after ? c.after : c.typed)) << c.column << " " << c.typed;
+    }
+
+    struct ListCase {
+        int column;
+        const char* typed;
+        KeyCheck check;
+        const char* after = nullptr;
+    };
+    for (const ListCase& c : {ListCase{ListCol::Naigai, "内1", KeyCheck::Acceptable, "外"},
+                              ListCase{ListCol::Naigai, "2", KeyCheck::Acceptable, "共用"},
+                              ListCase{ListCol::Naigai, "共用", KeyCheck::Acceptable},
+                              ListCase{ListCol::Naigai, "x", KeyCheck::Invalid},
+                              ListCase{ListCol::Skirting, "1", KeyCheck::Acceptable, "影響あり"},
+                              ListCase{ListCol::Skirting, "影響あり0", KeyCheck::Acceptable, ""},
+                              ListCase{ListCol::Skirting, "影響", KeyCheck::Acceptable},
+                              ListCase{ListCol::Skirting, "x", KeyCheck::Invalid},
+                              ListCase{ListCol::Symbol, "ab-1", KeyCheck::Acceptable, "AB-1"},
+                              ListCase{ListCol::Symbol, "x", KeyCheck::Invalid},
+                              ListCase{ListCol::Symbol, "X", KeyCheck::Invalid},
+                              ListCase{ListCol::Symbol, "ｱ", KeyCheck::Acceptable},
+                              ListCase{ListCol::Shape, "4", KeyCheck::Invalid},
+                              ListCase{ListCol::W, "1.5", KeyCheck::Acceptable},
+                              ListCase{ListCol::Floor, "b1", KeyCheck::Acceptable, "B1"},
+                              ListCase{ListCol::Count, "1a", KeyCheck::Invalid},
+                              ListCase{ListCol::MaterialName, "何でも", KeyCheck::Acceptable}}) {
+        QString text = q(c.typed);
+        int pos = int(text.size());
+        EXPECT_EQ(ListKeys(c.column, text, pos), c.check) << c.column << " " << c.typed;
+        EXPECT_EQ(text, q(c.after ? c.after : c.typed)) << c.column << " " << c.typed;
+        EXPECT_EQ(pos, int(text.size())) << c.column << " " << c.typed;
+    }
+
+    for (const auto& [typed, check, after] : {std::tuple{"a-1", KeyCheck::Acceptable, "A-1"},
+                                              std::tuple{"ｶ 2", KeyCheck::Acceptable, "ｶ 2"},
+                                              std::tuple{"x", KeyCheck::Invalid, "X"},
+                                              std::tuple{"あ", KeyCheck::Invalid, "あ"}}) {
+        QString text = q(typed);
+        EXPECT_EQ(SymbolKeys(text), check) << typed;
+        EXPECT_EQ(text, q(after)) << typed;
+    }
+}
+
+TEST(OlderRulesTest, EnterWalksTheListRowAndOnToTheNext)
+{
+    using namespace ListCol;
+    struct Case {
+        int row, col;
+        bool forward;
+        int toRow, toCol;
+    };
+    for (const Case& c : {Case{0, Symbol, true, 0, Shape}, Case{0, B, true, 0, Naigai}, Case{0, Naigai, true, 0, FinishCode},
+                          Case{0, Floor, true, 0, Count}, Case{0, Skirting, true, 1, Symbol},
+                          Case{4, Skirting, true, 4, Skirting}, Case{1, Symbol, false, 0, Skirting},
+                          Case{0, Symbol, false, 0, Symbol}, Case{0, Count, false, 0, Floor},
+                          Case{2, Login, true, 2, Login}, Case{2, Seq, false, 2, Seq}})
+        EXPECT_EQ(NextListCell(c.row, c.col, c.forward, 5), std::pair(c.toRow, c.toCol))
+            << c.row << "," << c.col << (c.forward ? " forward" : " back");
+}
+
 TEST(OlderRulesTest, PopupItemsFollowTheControlWorkedInAndTheMode)
 {
     // Each item named: E shown and enabled, D shown and disabled, H hidden.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 namespace fittings::older {
 
@@ -244,6 +245,146 @@ QString PickedCode(const QString& code, int width)
     bool ok = false;
     const int n = code.trimmed().toInt(&ok);
     return ok ? QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')) : code.trimmed();
+}
+
+namespace {
+
+bool surroundingsAccepts(int column, QChar c, int at)
+{
+    const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    switch (column) {
+    case MeiCol::Class: return c >= QLatin1Char('1') && c <= QLatin1Char('6');
+    case MeiCol::Unit: return digit || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    case MeiCol::Pattern: return c >= QLatin1Char('A') && c <= QLatin1Char('I');
+    case MeiCol::Sign: return c == QLatin1Char('-');
+    case MeiCol::Coefficient: return digit || (c == QLatin1Char('.') && at == 1);
+    case MeiCol::Quantity:
+    case MeiCol::CostItemName:
+    case MeiCol::SummaryName:
+    case MeiCol::Seq: return false;
+    case MeiCol::MaterialName:
+    case MeiCol::SpecName: return true;
+    default: return digit; // sizes, count, cost item, summary
+    }
+}
+
+bool listAccepts(int column, QChar c)
+{
+    const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    switch (column) {
+    case ListCol::Symbol: // one-byte characters (half-width katakana too) but X
+        return (c.unicode() >= 32 && c.unicode() <= 96 && c != QLatin1Char('X')) ||
+               (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F);
+    case ListCol::Shape: return c >= QLatin1Char('1') && c <= QLatin1Char('3');
+    case ListCol::W:
+    case ListCol::H:
+    case ListCol::A:
+    case ListCol::B: return digit || c == QLatin1Char('.');
+    case ListCol::Floor: return digit || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    case ListCol::FinishCode:
+    case ListCol::Count:
+    case ListCol::CostItem:
+    case ListCol::Summary: return digit;
+    default: return true; // names
+    }
+}
+
+} // namespace
+
+KeyCheck SurroundingsKeys(int column, QString& input, const UnitTable* units)
+{
+    if (column == MeiCol::Unit && units && !input.isEmpty()) {
+        if (UnitCodeOfName(units, input))
+            return KeyCheck::Acceptable;
+        for (const UnitSlot& u : *units)
+            if (u.name.trimmed().startsWith(input))
+                // a code's character left alone is that code (stored upper-case)
+                return input.size() == 1 && surroundingsAccepts(column, input[0].toUpper(), 0) ? KeyCheck::Acceptable
+                                                                                               : KeyCheck::Intermediate;
+    }
+    if (column == MeiCol::Unit && input.size() > 1)
+        return KeyCheck::Invalid;
+    if (column == MeiCol::Unit || column == MeiCol::Pattern)
+        input = input.toUpper();
+    for (int i = 0; i < input.size(); ++i)
+        if (const QChar c = input[i]; c != QLatin1Char(' ') && !surroundingsAccepts(column, c, i))
+            return KeyCheck::Invalid;
+    return KeyCheck::Acceptable;
+}
+
+KeyCheck ListKeys(int column, QString& input, int& pos)
+{
+    if (column == ListCol::Naigai) {
+        const QChar last = input.isEmpty() ? QChar() : input.back();
+        if (last >= QLatin1Char('0') && last <= QLatin1Char('2')) {
+            input = NaigaiName(QString(last));
+            pos = int(input.size());
+            return KeyCheck::Acceptable;
+        }
+        return input.isEmpty() || input == u"内" || input == u"外" || input == u"共用" ? KeyCheck::Acceptable
+                                                                                     : KeyCheck::Invalid;
+    }
+    if (column == ListCol::Skirting) {
+        // 0 chooses the empty entry, 1 影響あり.
+        const QChar last = input.isEmpty() ? QChar() : input.back();
+        if (last == QLatin1Char('0') || last == QLatin1Char('1')) {
+            input = last == QLatin1Char('1') ? SkirtingName() : QString();
+            pos = int(input.size());
+            return KeyCheck::Acceptable;
+        }
+        return input.isEmpty() || SkirtingName().startsWith(input) ? KeyCheck::Acceptable : KeyCheck::Invalid;
+    }
+    if (column == ListCol::Symbol || column == ListCol::Floor)
+        for (QChar& c : input)
+            if (c >= QLatin1Char('a') && c <= QLatin1Char('z') && c != QLatin1Char('x'))
+                c = c.toUpper();
+    for (const QChar c : input)
+        if (c != QLatin1Char(' ') && !listAccepts(column, c))
+            return KeyCheck::Invalid;
+    return KeyCheck::Acceptable;
+}
+
+KeyCheck SymbolKeys(QString& input)
+{
+    for (QChar& c : input) {
+        if (c >= u'a' && c <= u'z')
+            c = c.toUpper();
+        const char16_t u = c.unicode();
+        if (!((u >= 0x20 && u <= 0x60 && u != u'X') || (u >= 0xFF61 && u <= 0xFF9F)))
+            return KeyCheck::Invalid;
+    }
+    return KeyCheck::Acceptable;
+}
+
+std::optional<QString> UnitCodeOfName(const UnitTable* units, const QString& typed)
+{
+    if (!units || typed.trimmed().isEmpty())
+        return std::nullopt;
+    for (size_t n = 0; n < units->size(); ++n)
+        if (!(*units)[n].name.trimmed().isEmpty() && (*units)[n].name.trimmed() == typed.trimmed())
+            return n < 10 ? (*units)[n].code : QString(QChar(char16_t((*units)[n].code.toInt())));
+    return std::nullopt;
+}
+
+std::pair<int, int> NextListCell(int row, int col, bool forward, int rows)
+{
+    static constexpr int order[] = {ListCol::Symbol, ListCol::Shape,        ListCol::W,        ListCol::H,
+                                    ListCol::A,      ListCol::B,            ListCol::Naigai,   ListCol::FinishCode,
+                                    ListCol::Floor,  ListCol::Count,
+                                    ListCol::MaterialName, ListCol::SpecName, ListCol::CostItem, ListCol::Summary,
+                                    ListCol::Skirting};
+    constexpr int n = int(std::size(order));
+    const int at = int(std::find(order, order + n, col) - order);
+    if (at == n)
+        return {row, col}; // the login and SEQ do not move
+    if (forward) {
+        if (at + 1 < n)
+            return {row, order[at + 1]};
+        return row + 1 < rows ? std::pair{row + 1, order[0]} : std::pair{row, col};
+    }
+    if (at > 0)
+        return {row, order[at - 1]};
+    return row > 0 ? std::pair{row - 1, order[n - 1]} : std::pair{row, col};
 }
 
 std::vector<PopupItem> PopupItems(const PopupContext& c)

@@ -5,12 +5,14 @@
 // floor and finish classes offered, the codes looked up as they are typed,
 // the pickers of each box and cell and the items of the pop-up menu 編集２.
 #include "app/project_options.h"
+#include "fittings/older/older_lists.h"
 #include "fittings/older/older_store.h"
 #include "fittings/store/codec.h"
 
 #include <QString>
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace fittings::older {
@@ -156,6 +158,31 @@ int SurroundingsPickerKind(int column);
 int BoxPickerKind(const QString& box);
 // A picked code as stored: a number in `width` digits, else as picked.
 QString PickedCode(const QString& code, int width);
+
+// What a cell or box accepts as it is typed: a refused key leaves the text
+// as it was; a text on its way to an accepted one is Intermediate.
+enum class KeyCheck { Invalid, Intermediate, Acceptable };
+// A surroundings cell of `column`: blanks pass everywhere; 形 and 単位 take
+// lower-case letters as upper case; 係 takes "." only as its second
+// character. 単位 also takes a unit's name (the beginning of one while it is
+// typed) of `units` (may be null).
+KeyCheck SurroundingsKeys(int column, QString& input, const UnitTable* units = nullptr);
+// A list cell of 編集 of `column`: the symbol takes the characters of one
+// byte but X, lower-case letters as upper case; 形状 1 to 3; sizes digits
+// and "."; 個所, 科目 and 集計 digits; 0, 1 or 2 in 内外 puts 内, 外 or 共用
+// in the cell, 0 or 1 in 巾木 the empty entry or 影響あり (the cursor `pos`
+// after them). Names take everything.
+KeyCheck ListKeys(int column, QString& input, int& pos);
+// The edit area's symbol box: blanks, signs, digits and letters but X
+// (lower case as upper case), and half-width katakana.
+KeyCheck SymbolKeys(QString& input);
+// The stored code of a unit typed by its name (as the unit master names
+// it, exactly); nothing when no unit has that name.
+std::optional<QString> UnitCodeOfName(const UnitTable* units, const QString& typed);
+// Enter in the list of 編集 from (row, col) of a list of `rows` rows
+// (backward unless `forward`): on along 建具記号 … 巾木, from 巾木 to the
+// next row's 建具記号; the login and SEQ do not move.
+std::pair<int, int> NextListCell(int row, int col, bool forward, int rows);
 
 // The control the pop-up menu 編集２ is shown for.
 enum class WorkedIn { List, Surroundings, Reference, Other };

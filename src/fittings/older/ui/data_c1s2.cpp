@@ -73,16 +73,6 @@ QPixmap ocShapePicture(int picture)
     return pm;
 }
 
-std::optional<QString> ocUnitCodeOfName(const UnitTable* units, const QString& typed)
-{
-    if (!units || typed.trimmed().isEmpty())
-        return std::nullopt;
-    for (size_t n = 0; n < units->size(); ++n)
-        if (!(*units)[n].name.trimmed().isEmpty() && (*units)[n].name.trimmed() == typed.trimmed())
-            return n < 10 ? (*units)[n].code : QString(QChar(char16_t((*units)[n].code.toInt())));
-    return std::nullopt;
-}
-
 void ocSet(QTableWidget* g, int row, int col, const QString& text, bool editable)
 {
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;

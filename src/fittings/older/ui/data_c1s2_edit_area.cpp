@@ -23,22 +23,11 @@ int ocShapePictureOf(const QString& shape)
     return -1;
 }
 
-// The keys of the edit area's symbol box: blanks, signs, digits and
-// letters but X (lower case as upper case), and half-width katakana.
+// The keys of the edit area's symbol box (SymbolKeys).
 class OcSymbolValidator : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        for (QChar& c : input) {
-            if (c >= u'a' && c <= u'z')
-                c = c.toUpper();
-            const char16_t u = c.unicode();
-            if (!((u >= 0x20 && u <= 0x60 && u != u'X') || (u >= 0xFF61 && u <= 0xFF9F)))
-                return Invalid;
-        }
-        return Acceptable;
-    }
+    State validate(QString& input, int&) const override { return ocState(SymbolKeys(input)); }
 };
 
 } // namespace

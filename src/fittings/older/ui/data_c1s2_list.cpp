@@ -608,23 +608,7 @@ void OcFittingList::goOnAfterRemoval(int at)
 
 std::pair<int, int> OcFittingList::nextListCell(int row, int col, bool forward) const
 {
-    static constexpr int order[] = {ListCol::Symbol, ListCol::Shape,        ListCol::W,        ListCol::H,
-                                    ListCol::A,      ListCol::B,            ListCol::Naigai,   ListCol::FinishCode,
-                                    ListCol::Floor,  ListCol::Count,
-                                    ListCol::MaterialName, ListCol::SpecName, ListCol::CostItem, ListCol::Summary,
-                                    ListCol::Skirting};
-    constexpr int n = int(std::size(order));
-    const int at = int(std::find(order, order + n, col) - order);
-    if (at == n)
-        return {row, col}; // the login and SEQ do not move
-    if (forward) {
-        if (at + 1 < n)
-            return {row, order[at + 1]};
-        return row + 1 < w_.SpS2->rowCount() ? std::pair{row + 1, order[0]} : std::pair{row, col};
-    }
-    if (at > 0)
-        return {row, order[at - 1]};
-    return row > 0 ? std::pair{row - 1, order[n - 1]} : std::pair{row, col};
+    return NextListCell(row, col, forward, w_.SpS2->rowCount());
 }
 
 bool OcFittingList::takeList54()

@@ -94,7 +94,7 @@ public:
             const QString typed = box->currentText();
             if (index.column() == MeiCol::Unit) {
                 const int i = box->currentIndex();
-                const std::optional<QString> named = ocUnitCodeOfName(units_, typed);
+                const std::optional<QString> named = UnitCodeOfName(units_, typed);
                 const QString code = i > 0 && !typed.trimmed().isEmpty() && box->itemText(i) == typed ? (*units_)[size_t(i - 1)].code
                                      : named                         ? *named
                                                                      : typed.trimmed().left(1).toUpper();
@@ -107,7 +107,7 @@ public:
         auto* e = qobject_cast<QLineEdit*>(editor);
         if (e && index.column() == MeiCol::Unit) {
             const QString typed = e->text();
-            const std::optional<QString> code = ocUnitCodeOfName(units_, typed);
+            const std::optional<QString> code = UnitCodeOfName(units_, typed);
             model->setData(index, code ? *code : typed.left(1).toUpper(), Qt::EditRole);
             return;
         }
@@ -652,7 +652,7 @@ void OcSurroundings::pasteSurroundings()
             // A text the column would not take as typed is not pasted.
             QString v = cells[j];
             if (c == MeiCol::Unit)
-                if (const std::optional<QString> code = ocUnitCodeOfName(&w_.codeLists_->units_, v))
+                if (const std::optional<QString> code = UnitCodeOfName(&w_.codeLists_->units_, v))
                     v = *code; // a unit's name: its code
             if (c == MeiCol::Class || c == MeiCol::Unit || c == MeiCol::Pattern || c == MeiCol::Sign)
                 v = v.left(1);
