@@ -22,7 +22,8 @@ QString q(const char* s)
     return QString::fromUtf8(s);
 }
 
-app::ProjectOptions options(const char* kaiKamSum, const char* kaibetu, const char* naibu = "1", const char* gaibu = "1")
+app::ProjectOptions options(const char* kaiKamSum, const char* kaibetu, const char* naibu = "1",
+                            const char* gaibu = "1")
 {
     app::ProjectOptions o;
     o.kaiKamSumTategu = q(kaiKamSum);
@@ -48,9 +49,9 @@ TEST(OlderRulesTest, ListSizesShowMetresAndKeepTheStoredMillimetresWhileUnchange
         const char* typed;
         std::optional<const char*> shown; // nothing: the cell is left as it is
     };
-    for (const Typed& c : {Typed{"", std::nullopt}, Typed{"  ", std::nullopt}, Typed{"abc", ""}, Typed{"1000", "999.999"},
-                           Typed{"12345", "999.999"}, Typed{"0.9", "0.900"}, Typed{"1.2345", "1.235"},
-                           Typed{"1.2344", "1.234"}, Typed{" 2 ", "2.000"}}) {
+    for (const Typed& c : {Typed{"", std::nullopt}, Typed{"  ", std::nullopt}, Typed{"abc", ""},
+                           Typed{"1000", "999.999"}, Typed{"12345", "999.999"}, Typed{"0.9", "0.900"},
+                           Typed{"1.2345", "1.235"}, Typed{"1.2344", "1.234"}, Typed{" 2 ", "2.000"}}) {
         const std::optional<QString> got = ListSizeTyped(q(c.typed));
         ASSERT_EQ(got.has_value(), c.shown.has_value()) << c.typed;
         if (got) {
@@ -63,9 +64,10 @@ TEST(OlderRulesTest, ListSizesShowMetresAndKeepTheStoredMillimetresWhileUnchange
         const char* storedMm;
         const char* mm;
     };
-    for (const Stored& c : {Stored{"0.900", "900", "900"}, Stored{"0.900", "900.4", "900.4"}, Stored{"1.250", "900", "1250"},
-                            Stored{"1.2346", "", "1235"}, Stored{"999.999", "1234567", "1234567"},
-                            Stored{"1000", "900", "999999"}, Stored{"", "900", ""}, Stored{"x", "900", ""}})
+    for (const Stored& c :
+         {Stored{"0.900", "900", "900"}, Stored{"0.900", "900.4", "900.4"}, Stored{"1.250", "900", "1250"},
+          Stored{"1.2346", "", "1235"}, Stored{"999.999", "1234567", "1234567"}, Stored{"1000", "900", "999999"},
+          Stored{"", "900", ""}, Stored{"x", "900", ""}})
         EXPECT_EQ(ListSizeStored(q(c.cell), q(c.storedMm)), q(c.mm)) << c.cell << " over " << c.storedMm;
 }
 
@@ -77,8 +79,8 @@ TEST(OlderRulesTest, NaigaiAndSkirtingReadAsTheListShowsThem)
     }
     EXPECT_EQ(NaigaiName(q("")), q("内"));
     EXPECT_EQ(NaigaiCode(q("")), q("0"));
-    for (const auto& [typed, kept] : {std::pair{"1", "影響あり"}, std::pair{" 影響あり ", "影響あり"}, std::pair{"0", ""},
-                                      std::pair{"影響", ""}, std::pair{"", ""}})
+    for (const auto& [typed, kept] : {std::pair{"1", "影響あり"}, std::pair{" 影響あり ", "影響あり"},
+                                      std::pair{"0", ""}, std::pair{"影響", ""}, std::pair{"", ""}})
         EXPECT_EQ(SkirtingTyped(q(typed)), q(kept)) << typed;
 }
 
@@ -124,7 +126,8 @@ TEST(OlderRulesTest, ARowsClassClosesTheCellsItDoesNotUse)
                                                     {5, {Pattern, Sign, Width, Height, Coefficient}},
                                                     {6, {Sign, Coefficient}}};
     for (const auto& [cls, cells] : closed)
-        for (int c : {int(Pattern), int(Sign), int(Width), int(Height), int(Coefficient), int(MaterialName), int(Count)})
+        for (int c :
+             {int(Pattern), int(Sign), int(Width), int(Height), int(Coefficient), int(MaterialName), int(Count)})
             EXPECT_EQ(ClassLocksColumn(cls, c), std::find(cells.begin(), cells.end(), c) != cells.end())
                 << "class " << cls << " column " << c;
     for (const auto& [text, cls] : {std::pair{"3", 3}, std::pair{" 6 ", 6}, std::pair{"", 0}, std::pair{"7", 0},
@@ -273,7 +276,8 @@ TEST(OlderRulesTest, CellsAndBoxesTakeTheirKeys)
                           Case{Unit, "2", KeyCheck::Acceptable, nullptr, true},
                           Case{Unit, "本", KeyCheck::Invalid, nullptr, true}}) {
         QString text = q(c.typed);
-        EXPECT_EQ(SurroundingsKeys(c.column, text, c.withUnits ? &units : nullptr), c.check) << c.column << " " << c.typed;
+        EXPECT_EQ(SurroundingsKeys(c.column, text, c.withUnits ? &units : nullptr), c.check)
+            << c.column << " " << c.typed;
         EXPECT_EQ(text, q(c.after ? c.after : c.typed)) << c.column << " " << c.typed;
     }
 
@@ -325,11 +329,11 @@ TEST(OlderRulesTest, EnterWalksTheListRowAndOnToTheNext)
         bool forward;
         int toRow, toCol;
     };
-    for (const Case& c : {Case{0, Symbol, true, 0, Shape}, Case{0, B, true, 0, Naigai}, Case{0, Naigai, true, 0, FinishCode},
-                          Case{0, Floor, true, 0, Count}, Case{0, Skirting, true, 1, Symbol},
-                          Case{4, Skirting, true, 4, Skirting}, Case{1, Symbol, false, 0, Skirting},
-                          Case{0, Symbol, false, 0, Symbol}, Case{0, Count, false, 0, Floor},
-                          Case{2, Login, true, 2, Login}, Case{2, Seq, false, 2, Seq}})
+    for (const Case& c :
+         {Case{0, Symbol, true, 0, Shape}, Case{0, B, true, 0, Naigai}, Case{0, Naigai, true, 0, FinishCode},
+          Case{0, Floor, true, 0, Count}, Case{0, Skirting, true, 1, Symbol}, Case{4, Skirting, true, 4, Skirting},
+          Case{1, Symbol, false, 0, Skirting}, Case{0, Symbol, false, 0, Symbol}, Case{0, Count, false, 0, Floor},
+          Case{2, Login, true, 2, Login}, Case{2, Seq, false, 2, Seq}})
         EXPECT_EQ(NextListCell(c.row, c.col, c.forward, 5), std::pair(c.toRow, c.toCol))
             << c.row << "," << c.col << (c.forward ? " forward" : " back");
 }
@@ -392,7 +396,8 @@ TEST(OlderRulesTest, PopupItemsFollowTheControlWorkedInAndTheMode)
         EXPECT_EQ(items.size(), 18u) << c.what;
         for (const auto& [name, want] : c.items) {
             const std::string full = "mnu_pop_" + name;
-            const auto it = std::find_if(items.begin(), items.end(), [&](const PopupItem& i) { return full == i.name; });
+            const auto it =
+                std::find_if(items.begin(), items.end(), [&](const PopupItem& i) { return full == i.name; });
             ASSERT_NE(it, items.end()) << full;
             const char got = !it->visible ? 'H' : it->enabled ? 'E' : 'D';
             EXPECT_EQ(got, want) << c.what << ": " << full;

@@ -162,8 +162,8 @@ bool FinishClassesOffered(bool exterior, const Options& options)
 bool ListFloorsOffered(bool exterior, const Options& options)
 {
     const Options& o = options;
-    return o && o->kaiKamSumTategu == u"1" && (o->kaibetuSiji.trimmed() == u"2" || o->kaibetuSiji.trimmed().isEmpty()) &&
-           !exterior;
+    return o && o->kaiKamSumTategu == u"1" && (o->kaibetuSiji.trimmed() == u"2" || o->kaibetuSiji.trimmed().isEmpty())
+           && !exterior;
 }
 
 bool ZeroCode(const QString& code)
@@ -390,10 +390,10 @@ std::pair<int, int> NextListCell(int row, int col, bool forward, int rows)
 std::vector<PopupItem> PopupItems(const PopupContext& c)
 {
     std::vector<PopupItem> items;
-    for (const char* n : {"mnu_pop_Select_In", "mnu_pop_Line1", "mnu_pop_Cut", "mnu_pop_Copy", "mnu_pop_Paste",
-                          "mnu_pop_Insert_SPC", "mnu_pop_Insert_Copy", "mnu_pop_Clear", "mnu_pop_Delete", "mnu_pop_AddRow",
-                          "mnu_pop_Line2", "mnu_pop_Dsp1", "mnu_pop_Dsp2", "mnu_pop_Line3", "mnu_pop_NameIn",
-                          "mnu_pop_CodeIn", "mnu_pop_Line4", "mnu_pop_KikakuIn"})
+    for (const char* n :
+         {"mnu_pop_Select_In", "mnu_pop_Line1", "mnu_pop_Cut", "mnu_pop_Copy", "mnu_pop_Paste", "mnu_pop_Insert_SPC",
+          "mnu_pop_Insert_Copy", "mnu_pop_Clear", "mnu_pop_Delete", "mnu_pop_AddRow", "mnu_pop_Line2", "mnu_pop_Dsp1",
+          "mnu_pop_Dsp2", "mnu_pop_Line3", "mnu_pop_NameIn", "mnu_pop_CodeIn", "mnu_pop_Line4", "mnu_pop_KikakuIn"})
         items.push_back({n});
     const auto set = [&items](std::initializer_list<const char*> names, bool visible, bool enabled = true) {
         for (const char* n : names)
@@ -417,7 +417,8 @@ std::vector<PopupItem> PopupItems(const PopupContext& c)
         // as fittings; the specification window on the row's body.
         kikaku = true;
         set({"mnu_pop_Select_In"}, true,
-            col == ListCol::MaterialName || col == ListCol::SpecName || col == ListCol::CostItem || col == ListCol::Summary);
+            col == ListCol::MaterialName || col == ListCol::SpecName || col == ListCol::CostItem
+                || col == ListCol::Summary);
         // Cut and clear act on whole rows as on cells: on rows they remove
         // the fittings (cut copying them first).
         set({"mnu_pop_Paste"}, true, !rowSelected);

@@ -449,8 +449,8 @@ void Data_C1S2::closeEvent(QCloseEvent* e)
 void Data_C1S2::focusMoved(QWidget* now)
 {
     for (QWidget* w = now; w; w = w->parentWidget()) {
-        if (w == SpS2 || w == SpC1MeiEdit || w == SpC1MeiS || w == Txt_KC || w == Txt_SC || w == Txt_ZName || w == Txt_Z2 ||
-            w == Txt_KName || w == Txt_K2) {
+        if (w == SpS2 || w == SpC1MeiEdit || w == SpC1MeiS || w == Txt_KC || w == Txt_SC || w == Txt_ZName
+            || w == Txt_Z2 || w == Txt_KName || w == Txt_K2) {
             actCtl_ = w;
             break;
         }
@@ -519,7 +519,10 @@ platform::GridModel* Data_C1S2::kikakuGrid() { return pickers_->kikakuGrid(); }
 bool Data_C1S2::kikakuRowTakesLines(int row) const { return pickers_->kikakuRowTakesLines(row); }
 pickers::kikaku::Boxes Data_C1S2::kikakuBoxes(int row) { return pickers_->kikakuBoxes(row); }
 pickers::kikaku::Lines Data_C1S2::kikakuLines(int row) { return pickers_->kikakuLines(row); }
-int Data_C1S2::kikakuWriteLines(int row, const pickers::kikaku::Lines& lines) { return pickers_->kikakuWriteLines(row, lines); }
+int Data_C1S2::kikakuWriteLines(int row, const pickers::kikaku::Lines& lines)
+{
+    return pickers_->kikakuWriteLines(row, lines);
+}
 QMenuBar* Data_C1S2::screenMenuBar() const { return menus_->bar_; }
 QMenuBar* Data_C1S2::menuBar() const { return menus_->bar_; }
 QMenu* Data_C1S2::popupMenu() const { return menus_->popup_; }

@@ -350,8 +350,8 @@ public:
     QRadioButton *Option1_0 = nullptr, *Option1_1 = nullptr; // 参照, 編集
     QWidget *Frame1 = nullptr, *PicC1 = nullptr;
     QLineEdit *Txt_Kigou = nullptr, *Txt_Kasyo = nullptr, *Txt_ZName = nullptr, *Txt_Z2 = nullptr, *Txt_KName = nullptr,
-              *Txt_K2 = nullptr, *Txt_A = nullptr, *Txt_B = nullptr, *Txt_C = nullptr, *Txt_D = nullptr, *Txt_KC = nullptr,
-              *Txt_SC = nullptr, *Txt_Kai = nullptr, *Txt_Kamoku = nullptr, *Txt_SName = nullptr;
+              *Txt_K2 = nullptr, *Txt_A = nullptr, *Txt_B = nullptr, *Txt_C = nullptr, *Txt_D = nullptr,
+              *Txt_KC = nullptr, *Txt_SC = nullptr, *Txt_Kai = nullptr, *Txt_Kamoku = nullptr, *Txt_SName = nullptr;
     QComboBox *Cmb_IO = nullptr, *Cmb_HSiji = nullptr;
     QComboBox* SSKbn = nullptr; // 区分: the finish classes offered for the 内外 chosen
     QLabel* Label4 = nullptr;   // "階", shown with its box

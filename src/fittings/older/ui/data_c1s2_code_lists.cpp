@@ -12,15 +12,19 @@ void OcCodeLists::buildLookupLists()
     w_.List2->setObjectName(QStringLiteral("List2"));
     for (QListWidget* l : {w_.List1, w_.List2}) {
         l->hide();
-        QObject::connect(l, &QListWidget::itemClicked, &w_, [this, l](QListWidgetItem* it) { takeListItem(l, l->row(it)); });
-        QObject::connect(l, &QListWidget::itemActivated, &w_, [this, l](QListWidgetItem* it) { takeListItem(l, l->row(it)); });
+        QObject::connect(l, &QListWidget::itemClicked, &w_,
+                         [this, l](QListWidgetItem* it) { takeListItem(l, l->row(it)); });
+        QObject::connect(l, &QListWidget::itemActivated, &w_,
+                         [this, l](QListWidgetItem* it) { takeListItem(l, l->row(it)); });
     }
     w_.List1->installEventFilter(&w_);
     w_.List2->installEventFilter(&w_);
-    for (QWidget* box : std::initializer_list<QWidget*>{w_.Txt_KC, w_.Txt_SC, w_.Cmb_IO, w_.SSKbn, w_.Txt_Kai, w_.Txt_Kigou, w_.Txt_Kasyo, w_.Txt_ZName,
-                                                         w_.Txt_Z2, w_.Txt_KName, w_.Txt_K2, w_.Txt_A, w_.Txt_B, w_.Txt_C, w_.Txt_D, w_.Cmb_HSiji})
+    for (QWidget* box : std::initializer_list<QWidget*>{
+             w_.Txt_KC, w_.Txt_SC, w_.Cmb_IO, w_.SSKbn, w_.Txt_Kai, w_.Txt_Kigou, w_.Txt_Kasyo, w_.Txt_ZName, w_.Txt_Z2,
+             w_.Txt_KName, w_.Txt_K2, w_.Txt_A, w_.Txt_B, w_.Txt_C, w_.Txt_D, w_.Cmb_HSiji})
         box->installEventFilter(&w_);
-    w_.focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, &w_, [this](QWidget*, QWidget* now) { w_.focusMoved(now); });
+    w_.focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, &w_,
+                                      [this](QWidget*, QWidget* now) { w_.focusMoved(now); });
     try {
         units_ = ReadUnitTable(w_.setup_.units);
         if (w_.setup_.names) {
@@ -62,7 +66,8 @@ void OcCodeLists::showList(QListWidget* list, QLineEdit* under)
     // Five items high at most, right under its box.
     const int rows = std::min(list->count(), 6);
     const int h = list->sizeHintForRow(0) > 0 ? list->sizeHintForRow(0) : w_.fontMetrics().height() + 2;
-    list->setGeometry(QRect(under->mapTo(&w_, QPoint(0, under->height())), QSize(std::max(under->width(), 200), (rows + 1) * h)));
+    list->setGeometry(
+        QRect(under->mapTo(&w_, QPoint(0, under->height())), QSize(std::max(under->width(), 200), (rows + 1) * h)));
     list->setCurrentRow(0);
     list->raise();
     list->show();
@@ -77,7 +82,8 @@ void OcCodeLists::takeListItem(QListWidget* list, int row)
     // The code in the form it is stored in: the cost item in three digits,
     // the summary code in two; item 0 (the blank item) empties the box.
     QLineEdit* box = list == w_.List1 ? w_.Txt_KC : w_.Txt_SC;
-    const QString code = n == 0 ? QString() : QStringLiteral("%1").arg(n, list == w_.List1 ? 3 : 2, 10, QLatin1Char('0'));
+    const QString code =
+        n == 0 ? QString() : QStringLiteral("%1").arg(n, list == w_.List1 ? 3 : 2, 10, QLatin1Char('0'));
     if (box->text() != code) {
         box->setText(code);
         emit box->textEdited(code);
@@ -104,7 +110,8 @@ QString OcCodeLists::summaryNameOf(const QString& code) const
 
 bool OcCodeLists::filter(QObject* o, QEvent* e)
 {
-    if ((o == w_.List1 || o == w_.List2) && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4) {
+    if ((o == w_.List1 || o == w_.List2) && e->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4) {
         auto* list = static_cast<QListWidget*>(o);
         takeListItem(list, list->currentRow());
         return true;
@@ -139,13 +146,15 @@ bool OcCodeLists::filter(QObject* o, QEvent* e)
         bool typeMissing = false;
         std::vector<ListItem> items;
         try {
-            items = summaries_.listFor(costItem, w_.setup_.project, w_.setup_.nameMaster, w_.setup_.symbols, &typeMissing);
+            items =
+                summaries_.listFor(costItem, w_.setup_.project, w_.setup_.nameMaster, w_.setup_.symbols, &typeMissing);
         } catch (const platform::Error& err) {
             platform::msgBox(err.info().description, mb::Critical, kOcTitle);
             return false;
         }
         if (typeMissing)
-            platform::msgBox(QStringLiteral("科目別集計ﾀｲﾌﾟが設定されていません。"), mb::OKOnly | mb::Information, kOcTitle);
+            platform::msgBox(QStringLiteral("科目別集計ﾀｲﾌﾟが設定されていません。"), mb::OKOnly | mb::Information,
+                             kOcTitle);
         w_.List2->clear();
         for (const ListItem& i : items) {
             auto* it = new QListWidgetItem(i.text, w_.List2);

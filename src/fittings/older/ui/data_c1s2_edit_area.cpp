@@ -98,11 +98,13 @@ void OcEditArea::build(QWidget* right, QVBoxLayout* rv)
         const int n = code.trimmed().toInt(&ok);
         w_.Txt_Kamoku->setText(ok && n > 0 ? w_.codeLists_->costItemNames_.value(n) : QString());
     });
-    QObject::connect(w_.Txt_SC, &QLineEdit::textChanged, &w_, [this](const QString& code) { w_.Txt_SName->setText(w_.codeLists_->summaryNameOf(code)); });
+    QObject::connect(w_.Txt_SC, &QLineEdit::textChanged, &w_,
+                     [this](const QString& code) { w_.Txt_SName->setText(w_.codeLists_->summaryNameOf(code)); });
     // What each box takes as it is typed: the symbol its own keys, the
     // count, codes and sizes digits only (a refused key is dropped).
     w_.Txt_Kigou->setValidator(new OcSymbolValidator(w_.Txt_Kigou));
-    for (QLineEdit* e : {w_.Txt_Kasyo, w_.Txt_Z2, w_.Txt_K2, w_.Txt_A, w_.Txt_B, w_.Txt_C, w_.Txt_D, w_.Txt_KC, w_.Txt_SC})
+    for (QLineEdit* e :
+         {w_.Txt_Kasyo, w_.Txt_Z2, w_.Txt_K2, w_.Txt_A, w_.Txt_B, w_.Txt_C, w_.Txt_D, w_.Txt_KC, w_.Txt_SC})
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
     w_.Cmb_IO = new QComboBox(right);
     w_.Cmb_IO->setObjectName(QStringLiteral("Cmb_IO"));
@@ -155,8 +157,9 @@ bool OcEditArea::filter(QObject* o, QEvent* e)
         // Enter walks the edit area (Shift+Enter back), past the boxes
         // hidden; the last and the first box keep the focus.
         const auto* k = static_cast<QKeyEvent*>(e);
-        const QWidget* walk[] = {w_.Txt_KC, w_.Txt_SC, w_.Cmb_IO,    w_.SSKbn,  w_.Txt_Kai, w_.Txt_Kigou, w_.Txt_Kasyo, w_.Txt_ZName,
-                                 w_.Txt_Z2, w_.Txt_KName, w_.Txt_K2, w_.Txt_A, w_.Txt_B,   w_.Txt_C,     w_.Txt_D,     w_.Cmb_HSiji};
+        const QWidget* walk[] = {w_.Txt_KC,    w_.Txt_SC,    w_.Cmb_IO, w_.SSKbn,     w_.Txt_Kai, w_.Txt_Kigou,
+                                 w_.Txt_Kasyo, w_.Txt_ZName, w_.Txt_Z2, w_.Txt_KName, w_.Txt_K2,  w_.Txt_A,
+                                 w_.Txt_B,     w_.Txt_C,     w_.Txt_D,  w_.Cmb_HSiji};
         const int n = int(std::size(walk));
         const auto at = std::find(walk, walk + n, o);
         if (at != walk + n && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
@@ -300,8 +303,8 @@ void OcEditArea::showShapePicture()
 
 void OcEditArea::refreshArea()
 {
-    const QString shown = editor::KeisanSiki(w_.fitting_.shape, w_.fitting_.W, w_.fitting_.H, w_.fitting_.A, w_.fitting_.B,
-                                             w_.store_->decimals() == 3);
+    const QString shown = editor::KeisanSiki(w_.fitting_.shape, w_.fitting_.W, w_.fitting_.H, w_.fitting_.A,
+                                             w_.fitting_.B, w_.store_->decimals() == 3);
     w_.Lbl_TM->setText(shown.isEmpty() ? QString() : editor::Calc_MensekiShiki(shown, w_.fitting_.manualFormula).one);
 }
 

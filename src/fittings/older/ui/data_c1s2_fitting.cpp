@@ -53,9 +53,12 @@ bool Data_C1S2::saveShown()
     // A body without input is not written: left as it is without rows, and
     // with rows only when the user agrees to leave them unwritten.
     if (!OlderStore::BodyHasInput(fitting_)) {
-        if (!fitting_.rows.empty() &&
-            platform::msgBox(QStringLiteral("建具本体データが未入力のため、このデータの作成、又は更新は行われません。\r\nよろしいですか"),
-                             mb::YesNo | mb::Question | mb::DefaultButton2, kOcTitle) != mb::Yes)
+        if (!fitting_.rows.empty()
+            && platform::msgBox(
+                   QStringLiteral(
+                       "建具本体データが未入力のため、このデータの作成、又は更新は行われません。\r\nよろしいですか"),
+                   mb::YesNo | mb::Question | mb::DefaultButton2, kOcTitle)
+                   != mb::Yes)
             return false;
         changed_ = false;
         return true;

@@ -128,13 +128,13 @@ void OcFittingList::build(QSplitter* split)
     lv->addWidget(w_.Frame1);
     w_.SpS2 = new QTableWidget(0, ListCol::Count_, left);
     w_.SpS2->setObjectName(QStringLiteral("SpS2"));
-    w_.SpS2->setHorizontalHeaderLabels({QStringLiteral("建具記号"), QStringLiteral("形状"), QStringLiteral("Ｗ"),
-                                     QStringLiteral("Ｈ"), QStringLiteral("LOGIN"), QStringLiteral("±Ｗ"),
-                                     QStringLiteral("±Ｈ"), QStringLiteral("内外"), QStringLiteral("個所"),
-                                     QStringLiteral("材料名称"), QStringLiteral("規格名称"), QStringLiteral("科目"),
-                                     QStringLiteral("集計"), QStringLiteral("巾木"), QStringLiteral("SEQ"), QStringLiteral("仕上区分"),
-                                     QStringLiteral("仕上区分"), QStringLiteral("階"), QStringLiteral("材料ｺｰﾄﾞ"),
-                                     QStringLiteral("規格ｺｰﾄﾞ"), QStringLiteral("キー１")});
+    w_.SpS2->setHorizontalHeaderLabels(
+        {QStringLiteral("建具記号"), QStringLiteral("形状"),     QStringLiteral("Ｗ"),       QStringLiteral("Ｈ"),
+         QStringLiteral("LOGIN"),    QStringLiteral("±Ｗ"),      QStringLiteral("±Ｈ"),      QStringLiteral("内外"),
+         QStringLiteral("個所"),     QStringLiteral("材料名称"), QStringLiteral("規格名称"), QStringLiteral("科目"),
+         QStringLiteral("集計"),     QStringLiteral("巾木"),     QStringLiteral("SEQ"),      QStringLiteral("仕上区分"),
+         QStringLiteral("仕上区分"), QStringLiteral("階"),       QStringLiteral("材料ｺｰﾄﾞ"), QStringLiteral("規格ｺｰﾄﾞ"),
+         QStringLiteral("キー１")});
     w_.SpS2->setColumnHidden(ListCol::Key1, true);
     w_.SpS2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     w_.SpS2->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -166,7 +166,8 @@ void OcFittingList::build(QSplitter* split)
     QObject::connect(w_.SpS2, &QTableWidget::currentCellChanged, &w_, [this](int row, int, int previous, int) {
         // 編集: the specification window follows the list's row, its lines
         // written back into the row it showed.
-        if (w_.editMode_ && row != previous && row >= 0 && w_.setup_.kikaku && w_.setup_.kikaku->isOpen() && w_.actCtl_ == w_.SpS2)
+        if (w_.editMode_ && row != previous && row >= 0 && w_.setup_.kikaku && w_.setup_.kikaku->isOpen()
+            && w_.actCtl_ == w_.SpS2)
             w_.setup_.kikaku->move(&w_, &w_, row + 1, 1);
     });
     QObject::connect(w_.ComDel, &QPushButton::clicked, &w_, [this] { deleteFitting(); });
@@ -234,11 +235,11 @@ namespace {
 // The cells a list row shows are the same for both fittings.
 bool ocSameListRow(const Fitting& a, const Fitting& b)
 {
-    return a.key1 == b.key1 && a.symbol == b.symbol && a.shape.trimmed() == b.shape.trimmed() && a.W == b.W && a.H == b.H &&
-           a.login == b.login && a.A == b.A && a.B == b.B && a.naigai == b.naigai && a.count == b.count &&
-           a.materialName == b.materialName && a.specName == b.specName && a.costItem == b.costItem &&
-           a.summary == b.summary && a.seq == b.seq && a.finishClass == b.finishClass && a.floor == b.floor &&
-           a.materialCode == b.materialCode && a.specCode == b.specCode;
+    return a.key1 == b.key1 && a.symbol == b.symbol && a.shape.trimmed() == b.shape.trimmed() && a.W == b.W
+           && a.H == b.H && a.login == b.login && a.A == b.A && a.B == b.B && a.naigai == b.naigai && a.count == b.count
+           && a.materialName == b.materialName && a.specName == b.specName && a.costItem == b.costItem
+           && a.summary == b.summary && a.seq == b.seq && a.finishClass == b.finishClass && a.floor == b.floor
+           && a.materialCode == b.materialCode && a.specCode == b.specCode;
 }
 
 } // namespace
@@ -296,12 +297,26 @@ void OcFittingList::fillListRow(int r)
     const QSignalBlocker b(w_.SpS2);
     {
         const Fitting& f = w_.list_[size_t(r)];
-        const QString cells[ListCol::Count_] = {f.symbol, f.shape.trimmed(), ListSizeShown(f.W), ListSizeShown(f.H), f.login,
-                                                ListSizeShown(f.A), ListSizeShown(f.B), NaigaiName(f.naigai), f.count,
-                                                f.materialName, f.specName, f.costItem, f.summary,
-                                                f.skirting ? SkirtingName() : QString(), f.seq,
+        const QString cells[ListCol::Count_] = {f.symbol,
+                                                f.shape.trimmed(),
+                                                ListSizeShown(f.W),
+                                                ListSizeShown(f.H),
+                                                f.login,
+                                                ListSizeShown(f.A),
+                                                ListSizeShown(f.B),
+                                                NaigaiName(f.naigai),
+                                                f.count,
+                                                f.materialName,
+                                                f.specName,
+                                                f.costItem,
+                                                f.summary,
+                                                f.skirting ? SkirtingName() : QString(),
+                                                f.seq,
                                                 f.finishClass ? QString::number(f.finishClass) : QString(),
-                                                w_.codeLists_->finishNames_.value(f.finishClass), f.floor, f.materialCode, f.specCode,
+                                                w_.codeLists_->finishNames_.value(f.finishClass),
+                                                f.floor,
+                                                f.materialCode,
+                                                f.specCode,
                                                 QString::number(f.key1)};
         // A blank row inserted in the list holds nothing.
         for (int c = 0; c < ListCol::Count_; ++c)
@@ -399,7 +414,8 @@ QStringList OcFittingList::listChoices(int row, int col)
     } else if (col == ListCol::Summary && w_.codeLists_->lookupLists_) {
         const QString costItem = ocCell(w_.SpS2, row, ListCol::CostItem).trimmed().rightJustified(3, QLatin1Char('0'));
         try {
-            for (const ListItem& i : w_.codeLists_->summaries_.listFor(costItem, w_.setup_.project, w_.setup_.nameMaster, w_.setup_.symbols))
+            for (const ListItem& i : w_.codeLists_->summaries_.listFor(costItem, w_.setup_.project,
+                                                                       w_.setup_.nameMaster, w_.setup_.symbols))
                 items << i.text;
         } catch (const platform::Error&) {
             // a list that cannot be read offers nothing
@@ -416,7 +432,8 @@ QColor OcFittingList::listCellColour(int row, int col) const
     if (w_.editMode_ && col == ListCol::SpecName) {
         if (const QTableWidgetItem* it = w_.SpS2->item(row, col); it && it->data(kOcLinesEditedRole).toBool()) {
             const QStringList texts = it->data(kOcLinesRole).toStringList();
-            editedLines = std::any_of(texts.begin(), texts.end(), [](const QString& t) { return !t.trimmed().isEmpty(); });
+            editedLines =
+                std::any_of(texts.begin(), texts.end(), [](const QString& t) { return !t.trimmed().isEmpty(); });
         } else {
             storedLines = withLines_.contains(ocCell(w_.SpS2, row, ListCol::Key1).trimmed().toLongLong());
         }
@@ -561,8 +578,9 @@ void OcFittingList::deleteFitting()
         platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kOcTitle);
         return;
     }
-    if (platform::msgBox(QStringLiteral("建具の削除を行います。よろしいですか"), mb::OKCancel | mb::Question | mb::DefaultButton2,
-                         kOcTitle) != mb::OK)
+    if (platform::msgBox(QStringLiteral("建具の削除を行います。よろしいですか"),
+                         mb::OKCancel | mb::Question | mb::DefaultButton2, kOcTitle)
+        != mb::OK)
         return;
     const long long key = w_.list_[size_t(w_.listRow_)].key1;
     if (key == 0) {
@@ -902,7 +920,8 @@ void OcFittingList::clearListCells()
     const QTableWidgetSelectionRange b = listBlock();
     for (int r = b.topRow(); r <= b.bottomRow() && b.rowCount() > 0; ++r)
         for (int c = b.leftColumn(); c <= b.rightColumn(); ++c)
-            if (QTableWidgetItem* it = w_.SpS2->item(r, c); it && !w_.SpS2->isColumnHidden(c) && (it->flags() & Qt::ItemIsEditable))
+            if (QTableWidgetItem* it = w_.SpS2->item(r, c);
+                it && !w_.SpS2->isColumnHidden(c) && (it->flags() & Qt::ItemIsEditable))
                 it->setText(QString());
 }
 

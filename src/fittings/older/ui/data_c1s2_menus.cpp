@@ -21,75 +21,90 @@ void OcMenus::buildMenus()
     };
     // Each command acts on the grid that last had the focus.
     const auto onRows = [this] { return w_.actCtl_ == w_.SpC1MeiEdit; };
-    item(edit, "mnu_Select_In", QStringLiteral("ﾏｽﾀ参照(&A)"), QKeySequence(), [this] { w_.pickers_->masterReference(); });
+    item(edit, "mnu_Select_In", QStringLiteral("ﾏｽﾀ参照(&A)"), QKeySequence(),
+         [this] { w_.pickers_->masterReference(); });
     edit->addSeparator();
     // The reference takes its copy only.
     const auto onList = [this] { return w_.actCtl_ != w_.SpC1MeiS; };
     // 編集: the list's cells when no whole row is selected.
-    const auto onListCells = [this] { return w_.actCtl_ == w_.SpS2 && w_.editMode_ && !w_.fittingList_->listRowSelected(); };
+    const auto onListCells = [this] {
+        return w_.actCtl_ == w_.SpS2 && w_.editMode_ && !w_.fittingList_->listRowSelected();
+    };
     // 編集: whole rows of the list selected.
-    const auto onListRows = [this] { return w_.actCtl_ == w_.SpS2 && w_.editMode_ && w_.fittingList_->listRowSelected(); };
-    item(edit, "mnu_CUT", QStringLiteral("切り取り(&T)"), QKeySequence(QStringLiteral("Ctrl+X")), [this, onRows, onList, onListCells, onListRows] {
-        if (onRows())
-            w_.surroundings_->cutSurroundings();
-        else if (onListRows()) {
-            // Copied as fittings, then removed unasked.
-            w_.fittingList_->editListRows(true, true, false);
-        } else if (onListCells()) {
-            w_.fittingList_->copyListCells();
-            w_.fittingList_->clearListCells();
-        } else if (onList())
-            w_.fittingList_->cutFittings();
-    });
-    item(edit, "mnu_COPY", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(QStringLiteral("Ctrl+C")), [this, onRows, onListCells] {
-        if (onRows() || w_.actCtl_ == w_.SpC1MeiS)
-            w_.surroundings_->copySurroundings();
-        else if (onListCells())
-            w_.fittingList_->copyListCells();
-        else
-            w_.fittingList_->copyFittings();
-    });
-    item(edit, "mnu_PASTE", QStringLiteral("貼り付け(&P)"), QKeySequence(QStringLiteral("Ctrl+V")), [this, onRows, onListCells] {
-        if (onRows())
-            w_.surroundings_->pasteSurroundings();
-        else if (onListCells())
-            w_.fittingList_->pasteListCells();
-        else if (w_.actCtl_ == w_.SpS2 && w_.editMode_)
-            w_.fittingList_->insertCopies(); // a whole row of 編集: the copied fittings go in above it
-    });
-    item(edit, "mnu_INSSPC", QStringLiteral("行挿入（空白）(&H)"), QKeySequence(QStringLiteral("Ctrl+H")), [this, onRows, onList] {
-        if (onRows())
-            w_.surroundings_->insertBlankSurroundings();
-        else if (onList())
-            w_.fittingList_->insertBlankFittings();
-    });
-    item(edit, "mnu_INSCOPY", QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"), QKeySequence(QStringLiteral("Ctrl+I")), [this, onRows] {
-        if (onRows())
-            w_.surroundings_->insertCopiedSurroundings();
-        else if (w_.actCtl_ == w_.SpS2)
-            w_.fittingList_->insertCopies();
-    });
-    item(edit, "mnu_CLEAR", QStringLiteral("ｸﾘｱ(&K)"), QKeySequence(QStringLiteral("Ctrl+K")), [this, onRows, onListCells, onListRows] {
-        if (onRows())
-            w_.surroundings_->clearSurroundings();
-        else if (onListRows())
-            w_.fittingList_->editListRows(false, true, true); // whole rows: their fittings go, after the question
-        else if (onListCells())
-            w_.fittingList_->clearListCells();
-    });
-    item(edit, "mnu_ROWDEL", QStringLiteral("行削除(&D)"), QKeySequence(QStringLiteral("Ctrl+D")), [this, onRows, onList] {
-        if (onRows())
-            w_.surroundings_->deleteSurroundingRows();
-        else if (w_.actCtl_ == w_.SpS2 && w_.editMode_)
-            w_.fittingList_->editListRows(false, true, true); // 編集 holds "54" itself
-        else if (onList())
-            w_.fittingList_->deleteFitting();
-    });
+    const auto onListRows = [this] {
+        return w_.actCtl_ == w_.SpS2 && w_.editMode_ && w_.fittingList_->listRowSelected();
+    };
+    item(edit, "mnu_CUT", QStringLiteral("切り取り(&T)"), QKeySequence(QStringLiteral("Ctrl+X")),
+         [this, onRows, onList, onListCells, onListRows] {
+             if (onRows())
+                 w_.surroundings_->cutSurroundings();
+             else if (onListRows()) {
+                 // Copied as fittings, then removed unasked.
+                 w_.fittingList_->editListRows(true, true, false);
+             } else if (onListCells()) {
+                 w_.fittingList_->copyListCells();
+                 w_.fittingList_->clearListCells();
+             } else if (onList())
+                 w_.fittingList_->cutFittings();
+         });
+    item(edit, "mnu_COPY", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(QStringLiteral("Ctrl+C")),
+         [this, onRows, onListCells] {
+             if (onRows() || w_.actCtl_ == w_.SpC1MeiS)
+                 w_.surroundings_->copySurroundings();
+             else if (onListCells())
+                 w_.fittingList_->copyListCells();
+             else
+                 w_.fittingList_->copyFittings();
+         });
+    item(edit, "mnu_PASTE", QStringLiteral("貼り付け(&P)"), QKeySequence(QStringLiteral("Ctrl+V")),
+         [this, onRows, onListCells] {
+             if (onRows())
+                 w_.surroundings_->pasteSurroundings();
+             else if (onListCells())
+                 w_.fittingList_->pasteListCells();
+             else if (w_.actCtl_ == w_.SpS2 && w_.editMode_)
+                 w_.fittingList_->insertCopies(); // a whole row of 編集: the copied fittings go in above it
+         });
+    item(edit, "mnu_INSSPC", QStringLiteral("行挿入（空白）(&H)"), QKeySequence(QStringLiteral("Ctrl+H")),
+         [this, onRows, onList] {
+             if (onRows())
+                 w_.surroundings_->insertBlankSurroundings();
+             else if (onList())
+                 w_.fittingList_->insertBlankFittings();
+         });
+    item(edit, "mnu_INSCOPY", QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"), QKeySequence(QStringLiteral("Ctrl+I")),
+         [this, onRows] {
+             if (onRows())
+                 w_.surroundings_->insertCopiedSurroundings();
+             else if (w_.actCtl_ == w_.SpS2)
+                 w_.fittingList_->insertCopies();
+         });
+    item(edit, "mnu_CLEAR", QStringLiteral("ｸﾘｱ(&K)"), QKeySequence(QStringLiteral("Ctrl+K")),
+         [this, onRows, onListCells, onListRows] {
+             if (onRows())
+                 w_.surroundings_->clearSurroundings();
+             else if (onListRows())
+                 w_.fittingList_->editListRows(false, true, true); // whole rows: their fittings go, after the question
+             else if (onListCells())
+                 w_.fittingList_->clearListCells();
+         });
+    item(edit, "mnu_ROWDEL", QStringLiteral("行削除(&D)"), QKeySequence(QStringLiteral("Ctrl+D")),
+         [this, onRows, onList] {
+             if (onRows())
+                 w_.surroundings_->deleteSurroundingRows();
+             else if (w_.actCtl_ == w_.SpS2 && w_.editMode_)
+                 w_.fittingList_->editListRows(false, true, true); // 編集 holds "54" itself
+             else if (onList())
+                 w_.fittingList_->deleteFitting();
+         });
     edit->addSeparator();
-    item(edit, "mnu_NameIn", QStringLiteral("名称表示(&N)"), QKeySequence(), [this] { w_.surroundings_->setCodeDisplay(false); });
-    item(edit, "mnu_CodeIn", QStringLiteral("ｺｰﾄﾞ表示(&Z)"), QKeySequence(), [this] { w_.surroundings_->setCodeDisplay(true); });
+    item(edit, "mnu_NameIn", QStringLiteral("名称表示(&N)"), QKeySequence(),
+         [this] { w_.surroundings_->setCodeDisplay(false); });
+    item(edit, "mnu_CodeIn", QStringLiteral("ｺｰﾄﾞ表示(&Z)"), QKeySequence(),
+         [this] { w_.surroundings_->setCodeDisplay(true); });
     edit->addSeparator();
-    item(edit, "mnu_KikakuIn", QStringLiteral("規格複数入力(&M)"), QKeySequence(), [this] { w_.pickers_->openSpecLines(); });
+    item(edit, "mnu_KikakuIn", QStringLiteral("規格複数入力(&M)"), QKeySequence(),
+         [this] { w_.pickers_->openSpecLines(); });
     QMenu* hiroi = bar_->addMenu(QStringLiteral("拾い(&H)"));
     hiroi->setObjectName(QStringLiteral("mnu_HIROI"));
     static const std::pair<const char*, const char*> items[] = {
@@ -116,7 +131,8 @@ void OcMenus::buildMenus()
     QMenu* master = bar_->addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"));
     master->setObjectName(QStringLiteral("mnu_MASTER"));
     static const char* const kinds[] = {"種目", "部分", "科目", "部位", "集計", "タイプ", "部屋", "材料", "規格"};
-    for (const auto& [stem, caption] : {std::pair{"mnu_MEISYOU_MST", "名称ﾏｽﾀｰ(&A)"}, std::pair{"mnu_NAME_ADD_MST", "名称追加(&B)"}}) {
+    for (const auto& [stem, caption] :
+         {std::pair{"mnu_MEISYOU_MST", "名称ﾏｽﾀｰ(&A)"}, std::pair{"mnu_NAME_ADD_MST", "名称追加(&B)"}}) {
         QMenu* sub = master->addMenu(QString::fromUtf8(caption));
         sub->setObjectName(QLatin1String(stem));
         for (int k = 1; k <= 9; ++k)
@@ -157,7 +173,8 @@ void OcMenus::buildPopup()
     addRow->setObjectName(QStringLiteral("mnu_pop_AddRow"));
     QObject::connect(addRow, &QAction::triggered, &w_, [this] { w_.fittingList_->addListRows(); });
     line("mnu_pop_Line2");
-    for (const auto& [name, text, kbn] : {std::tuple{"mnu_pop_Dsp1", "寸法表示", 0}, std::tuple{"mnu_pop_Dsp2", "区分・階表示", 1}}) {
+    for (const auto& [name, text, kbn] :
+         {std::tuple{"mnu_pop_Dsp1", "寸法表示", 0}, std::tuple{"mnu_pop_Dsp2", "区分・階表示", 1}}) {
         QAction* a = popup_->addAction(QString::fromUtf8(text));
         a->setObjectName(QLatin1String(name));
         QObject::connect(a, &QAction::triggered, &w_, [this, kbn = kbn] { w_.fittingList_->setListDisplay(kbn); });
@@ -169,7 +186,8 @@ void OcMenus::buildPopup()
     entry("mnu_pop_KikakuIn", QStringLiteral("規格複数入力(&M)"), "mnu_KikakuIn");
     for (QTableWidget* grid : {w_.SpS2, w_.SpC1MeiEdit, w_.SpC1MeiS}) {
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(grid, &QWidget::customContextMenuRequested, &w_, [this, grid](const QPoint& at) { showPopup(grid, at); });
+        QObject::connect(grid, &QWidget::customContextMenuRequested, &w_,
+                         [this, grid](const QPoint& at) { showPopup(grid, at); });
     }
     menuCtlSet();
 }

@@ -124,8 +124,9 @@ int OcPickers::kikakuWriteLines(int row, const pickers::kikaku::Lines& lines)
     SpecLines out(size_t(pickers::kikaku::kLines));
     for (size_t i = 0; i < closed.size() && i < out.size(); ++i)
         out[i] = {closed[i].code, closed[i].name};
-    const bool same = std::equal(out.begin(), out.end(), target->begin(), target->end(),
-                                 [](const SpecLine& a, const SpecLine& b) { return a.code == b.code && a.name == b.name; });
+    const bool same =
+        std::equal(out.begin(), out.end(), target->begin(), target->end(),
+                   [](const SpecLine& a, const SpecLine& b) { return a.code == b.code && a.name == b.name; });
     if (same)
         return 0;
     *target = std::move(out);
@@ -181,7 +182,8 @@ void OcPickers::masterReference()
         if (kind != 5) {
             const QString kc = ocCell(w_.SpS2, row, ListCol::CostItem).trimmed();
             w_.setup_.pickers->setPickContext(pickers::PickSource::Additions, QString(),
-                                           kind == 3 || kc.isEmpty() ? w_.setup_.defaults.body : kc.rightJustified(3, QLatin1Char('0')));
+                                              kind == 3 || kc.isEmpty() ? w_.setup_.defaults.body
+                                                                        : kc.rightJustified(3, QLatin1Char('0')));
         }
         w_.setup_.pickers->setCaller(&w_);
         w_.setup_.pickers->open(kind, pickers::kOpenAdditions);

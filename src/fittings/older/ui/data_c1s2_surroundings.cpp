@@ -11,11 +11,12 @@ namespace {
 // The headers of the surroundings grid's columns.
 QStringList SpC1MeiEditHeads()
 {
-    return {QStringLiteral("分類"),    QStringLiteral("材料名称"), QStringLiteral("規格名称"),  QStringLiteral("材料"),
-            QStringLiteral("規格"),    QStringLiteral("単位"),     QStringLiteral("科目"),      QStringLiteral("科目名称"),
-            QStringLiteral("集計"),    QStringLiteral("集計名称"), QStringLiteral("形"),        QStringLiteral("符"),
-            QStringLiteral("巾･面積㎜"), QStringLiteral("高さ㎜"),   QStringLiteral("係"),        QStringLiteral("個所"),
-            QStringLiteral("数量"),    QStringLiteral("SEQ")};
+    return {QStringLiteral("分類"),      QStringLiteral("材料名称"), QStringLiteral("規格名称"),
+            QStringLiteral("材料"),      QStringLiteral("規格"),     QStringLiteral("単位"),
+            QStringLiteral("科目"),      QStringLiteral("科目名称"), QStringLiteral("集計"),
+            QStringLiteral("集計名称"),  QStringLiteral("形"),       QStringLiteral("符"),
+            QStringLiteral("巾･面積㎜"), QStringLiteral("高さ㎜"),   QStringLiteral("係"),
+            QStringLiteral("個所"),      QStringLiteral("数量"),     QStringLiteral("SEQ")};
 }
 
 // The surroundings grid's editors, each with its column's key rule and
@@ -23,7 +24,8 @@ QStringList SpC1MeiEditHeads()
 // which is stored as that unit's code).
 class OcMeiDelegate : public OcEnterDelegate {
 public:
-    OcMeiDelegate(QObject* keys, const UnitTable* units, QObject* parent) : OcEnterDelegate(keys, parent), units_(units) {}
+    OcMeiDelegate(QObject* keys, const UnitTable* units, QObject* parent) : OcEnterDelegate(keys, parent), units_(units)
+    {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const int c = index.column();
@@ -95,9 +97,10 @@ public:
             if (index.column() == MeiCol::Unit) {
                 const int i = box->currentIndex();
                 const std::optional<QString> named = UnitCodeOfName(units_, typed);
-                const QString code = i > 0 && !typed.trimmed().isEmpty() && box->itemText(i) == typed ? (*units_)[size_t(i - 1)].code
-                                     : named                         ? *named
-                                                                     : typed.trimmed().left(1).toUpper();
+                const QString code = i > 0 && !typed.trimmed().isEmpty() && box->itemText(i) == typed
+                                         ? (*units_)[size_t(i - 1)].code
+                                     : named ? *named
+                                             : typed.trimmed().left(1).toUpper();
                 model->setData(index, code, Qt::EditRole);
                 return;
             }
@@ -172,10 +175,12 @@ void OcSurroundings::build(QWidget* right, QVBoxLayout* rv)
         if (!w_.filling_)
             showTab(t);
     });
-    QObject::connect(w_.SpC1MeiEdit, &QTableWidget::cellChanged, &w_, [this](int row, int col) { rowEdited(row, col); });
+    QObject::connect(w_.SpC1MeiEdit, &QTableWidget::cellChanged, &w_,
+                     [this](int row, int col) { rowEdited(row, col); });
     QObject::connect(w_.SpC1MeiEdit, &QTableWidget::currentCellChanged, &w_, [this](int row, int, int previous, int) {
         // The specification window follows the row, its lines written back.
-        if (!w_.filling_ && row != previous && row >= 0 && w_.setup_.kikaku && w_.setup_.kikaku->isOpen() && w_.actCtl_ == w_.SpC1MeiEdit)
+        if (!w_.filling_ && row != previous && row >= 0 && w_.setup_.kikaku && w_.setup_.kikaku->isOpen()
+            && w_.actCtl_ == w_.SpC1MeiEdit)
             w_.setup_.kikaku->move(&w_, &w_, row + 2, 1);
     });
     w_.SpC1MeiEdit->setItemDelegate(new OcMeiDelegate(&w_, &w_.codeLists_->units_, w_.SpC1MeiEdit));
@@ -234,10 +239,10 @@ void OcSurroundings::fillSurroundings()
         const Surrounding* s = i >= 0 ? &w_.fitting_.rows[size_t(i)] : nullptr;
         const Surrounding blank;
         const Surrounding& v = s ? *s : blank;
-        const QString cells[MeiCol::Count_] = {v.in.cls,     v.materialName, v.specName,  v.materialCode,  v.specCode,
-                                               v.in.unit,    v.costItem,     QString(),   v.summary,       QString(),
-                                               v.in.pattern, v.in.sign,      v.in.width,  v.in.height,     v.in.coefficient,
-                                               v.in.count,   QString(),      QString()};
+        const QString cells[MeiCol::Count_] = {
+            v.in.cls,   v.materialName, v.specName,       v.materialCode, v.specCode,   v.in.unit,
+            v.costItem, QString(),      v.summary,        QString(),      v.in.pattern, v.in.sign,
+            v.in.width, v.in.height,    v.in.coefficient, v.in.count,     QString(),    QString()};
         for (int c = 0; c < MeiCol::Count_; ++c) {
             const bool shownOnly = SurroundingsShownOnly(c);
             ocSet(w_.SpC1MeiEdit, r, c, cells[c], !v.kept && !shownOnly);
@@ -258,7 +263,8 @@ void OcSurroundings::applyDisplay()
     const bool codes = codeDisplay_;
     for (int c : {int(MeiCol::MaterialName), int(MeiCol::SpecName)})
         w_.SpC1MeiEdit->setColumnHidden(c, codes);
-    for (int c : {int(MeiCol::MaterialCode), int(MeiCol::SpecCode), int(MeiCol::CostItemName), int(MeiCol::SummaryName)})
+    for (int c :
+         {int(MeiCol::MaterialCode), int(MeiCol::SpecCode), int(MeiCol::CostItemName), int(MeiCol::SummaryName)})
         w_.SpC1MeiEdit->setColumnHidden(c, !codes);
     w_.SpC1MeiEdit->setColumnHidden(MeiCol::Class, tab_ != 0);
     for (int c = 0; c < MeiCol::Count_; ++c)
@@ -267,12 +273,14 @@ void OcSurroundings::applyDisplay()
     // says so on their tabs.
     const bool length = tab_ == 3 || tab_ == 4;
     const QString heads[3] = {codes ? QStringLiteral("形状") : QStringLiteral("形"),
-                              length ? (codes ? QStringLiteral("長さ") : QStringLiteral("長さ㎜")) : QStringLiteral("巾･面積㎜"),
+                              length ? (codes ? QStringLiteral("長さ") : QStringLiteral("長さ㎜"))
+                                     : QStringLiteral("巾･面積㎜"),
                               codes ? QStringLiteral("高さ") : QStringLiteral("高さ㎜")};
     const int cols[3] = {MeiCol::Pattern, MeiCol::Width, MeiCol::Height};
     for (int i = 0; i < 3; ++i) {
         w_.SpC1MeiEdit->horizontalHeaderItem(cols[i])->setText(heads[i]);
-        w_.SpC1MeiS->horizontalHeaderItem(cols[i] + 1)->setText(cols[i] == MeiCol::Pattern ? QStringLiteral("形状") : heads[i]);
+        w_.SpC1MeiS->horizontalHeaderItem(cols[i] + 1)
+            ->setText(cols[i] == MeiCol::Pattern ? QStringLiteral("形状") : heads[i]);
     }
 }
 
@@ -290,10 +298,25 @@ void OcSurroundings::fillReference()
     w_.SpC1MeiS->setRowCount(int(reference_.size()));
     for (int r = 0; r < int(reference_.size()); ++r) {
         const auto& [symbol, v] = reference_[size_t(r)];
-        const QString cells[MeiCol::Count_ + 1] = {
-            symbol,      v.in.cls,   v.materialName,  v.specName, v.materialCode, v.specCode,         v.in.unit,
-            v.costItem,  w_.codeLists_->costItemNames_.value(v.costItem.toInt()), v.summary, w_.codeLists_->summaryNameOf(v.summary), v.in.pattern, v.in.sign,
-            v.in.width,  v.in.height, v.in.coefficient, v.in.count, v.storedQuantity, v.seq};
+        const QString cells[MeiCol::Count_ + 1] = {symbol,
+                                                   v.in.cls,
+                                                   v.materialName,
+                                                   v.specName,
+                                                   v.materialCode,
+                                                   v.specCode,
+                                                   v.in.unit,
+                                                   v.costItem,
+                                                   w_.codeLists_->costItemNames_.value(v.costItem.toInt()),
+                                                   v.summary,
+                                                   w_.codeLists_->summaryNameOf(v.summary),
+                                                   v.in.pattern,
+                                                   v.in.sign,
+                                                   v.in.width,
+                                                   v.in.height,
+                                                   v.in.coefficient,
+                                                   v.in.count,
+                                                   v.storedQuantity,
+                                                   v.seq};
         for (int c = 0; c <= MeiCol::Count_; ++c)
             ocSet(w_.SpC1MeiS, r, c, cells[c], false);
     }
@@ -346,7 +369,8 @@ void OcSurroundings::refreshRowCodes(int gridRow)
     ocSet(w_.SpC1MeiEdit, gridRow, MeiCol::SpecCode, s.specCode, open);
     bool ok = false;
     const int costItem = s.costItem.trimmed().toInt(&ok);
-    ocSet(w_.SpC1MeiEdit, gridRow, MeiCol::CostItemName, ok && costItem > 0 ? w_.codeLists_->costItemNames_.value(costItem) : QString(), false);
+    ocSet(w_.SpC1MeiEdit, gridRow, MeiCol::CostItemName,
+          ok && costItem > 0 ? w_.codeLists_->costItemNames_.value(costItem) : QString(), false);
     ocSet(w_.SpC1MeiEdit, gridRow, MeiCol::SummaryName, w_.codeLists_->summaryNameOf(s.summary), false);
     ocSet(w_.SpC1MeiEdit, gridRow, MeiCol::Seq, s.seq, false);
     // The cells that a row's class does not use are closed (light grey).
@@ -534,7 +558,8 @@ void OcSurroundings::copySurroundings()
     const int cr = from->currentRow(), cc = from->currentColumn();
     if (ranges.isEmpty() && (cr < 0 || cc < 0))
         return;
-    const QTableWidgetSelectionRange range = ranges.isEmpty() ? QTableWidgetSelectionRange(cr, cc, cr, cc) : ranges.first();
+    const QTableWidgetSelectionRange range =
+        ranges.isEmpty() ? QTableWidgetSelectionRange(cr, cc, cr, cc) : ranges.first();
     copies_.copyCol1_ = std::max(0, range.leftColumn() - offset);
     copies_.copyCol2_ = range.rightColumn() - offset;
     if (copies_.copyCol2_ < 0)
@@ -715,8 +740,8 @@ void OcSurroundings::insertCopiedSurroundings()
     insertBlankSurroundingsAt(top, int(copies_.copiedRows_.size()));
     pasteCopiedRows(top);
     w_.SpC1MeiEdit->clearSelection();
-    w_.SpC1MeiEdit->setRangeSelected(QTableWidgetSelectionRange(top, 0, top + int(copies_.copiedRows_.size()) - 1, MeiCol::Count_ - 1),
-                                  true);
+    w_.SpC1MeiEdit->setRangeSelected(
+        QTableWidgetSelectionRange(top, 0, top + int(copies_.copiedRows_.size()) - 1, MeiCol::Count_ - 1), true);
 }
 
 void OcSurroundings::insertBlankSurroundingsAt(int top, int n)
@@ -775,8 +800,10 @@ void OcSurroundings::deleteSurroundingRows(bool ask)
             rows.push_back(shownRows_[size_t(r)]);
     if (rows.empty())
         return;
-    if (ask && platform::msgBox(QStringLiteral("行削除を行います。よろしいですか"), mb::OKCancel | mb::Question | mb::DefaultButton2,
-                                QStringLiteral("削除確認")) != mb::OK)
+    if (ask
+        && platform::msgBox(QStringLiteral("行削除を行います。よろしいですか"),
+                            mb::OKCancel | mb::Question | mb::DefaultButton2, QStringLiteral("削除確認"))
+               != mb::OK)
         return;
     w_.pickers_->specLinesBack();
     std::sort(rows.begin(), rows.end(), std::greater<>());
@@ -829,7 +856,8 @@ std::pair<int, int> ocNextOpenCell(const QTableWidget* g, int row, int col, bool
 {
     const int cols = g->columnCount();
     const long long cells = (long long)g->rowCount() * cols;
-    for (long long at = (long long)row * cols + col + (forward ? 1 : -1); at >= 0 && at < cells; at += forward ? 1 : -1) {
+    for (long long at = (long long)row * cols + col + (forward ? 1 : -1); at >= 0 && at < cells;
+         at += forward ? 1 : -1) {
         const int r = int(at / cols), c = int(at % cols);
         const QTableWidgetItem* it = g->item(r, c);
         if (!g->isColumnHidden(c) && it && (it->flags() & Qt::ItemIsEditable))
