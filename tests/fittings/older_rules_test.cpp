@@ -114,6 +114,71 @@ TEST(OlderRulesTest, ListCellsTypedAndTheirShades)
             << c.editMode << " " << c.column;
 }
 
+TEST(OlderRulesTest, AListRowShowsItsFittingAndReadsBackAsTyped)
+{
+    Fitting f;
+    f.key1 = 5;
+    f.symbol = q("AW1");
+    f.shape = q("1");
+    f.W = q("900");
+    f.H = q("2000");
+    f.A = q("1.4"); // shown as 0.001: kept while the cell shows it so
+    f.naigai = q("2");
+    f.count = q("2");
+    f.materialName = q("ｱﾙﾐ  ");
+    f.specName = q("SUS");
+    f.materialCode = q("000123");
+    f.costItem = q("011");
+    f.summary = q("05");
+    f.finishClass = 3;
+    f.floor = q("1");
+    f.skirting = true;
+    f.login = q("other");
+    f.seq = q("12");
+    const ListCells cells = ListRowCells(f, {{3, q("ﾓﾙﾀﾙ")}});
+    using namespace ListCol;
+    const std::map<int, const char*> shown = {{Symbol, "AW1"}, {Shape, "1"}, {W, "0.900"}, {H, "2.000"}, {A, "0.001"},
+                                              {B, ""}, {Naigai, "共用"}, {Skirting, "影響あり"}, {FinishCode, "3"},
+                                              {FinishName, "ﾓﾙﾀﾙ"}, {Floor, "1"}, {Login, "other"}, {Key1, "5"}};
+    for (const auto& [c, text] : shown)
+        EXPECT_EQ(cells[size_t(c)], q(text)) << c;
+
+    Fitting back = f;
+    ReadListCells(back, cells);
+    EXPECT_TRUE(SameListRow(back, f));
+    EXPECT_EQ(back.A, q("1.4"));
+    EXPECT_EQ(back.materialName, q("ｱﾙﾐ  "));
+
+    ListCells typed = cells;
+    typed[W] = q(" 1.25 ");
+    typed[Shape] = q("");
+    typed[Naigai] = q("外");
+    typed[Floor] = q("123");
+    typed[Skirting] = q("");
+    typed[MaterialName] = q("ｽﾁｰﾙ");
+    Fitting edited = f;
+    ReadListCells(edited, typed);
+    EXPECT_EQ(edited.W, q("1250"));
+    EXPECT_EQ(edited.H, q("2000"));
+    EXPECT_EQ(edited.shape, q(" "));
+    EXPECT_EQ(edited.naigai, q("1"));
+    EXPECT_EQ(edited.floor, q("12"));
+    EXPECT_FALSE(edited.skirting);
+    EXPECT_EQ(edited.materialName, q("ｽﾁｰﾙ"));
+    EXPECT_FALSE(SameListRow(edited, f));
+
+    // A blank row inserted shows nothing and stores nothing until typed in.
+    EXPECT_EQ(ListRowCells(Fitting{}, {}), ListCells{});
+    EXPECT_TRUE(ListRowEmpty(Fitting{}));
+    Fitting named;
+    named.materialName = q("x");
+    EXPECT_FALSE(ListRowEmpty(named));
+    Fitting withLines;
+    withLines.specLines = true;
+    EXPECT_FALSE(ListRowEmpty(withLines));
+    EXPECT_FALSE(ListRowEmpty(f));
+}
+
 TEST(OlderRulesTest, ARowsClassClosesTheCellsItDoesNotUse)
 {
     using namespace MeiCol;

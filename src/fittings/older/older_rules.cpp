@@ -102,6 +102,76 @@ QString ListSizeStored(const QString& cell, const QString& storedMm)
     return ok ? QString::number(qRound64(std::min(m, 999.999) * 1000)) : QString();
 }
 
+ListCells ListRowCells(const Fitting& f, const QHash<int, QString>& finishNames)
+{
+    if (f.key1 == 0)
+        return {}; // a blank row inserted in the list holds nothing
+    return {f.symbol,
+            f.shape.trimmed(),
+            ListSizeShown(f.W),
+            ListSizeShown(f.H),
+            f.login,
+            ListSizeShown(f.A),
+            ListSizeShown(f.B),
+            NaigaiName(f.naigai),
+            f.count,
+            f.materialName,
+            f.specName,
+            f.costItem,
+            f.summary,
+            f.skirting ? SkirtingName() : QString(),
+            f.seq,
+            f.finishClass ? QString::number(f.finishClass) : QString(),
+            finishNames.value(f.finishClass),
+            f.floor,
+            f.materialCode,
+            f.specCode,
+            QString::number(f.key1)};
+}
+
+bool SameListRow(const Fitting& a, const Fitting& b)
+{
+    return a.key1 == b.key1 && a.symbol == b.symbol && a.shape.trimmed() == b.shape.trimmed() && a.W == b.W && a.H == b.H &&
+           a.login == b.login && a.A == b.A && a.B == b.B && a.naigai == b.naigai && a.count == b.count &&
+           a.materialName == b.materialName && a.specName == b.specName && a.costItem == b.costItem &&
+           a.summary == b.summary && a.seq == b.seq && a.finishClass == b.finishClass && a.floor == b.floor &&
+           a.materialCode == b.materialCode && a.specCode == b.specCode;
+}
+
+void ReadListCells(Fitting& f, const ListCells& cells)
+{
+    const auto cell = [&](int c) { return cells[size_t(c)].trimmed(); };
+    const auto size = [&](int c, QString& mm) { mm = ListSizeStored(cell(c), mm); };
+    f.symbol = cell(ListCol::Symbol);
+    const QString shape = cell(ListCol::Shape);
+    if (shape != f.shape.trimmed())
+        f.shape = shape.isEmpty() ? QStringLiteral(" ") : shape;
+    size(ListCol::W, f.W);
+    size(ListCol::H, f.H);
+    size(ListCol::A, f.A);
+    size(ListCol::B, f.B);
+    const QString naigai = cell(ListCol::Naigai);
+    f.naigai = NaigaiCode(naigai);
+    f.count = cell(ListCol::Count);
+    f.finishClass = cell(ListCol::FinishCode).toInt();
+    f.floor = cell(ListCol::Floor).left(2);
+    if (cell(ListCol::MaterialName) != f.materialName.trimmed())
+        f.materialName = cell(ListCol::MaterialName);
+    if (cell(ListCol::SpecName) != f.specName.trimmed())
+        f.specName = cell(ListCol::SpecName);
+    f.materialCode = cell(ListCol::MaterialCode);
+    f.specCode = cell(ListCol::SpecCode);
+    f.costItem = cell(ListCol::CostItem);
+    f.summary = cell(ListCol::Summary);
+    f.skirting = cell(ListCol::Skirting) == SkirtingName();
+}
+
+bool ListRowEmpty(const Fitting& f)
+{
+    return f.key1 == 0 && f.symbol.isEmpty() && (f.W + f.H + f.count + f.materialName + f.specName).isEmpty() &&
+           !f.specLines;
+}
+
 int RowClass(const QString& cls)
 {
     const QString c = cls.trimmed();

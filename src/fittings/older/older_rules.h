@@ -9,6 +9,7 @@
 #include "fittings/older/older_store.h"
 #include "fittings/store/codec.h"
 
+#include <QHash>
 #include <QString>
 #include <array>
 #include <optional>
@@ -112,6 +113,21 @@ std::optional<QString> ListSizeTyped(const QString& typed);
 // cell shows them, else the cell's metres (999.999 at most), empty when it
 // is no number.
 QString ListSizeStored(const QString& cell, const QString& storedMm);
+
+// The cells of a list row, by ListCol.
+using ListCells = std::array<QString, ListCol::Count_>;
+// The cells a list row shows for a fitting (`finishNames`: the finish
+// classes' names by code); a blank row inserted into the list shows none.
+ListCells ListRowCells(const Fitting& f, const QHash<int, QString>& finishNames);
+// Whether two fittings show the same list row.
+bool SameListRow(const Fitting& a, const Fitting& b);
+// The list row of 編集 as typed, into the row's fitting `f` (as stored, or a
+// new one): the cells are read trimmed; a size or name the cell still
+// shows as stored keeps the stored one; a blank 形状 is " ".
+void ReadListCells(Fitting& f, const ListCells& cells);
+// Whether a list row of 編集 holds nothing to store: a new fitting without
+// a symbol, sizes, count, names or further lines.
+bool ListRowEmpty(const Fitting& f);
 
 // The class of a surroundings row: 1 to 6, 0 for none or any other.
 int RowClass(const QString& cls);

@@ -230,19 +230,6 @@ void OcFittingList::fillList()
         w_.pickers_->specLinesFollow();
 }
 
-namespace {
-
-// The cells a list row shows are the same for both fittings.
-bool ocSameListRow(const Fitting& a, const Fitting& b)
-{
-    return a.key1 == b.key1 && a.symbol == b.symbol && a.shape.trimmed() == b.shape.trimmed() && a.W == b.W
-           && a.H == b.H && a.login == b.login && a.A == b.A && a.B == b.B && a.naigai == b.naigai && a.count == b.count
-           && a.materialName == b.materialName && a.specName == b.specName && a.costItem == b.costItem
-           && a.summary == b.summary && a.seq == b.seq && a.finishClass == b.finishClass && a.floor == b.floor
-           && a.materialCode == b.materialCode && a.specCode == b.specCode;
-}
-
-} // namespace
 
 void OcFittingList::fillListAfterInserts(const std::vector<Fitting>& before)
 {
@@ -261,7 +248,7 @@ void OcFittingList::fillListAfterInserts(const std::vector<Fitting>& before)
     for (int r = 0; r < int(w_.list_.size()); ++r) {
         const Fitting& f = w_.list_[size_t(r)];
         if (old < before.size() && before[old].key1 == f.key1) {
-            if (!ocSameListRow(before[old], f))
+            if (!SameListRow(before[old], f))
                 fillListRow(r);
             ++old;
         } else if (!isNew(f)) {
@@ -296,31 +283,9 @@ void OcFittingList::fillListRow(int r)
 {
     const QSignalBlocker b(w_.SpS2);
     {
-        const Fitting& f = w_.list_[size_t(r)];
-        const QString cells[ListCol::Count_] = {f.symbol,
-                                                f.shape.trimmed(),
-                                                ListSizeShown(f.W),
-                                                ListSizeShown(f.H),
-                                                f.login,
-                                                ListSizeShown(f.A),
-                                                ListSizeShown(f.B),
-                                                NaigaiName(f.naigai),
-                                                f.count,
-                                                f.materialName,
-                                                f.specName,
-                                                f.costItem,
-                                                f.summary,
-                                                f.skirting ? SkirtingName() : QString(),
-                                                f.seq,
-                                                f.finishClass ? QString::number(f.finishClass) : QString(),
-                                                w_.codeLists_->finishNames_.value(f.finishClass),
-                                                f.floor,
-                                                f.materialCode,
-                                                f.specCode,
-                                                QString::number(f.key1)};
-        // A blank row inserted in the list holds nothing.
+        const ListCells cells = ListRowCells(w_.list_[size_t(r)], w_.codeLists_->finishNames_);
         for (int c = 0; c < ListCol::Count_; ++c)
-            ocSet(w_.SpS2, r, c, f.key1 == 0 ? QString() : cells[c], listCellTyped(c));
+            ocSet(w_.SpS2, r, c, cells[size_t(c)], listCellTyped(c));
     }
     forgetListLines(r);
 }
@@ -960,30 +925,10 @@ bool OcFittingList::saveTypedList(int before, int* above, std::vector<int>* plac
     for (int r = 0; r < w_.SpS2->rowCount(); ++r) {
         const long long key = ocCell(w_.SpS2, r, ListCol::Key1).trimmed().toLongLong();
         Fitting f = key && byKey.contains(key) ? *byKey.value(key) : Fitting{};
-        const auto cell = [&](int c) { return ocCell(w_.SpS2, r, c).trimmed(); };
-        const auto size = [&](int c, QString& mm) { mm = ListSizeStored(cell(c), mm); };
-        f.symbol = cell(ListCol::Symbol);
-        const QString shape = cell(ListCol::Shape);
-        if (shape != f.shape.trimmed())
-            f.shape = shape.isEmpty() ? QStringLiteral(" ") : shape;
-        size(ListCol::W, f.W);
-        size(ListCol::H, f.H);
-        size(ListCol::A, f.A);
-        size(ListCol::B, f.B);
-        const QString naigai = cell(ListCol::Naigai);
-        f.naigai = NaigaiCode(naigai);
-        f.count = cell(ListCol::Count);
-        f.finishClass = cell(ListCol::FinishCode).toInt();
-        f.floor = cell(ListCol::Floor).left(2);
-        if (cell(ListCol::MaterialName) != f.materialName.trimmed())
-            f.materialName = cell(ListCol::MaterialName);
-        if (cell(ListCol::SpecName) != f.specName.trimmed())
-            f.specName = cell(ListCol::SpecName);
-        f.materialCode = cell(ListCol::MaterialCode);
-        f.specCode = cell(ListCol::SpecCode);
-        f.costItem = cell(ListCol::CostItem);
-        f.summary = cell(ListCol::Summary);
-        f.skirting = cell(ListCol::Skirting) == SkirtingName();
+        ListCells cells;
+        for (int c = 0; c < ListCol::Count_; ++c)
+            cells[size_t(c)] = ocCell(w_.SpS2, r, c);
+        ReadListCells(f, cells);
         if (listLinesEdited(r)) {
             // Lines 2 to 20 of the body from the specification window (21 to 50 stay).
             f.lines = listLines(r);
@@ -991,8 +936,7 @@ bool OcFittingList::saveTypedList(int before, int* above, std::vector<int>* plac
             f.specLines = std::any_of(f.lines.begin(), f.lines.end(),
                                       [](const SpecLine& l) { return !(l.code + l.name).trimmed().isEmpty(); });
         }
-        if (f.key1 == 0 && f.symbol.isEmpty() && (f.W + f.H + f.count + f.materialName + f.specName).isEmpty() &&
-            !f.specLines)
+        if (ListRowEmpty(f))
             continue;
         if (r < before && !f.symbol.isEmpty())
             ++keptAbove;
