@@ -179,6 +179,33 @@ TEST(OlderRulesTest, AListRowShowsItsFittingAndReadsBackAsTyped)
     EXPECT_FALSE(ListRowEmpty(f));
 }
 
+TEST(OlderRulesTest, TheDisplaysShowTheirColumnsUnderTheirHeadings)
+{
+    using namespace MeiCol;
+    struct Case {
+        bool codes;
+        int tab;
+        std::vector<int> hidden;
+        const char *pattern, *width, *height;
+    };
+    for (const Case& c :
+         {Case{false, 0, {MaterialCode, SpecCode, CostItemName, SummaryName}, "形", "巾･面積㎜", "高さ㎜"},
+          Case{true, 0, {MaterialName, SpecName}, "形状", "巾･面積㎜", "高さ"},
+          Case{false, 3, {Class, MaterialCode, SpecCode, CostItemName, SummaryName}, "形", "長さ㎜", "高さ㎜"},
+          Case{true, 4, {Class, MaterialName, SpecName}, "形状", "長さ", "高さ"},
+          Case{false, 5, {Class, MaterialCode, SpecCode, CostItemName, SummaryName}, "形", "巾･面積㎜", "高さ㎜"}}) {
+        for (int col = 0; col < Count_; ++col) {
+            const bool hidden = std::find(c.hidden.begin(), c.hidden.end(), col) != c.hidden.end();
+            EXPECT_EQ(SurroundingsColumnHidden(col, c.codes, c.tab), hidden) << c.codes << " tab " << c.tab << " " << col;
+            EXPECT_EQ(ReferenceColumnHidden(col, c.codes, c.tab), hidden && col != Class) << col;
+        }
+        EXPECT_EQ(SurroundingsHeading(Pattern, c.codes, c.tab), q(c.pattern));
+        EXPECT_EQ(SurroundingsHeading(Width, c.codes, c.tab), q(c.width)) << c.tab;
+        EXPECT_EQ(SurroundingsHeading(Height, c.codes, c.tab), q(c.height));
+        EXPECT_EQ(SurroundingsHeading(Count, c.codes, c.tab), QString());
+    }
+}
+
 TEST(OlderRulesTest, ARowsClassClosesTheCellsItDoesNotUse)
 {
     using namespace MeiCol;

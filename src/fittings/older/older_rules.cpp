@@ -172,6 +172,37 @@ bool ListRowEmpty(const Fitting& f)
            !f.specLines;
 }
 
+bool SurroundingsColumnHidden(int column, bool codes, int tab)
+{
+    switch (column) {
+    case MeiCol::MaterialName:
+    case MeiCol::SpecName: return codes;
+    case MeiCol::MaterialCode:
+    case MeiCol::SpecCode:
+    case MeiCol::CostItemName:
+    case MeiCol::SummaryName: return !codes;
+    case MeiCol::Class: return tab != 0;
+    default: return false;
+    }
+}
+
+bool ReferenceColumnHidden(int column, bool codes, int tab)
+{
+    return SurroundingsColumnHidden(column, codes, tab) && column != MeiCol::Class;
+}
+
+QString SurroundingsHeading(int column, bool codes, int tab)
+{
+    const bool length = tab == 3 || tab == 4;
+    switch (column) {
+    case MeiCol::Pattern: return codes ? QStringLiteral("形状") : QStringLiteral("形");
+    case MeiCol::Width:
+        return length ? (codes ? QStringLiteral("長さ") : QStringLiteral("長さ㎜")) : QStringLiteral("巾･面積㎜");
+    case MeiCol::Height: return codes ? QStringLiteral("高さ") : QStringLiteral("高さ㎜");
+    default: return {};
+    }
+}
+
 int RowClass(const QString& cls)
 {
     const QString c = cls.trimmed();

@@ -129,6 +129,17 @@ void ReadListCells(Fitting& f, const ListCells& cells);
 // a symbol, sizes, count, names or further lines.
 bool ListRowEmpty(const Fitting& f);
 
+// Whether the surroundings grid hides a column in the name display or the
+// code display (`codes`) on tab `tab`: 分類 shows on 一覧 only. The
+// reference shows the grid's columns but 分類, which it always shows.
+bool SurroundingsColumnHidden(int column, bool codes, int tab);
+bool ReferenceColumnHidden(int column, bool codes, int tab);
+// The heading of the surroundings grid's 形, width and height columns (the
+// others keep theirs; empty for them): モルタル and コーキング take their
+// rows by length, which the width column says on their tabs; the code
+// display names 形状 and 高さ without their unit.
+QString SurroundingsHeading(int column, bool codes, int tab);
+
 // The class of a surroundings row: 1 to 6, 0 for none or any other.
 int RowClass(const QString& cls);
 // Whether a row's class closes one of its cells (a cell the class does not use).

@@ -261,26 +261,15 @@ void OcSurroundings::fillSurroundings()
 void OcSurroundings::applyDisplay()
 {
     const bool codes = codeDisplay_;
-    for (int c : {int(MeiCol::MaterialName), int(MeiCol::SpecName)})
-        w_.SpC1MeiEdit->setColumnHidden(c, codes);
-    for (int c :
-         {int(MeiCol::MaterialCode), int(MeiCol::SpecCode), int(MeiCol::CostItemName), int(MeiCol::SummaryName)})
-        w_.SpC1MeiEdit->setColumnHidden(c, !codes);
-    w_.SpC1MeiEdit->setColumnHidden(MeiCol::Class, tab_ != 0);
-    for (int c = 0; c < MeiCol::Count_; ++c)
-        w_.SpC1MeiS->setColumnHidden(c + 1, w_.SpC1MeiEdit->isColumnHidden(c) && c != MeiCol::Class);
-    // モルタル and コーキング take their rows by length: the width column
-    // says so on their tabs.
-    const bool length = tab_ == 3 || tab_ == 4;
-    const QString heads[3] = {codes ? QStringLiteral("形状") : QStringLiteral("形"),
-                              length ? (codes ? QStringLiteral("長さ") : QStringLiteral("長さ㎜"))
-                                     : QStringLiteral("巾･面積㎜"),
-                              codes ? QStringLiteral("高さ") : QStringLiteral("高さ㎜")};
-    const int cols[3] = {MeiCol::Pattern, MeiCol::Width, MeiCol::Height};
-    for (int i = 0; i < 3; ++i) {
-        w_.SpC1MeiEdit->horizontalHeaderItem(cols[i])->setText(heads[i]);
-        w_.SpC1MeiS->horizontalHeaderItem(cols[i] + 1)
-            ->setText(cols[i] == MeiCol::Pattern ? QStringLiteral("形状") : heads[i]);
+    for (int c = 0; c < MeiCol::Count_; ++c) {
+        w_.SpC1MeiEdit->setColumnHidden(c, SurroundingsColumnHidden(c, codes, tab_));
+        w_.SpC1MeiS->setColumnHidden(c + 1, ReferenceColumnHidden(c, codes, tab_));
+    }
+    for (int c : {int(MeiCol::Pattern), int(MeiCol::Width), int(MeiCol::Height)}) {
+        w_.SpC1MeiEdit->horizontalHeaderItem(c)->setText(SurroundingsHeading(c, codes, tab_));
+        // The reference names 形 形状 in both displays.
+        w_.SpC1MeiS->horizontalHeaderItem(c + 1)->setText(
+            c == MeiCol::Pattern ? QStringLiteral("形状") : SurroundingsHeading(c, codes, tab_));
     }
 }
 
