@@ -105,17 +105,10 @@ Data_C1S2::Data_C1S2(Setup setup, QWidget* parent) : QWidget(parent), setup_(std
     setWindowTitle(QStringLiteral("建具拾い"));
     store_ = std::make_unique<OlderStore>(setup_.project, setup_.state.loginName, setup_.defaults,
                                           OlderStore::ReadSunpoDecKbn(setup_.project), setup_.countOnlyUnits);
-    copies_ = std::make_unique<OcCopyBuffers>();
-    codeLists_ = std::make_unique<OcCodeLists>(*this);
-    fittingList_ = std::make_unique<OcFittingList>(*this, *copies_);
-    editArea_ = std::make_unique<OcEditArea>(*this);
-    surroundings_ = std::make_unique<OcSurroundings>(*this, *copies_);
-    pickers_ = std::make_unique<OcPickers>(*this);
-    menus_ = std::make_unique<OcMenus>(*this);
     build();
-    menus_->buildMenus();
-    menus_->buildPopup();
-    codeLists_->buildLookupLists();
+    menus_.buildMenus();
+    menus_.buildPopup();
+    codeLists_.buildLookupLists();
 }
 
 Data_C1S2::~Data_C1S2()
@@ -173,7 +166,7 @@ bool Data_C1S2::start()
         }
         Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, app::LockKind::TateguHiroi, false);
         lock55_ = true;
-        fittingList_->fillList();
+        fittingList_.fillList();
         listRow_ = start;
         fitting_ = start < int(list_.size()) ? store_->load(list_[size_t(start)].key1) : Fitting{};
     } catch (const platform::Error& e) {
@@ -209,22 +202,22 @@ void Data_C1S2::build()
     scroll->setWidget(sheet);
     top->addWidget(scroll);
 
-    fittingList_->build(split);
+    fittingList_.build(split);
 
     // The edit area, then the material tabs under it.
     auto* right = new QWidget(split);
     right->setObjectName(QStringLiteral("PicC1"));
     PicC1 = right;
     auto* rv = new QVBoxLayout(right);
-    editArea_->build(right, rv);
-    surroundings_->build(right, rv);
+    editArea_.build(right, rv);
+    surroundings_.build(right, rv);
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
 }
 
 bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
 {
-    if (editArea_->filter(o, e))
+    if (editArea_.filter(o, e))
         return true;
     if (e->type() == QEvent::KeyPress) {
         // Tab moves to the next cell open to typing (Shift+Tab back),
@@ -241,7 +234,7 @@ bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    if (fittingList_->filter(o, e) || surroundings_->filter(o, e) || codeLists_->filter(o, e))
+    if (fittingList_.filter(o, e) || surroundings_.filter(o, e) || codeLists_.filter(o, e))
         return true;
     return QWidget::eventFilter(o, e);
 }
@@ -249,29 +242,29 @@ bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
 void Data_C1S2::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F5) {
-        pickers_->openSpecLines();
+        pickers_.openSpecLines();
         return;
     }
     if (e->key() == Qt::Key_F1) {
-        pickers_->masterReference();
+        pickers_.masterReference();
         return;
     }
     if (e->key() == Qt::Key_H && (e->modifiers() & Qt::ControlModifier)) {
         if (actCtl_ == SpC1MeiEdit)
-            surroundings_->insertBlankSurroundings();
+            surroundings_.insertBlankSurroundings();
         else if (actCtl_ != SpC1MeiS)
-            fittingList_->insertBlankFittings();
+            fittingList_.insertBlankFittings();
         return;
     }
     if ((e->key() == Qt::Key_F8 || e->key() == Qt::Key_F9) && !editMode_) {
-        surroundings_->setCodeDisplay(e->key() == Qt::Key_F9);
+        surroundings_.setCodeDisplay(e->key() == Qt::Key_F9);
         return;
     }
     if (e->key() == Qt::Key_D && (e->modifiers() & Qt::ControlModifier) && !editMode_) {
         if (SpC1MeiEdit->hasFocus())
-            surroundings_->deleteSurroundingRows();
+            surroundings_.deleteSurroundingRows();
         else if (SpS2->hasFocus())
-            fittingList_->deleteFitting();
+            fittingList_.deleteFitting();
         return;
     }
     if (e->key() == Qt::Key_F7 && !editMode_) {
@@ -299,7 +292,7 @@ bool Data_C1S2::jumpToSeq(const QString& seq)
     const auto selectRow = [this](const QString& s) {
         for (int i = 0; i < int(fitting_.rows.size()); ++i) {
             if (fitting_.rows[size_t(i)].seq == s) {
-                surroundings_->showTab(0);
+                surroundings_.showTab(0);
                 SpC1MeiEdit->setCurrentCell(i, MeiCol::MaterialName);
                 SpC1MeiEdit->setFocus();
                 return true;
@@ -364,9 +357,9 @@ bool Data_C1S2::setEditMode(bool on)
             if (fitting_.key1)
                 store_->unlockRow(fitting_.key1);
             Edit_C1S2::upd_HaitaLock(s, setup_.database, app::LockKind::TateguIchiran, false);
-            fittingList_->lock54_ = true;
+            fittingList_.lock54_ = true;
             list_ = store_->list();
-            fittingList_->extraRows_ = 0;
+            fittingList_.extraRows_ = 0;
         } catch (const platform::Error& e) {
             platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
             show(false);
@@ -376,8 +369,8 @@ bool Data_C1S2::setEditMode(bool on)
         // 編集 selects cells as well as whole rows (by the row header);
         // 参照 selects whole fittings only.
         SpS2->setSelectionBehavior(QAbstractItemView::SelectItems);
-        fittingList_->showEditArea(false);
-        fittingList_->fillList();
+        fittingList_.showEditArea(false);
+        fittingList_.fillList();
         show(true);
         return true;
     }
@@ -385,15 +378,15 @@ bool Data_C1S2::setEditMode(bool on)
     // into their row first (the window closes).
     if (setup_.kikaku)
         setup_.kikaku->hostClosing(this);
-    if (!fittingList_->saveTypedList()) {
+    if (!fittingList_.saveTypedList()) {
         show(true);
         return false;
     }
     anyChange_ = true;
-    fittingList_->releaseList54();
+    fittingList_.releaseList54();
     editMode_ = false;
     SpS2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    fittingList_->showEditArea(true);
+    fittingList_.showEditArea(true);
     // The row shown again, or the first after it that is free.
     int start = int(list_.size());
     const int from = std::max(0, std::min(listRow_, int(list_.size())));
@@ -407,7 +400,7 @@ bool Data_C1S2::setEditMode(bool on)
     listRow_ = start;
     fitting_ = start < int(list_.size()) ? store_->load(list_[size_t(start)].key1) : Fitting{};
     changed_ = false;
-    fittingList_->fillList();
+    fittingList_.fillList();
     showFitting();
     show(false);
     return true;
@@ -455,7 +448,7 @@ void Data_C1S2::focusMoved(QWidget* now)
             break;
         }
     }
-    menus_->menuCtlSet();
+    menus_.menuCtlSet();
     // A list hides itself when it loses the focus.
     if (List1 && now != List1)
         List1->hide();
@@ -465,67 +458,67 @@ void Data_C1S2::focusMoved(QWidget* now)
 
 
 // The window's commands and questions, answered by the panel that holds them.
-int Data_C1S2::shapePicture() const { return editArea_->picture_; }
-void Data_C1S2::showTab(int tab) { surroundings_->showTab(tab); }
-void Data_C1S2::addFitting() { fittingList_->addFitting(); }
-void Data_C1S2::insertBlankFittings() { fittingList_->insertBlankFittings(); }
-void Data_C1S2::addListRows() { fittingList_->addListRows(); }
-void Data_C1S2::clearSurroundings() { surroundings_->clearSurroundings(); }
-void Data_C1S2::copySurroundings() { surroundings_->copySurroundings(); }
-void Data_C1S2::pasteSurroundings() { surroundings_->pasteSurroundings(); }
-void Data_C1S2::cutSurroundings() { surroundings_->cutSurroundings(); }
-void Data_C1S2::setCodeDisplay(bool codes) { surroundings_->setCodeDisplay(codes); }
-void Data_C1S2::setListDisplay(int dispKbn) { fittingList_->setListDisplay(dispKbn); }
-int Data_C1S2::listDisplay() const { return fittingList_->dispKbn_; }
-bool Data_C1S2::codeDisplay() const { return surroundings_->codeDisplay_; }
-void Data_C1S2::insertBlankSurroundings() { surroundings_->insertBlankSurroundings(); }
-void Data_C1S2::insertBlankSurroundingsAt(int top, int n) { surroundings_->insertBlankSurroundingsAt(top, n); }
-void Data_C1S2::insertCopiedSurroundings() { surroundings_->insertCopiedSurroundings(); }
-void Data_C1S2::showReference(bool on) { surroundings_->showReference(on); }
-void Data_C1S2::refreshReference() { surroundings_->refreshReference(); }
-void Data_C1S2::deleteFitting() { fittingList_->deleteFitting(); }
-void Data_C1S2::editListRows(bool copy, bool remove, bool ask) { fittingList_->editListRows(copy, remove, ask); }
-void Data_C1S2::deleteSurroundingRows(bool ask) { surroundings_->deleteSurroundingRows(ask); }
-void Data_C1S2::copyFittings() { fittingList_->copyFittings(); }
-void Data_C1S2::cutFittings() { fittingList_->cutFittings(); }
-void Data_C1S2::insertCopies() { fittingList_->insertCopies(); }
-void Data_C1S2::copyListCells() { fittingList_->copyListCells(); }
-void Data_C1S2::pasteListCells() { fittingList_->pasteListCells(); }
-void Data_C1S2::clearListCells() { fittingList_->clearListCells(); }
-QColor Data_C1S2::listCellColour(int row, int col) const { return fittingList_->listCellColour(row, col); }
-bool Data_C1S2::listCellTyped(int col) const { return fittingList_->listCellTyped(col); }
-QStringList Data_C1S2::listChoices(int row, int col) { return fittingList_->listChoices(row, col); }
-const UnitTable& Data_C1S2::unitTable() const { return codeLists_->units_; }
-const SummaryLists& Data_C1S2::summaryLists() const { return codeLists_->summaries_; }
-const QString& Data_C1S2::defaultCostItem() const { return codeLists_->defKamoku_; }
+int Data_C1S2::shapePicture() const { return editArea_.picture_; }
+void Data_C1S2::showTab(int tab) { surroundings_.showTab(tab); }
+void Data_C1S2::addFitting() { fittingList_.addFitting(); }
+void Data_C1S2::insertBlankFittings() { fittingList_.insertBlankFittings(); }
+void Data_C1S2::addListRows() { fittingList_.addListRows(); }
+void Data_C1S2::clearSurroundings() { surroundings_.clearSurroundings(); }
+void Data_C1S2::copySurroundings() { surroundings_.copySurroundings(); }
+void Data_C1S2::pasteSurroundings() { surroundings_.pasteSurroundings(); }
+void Data_C1S2::cutSurroundings() { surroundings_.cutSurroundings(); }
+void Data_C1S2::setCodeDisplay(bool codes) { surroundings_.setCodeDisplay(codes); }
+void Data_C1S2::setListDisplay(int dispKbn) { fittingList_.setListDisplay(dispKbn); }
+int Data_C1S2::listDisplay() const { return fittingList_.dispKbn_; }
+bool Data_C1S2::codeDisplay() const { return surroundings_.codeDisplay_; }
+void Data_C1S2::insertBlankSurroundings() { surroundings_.insertBlankSurroundings(); }
+void Data_C1S2::insertBlankSurroundingsAt(int top, int n) { surroundings_.insertBlankSurroundingsAt(top, n); }
+void Data_C1S2::insertCopiedSurroundings() { surroundings_.insertCopiedSurroundings(); }
+void Data_C1S2::showReference(bool on) { surroundings_.showReference(on); }
+void Data_C1S2::refreshReference() { surroundings_.refreshReference(); }
+void Data_C1S2::deleteFitting() { fittingList_.deleteFitting(); }
+void Data_C1S2::editListRows(bool copy, bool remove, bool ask) { fittingList_.editListRows(copy, remove, ask); }
+void Data_C1S2::deleteSurroundingRows(bool ask) { surroundings_.deleteSurroundingRows(ask); }
+void Data_C1S2::copyFittings() { fittingList_.copyFittings(); }
+void Data_C1S2::cutFittings() { fittingList_.cutFittings(); }
+void Data_C1S2::insertCopies() { fittingList_.insertCopies(); }
+void Data_C1S2::copyListCells() { fittingList_.copyListCells(); }
+void Data_C1S2::pasteListCells() { fittingList_.pasteListCells(); }
+void Data_C1S2::clearListCells() { fittingList_.clearListCells(); }
+QColor Data_C1S2::listCellColour(int row, int col) const { return fittingList_.listCellColour(row, col); }
+bool Data_C1S2::listCellTyped(int col) const { return fittingList_.listCellTyped(col); }
+QStringList Data_C1S2::listChoices(int row, int col) { return fittingList_.listChoices(row, col); }
+const UnitTable& Data_C1S2::unitTable() const { return codeLists_.units_; }
+const SummaryLists& Data_C1S2::summaryLists() const { return codeLists_.summaries_; }
+const QString& Data_C1S2::defaultCostItem() const { return codeLists_.defKamoku_; }
 std::vector<ListItem> Data_C1S2::itemsOf(const QListWidget* list) { return OcCodeLists::itemsOf(list); }
-void Data_C1S2::takeListItem(QListWidget* list, int row) { codeLists_->takeListItem(list, row); }
+void Data_C1S2::takeListItem(QListWidget* list, int row) { codeLists_.takeListItem(list, row); }
 std::pair<int, int> Data_C1S2::nextSurroundingsCell(int row, int col, bool forward) const
 {
-    return surroundings_->nextSurroundingsCell(row, col, forward);
+    return surroundings_.nextSurroundingsCell(row, col, forward);
 }
-void Data_C1S2::enterInSurroundings(bool forward) { surroundings_->enterInSurroundings(forward); }
+void Data_C1S2::enterInSurroundings(bool forward) { surroundings_.enterInSurroundings(forward); }
 std::pair<int, int> Data_C1S2::nextListCell(int row, int col, bool forward) const
 {
-    return fittingList_->nextListCell(row, col, forward);
+    return fittingList_.nextListCell(row, col, forward);
 }
-void Data_C1S2::openSpecLines() { pickers_->openSpecLines(); }
-void Data_C1S2::masterReference() { pickers_->masterReference(); }
-bool Data_C1S2::takesPicks() const { return !editMode_ || pickers_->recorded_.control == u"SpS2"; }
-pickers::RecordedCell Data_C1S2::recordedCell() const { return pickers_->recorded_; }
-void Data_C1S2::takePick(const pickers::Pick& pick) { pickers_->takePick(pick); }
-void Data_C1S2::takeLinkedPick(const pickers::LinkedPick& pick) { pickers_->takeLinkedPick(pick); }
-platform::GridModel* Data_C1S2::kikakuGrid() { return pickers_->kikakuGrid(); }
-bool Data_C1S2::kikakuRowTakesLines(int row) const { return pickers_->kikakuRowTakesLines(row); }
-pickers::kikaku::Boxes Data_C1S2::kikakuBoxes(int row) { return pickers_->kikakuBoxes(row); }
-pickers::kikaku::Lines Data_C1S2::kikakuLines(int row) { return pickers_->kikakuLines(row); }
+void Data_C1S2::openSpecLines() { pickers_.openSpecLines(); }
+void Data_C1S2::masterReference() { pickers_.masterReference(); }
+bool Data_C1S2::takesPicks() const { return !editMode_ || pickers_.recorded_.control == u"SpS2"; }
+pickers::RecordedCell Data_C1S2::recordedCell() const { return pickers_.recorded_; }
+void Data_C1S2::takePick(const pickers::Pick& pick) { pickers_.takePick(pick); }
+void Data_C1S2::takeLinkedPick(const pickers::LinkedPick& pick) { pickers_.takeLinkedPick(pick); }
+platform::GridModel* Data_C1S2::kikakuGrid() { return pickers_.kikakuGrid(); }
+bool Data_C1S2::kikakuRowTakesLines(int row) const { return pickers_.kikakuRowTakesLines(row); }
+pickers::kikaku::Boxes Data_C1S2::kikakuBoxes(int row) { return pickers_.kikakuBoxes(row); }
+pickers::kikaku::Lines Data_C1S2::kikakuLines(int row) { return pickers_.kikakuLines(row); }
 int Data_C1S2::kikakuWriteLines(int row, const pickers::kikaku::Lines& lines)
 {
-    return pickers_->kikakuWriteLines(row, lines);
+    return pickers_.kikakuWriteLines(row, lines);
 }
-QMenuBar* Data_C1S2::screenMenuBar() const { return menus_->bar_; }
-QMenuBar* Data_C1S2::menuBar() const { return menus_->bar_; }
-QMenu* Data_C1S2::popupMenu() const { return menus_->popup_; }
-void Data_C1S2::menuCtlSet() { menus_->menuCtlSet(); }
+QMenuBar* Data_C1S2::screenMenuBar() const { return menus_.bar_; }
+QMenuBar* Data_C1S2::menuBar() const { return menus_.bar_; }
+QMenu* Data_C1S2::popupMenu() const { return menus_.popup_; }
+void Data_C1S2::menuCtlSet() { menus_.menuCtlSet(); }
 
 } // namespace fittings::older::ui

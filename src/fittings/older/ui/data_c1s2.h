@@ -16,6 +16,13 @@
 #include "common/ui/shell_child.h"
 #include "fittings/older/older_lists.h"
 #include "fittings/older/older_rules.h"
+#include "fittings/older/ui/data_c1s2_code_lists.h"
+#include "fittings/older/ui/data_c1s2_copy_buffers.h"
+#include "fittings/older/ui/data_c1s2_edit_area.h"
+#include "fittings/older/ui/data_c1s2_list.h"
+#include "fittings/older/ui/data_c1s2_menus.h"
+#include "fittings/older/ui/data_c1s2_specs.h"
+#include "fittings/older/ui/data_c1s2_surroundings.h"
 #include "fittings/older/older_store.h"
 #include "masters/pickers/kikaku_host.h"
 #include "masters/pickers/pick_receiver.h"
@@ -55,14 +62,6 @@ class GridModel;
 }
 
 namespace fittings::older::ui {
-
-class OcCodeLists;
-class OcCopyBuffers;
-class OcEditArea;
-class OcFittingList;
-class OcMenus;
-class OcPickers;
-class OcSurroundings;
 
 // The grids' columns (fittings/older/older_rules.h).
 namespace MeiCol = older::MeiCol;
@@ -334,13 +333,15 @@ private:
     QWidget* actCtl_ = nullptr;
     QMetaObject::Connection focusWatch_;
 
-    std::unique_ptr<OcCopyBuffers> copies_;
-    std::unique_ptr<OcCodeLists> codeLists_;
-    std::unique_ptr<OcFittingList> fittingList_;
-    std::unique_ptr<OcEditArea> editArea_;
-    std::unique_ptr<OcSurroundings> surroundings_;
-    std::unique_ptr<OcPickers> pickers_;
-    std::unique_ptr<OcMenus> menus_;
+    // Held in the window itself: a signal that reaches a panel while the
+    // window's widgets go finds it where the window's members are.
+    OcCopyBuffers copies_;
+    OcCodeLists codeLists_{*this};
+    OcFittingList fittingList_{*this, copies_};
+    OcEditArea editArea_{*this};
+    OcSurroundings surroundings_{*this, copies_};
+    OcPickers pickers_{*this};
+    OcMenus menus_{*this};
 
 public:
     // The controls, named as the window names them.

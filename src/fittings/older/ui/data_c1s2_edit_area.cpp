@@ -96,10 +96,10 @@ void OcEditArea::build(QWidget* right, QVBoxLayout* rv)
     QObject::connect(w_.Txt_KC, &QLineEdit::textChanged, &w_, [this](const QString& code) {
         bool ok = false;
         const int n = code.trimmed().toInt(&ok);
-        w_.Txt_Kamoku->setText(ok && n > 0 ? w_.codeLists_->costItemNames_.value(n) : QString());
+        w_.Txt_Kamoku->setText(ok && n > 0 ? w_.codeLists_.costItemNames_.value(n) : QString());
     });
     QObject::connect(w_.Txt_SC, &QLineEdit::textChanged, &w_,
-                     [this](const QString& code) { w_.Txt_SName->setText(w_.codeLists_->summaryNameOf(code)); });
+                     [this](const QString& code) { w_.Txt_SName->setText(w_.codeLists_.summaryNameOf(code)); });
     // What each box takes as it is typed: the symbol its own keys, the
     // count, codes and sizes digits only (a refused key is dropped).
     w_.Txt_Kigou->setValidator(new OcSymbolValidator(w_.Txt_Kigou));
@@ -222,10 +222,10 @@ void OcEditArea::applyNaigai()
     w_.SSKbn->clear();
     w_.SSKbn->addItem(QString(10, QLatin1Char(' ')), 0);
     if (classes) {
-        QList<int> codes = w_.codeLists_->finishNames_.keys();
+        QList<int> codes = w_.codeLists_.finishNames_.keys();
         std::sort(codes.begin(), codes.end());
         for (int code : codes)
-            w_.SSKbn->addItem(w_.codeLists_->finishNames_.value(code), code);
+            w_.SSKbn->addItem(w_.codeLists_.finishNames_.value(code), code);
     }
     w_.SSKbn->setCurrentIndex(std::max(0, w_.SSKbn->findData(w_.fitting_.finishClass)));
 }
@@ -242,8 +242,8 @@ void OcEditArea::bodyChanged()
 {
     w_.changed_ = true;
     refreshArea();
-    for (int r = 0; r < int(w_.surroundings_->shownRows_.size()); ++r)
-        w_.surroundings_->refreshQuantity(r);
+    for (int r = 0; r < int(w_.surroundings_.shownRows_.size()); ++r)
+        w_.surroundings_.refreshQuantity(r);
 }
 
 void OcEditArea::materialCodeTyped()

@@ -23,31 +23,31 @@ void Data_C1S2::showFitting()
     Txt_Kai->setText(f.floor);
     Cmb_IO->setCurrentIndex(f.naigai == u"1" ? 1 : f.naigai == u"2" ? 2 : 0);
     Cmb_HSiji->setCurrentIndex(f.skirting ? 1 : 0);
-    editArea_->applyNaigai();
-    editArea_->showShapePicture();
+    editArea_.applyNaigai();
+    editArea_.showShapePicture();
     Lbl_TH_SEQ->setText(f.seq);
     {
         QPalette p = Txt_KName->palette();
         p.setColor(QPalette::Base, f.specLines ? kOcLines : kOcNoLines);
         Txt_KName->setPalette(p);
     }
-    TabZ->setCurrentIndex(surroundings_->tab_);
+    TabZ->setCurrentIndex(surroundings_.tab_);
     filling_ = false;
     {
         const QSignalBlocker b(SpS2);
         SpS2->selectRow(listRow_);
     }
-    editArea_->refreshArea();
-    surroundings_->fillSurroundings();
+    editArea_.refreshArea();
+    surroundings_.fillSurroundings();
     if (!SpC1MeiS->isHidden())
-        surroundings_->fillReference(); // the other fittings than the one shown
-    pickers_->specLinesFollow();
+        surroundings_.fillReference(); // the other fittings than the one shown
+    pickers_.specLinesFollow();
 }
 
 bool Data_C1S2::saveShown()
 {
-    pickers_->specLinesBack();
-    editArea_->readBodyFields();
+    pickers_.specLinesBack();
+    editArea_.readBodyFields();
     if (!changed_)
         return true;
     // A body without input is not written: left as it is without rows, and
@@ -66,7 +66,7 @@ bool Data_C1S2::saveShown()
     const bool atBlank = listRow_ >= 0 && listRow_ < int(list_.size()) && list_[size_t(listRow_)].key1 == 0;
     const bool wasNew = fitting_.key1 == 0;
     if (wasNew)
-        fitting_.placeBefore = fittingList_->placeBeforeOf(listRow_);
+        fitting_.placeBefore = fittingList_.placeBeforeOf(listRow_);
     try {
         const QString refusal = store_->save(fitting_);
         if (!refusal.isEmpty()) {
@@ -89,14 +89,14 @@ bool Data_C1S2::saveShown()
         shown.rows.clear();
         shown.deleted.clear();
         shown.login = login;
-        fittingList_->fillListRow(listRow_);
+        fittingList_.fillListRow(listRow_);
         return true;
     }
-    fittingList_->reloadList(atBlank ? listRow_ : -1);
+    fittingList_.reloadList(atBlank ? listRow_ : -1);
     for (int i = 0; i < int(list_.size()); ++i)
         if (list_[size_t(i)].key1 == key)
             listRow_ = i;
-    fittingList_->fillList();
+    fittingList_.fillList();
     return true;
 }
 
@@ -133,7 +133,7 @@ bool Data_C1S2::chooseRow(int row)
     for (const auto& [r, login] : {std::pair{old, QString()}, std::pair{row, setup_.state.loginName}})
         if (r >= 0 && r < int(list_.size()) && list_[size_t(r)].key1) {
             list_[size_t(r)].login = login;
-            fittingList_->fillListRow(r);
+            fittingList_.fillListRow(r);
         }
     showFitting();
     return true;

@@ -227,7 +227,7 @@ void OcFittingList::fillList()
     listColDisp();
     // The specification window of 編集 shows the lines of the row now under it.
     if (w_.editMode_ && w_.actCtl_ == w_.SpS2 && w_.SpS2->currentRow() >= 0)
-        w_.pickers_->specLinesFollow();
+        w_.pickers_.specLinesFollow();
 }
 
 
@@ -283,7 +283,7 @@ void OcFittingList::fillListRow(int r)
 {
     const QSignalBlocker b(w_.SpS2);
     {
-        const ListCells cells = ListRowCells(w_.list_[size_t(r)], w_.codeLists_->finishNames_);
+        const ListCells cells = ListRowCells(w_.list_[size_t(r)], w_.codeLists_.finishNames_);
         for (int c = 0; c < ListCol::Count_; ++c)
             ocSet(w_.SpS2, r, c, cells[size_t(c)], listCellTyped(c));
     }
@@ -362,7 +362,7 @@ QStringList OcFittingList::listChoices(int row, int col)
     if (col == ListCol::FinishCode) {
         items << QString();
         if (FinishClassesOffered(exterior, o)) {
-            QList<int> codes = w_.codeLists_->finishNames_.keys();
+            QList<int> codes = w_.codeLists_.finishNames_.keys();
             std::sort(codes.begin(), codes.end());
             for (int code : codes)
                 items << QString::number(code);
@@ -376,10 +376,10 @@ QStringList OcFittingList::listChoices(int row, int col)
             items << QStringLiteral("  ");
     } else if (col == ListCol::Skirting) {
         items << QString() << SkirtingName();
-    } else if (col == ListCol::Summary && w_.codeLists_->lookupLists_) {
+    } else if (col == ListCol::Summary && w_.codeLists_.lookupLists_) {
         const QString costItem = ocCell(w_.SpS2, row, ListCol::CostItem).trimmed().rightJustified(3, QLatin1Char('0'));
         try {
-            for (const ListItem& i : w_.codeLists_->summaries_.listFor(costItem, w_.setup_.project,
+            for (const ListItem& i : w_.codeLists_.summaries_.listFor(costItem, w_.setup_.project,
                                                                        w_.setup_.nameMaster, w_.setup_.symbols))
                 items << i.text;
         } catch (const platform::Error&) {
@@ -461,7 +461,7 @@ void OcFittingList::insertBlankFittings()
         // in their places when 編集 is left. The specification window
         // writes its lines back before the rows move and then shows the
         // active row.
-        w_.pickers_->specLinesBack();
+        w_.pickers_.specLinesBack();
         {
             const QSignalBlocker b(w_.SpS2);
             for (int i = 0; i < n; ++i) {
@@ -471,7 +471,7 @@ void OcFittingList::insertBlankFittings()
             }
             w_.SpS2->setCurrentCell(first, ListCol::Symbol);
         }
-        w_.pickers_->specLinesFollow();
+        w_.pickers_.specLinesFollow();
         return;
     }
     if (!w_.saveShown())
@@ -524,7 +524,7 @@ void OcFittingList::addListRows()
 
 void OcFittingList::addFitting()
 {
-    w_.editArea_->readBodyFields();
+    w_.editArea_.readBodyFields();
     if (w_.fitting_.symbol.isEmpty())
         return;
     if (!w_.saveShown())

@@ -22,89 +22,89 @@ void OcMenus::buildMenus()
     // Each command acts on the grid that last had the focus.
     const auto onRows = [this] { return w_.actCtl_ == w_.SpC1MeiEdit; };
     item(edit, "mnu_Select_In", QStringLiteral("ﾏｽﾀ参照(&A)"), QKeySequence(),
-         [this] { w_.pickers_->masterReference(); });
+         [this] { w_.pickers_.masterReference(); });
     edit->addSeparator();
     // The reference takes its copy only.
     const auto onList = [this] { return w_.actCtl_ != w_.SpC1MeiS; };
     // 編集: the list's cells when no whole row is selected.
     const auto onListCells = [this] {
-        return w_.actCtl_ == w_.SpS2 && w_.editMode_ && !w_.fittingList_->listRowSelected();
+        return w_.actCtl_ == w_.SpS2 && w_.editMode_ && !w_.fittingList_.listRowSelected();
     };
     // 編集: whole rows of the list selected.
     const auto onListRows = [this] {
-        return w_.actCtl_ == w_.SpS2 && w_.editMode_ && w_.fittingList_->listRowSelected();
+        return w_.actCtl_ == w_.SpS2 && w_.editMode_ && w_.fittingList_.listRowSelected();
     };
     item(edit, "mnu_CUT", QStringLiteral("切り取り(&T)"), QKeySequence(QStringLiteral("Ctrl+X")),
          [this, onRows, onList, onListCells, onListRows] {
              if (onRows())
-                 w_.surroundings_->cutSurroundings();
+                 w_.surroundings_.cutSurroundings();
              else if (onListRows()) {
                  // Copied as fittings, then removed unasked.
-                 w_.fittingList_->editListRows(true, true, false);
+                 w_.fittingList_.editListRows(true, true, false);
              } else if (onListCells()) {
-                 w_.fittingList_->copyListCells();
-                 w_.fittingList_->clearListCells();
+                 w_.fittingList_.copyListCells();
+                 w_.fittingList_.clearListCells();
              } else if (onList())
-                 w_.fittingList_->cutFittings();
+                 w_.fittingList_.cutFittings();
          });
     item(edit, "mnu_COPY", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(QStringLiteral("Ctrl+C")),
          [this, onRows, onListCells] {
              if (onRows() || w_.actCtl_ == w_.SpC1MeiS)
-                 w_.surroundings_->copySurroundings();
+                 w_.surroundings_.copySurroundings();
              else if (onListCells())
-                 w_.fittingList_->copyListCells();
+                 w_.fittingList_.copyListCells();
              else
-                 w_.fittingList_->copyFittings();
+                 w_.fittingList_.copyFittings();
          });
     item(edit, "mnu_PASTE", QStringLiteral("貼り付け(&P)"), QKeySequence(QStringLiteral("Ctrl+V")),
          [this, onRows, onListCells] {
              if (onRows())
-                 w_.surroundings_->pasteSurroundings();
+                 w_.surroundings_.pasteSurroundings();
              else if (onListCells())
-                 w_.fittingList_->pasteListCells();
+                 w_.fittingList_.pasteListCells();
              else if (w_.actCtl_ == w_.SpS2 && w_.editMode_)
-                 w_.fittingList_->insertCopies(); // a whole row of 編集: the copied fittings go in above it
+                 w_.fittingList_.insertCopies(); // a whole row of 編集: the copied fittings go in above it
          });
     item(edit, "mnu_INSSPC", QStringLiteral("行挿入（空白）(&H)"), QKeySequence(QStringLiteral("Ctrl+H")),
          [this, onRows, onList] {
              if (onRows())
-                 w_.surroundings_->insertBlankSurroundings();
+                 w_.surroundings_.insertBlankSurroundings();
              else if (onList())
-                 w_.fittingList_->insertBlankFittings();
+                 w_.fittingList_.insertBlankFittings();
          });
     item(edit, "mnu_INSCOPY", QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"), QKeySequence(QStringLiteral("Ctrl+I")),
          [this, onRows] {
              if (onRows())
-                 w_.surroundings_->insertCopiedSurroundings();
+                 w_.surroundings_.insertCopiedSurroundings();
              else if (w_.actCtl_ == w_.SpS2)
-                 w_.fittingList_->insertCopies();
+                 w_.fittingList_.insertCopies();
          });
     item(edit, "mnu_CLEAR", QStringLiteral("ｸﾘｱ(&K)"), QKeySequence(QStringLiteral("Ctrl+K")),
          [this, onRows, onListCells, onListRows] {
              if (onRows())
-                 w_.surroundings_->clearSurroundings();
+                 w_.surroundings_.clearSurroundings();
              else if (onListRows())
-                 w_.fittingList_->editListRows(false, true, true); // whole rows: their fittings go, after the question
+                 w_.fittingList_.editListRows(false, true, true); // whole rows: their fittings go, after the question
              else if (onListCells())
-                 w_.fittingList_->clearListCells();
+                 w_.fittingList_.clearListCells();
          });
     item(edit, "mnu_ROWDEL", QStringLiteral("行削除(&D)"), QKeySequence(QStringLiteral("Ctrl+D")),
          [this, onRows, onList] {
              if (onRows())
-                 w_.surroundings_->deleteSurroundingRows();
+                 w_.surroundings_.deleteSurroundingRows();
              else if (w_.actCtl_ == w_.SpS2 && w_.editMode_)
-                 w_.fittingList_->editListRows(false, true, true); // 編集 holds "54" itself
+                 w_.fittingList_.editListRows(false, true, true); // 編集 holds "54" itself
              else if (onList())
-                 w_.fittingList_->deleteFitting();
+                 w_.fittingList_.deleteFitting();
          });
     edit->addSeparator();
     item(edit, "mnu_NameIn", QStringLiteral("名称表示(&N)"), QKeySequence(),
-         [this] { w_.surroundings_->setCodeDisplay(false); });
+         [this] { w_.surroundings_.setCodeDisplay(false); });
     item(edit, "mnu_CodeIn", QStringLiteral("ｺｰﾄﾞ表示(&Z)"), QKeySequence(),
-         [this] { w_.surroundings_->setCodeDisplay(true); });
+         [this] { w_.surroundings_.setCodeDisplay(true); });
     edit->addSeparator();
     item(edit, "mnu_KikakuIn", QStringLiteral("規格複数入力(&M)"), QKeySequence(),
-         [this] { w_.pickers_->openSpecLines(); });
+         [this] { w_.pickers_.openSpecLines(); });
     QMenu* hiroi = bar_->addMenu(QStringLiteral("拾い(&H)"));
     hiroi->setObjectName(QStringLiteral("mnu_HIROI"));
     static const std::pair<const char*, const char*> items[] = {
@@ -171,13 +171,13 @@ void OcMenus::buildPopup()
     entry("mnu_pop_Delete", QStringLiteral("行削除(&D)"), "mnu_ROWDEL");
     QAction* addRow = popup_->addAction(QStringLiteral("行追加"));
     addRow->setObjectName(QStringLiteral("mnu_pop_AddRow"));
-    QObject::connect(addRow, &QAction::triggered, &w_, [this] { w_.fittingList_->addListRows(); });
+    QObject::connect(addRow, &QAction::triggered, &w_, [this] { w_.fittingList_.addListRows(); });
     line("mnu_pop_Line2");
     for (const auto& [name, text, kbn] :
          {std::tuple{"mnu_pop_Dsp1", "寸法表示", 0}, std::tuple{"mnu_pop_Dsp2", "区分・階表示", 1}}) {
         QAction* a = popup_->addAction(QString::fromUtf8(text));
         a->setObjectName(QLatin1String(name));
-        QObject::connect(a, &QAction::triggered, &w_, [this, kbn = kbn] { w_.fittingList_->setListDisplay(kbn); });
+        QObject::connect(a, &QAction::triggered, &w_, [this, kbn = kbn] { w_.fittingList_.setListDisplay(kbn); });
     }
     line("mnu_pop_Line3");
     entry("mnu_pop_NameIn", QStringLiteral("名称表示(&N)"), "mnu_NameIn");
@@ -219,7 +219,7 @@ void OcMenus::menuCtlSet()
                 : grid == w_.SpC1MeiS    ? WorkedIn::Reference
                                          : WorkedIn::Other;
     c.editMode = w_.editMode_;
-    c.codeDisplay = w_.surroundings_->codeDisplay_;
+    c.codeDisplay = w_.surroundings_.codeDisplay_;
     const int row = grid ? grid->currentRow() : -1;
     c.column = grid ? grid->currentColumn() : -1;
     c.rowSelected = row >= 0 && grid->selectionModel()->isRowSelected(row, QModelIndex());

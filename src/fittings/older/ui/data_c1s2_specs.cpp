@@ -16,9 +16,9 @@ platform::GridModel* OcPickers::kikakuGrid()
 const Surrounding* OcPickers::rowOfHost(int row) const
 {
     const int r = row - 2;
-    if (r < 0 || r >= int(w_.surroundings_->shownRows_.size()) || w_.surroundings_->shownRows_[size_t(r)] < 0)
+    if (r < 0 || r >= int(w_.surroundings_.shownRows_.size()) || w_.surroundings_.shownRows_[size_t(r)] < 0)
         return nullptr;
-    return &w_.fitting_.rows[size_t(w_.surroundings_->shownRows_[size_t(r)])];
+    return &w_.fitting_.rows[size_t(w_.surroundings_.shownRows_[size_t(r)])];
 }
 
 int OcPickers::specHostRow() const
@@ -63,7 +63,7 @@ pickers::kikaku::Lines OcPickers::kikakuLines(int row)
         if (row < 1 || row > w_.SpS2->rowCount())
             return out;
         try {
-            const SpecLines lines = w_.fittingList_->listLines(row - 1);
+            const SpecLines lines = w_.fittingList_.listLines(row - 1);
             for (int i = 0; i < pickers::kikaku::kLines && i < int(lines.size()); ++i)
                 out[size_t(i)] = {lines[size_t(i)].code, lines[size_t(i)].name};
         } catch (const platform::Error& e) {
@@ -90,7 +90,7 @@ int OcPickers::kikakuWriteLines(int row, const pickers::kikaku::Lines& lines)
             return 0;
         SpecLines before;
         try {
-            before = w_.fittingList_->listLines(r);
+            before = w_.fittingList_.listLines(r);
         } catch (const platform::Error&) {
         }
         const std::vector<pickers::kikaku::Line> closed = pickers::kikaku::ClosedUp(lines);
@@ -115,7 +115,7 @@ int OcPickers::kikakuWriteLines(int row, const pickers::kikaku::Lines& lines)
     bool* present = &w_.fitting_.specLines;
     bool* edited = &w_.fitting_.linesEdited;
     if (row != 1) {
-        auto& s = w_.fitting_.rows[size_t(w_.surroundings_->shownRows_[size_t(row - 2)])];
+        auto& s = w_.fitting_.rows[size_t(w_.surroundings_.shownRows_[size_t(row - 2)])];
         target = &s.lines;
         present = &s.specLines;
         edited = &s.linesEdited;
@@ -156,7 +156,7 @@ void OcPickers::openSpecLines()
         w_.setup_.kikaku->display(&w_, &w_, w_.SpS2->currentRow() + 1);
         return;
     }
-    w_.editArea_->readBodyFields();
+    w_.editArea_.readBodyFields();
     w_.setup_.kikaku->display(&w_, &w_, specHostRow());
 }
 
@@ -166,7 +166,7 @@ QString OcPickers::pickerKamoku(int gridRow) const
     // its class: the default of the class, on 一覧 of the row's class.
     const std::optional<QString> rowClass =
         gridRow < 0 ? std::nullopt : std::optional<QString>(ocCell(w_.SpC1MeiEdit, gridRow, MeiCol::Class));
-    return PickerCostItem(w_.Txt_KC->text(), w_.setup_.defaults, w_.surroundings_->tab_, rowClass);
+    return PickerCostItem(w_.Txt_KC->text(), w_.setup_.defaults, w_.surroundings_.tab_, rowClass);
 }
 
 void OcPickers::masterReference()

@@ -183,9 +183,9 @@ void OcSurroundings::build(QWidget* right, QVBoxLayout* rv)
             && w_.actCtl_ == w_.SpC1MeiEdit)
             w_.setup_.kikaku->move(&w_, &w_, row + 2, 1);
     });
-    w_.SpC1MeiEdit->setItemDelegate(new OcMeiDelegate(&w_, &w_.codeLists_->units_, w_.SpC1MeiEdit));
+    w_.SpC1MeiEdit->setItemDelegate(new OcMeiDelegate(&w_, &w_.codeLists_.units_, w_.SpC1MeiEdit));
     w_.SpC1MeiEdit->installEventFilter(&w_);
-    QObject::connect(w_.ComAddS2, &QPushButton::clicked, &w_, [this] { w_.fittingList_->addFitting(); });
+    QObject::connect(w_.ComAddS2, &QPushButton::clicked, &w_, [this] { w_.fittingList_.addFitting(); });
 }
 
 bool OcSurroundings::filter(QObject* o, QEvent* e)
@@ -295,9 +295,9 @@ void OcSurroundings::fillReference()
                                                    v.specCode,
                                                    v.in.unit,
                                                    v.costItem,
-                                                   w_.codeLists_->costItemNames_.value(v.costItem.toInt()),
+                                                   w_.codeLists_.costItemNames_.value(v.costItem.toInt()),
                                                    v.summary,
-                                                   w_.codeLists_->summaryNameOf(v.summary),
+                                                   w_.codeLists_.summaryNameOf(v.summary),
                                                    v.in.pattern,
                                                    v.in.sign,
                                                    v.in.width,
@@ -320,7 +320,7 @@ void OcSurroundings::showReference(bool on)
     w_.ComSansyo->setText(on ? QStringLiteral("参照非表示") : QStringLiteral("建具参照"));
     if (!on && w_.actCtl_ == w_.SpC1MeiS)
         w_.actCtl_ = w_.SpC1MeiEdit;
-    w_.menus_->menuCtlSet();
+    w_.menus_.menuCtlSet();
 }
 
 void OcSurroundings::refreshReference()
@@ -328,7 +328,7 @@ void OcSurroundings::refreshReference()
     // 参照再表示: the fitting shown saved, the list and the reference read again.
     if (!w_.saveShown())
         return;
-    w_.fittingList_->reloadList();
+    w_.fittingList_.reloadList();
     if (!w_.SpC1MeiS->isHidden())
         fillReference();
 }
@@ -343,7 +343,7 @@ void OcSurroundings::setCodeDisplay(bool codes)
     w_.SpC1MeiEdit->setCurrentCell(r, c);
     w_.SpC1MeiEdit->setFocus();
     w_.actCtl_ = w_.SpC1MeiEdit;
-    w_.menus_->menuCtlSet();
+    w_.menus_.menuCtlSet();
 }
 
 void OcSurroundings::refreshRowCodes(int gridRow)
@@ -359,8 +359,8 @@ void OcSurroundings::refreshRowCodes(int gridRow)
     bool ok = false;
     const int costItem = s.costItem.trimmed().toInt(&ok);
     ocSet(w_.SpC1MeiEdit, gridRow, MeiCol::CostItemName,
-          ok && costItem > 0 ? w_.codeLists_->costItemNames_.value(costItem) : QString(), false);
-    ocSet(w_.SpC1MeiEdit, gridRow, MeiCol::SummaryName, w_.codeLists_->summaryNameOf(s.summary), false);
+          ok && costItem > 0 ? w_.codeLists_.costItemNames_.value(costItem) : QString(), false);
+    ocSet(w_.SpC1MeiEdit, gridRow, MeiCol::SummaryName, w_.codeLists_.summaryNameOf(s.summary), false);
     ocSet(w_.SpC1MeiEdit, gridRow, MeiCol::Seq, s.seq, false);
     // The cells that a row's class does not use are closed (light grey).
     using namespace MeiCol;
@@ -424,7 +424,7 @@ void OcSurroundings::rowEdited(int row, int col)
     const int gridRow = row;
     if (col == MeiCol::MaterialName || col == MeiCol::SpecName) {
         const QString typed = ocCell(w_.SpC1MeiEdit, gridRow, col);
-        if (const QString fitted = w_.editArea_->fitName(typed); fitted != typed) {
+        if (const QString fitted = w_.editArea_.fitName(typed); fitted != typed) {
             w_.filling_ = true;
             ocSet(w_.SpC1MeiEdit, gridRow, col, fitted);
             w_.filling_ = false;
@@ -472,7 +472,7 @@ void OcSurroundings::showTab(int tab)
 {
     if (tab < 0 || tab > 6)
         return;
-    w_.pickers_->specLinesBack(); // the grid's rows change
+    w_.pickers_.specLinesBack(); // the grid's rows change
     tab_ = tab;
     if (w_.TabZ->currentIndex() != tab) {
         const QSignalBlocker b(w_.TabZ);
@@ -481,7 +481,7 @@ void OcSurroundings::showTab(int tab)
     fillSurroundings();
     if (!w_.SpC1MeiS->isHidden())
         fillReference();
-    w_.pickers_->specLinesFollow();
+    w_.pickers_.specLinesFollow();
 }
 
 
@@ -666,7 +666,7 @@ void OcSurroundings::pasteSurroundings()
             // A text the column would not take as typed is not pasted.
             QString v = cells[j];
             if (c == MeiCol::Unit)
-                if (const std::optional<QString> code = UnitCodeOfName(&w_.codeLists_->units_, v))
+                if (const std::optional<QString> code = UnitCodeOfName(&w_.codeLists_.units_, v))
                     v = *code; // a unit's name: its code
             if (c == MeiCol::Class || c == MeiCol::Unit || c == MeiCol::Pattern || c == MeiCol::Sign)
                 v = v.left(1);
@@ -738,7 +738,7 @@ void OcSurroundings::insertBlankSurroundingsAt(int top, int n)
     // On a class tab the blank rows are rows of the tab's class.
     if (top < 0 || n <= 0 || top >= int(shownRows_.size()))
         return;
-    w_.pickers_->specLinesBack();
+    w_.pickers_.specLinesBack();
     const int at = shownRows_[size_t(top)];
     if (at >= 0) {
         Surrounding blank;
@@ -760,7 +760,7 @@ void OcSurroundings::insertBlankSurroundingsAt(int top, int n)
         w_.filling_ = false;
     }
     w_.SpC1MeiEdit->setCurrentCell(top, std::max(0, w_.SpC1MeiEdit->currentColumn()));
-    w_.pickers_->specLinesFollow();
+    w_.pickers_.specLinesFollow();
 }
 
 void OcSurroundings::cutSurroundings()
@@ -794,7 +794,7 @@ void OcSurroundings::deleteSurroundingRows(bool ask)
                             mb::OKCancel | mb::Question | mb::DefaultButton2, QStringLiteral("削除確認"))
                != mb::OK)
         return;
-    w_.pickers_->specLinesBack();
+    w_.pickers_.specLinesBack();
     std::sort(rows.begin(), rows.end(), std::greater<>());
     for (int i : rows) {
         if (const long long k2 = w_.fitting_.rows[size_t(i)].key2)
@@ -803,7 +803,7 @@ void OcSurroundings::deleteSurroundingRows(bool ask)
     }
     w_.changed_ = true;
     fillSurroundings();
-    w_.pickers_->specLinesFollow();
+    w_.pickers_.specLinesFollow();
 }
 
 std::pair<int, int> OcSurroundings::nextSurroundingsCell(int row, int col, bool forward) const
