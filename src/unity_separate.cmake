@@ -398,8 +398,11 @@ tev_unity_group(fittings_ui_1
   fittings/aids/ui/data_c1s2_symbol_joinery.cpp
   fittings/aids/ui/data_c1s2_toso.cpp
   fittings/older/ui/data_c1s2.cpp
+  fittings/older/ui/data_c1s2_code_lists.cpp
+  fittings/older/ui/data_c1s2_edit_area.cpp
   fittings/older/ui/data_c1s2_fitting.cpp
   fittings/older/ui/data_c1s2_list.cpp
+  fittings/older/ui/data_c1s2_menus.cpp
   fittings/older/ui/data_c1s2_specs.cpp
   fittings/older/ui/data_c1s2_surroundings.cpp
   fittings/rules/ui/frm_tategukanren_mst.cpp

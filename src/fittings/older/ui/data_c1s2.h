@@ -15,6 +15,14 @@
 #include "app/project_options.h"
 #include "common/ui/shell_child.h"
 #include "fittings/older/older_lists.h"
+#include "fittings/older/older_rules.h"
+#include "fittings/older/ui/data_c1s2_code_lists.h"
+#include "fittings/older/ui/data_c1s2_copy_buffers.h"
+#include "fittings/older/ui/data_c1s2_edit_area.h"
+#include "fittings/older/ui/data_c1s2_list.h"
+#include "fittings/older/ui/data_c1s2_menus.h"
+#include "fittings/older/ui/data_c1s2_specs.h"
+#include "fittings/older/ui/data_c1s2_surroundings.h"
 #include "fittings/older/older_store.h"
 #include "masters/pickers/kikaku_host.h"
 #include "masters/pickers/pick_receiver.h"
@@ -54,6 +62,10 @@ class GridModel;
 }
 
 namespace fittings::older::ui {
+
+// The grids' columns (fittings/older/older_rules.h).
+namespace MeiCol = older::MeiCol;
+namespace ListCol = older::ListCol;
 
 // The shell's commands of the window's 拾い, ﾏｽﾀｰ and ｳｨﾝﾄﾞｳ menus, by
 // their item names ("mnu_KYOUTUU_GAIYOU", "mnu_SIAGE_HYO" …; the name
@@ -125,7 +137,7 @@ public:
     int currentListRow() const { return listRow_; }
     // The shape picture shown: 0 to 3 for the shapes " ", "1", "2", "3"; a
     // shape outside the four leaves the picture shown before.
-    int shapePicture() const { return picture_; }
+    int shapePicture() const;
     // The list row `row` (0-based) chosen as a click does: the fitting
     // shown is saved first; false when the save or the row lock refused.
     bool chooseRow(int row);
@@ -155,8 +167,8 @@ public:
     // 区分・階表示 (1: symbol, 内外, finish class and floor); 編集 shows
     // its own columns whichever is chosen.
     void setListDisplay(int dispKbn);
-    int listDisplay() const { return dispKbn_; }
-    bool codeDisplay() const { return codeDisplay_; }
+    int listDisplay() const;
+    bool codeDisplay() const;
     // 行挿入（空白） of the surroundings grid: as many blank rows as rows
     // are selected go in above the selection; a save keeps them in place
     // (the fitting's rows take the keys of their places).
@@ -220,10 +232,10 @@ public:
     QStringList listChoices(int row, int col);
 
     // The unit slots and the summary lists built at the opening.
-    const UnitTable& unitTable() const { return units_; }
-    const SummaryLists& summaryLists() const { return summaries_; }
+    const UnitTable& unitTable() const;
+    const SummaryLists& summaryLists() const;
     // The default cost item of a new fitting after 科目設定 (three characters).
-    const QString& defaultCostItem() const { return defKamoku_; }
+    const QString& defaultCostItem() const;
     // The items of List1 (cost items) or List2 (summary names) as shown.
     static std::vector<ListItem> itemsOf(const QListWidget* list);
     // The item `row` of a list taken, as a click or Enter in it takes it.
@@ -250,8 +262,8 @@ public:
     void masterReference();
     // PickReceiver: the picks taken whole into the recorded box or cell.
     pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::OlderFittings; }
-    bool takesPicks() const override { return !editMode_ || recorded_.control == u"SpS2"; }
-    pickers::RecordedCell recordedCell() const override { return recorded_; }
+    bool takesPicks() const override;
+    pickers::RecordedCell recordedCell() const override;
     platform::GridModel* pickGrid(const QString&) override { return nullptr; }
     void followUp(pickers::FollowUp, const QString&, int, int) override {}
     void markChanged() override { changed_ = true; }
@@ -269,11 +281,11 @@ public:
     int kikakuWriteLines(int row, const pickers::kikaku::Lines& lines) override;
 
     // The menus 編集 and 拾い, shown in the shell's bar while the window is active.
-    QMenuBar* screenMenuBar() const override { return bar_; }
-    QMenuBar* menuBar() const { return bar_; }
+    QMenuBar* screenMenuBar() const override;
+    QMenuBar* menuBar() const;
     // The pop-up menu 編集２ of the list and surroundings grids, its items
     // running the 編集 menu's commands on the grid.
-    QMenu* popupMenu() const { return popup_; }
+    QMenu* popupMenu() const;
     // Which pop-up items are shown and enabled, and whether 編集's
     // 規格複数入力 is, for the control worked in (the grid, its current
     // cell, a whole row selected or not) and the mode; set whenever a control
@@ -289,141 +301,47 @@ protected:
     void keyPressEvent(class QKeyEvent* e) override;
 
 private:
+    // The panels: each holds its controls' rules and state; the window
+    // holds what they share (the fitting shown, the list, the mode, the
+    // control worked in) and wires them.
+    friend class OcFittingList;
+    friend class OcEditArea;
+    friend class OcSurroundings;
+    friend class OcCodeLists;
+    friend class OcPickers;
+    friend class OcMenus;
+
     explicit Data_C1S2(Setup setup, QWidget* parent = nullptr);
     bool start();
     void build();
-    void fillList();
-    void fillListRow(int r);
-    // 参照's list after fittings were added to it: rows go in for the
-    // fittings `before` did not hold, rows whose fitting shows as before are
-    // left as they are (the whole list filled again when one went away).
-    void fillListAfterInserts(const std::vector<Fitting>& before);
     void showFitting();
-    void fillSurroundings();
-    void bodyEdited();
-    // The name of the material or spec code just typed into its name box.
-    void materialCodeTyped();
-    void specCodeTyped();
-    void showNameOf(QLineEdit* nameBox, QString code, int kind);
-    void rowEdited(int row, int col);
-    void refreshQuantity(int gridRow);
-    // The cells of a row the window fills: the codes, the cost-item and
-    // summary names and SEQ.
-    void refreshRowCodes(int gridRow);
-    void applyDisplay();
-    QString summaryNameOf(const QString& code) const;
-    bool codeDisplay_ = false;
-    int dispKbn_ = 0;
-    void listColDisp();
-    QHash<int, QString> finishNames_; // 仕上区分 names by code, read at the opening
-    QHash<int, QString> costItemNames_; // 科目名称 by code, read at the opening
-    void refreshCounts();
-    void refreshArea();
-    // The body changed: marked as changed, its area and every shown row's
-    // quantity worked out again.
-    void bodyChanged();
-    void nextShape();
-    void showShapePicture();
-    int picture_ = -1;
-    std::vector<int> rowsOfTab() const;
-    void readBodyFields();
-    // 区分 and 階 for the 内外 chosen: the finish classes offered, the floor
-    // shown when it applies.
-    void applyNaigai();
-    bool floorApplies() const;
-    // A name laid out for two print lines (of 20 bytes for a version-2
-    // export, else 32).
-    QString fitName(const QString& name) const;
+    void focusMoved(QWidget* now);
 
     Setup setup_;
     std::unique_ptr<OlderStore> store_;
     std::vector<Fitting> list_;
     Fitting fitting_;
     int listRow_ = -1;
-    int tab_ = 0;
     bool filling_ = false;
     bool changed_ = false;   // the fitting shown has unsaved changes
     bool anyChange_ = false; // something was saved: the input-edit flag at close
     bool closed_ = false;
     bool lock55_ = false;
-    std::vector<int> shownRows_; // fitting_.rows index of each grid row shown
     bool editMode_ = false;
-    QMenuBar* bar_ = nullptr;
-    QMenu* popup_ = nullptr;
-    void buildMenus();
-    void buildPopup();
-    void showPopup(QTableWidget* grid, const QPoint& at);
-    bool lock54_ = false;
-    store::CopiedFittings copy_;
-    void listCellEdited(int row, int col);
-    bool listRowSelected() const;
-    // 編集: the list rows the row commands act on, from the top.
-    std::vector<int> editRows() const;
-    QTableWidgetSelectionRange listBlock() const;
-    void showEditArea(bool on);
-    bool takeList54();
-    void releaseList54();
-    // 行挿入(ｺﾋﾟｰ) in 編集: the typed list stored, the copies inserted above
-    // the current row under the mode's own "54", the list shown again.
-    void insertCopiesInList();
-    // The list as typed in 編集 stored in grid order (a message and false
-    // when refused or failed; nothing is lost then); `above`, when given,
-    // gets the number of its fittings from the grid rows above `before`;
-    // `placeOf`, when given, the place in the stored list of each grid row
-    // (-1 for an empty row, which is not stored).
-    bool saveTypedList(int before = 0, int* above = nullptr, std::vector<int>* placeOf = nullptr);
-    bool pickFittings(std::vector<long long>& keys);
-    void goOnAfterRemoval(int at);
-    // The stored list read again; blank rows inserted in the list keep
-    // their places, but for row `filled` (now stored).
-    void reloadList(int filled = -1);
-    // The fitting after list row `row` a new fitting there is stored before.
-    long long placeBeforeOf(int row) const;
-    // The stored fittings above list row `row`.
-    int storedAbove(int row) const;
     // The grid the edit commands act on: the list or the surroundings grid
     // that last had the focus.
     QWidget* actCtl_ = nullptr;
-    int extraRows_ = 0; // blank rows added by 行追加
-    QSet<long long> withLines_; // 編集: the fittings whose body has further lines
-    // The copy of a surroundings block: its columns, whether it took whole
-    // rows, and the codes behind its names, one entry per row.
-    struct OcCopiedCodes {
-        QString materialCode, specCode, materialName, specName;
-    };
-    std::vector<OcCopiedCodes> copiedCodes_;
-    std::vector<Surrounding> copiedRows_; // the rows copied, whole
-    void pasteCopiedRows(int top);
-    // The reference of 建具参照: each row of SpC1MeiS, under its symbol.
-    std::vector<std::pair<QString, Surrounding>> reference_;
-    void fillReference();
-    int copyCol1_ = -1, copyCol2_ = -1;
-    bool copyWholeRows_ = false;
-    QLineEdit* openSurroundingsEditor() const;
-    std::unique_ptr<platform::GridModel> kikakuGrid_;
-    pickers::RecordedCell recorded_; // control "SpC1MeiEdit" (row, col from 1) or a box's name
-    QString pickerKamoku(int gridRow) const;
-    // The specification window's row of the control worked in.
-    int specHostRow() const;
-    // 編集: the body lines 2 to 20 of list row r (read from the store once,
-    // then kept on the row's spec name cell), whether the specification
-    // window changed them, and the row's kept lines dropped (a refill).
-    SpecLines listLines(int r);
-    bool listLinesEdited(int r) const;
-    void forgetListLines(int r);
-    const Surrounding* rowOfHost(int row) const;
-    // The specification window writes back (before rows move) and follows.
-    void specLinesBack();
-    void specLinesFollow();
-    void surroundingsRowChanged(int row);
-    void buildLookupLists();
-    void showList(QListWidget* list, QLineEdit* under);
-    void focusMoved(QWidget* now);
-    UnitTable units_;
-    SummaryLists summaries_;
-    QString defKamoku_;
     QMetaObject::Connection focusWatch_;
-    bool lookupLists_ = false; // the name lists were built
+
+    // Held in the window itself: a signal that reaches a panel while the
+    // window's widgets go finds it where the window's members are.
+    OcCopyBuffers copies_;
+    OcCodeLists codeLists_{*this};
+    OcFittingList fittingList_{*this, copies_};
+    OcEditArea editArea_{*this};
+    OcSurroundings surroundings_{*this, copies_};
+    OcPickers pickers_{*this};
+    OcMenus menus_{*this};
 
 public:
     // The controls, named as the window names them.
@@ -433,8 +351,8 @@ public:
     QRadioButton *Option1_0 = nullptr, *Option1_1 = nullptr; // 参照, 編集
     QWidget *Frame1 = nullptr, *PicC1 = nullptr;
     QLineEdit *Txt_Kigou = nullptr, *Txt_Kasyo = nullptr, *Txt_ZName = nullptr, *Txt_Z2 = nullptr, *Txt_KName = nullptr,
-              *Txt_K2 = nullptr, *Txt_A = nullptr, *Txt_B = nullptr, *Txt_C = nullptr, *Txt_D = nullptr, *Txt_KC = nullptr,
-              *Txt_SC = nullptr, *Txt_Kai = nullptr, *Txt_Kamoku = nullptr, *Txt_SName = nullptr;
+              *Txt_K2 = nullptr, *Txt_A = nullptr, *Txt_B = nullptr, *Txt_C = nullptr, *Txt_D = nullptr,
+              *Txt_KC = nullptr, *Txt_SC = nullptr, *Txt_Kai = nullptr, *Txt_Kamoku = nullptr, *Txt_SName = nullptr;
     QComboBox *Cmb_IO = nullptr, *Cmb_HSiji = nullptr;
     QComboBox* SSKbn = nullptr; // 区分: the finish classes offered for the 内外 chosen
     QLabel* Label4 = nullptr;   // "階", shown with its box
@@ -448,60 +366,5 @@ public:
     // 集計 (rebuilt for the cost item when Txt_SC gets the focus).
     QListWidget *List1 = nullptr, *List2 = nullptr;
 };
-
-// The surroundings grid's columns (0-based).
-// The name display shows the names, the code display (ｺｰﾄﾞ表示) the codes
-// of material and spec and the names of cost item and summary in their
-// place; the other columns are shown in both.
-namespace MeiCol {
-enum : int {
-    Class = 0,
-    MaterialName,
-    SpecName,
-    MaterialCode,
-    SpecCode,
-    Unit,
-    CostItem,
-    CostItemName,
-    Summary,
-    SummaryName,
-    Pattern,
-    Sign,
-    Width,
-    Height,
-    Coefficient,
-    Count,
-    Quantity,
-    Seq,
-    Count_
-};
-}
-// The list grid's columns (0-based).
-namespace ListCol {
-enum : int {
-    Symbol = 0,
-    Shape,
-    W,
-    H,
-    Login,
-    A,
-    B,
-    Naigai,
-    Count,
-    MaterialName,
-    SpecName,
-    CostItem,
-    Summary,
-    Skirting,     // 巾木: empty or 影響あり
-    Seq,
-    FinishCode,   // 仕上区分 (its code), shown but not typed in
-    FinishName,   // 仕上区分 (its name), shown by 区分・階表示
-    Floor,        // 階, shown but not typed in
-    MaterialCode, // never shown: the codes behind the names (a pick of 編集 sets them)
-    SpecCode,
-    Key1,
-    Count_
-};
-}
 
 } // namespace fittings::older::ui
