@@ -232,6 +232,21 @@ void Read_OptV4Switches(Connection& project, app::ProjectOptions& sw)
     sw.siageKbnSumGaibu = rs->value(10).toDisplayText().trimmed();
 }
 
+QString Read_OptV4FloorDivision(Connection& project)
+{
+    try {
+        auto rs = project.query(QStringLiteral("SELECT V4_Opt_階別指示 FROM オプションＶ４ WHERE キー = 1"));
+        if (!rs->eof() && !rs->value(0).isNull()) {
+            const QString v = rs->value(0).toDisplayText().trimmed();
+            if (!v.isEmpty())
+                return v;
+        }
+    } catch (const platform::Error&) {
+        // A database without the option row or column reads as per-floor summarising.
+    }
+    return QStringLiteral(" ");
+}
+
 int Get_KihonOpt(app::AppState& s)
 {
     try {

@@ -85,6 +85,11 @@ bool Find_OptV5Value(platform::db::Recordset& rows, const QString& key, int& val
 // numbers give 0. Errors are thrown.
 void Read_OptV4Switches(platform::db::Connection& project, app::ProjectOptions& options);
 
+// The floor division `V4_Opt_階別指示` of row キー 1 of `オプションＶ４`,
+// trimmed; " " when the row, the column or its value is missing or blank
+// (per-floor summarising), also in a project of an older layout.
+QString Read_OptV4FloorDivision(platform::db::Connection& project);
+
 // The edition code `基本情報Opt` of the first row of `基本情報`, through the
 // sign-in connection; 0 when there is no row, the value is Null, and on any
 // error.

@@ -190,6 +190,17 @@ TEST_P(OptionsTest, FloorDivisionAndDefaultFinishClasses)
     EXPECT_EQ((std::vector<int>{sw.kaiKamSumKind, sw.trelvanOutVer}), (std::vector<int>{11, 3}));
 }
 
+TEST_P(OptionsTest, AnotherProjectsFloorDivisionReadsBlankAsByFloor)
+{
+    EXPECT_EQ(func::Read_OptV4FloorDivision(*project_), QStringLiteral(" ")) << "no row";
+    project_->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_階別指示) VALUES (1, '2')"));
+    EXPECT_EQ(func::Read_OptV4FloorDivision(*project_), QStringLiteral("2"));
+    project_->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = NULL"));
+    EXPECT_EQ(func::Read_OptV4FloorDivision(*project_), QStringLiteral(" ")) << "Null";
+    auto older = newDatabase(QStringLiteral("Q80_OLDER"));
+    EXPECT_EQ(func::Read_OptV4FloorDivision(*older), QStringLiteral(" ")) << "no option table";
+}
+
 TEST_P(OptionsTest, EditionCodeIsZeroForNothingAndOnErrors)
 {
     auto basic = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));

@@ -1,6 +1,7 @@
 #include "takeoff/ui/data_s4_sansyo.h"
 
 #include "app/open_project.h"
+#include "app/options.h"
 #include "app/project_picker.h"
 #include "app/serverconn.h"
 #include "platform/db/connection.h"
@@ -138,14 +139,7 @@ bool Data_S4_Sansyo::Display(const QString& server, const QString& dbName, int s
         platform::msgBox(QStringLiteral("｢") + dbName + QStringLiteral("｣が開けません．処理を中止します．"), mb::Critical);
         return false;
     }
-    OtherDb_GwKaiSiji = QStringLiteral(" ");
-    try {
-        auto rs = db_->query(QStringLiteral("SELECT V4_Opt_階別指示 FROM オプションＶ４ WHERE キー = 1"));
-        if (!rs->eof() && !rs->value(0).isNull() && !rs->value(0).toDisplayText().trimmed().isEmpty())
-            OtherDb_GwKaiSiji = rs->value(0).toDisplayText().trimmed();
-    } catch (const platform::Error&) {
-        // A database without the option row reads as per-floor summarising.
-    }
+    OtherDb_GwKaiSiji = func::Read_OptV4FloorDivision(*db_);
     setCategory(category_);
     if (!OtherDbStr.trimmed().isEmpty())
         setWindowTitle(QStringLiteral("仕上部屋一覧 [ ") + OtherDbStr.mid(4) + QStringLiteral(" ] "));
