@@ -291,6 +291,8 @@ TEST(OlderRulesTest, CodesTypedLookUpTheirNames)
     }
     EXPECT_EQ(MaterialLookupCode(q("12")), q("12"));
     EXPECT_EQ(MaterialLookupCode(q(" 12")), q(" 12"));
+    EXPECT_EQ(MaterialLookupCode(q("123456")), q("123456")) << "a six-digit code is no zero";
+    EXPECT_EQ(SpecLookupCode(q("654321"), q("")), q("654321"));
     for (const char* none : {"", "  ", "0", "0 0", "000000"})
         EXPECT_EQ(MaterialLookupCode(q(none)), std::nullopt) << none;
 }

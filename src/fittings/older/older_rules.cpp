@@ -271,7 +271,7 @@ bool ZeroCode(const QString& code)
 {
     QString digits = code;
     digits.remove(QLatin1Char(' '));
-    return kyotu::LeadingNumber(digits) == 0;
+    return codec::LeadingNumber(digits) == 0.0;
 }
 
 std::optional<QString> SpecLookupCode(const QString& typed, const QString& materialCode)
