@@ -242,21 +242,29 @@ void CloseSystem(AppState& s)
     s.cnSystem = nullptr;
 }
 
+QString ChooseShareRoot(const QString& configured, const QString& storedDrive, bool storedApplies)
+{
+    if (!configured.isEmpty() || !storedApplies || storedDrive.trimmed().isEmpty())
+        return configured;
+    const QString stored = platform::paths::fromWindows(storedDrive.trimmed());
+    return QFileInfo(stored).isDir() ? stored : configured;
+}
+
 void SetConnStr(AppState& s, const QString& server, bool open)
 {
     QString name = server;
     if (narrowLower(server.trimmed()) == QLatin1String("(local)")) {
         name = QStringLiteral("(local)");
-        s.shareRoot = s.serverDrive.isEmpty() ? platform::paths::shareRoot(name)
-                                              : platform::paths::fromWindows(s.serverDrive);
+        s.shareRoot = ChooseShareRoot(platform::paths::shareRoot(name), s.serverDrive, true);
+        // The drive handed on (drawing folders of the CAD link) is the share
+        // this installation uses, not one a copied basic information names.
+        if (!s.shareRoot.isEmpty())
+            s.serverDrive = QDir::cleanPath(s.shareRoot) + QLatin1Char('/');
     } else {
-        s.shareRoot = platform::paths::shareRoot(server);
         const int bs = server.indexOf(QLatin1Char('\\'));
-        if (bs > 0) {
-            const QString host = server.left(bs).trimmed();
-            if (host.compare(QSysInfo::machineHostName().trimmed(), Qt::CaseInsensitive) == 0 && !s.serverDrive.isEmpty())
-                s.shareRoot = platform::paths::fromWindows(s.serverDrive);
-        }
+        const bool onThisMachine =
+            bs > 0 && server.left(bs).trimmed().compare(QSysInfo::machineHostName().trimmed(), Qt::CaseInsensitive) == 0;
+        s.shareRoot = ChooseShareRoot(platform::paths::shareRoot(server), s.serverDrive, onThisMachine);
     }
     while (s.shareRoot.endsWith(QLatin1Char('/')) && s.shareRoot.size() > 1)
         s.shareRoot.chop(1);

@@ -65,6 +65,13 @@ platform::db::ConnectionSettings ConnSettings(const AppState& s, const QString& 
 // A text naming backend, host and database for boxes and logs; never the password.
 QString describeSettings(const platform::db::ConnectionSettings& settings);
 
+// The share root of a server: the one this installation's settings give
+// (servers.ini ShareRoot, for "(local)" the data root) wins; the drive stored
+// in the server's basic information (`storedDrive`) is used only where the
+// settings give none, `storedApplies` (the server runs on this machine) and
+// its folder exists. A copied installation so keeps to its own data.
+QString ChooseShareRoot(const QString& configured, const QString& storedDrive, bool storedApplies);
+
 // Server state for `server`: share root, server name, stored password and
 // the base settings; with `open`, (re)opens the sign-in connection on the
 // basic-information database (the previous one is closed first) and makes

@@ -798,16 +798,41 @@ TEST(SignInServerList, HistoryKeepsTheChosenServerFirstAndOffersTheOthers)
     EXPECT_EQ(withIni.entries.last(), QStringLiteral("db9"));
 }
 
-TEST(SignInState, LocalServerInAnySpellingUsesTheServerDrive)
+// A copied installation carries the original's drive in its basic
+// information: the share this installation's settings give wins, so the copy
+// opens its own projects; the stored drive serves only a server on this
+// machine that the settings give no share for, and only when it is there.
+TEST(SignInState, TheSettingsShareWinsOverTheStoredDrive)
 {
     TestDataRoot root;
+    const QString original = root.temp() + QStringLiteral("/original");
+    QDir().mkpath(original);
+    QDir().mkpath(root.root());
     for (const QString& name : {QStringLiteral("(local)"), QStringLiteral("(LOCAL)"), QStringLiteral("（ＬｏＣａＬ）")}) {
         app::AppState s;
-        s.serverDrive = root.temp() + QStringLiteral("/drive/");
+        s.serverDrive = original + QLatin1Char('/');
         mdlChgSQL::SetConnStr(s, name, false);
         EXPECT_EQ(s.serverName, QStringLiteral("(local)"));
-        EXPECT_EQ(s.shareRoot, root.temp() + QStringLiteral("/drive"));
+        EXPECT_EQ(s.shareRoot, root.root());
+        EXPECT_EQ(s.serverDrive, root.root() + QLatin1Char('/'));
         EXPECT_EQ(s.baseSettings.backend, platform::db::Backend::Sqlite);
+    }
+    struct Case {
+        QString configured, stored;
+        bool applies;
+        QString expected;
+    };
+    const QString gone = root.temp() + QStringLiteral("/gone/");
+    const Case cases[] = {
+        {root.root(), original + QLatin1Char('/'), true, root.root()},
+        {QString(), original + QLatin1Char('/'), true, original},
+        {QString(), original + QLatin1Char('/'), false, QString()},
+        {QString(), gone, true, QString()},
+        {QString(), QStringLiteral("  "), true, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.configured + " | " + c.stored).toStdString());
+        EXPECT_EQ(mdlChgSQL::ChooseShareRoot(c.configured, c.stored, c.applies), c.expected);
     }
 }
 

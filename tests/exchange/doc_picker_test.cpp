@@ -35,20 +35,26 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 
 TEST(DocPicker, ShareRootOfAServer)
 {
+    TestDataRoot root;
+    const QString set = root.temp() + U("/share");
+    ASSERT_TRUE(platform::paths::setShareRoot(U("me\\set"), set));
     const struct {
         const char* server;
         const char* drive;
-        const char* root;
+        QString root;
     } cases[] = {
-        {"host\\inst", "", "\\\\host\\"},
-        {"host", "D:\\", "\\\\host\\"},
-        {"ME\\inst", "D:\\", "D:\\"},      // this computer, any case: its server drive
-        {"(local)", "E:\\srv", "E:\\srv\\"},
-        {"(LOCAL)", "", "\\\\(local)\\"}, // no drive: the embedded server's own share
-        {"(local)", "/srv/qz/", "/srv/qz/"}, // a server drive of this machine
+        {"host\\inst", "", U("\\\\host\\")},
+        {"host", "D:\\", U("\\\\host\\")},
+        {"ME\\inst", "D:\\", U("D:\\")}, // this computer, any case: its server drive
+        {"me\\set", "D:\\", set + U("/")}, // ... unless the settings give its share
+        // The embedded server's own share, whatever drive is stored (a copied
+        // installation stores the original's).
+        {"(local)", "E:\\srv", U("\\\\(local)\\")},
+        {"(LOCAL)", "", U("\\\\(local)\\")},
+        {"(local)", "/srv/qz/", U("\\\\(local)\\")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(docking::OtherShareRoot(U(c.server), U(c.drive), QStringLiteral("me")), U(c.root)) << c.server;
+        EXPECT_EQ(docking::OtherShareRoot(U(c.server), U(c.drive), QStringLiteral("me")), c.root) << c.server;
 }
 
 TEST(DocPicker, StoredPathsOfThisMachine)

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <algorithm>
 #include <map>
 
 namespace print_selection_test {
@@ -518,6 +519,25 @@ TEST_P(PrintSelectionTest, OutputTargetLinkedRemarksAndSelectAll)
         EXPECT_EQ(boxes(), QString());
         EXPECT_EQ(d.order(), (std::vector<int>{2, 18, 10}));
     }
+}
+
+// The print order of 一式印刷 lists every chosen report of the first tab,
+// 建具階別集計表 (17) among them, in number order with its box's caption.
+TEST_P(PrintSelectionTest, ThePrintOrderListsEveryChosenReportOfTheFirstTab)
+{
+    FPrint& f = open();
+    f.SSTab1->setCurrentIndex(0);
+    f.Select_All(1);
+    ASSERT_TRUE(f.CkTateKai->isChecked());
+    reports_ui::Frm_PrintNo d(f);
+    QStringList numbers;
+    for (int r = 0; r < d.SS->rowCount(); ++r)
+        numbers << d.SS->item(r, 1)->text();
+    EXPECT_EQ(numbers.first(), QStringLiteral("1"));
+    const qsizetype at = numbers.indexOf(QStringLiteral("17"));
+    ASSERT_GE(at, 0) << numbers.join(u',').toStdString();
+    EXPECT_EQ(d.SS->item(int(at), 0)->text(), QStringLiteral("建具階別集計表"));
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); }));
 }
 
 // 科目別集計表(階別) is shown only where the project offers it; otherwise its

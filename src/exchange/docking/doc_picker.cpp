@@ -80,8 +80,15 @@ QString localFolder(const QString& stored)
 
 QString OtherShareRoot(const QString& server, const QString& serverDrive, const QString& computer)
 {
+    // The embedded server's share is the one this installation's settings
+    // give it, as at sign-in: the drive its basic information stores is the
+    // original's in a copied installation.
+    if (platform::paths::isLocalServer(server))
+        return QStringLiteral("\\\\(local)\\");
     const QString host = pickerHostOf(server);
-    if (platform::paths::isLocalServer(server) || pickerNamesThisComputer(host, computer)) {
+    if (pickerNamesThisComputer(host, computer)) {
+        if (const QString set = platform::paths::shareRoot(server); !set.isEmpty())
+            return QDir::cleanPath(set) + QLatin1Char('/');
         if (serverDrive.trimmed().isEmpty())
             return QStringLiteral("\\\\(local)\\"); // the embedded server's own share
         QString d = serverDrive.trimmed();

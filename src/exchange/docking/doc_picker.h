@@ -21,9 +21,11 @@ namespace docking {
 
 inline const QString kDataShare = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\");
 
-// The share root of `server` (`OtherShareRoot`): "\\" + host + "\" with the
-// host the server's name up to its first "\"; the server drive of that
-// server when the server is "(local)" or names this computer (`computer`).
+// The share root of `server` (`OtherShareRoot`): "\\(local)\" for the
+// embedded server, whose share this installation's settings give; for a
+// server on this computer (`computer`) the share its settings give, else
+// its stored server drive; otherwise "\\" + host + "\" with the host the
+// server's name up to its first "\".
 QString OtherShareRoot(const QString& server, const QString& serverDrive, const QString& computer);
 
 // The folder of this machine a stored path names (a "\\host\" share, a
