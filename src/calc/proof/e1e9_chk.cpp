@@ -223,13 +223,14 @@ private:
         if (n > 0)
             run_.caption(light_ ? QStringLiteral("木材拾い（簡易）チェック") : QStringLiteral("木材拾いチェック"));
         const bool checked = run_.settings.rtnSelect != 1;
+        const int seqAt = rows.column(QStringLiteral("SEQNO")), kubunAt = rows.column(QStringLiteral("区分"));
         for (int i = 0; i < n; ++i) {
             if (run_.progress && (i % 100 == 0 || i + 1 == n))
                 run_.progress->bar(i + 1, n);
             if (run_.stopped())
                 break;
             row_ = i;
-            const K_ERRCHK::SourceRow src{rows.at(i, QStringLiteral("SEQNO")), rows.at(i, QStringLiteral("区分"))};
+            const K_ERRCHK::SourceRow src{rows.at(i, seqAt), rows.at(i, kubunAt)};
             for (size_t r = 0; r < nRules; ++r) {
                 const Rule& rule = rules[r];
                 if (rule.checkedRunOnly && !checked)
@@ -260,7 +261,7 @@ private:
         return levelE;
     }
 
-    const Value& col(const char* name) const { return rows_->at(row_, QString::fromUtf8(name)); }
+    const Value& col(const char* name) const { return rows_->at(row_, name); }
     QString str(const char* name) const { return text(col(name)); }
 
     bool lookup(const char* table, const char* key, const QString& code)
