@@ -175,15 +175,15 @@ public:
             followsSynthesised_ = listCode.isEmpty() && !lastListCode.isEmpty() && synthesised;
             const K_ERRCHK::SourceRow src{rows_.at(i, QStringLiteral("SEQNO")), rows_.at(i, QStringLiteral("区分"))};
             for (const Single& s : kSingles) {
-                const Value& v = rows_.at(i, QString::fromUtf8(s.column));
+                const Value& v = rows_.at(i, s.column);
                 if (v.isNull() || single(s.rule, v))
                     continue;
                 const QStringView code = s.rule == 2 && text(v) == kAllZ ? QStringView(u"B18130") : QStringView(s.code);
                 levelE = K_ERRCHK::ErrorOut(sink, src, code, 0) == u"E" || levelE;
             }
             for (const Pair& p : kPairs) {
-                const Value& a = rows_.at(i, QString::fromUtf8(p.first));
-                const Value& b = rows_.at(i, QString::fromUtf8(p.second));
+                const Value& a = rows_.at(i, p.first);
+                const Value& b = rows_.at(i, p.second);
                 if (a.isNull() || b.isNull() || pair(p, a, b))
                     continue;
                 levelE = K_ERRCHK::ErrorOut(sink, src, p.code, 0) == u"E" || levelE;

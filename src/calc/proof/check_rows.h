@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace proof {
@@ -55,11 +56,24 @@ public:
                       [static_cast<size_t>(row % kChunkRows) * static_cast<size_t>(width_) + static_cast<size_t>(col)];
     }
     const platform::Value& at(int row, const QString& name) const { return at(row, column(name)); }
+    // The same for a name the caller keeps while the rows live (a literal,
+    // a rule table's entry): found by its address after the first time, as
+    // a check names its columns again for every row.
+    int column(const char* name) const
+    {
+        if (const auto seen = byAddress_.find(name); seen != byAddress_.end())
+            return seen->second;
+        const int at = column(QString::fromUtf8(name));
+        byAddress_.emplace(name, at);
+        return at;
+    }
+    const platform::Value& at(int row, const char* name) const { return at(row, column(name)); }
 
 private:
     static QString fold(const QString& name) { return name.normalized(QString::NormalizationForm_KC).toLower(); }
     QHash<QString, int> index_;
     mutable QHash<QString, int> asked_; // the names asked for, as given
+    mutable std::unordered_map<const char*, int> byAddress_; // the kept names asked for, by address
     // Rows are held in chunks of a fixed number of rows, so a large table is
     // read without moving what was read before.
     static constexpr int kChunkRows = 1024;

@@ -223,13 +223,14 @@ private:
         if (n > 0)
             run_.caption(light_ ? QStringLiteral("木材拾い（簡易）チェック") : QStringLiteral("木材拾いチェック"));
         const bool checked = run_.settings.rtnSelect != 1;
+        const int seqAt = rows.column(QStringLiteral("SEQNO")), kubunAt = rows.column(QStringLiteral("区分"));
         for (int i = 0; i < n; ++i) {
             if (run_.progress && (i % 100 == 0 || i + 1 == n))
                 run_.progress->bar(i + 1, n);
             if (run_.stopped())
                 break;
             row_ = i;
-            const K_ERRCHK::SourceRow src{rows.at(i, QStringLiteral("SEQNO")), rows.at(i, QStringLiteral("区分"))};
+            const K_ERRCHK::SourceRow src{rows.at(i, seqAt), rows.at(i, kubunAt)};
             for (size_t r = 0; r < nRules; ++r) {
                 const Rule& rule = rules[r];
                 if (rule.checkedRunOnly && !checked)
@@ -260,19 +261,27 @@ private:
         return levelE;
     }
 
-    const Value& col(const char* name) const { return rows_->at(row_, QString::fromUtf8(name)); }
+    const Value& col(const char* name) const { return rows_->at(row_, name); }
     QString str(const char* name) const { return text(col(name)); }
 
-    bool lookup(const char* table, const char* key, const QString& code)
+    bool lookup(const QString& table, const QString& key, const QString& code)
     {
-        return K_ERRCHK::IsFound名称名追(run_.shared, QString::fromUtf8(table), QString::fromUtf8(key), code);
+        return K_ERRCHK::IsFound名称名追(run_.shared, table, key, code);
     }
 
     // The position of a floor code in the run's floor list, 0 when none.
     int floorPosition(const QString& code) const { return run_.floorPosition(code); }
 
     // The room of the current line by its キー１.
-    RoomRow lineRoom() const { return roomRows_.value(trimmed(col("キー１"))); }
+    // Several rules of a line ask for it: found once a line.
+    const RoomRow& lineRoom() const
+    {
+        if (roomOf_.first != rows_ || roomOf_.second != row_) {
+            room_ = roomRows_.value(trimmed(col("キー１")));
+            roomOf_ = {rows_, row_};
+        }
+        return room_;
+    }
 
     bool single(const char* column, int rule, const Value& value)
     {
@@ -285,7 +294,7 @@ private:
         case 208:
             return QByteArrayView(column) == QByteArrayView("個所") ? decimal(v) : numeric(v);
         case 8:
-            return bl || lookup("部分名称", "分類3", v);
+            return bl || lookup(QStringLiteral("部分名称"), QStringLiteral("分類3"), v);
         case 101: {
             if (!floorMode_.isEmpty() || bl || isGGZZ(v))
                 return true;
@@ -322,7 +331,7 @@ private:
         case 116:
             return !bl || roomsWithLines_.contains(trimmed(col("キー１")));
         case 117:
-            return bl || lookup("場所名称", "分類3", K_ERRCHK::Format000(v));
+            return bl || lookup(QStringLiteral("場所名称"), QStringLiteral("分類3"), K_ERRCHK::Format000(v));
         case 119: {
             const QString f1 = str("階ｺｰﾄﾞ1");
             const QString& sum = f1 == u"GG" ? sumExterior_ : f1 == u"ZZ" ? sumMisc_ : sumInterior_;
@@ -339,7 +348,7 @@ private:
                                                   QStringLiteral("科目記号"));
         }
         case 202:
-            return bl || lookup("科目名称", "分類2", v);
+            return bl || lookup(QStringLiteral("科目名称"), QStringLiteral("分類2"), v);
         case 207:
             if (bl)
                 return trimmed(str("塗装名称")).isEmpty();
@@ -397,7 +406,8 @@ private:
             code.replace(u' ', u'0');
             // The name master stores summary 01 as "001", as the room and
             // fitting checks read it; names kept in the form "010" count too.
-            return lookup("集計名称", "分類3", u'0' + code) || lookup("集計名称", "分類3", code + u'0');
+            const QString names = QStringLiteral("集計名称"), key = QStringLiteral("分類3");
+            return lookup(names, key, u'0' + code) || lookup(names, key, code + u'0');
         }
         case 324:
             return blank(str("木材名称ｺｰﾄﾞ材料")) || !singleBlank(str("木材単位"));
@@ -412,14 +422,14 @@ private:
                 return true;
             QString code = trimmed(v).rightJustified(3, u' ');
             code.replace(u' ', u'0');
-            return lookup("場所名称", "分類3", code);
+            return lookup(QStringLiteral("場所名称"), QStringLiteral("分類3"), code);
         }
         case 500:
-            lookup("部屋名称", "分類3", v);
+            lookup(QStringLiteral("部屋名称"), QStringLiteral("分類3"), v);
             return true;
         case 520:
             if (!bl)
-                lookup("科目名称", "分類2", v);
+                lookup(QStringLiteral("科目名称"), QStringLiteral("分類2"), v);
             return true;
         case 990:
             return v != u"999";
@@ -509,6 +519,8 @@ private:
     bool light_;
     const Rows* rows_ = nullptr;
     int row_ = 0;
+    mutable std::pair<const Rows*, int> roomOf_{nullptr, -1}; // the line whose room room_ is
+    mutable RoomRow room_;
     QString floorMode_, sumInterior_, sumExterior_, sumMisc_;
     QString basement_, general_, penthouse_;
     std::vector<Group> groups_;
