@@ -82,7 +82,7 @@ protected:
         messages_->answerText(outFolder_ + QStringLiteral("/保存.Q40"));
         QTimer::singleShot(0, [] {
             if (auto* w = qobject_cast<FS_DWrite*>(QApplication::activeModalWidget()))
-                w->Command1_Click(0);
+                w->Command1_Click(FS_DWrite::Button::Ok);
         });
     }
     // The texts of the message boxes shown, the dialogs left out.
@@ -262,11 +262,11 @@ TEST_P(StdCsvOutputTest, TheSaveDialogProposesChecksAndKeepsItsName)
     EXPECT_EQ(w.imText1->text(), QStringLiteral("ab")) << "nor one pasted";
     w.imText1->setText(QStringLiteral("  "));
     messages_->clear();
-    w.Command1_Click(0);
+    w.Command1_Click(FS_DWrite::Button::Ok);
     EXPECT_EQ(stdCsvBoxes(), QStringLiteral("保存物件名を入力してください"));
     EXPECT_EQ(w.result(), 0) << "the dialog stays open";
     w.imText1->setText(QStringLiteral("名前.Q40"));
-    w.Command1_Click(0);
+    w.Command1_Click(FS_DWrite::Button::Ok);
     EXPECT_EQ(w.imText1->text(), QStringLiteral("名前"));
     EXPECT_EQ(w.result(), int(QDialog::Accepted));
 }

@@ -71,8 +71,8 @@ FS_DWrite::FS_DWrite(projects::SaveFormat format, const QString& database, QWidg
     h->addWidget(Command1[0]);
     h->addWidget(Command1[1]);
     g->addLayout(h, 2, 0, 1, 3);
-    connect(Command1[0], &QPushButton::clicked, this, [this] { Command1_Click(0); });
-    connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
+    connect(Command1[0], &QPushButton::clicked, this, [this] { Command1_Click(Button::Ok); });
+    connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(Button::Cancel); });
     connect(Command2, &QPushButton::clicked, this, &FS_DWrite::Command2_Click);
 }
 
@@ -117,9 +117,9 @@ QString FS_DWrite::folder() const
     return f;
 }
 
-void FS_DWrite::Command1_Click(int index)
+void FS_DWrite::Command1_Click(Button button)
 {
-    if (index != 0) {
+    if (button != Button::Ok) {
         reject();
         return;
     }

@@ -24,7 +24,9 @@ public:
     // The file dialog with `fileName` in `folder`: true with the name and
     // folder taken over, false when cancelled.
     bool askPlace(const QString& fileName, const QString& folder);
-    void Command1_Click(int index);
+    // The buttons of Command1, in their order.
+    enum class Button { Ok, Cancel };
+    void Command1_Click(Button button);
     void Command2_Click();
     QString folder() const;
 
