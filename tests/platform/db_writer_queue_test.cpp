@@ -4,7 +4,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
+#include <thread>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +55,21 @@ TEST_F(WriterQueueTest, TheOldestLiveWriterTriesFirst)
     EXPECT_TRUE(QFile::exists(QStringLiteral("/dev/shm") + name));
     again.reset();
     EXPECT_FALSE(QFile::exists(QStringLiteral("/dev/shm") + name));
+}
+
+// A waiter that stops looking (its process stopped or hung) is passed over
+// after half a second, and counts again once it looks.
+TEST_F(WriterQueueTest, AWaiterThatStoppedLookingIsPassedOver)
+{
+    ASSERT_TRUE(q);
+    const auto stuck = q->enter(getpid()), b = q->enter(getpid());
+    EXPECT_EQ(q->ahead(b, true), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_EQ(q->ahead(b, true), 0);
+    q->look(stuck);
+    EXPECT_EQ(q->ahead(b, true), 1);
+    q->leave(stuck);
+    q->leave(b);
 }
 
 // A full queue lets the writer try at once (ticket 0); a writer whose turn

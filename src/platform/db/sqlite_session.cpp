@@ -19,15 +19,17 @@ int busyWait(void* data, int tries)
     // One wait at a time on a thread: its start, noted at its first try.
     thread_local std::chrono::steady_clock::time_point started;
     const auto now = std::chrono::steady_clock::now();
-    const auto* turn = WriterTurn::current();
+    WriterTurn* turn = WriterTurn::current();
     if (tries == 0)
-        started = turn ? *turn : now;
+        started = turn ? turn->since() : now;
     const auto limit = reinterpret_cast<std::intptr_t>(data);
     if (limit > 0 && now - started >= std::chrono::milliseconds(limit))
         return 0;
     static constexpr int kSleeps[] = {1, 2, 5, 10};
-    if (turn)
+    if (turn) {
+        turn->look();
         std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(kSleeps[std::min(tries, 3)]));
     return 1;

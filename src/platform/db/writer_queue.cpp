@@ -20,7 +20,13 @@ constexpr int kPlaces = 64;
 
 using Clock = std::chrono::steady_clock;
 
-thread_local const Clock::time_point* tlsTurnSince = nullptr;
+thread_local WriterTurn* tlsTurn = nullptr;
+
+// A waiter that has not looked for this long is passed over (a process
+// stopped or hung while it waited): the sleeps between looks are far shorter.
+constexpr std::chrono::milliseconds kStalled{500};
+
+std::int64_t nowTicks() { return Clock::now().time_since_epoch().count(); }
 
 bool processEnded(pid_t pid) { return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH; }
 
@@ -32,10 +38,12 @@ struct WriterQueue::Region {
     struct Place {
         std::atomic<std::uint64_t> ticket; // 0: free
         std::atomic<std::int32_t> pid;
+        std::atomic<std::int64_t> seen; // its last look (steady clock, shared by the machine's processes)
     } places[kPlaces];
 };
 
-static_assert(std::atomic<std::uint64_t>::is_always_lock_free && std::atomic<std::int32_t>::is_always_lock_free,
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free && std::atomic<std::int64_t>::is_always_lock_free
+                  && std::atomic<std::int32_t>::is_always_lock_free,
               "the queue's counters are shared between processes");
 
 std::shared_ptr<WriterQueue> WriterQueue::ofFile(const QString& file)
@@ -83,6 +91,7 @@ std::uint64_t WriterQueue::enter(pid_t pid)
     for (auto& place : region_->places) {
         std::uint64_t free = 0;
         if (place.ticket.compare_exchange_strong(free, ticket)) {
+            place.seen.store(nowTicks());
             place.pid.store(pid);
             return ticket;
         }
@@ -93,9 +102,12 @@ std::uint64_t WriterQueue::enter(pid_t pid)
 int WriterQueue::ahead(std::uint64_t ticket, bool checkAlive)
 {
     int before = 0;
+    const std::int64_t stalled = nowTicks() - std::chrono::duration_cast<Clock::duration>(kStalled).count();
     for (auto& place : region_->places) {
         std::uint64_t other = place.ticket.load();
         if (other == 0 || other >= ticket)
+            continue;
+        if (place.seen.load() < stalled)
             continue;
         if (checkAlive && processEnded(place.pid.load())) {
             place.ticket.compare_exchange_strong(other, 0);
@@ -104,6 +116,15 @@ int WriterQueue::ahead(std::uint64_t ticket, bool checkAlive)
         ++before;
     }
     return before;
+}
+
+void WriterQueue::look(std::uint64_t ticket)
+{
+    for (auto& place : region_->places)
+        if (place.ticket.load() == ticket) {
+            place.seen.store(nowTicks());
+            return;
+        }
 }
 
 void WriterQueue::leave(std::uint64_t ticket)
@@ -117,12 +138,13 @@ void WriterQueue::leave(std::uint64_t ticket)
 
 void WriterQueue::waitTurn(std::uint64_t ticket, Clock::time_point deadline)
 {
-    // A look costs a pass over the slots; whether a writer before this one
+    // A look costs a pass over the places; whether a writer before this one
     // has ended is asked every 32nd look. The sleeps are short beside a
     // writer's turn (a quarter of a millisecond for each writer before this
     // one, at most 2 ms), so that the next one tries soon after the lock is
     // free and those far behind look seldom.
     for (unsigned look = 0;; ++look) {
+        this->look(ticket);
         const int before = ahead(ticket, look % 32 == 31);
         if (before == 0 || Clock::now() >= deadline)
             return;
@@ -130,12 +152,10 @@ void WriterQueue::waitTurn(std::uint64_t ticket, Clock::time_point deadline)
     }
 }
 
-WriterTurn::WriterTurn(WriterQueue* queue, Clock::time_point deadline) : queue_(queue)
+WriterTurn::WriterTurn(WriterQueue* queue, Clock::time_point deadline) : queue_(queue), since_(Clock::now())
 {
-    static thread_local Clock::time_point since;
-    since = Clock::now();
     if (queue_ && (ticket_ = queue_->enter(getpid())) != 0) {
-        tlsTurnSince = &since;
+        tlsTurn = this;
         queue_->waitTurn(ticket_, deadline);
     }
 }
@@ -144,10 +164,12 @@ WriterTurn::~WriterTurn()
 {
     if (ticket_) {
         queue_->leave(ticket_);
-        tlsTurnSince = nullptr;
+        tlsTurn = nullptr;
     }
 }
 
-const Clock::time_point* WriterTurn::current() { return tlsTurnSince; }
+WriterTurn* WriterTurn::current() { return tlsTurn; }
+
+void WriterTurn::look() { queue_->look(ticket_); }
 
 } // namespace platform::db

@@ -8,8 +8,8 @@
 // and a writer that finds the queue unusable or full simply tries.
 //
 // It lives in a small shared memory region named after the file's device
-// and inode, removed by its last user. A waiter whose process has ended is
-// passed over.
+// and inode, removed by its last user. A waiter whose process has ended,
+// or that has stopped looking, is passed over.
 #include <QByteArray>
 #include <QString>
 
@@ -38,6 +38,10 @@ public:
     // before it whose process has ended is taken out when `checkAlive` is set.
     int ahead(std::uint64_t ticket, bool checkAlive);
     void leave(std::uint64_t ticket);
+    // Notes that the writer of `ticket` still waits: one that has not
+    // looked for half a second (its process stopped or hung) is passed over
+    // until it looks again.
+    void look(std::uint64_t ticket);
 
     // Waits (sleeping a little between looks, longer the more writers are
     // before it) until it is the turn of `ticket` or `deadline` has passed.
@@ -58,13 +62,16 @@ public:
     WriterTurn(WriterQueue* queue, std::chrono::steady_clock::time_point deadline);
     ~WriterTurn();
     WriterTurn(const WriterTurn&) = delete;
-    // The start of the wait of the turn the thread is in, else nullptr: the
-    // busy wait for the lock that follows counts from it.
-    static const std::chrono::steady_clock::time_point* current();
+    // The turn the thread is in, else nullptr: the busy wait for the lock
+    // that follows counts from its start and looks in its name.
+    static WriterTurn* current();
+    std::chrono::steady_clock::time_point since() const { return since_; }
+    void look();
     WriterTurn& operator=(const WriterTurn&) = delete;
 
 private:
     WriterQueue* queue_;
+    std::chrono::steady_clock::time_point since_;
     std::uint64_t ticket_ = 0;
 };
 
