@@ -140,15 +140,16 @@ void WriterQueue::waitTurn(std::uint64_t ticket, Clock::time_point deadline)
 {
     // A look costs a pass over the places; whether a writer before this one
     // has ended is asked every 32nd look. The sleeps are short beside a
-    // writer's turn (a quarter of a millisecond for each writer before this
-    // one, at most 2 ms), so that the next one tries soon after the lock is
-    // free and those far behind look seldom.
+    // writer's turn (half a millisecond for each writer before this one, at
+    // most 4 ms), so that the next one is ready to try soon after the lock
+    // is free, and those far behind look seldom and take little of the
+    // processors from the writer that holds the lock.
     for (unsigned look = 0;; ++look) {
         this->look(ticket);
         const int before = ahead(ticket, look % 32 == 31);
         if (before == 0 || Clock::now() >= deadline)
             return;
-        std::this_thread::sleep_for(std::chrono::microseconds(250) * std::min(before, 8));
+        std::this_thread::sleep_for(std::chrono::microseconds(500) * std::min(before, 8));
     }
 }
 
