@@ -9,7 +9,8 @@
 // has the program's command time-out of 30 seconds.
 //
 // For each N it prints saves per second, the median and 99th percentile of
-// a save's time, the saves refused for a busy database or a lock time-out,
+// a save's time (and apart those of the saves that overlapped no
+// calculation), the saves refused for a busy database or a lock time-out,
 // the other failures, whether each calculation completed and the time of
 // its pre-steps, and then checks that every room holds the formula of its
 // last save. Beside the pre-steps, in the same run and with nobody saving,
@@ -37,6 +38,7 @@
 #include "takeoff/screen/save.h"
 #include "worktransfer/jobs.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
@@ -136,7 +138,7 @@ int saverMain(const QStringList& a)
         const int kind = saved ? 0 : refusal(failure) ? 1 : 2;
         if (saved)
             last[key] = formula;
-        std::printf("save %.3f %d\n", ms, kind);
+        std::printf("save %.3f %d %lld\n", ms, kind, QDateTime::currentMSecsSinceEpoch());
         if (kind == 2)
             std::printf("failure %s\n", qPrintable(failure.simplified()));
     }
@@ -156,6 +158,7 @@ struct Progress : calc::RunProgress {
 struct Calculation {
     bool completed = false;
     double total = 0, presteps = 0;
+    qint64 from = 0, to = 0; // its start and end (ms since the epoch)
     QString failure;
 };
 
@@ -163,6 +166,7 @@ struct Calculation {
 Calculation calculate(bench::calcproject::Databases& dbs, Connection& p)
 {
     Calculation c;
+    c.from = QDateTime::currentMSecsSinceEpoch();
     auto messages = std::make_shared<Recorded>();
     platform::Messages::install(messages);
     Progress progress;
@@ -197,6 +201,7 @@ Calculation calculate(bench::calcproject::Databases& dbs, Connection& p)
     if (!c.completed && !messages->texts.isEmpty())
         c.failure += QStringLiteral(": ") + messages->texts.join(u' ').simplified();
     c.total = seconds(t);
+    c.to = QDateTime::currentMSecsSinceEpoch();
     platform::Messages::install(nullptr);
     return c;
 }
@@ -300,7 +305,7 @@ bool runOne(Backend backend, const QString& root, const std::vector<int>& savers
             calcs.push_back(calculate(dbs, *p));
         }
         const double wall = std::max(duration, seconds(t));
-        std::vector<double> ms;
+        std::vector<double> ms, apart; // every save's time; those that ended with no calculation running
         int refused = 0, failed = 0;
         std::map<int, QString> last;
         QStringList failures;
@@ -311,6 +316,9 @@ bool runOne(Backend backend, const QString& root, const std::vector<int>& savers
                 const QList<QByteArray> f = line.split(' ');
                 if (f.value(0) == "save") {
                     ms.push_back(f.value(1).toDouble());
+                    const qint64 end = f.value(3).toLongLong(), start = end - static_cast<qint64>(ms.back()) - 1;
+                    if (std::none_of(calcs.begin(), calcs.end(), [&](const Calculation& c) { return start < c.to && end > c.from; }))
+                        apart.push_back(ms.back());
                     refused += f.value(2) == "1";
                     failed += f.value(2) == "2";
                 } else if (f.value(0) == "last") {
@@ -345,6 +353,9 @@ bool runOne(Backend backend, const QString& root, const std::vector<int>& savers
                     name, n, static_cast<double>(saved) / wall, percentile(ms, 0.5), percentile(ms, 0.99),
                     ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()), refused, failed, completed, calcs.size(),
                     qPrintable(calcTimes.join(QStringLiteral(", "))), last.size(), lost);
+        std::printf("[%s] %2d savers: the %zu saves with no calculation running: p50 %7.2f ms, p99 %7.2f ms, max %7.1f ms\n", name,
+                    n, apart.size(), percentile(apart, 0.5), percentile(apart, 0.99),
+                    apart.empty() ? 0.0 : *std::max_element(apart.begin(), apart.end()));
         for (const Calculation& c : calcs)
             if (!c.completed)
                 std::printf("[%s]   calculation failure: %s\n", name, qPrintable(c.failure));

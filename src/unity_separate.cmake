@@ -554,6 +554,7 @@ tev_unity_group(platform_sqlite
   platform/db/sqlite_session.cpp
   platform/db/sqlite_statement.cpp
   platform/db/sqlite_values.cpp
+  platform/db/writer_queue.cpp
 )
 tev_unity_group(platform_2
   platform/lha/archive.cpp

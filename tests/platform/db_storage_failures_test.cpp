@@ -7,6 +7,7 @@
 #include "db_fixture.h"
 #include "platform/db/attach.h"
 #include "platform/db/storage_errors.h"
+#include "platform/db/writer_queue.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "support/dbtest.h"
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QStringList>
+
+#include <unistd.h>
 
 namespace db_storage_failures_test {
 
@@ -158,6 +161,40 @@ TEST_P(DbStorageFailures, AWaitForAnotherUsersLockEndsAtTheCommandTimeOutAndSays
     EXPECT_FALSE(w->inTransaction());
     w->rollbackTrans(); // nothing to undo, and no second error
     c->rollbackTrans();
+}
+
+// The writers of a file that wait for its lock try in the order they came.
+// One that came before and still waits keeps a new writer off until the
+// new one's time-out, counted from the start of its wait, and the new one
+// is told so as for any lock held; a free lock is taken at once by whoever
+// comes.
+TEST_P(DbStorageFailures, AWriterWaitsForTheWritersThatCameBeforeIt)
+{
+    if (backend() != Backend::Sqlite)
+        GTEST_SKIP() << "a file's own queue of writers";
+    auto c = newDatabase();
+    fillItems(*c, 3);
+    c->setCommandTimeout(1);
+    auto holder = connect();
+    const auto queue = platform::db::WriterQueue::ofFile(c->settings().file);
+    ASSERT_TRUE(queue);
+    const auto before = queue->enter(getpid());
+    holder->beginWriteTrans();
+    QElapsedTimer t;
+    t.start();
+    const Error e = failureOf([&] { c->beginWriteTrans(); });
+    EXPECT_EQ(e.number(), err::Timeout);
+    EXPECT_TRUE(e.description().contains(storageFailureText(StorageFailure::Busy, 1))) << e.description().toStdString();
+    EXPECT_FALSE(c->inTransaction());
+    EXPECT_LT(t.elapsed(), 1900) << "one time-out, not one in the queue and another for the lock";
+    holder->rollbackTrans();
+    t.restart();
+    c->beginWriteTrans();
+    c->execute(QStringLiteral("DELETE FROM 品目"));
+    c->commitTrans();
+    EXPECT_LT(t.elapsed(), 900) << "a free lock is taken at once";
+    queue->leave(before);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 0);
 }
 
 TEST_P(DbStorageFailures, ADataFileEmptiedUnderAnotherConnectionIsNamedAtOnce)

@@ -400,6 +400,46 @@ TEST_P(ScreenSaveTest, SavesOfTwoRoomsGoTogetherOnTheServer)
     }
 }
 
+// A save that takes out a line using no finish (no part code) leaves no
+// spec rows unused: on the server it goes beside the save of
+// another room instead of taking the update locks.
+TEST_P(ScreenSaveTest, ALineWithoutAFinishTakenOutKeepsSavesTogether)
+{
+    if (backend() != platform::db::Backend::Postgres)
+        GTEST_SKIP() << "an SQLite file has one writer at a time";
+    listFinish(QStringLiteral("001"), QStringLiteral("0000000010"), {QStringLiteral("床")});
+    OpenRoom r1, r2;
+    typeRoom(r1, QStringLiteral("1"), {{24, 1, "3"}, {1, 2, "1"}, {3, 2, "10"}, {8, 2, "床"}, {24, 2, "A"}});
+    typeRoom(r2, QStringLiteral("2"), {{1, 1, "1"}, {3, 1, "10"}, {8, 1, "床"}, {24, 1, "B"}});
+    for (OpenRoom* r : {&r1, &r2}) {
+        ScriptedCalls calls;
+        ASSERT_TRUE(Chk_SListCode_B1_Main(*r, *db_, SaveMode::InPlace, calls).saved);
+    }
+    const auto lines = [&] { return db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ WHERE キー１ = 1")).toInt(); };
+    ASSERT_EQ(lines(), 2);
+    auto other = connect(QStringLiteral("Q80_物件"));
+    other->setCommandTimeout(2);
+    OpenRoom a;
+    a.heyaKey1 = 1;
+    readRoom(a, *db_);
+    a.ss.setText(24, 1, QString());
+    bool secondSaved = false;
+    ScriptedCalls calls;
+    calls.step = [&](WriteStep s) {
+        if (s != WriteStep::Lines)
+            return;
+        OpenRoom b;
+        b.heyaKey1 = 2;
+        readRoom(b, *other);
+        b.ss.setText(24, 1, QStringLiteral("B+1"));
+        ScriptedCalls bc;
+        secondSaved = Chk_SListCode_B1_Main(b, *other, SaveMode::InPlace, bc).saved;
+    };
+    ASSERT_TRUE(Chk_SListCode_B1_Main(a, *db_, SaveMode::InPlace, calls).saved);
+    EXPECT_EQ(lines(), 1);
+    EXPECT_TRUE(secondSaved);
+}
+
 TEST_P(ScreenSaveTest, ALockHeldElsewhereTimesOutWithTheMessageAndWritesNothing)
 {
     auto other = connect(QStringLiteral("Q80_物件"));

@@ -73,11 +73,32 @@ void SqliteDriver::exec(const QString& sql)
     }
 }
 
-void SqliteDriver::beginWithUpdateLock(const QString&)
+void SqliteDriver::beginWrite()
 {
-    // The write lock of the whole file, waited for up to the busy time-out.
+    if (!writersLooked_) {
+        writersLooked_ = true;
+        const char* file = sqlite3_db_filename(db_, "main");
+        if (file && *file)
+            writers_ = WriterQueue::ofFile(QFile::decodeName(file));
+    }
+    if (writers_) {
+        // A first try at once, without waiting: a free lock is taken by
+        // whoever comes; a held one is waited for in turn.
+        sqlite3_busy_handler(db_, nullptr, nullptr);
+        const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        setBusyTime(db_, timeoutSeconds_);
+        if (rc == SQLITE_OK)
+            return;
+        // (any other failure is the try below's to report)
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const WriterTurn turn(writers_.get(), timeoutSeconds_ > 0 ? now + std::chrono::seconds(timeoutSeconds_)
+                                                              : std::chrono::steady_clock::time_point::max());
     exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
+
+// The write lock of the whole file, waited for up to the busy time-out.
+void SqliteDriver::beginWithUpdateLock(const QString&) { beginWrite(); }
 
 void SqliteDriver::commit()
 {

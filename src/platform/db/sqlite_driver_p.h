@@ -4,6 +4,7 @@
 
 #include "platform/db/recordset_impl.h"
 #include "platform/db/storage_errors.h"
+#include "platform/db/writer_queue.h"
 
 #include "platform/cp932.h"
 #include "platform/file_modes.h"
@@ -230,7 +231,8 @@ public:
     // The write lock at the start, waited for up to the busy time-out: a
     // deferred transaction that has read and then writes while another
     // connection writes gets SQLITE_BUSY at once, without the busy handler.
-    void beginWrite() override { exec(QStringLiteral("BEGIN IMMEDIATE")); }
+    // The writers waiting for the file's lock try in the order they came.
+    void beginWrite() override;
     void beginWithUpdateLock(const QString&) override;
     void commit() override;
 
@@ -427,6 +429,9 @@ private:
     std::vector<std::pair<QString, sqlite3_stmt*>> insertStatements_; // bulkInsertRows(), oldest first
     ConnectionSettings s_;
     int timeoutSeconds_ = 30;
+    // The queue of the writers of the main file, looked for at the first write.
+    std::shared_ptr<WriterQueue> writers_;
+    bool writersLooked_ = false;
     int savepoints_ = 0;
     int fileAliases_ = 0;
     int attachHolds_ = 0; // see holdAttached

@@ -10,20 +10,28 @@ namespace platform::db::sqlite {
 // goes on to sleep up to 100 ms a try, so that of several writers of one
 // file the one that had waited longest tried least often and one that had
 // just come took the lock first: in a busy office the slowest save grew
-// with the number of estimators. Trying every millisecond throughout costs
-// sixteen waiting writers more than it gives back.
+// with the number of estimators. A writer whose turn it is in the file's
+// queue of writers (the only one of them that tries) tries every quarter
+// of a millisecond, its time-out counted from the start of its wait in the
+// queue.
 int busyWait(void* data, int tries)
 {
     // One wait at a time on a thread: its start, noted at its first try.
     thread_local std::chrono::steady_clock::time_point started;
     const auto now = std::chrono::steady_clock::now();
+    WriterTurn* turn = WriterTurn::current();
     if (tries == 0)
-        started = now;
+        started = turn ? turn->since() : now;
     const auto limit = reinterpret_cast<std::intptr_t>(data);
     if (limit > 0 && now - started >= std::chrono::milliseconds(limit))
         return 0;
     static constexpr int kSleeps[] = {1, 2, 5, 10};
-    std::this_thread::sleep_for(std::chrono::milliseconds(kSleeps[std::min(tries, 3)]));
+    if (turn) {
+        turn->look();
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSleeps[std::min(tries, 3)]));
     return 1;
 }
 

@@ -747,9 +747,12 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                 std::set<std::pair<QString, QString>> touched, kept;
                 Rec_D9_New(c, room.hiroiKbn, room.heyaKey1, plan.copy, &touched, &kept);
                 // A finish the room no longer uses may leave spec rows
-                // unused, which another save may be starting to use.
-                if (!updateLocks && !std::includes(kept.begin(), kept.end(), touched.begin(), touched.end()))
-                    throw NeedsUpdateLocks{};
+                // unused, which another save may be starting to use (a
+                // line without a part code uses none).
+                if (!updateLocks)
+                    for (const auto& k : touched)
+                        if (!k.first.trimmed().isEmpty() && !kept.count(k))
+                            throw NeedsUpdateLocks{};
                 if (choice == 1) {
                     calls.beforeStep(WriteStep::Replace);
                     for (const DiffEntry& d : plan.diffs) {
