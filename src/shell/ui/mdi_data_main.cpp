@@ -449,14 +449,13 @@ QList<QWidget*> MDI_data_main::loadedForms() const
     for (QMdiSubWindow* w : mdiArea->subWindowList())
         if (w->widget())
             r << w->widget();
-    // The project's tool windows, then the other named top-level windows,
-    // the shell's own dialogs among them (another project's shell is not
-    // one of them).
+    // The project's tool windows, then the other named top-level windows
+    // (another project's shell is not one of them).
     for (QObject* o : project_->toolWindows().all())
         if (auto* w = qobject_cast<QWidget*>(o); w && !r.contains(w))
             r << w;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == this || w == manager_ || (w->parentWidget() && w->parentWidget()->window() != this) || w->objectName().isEmpty() || qobject_cast<QMenu*>(w)
+        if (w == this || w == manager_ || w->parentWidget() || w->objectName().isEmpty() || qobject_cast<QMenu*>(w)
             || qobject_cast<MDI_data_main*>(w) || r.contains(w))
             continue;
         if (w->objectName().startsWith(QLatin1String("qt_")))

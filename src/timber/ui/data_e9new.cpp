@@ -348,6 +348,7 @@ void Data_E9NEW::showList()
         errors->hide();
     // The list is part of the timber take-off: while it is shown the shell
     // holds the timber entry and the runs off, opened from the shell too.
+    project_.toolWindows().add(QStringLiteral("Data_S6"), &list);
     shell_.menuCtlInputForm(&list, 1);
     list.showModal();
     shell_.menuCtlInputForm(&list, 0);
