@@ -8,6 +8,7 @@
 #include "room_project_fixture.h"
 
 #include "finishlist/ui/data_b1new.h"
+#include "fittings/older/ui/data_c1s2.h"
 #include "fittings/ui/data_c1s2_main.h"
 #include "masters/ui/picker_window.h"
 #include "outline/ui/data_a11.h"
@@ -307,6 +308,14 @@ TEST_P(ShellMenuStateTest, TheFittingsTakeoffAndTheTimberRoomListHoldTheRuns)
     expect({"Com_H3", "Com_H5", "Com_H6"}, true, "fittings open");
     ASSERT_TRUE(closeScreen(qobject_cast<QMdiSubWindow*>(fittings->parentWidget()))) << boxes().toStdString();
     expect(kRuns + QStringList{"Com_H4", "mnu_TATEGU_HIROI"}, true, "fittings closed");
+    // The older single window the same.
+    shell_->action(QStringLiteral("mnu_TATEGU_HIROI_OLD"))->trigger();
+    settle();
+    QPointer<QWidget> older = fittings::older::ui::Data_C1S2::find(*shell_->mdiArea);
+    ASSERT_FALSE(older.isNull()) << boxes().toStdString();
+    expect(kRuns + QStringList{"Com_H4", "mnu_TATEGU_HIROI"}, false, "older fittings open");
+    ASSERT_TRUE(closeScreen(qobject_cast<QMdiSubWindow*>(older->parentWidget()))) << boxes().toStdString();
+    expect(kRuns + QStringList{"Com_H4", "mnu_TATEGU_HIROI"}, true, "older fittings closed");
 
     // What the shell shows while the room list is up, then the list cancelled.
     QMap<QString, bool> shown;
