@@ -261,7 +261,14 @@ CopyOutcome CopyProject(AppState& s, const QString& source, const QString& typed
             return CopyOutcome::Stopped;
         overwrite = true;
     }
-    return mode == CopyMode::Copy ? copyProject(s, source, name, overwrite) : renameProject(s, source, name);
+    if (mode == CopyMode::Rename)
+        return renameProject(s, source, name);
+    const CopyOutcome done = copyProject(s, source, name, overwrite);
+    // The copy says that it is done and under which name the copy stands.
+    if (done == CopyOutcome::Done)
+        platform::msgBox(QStringLiteral("『%1』を『%2』に複写しました。").arg(source, name), mb::Information,
+                         QStringLiteral("確認"));
+    return done;
 }
 
 bool DataCopy(AppState& s, int kind, const QString& source, const QString& newName)

@@ -721,6 +721,11 @@ TEST_P(FinishListScreenTest, MasterReferenceAndNameCheckFromTheGrid)
     EXPECT_EQ(pick.searchKey, "FLOOR");
     EXPECT_EQ(screen.recordedCell().col, col::MatName);
     EXPECT_EQ(screen.recordedCell().row, 1);
+    // The picker stays open: its pick goes where the cursor is moved to by keys.
+    QTest::keyClick(focus(), Qt::Key_Down);
+    ASSERT_EQ(screen.grid().activeRow(), 2);
+    EXPECT_EQ(screen.recordedCell().row, 2);
+    EXPECT_EQ(screen.recordedCell().col, col::MatName);
     // The unit always from the master; a column without a picker opens none.
     screen.grid().setActiveCell(col::TaniName, 2);
     QTest::keyClick(focus(), Qt::Key_F1);

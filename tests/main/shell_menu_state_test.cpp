@@ -8,6 +8,8 @@
 #include "room_project_fixture.h"
 
 #include "finishlist/ui/data_b1new.h"
+#include "fittings/older/ui/data_c1s2.h"
+#include "fittings/ui/data_c1s2_main.h"
 #include "masters/ui/picker_window.h"
 #include "outline/ui/data_a11.h"
 #include "shell/shell_commands.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -290,6 +293,66 @@ TEST_P(ShellMenuStateTest, TheTimberTakeoffHoldsItsOwnEntryAndTheRunsWhicheverCl
         }
         expect(timberEntries + finishEntries + kRuns, true, "both closed");
     }
+}
+
+// 建具拾い holds its own entry and the runs while it is open; the timber room
+// list holds the timber entry and the runs while it is shown, opened from
+// the shell or from the room screen.
+TEST_P(ShellMenuStateTest, TheFittingsTakeoffAndTheTimberRoomListHoldTheRuns)
+{
+    shell_->button(QStringLiteral("Com_H4"))->click();
+    settle();
+    QPointer<fittings::ui::Data_C1S2_Main> fittings = screen<fittings::ui::Data_C1S2_Main>();
+    ASSERT_FALSE(fittings.isNull()) << boxes().toStdString();
+    expect(kRuns + QStringList{"Com_H4", "mnu_TATEGU_HIROI"}, false, "fittings open");
+    expect({"Com_H3", "Com_H5", "Com_H6"}, true, "fittings open");
+    ASSERT_TRUE(closeScreen(qobject_cast<QMdiSubWindow*>(fittings->parentWidget()))) << boxes().toStdString();
+    expect(kRuns + QStringList{"Com_H4", "mnu_TATEGU_HIROI"}, true, "fittings closed");
+    // The older single window the same.
+    shell_->action(QStringLiteral("mnu_TATEGU_HIROI_OLD"))->trigger();
+    settle();
+    QPointer<QWidget> older = fittings::older::ui::Data_C1S2::find(*shell_->mdiArea);
+    ASSERT_FALSE(older.isNull()) << boxes().toStdString();
+    expect(kRuns + QStringList{"Com_H4", "mnu_TATEGU_HIROI"}, false, "older fittings open");
+    ASSERT_TRUE(closeScreen(qobject_cast<QMdiSubWindow*>(older->parentWidget()))) << boxes().toStdString();
+    expect(kRuns + QStringList{"Com_H4", "mnu_TATEGU_HIROI"}, true, "older fittings closed");
+
+    // What the shell shows while the room list is up, then the list cancelled.
+    QMap<QString, bool> shown;
+    bool listSeen = false;
+    const auto whileListed = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* list = qobject_cast<timber::ui::Data_S6*>(QApplication::activeModalWidget());
+            listSeen = list != nullptr;
+            for (const QString& c : kRuns + QStringList{"Com_H6", "Com_H4"})
+                shown[c] = on(c);
+            if (list)
+                list->close();
+        });
+    };
+    whileListed();
+    shell_->button(QStringLiteral("Com_H6"))->click();
+    settle();
+    ASSERT_TRUE(listSeen);
+    for (const QString& c : kRuns + QStringList{"Com_H6"})
+        EXPECT_FALSE(shown.value(c)) << "list from the shell: " << c.toStdString();
+    EXPECT_TRUE(shown.value(QStringLiteral("Com_H4")));
+    expect(kRuns + QStringList{"Com_H6"}, true, "list cancelled");
+
+    QPointer<timber::ui::Data_E9NEW> timber = openTimber();
+    ASSERT_FALSE(timber.isNull()) << boxes().toStdString();
+    shown.clear();
+    listSeen = false;
+    whileListed();
+    timber->findChild<QAbstractButton*>(QStringLiteral("ComList"))->click();
+    settle();
+    ASSERT_TRUE(listSeen);
+    for (const QString& c : kRuns + QStringList{"Com_H6"})
+        EXPECT_FALSE(shown.value(c)) << "list from the room: " << c.toStdString();
+    expect(kRuns + QStringList{"Com_H6"}, false, "back in the room");
+    messages_->answer(mb::Yes); // the empty new room is not written
+    ASSERT_TRUE(closeScreen(qobject_cast<QMdiSubWindow*>(timber->parentWidget()))) << boxes().toStdString();
+    expect(kRuns + QStringList{"Com_H6"}, true, "timber closed");
 }
 
 TEST_P(ShellMenuStateTest, TheBarShowsItsButtonsAndTheLoginWhole)

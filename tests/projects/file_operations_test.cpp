@@ -94,6 +94,7 @@ TEST_P(FileOperations, CopyAndRenameKeepTheRegisterInStep)
     makeProjectFile(QStringLiteral("元"));
     registerProject(QStringLiteral("元"));
     ASSERT_EQ(CopyProject(s_, QStringLiteral("元"), QStringLiteral("複"), CopyMode::Copy), CopyOutcome::Done);
+    EXPECT_EQ(lastBox(), QStringLiteral("『元』を『複』に複写しました。")) << "the copy says it is done";
     EXPECT_EQ(jobName(QStringLiteral("複")), QStringLiteral("元"));
     EXPECT_EQ(jobName(QStringLiteral("元")), QStringLiteral("元")) << "the source stays open to use";
     messages_->clear();

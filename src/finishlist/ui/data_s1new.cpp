@@ -291,6 +291,12 @@ void Data_S1New::build()
         if (pickers_)
             pickers_->setCaller(this);
     });
+    // The cell a pick goes to follows the cursor: a picker left open serves
+    // the cell moved to by keys, as one clicked.
+    connect(grid_.get(), &platform::GridModel::activeCellMoved, this, [this](int c, int r) {
+        if (r >= 1)
+            recorded_ = {QStringLiteral("SS_B1L"), r, c, 0};
+    });
     // The specification window follows the active row.
     connect(SS_B1L, &platform::GridView::leaveCell, this,
             [this](int, int r, int newCol, int newRow, bool* cancel) { kikakuLeaveCell(r, newCol, newRow, cancel); });

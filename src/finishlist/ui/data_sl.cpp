@@ -120,6 +120,12 @@ void Data_SL::build()
         if (pickers_ && Cd_EditFlg == Maintenance)
             pickers_->setCaller(this);
     });
+    // The cell a pick goes to follows the cursor: a picker left open serves
+    // the cell moved to by keys, as one clicked.
+    connect(grid_.get(), &platform::GridModel::activeCellMoved, this, [this](int c, int r) {
+        if (r >= 1)
+            recorded_ = {QStringLiteral("SS_B1L"), r, c, 0};
+    });
     connect(SS_B1L, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) {
         editMenuSet(true);
         mnu_pop_Edit->popup(at);

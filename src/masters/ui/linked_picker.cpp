@@ -113,11 +113,11 @@ LinkedPicker::LinkedPicker(PickerDesk& desk, const pickers::WindowKind& kind)
     // Opened from a grid's cell: beside that cell, at its kept size.
     const QRect at = PickerDesk::openingPlace(p.isSet() ? QSize(toPx(p.width), toPx(p.height)) : QSize(toPx(10710), avail.height()));
     if (!at.isEmpty()) {
-        setGeometry(at);
+        setGeometry(platform::ui::clientInScreen(at));
     } else if (p.isSet()) {
-        setGeometry(toPx(p.left), toPx(p.top), toPx(p.width), toPx(p.height));
+        setGeometry(platform::ui::clientInScreen(QRect(toPx(p.left), toPx(p.top), toPx(p.width), toPx(p.height))));
     } else {
-        setGeometry(avail.left() + avail.width() - toPx(10590), avail.top(), toPx(10710), avail.height());
+        setGeometry(platform::ui::clientInScreen(QRect(avail.left() + avail.width() - toPx(10590), avail.top(), toPx(10710), avail.height())));
     }
 
     // Context: taken once, all four codes emptied.

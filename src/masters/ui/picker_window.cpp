@@ -283,7 +283,8 @@ void PickerWindow::place()
     pickers::Placement& p = desk_.state().place(isAdditions(kind_), kind_.slot);
     const bool kept = kind_.slot > 0 && p.isSet();
     // Opened from a grid's cell, a name picker stands beside that cell (at
-    // its kept size); otherwise where it was left, else at the screen's right edge.
+    // its kept size); otherwise where it was left, else at the screen's right
+    // edge; however it opens, its frame, title bar included, stands inside the screen.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     if (kind_.family != Family::Unit) {
@@ -292,12 +293,12 @@ void PickerWindow::place()
                                         kind_.defaultHeight > 0 ? toPx(kind_.defaultHeight) : avail.height());
         const QRect at = PickerDesk::openingPlace(size);
         if (!at.isEmpty()) {
-            setGeometry(at);
+            setGeometry(platform::ui::clientInScreen(at));
             return;
         }
     }
     if (kept) {
-        setGeometry(toPx(p.left), toPx(p.top), toPx(p.width), toPx(p.height));
+        setGeometry(platform::ui::clientInScreen(QRect(toPx(p.left), toPx(p.top), toPx(p.width), toPx(p.height))));
         return;
     }
     const int w = toPx(kind_.defaultWidth);
@@ -318,11 +319,11 @@ void PickerWindow::place()
             left = 0;
         else if (left > avail.width())
             left = avail.width() - w;
-        setGeometry(left, top, w, h);
+        setGeometry(platform::ui::clientInScreen(QRect(left, top, w, h)));
         return;
     }
     const int h = kind_.defaultHeight > 0 ? toPx(kind_.defaultHeight) : avail.height();
-    setGeometry(avail.left() + avail.width() - w, avail.top(), w, h);
+    setGeometry(platform::ui::clientInScreen(QRect(avail.left() + avail.width() - w, avail.top(), w, h)));
 }
 
 // ---- edit mode ----

@@ -194,10 +194,29 @@ private:
 
 } // namespace
 
+namespace {
+
+QPointer<QWidget>& scopeOwner()
+{
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
+} // namespace
+
+OwnerScope::OwnerScope(QWidget* owner) : previous_(scopeOwner())
+{
+    scopeOwner() = owner ? owner->window() : nullptr;
+}
+
+OwnerScope::~OwnerScope() { scopeOwner() = previous_; }
+
 QWidget* ownerWindow()
 {
     if (QWidget* m = QApplication::activeModalWidget())
         return m;
+    if (QWidget* o = scopeOwner(); o && o->isVisible() && !o->isMinimized())
+        return o;
     if (QWidget* a = QApplication::activeWindow(); a && !transient(a))
         return a;
     QWidget* last = nullptr;
@@ -310,6 +329,17 @@ QRect clearOfAnchor(const QRect& anchor, const QSize& size, const QSize& minimum
         }
     }
     return client(best);
+}
+
+QRect clientInScreen(const QRect& client)
+{
+    const AnchorArea a(client);
+    const QRect& area = a.area;
+    const int w = std::min(client.width(), area.width() - 2 * a.border);
+    const int h = std::min(client.height(), area.height() - a.title - a.border);
+    const int left = std::max(area.left() + a.border, std::min(client.left(), area.right() + 1 - a.border - w));
+    const int top = std::max(area.top() + a.title, std::min(client.top(), area.bottom() + 1 - a.border - h));
+    return QRect(left, top, w, h);
 }
 
 QRect besideAnchor(const QRect& anchor, const QSize& size)

@@ -13,6 +13,7 @@
 //   window of the program;
 // - a dialog or message box shown while a window of the program stays on
 //   top stays on top as well (it would open beneath it otherwise).
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 
@@ -22,10 +23,26 @@ class QWidget;
 namespace platform::ui {
 
 // The window a dialog or message box opened now belongs to: the active
-// modal window, else the active window, else the program's top-level
+// modal window, else the owner of the innermost OwnerScope while it is
+// shown, else the active window, else the program's top-level
 // window shown last that stays on top, else the one shown last; nullptr
 // when none is shown.
 QWidget* ownerWindow();
+
+// While it lives, the message boxes and dialogs opened without a modal
+// window in front belong to `owner` (a command of that window runs: its
+// boxes stand over it, not over another window that took the activation
+// meanwhile, such as a picker that stays on top). Scopes nest.
+class OwnerScope {
+public:
+    explicit OwnerScope(QWidget* owner);
+    ~OwnerScope();
+    OwnerScope(const OwnerScope&) = delete;
+    OwnerScope& operator=(const OwnerScope&) = delete;
+
+private:
+    QPointer<QWidget> previous_;
+};
 
 // Whether a shown top-level window of the program other than `except`
 // stays on top.
@@ -35,6 +52,12 @@ bool anyWindowOnTop(const QWidget* except = nullptr);
 // screen, its frame included, and shrinks it to that area where it is
 // larger (never below its minimum size).
 void fitInScreen(QWidget* window);
+
+// Where a window asked to stand at client rectangle `client` stands: moved,
+// and shrunk where it must, so that its frame (title bar and borders as the
+// window manager adds them) lies inside the available area of the screen
+// the rectangle is on.
+QRect clientInScreen(const QRect& client);
 
 // The active cell of the grid that has the keyboard focus (or whose cell
 // editor has it), in global coordinates; empty when the focus is in no grid

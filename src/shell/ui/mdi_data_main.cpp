@@ -1,5 +1,7 @@
 #include "shell/ui/mdi_data_main.h"
 
+#include "platform/ui/window_keeper.h"
+
 #include "app/editflags.h"
 #include "app/locks.h"
 #include "app/rights.h"
@@ -12,6 +14,7 @@
 #include "common/ui/zoom.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/ui/window_keeper.h"
 #include "shell/edition.h"
 #include "shell/maintenance_switches.h"
 #include "shell/ui/file_info_window.h"
@@ -590,6 +593,9 @@ void MDI_data_main::tickZoom(int index)
 
 void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
 {
+    // The command's boxes stand over the shell, also when a picker left open
+    // took the activation (when a run's progress window went, for one).
+    const platform::ui::OwnerScope boxOwner(this);
     if (!isAvailable(cmd) || !app::rights::check(s_, app::rights::Window::Shell, shell::commandKey(cmd)))
         return;
     if (fromButton && cmd == Cmd::TypeHiroi) {

@@ -57,7 +57,7 @@ const QStringList& inputNames()
 {
     static const QStringList n{"DATA_A11",       "DATA_A12",       "DATA_A2NEW",          "DATA_A3",       "DATA_A4",
                                "DATA_C1S2_MAIN", "DATA_C1S2",      "DATA_C1S2_TYPE_MAIN", "DATA_B1NEW",    "DATA_D9",
-                               "DATA_E9NEW",     "FRMEDITSTABLE",  "FRMTYPEESTIMATIONMAIN", "NAME_CHANGE", "FRM_ERRORLIST"};
+                               "DATA_E9NEW",     "DATA_S6",        "FRMEDITSTABLE",  "FRMTYPEESTIMATIONMAIN", "NAME_CHANGE", "FRM_ERRORLIST"};
     return n;
 }
 
@@ -210,7 +210,8 @@ void openingStep(ShellControls& c, QWidget* form, bool coexist)
         {{"DATA_C1S2_MAIN", "DATA_C1S2"}, "Com_H4", {"mnu_TATEGU_HIROI", "mnu_TATEGU_HIROI_OLD", "Com_H4"}, {"mnu_TATEGU_HIROI"}},
         {{"DATA_B1NEW"}, "Com_H3", finishOff, {"mnu_SIAGE_HYO", "mnu_SIAGE_HIROI"}},
         {{"DATA_D9"}, "Com_H5", d9Off, {"mnu_SIAGE_HYO", "mnu_SIAGE_HIROI"}},
-        {{"DATA_E9NEW"}, "Com_H6", {"mnu_MOKUZAI_HIROI", "Com_H6"}, {"mnu_MOKUZAI_HIROI"}},
+        // The timber room list holds the timber entry as its room screen does.
+        {{"DATA_E9NEW", "DATA_S6"}, "Com_H6", {"mnu_MOKUZAI_HIROI", "Com_H6"}, {"mnu_MOKUZAI_HIROI"}},
         {{"FRMEDITSTABLE"}, "Com_H5", finishOff, {"mnu_SIAGE_HYO", "mnu_SIAGE_HIROI"}},
     };
     for (const Row& r : rows) {

@@ -346,7 +346,12 @@ void Data_E9NEW::showList()
     const bool errorsShown = errors && errors->isVisible();
     if (errorsShown)
         errors->hide();
+    // The list is part of the timber take-off: while it is shown the shell
+    // holds the timber entry and the runs off, opened from the shell too.
+    project_.toolWindows().add(QStringLiteral("Data_S6"), &list);
+    shell_.menuCtlInputForm(&list, 1);
     list.showModal();
+    shell_.menuCtlInputForm(&list, 0);
     if (errorsShown && errors)
         errors->show();
     updated_ = updated_ || list.changed();

@@ -230,6 +230,8 @@ TEST_P(PickerWindowTest, APickerOpenedFromACellStandsBesideIt)
     ASSERT_TRUE(nm);
     const QRect area = nm->screen()->availableGeometry();
     EXPECT_NEAR(nm->geometry().right(), area.right(), 4); // widened to hold its name column
+    EXPECT_GE(nm->geometry().top(), area.top() + 24) << "its title bar inside the screen";
+    EXPECT_LE(nm->geometry().bottom(), area.bottom());
     nm->close();
 
     grid->setFocus();
@@ -360,6 +362,12 @@ TEST_P(PickerWindowTest, UnitPickerAndPlacements)
     EXPECT_EQ(desk_->state().masterPlace(10).left, kept.left() * 15);
     PickerWindow* again = open(10, kOpenMaster);
     EXPECT_EQ(again->geometry(), kept);
+    // One left with its title bar above the screen opens inside it.
+    const QRect area = again->screen()->availableGeometry();
+    again->setGeometry(area.left() + 40, area.top() - 20, 260, 300);
+    again->close();
+    again = open(10, kOpenMaster);
+    EXPECT_GE(again->geometry().top(), area.top() + 24) << again->geometry().y();
 
     // A name master without the table opens its picker empty.
     auto bare = newDatabase(QStringLiteral("Q80_空"));

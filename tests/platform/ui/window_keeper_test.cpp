@@ -123,10 +123,43 @@ TEST_F(WindowKeeper, DialogsBelongToTheWindowTheyOpenOverAndStayAboveOneOnTop)
     EXPECT_EQ(parentSeen, &tool);
     EXPECT_TRUE(onTopSeen);
 
+    // While a command of the main window runs, its boxes belong to it even
+    // when the tool has the activation.
+    {
+        const ui::OwnerScope scope(&main);
+        EXPECT_EQ(ui::ownerWindow(), &main);
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            parentSeen = box->parentWidget();
+            onTopSeen = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            box->accept();
+        });
+        messages->msgBox(QStringLiteral("計算が終了しました。"), mb::Question | mb::YesNo, QStringLiteral("確認"));
+        EXPECT_EQ(parentSeen, &main);
+        EXPECT_TRUE(onTopSeen) << "above the tool that stays on top";
+    }
+    EXPECT_EQ(ui::ownerWindow(), &tool);
+
     // A dialog opened while the tool stays on top stays on top too.
     QDialog over(&main);
     over.show();
     EXPECT_TRUE(over.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// A place asked for a window is moved and shrunk so that its title bar and
+// borders stand inside the screen.
+TEST_F(WindowKeeper, APlaceAskedForAWindowKeepsItsTitleBarInside)
+{
+    const QRect a = area();
+    for (const QRect& asked : {QRect(a.right() - 100, a.top(), 300, a.height()), QRect(a.left() - 50, a.top() - 60, 200, 100),
+                               QRect(a.left() + 10, a.bottom() - 20, 200, 100)}) {
+        const QRect r = ui::clientInScreen(asked);
+        EXPECT_GE(r.top(), a.top() + 24) << r.y();
+        EXPECT_TRUE(a.contains(r.adjusted(-4, -24, 4, 4))) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    }
+    const QRect inside(a.left() + 40, a.top() + 60, 200, 100);
+    EXPECT_EQ(ui::clientInScreen(inside), inside);
 }
 
 TEST_F(WindowKeeper, ADialogNarrowerThanItsTitleIsWidened)
