@@ -206,7 +206,7 @@ void comparison(const QString& dir)
 {
     const QString work = dir + QStringLiteral("/work.mdb");
     {
-        auto cs = kyotu::JetSettings(work);
+        auto cs = app::JetSettings(work);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         fillWorkFile(*c);
@@ -227,7 +227,7 @@ void comparison(const QString& dir)
     {
         PrintSHikaku::Args a;
         PrintSHikaku::ParseArgs(args, a, services.box);
-        auto c = Connection::open(kyotu::JetSettings(work));
+        auto c = Connection::open(app::JetSettings(work));
         const double tRead = best(3, [&] { (void)PrintSHikaku::ReadRows(*c, a); });
         const double tPdf = best(3, [&] { writePdf(pdf, pages, PrintSHikaku::kDocumentName); });
         const double tRaw = best(3, [&] {

@@ -168,7 +168,7 @@ inline double rawInsert(Connection& from, const QString& table, const QString& f
 {
     const auto* def = schema::systemDatabase(schema::kWorkFileTemplate)->def.table(table);
     {
-        auto cs = kyotu::JetSettings(file);
+        auto cs = app::JetSettings(file);
         cs.createIfMissing = true;
         auto t = Connection::open(cs);
         t->createTable(*def);
@@ -532,7 +532,7 @@ inline double bareCopyOut(Connection& project, const QString& database, const QS
 {
     const auto* def = schema::systemDatabase(schema::kWorkFileTemplate)->def.table(table);
     {
-        auto cs = kyotu::JetSettings(file);
+        auto cs = app::JetSettings(file);
         cs.createIfMissing = true;
         auto t = Connection::open(cs);
         t->createTable(*def);
@@ -540,7 +540,7 @@ inline double bareCopyOut(Connection& project, const QString& database, const QS
     const QString stored = project.storedTableName(table).value_or(table);
     QStringList src, dst;
     {
-        auto w = Connection::open(kyotu::JetSettings(file));
+        auto w = Connection::open(app::JetSettings(file));
         std::tie(src, dst) = sharedColumns(project, stored, *w, table);
     }
     BarePg pg(database);

@@ -109,7 +109,7 @@ const QStringList& resultRows()
 // rows (read from the work file beforehand). Seconds.
 double limitCopyWrite(const QString& workFile, Connection& p)
 {
-    auto w = Connection::open(kyotu::JetSettings(workFile));
+    auto w = Connection::open(app::JetSettings(workFile));
     double copy = 0;
     for (const QString& table : resultRows())
         copy += bench::calcproject::rawCopyIn(workFile, *w, p, p.settings().database, table);
@@ -199,7 +199,7 @@ void measureRounds(Backend backend, bench::calcproject::Databases& dbs, Connecti
             limit = l.total();
             if (backend == Backend::Postgres)
                 limitByCopy = l.read + l.engine + limitCopyWrite(workFile, p);
-            auto work = Connection::open(kyotu::JetSettings(workFile));
+            auto work = Connection::open(app::JetSettings(workFile));
             bare0 = bench::calcproject::bareJob0Committed(backend, *work, p);
             bare2 = bareJob2(backend, *work, p, scratch + QStringLiteral("/job2.db"));
             return limit;
@@ -301,8 +301,8 @@ void runOne(Backend backend, const QString& root, int rooms, int rounds)
                 writeBack = tRun - progress.marks[i].second;
                 writeBackCpu = cpuEnd - progress.cpu[i];
             }
-        auto copy = Connection::open(kyotu::JetSettings(rs.copyFile));
-        auto work = Connection::open(kyotu::JetSettings(rs.workFile));
+        auto copy = Connection::open(app::JetSettings(rs.copyFile));
+        auto work = Connection::open(app::JetSettings(rs.workFile));
         double bare = 0;
         const QStringList& from = calc::CalcRun::ResultTables();
         const QStringList to = calc::CalcRun::ResultTargets();
@@ -342,7 +342,7 @@ void runOne(Backend backend, const QString& root, int rooms, int rounds)
     // Jobs 0 and 2 against the database's bare bulk copy of the same tables
     // (SQLite: ATTACH and INSERT ... SELECT; PostgreSQL: COPY), summed over
     // the tables of the job.
-    auto work = Connection::open(kyotu::JetSettings(worktransfer::LocalWorkFile(project)));
+    auto work = Connection::open(app::JetSettings(worktransfer::LocalWorkFile(project)));
     const double bare0 = bareJob0(backend, *work, *p);
     const double bare2 = bareJob2(backend, *work, *p, root + QStringLiteral("/raw/job2_%1.db").arg(name));
     if (backend == Backend::Sqlite) {
@@ -382,7 +382,7 @@ void runOne(Backend backend, const QString& root, int rooms, int rounds)
     if (rounds > 0) {
         work.reset();
         measureRounds(backend, dbs, *p, root, rounds);
-        work = Connection::open(kyotu::JetSettings(worktransfer::LocalWorkFile(project)));
+        work = Connection::open(app::JetSettings(worktransfer::LocalWorkFile(project)));
     }
 
     // Each move of the import against a raw insert of its rows.
@@ -423,7 +423,7 @@ int fillProjectFile(const QString& file, const QString& unitMaster, int rooms)
             return 1;
         }
     try {
-        auto c = Connection::open(kyotu::JetSettings(file));
+        auto c = Connection::open(app::JetSettings(file));
         if (!c->storedTableName(QStringLiteral("O_仕上拾Ｄ１"))) {
             std::printf("%s is not a project database.\n", qPrintable(file));
             return 1;
@@ -435,7 +435,7 @@ int fillProjectFile(const QString& file, const QString& unitMaster, int rooms)
         if (!unitMaster.isEmpty()) {
             // The finishes' unit 2 (㎡) in the installation's unit master,
             // where it is missing (a fresh installation's is empty).
-            auto u = Connection::open(kyotu::JetSettings(unitMaster));
+            auto u = Connection::open(app::JetSettings(unitMaster));
             if (!u->storedTableName(QStringLiteral("単位ﾏｽﾀｰ"))) {
                 std::printf("%s is not a unit master: nothing written.\n", qPrintable(unitMaster));
                 return 1;

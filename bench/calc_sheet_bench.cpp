@@ -219,7 +219,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString work = dir.filePath(QStringLiteral("WKQ80_BENCH.Q80"));
     {
-        auto cs = kyotu::JetSettings(work);
+        auto cs = app::JetSettings(work);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         fill(*c);
@@ -229,7 +229,7 @@ int main(int argc, char** argv)
 
     // The print data.
     const double tBuild = best(3, [&] {
-        auto c = Connection::open(kyotu::JetSettings(work));
+        auto c = Connection::open(app::JetSettings(work));
         Siage::SiageMain(*c, Siage::BuildArgs{}, units, services.box);
     });
     sqlite3* raw = openRaw(work);
@@ -239,7 +239,7 @@ int main(int argc, char** argv)
     const double tBuildBare = best(3, [&] { rawBuild(raw, built, columns); });
     {
         // The builder's rows back in place for the sheet.
-        auto c = Connection::open(kyotu::JetSettings(work));
+        auto c = Connection::open(app::JetSettings(work));
         Siage::SiageMain(*c, Siage::BuildArgs{}, units, services.box);
     }
     std::printf("[SQLite] print data: %zu rows of 仕上計算書\n", built.size());
@@ -269,7 +269,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (only == "csv") {
-        auto c = Connection::open(kyotu::JetSettings(work));
+        auto c = Connection::open(app::JetSettings(work));
         const PrintP_ShiageK::SheetOptions o = PrintP_ShiageK::ReadSheetOptions(*c);
         PrintP_ShiageK::SheetArgs sa;
         mdlACT::RunContext cctx;
@@ -326,7 +326,7 @@ int main(int argc, char** argv)
     report("page turn", tTurn, tTurnBare);
 
     // The Excel and CSV forms, from the rows read and the pages made.
-    auto c = Connection::open(kyotu::JetSettings(work));
+    auto c = Connection::open(app::JetSettings(work));
     const PrintP_ShiageK::SheetOptions o = PrintP_ShiageK::ReadSheetOptions(*c);
     PrintP_ShiageK::SheetArgs sa;
     sa.title = QStringLiteral("ベンチ計画");

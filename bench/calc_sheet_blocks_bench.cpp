@@ -155,7 +155,7 @@ int main(int argc, char** argv)
     const QString work = dir.filePath(QStringLiteral("WKQ80_BLOCKS.Q80"));
     BlockServices services;
     {
-        auto cs = kyotu::JetSettings(work);
+        auto cs = app::JetSettings(work);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         fillBlocks(*c);
@@ -202,7 +202,7 @@ int main(int argc, char** argv)
     });
     std::printf("[SQLite] shot sheet: %d pages\n", shotPages.count());
     {
-        auto c = Connection::open(kyotu::JetSettings(work));
+        auto c = Connection::open(app::JetSettings(work));
         const double tRead = best(3, [&] { (void)PrintP_ShiageKS::ReadShotPages(*c, 0, 1); });
         const double tRooms = best(3, [&] { (void)PrintP_ShiageK::ReadSheetRooms(*c, 0); });
         std::printf("[SQLite]   phases: shot pages read %.1f ms (of it the room list %.1f ms)\n", tRead, tRooms);

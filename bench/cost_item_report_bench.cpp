@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     const QString work = dir.filePath(QStringLiteral("WKQ80_BENCH.Q80"));
     const QString other = dir.filePath(QStringLiteral("WKQ80_BENCH2.Q80"));
     for (auto [file, changed] : {std::pair{work, false}, std::pair{other, true}}) {
-        auto cs = kyotu::JetSettings(file);
+        auto cs = app::JetSettings(file);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         bench::fillCostItemSummary(*c, changed);
@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     // The same cells, from the same pages of the sheet form.
     std::vector<PrintPKamoku_Excel::SheetPage> sheet;
     {
-        auto c = Connection::open(kyotu::JetSettings(work));
+        auto c = Connection::open(app::JetSettings(work));
         PrintPKamoku::Args a;
         platform::ScriptedMessages box;
         PrintPKamoku::ParseArgs(args(work, QString()), a, box);

@@ -244,7 +244,7 @@ void costItemThroughTheReports(const QString& dir)
     const QString other = mdlACT::PrintWorkPath(QStringLiteral("Q80_BENCH2"));
     QDir().mkpath(QFileInfo(work).absolutePath());
     for (auto [file, changed] : {std::pair{work, false}, std::pair{other, true}}) {
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(file);
+        platform::db::ConnectionSettings cs = app::JetSettings(file);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         bench::fillCostItemSummary(*c, changed, true);

@@ -80,7 +80,7 @@ const QString& byRoomWorkTemplate()
 {
     static const QString path = [] {
         const QString p = byRoomDir().filePath(QStringLiteral("work.Q80"));
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(p);
+        platform::db::ConnectionSettings cs = app::JetSettings(p);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         schema::createDatabase(*c, schema::systemDatabase(schema::kWorkFileTemplate)->def);
@@ -248,7 +248,7 @@ void summaryRounds(Backend backend, const char* name)
     Connection& project = byRoomProject(backend);
     Connection& sqliteProject = byRoomProject(Backend::Sqlite);
     const auto units = byRoomUnits();
-    auto work = Connection::open(kyotu::JetSettings(byRoomWorkTemplate()));
+    auto work = Connection::open(app::JetSettings(byRoomWorkTemplate()));
     // The rows the summary writes, for the bare insert.
     {
         const makeOtherKamokuSum::SumSources src{*work, sqliteProject, units, nullptr};
@@ -312,7 +312,7 @@ bool exportRounds(Backend backend, const char* name)
     byRoomProject(Backend::Sqlite);
     const QString templateFile = byRoomDir().filePath(QStringLiteral("Create.ud2"));
     if (!QFile::exists(templateFile)) {
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(templateFile);
+        platform::db::ConnectionSettings cs = app::JetSettings(templateFile);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         schema::createDatabase(*c, schema::systemDatabase(schema::kEstimateExportWork)->def);

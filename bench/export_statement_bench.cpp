@@ -160,7 +160,7 @@ const QString& templateFile()
 {
     static const QString f = [] {
         const QString t = benchDir().filePath(QStringLiteral("Create.ud2"));
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(t);
+        platform::db::ConnectionSettings cs = app::JetSettings(t);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         schema::createDatabase(*c, schema::systemDatabase(schema::kEstimateExportWork)->def);

@@ -157,7 +157,7 @@ const QString& workFile()
 {
     static const QString file = [] {
         const QString f = dir().filePath(QStringLiteral("Create.ud2"));
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(f);
+        platform::db::ConnectionSettings cs = app::JetSettings(f);
         cs.createIfMissing = true;
         auto c = platform::db::Connection::open(cs);
         schema::createDatabase(*c, schema::systemDatabase(schema::kEstimateExportWork)->def);
@@ -173,7 +173,7 @@ const QString& workFile()
 // The statement's read and raw sqlite3's in turns, the best of each.
 void BM_Read(benchmark::State& state)
 {
-    auto c = platform::db::Connection::open(kyotu::JetSettings(workFile()));
+    auto c = platform::db::Connection::open(app::JetSettings(workFile()));
     sqlite3* h = bench::raw::open(workFile());
     double bestRead = 1e9, bestRaw = 1e9;
     for (auto _ : state) {

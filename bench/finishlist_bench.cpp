@@ -188,7 +188,7 @@ void BM_NameToDetailView89(benchmark::State& state)
     GridModel grid(col::kDesignCols, 100);
     finishlist::Engine e(finishlist::HostList, grid, host);
     e.SaiColsAdd();
-    std::vector<func::SiageKbnName> classes;
+    std::vector<app::SiageKbnName> classes;
     for (int i = 1; i <= 89; ++i)
         classes.push_back({QString::number(i), QStringLiteral("区分%1").arg(i)});
     e.setFinishClasses(classes);
@@ -311,7 +311,7 @@ void BM_StaleCleanup10000(benchmark::State& state)
         auto t = Clock::now();
         state.ResumeTiming();
         db.conn->beginTrans();
-        Module2::Sai_StaleDelete(*db.conn);
+        finishlist::Sai_StaleDelete(*db.conn);
         db.conn->commitTrans();
         t1 = since(t);
         state.PauseTiming();

@@ -49,7 +49,7 @@ public:
 
 class Room : public finishlist::TakeoffPasteTarget {
 public:
-    GridModel grid{takeoff::layout::ss::ColumnCount, 1000};
+    GridModel grid{finishlist::layout::ss::ColumnCount, 1000};
     GridModel& takeoffGrid() override { return grid; }
     int roomCategory() const override { return 0; }
     void firstRowPasted(int) override {}
@@ -152,10 +152,10 @@ void BM_TakeoffPaste(benchmark::State& state)
     for (auto _ : state) {
         Room room;
         for (int r = 1; r <= 1000; ++r)
-            room.grid.setText(takeoff::layout::ss::ZairyoName, r, QStringLiteral("既存"));
-        room.grid.setText(takeoff::layout::ss::SiageCode, 1, QStringLiteral("1"));
+            room.grid.setText(finishlist::layout::ss::ZairyoName, r, QStringLiteral("既存"));
+        room.grid.setText(finishlist::layout::ss::SiageCode, 1, QStringLiteral("1"));
         room.grid.setActiveCell(3, 500);
-        room.grid.setText(takeoff::layout::ss::SiageCode, 500, QStringLiteral("1"));
+        room.grid.setText(finishlist::layout::ss::SiageCode, 500, QStringLiteral("1"));
         auto t = Clock::now();
         rows = finishlist::B1L_D9Paste(e, *db.conn, 3, 1, room).rows;
         paste = since(t);

@@ -74,7 +74,7 @@ double bare(const QString& file, const QStringList& inputs, const QStringList& o
         rows.push_back(bench::raw::take(h, table, QStringLiteral("1 = 1")));
     sqlite3_close_v2(h);
     {
-        auto cs = kyotu::JetSettings(scratch);
+        auto cs = app::JetSettings(scratch);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         for (const QString& table : outputs)
@@ -99,7 +99,7 @@ double bare(const QString& file, const QStringList& inputs, const QStringList& o
 template <class Step>
 double timeStep(Step& step, const QString& copyFile)
 {
-    auto copy = Connection::open(kyotu::JetSettings(copyFile));
+    auto copy = Connection::open(app::JetSettings(copyFile));
     QuietProgress progress;
     calc::StepContext ctx{*copy, *copy, *copy, copyFile, {}, {}, 0, false, false, progress, {}};
     QElapsedTimer t;
@@ -130,7 +130,7 @@ void runOne(Backend backend, const QString& root)
     calc::RunSettings rs;
     rs.workFile = worktransfer::LocalWorkFile(project);
     rs.copyFile = worktransfer::CalcCopyFile();
-    fittings::calc::FittingsStep fittingsStep;
+    calc::FittingsStep fittingsStep;
     timber::calc::TimberStep timberStep;
     calc::RunSteps steps;
     steps.fittings = &fittingsStep;
@@ -183,7 +183,7 @@ void runOne(Backend backend, const QString& root)
     if (backend == Backend::Postgres) {
         // On the server the limit's write is one COPY a table of the same
         // result rows, read from the work file beforehand.
-        auto w = Connection::open(kyotu::JetSettings(rs.workFile));
+        auto w = Connection::open(app::JetSettings(rs.workFile));
         double copy = 0;
         for (const QString& table : results)
             copy += bench::calcproject::rawCopyIn(rs.workFile, *w, *p, p->settings().database, table);
@@ -195,7 +195,7 @@ void runOne(Backend backend, const QString& root)
         // Job 0 against the database's bare bulk copy of the same tables
         // (SQLite: ATTACH and INSERT ... SELECT in one committed
         // transaction; PostgreSQL: one COPY a table).
-        auto w = Connection::open(kyotu::JetSettings(rs.workFile));
+        auto w = Connection::open(app::JetSettings(rs.workFile));
         const double bare0 = bench::calcproject::bareJob0Committed(backend, *w, *p);
         std::printf("[%s] job 0 %.3f s, bare bulk copy %.3f s, ratio %.2f (bar 1.5)\n", name, tJob0, bare0, tJob0 / bare0);
     }
@@ -230,7 +230,7 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         const QString copy = QString::fromLocal8Bit(argv[2]);
         QTemporaryDir scratch;
-        fittings::calc::FittingsStep step;
+        calc::FittingsStep step;
         std::vector<double> steps, bares;
         for (int i = 0; i < 11; ++i) {
             steps.push_back(timeStep(step, copy));

@@ -165,7 +165,7 @@ int main(int argc, char** argv)
     qputenv("TEV_CONFIG_ROOT", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
     const QString work = dir.filePath(QStringLiteral("WKQ80_BENCH.Q80"));
     {
-        auto cs = kyotu::JetSettings(work);
+        auto cs = app::JetSettings(work);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         fill(*c);
@@ -175,7 +175,7 @@ int main(int argc, char** argv)
     };
     const QString headFile = dir.filePath(QStringLiteral("Tatehead.txt"));
     {
-        auto c = Connection::open(kyotu::JetSettings(work));
+        auto c = Connection::open(app::JetSettings(work));
         Tategu::TateheadRequest req;
         req.materialClass = 1;
         if (!Tategu::Tatehead_Create(*c, nullptr, req, nullptr, headFile))
@@ -198,7 +198,7 @@ int main(int argc, char** argv)
          },
          {QStringLiteral("SELECT 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 本体科目コード, 本体集計コード, 内外, 本体個所 FROM O_建具拾１")},
          [&](mdlACT::RunContext& ctx) {
-             auto c = Connection::open(kyotu::JetSettings(work));
+             auto c = Connection::open(app::JetSettings(work));
              PrintTateguKK::Args a;
              a.typeFlag = QStringLiteral("0");
              PrintTateguKK::Grid g = PrintTateguKK::ReadGrid(*c, a, {});
@@ -215,7 +215,7 @@ int main(int argc, char** argv)
          },
          {QStringLiteral("SELECT * FROM C_建具拾 WHERE タイプ区分 = 0 ORDER BY SEQNO"), QStringLiteral("SELECT * FROM 階構成")},
          [&](mdlACT::RunContext& ctx) {
-             auto c = Connection::open(kyotu::JetSettings(work));
+             auto c = Connection::open(app::JetSettings(work));
              PrintTategu::Args a;
              a.floorMode = 1;
              auto rows = PrintTategu::ReadRows(*c, a, {});
@@ -235,7 +235,7 @@ int main(int argc, char** argv)
          {QStringLiteral("SELECT * FROM O_建具拾１ LEFT JOIN C_建具拾 ON O_建具拾１.キー１ = C_建具拾.キー１"),
           QStringLiteral("SELECT * FROM O_建具拾２"), QStringLiteral("SELECT * FROM O_建具拾３")},
          [&](mdlACT::RunContext& ctx) {
-             auto c = Connection::open(kyotu::JetSettings(work));
+             auto c = Connection::open(app::JetSettings(work));
              PrintTateguK::Args a;
              PrintTateguK::Sheet s = PrintTateguK::ReadSheet(*c, a);
              PrintTateguK::clsPrintTateguK events(ctx, a, PrintTateguK::LayOutPages(s), QStringLiteral("階"));
@@ -251,7 +251,7 @@ int main(int argc, char** argv)
          {QStringLiteral("SELECT * FROM C_建具廻 WHERE タイプ区分 = 0 ORDER BY SEQNO"),
           QStringLiteral("SELECT * FROM C_建具拾 WHERE タイプ区分 = 0")},
          [&](mdlACT::RunContext& ctx) {
-             auto c = Connection::open(kyotu::JetSettings(work));
+             auto c = Connection::open(app::JetSettings(work));
              PrintTateguS::Args a;
              a.materialClass = 1;
              std::vector<PrintTateguS::Head> heads = readHeads();

@@ -57,7 +57,7 @@ const QString& workFile()
 {
     static const QString path = [] {
         const QString p = tmp().filePath(QStringLiteral("WKQ80_bench.Q80"));
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(p);
+        platform::db::ConnectionSettings cs = app::JetSettings(p);
         cs.createIfMissing = true;
         auto c = platform::db::Connection::open(cs);
         for (const auto& t : schema::summaryWorkTables())
@@ -120,7 +120,7 @@ struct BareRows {
 BareRows bareQuery(const QString& sql, int columns)
 {
     BareRows out;
-    auto c = platform::db::Connection::open(kyotu::JetSettings(workFile()));
+    auto c = platform::db::Connection::open(app::JetSettings(workFile()));
     for (auto rs = c->query(sql); !rs->eof(); rs->moveNext()) {
         QStringList r;
         for (int i = 0; i < columns; ++i)
@@ -185,7 +185,7 @@ void BM_FinishListPdf(benchmark::State& state)
         mdlACT::RunContext ctx;
         ctx.services = &services;
         const auto args = PrintSaglstB1::ParseArgs(listArgs(), services.messages());
-        auto work = platform::db::Connection::open(kyotu::JetSettings(workFile()));
+        auto work = platform::db::Connection::open(app::JetSettings(workFile()));
         const PrintSaglstB1::Data data = PrintSaglstB1::DataOpen(*work, *args, {}, nullptr);
         PrintSaglstB1::clsPrintSaglstB1 events(ctx, *args, data);
         platform::report::Report report(PrintSaglstB1::apPrintSaglstB1(), events);
@@ -271,7 +271,7 @@ void BM_FinishListData(benchmark::State& state)
     NoServices services;
     for (auto _ : state) {
         const auto args = PrintSaglstB1::ParseArgs(listArgs(), services.messages());
-        auto work = platform::db::Connection::open(kyotu::JetSettings(workFile()));
+        auto work = platform::db::Connection::open(app::JetSettings(workFile()));
         benchmark::DoNotOptimize(PrintSaglstB1::DataOpen(*work, *args, {}, nullptr));
     }
 }
@@ -297,7 +297,7 @@ void BM_FinishListFirstPage(benchmark::State& state)
         mdlACT::RunContext ctx;
         ctx.services = &services;
         const auto args = PrintSaglstB1::ParseArgs(listArgs(), services.messages());
-        auto work = platform::db::Connection::open(kyotu::JetSettings(workFile()));
+        auto work = platform::db::Connection::open(app::JetSettings(workFile()));
         const PrintSaglstB1::Data data = PrintSaglstB1::DataOpen(*work, *args, {}, nullptr);
         PrintSaglstB1::clsPrintSaglstB1 events(ctx, *args, data);
         platform::report::Report report(PrintSaglstB1::apPrintSaglstB1(), events);

@@ -53,7 +53,7 @@
 using platform::db::Backend;
 using platform::db::Connection;
 using platform::db::ConnectionSettings;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 
 namespace {
 

@@ -400,7 +400,7 @@ const QStringList kOutputReads = {QStringLiteral("SELECT * FROM \"部位別集�
 
 struct OutputFixture {
     std::unique_ptr<Connection> project, units;
-    outside::PartRanges ranges = outside::PartRanges::of(D9_Cal::SiryoRange::defaults());
+    outside::PartRanges ranges = outside::PartRanges::of(finishlist::SiryoRange::defaults());
     qsizetype bytes = 0;
     explicit OutputFixture(Fixture& f)
     {
@@ -506,7 +506,7 @@ const QString kCalcOutputJoin = QStringLiteral(
 
 struct CalcOutputFixture {
     std::unique_ptr<Connection> project, units;
-    outside::PartRanges ranges = outside::PartRanges::of(D9_Cal::SiryoRange::defaults());
+    outside::PartRanges ranges = outside::PartRanges::of(finishlist::SiryoRange::defaults());
     qsizetype bytes = 0;
     explicit CalcOutputFixture(Fixture& f)
     {
@@ -629,7 +629,7 @@ void BM_OutputPg(benchmark::State& state)
 {
     Fixture& f = fixture();
     PgFixture& g = pgFixture();
-    const outside::PartRanges ranges = outside::PartRanges::of(D9_Cal::SiryoRange::defaults());
+    const outside::PartRanges ranges = outside::PartRanges::of(finishlist::SiryoRange::defaults());
     for (auto _ : state)
         writeOut(f.dir.path() + QStringLiteral("/outpg.csv"), outside::BuildMessageFile(*g.outProject, *g.outProject, *g.unitMaster, ranges).bytes);
 }
@@ -664,7 +664,7 @@ void BM_CalcOutputPg(benchmark::State& state)
 {
     Fixture& f = fixture();
     PgFixture& g = pgFixture();
-    const outside::PartRanges ranges = outside::PartRanges::of(D9_Cal::SiryoRange::defaults());
+    const outside::PartRanges ranges = outside::PartRanges::of(finishlist::SiryoRange::defaults());
     for (auto _ : state)
         writeOut(f.dir.path() + QStringLiteral("/outcpg.csv"),
                  outside::BuildMessageFile(*g.calcProject, *g.calcProject, *g.unitMaster, ranges).bytes);

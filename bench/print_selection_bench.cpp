@@ -128,7 +128,7 @@ void rawListQueries(const QString& project, const QString& work)
 double rawCopy(const QString& project, const QString& target)
 {
     {
-        ConnectionSettings cs = kyotu::JetSettings(target);
+        ConnectionSettings cs = app::JetSettings(target);
         cs.createIfMissing = true;
         auto t = Connection::open(cs);
         schema::createDatabase(*t, schema::systemDatabase(schema::kWorkFileTemplate)->def,

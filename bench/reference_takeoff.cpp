@@ -182,7 +182,7 @@ void run(Backend backend, const QString& root)
             QCoreApplication::processEvents();
             nextRef.push_back(ms(t));
         }
-        namespace col = takeoff::layout::ss;
+        namespace col = finishlist::layout::ss;
         const QString refTotal = ref.view().room().ss.text(col::Kei, kLinesPerItem).trimmed();
         const QString d9Total = d9.room().ss.text(col::Kei, kLinesPerItem).trimmed();
         const char* name = backend == Backend::Sqlite ? "SQLite" : "PostgreSQL";

@@ -142,7 +142,7 @@ void runOne(platform::db::Backend backend, const QString& folder)
     const QString projectFile = folder + QStringLiteral("/project.MDF");
     const QString copyFile = folder + QStringLiteral("/Q80_TMPTEV.Q80");
     auto open = [](const QString& file, bool create) {
-        auto cs = kyotu::JetSettings(file);
+        auto cs = app::JetSettings(file);
         cs.createIfMissing = create;
         return Connection::open(cs);
     };
@@ -195,7 +195,7 @@ void runOne(platform::db::Backend backend, const QString& folder)
             chksiaged1d9::CheckState st;
             st.cnCalc = copy.get();
             st.TypeCoexist = false;
-            chkporland::ProofFormulaCheck check(st, false);
+            calc::ProofFormulaCheck check(st, false);
             for (auto rs = copy->query(QStringLiteral("SELECT 連番Ｄ１, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 増減式 FROM O_仕上拾Ｄ９ ORDER BY "
                                                       "連番Ｄ１, ＳＥＱＮＯ"));
                  !rs->eof(); rs->moveNext())

@@ -20,7 +20,7 @@
 
 using namespace platform;
 using namespace platform::db;
-namespace col = takeoff::layout::ss;
+namespace col = finishlist::layout::ss;
 
 namespace {
 

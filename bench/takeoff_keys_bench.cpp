@@ -27,7 +27,7 @@
 
 using namespace platform;
 using namespace platform::db;
-namespace col = takeoff::layout::ss;
+namespace col = finishlist::layout::ss;
 
 namespace {
 

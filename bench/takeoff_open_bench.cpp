@@ -169,9 +169,9 @@ void openRun(benchmark::State& state, Backend backend)
     Screen s;
     for (auto _ : state) {
         s.open(*p.db);
-        benchmark::DoNotOptimize(s.room.ss.text(takeoff::layout::ss::Kei, kItems * kLinesPerItem));
+        benchmark::DoNotOptimize(s.room.ss.text(finishlist::layout::ss::Kei, kItems * kLinesPerItem));
     }
-    if (s.room.ss.text(takeoff::layout::ss::Gyokei, 1).isEmpty())
+    if (s.room.ss.text(finishlist::layout::ss::Gyokei, 1).isEmpty())
         state.SkipWithError("the room was not recalculated");
 }
 

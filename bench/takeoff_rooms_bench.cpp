@@ -52,7 +52,7 @@ using namespace takeoff::screen;
 using platform::Value;
 using platform::db::Backend;
 using platform::db::Connection;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 
 namespace {
 

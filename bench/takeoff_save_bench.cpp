@@ -56,7 +56,7 @@ using platform::Value;
 using platform::db::Backend;
 using platform::db::Connection;
 using platform::db::ConnectionSettings;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 
 namespace {
 

@@ -121,7 +121,7 @@ int main(int argc, char** argv)
     const QString work = dir.filePath(QStringLiteral("WKQ80_BENCH.Q80"));
     const QString head = dir.filePath(QStringLiteral("Mokuzaihead.txt"));
     {
-        auto cs = kyotu::JetSettings(work);
+        auto cs = app::JetSettings(work);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         fill(*c);
@@ -187,7 +187,7 @@ int main(int argc, char** argv)
     const double preview = best(5, [&] {
         mdlACT::RunContext ctx;
         ctx.services = &services;
-        auto c = Connection::open(kyotu::JetSettings(work));
+        auto c = Connection::open(app::JetSettings(work));
         const Printmokzai::Data data = Printmokzai::DataOpen(*c, Printmokzai::ReadHeadFile(head));
         mdlACT::ReportArgs args{work, QStringLiteral("ベンチ"), QStringLiteral(" "), QStringLiteral("1"), {}};
         Printmokzai::clsPrintMokzai events(ctx, args, data, 1);

@@ -126,7 +126,7 @@ void roomBench(Connection& c, const char* backend)
 void summaryBench(const QString& folder)
 {
     const QString path = folder + QStringLiteral("/WK.Q80");
-    auto cs = kyotu::JetSettings(path);
+    auto cs = app::JetSettings(path);
     cs.createIfMissing = true;
     auto w = Connection::open(cs);
     schema::createDatabase(*w, schema::systemDatabase(schema::kWorkFileTemplate)->def);

@@ -4,7 +4,7 @@
 
 using platform::Value;
 using platform::db::Connection;
-using func::IntOrZero;
+using app::IntOrZero;
 
 namespace mdlChgSQL {
 

@@ -110,7 +110,7 @@ std::optional<QString> nameIn(Connection& c, const QString& table, const QString
 
 } // namespace
 
-namespace kyotu {
+namespace app {
 
 std::optional<QString> Code_To_Name(const NameSources& s, QString& code, int kind, int source)
 {
@@ -171,9 +171,9 @@ QString Get_KamokuShumoku(const NameSources& s, const QString& costItemCode)
     return kind.size() < 3 ? QString(3 - kind.size(), QLatin1Char(' ')) + kind : kind;
 }
 
-} // namespace kyotu
+} // namespace app
 
-namespace func {
+namespace app {
 
 int Get_SiageKbnDef(const app::ProjectOptions& sw, int kind, const QString& finishClass, const QString& floorCode,
                     const QString& insideOutside)
@@ -199,7 +199,7 @@ std::vector<SiageKbnName>& SiageKbnNameArr()
     return arr;
 }
 
-void Read_SiageKbnArr(const kyotu::NameSources& s, int mode)
+void Read_SiageKbnArr(const app::NameSources& s, int mode)
 {
     if (mode != 0 && mode != 1)
         return;
@@ -231,7 +231,7 @@ void Read_SiageKbnArr(const kyotu::NameSources& s, int mode)
     }
 }
 
-void Set_SiageKbnCombo(const kyotu::NameSources& s, QMap<QString, QString>& dict, int workKind)
+void Set_SiageKbnCombo(const app::NameSources& s, QMap<QString, QString>& dict, int workKind)
 {
     if (!SiageKbnSummingOn(s, workKind))
         return;
@@ -247,7 +247,7 @@ void Set_SiageKbnCombo(const kyotu::NameSources& s, QMap<QString, QString>& dict
     }
 }
 
-QString Get_AutoShiki(const kyotu::NameSources& s, const Value& formulaType, int code)
+QString Get_AutoShiki(const app::NameSources& s, const Value& formulaType, int code)
 {
     qint32 type = 0;
     if (formulaType.isNumeric()) {
@@ -265,4 +265,4 @@ QString Get_AutoShiki(const kyotu::NameSources& s, const Value& formulaType, int
     return rs->value(0).toDisplayText();
 }
 
-} // namespace func
+} // namespace app

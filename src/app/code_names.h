@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-namespace kyotu {
+namespace app {
 
 // Lookup kinds of Code_To_Name.
 enum CodeNameKind : int {
@@ -50,16 +50,16 @@ std::optional<QString> Code_To_Name(const NameSources& s, QString& code, int kin
 // that is 0 or blank.
 QString Get_KamokuShumoku(const NameSources& s, const QString& costItemCode);
 
-} // namespace kyotu
+} // namespace app
 
-namespace func {
+namespace app {
 
 // The finish class of a row: the class itself when it is neither blank
 // nor "0"; otherwise the project's default by kind: kind 1 the exterior
 // default for the inside/outside flag "1", else the interior one; kinds 2
 // and 3 the exterior default for floor "GG", the miscellaneous one for
 // "ZZ", else the interior one; other kinds the interior one. Defaults come
-// from the project's options (func::Read_OptV4Switches). A class that is no number is
+// from the project's options (app::Read_OptV4Switches). A class that is no number is
 // error 13.
 int Get_SiageKbnDef(const app::ProjectOptions& options, int kind, const QString& finishClass, const QString& floorCode,
                     const QString& insideOutside);
@@ -74,16 +74,16 @@ std::vector<SiageKbnName>& SiageKbnNameArr();
 // Mode 1 loads the array (names from the project's `区分名称`, else the
 // name master's; 10 blanks when neither has one), mode 0 empties it; other
 // modes do nothing.
-void Read_SiageKbnArr(const kyotu::NameSources& s, int mode);
+void Read_SiageKbnArr(const app::NameSources& s, int mode);
 
 // Adds the project's finish classes (key: the code right-aligned in 3
 // characters, item: `仕上区分名称`) when the finish-class summing of the
 // work kind is on; otherwise `dict` is left as it is. A code that the
 // dictionary or `O_概要２` holds twice is error 457.
-void Set_SiageKbnCombo(const kyotu::NameSources& s, QMap<QString, QString>& dict, int workKind);
+void Set_SiageKbnCombo(const app::NameSources& s, QMap<QString, QString>& dict, int workKind);
 
 // `演算式` of the automatic formula of a type (a number cut to a whole
 // number; anything else type 0) and code; "" when none.
-QString Get_AutoShiki(const kyotu::NameSources& s, const platform::Value& formulaType, int code);
+QString Get_AutoShiki(const app::NameSources& s, const platform::Value& formulaType, int code);
 
-} // namespace func
+} // namespace app

@@ -63,7 +63,7 @@ std::unique_ptr<Connection> openFile(const QString& path)
 {
     if (!QFileInfo::exists(path))
         fileFailure(QStringLiteral("ファイルが見つかりません: ") + path);
-    return Connection::open(kyotu::JetSettings(path));
+    return Connection::open(app::JetSettings(path));
 }
 
 std::unique_ptr<Connection> openServer(AppState& s, const QString& database)
@@ -161,7 +161,7 @@ struct WorkMaster {
     QString database;
 };
 
-std::vector<WorkMaster> workMasters(const kyotu::MasterChoice& m, bool calculation)
+std::vector<WorkMaster> workMasters(const app::MasterChoice& m, bool calculation)
 {
     const auto orDefault = [](const QString& db, const QString& fallback) { return db.isEmpty() ? fallback : db; };
     const WorkMaster unit{QStringLiteral("単位ﾏｽﾀｰ"), 4, orDefault(m.taniMst, QStringLiteral("Q80_単位ﾏｽﾀｰ"))};
@@ -222,7 +222,7 @@ bool buildWork(AppState& s, const ProjectDatabaseNames& names, bool calculation)
 
     copyDatabaseFile(calc + kTemplateFile, temp + work);
     // A template left by an older installation is brought to the current layout.
-    kyotu::WorkDB_Upgrade(temp + work);
+    app::WorkDB_Upgrade(temp + work);
     if (!job.step(5))
         return false;
     for (const WorkMaster& m : masters)

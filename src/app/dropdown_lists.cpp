@@ -10,7 +10,7 @@ using modDBCommon::Shared;
 using platform::Value;
 using platform::db::Connection;
 
-namespace func {
+namespace app {
 
 namespace {
 
@@ -44,7 +44,7 @@ struct PartName {
     bool fromMaster = false;
 };
 
-std::vector<PartName> partNames(const kyotu::NameSources& s)
+std::vector<PartName> partNames(const app::NameSources& s)
 {
     const auto project = nameMap(s.project(), meisho::tableName(meisho::NameTable::Bui));
     const auto master = nameMap(s.shared(Shared::MeishoMst), meisho::tableName(meisho::NameTable::Bui));
@@ -71,7 +71,7 @@ QString fitted24(const PartName& p)
     const QString fill = p.fromMaster && !odd ? QStringLiteral(" ") : QStringLiteral("　");
     while (kyotu::SjisLenB(t) < 24)
         t += fill;
-    t = SjisCutB(t, 24);
+    t = func::SjisCutB(t, 24);
     while (kyotu::SjisLenB(t) < 24)
         t += QLatin1Char(' ');
     return t;
@@ -83,7 +83,7 @@ struct TypeRow {
 
 // The building types of the project whose name code has a name in the
 // project's `ﾀｲﾌﾟ名称` or, failing that, the name master's.
-std::vector<TypeRow> typeRows(const kyotu::NameSources& s)
+std::vector<TypeRow> typeRows(const app::NameSources& s)
 {
     Connection& project = s.project();
     const auto own = nameMap(project, meisho::tableName(meisho::NameTable::Type));
@@ -129,7 +129,7 @@ QStringList floorItems(Connection& project)
 
 } // namespace
 
-QString Get_UserList(const kyotu::NameSources& s)
+QString Get_UserList(const app::NameSources& s)
 {
     if (!s.state().cnSystem)
         throw platform::Error(platform::err::CannotOpen, QStringLiteral("ＱＺ基本情報"));
@@ -140,7 +140,7 @@ QString Get_UserList(const kyotu::NameSources& s)
     return out;
 }
 
-QString Get_BuiCdList(const kyotu::NameSources& s)
+QString Get_BuiCdList(const app::NameSources& s)
 {
     QString out = blanks(8) + kTab;
     for (const PartName& p : partNames(s))
@@ -148,7 +148,7 @@ QString Get_BuiCdList(const kyotu::NameSources& s)
     return out;
 }
 
-QString Get_BuiList(const kyotu::NameSources& s)
+QString Get_BuiList(const app::NameSources& s)
 {
     QString out = blanks(26) + kTab;
     for (const PartName& p : partNames(s))
@@ -170,7 +170,7 @@ QString Get_MasterBuiList(Connection& nameMaster)
     return out;
 }
 
-QString Get_TaniList(const kyotu::NameSources& s) { return Get_TaniList(s.shared(Shared::TaniMst)); }
+QString Get_TaniList(const app::NameSources& s) { return Get_TaniList(s.shared(Shared::TaniMst)); }
 
 QString Get_TaniList(Connection& unitMaster)
 {
@@ -188,7 +188,7 @@ QString Get_TaniList(Connection& unitMaster)
     return out;
 }
 
-QString Get_BubunCdList(const kyotu::NameSources& s)
+QString Get_BubunCdList(const app::NameSources& s)
 {
     QString out;
     auto rs = s.project().query(
@@ -202,7 +202,7 @@ QString Get_BubunCdList(const kyotu::NameSources& s)
     return out;
 }
 
-QString Get_TypeList(const kyotu::NameSources& s)
+QString Get_TypeList(const app::NameSources& s)
 {
     QString out = blanks(2) + kTab;
     for (const TypeRow& t : typeRows(s))
@@ -211,7 +211,7 @@ QString Get_TypeList(const kyotu::NameSources& s)
     return out;
 }
 
-QString Get_FloorTypeList(const kyotu::NameSources& s, const QString& divisionOption, int kind)
+QString Get_FloorTypeList(const app::NameSources& s, const QString& divisionOption, int kind)
 {
     QString out = blanks(2) + kTab;
     const QString division = divisionOption.trimmed();
@@ -228,7 +228,7 @@ QString Get_FloorTypeList(const kyotu::NameSources& s, const QString& divisionOp
     return out;
 }
 
-bool SiageKbnSummingOn(const kyotu::NameSources& s, int workKind)
+bool SiageKbnSummingOn(const app::NameSources& s, int workKind)
 {
     QString column;
     switch (workKind) {
@@ -243,7 +243,7 @@ bool SiageKbnSummingOn(const kyotu::NameSources& s, int workKind)
     return v.toDisplayText().trimmed() == QStringLiteral("1");
 }
 
-QString Get_SiageKbnList(const kyotu::NameSources& s, int workKind, int mode, int width)
+QString Get_SiageKbnList(const app::NameSources& s, int workKind, int mode, int width)
 {
     if (mode != 0 && mode != 1)
         return {};
@@ -269,7 +269,7 @@ QString Get_SiageKbnList(const kyotu::NameSources& s, int workKind, int mode, in
     return out;
 }
 
-QString Get_AutoShikiList(const kyotu::NameSources& s, const QString& formulaType)
+QString Get_AutoShikiList(const app::NameSources& s, const QString& formulaType)
 {
     const qint32 type = formulaType.trimmed().isEmpty() ? 0 : qint32(Value(formulaType).toInt());
     QString out = blanks(17);
@@ -280,4 +280,4 @@ QString Get_AutoShikiList(const kyotu::NameSources& s, const QString& formulaTyp
     return out;
 }
 
-} // namespace func
+} // namespace app

@@ -10,7 +10,7 @@
 using platform::Value;
 using platform::db::Connection;
 
-namespace kyotu {
+namespace app {
 
 namespace {
 
@@ -106,4 +106,4 @@ void ErrFile_AddD91470(app::AppState& s) { ErrFile_AddRow(s, QStringLiteral("D91
 void ErrFile_AddC12500(app::AppState& s) { ErrFile_AddRow(s, QStringLiteral("C12500")); }
 void ErrFile_AddD91480(app::AppState& s) { ErrFile_AddRow(s, QStringLiteral("D91480")); }
 
-} // namespace kyotu
+} // namespace app

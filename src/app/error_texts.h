@@ -8,7 +8,7 @@
 
 #include <QString>
 
-namespace kyotu {
+namespace app {
 
 // The local copy of the error texts under the share root of the state.
 QString ErrFileCopyPath(const app::AppState& s);
@@ -31,4 +31,4 @@ void ErrFile_AddD91470(app::AppState& s);
 void ErrFile_AddC12500(app::AppState& s);
 void ErrFile_AddD91480(app::AppState& s);
 
-} // namespace kyotu
+} // namespace app

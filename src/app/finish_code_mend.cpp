@@ -6,7 +6,7 @@
 #include <optional>
 #include <set>
 
-namespace kyotu {
+namespace app {
 
 namespace {
 
@@ -37,7 +37,7 @@ std::optional<QString> widened(const QString& code)
     for (const QChar ch : t)
         if (ch < u'0' || ch > u'9')
             return std::nullopt;
-    const QString wide = Edit_S1::SiageCd_Fmt(Value(t));
+    const QString wide = kyotu::SiageCd_Fmt(platform::Value(t));
     if (wide == code)
         return std::nullopt;
     return wide;
@@ -103,7 +103,7 @@ int widen(Connection& c)
     for (const CodeColumn& col : kColumns) {
         const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(q(col.table), q(col.code));
         for (const auto& [code, wide] : codes)
-            c.execute(sql, {Value(wide), Value(code)});
+            c.execute(sql, {platform::Value(wide), platform::Value(code)});
     }
     return int(codes.size());
 }
@@ -123,7 +123,7 @@ long long BlankZeroCodeHalves(Connection& c)
             continue;
         for (const char16_t* col : kHalves)
             n += c.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(q(t), q(col)),
-                           {Value(QStringLiteral("   ")), Value(QStringLiteral("000"))});
+                           {platform::Value(QStringLiteral("   ")), platform::Value(QStringLiteral("000"))});
     }
     return n;
 }
@@ -144,7 +144,7 @@ StoredLinesMend MendStoredLines(Connection& c)
         m.codesWidened = widen(c);
         m.halvesBlanked = BlankZeroCodeHalves(c);
         c.execute(QStringLiteral("UPDATE バージョン SET DBVer = ? WHERE DBVer IS NULL OR DBVer < ?"),
-                  {Value(kStoredLinesMended), Value(kStoredLinesMended)});
+                  {platform::Value(kStoredLinesMended), platform::Value(kStoredLinesMended)});
         return m;
     });
 }
@@ -152,10 +152,10 @@ StoredLinesMend MendStoredLines(Connection& c)
 std::optional<StoredLinesMend> MendStoredLinesOnce(Connection& c)
 {
     Raising raising(c);
-    const Value done = c.scalar(QStringLiteral("SELECT MAX(DBVer) FROM バージョン"));
+    const platform::Value done = c.scalar(QStringLiteral("SELECT MAX(DBVer) FROM バージョン"));
     if (!done.isNull() && done.toInt() >= kStoredLinesMended)
         return std::nullopt;
     return MendStoredLines(c);
 }
 
-} // namespace kyotu
+} // namespace app

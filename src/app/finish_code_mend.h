@@ -2,7 +2,7 @@
 // The stored forms of earlier builds mended when a project opens, once.
 //
 // The finish list keys a finish by its part code and the ten-character form
-// of its finish code, filled with "0" (Edit_S1::SiageCd_Fmt); its save
+// of its finish code, filled with "0" (kyotu::SiageCd_Fmt); its save
 // deletes and inserts by that form, and the take-off lines meet their
 // finish by the same two codes. Projects converted from optical-reader
 // sheets and Ver.1 files by earlier builds hold the sheet's short digit
@@ -41,7 +41,7 @@
 
 #include <optional>
 
-namespace kyotu {
+namespace app {
 
 // What one mend changed.
 struct StoredLinesMend {
@@ -68,4 +68,4 @@ inline constexpr int kStoredLinesMended = 1;
 // A failure is thrown, and the next opening tries again.
 std::optional<StoredLinesMend> MendStoredLinesOnce(platform::db::Connection& c);
 
-} // namespace kyotu
+} // namespace app

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-namespace kyotu {
+namespace app {
 
 namespace {
 
@@ -112,4 +112,4 @@ void Init_BimIni()
     }
 }
 
-} // namespace kyotu
+} // namespace app

@@ -5,7 +5,7 @@
 // building-model files are removed). Every error is ignored.
 #include <QString>
 
-namespace kyotu {
+namespace app {
 
 // The program's own files in the system folder (TEVQZ8.ini, TevQzApp.ini).
 void Init_DefaultIni();
@@ -19,4 +19,4 @@ void Init_IniKeys(const QString& file, const QString& section, int count, const 
 // The building-model link's files in <root>/TEV8/QZ/BIM/INI (only when that folder exists).
 void Init_BimIni();
 
-} // namespace kyotu
+} // namespace app

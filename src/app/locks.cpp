@@ -423,18 +423,18 @@ const QList<LockKind> kMasterRefusing{LockKind::Fukusha,     LockKind::Sakujo,  
 
 // The project's master choice from its option row; a single blank each
 // when the row is missing.
-kyotu::MasterChoice readProjectMasters(AppState& s, const QString& projectDb)
+app::MasterChoice readProjectMasters(AppState& s, const QString& projectDb)
 {
     if (!s.openDatabase)
         throw Error(platform::err::CannotOpen, QStringLiteral("物件データベースを開けません。"), kTitle);
     auto c = s.openDatabase(projectDb);
-    return kyotu::ReadBukkenMstConn(*c);
+    return app::ReadBukkenMstConn(*c);
 }
 
-LockResult openLock(AppState& s, const QString& projectDb, bool withKamSum, kyotu::MasterChoice* read)
+LockResult openLock(AppState& s, const QString& projectDb, bool withKamSum, app::MasterChoice* read)
 {
     QList<LockKind> kinds = kOpenRefusing;
-    kyotu::MasterChoice masters;
+    app::MasterChoice masters;
     if (withKamSum)
         kinds << LockKind::KamSum;
     const QStringList refusing = app::codeTexts(kinds);
@@ -484,7 +484,7 @@ LockResult openLock(AppState& s, const QString& projectDb, bool withKamSum, kyot
 
 } // namespace
 
-QStringList OpenLockDatabases(const QString& projectDb, const kyotu::MasterChoice& masters)
+QStringList OpenLockDatabases(const QString& projectDb, const app::MasterChoice& masters)
 {
     return {QStringLiteral("Q80_科目設定"), QStringLiteral("Q80_構造ﾏｽﾀｰ"), QStringLiteral("Q80_単位ﾏｽﾀｰ"),
             QStringLiteral("Q80_用途ﾏｽﾀｰ"),  masters.meishoMst,           masters.siageList,
@@ -507,11 +507,11 @@ void HaitaReleaseProject(AppState& s, const QString& projectDb, const QStringLis
     guardedVoid([&] { deleteRows(s, where, p); });
 }
 
-LockResult BukkenOpenLock(AppState& s, const QString& projectDb, kyotu::MasterChoice* masters)
+LockResult BukkenOpenLock(AppState& s, const QString& projectDb, app::MasterChoice* masters)
 {
     return openLock(s, projectDb, false, masters);
 }
-LockResult BukkenOpenLock2(AppState& s, const QString& projectDb, kyotu::MasterChoice* masters)
+LockResult BukkenOpenLock2(AppState& s, const QString& projectDb, app::MasterChoice* masters)
 {
     return openLock(s, projectDb, true, masters);
 }

@@ -33,9 +33,7 @@ namespace platform::db {
 class Connection;
 }
 
-namespace kyotu {
-struct MasterChoice;
-}
+namespace app { struct MasterChoice; }
 
 namespace mdlChgSQL {
 
@@ -122,13 +120,13 @@ void HaitaKamSumUpd(AppState& s, const QString& projectDb, bool release);
 // those of the project's option row, read once inside the lock (through
 // AppState::openDatabase); when `masters` is given it receives that choice,
 // so that the caller need not read the row again.
-LockResult BukkenOpenLock(AppState& s, const QString& projectDb, kyotu::MasterChoice* masters = nullptr);
+LockResult BukkenOpenLock(AppState& s, const QString& projectDb, app::MasterChoice* masters = nullptr);
 // The same, also refused while somebody edits the cost-item summary (28).
-LockResult BukkenOpenLock2(AppState& s, const QString& projectDb, kyotu::MasterChoice* masters = nullptr);
+LockResult BukkenOpenLock2(AppState& s, const QString& projectDb, app::MasterChoice* masters = nullptr);
 // The databases on which the project open writes this login's in-use row
 // "99": the project's masters (its name master and finish-list file as
 // `masters` names them) and the project.
-QStringList OpenLockDatabases(const QString& projectDb, const kyotu::MasterChoice& masters);
+QStringList OpenLockDatabases(const QString& projectDb, const app::MasterChoice& masters);
 // Gives up what this login holds for one open project, in one statement:
 // every row on the project's database (its in-use row and every operation
 // taken for it) and the in-use rows "99" on the other databases of

@@ -41,7 +41,7 @@ bool mayWrite(const AppState& s, const QString& wanted, const QString& kept)
 std::vector<LoginRow> ReadLogins(AppState& s)
 {
     std::vector<LoginRow> rows;
-    auto rs = func::SystemConnection(s).query(QStringLiteral("SELECT ユーザー名, 権限２ FROM ログイン"));
+    auto rs = app::SystemConnection(s).query(QStringLiteral("SELECT ユーザー名, 権限２ FROM ログイン"));
     while (rs && !rs->eof()) {
         LoginRow r;
         r.name = rs->value(0).toDisplayText().trimmed();
@@ -58,7 +58,7 @@ std::vector<LoginRow> ReadLogins(AppState& s)
 
 bool Chk_InUse(AppState& s, const QString& name)
 {
-    auto rs = func::SystemConnection(s).query(QStringLiteral("SELECT ユーザー名, 使用状況 FROM ログイン WHERE ユーザー名 = ?"),
+    auto rs = app::SystemConnection(s).query(QStringLiteral("SELECT ユーザー名, 使用状況 FROM ログイン WHERE ユーザー名 = ?"),
                               {name.trimmed()});
     if (!rs || rs->eof())
         return true;
@@ -71,7 +71,7 @@ bool Chk_InUse(AppState& s, const QString& name)
 
 bool LoginExists(AppState& s, const QString& name)
 {
-    auto rs = func::SystemConnection(s).callProcedure(QStringLiteral("usp_ログイン"),
+    auto rs = app::SystemConnection(s).callProcedure(QStringLiteral("usp_ログイン"),
                                       {name.trimmed().leftJustified(kNameBytes, QLatin1Char(' '))});
     const bool found = rs && !rs->eof();
     if (rs)
@@ -120,7 +120,7 @@ BoxLayout BoxLayoutFor(int editionCode)
 
 Write UpdateLogin(AppState& s, const QString& name, const std::optional<QString>& password, const QString& rightsText)
 {
-    Connection& c = func::SystemConnection(s);
+    Connection& c = app::SystemConnection(s);
     const QString kept =
         c.scalar(QStringLiteral("SELECT 権限２ FROM ログイン WHERE ユーザー名 = ?"), {name.trimmed()}).toDisplayText();
     if (!mayWrite(s, rightsText, kept))
@@ -144,7 +144,7 @@ bool InsertLogin(AppState& s, const QString& name, const QString& password, cons
 {
     if (!mayWrite(s, rightsText, {}))
         return false;
-    Connection& c = func::SystemConnection(s);
+    Connection& c = app::SystemConnection(s);
     c.execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, PASSWORD, 権限, 権限２) VALUES (?, ?, 1, ?)"),
               {name.trimmed(), schema::hashPassword(password), rightsText});
     // A login added without a password: the administrator lets it sign in so.
@@ -157,7 +157,7 @@ Write DeleteLogin(AppState& s, const QString& name)
 {
     if (!app::rights::check(s, app::rights::Need::Master))
         return Write::Refused;
-    Connection& c = func::SystemConnection(s);
+    Connection& c = app::SystemConnection(s);
     // A signed-in login (this one included) is never deleted.
     if (c.execute(QStringLiteral("DELETE FROM ログイン WHERE ユーザー名 = ? AND (使用状況 IS NULL OR 使用状況 <> '1')"),
                   {name.trimmed()})

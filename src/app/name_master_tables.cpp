@@ -11,7 +11,7 @@
 
 using platform::db::Connection;
 
-namespace kyotu {
+namespace app {
 
 bool IsOtherServerMaster(const QString& database)
 {
@@ -95,4 +95,4 @@ QString ShareMissing(const QString& server, const QString& share)
         .arg(share, platform::paths::machineSettingsFile(), server.trimmed());
 }
 
-} // namespace kyotu
+} // namespace app

@@ -9,7 +9,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace kyotu {
+namespace app {
 
 // Creates each of the three tables that `database` on `server` lacks (a
 // connection of its own, with the signed-in server's database password):
@@ -46,4 +46,4 @@ QString NameMasterFolder(const app::AppState& s, int kind, const QString& server
 // and the setting to add.
 QString ShareMissing(const QString& server, const QString& share);
 
-} // namespace kyotu
+} // namespace app

@@ -3,7 +3,7 @@
 #include "app/open_project.h"
 #include "app/options.h"
 
-namespace kyotu {
+namespace app {
 
 NameSources::NameSources(app::OpenProject& project)
     : s_(project.state()), set_(project.project() ? project.connections() : modDBCommon::StateConnections(project.state())),
@@ -15,7 +15,7 @@ NameSources::NameSources(app::AppState& s) : s_(s), set_(modDBCommon::StateConne
 
 platform::db::Connection& NameSources::project() const
 {
-    return project_ ? *project_ : func::ProjectConnection(s_);
+    return project_ ? *project_ : app::ProjectConnection(s_);
 }
 
 bool NameSources::projectOpen() const { return project_ || modDBCommon::IsOpen(s_, modDBCommon::Shared::Bukken); }
@@ -24,7 +24,7 @@ platform::db::Connection& NameSources::shared(modDBCommon::Shared which) const
 {
     if (which == modDBCommon::Shared::Bukken)
         return project();
-    return func::SharedConnection(set_, s_, which);
+    return app::SharedConnection(set_, s_, which);
 }
 
-} // namespace kyotu
+} // namespace app

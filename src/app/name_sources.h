@@ -11,7 +11,7 @@ namespace app {
 class OpenProject;
 }
 
-namespace kyotu {
+namespace app {
 
 class NameSources {
 public:
@@ -39,4 +39,4 @@ private:
     platform::db::Connection* project_ = nullptr; // the open project's; null: the state's
 };
 
-} // namespace kyotu
+} // namespace app

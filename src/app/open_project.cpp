@@ -68,17 +68,17 @@ void ToolWindows::closeAll()
 ProjectOptions ReadProjectOptions(platform::db::Connection& project)
 {
     ProjectOptions o;
-    func::Read_OptV5Flags(project, o); // quiet on its own errors
+    app::Read_OptV5Flags(project, o); // quiet on its own errors
     try {
-        o.typeCoexist = func::Is_TypeCoexist(project);
+        o.typeCoexist = app::Is_TypeCoexist(project);
     } catch (const platform::Error&) {
     }
     try {
-        func::Read_OptV4Switches(project, o);
+        app::Read_OptV4Switches(project, o);
     } catch (const platform::Error&) {
     }
     try {
-        o.siageListKbn = func::IntOrZero(project.scalar(QStringLiteral("SELECT TOP 1 仕上リスト区分 FROM オプションＶ２")));
+        o.siageListKbn = app::IntOrZero(project.scalar(QStringLiteral("SELECT TOP 1 仕上リスト区分 FROM オプションＶ２")));
     } catch (const platform::Error&) {
     }
     try {
@@ -114,7 +114,7 @@ OpenProject::~OpenProject() { close(); }
 
 bool OpenProject::takeOpenLocks(bool refuseWhileSummaryEdit)
 {
-    kyotu::MasterChoice read;
+    app::MasterChoice read;
     const bool taken = refuseWhileSummaryEdit ? mdlChgSQL::BukkenOpenLock2(s_, database_, &read) == app::LockResult::Free
                                               : mdlChgSQL::BukkenOpenLock(s_, database_, &read) == app::LockResult::Free;
     if (!taken)
@@ -125,7 +125,7 @@ bool OpenProject::takeOpenLocks(bool refuseWhileSummaryEdit)
     return true;
 }
 
-void OpenProject::adoptLocks(const QList<app::LockKind>& heldCodes, const kyotu::MasterChoice& masters)
+void OpenProject::adoptLocks(const QList<app::LockKind>& heldCodes, const app::MasterChoice& masters)
 {
     locked_ = true;
     useMasters(masters);
@@ -143,7 +143,7 @@ void OpenProject::releaseLocks()
     adopted_.clear();
 }
 
-void OpenProject::useMasters(const kyotu::MasterChoice& masters)
+void OpenProject::useMasters(const app::MasterChoice& masters)
 {
     masters_ = masters;
     mastersRead_ = true;
@@ -160,10 +160,10 @@ void OpenProject::loadMasters()
     // those this project gives up name the same masters.
     if (s_.openDatabase) {
         auto c = s_.openDatabase(database_);
-        useMasters(kyotu::ReadBukkenMstConn(*c));
+        useMasters(app::ReadBukkenMstConn(*c));
         return;
     }
-    useMasters(kyotu::ReadBukkenMstConn(mdlChgSQL::ConnSettings(s_, database_)));
+    useMasters(app::ReadBukkenMstConn(mdlChgSQL::ConnSettings(s_, database_)));
 }
 
 bool OpenProject::openConnections()
@@ -248,11 +248,11 @@ void OpenProject::loadNames(int kind)
     // Through the project's own set, which opens on its database and
     // masters; the project connection itself once connections are open.
     if (!connected_)
-        names_.load(kind, func::SharedConnection(connections_, s_, which));
+        names_.load(kind, app::SharedConnection(connections_, s_, which));
     else if (which == Shared::Bukken)
         names_.load(kind, connection());
     else
-        names_.load(kind, func::SharedConnection(connections_, s_, which));
+        names_.load(kind, app::SharedConnection(connections_, s_, which));
 }
 
 void OpenProject::close()

@@ -80,7 +80,7 @@ public:
     // (the choice its open lock read, which becomes this project's, as
     // takeOpenLocks does) and the operation codes it holds on the project
     // (a new project's outline "23").
-    void adoptLocks(const QList<app::LockKind>& heldCodes, const kyotu::MasterChoice& masters);
+    void adoptLocks(const QList<app::LockKind>& heldCodes, const app::MasterChoice& masters);
     // The kinds taken over by adoptLocks, and whether open locks are held.
     const QList<app::LockKind>& adoptedCodes() const { return adopted_; }
     bool holdsLocks() const { return locked_; }
@@ -96,7 +96,7 @@ public:
     // Whether the choice has been read (by loadMasters or by takeOpenLocks).
     bool mastersRead() const { return mastersRead_; }
     // The choice read (empty names before).
-    const kyotu::MasterChoice& masters() const { return masters_; }
+    const app::MasterChoice& masters() const { return masters_; }
     // The project's database and its masters by name, for the work-file
     // copies and transfer jobs.
     ProjectDatabaseNames databases() const { return {database_, masters_}; }
@@ -155,7 +155,7 @@ public:
     void close();
 
 private:
-    void useMasters(const kyotu::MasterChoice& masters);
+    void useMasters(const app::MasterChoice& masters);
 
     AppState& s_;
     QString name_, database_;
@@ -165,7 +165,7 @@ private:
     bool connected_ = false;
     ProjectOptions options_;
     modMstBuf::MstBuf names_;
-    kyotu::MasterChoice masters_;
+    app::MasterChoice masters_;
     bool mastersRead_ = false;
     modDBCommon::Connections connections_;
     ToolWindows tools_;

@@ -9,7 +9,7 @@
 using platform::Value;
 using platform::db::Connection;
 
-namespace kyotu {
+namespace app {
 
 namespace {
 
@@ -87,7 +87,7 @@ bool copyMasterChoice(app::AppState& s, Steps& steps)
     static const QStringList cols = {QStringLiteral("名称ﾏｽﾀｰ"), QStringLiteral("単位ﾏｽﾀｰ"), QStringLiteral("用途ﾏｽﾀｰ"),
                                      QStringLiteral("構造ﾏｽﾀｰ"), QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ"),
                                      QStringLiteral("名称ﾏｽﾀｰserver名")};
-    const auto rows = steps.read(func::SystemConnection(s), QStringLiteral("SELECT ") + cols.join(QStringLiteral(", "))
+    const auto rows = steps.read(app::SystemConnection(s), QStringLiteral("SELECT ") + cols.join(QStringLiteral(", "))
                                                    + QStringLiteral(" FROM オプション"));
     if (!rows)
         return false;
@@ -203,7 +203,7 @@ bool Copy_OptMstNames2(app::AppState& s, Connection& target)
     // The option keys of the server's defaults. A key the project already
     // has takes the new value instead of failing the whole import.
     const QString keysSql = QStringLiteral("SELECT オプションキー, オプション値 FROM オプションＶ５");
-    const auto keys = steps.read(func::SystemConnection(s), keysSql);
+    const auto keys = steps.read(app::SystemConnection(s), keysSql);
     if (!keys)
         return false;
     for (const auto& row : *keys) {
@@ -221,4 +221,4 @@ bool Copy_OptMstNames2(app::AppState& s, Connection& target)
            && steps.run(allInputsChanged()) && steps.run(printChoicesReset());
 }
 
-} // namespace kyotu
+} // namespace app

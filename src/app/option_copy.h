@@ -12,10 +12,10 @@
 // icon) and a false result; what ran stays in the import's transaction.
 #include "app/appstate.h"
 
-namespace kyotu {
+namespace app {
 
 bool Copy_OptMstNames(app::AppState& s, platform::db::Connection& target);
 // The older-version corrections; where both run, this one comes first.
 bool Copy_OptMstNames2(app::AppState& s, platform::db::Connection& target);
 
-} // namespace kyotu
+} // namespace app

@@ -15,7 +15,7 @@ using platform::db::CursorType;
 using platform::db::LockType;
 using platform::db::Recordset;
 
-namespace func {
+namespace app {
 
 namespace {
 
@@ -90,7 +90,7 @@ std::unique_ptr<Connection> OpenDatabase(app::AppState& s, const QString& databa
 
 QString DatabaseOfPath(const QString& databaseOrPath)
 {
-    QString name = GetFileName(databaseOrPath);
+    QString name = func::GetFileName(databaseOrPath);
     name.remove(QStringLiteral(".001"));
     name.remove(QStringLiteral(".MDF"));
     return name;
@@ -123,7 +123,7 @@ QString Get_OptValue(app::AppState& s, int table, const QString& column, int sou
     if (source == 0)
         return firstRowText(ProjectConnection(s), name, column);
     if (source == 1) {
-        auto work = Connection::open(kyotu::JetSettings(workFile));
+        auto work = Connection::open(app::JetSettings(workFile));
         const QString v = firstRowText(*work, name, column);
         work->close();
         return v;
@@ -262,4 +262,4 @@ int Get_KihonOpt(app::AppState& s)
     }
 }
 
-} // namespace func
+} // namespace app

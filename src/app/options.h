@@ -15,7 +15,7 @@
 
 #include <QString>
 
-namespace func {
+namespace app {
 
 // The project connection of the state's own set (the project the manager
 // works on; an open project hands out its own), opened on first use.
@@ -95,4 +95,4 @@ QString Read_OptV4FloorDivision(platform::db::Connection& project);
 // error.
 int Get_KihonOpt(app::AppState& s);
 
-} // namespace func
+} // namespace app

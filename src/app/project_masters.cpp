@@ -10,7 +10,7 @@
 using platform::db::Connection;
 using platform::db::ConnectionSettings;
 
-namespace kyotu {
+namespace app {
 
 namespace {
 
@@ -138,4 +138,4 @@ QString CutAtNul(const QString& text)
     return nul < 0 ? QString() : text.left(nul);
 }
 
-} // namespace kyotu
+} // namespace app

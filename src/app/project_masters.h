@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-namespace kyotu {
+namespace app {
 
 // A value of `オプション` on the database of `settings` by index: 1..5 and 11..15 the name, unit, use and structure
 // masters and the finish-list file (database names), 6..8 the inside,
@@ -48,7 +48,7 @@ void Chk_Locale();
 // The text up to its first NUL; "" when it holds none.
 QString CutAtNul(const QString& text);
 
-} // namespace kyotu
+} // namespace app
 
 namespace app {
 
@@ -57,7 +57,7 @@ namespace app {
 // transfer jobs take from the open project (OpenProject::databases()).
 struct ProjectDatabaseNames {
     QString database;
-    kyotu::MasterChoice masters;
+    app::MasterChoice masters;
 };
 
 } // namespace app

@@ -9,7 +9,7 @@
 
 using platform::db::Connection;
 
-namespace func {
+namespace app {
 
 namespace {
 
@@ -130,4 +130,4 @@ bool Exists_CadExe(int index)
                                                               + QString::fromLatin1(kPrograms[index])));
 }
 
-} // namespace func
+} // namespace app

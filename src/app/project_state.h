@@ -9,7 +9,7 @@
 
 #include <QString>
 
-namespace func {
+namespace app {
 
 // True when the open project holds rows in `O_仕上拾D1TYPE`, `O_建具拾1TYPE`
 // or `O_建具拾2TYPE`. Errors are thrown.
@@ -48,4 +48,4 @@ bool Chk_MstName(app::AppState& s, const QString& database, int kind);
 // folders; false for any other index.
 bool Exists_CadExe(int index);
 
-} // namespace func
+} // namespace app

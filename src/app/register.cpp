@@ -12,7 +12,7 @@ using platform::Value;
 using platform::db::Connection;
 using platform::db::Params;
 
-namespace kyotu {
+namespace app {
 
 namespace {
 
@@ -230,7 +230,7 @@ bool Upd_DataTbl(app::AppState& s, int mode, const QString& name, std::optional<
         return true;
     std::unique_ptr<Connection> c;
     try {
-        c = func::OpenDatabase(s, mdlChgSQL::kKihonJohoDB);
+        c = app::OpenDatabase(s, mdlChgSQL::kKihonJohoDB);
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), platform::mb::OKOnly);
         return false;
@@ -280,7 +280,7 @@ std::optional<VersionRow> Version_Read(Connection& c)
     auto rs = c.query(QStringLiteral("SELECT * FROM バージョン ORDER BY キー"));
     if (rs->eof())
         return std::nullopt;
-    auto f = [&](const char16_t* col) { return func::IntOrZero(rs->value(QString::fromUtf16(col))); };
+    auto f = [&](const char16_t* col) { return app::IntOrZero(rs->value(QString::fromUtf16(col))); };
     VersionRow r;
     r.created = {f(u"作成メジャー"), f(u"作成マイナ"), f(u"作成リビジョン")};
     r.running = {f(u"運用メジャー"), f(u"運用マイナ"), f(u"運用リビジョン")};
@@ -322,9 +322,9 @@ QString Version_OutcomeText(int outcome)
     }
 }
 
-} // namespace kyotu
+} // namespace app
 
-namespace func {
+namespace app {
 
 void Init_CodeBunruiTbl(Connection& c)
 {
@@ -343,4 +343,4 @@ void Init_CodeBunruiTbl(Connection& c)
     }
 }
 
-} // namespace func
+} // namespace app

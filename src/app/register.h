@@ -5,7 +5,7 @@
 // of every project database and work file, and the code classes
 // `ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ` written before the name lists are printed.
 //
-// Every change of the register goes through kyotu::Upd_DataTbl: new,
+// Every change of the register goes through app::Upd_DataTbl: new,
 // copy, rename, move, delete, restore, read and calculation keep the
 // register in step through it. Rows are addressed by `物件名` alone; values
 // are bound, never written into the statement.
@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-namespace kyotu {
+namespace app {
 
 // What mode 1 of Upd_DataTbl writes besides the date and the folder; a
 // field left unset is not touched.
@@ -117,9 +117,9 @@ void Version_Copy(platform::db::Connection& from, platform::db::Connection& to);
 // unknown codes).
 QString Version_OutcomeText(int outcome);
 
-} // namespace kyotu
+} // namespace app
 
-namespace func {
+namespace app {
 
 // Writes the twelve code classes (区分 1 to 9, A, B, C with their names
 // and output order) into `ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ` of the database of `c`. A class that
@@ -128,4 +128,4 @@ namespace func {
 // thrown; a failing insert is skipped.
 void Init_CodeBunruiTbl(platform::db::Connection& c);
 
-} // namespace func
+} // namespace app

@@ -199,7 +199,7 @@ bool isRegisteredServer(const QString& server)
 
 QString ServerPassword(const QString& server)
 {
-    return isRegisteredServer(server) ? kyotu::Get_ServerPwd(server) : QString();
+    return isRegisteredServer(server) ? app::Get_ServerPwd(server) : QString();
 }
 
 QString describeSettings(const ConnectionSettings& c)
@@ -314,7 +314,7 @@ void Login_Release(AppState& s)
 
 } // namespace mdlChgSQL
 
-namespace kyotu {
+namespace app {
 
 QString Get_ServerPwd(const QString& server)
 {
@@ -377,4 +377,4 @@ int LeadingNumber(const QString& text)
     return static_cast<int>(std::nearbyint(d)); // half to even, as the conversion rounds
 }
 
-} // namespace kyotu
+} // namespace app

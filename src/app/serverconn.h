@@ -101,7 +101,7 @@ void Login_Release(AppState& s);
 
 } // namespace mdlChgSQL
 
-namespace kyotu {
+namespace app {
 
 // The stored database password of `server` (key exactly as given), or the
 // installation default (environment TEV_DEFAULT_DB_PASSWORD, empty when
@@ -122,4 +122,4 @@ bool StorePassword(const QString& app, const QString& server, const QString& pas
 // rounded to a whole number; 0 when the text does not begin with a number.
 int LeadingNumber(const QString& text);
 
-} // namespace kyotu
+} // namespace app

@@ -278,7 +278,7 @@ QString TakeOverText(const QString& user)
 void BeginSession(AppState& s, const QString& login)
 {
     s.loginName = login;
-    s.kihonJohoOpt = func::Get_KihonOpt(s);
+    s.kihonJohoOpt = app::Get_KihonOpt(s);
     mdlLogging::SetLogContext(s.shareRoot, login.trimmed(), kProgramName);
 }
 
@@ -347,7 +347,7 @@ MenuRights handOverRights(const QString& rights, int editionCode)
 
 } // namespace signin
 
-namespace kyotu {
+namespace app {
 
 void Input_ServerPwd()
 {
@@ -363,4 +363,4 @@ void Input_ServerPwd()
         Set_ServerPwd(server, *pwd);
 }
 
-} // namespace kyotu
+} // namespace app

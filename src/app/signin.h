@@ -76,7 +76,7 @@ bool TakeOverStale(AppState& s, const QString& user);
 // What the sign-in says before it takes a login over.
 QString TakeOverText(const QString& user);
 // The signed-in state after a confirmed sign-in: the login name, the edition
-// code of the basic-information row (func::Get_KihonOpt) and the log context
+// code of the basic-information row (app::Get_KihonOpt) and the log context
 // (share root, login, program), so that the program's log lines go to the
 // login's log file from here on.
 void BeginSession(AppState& s, const QString& login);
@@ -114,9 +114,9 @@ MenuRights handOverRights(const QString& rights, int editionCode);
 
 } // namespace signin
 
-namespace kyotu {
+namespace app {
 // The hidden entry of a server's database password (Ctrl+Alt+S): asks for
 // the server until one is given, then for the password; OK stores it
 // protected, Cancel leaves the stored one. The stored password is never shown.
 void Input_ServerPwd();
-} // namespace kyotu
+} // namespace app

@@ -43,7 +43,7 @@ bool SingleInstance::acquire()
 
 int ReadSanshoKind()
 {
-    return kyotu::LeadingNumber(
+    return app::LeadingNumber(
         func::ReadIni(func::SystemIni(QStringLiteral("TEVQZ8.ini")), QStringLiteral("MASTER_SANSHO"),
                       QStringLiteral("SANSHO_KIND")));
 }

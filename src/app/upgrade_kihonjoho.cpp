@@ -7,7 +7,7 @@
 #include "app/signin.h"
 #include "app/upgrade_steps.h"
 
-namespace kyotu {
+namespace app {
 
 namespace {
 
@@ -172,4 +172,4 @@ void OutOpt_Upgrade(AppState& s, Connection& c)
     ErrFile_AddMissing(s);
 }
 
-} // namespace kyotu
+} // namespace app

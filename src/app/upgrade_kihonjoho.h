@@ -5,7 +5,7 @@
 // read) the database is brought up to schema version 3, recorded in
 // `基本情報.DBVer`, and after a successful sign-in the learning master
 // `学習マスター` is made where it is missing. Install both with
-// kyotu::InstallSignInUpgrades() once at start.
+// app::InstallSignInUpgrades() once at start.
 //
 // Before the default export settings are edited: the output-option upgrade
 // adds the newer option columns of the system defaults and the learning
@@ -16,7 +16,7 @@
 #include "app/appstate.h"
 #include "platform/db/connection.h"
 
-namespace kyotu {
+namespace app {
 
 using app::AppState;
 using platform::db::Connection;
@@ -63,4 +63,4 @@ void OutOpt_Upgrade(AppState& s, Connection& c);
 // Its schema steps on an open connection to the basic-information database.
 void OutOpt_UpgradeSchema(Connection& c);
 
-} // namespace kyotu
+} // namespace app

@@ -9,7 +9,7 @@
 #include "app/upgrade_workfile.h"
 #include "platform/textfold.h"
 
-namespace kyotu {
+namespace app {
 
 namespace {
 
@@ -228,4 +228,4 @@ void CodeBunrui_Fill(Connection& c)
     }
 }
 
-} // namespace kyotu
+} // namespace app

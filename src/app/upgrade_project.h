@@ -28,7 +28,7 @@
 #include "app/appstate.h"
 #include "platform/db/connection.h"
 
-namespace kyotu {
+namespace app {
 
 using app::AppState;
 using platform::db::Connection;
@@ -64,4 +64,4 @@ void BukkenDB_Upgrade2(Connection& c);
 // the table holds no row; a table with rows is left alone. Errors ignored.
 void CodeBunrui_Fill(Connection& c);
 
-} // namespace kyotu
+} // namespace app

@@ -24,7 +24,7 @@ bool sameColumns(const QStringList& a, const QStringList& b)
 
 } // namespace
 
-namespace kyotu {
+namespace app {
 
 namespace {
 
@@ -78,7 +78,7 @@ bool Exists_Trigger(Connection& c, const QString& table, const QString& trigger)
     }
 }
 
-} // namespace kyotu
+} // namespace app
 
 namespace upgrade {
 
@@ -152,7 +152,7 @@ const ColumnDef* Steps::column(const QString& tableName, const QString& name)
 bool Steps::columnMissing(const QString& tableName, const QString& name)
 {
     if (report_)
-        return kyotu::ChkColumn(c_, tableName, name);
+        return app::ChkColumn(c_, tableName, name);
     bool missing = false;
     ignoreErrors([&] { missing = !c_.columnExists(tableName, name); }, where(QStringLiteral("列の確認 "), tableName, name));
     return missing;
@@ -161,7 +161,7 @@ bool Steps::columnMissing(const QString& tableName, const QString& name)
 bool Steps::tableMissing(const QString& name)
 {
     if (report_)
-        return kyotu::ChkTable(c_, name);
+        return app::ChkTable(c_, name);
     bool missing = false;
     ignoreErrors([&] { missing = !c_.tableExists(name); }, where(QStringLiteral("テーブルの確認 "), name));
     return missing;
@@ -247,7 +247,7 @@ void Steps::dropColumn(const QString& tableName, const QString& name)
 
 void Steps::dropKey(const QString& tableName, const QString& keyName)
 {
-    if (!kyotu::ChkPrimaryKey(c_, tableName, keyName))
+    if (!app::ChkPrimaryKey(c_, tableName, keyName))
         ignoreErrors([&] { c_.dropPrimaryKey(tableName, keyName); }, where(QStringLiteral("主キーの削除 "), tableName, keyName));
 }
 
@@ -300,7 +300,7 @@ void Steps::createIndex(const QString& tableName, const QString& index)
                     for (const IndexDef& current : c_.driver().indexes(*stored))
                         if (sameName(current.name, ix.name) && sameColumns(current.columns, ix.columns))
                             return;
-                if (!kyotu::ChkSysObject(c_, ix.name)) {
+                if (!app::ChkSysObject(c_, ix.name)) {
                     c_.createIndex(tableName, ix);
                     return;
                 }

@@ -14,7 +14,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace kyotu {
+namespace app {
 
 using platform::db::Connection;
 
@@ -34,7 +34,7 @@ bool ChkSysObject(Connection& c, const QString& name);
 // cannot be read (no box).
 bool Exists_Trigger(Connection& c, const QString& table, const QString& trigger);
 
-} // namespace kyotu
+} // namespace app
 
 namespace upgrade {
 

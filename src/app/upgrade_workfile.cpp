@@ -4,7 +4,7 @@
 #include "app/upgrade_steps.h"
 #include "app/workfile.h"
 
-namespace kyotu {
+namespace app {
 
 using platform::db::Connection;
 
@@ -51,4 +51,4 @@ int Exists_JetTable(const QString& file, const QString& table, const QString&)
     return OnJetFile(file, [&](Connection& c) { return c.tableExists(table, true) ? 0 : -1; });
 }
 
-} // namespace kyotu
+} // namespace app

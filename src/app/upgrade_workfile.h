@@ -10,7 +10,7 @@ namespace upgrade {
 class Steps;
 }
 
-namespace kyotu {
+namespace app {
 
 // The by-part summary columns table `部位別集計横軸` of a work file or a
 // project brought to the current layout: its row number within a
@@ -38,4 +38,4 @@ void WorkDB_Upgrade(platform::db::Connection& c);
 // files carry none.
 int Exists_JetTable(const QString& file, const QString& table, const QString& password = {});
 
-} // namespace kyotu
+} // namespace app

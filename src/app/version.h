@@ -4,7 +4,7 @@
 // calculates (`バージョン`, shown by the file information) take.
 #include <QString>
 
-namespace kyotu {
+namespace app {
 
 struct ProgramVersion {
     int major = 0, minor = 0, revision = 0;
@@ -17,4 +17,4 @@ inline QString versionCaption()
     return QStringLiteral("Ver.%1.%2").arg(kProgramVersion.major).arg(kProgramVersion.minor);
 }
 
-} // namespace kyotu
+} // namespace app

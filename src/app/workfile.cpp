@@ -16,7 +16,7 @@ using platform::Value;
 using platform::db::Connection;
 using platform::db::ConnectionSettings;
 
-namespace kyotu {
+namespace app {
 
 ConnectionSettings JetSettings(const QString& file)
 {
@@ -41,7 +41,7 @@ int OnJetFile(const QString& file, const std::function<int(Connection&)>& work)
     }
 }
 
-} // namespace kyotu
+} // namespace app
 
 namespace query_run {
 
@@ -49,7 +49,7 @@ int Que_Run(int mode, const QString& workFile, const QString&, const QString& sq
 {
     switch (mode) {
     case 1:
-        return kyotu::OnJetFile(workFile, [&](Connection& c) {
+        return app::OnJetFile(workFile, [&](Connection& c) {
             c.execute(sql);
             return 0;
         });
@@ -167,12 +167,12 @@ QString GetWorkMstName(int kind, const QString& workFile)
     const bool localPath = kind >= 1 && kind <= 5;
     if (!localPath && !(kind >= 6 && kind <= 8) && !(kind >= 11 && kind <= 15))
         throw Error(platform::err::ItemNotFound, QStringLiteral("GetWorkMstName: kind %1 names no column").arg(kind));
-    const ConnectionSettings cs = kyotu::JetSettings(workFile);
-    const QString value = kyotu::GetBukkenMstName(cs, kind);
+    const ConnectionSettings cs = app::JetSettings(workFile);
+    const QString value = app::GetBukkenMstName(cs, kind);
     return localPath ? localMaster(value) : value;
 }
 
-void WorkMst_Set(kyotu::MasterChoice& names, kyotu::MasterChoice& databases, const QString& workFile)
+void WorkMst_Set(app::MasterChoice& names, app::MasterChoice& databases, const QString& workFile)
 {
     struct Master {
         int kind;

@@ -16,7 +16,7 @@
 #include <functional>
 #include <vector>
 
-namespace kyotu {
+namespace app {
 
 // Connection settings of a work file or another local database file. A path
 // in its stored form (backslashes, drive letter) is mapped into this machine's folders.
@@ -27,7 +27,7 @@ platform::db::ConnectionSettings JetSettings(const QString& file);
 // when the file cannot be opened or `work` throws.
 int OnJetFile(const QString& file, const std::function<int(platform::db::Connection&)>& work);
 
-} // namespace kyotu
+} // namespace app
 
 namespace query_run {
 
@@ -45,9 +45,7 @@ int Que_RunDel(const QString& table, const QString& workFile);
 
 } // namespace query_run
 
-namespace kyotu {
-struct MasterChoice;
-}
+namespace app { struct MasterChoice; }
 
 namespace mdlChgSQL {
 
@@ -72,7 +70,7 @@ QString GetWorkMstName(int kind, const QString& workFile);
 // which held the names in use so far) and the local master copies they
 // stand for (`databases`), while a run works on the file; the work copy
 // (<root>/TEV8/QZ/TEMP/WK<old name>) of a master that changes is deleted.
-void WorkMst_Set(kyotu::MasterChoice& names, kyotu::MasterChoice& databases, const QString& workFile);
+void WorkMst_Set(app::MasterChoice& names, app::MasterChoice& databases, const QString& workFile);
 
 // Lets the project database close when the editing shell closes: the
 // shared project connection is closed (an embedded data file is released

@@ -2,7 +2,7 @@
 
 #include "common/sjis_text.h"
 
-namespace Edit_S1 {
+namespace kyotu {
 
 namespace {
 
@@ -51,7 +51,7 @@ QString SiageCd_Fmt(const platform::Value& code, bool zeroWhenBlank)
     return (QStringLiteral("0000000000") + t).right(10);
 }
 
-} // namespace Edit_S1
+} // namespace kyotu
 
 namespace TK_ZAI_NM_EDIT {
 

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace Edit_S1 {
+namespace kyotu {
 
 // False for Null, Empty, a text that is blank after trimming, a text that is
 // no number, and a numeric text holding a letter (so "1E5" and hexadecimal
@@ -23,7 +23,7 @@ bool Is_NumOnly(const platform::Value& value);
 // and cut to its last ten characters ("AB12" gives "000000AB12").
 QString SiageCd_Fmt(const platform::Value& code, bool zeroWhenBlank = false);
 
-} // namespace Edit_S1
+} // namespace kyotu
 
 namespace TK_ZAI_NM_EDIT {
 

@@ -195,7 +195,7 @@ void PropagateFinishList(platform::db::Connection& c)
             finishes.emplace_back(rs->value(0).toDisplayText(), rs->value(1).toDisplayText());
     }
     for (const auto& [part, finish] : finishes)
-        kyotu::Read_SiageListOn(c, part, finish, 0);
+        finishlist::Read_SiageListOn(c, part, finish, 0);
 }
 
 namespace {
@@ -227,10 +227,10 @@ ImportOutcome importOne(app::AppState& s, const QString& archive, bool& zogen, P
                 }
                 if (format == ProjectFormat::V6) {
                     ConvRoomShape(t);
-                    if (!kyotu::Copy_OptMstNames2(s, t))
+                    if (!app::Copy_OptMstNames2(s, t))
                         throw platform::Error(kFileError, QStringLiteral("オプションの補正に失敗しました。"));
                 }
-                if (!kyotu::Copy_OptMstNames(s, t))
+                if (!app::Copy_OptMstNames(s, t))
                     throw platform::Error(kFileError, QStringLiteral("オプションの補正に失敗しました。"));
                 if (format == ProjectFormat::V7)
                     PropagateFinishList(t);

@@ -222,7 +222,7 @@ std::unique_ptr<Connection> OpenWorkDatabase(const QString& templateFile, const 
         worktransfer::WriteCalcTemplates(t.absolutePath());
     QDir().mkpath(QFileInfo(workFile).absolutePath());
     worktransfer::CopyWorkFile(templateFile, workFile);
-    return Connection::open(kyotu::JetSettings(workFile));
+    return Connection::open(app::JetSettings(workFile));
 }
 
 int TrvOut_Main(const TrvOutArgs& args, const TrvChoices& choices, const ExportEnv& env, const RunParts& parts)

@@ -171,7 +171,7 @@ int loadFromProject(BuiSumS1Dialog& d, const BuiSumS1Sources& src, const std::ve
             g.setText(col::PartName, r, partName(src, l.listPart));
         }
         if (!blank(l.listFinish)) {
-            carriedFinish = SiageCd_Fmt(Value(l.listFinish));
+            carriedFinish = kyotu::SiageCd_Fmt(Value(l.listFinish));
             g.setText(col::Finish, r, shown(l.listFinish));
         }
         if (!blank(l.listPart) || !blank(l.listFinish))
@@ -264,15 +264,15 @@ void writeDetailCodes(BuiSumS1Dialog& d, Connection& c, const QString& part, con
                                                    rs->value(2).isNull() ? QString() : rs->value(2).toDisplayText()});
     rs->close();
     for (size_t i = 0; i < lineRows.size(); ++i) {
-        Module2::SaimokuRec line;
+        finishlist::SaimokuRec line;
         line.part = part;
         line.finish = finish;
         line.edaban = int(i) + 1;
         std::tie(line.kamoku, line.shukei) = codesOf.value(line.edaban);
-        for (Module2::SaimokuRec& rec : B1L_SaiRecords(e, lineRows[i], line)) {
+        for (finishlist::SaimokuRec& rec : B1L_SaiRecords(e, lineRows[i], line)) {
             rec.saimoku = rec.saimoku.trimmed();
             if (!rec.saimoku.isEmpty())
-                Module2::Sai_RowSet(c, e.host(), 5, rec);
+                finishlist::Sai_RowSet(c, e.host(), 5, rec);
         }
     }
 }
@@ -443,7 +443,7 @@ QString BuiSumS1Dialog::codeName(int kind, const QString& code)
         return {};
     QString c = code;
     try {
-        return kyotu::Code_To_Name(kyotu::NameSources(*openProject), c, kind).value_or(QString());
+        return app::Code_To_Name(app::NameSources(*openProject), c, kind).value_or(QString());
     } catch (const platform::Error&) {
         return {};
     }
@@ -471,7 +471,7 @@ QString BuiSumS1Dialog::partCode() const
 
 QString BuiSumS1Dialog::finishCode() const
 {
-    return SiageCd_Fmt(Value(imSListCode));
+    return kyotu::SiageCd_Fmt(Value(imSListCode));
 }
 
 void BuiSumS1_Load(BuiSumS1Dialog& d, const BuiSumS1Sources& src, bool numericCodes)
@@ -522,7 +522,7 @@ void BuiSumS1_ErrAdd(BuiSumS1Dialog& d, int row, const QString& code)
 
 int BuiSumS1_Chk(BuiSumS1Dialog& d, const BuiSumS1Sources& src, BuiSumErrorView& view)
 {
-    const QString finish = SiageCd_Fmt(Value(d.imSListCode), true);
+    const QString finish = kyotu::SiageCd_Fmt(Value(d.imSListCode), true);
     if (finish == QStringLiteral("0000000000")) {
         platform::msgBox(QStringLiteral("仕上Cが入力されていません。"), platform::mb::Exclamation,
                          QStringLiteral("仕上ｺｰﾄﾞｴﾗｰ"));
@@ -549,7 +549,7 @@ int BuiSumS1_Chk(BuiSumS1Dialog& d, const BuiSumS1Sources& src, BuiSumErrorView&
         if (blankLine(g, r) || g.text(col::SpecFlag, r) == QStringLiteral("1"))
             continue;
         const QString g4 = g.text(col::Gousei, r).trimmed();
-        const bool combined = Is_NumOnly(Value(g4)) && g4.toDouble() == 1.0;
+        const bool combined = kyotu::Is_NumOnly(Value(g4)) && g4.toDouble() == 1.0;
         const QString matName = g.text(col::MatName, r);
         const QString specName = g.text(col::SpecName, r);
         const QString shiryo = g.text(col::Shiryo, r).trimmed();
@@ -606,7 +606,7 @@ int BuiSumS1_Chk(BuiSumS1Dialog& d, const BuiSumS1Sources& src, BuiSumErrorView&
         } else if (!factor.isEmpty()) {
             BuiSumS1_ErrAdd(d, r, QStringLiteral("B10280"));
         }
-        if (!kaigyo.isEmpty() && (!Is_NumOnly(Value(kaigyo)) || kaigyo.toDouble() == 0.0))
+        if (!kaigyo.isEmpty() && (!kyotu::Is_NumOnly(Value(kaigyo)) || kaigyo.toDouble() == 0.0))
             BuiSumS1_ErrAdd(d, r, QStringLiteral("B10540"));
     }
     if (d.errors.empty())

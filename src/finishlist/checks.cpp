@@ -53,7 +53,7 @@ CodeScanResult B1L_CodeScan(const GridModel& g, bool allParts, const QString& co
     for (int r = 1; r <= last; ++r) {
         const QString code = g.text(col::Finish, r).trimmed();
         if (!code.isEmpty()) {
-            const QString stored = SiageCd_Fmt(platform::Value(code), true);
+            const QString stored = kyotu::SiageCd_Fmt(platform::Value(code), true);
             if (stored == QStringLiteral("0000000000"))
                 return {0, {}, {}, r};
             if (code == QStringLiteral("ZZZZZZZZZZ"))

@@ -65,7 +65,7 @@ QString PartCodeStore(const QString& typed)
 
 QString FinishCodeStore(const QString& typed)
 {
-    return typed.trimmed().isEmpty() ? blanks(10) : SiageCd_Fmt(platform::Value(typed), true);
+    return typed.trimmed().isEmpty() ? blanks(10) : kyotu::SiageCd_Fmt(platform::Value(typed), true);
 }
 
 bool IsRefusedFinishCode(const QString& stored)

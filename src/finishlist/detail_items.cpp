@@ -9,7 +9,7 @@
 using platform::Value;
 using platform::db::Connection;
 
-namespace Module2 {
+namespace finishlist {
 
 namespace {
 
@@ -172,4 +172,4 @@ long long Sai_StaleDelete(Connection& c)
     return deleted;
 }
 
-} // namespace Module2
+} // namespace finishlist

@@ -11,7 +11,7 @@
 #include <QString>
 #include <vector>
 
-namespace Module2 {
+namespace finishlist {
 
 struct SaimokuRec {
     int hiroiKbn = 1;
@@ -49,4 +49,4 @@ long long Sai_StaleGroupCount(platform::db::Connection& c);
 // Deletes the rows of those groups (set-based); the rows deleted.
 long long Sai_StaleDelete(platform::db::Connection& c);
 
-} // namespace Module2
+} // namespace finishlist

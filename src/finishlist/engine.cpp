@@ -58,7 +58,7 @@ int optionValue(Connection& c, const QString& key, int whenOne, int otherwise)
         if (rs->eof())
             return otherwise;
         const Value v = rs->value(0);
-        if (!Is_NumOnly(v))
+        if (!kyotu::Is_NumOnly(v))
             return otherwise;
         return v.toDisplayText().trimmed().toDouble() == 1.0 ? whenOne : otherwise;
     } catch (const platform::Error&) {
@@ -342,7 +342,7 @@ void Engine::B1L_ComboListSet(const QString& partList, const QString& unitList)
     grid_.setCellType(CellRange::column(col::TaniName), CellType::comboBox(unitList, false));
 }
 
-void Engine::setFinishClasses(std::vector<func::SiageKbnName> classes)
+void Engine::setFinishClasses(std::vector<app::SiageKbnName> classes)
 {
     if (classes.size() > size_t(col::kMaxClasses))
         classes.resize(size_t(col::kMaxClasses));
@@ -517,9 +517,9 @@ void Engine::B1L_Load(Connection& c, const modMstBuf::MstBuf* names, bool quiet)
             finish = text(l[F_Finish]);
         if (!blank(finish)) {
             block.set(r, col::Finish, ShownCode(finish));
-            carriedFinish = SiageCd_Fmt(Value(finish));
+            carriedFinish = kyotu::SiageCd_Fmt(Value(finish));
         } else if (carriedFinish.isEmpty()) {
-            carriedFinish = SiageCd_Fmt(l[F_Finish]);
+            carriedFinish = kyotu::SiageCd_Fmt(l[F_Finish]);
         }
         block.set(r, col::CarriedFinish, carriedFinish);
         block.set(r, col::LocCode, ShownCode(text(l[F_LocCode])));
@@ -558,7 +558,7 @@ void Engine::B1L_Load(Connection& c, const modMstBuf::MstBuf* names, bool quiet)
         const auto flag = [](const Value& v) {
             if (v.type() == Value::Type::Int)
                 return v.asInt() == 1 ? QStringLiteral("1") : QString();
-            return Is_NumOnly(v) && v.toDisplayText().trimmed() == QStringLiteral("1") ? QStringLiteral("1") : QString();
+            return kyotu::Is_NumOnly(v) && v.toDisplayText().trimmed() == QStringLiteral("1") ? QStringLiteral("1") : QString();
         };
         QString gousei = flag(l[F_Gousei]);
         flags.back().gousei = !gousei.isEmpty();
@@ -571,7 +571,7 @@ void Engine::B1L_Load(Connection& c, const modMstBuf::MstBuf* names, bool quiet)
         if (host_ != HostReference && (first || !blank(listPart) || !blank(finish))) {
             if (first || (!blank(listPart) && StoredCode(listPart, 3) != regPart))
                 regPart = blank(listPart) ? QStringLiteral("   ") : StoredCode(listPart, 3);
-            registerFinish(regPart, SiageCd_Fmt(Value(finish.isEmpty() ? text(l[F_Finish]) : finish), true));
+            registerFinish(regPart, kyotu::SiageCd_Fmt(Value(finish.isEmpty() ? text(l[F_Finish]) : finish), true));
         }
         first = false;
 
@@ -677,7 +677,7 @@ void Engine::B1L_SaiLoad(Connection& c)
             part = listBuiCode_;
         const QString f = grid_.text(col::Finish, r);
         if (!blank(f))
-            finish = SiageCd_Fmt(Value(f), true);
+            finish = kyotu::SiageCd_Fmt(Value(f), true);
         bool ok = false;
         const int eda = grid_.text(col::Edaban, r).trimmed().toInt(&ok);
         if (!ok)
@@ -722,7 +722,7 @@ void Engine::B1L_Sort(int kind)
     for (int r = 1; r <= last; ++r) {
         const QString f = grid_.text(col::Finish, r);
         if (!blank(f)) {
-            code = numericCodes_ ? SiageCd_Fmt(Value(f)) : f.trimmed();
+            code = numericCodes_ ? kyotu::SiageCd_Fmt(Value(f)) : f.trimmed();
             mat = kyotu::RTrim(grid_.text(col::MatName, r));
             loc = kyotu::RTrim(grid_.text(col::LocName, r));
             run = 1;
@@ -843,7 +843,7 @@ void Engine::B1L_RowColor(int r)
 {
     const QString g = grid_.text(col::Gousei, r).trimmed();
     const bool gousei = g == QStringLiteral("1");
-    if (!g.isEmpty() && !Is_NumOnly(Value(g)))
+    if (!g.isEmpty() && !kyotu::Is_NumOnly(Value(g)))
         return;
     const QColor c = gousei ? colours_.gousei : colours_.name;
     for (int cc : {col::LocName, col::MatName}) {
@@ -930,7 +930,7 @@ void Engine::B1L_ChildSaiHide()
     for (int r = 1; r <= last + 1; ++r) {
         const bool gousei = grid_.text(col::Gousei, r).trimmed() == QStringLiteral("1");
         const QString f = grid_.text(col::Finish, r);
-        const bool hasCode = !blank(f) && SiageCd_Fmt(Value(f), true) != QStringLiteral("0000000000");
+        const bool hasCode = !blank(f) && kyotu::SiageCd_Fmt(Value(f), true) != QStringLiteral("0000000000");
         QString part = blank(grid_.text(col::Part, r)) ? prevPart : StoredCode(grid_.text(col::Part, r), 3);
         QString finish = blank(f) ? prevFinish : f.trimmed();
         if (gousei && hasCode) {

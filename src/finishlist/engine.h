@@ -98,7 +98,7 @@ public:
     // Progress panel; max 0 hides it.
     virtual void progress(const QString& /*caption*/, int /*value*/, int /*max*/) {}
     // The name of a code in the project's names, else the name master's
-    // (kinds of kyotu::CodeNameKind); "" when none.
+    // (kinds of app::CodeNameKind); "" when none.
     virtual QString codeName(int /*kind*/, const QString& /*code*/) { return {}; }
     // 資料有無指示: 0 a newly typed finish code sets the document flag.
     virtual int shiryoSiji() const { return 0; }
@@ -151,8 +151,8 @@ public:
         B1L_ComboListSet(partList, unitList);
     }
     // The finish classes (at most 89 are used) and the edition code.
-    void setFinishClasses(std::vector<func::SiageKbnName> classes);
-    const std::vector<func::SiageKbnName>& finishClasses() const { return classes_; }
+    void setFinishClasses(std::vector<app::SiageKbnName> classes);
+    const std::vector<app::SiageKbnName>& finishClasses() const { return classes_; }
     void setEdition(int edition) { edition_ = edition; }
     int edition() const { return edition_; }
     void setColours(const ListColours& c) { colours_ = c; }
@@ -274,7 +274,7 @@ private:
     int edition_ = 0;
     int mode_ = ModeName;
     QString listBuiCode_;
-    std::vector<func::SiageKbnName> classes_;
+    std::vector<app::SiageKbnName> classes_;
     ListColours colours_;
     int loadedRows_ = 0;
 };

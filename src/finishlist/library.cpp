@@ -50,10 +50,10 @@ bool Library::hasListTables(Connection& c)
 
 std::unique_ptr<Library> Library::openDefault(app::AppState& s)
 {
-    kyotu::MasterChoice m;
+    app::MasterChoice m;
     try {
         const platform::db::ConnectionSettings sys = s.cnSystem->settings();
-        m = kyotu::ReadBukkenMstConn(sys);
+        m = app::ReadBukkenMstConn(sys);
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), platform::mb::Critical);
         return nullptr;
@@ -129,7 +129,7 @@ QString Library::codeName(int kind, const QString& code)
 QString DefaultLibraryName(app::AppState& s)
 {
     const platform::db::ConnectionSettings sys = s.cnSystem->settings();
-    return kyotu::GetBukkenMstName(sys, 15).trimmed();
+    return app::GetBukkenMstName(sys, 15).trimmed();
 }
 
 bool TakeLibraryLock(app::AppState& s, const QString& db)
@@ -141,11 +141,11 @@ bool TakeLibraryLock(app::AppState& s, const QString& db)
 
 void ReleaseLibraryLock(app::AppState& s, const QString& db) { mdlChgSQL::HaitaUnlock(s, kLock, db); }
 
-std::vector<func::SiageKbnName> LibraryClasses()
+std::vector<app::SiageKbnName> LibraryClasses()
 {
-    std::vector<func::SiageKbnName> out;
+    std::vector<app::SiageKbnName> out;
     for (int i = 1; i <= 9; ++i) {
-        func::SiageKbnName k;
+        app::SiageKbnName k;
         k.code = QStringLiteral("0");
         k.name = QStringLiteral("区分%1").arg(i);
         out.push_back(k);
@@ -183,8 +183,8 @@ void SL_ComboListSet(Engine& e, Library& lib)
             throw platform::Error(platform::err::CannotOpen, QString());
         return *c;
     };
-    e.B1L_ComboListSetFrom([&] { return func::Get_MasterBuiList(need(lib.nameMaster())); },
-                           [&] { return func::Get_TaniList(need(lib.unitMaster())); });
+    e.B1L_ComboListSetFrom([&] { return app::Get_MasterBuiList(need(lib.nameMaster())); },
+                           [&] { return app::Get_TaniList(need(lib.unitMaster())); });
 }
 
 QString SL_BuiAddList(Library& lib)
@@ -235,7 +235,7 @@ void SList_Load(Library& lib, const QString& part, GridModel& grid)
         r[1] = rtrim(text(rs->value(2)));
         r[2] = rtrim(text(rs->value(3)));
         r[3] = lib.codeName(10, text(rs->value(4)));
-        r[4] = Edit_S1::SiageCd_Fmt(Value(finish));
+        r[4] = kyotu::SiageCd_Fmt(Value(finish));
         rows.push_back(r);
     }
     if (grid.maxCols() < 5)

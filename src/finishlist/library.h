@@ -76,7 +76,7 @@ bool TakeLibraryLock(app::AppState& s, const QString& db);
 void ReleaseLibraryLock(app::AppState& s, const QString& db);
 
 // The nine generic finish classes of a library ("区分1" … "区分9", code "0").
-std::vector<func::SiageKbnName> LibraryClasses();
+std::vector<app::SiageKbnName> LibraryClasses();
 
 // The part lists of the library screen: "     全　件" / "ALL", one entry
 // per part of the lines ("  1  " + name, or "　　　" when the master lacks
@@ -84,7 +84,7 @@ std::vector<func::SiageKbnName> LibraryClasses();
 void SL_BuiComboSet(Library& lib, QStringList& texts, QStringList& codes);
 
 // The drop-down lists of the library grid: parts from the name master
-// alone (func::Get_MasterBuiList), units from the unit master; a master
+// alone (app::Get_MasterBuiList), units from the unit master; a master
 // that is missing or cannot be read leaves its list with the blank item.
 void SL_ComboListSet(Engine& e, Library& lib);
 

@@ -14,7 +14,7 @@ using platform::CellRange;
 using platform::GridModel;
 using platform::Value;
 using platform::db::Connection;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 
 namespace finishlist {
 
@@ -156,7 +156,7 @@ ChosenFinish ChosenInPicker(Engine& source, int row)
         f.part = blank(chosen) ? QStringLiteral("   ") : StoredCode(chosen, 3);
     }
     for (int r = row; r >= 1; --r) {
-        const QString code = SiageCd_Fmt(Value(g.text(col::Finish, r)));
+        const QString code = kyotu::SiageCd_Fmt(Value(g.text(col::Finish, r)));
         if (!code.isEmpty()) {
             f.finish = code;
             break;
@@ -336,7 +336,7 @@ PasteResult B1Shot_Paste(Engine& picker, Connection& c, int /*col*/, int row, Sh
         g.setText(2, r, ShownCode(l.listPart));
         g.setText(3, r, picker.controls().codeName(4, StoredCode(l.listPart, 3)));
     }
-    g.setText(4, r, ShownCode(SiageCd_Fmt(Value(l.listFinish))));
+    g.setText(4, r, ShownCode(kyotu::SiageCd_Fmt(Value(l.listFinish))));
     if (g.maxRows() < r + 1)
         g.setMaxRows(r + 1);
     g.setActiveCell(std::max(1, g.activeCol()), r + 1);

@@ -53,7 +53,7 @@ std::optional<Transfer> readTransfer(const GridModel& g)
             continue;
         if (const auto folded = FoldCodeCell(code))
             code = folded->trimmed();
-        if (SiageCd_Fmt(Value(code), true) == QStringLiteral("0000000000")) {
+        if (kyotu::SiageCd_Fmt(Value(code), true) == QStringLiteral("0000000000")) {
             refuse(r, QStringLiteral(" 行目：仕上ｺｰﾄﾞ '0'には振り替えられません"));
             return std::nullopt;
         }
@@ -67,9 +67,9 @@ std::optional<Transfer> readTransfer(const GridModel& g)
         }
         if (typed.isEmpty()) {
             typed = code;
-            t.target = SiageCd_Fmt(Value(code), true);
+            t.target = kyotu::SiageCd_Fmt(Value(code), true);
         }
-        const QString own = SiageCd_Fmt(Value(g.text(col::CarriedFinish, r)), true);
+        const QString own = kyotu::SiageCd_Fmt(Value(g.text(col::CarriedFinish, r)), true);
         if (own != t.target && !t.sources.contains(own))
             t.sources << own;
     }
@@ -142,9 +142,9 @@ void writeTransfer(Engine& e, Connection& c, const Transfer& t, bool typeCoexist
         if (typeCoexist)
             renameInTakeoff(c, types, part, s, t.target);
     }
-    func::Read_SiageListIn(c, part, t.target, 0);
+    finishlist::Read_SiageListIn(c, part, t.target, 0);
     if (typeCoexist)
-        func::Read_SiageList2In(c, part, t.target, 0);
+        finishlist::Read_SiageList2In(c, part, t.target, 0);
 }
 
 // The typed output-order numbers: false (with the row's message) when one

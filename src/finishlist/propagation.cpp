@@ -782,12 +782,12 @@ void rewrite(Connection& c, const QString& table, const QString& partCode, const
 
 } // namespace
 
-namespace func {
+namespace finishlist {
 
 void Read_SiageList(app::AppState& s, const QString& partCode, const QString& finishCode, qint32 roomKey, bool)
 {
     try {
-        rewrite(ProjectConnection(s), QStringLiteral("O_仕上拾Ｄ９"), partCode, finishCode, roomKey, LineTotal::Keep);
+        rewrite(app::ProjectConnection(s), QStringLiteral("O_仕上拾Ｄ９"), partCode, finishCode, roomKey, LineTotal::Keep);
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), platform::mb::Critical, QStringLiteral("UpSListB1toD9_Err"));
     }
@@ -795,7 +795,7 @@ void Read_SiageList(app::AppState& s, const QString& partCode, const QString& fi
 
 void Read_SiageList2(app::AppState& s, const QString& partCode, const QString& finishCode, qint32 roomKey)
 {
-    rewrite(ProjectConnection(s), QStringLiteral("O_仕上拾D9TYPE"), partCode, finishCode, roomKey, LineTotal::Zero);
+    rewrite(app::ProjectConnection(s), QStringLiteral("O_仕上拾D9TYPE"), partCode, finishCode, roomKey, LineTotal::Zero);
 }
 
 void Read_SiageListIn(Connection& c, const QString& partCode, const QString& finishCode, qint32 roomKey)
@@ -824,9 +824,9 @@ void Read_SiageListsIn(Connection& c, const std::vector<std::pair<QString, QStri
         rewriteMany(c, QStringLiteral("O_仕上拾D9TYPE"), finishes, LineTotal::Zero);
 }
 
-} // namespace func
+} // namespace finishlist
 
-namespace kyotu {
+namespace finishlist {
 
 void Read_SiageListOn(Connection& c, const QString& partCode, const QString& finishCode, qint32 roomKey)
 {
@@ -836,7 +836,7 @@ void Read_SiageListOn(Connection& c, const QString& partCode, const QString& fin
 void Read_SiageListDb(app::AppState& s, const QString& partCode, const QString& finishCode, qint32 roomKey,
                       const QString& database)
 {
-    auto c = func::OpenDatabase(s, database);
+    auto c = app::OpenDatabase(s, database);
     Read_SiageListOn(*c, partCode, finishCode, roomKey);
     c->close();
 }
@@ -847,7 +847,7 @@ void ReNum_Edaban(app::AppState& s, const QString& path, int mode)
         ReNum_EdabanCur(s);
         return;
     }
-    auto c = func::OpenDatabase(s, func::DatabaseOfPath(path));
+    auto c = app::OpenDatabase(s, app::DatabaseOfPath(path));
     std::vector<std::pair<QString, QString>> finishes;
     {
         auto rs = c->query(QStringLiteral("SELECT DISTINCT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ FROM O_仕上リストB1"));
@@ -861,7 +861,7 @@ void ReNum_Edaban(app::AppState& s, const QString& path, int mode)
 
 void ReNum_EdabanCur(app::AppState& s)
 {
-    ReNum_EdabanCur(func::ProjectConnection(s));
+    ReNum_EdabanCur(app::ProjectConnection(s));
 }
 
 void ReNum_EdabanCur(Connection& c, std::optional<bool> knownListRows)
@@ -905,4 +905,4 @@ void ReNum_EdabanCur(Connection& c, std::optional<bool> knownListRows)
     platform::db::updateByKeys(c, u, renumbered);
 }
 
-} // namespace kyotu
+} // namespace finishlist

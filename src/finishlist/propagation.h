@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-namespace func {
+namespace finishlist {
 
 // The items of the open project's `O_仕上拾Ｄ９` that copy finish
 // (part, finish), of room `roomKey` (0: every room). Kept lines keep their
@@ -54,9 +54,9 @@ std::set<qint32> Read_SiageListExceptIn(platform::db::Connection& c, const QStri
 void Read_SiageListsIn(platform::db::Connection& c, const std::vector<std::pair<QString, QString>>& finishes,
                        bool typeToo);
 
-} // namespace func
+} // namespace finishlist
 
-namespace kyotu {
+namespace finishlist {
 
 // The same over `O_仕上拾Ｄ９` of project database `database`, on a
 // connection of its own; `行計` becomes "0". Failures are thrown.
@@ -82,4 +82,4 @@ void ReNum_EdabanCur(app::AppState& s);
 // it the renumbering asks (only when there are take-off lines).
 void ReNum_EdabanCur(platform::db::Connection& project, std::optional<bool> listRows = std::nullopt);
 
-} // namespace kyotu
+} // namespace finishlist

@@ -278,12 +278,12 @@ bool B1L_Save(Engine& e, Connection& c, bool staleCleanup)
         for (int r = 1; r <= last; ++r)
             if (g.text(col::Changed, r).trimmed() == QStringLiteral("2"))
                 if (const auto eda = intOf(g.text(col::Edaban, r)); eda && *eda != 0)
-                    Module2::Sai_Update(c, e.host(), 3, g.text(col::CarriedPart, r), g.text(col::CarriedFinish, r),
+                    finishlist::Sai_Update(c, e.host(), 3, g.text(col::CarriedPart, r), g.text(col::CarriedFinish, r),
                                         *eda);
 
     const Value maxKey = c.scalar(QStringLiteral("SELECT MAX(キー１) FROM O_仕上ﾘｽﾄB1"));
     int key = maxKey.isNumeric() ? int(maxKey.toInt()) + 1 : 1;
-    std::vector<Module2::SaimokuRec> moved;
+    std::vector<finishlist::SaimokuRec> moved;
     // Lines written under another 枝番 than they were read with (new lines
     // with 0): the detail items left under their new number belong to a
     // line that moved or is gone.
@@ -371,7 +371,7 @@ bool B1L_Save(Engine& e, Connection& c, bool staleCleanup)
                 if (was != eda) {
                     renumbered.emplace_back(f.part, f.finish, eda);
                     if (was != 0)
-                        for (auto& rec : Module2::Sai_ReadLine(c, f.part, f.finish, was, eda))
+                        for (auto& rec : finishlist::Sai_ReadLine(c, f.part, f.finish, was, eda))
                             moved.push_back(std::move(rec));
                 }
             }
@@ -412,11 +412,11 @@ bool B1L_Save(Engine& e, Connection& c, bool staleCleanup)
     if (detailItems) {
         // Every detail item was read before the first of these deletes.
         for (const auto& [part, finish, eda] : renumbered)
-            Module2::Sai_Update(c, e.host(), 4, part, finish, eda);
+            finishlist::Sai_Update(c, e.host(), 4, part, finish, eda);
         if (!moved.empty())
-            Module2::Sai_Update(c, e.host(), 1, {}, {}, 0, 0, &moved);
+            finishlist::Sai_Update(c, e.host(), 1, {}, {}, 0, 0, &moved);
         if (staleCleanup)
-            Module2::Sai_StaleDelete(c);
+            finishlist::Sai_StaleDelete(c);
     }
     for (auto& [part, finishes] : e.codeReg)
         for (auto& [finish, mark] : finishes)
@@ -440,7 +440,7 @@ void B1L_SaiWrite(Engine& e, Connection& c)
         const auto eda = intOf(g.text(col::Edaban, r));
         if (!eda)
             continue;
-        Module2::SaimokuRec rec;
+        finishlist::SaimokuRec rec;
         rec.part = g.text(col::CarriedPart, r);
         rec.finish = g.text(col::CarriedFinish, r);
         rec.edaban = *eda;
@@ -452,17 +452,17 @@ void B1L_SaiWrite(Engine& e, Connection& c)
             rec.shukei = rs->value(1).isNull() ? QString() : rs->value(1).toDisplayText();
         }
         rs->close();
-        for (const Module2::SaimokuRec& slot : B1L_SaiRecords(e, r, rec))
-            Module2::Sai_RowSet(c, e.host(), slot.saimoku.trimmed().isEmpty() ? 6 : 5, slot);
+        for (const finishlist::SaimokuRec& slot : B1L_SaiRecords(e, r, rec))
+            finishlist::Sai_RowSet(c, e.host(), slot.saimoku.trimmed().isEmpty() ? 6 : 5, slot);
     }
 }
 
-std::vector<Module2::SaimokuRec> B1L_SaiRecords(const Engine& e, int r, const Module2::SaimokuRec& line)
+std::vector<finishlist::SaimokuRec> B1L_SaiRecords(const Engine& e, int r, const finishlist::SaimokuRec& line)
 {
     const GridModel& g = e.grid();
-    std::vector<Module2::SaimokuRec> out;
+    std::vector<finishlist::SaimokuRec> out;
     for (int s = 1; s <= e.detailSlotCount(); ++s) {
-        Module2::SaimokuRec rec = line;
+        finishlist::SaimokuRec rec = line;
         rec.siageKbn = e.slotClassCode(s);
         rec.naigai = QString::number((s - 1) % 4);
         rec.saimoku = g.text(col::slotCode(s), r);
@@ -629,7 +629,7 @@ bool CheckBeforeSave(Engine& e, const QString& remedy)
         return done(false);
     if (B1L_CodeChk(g, e.allParts(), e.listBuiCode()) != 255)
         return done(false);
-    const bool units = D9_Cal::Chk_TaniHenkan(g, 1, e.host(), remedy);
+    const bool units = finishlist::Chk_TaniHenkan(g, 1, e.host(), remedy);
     e.taniRefused = !units;
     if (!units)
         return done(false);
@@ -643,7 +643,7 @@ SaveResult SaveList(Engine& e, Connection& c, const SaveOptions& o)
     // The only question of a save is asked before the table lock is taken.
     bool cleanup = true;
     if (e.host() != HostLibrary && !e.detailView()) {
-        const long long groups = Module2::Sai_StaleGroupCount(c);
+        const long long groups = finishlist::Sai_StaleGroupCount(c);
         if (groups > 0) {
             const Value cv = c.scalar(QStringLiteral("SELECT COUNT(*) FROM O_概要２"));
             const long long classes = cv.isNumeric() && cv.toInt() > 0 ? cv.toInt() : 0;
@@ -676,7 +676,7 @@ SaveResult SaveList(Engine& e, Connection& c, const SaveOptions& o)
             std::vector<std::pair<QString, QString>> finishes;
             for (const ChangedFinish& f : e.changed)
                 finishes.emplace_back(f.part, f.finish);
-            func::Read_SiageListsIn(c, finishes, o.typeCoexist);
+            finishlist::Read_SiageListsIn(c, finishes, o.typeCoexist);
         }
         c.commitTrans();
         // The grid's lines carry the numbers they are stored under now, so

@@ -32,7 +32,7 @@ void B1L_SaiWrite(Engine& e, platform::db::Connection& c);
 // The detail rows of grid row `r`, one a slot the project's classes use:
 // `line` (part, finish, 枝番, cost item and summary code) with the slot's
 // class, kind, code and branch.
-std::vector<Module2::SaimokuRec> B1L_SaiRecords(const Engine& e, int r, const Module2::SaimokuRec& line);
+std::vector<finishlist::SaimokuRec> B1L_SaiRecords(const Engine& e, int r, const finishlist::SaimokuRec& line);
 
 // Adds one finish to the list from rows first..last of a finish-list grid
 // (spec continuation rows marked "1" in column 756): each other row becomes
@@ -96,7 +96,7 @@ int B1L_AddFinish(platform::db::Connection& c, const platform::GridModel& g, int
 
 // The checks before a save (skipped in a list mode): code cells, finish
 // codes, units and factors, spec lines. True when the save may go on.
-// `remedy` is the reason shown for joined lines (see D9_Cal::Chk_TaniHenkan).
+// `remedy` is the reason shown for joined lines (see finishlist::Chk_TaniHenkan).
 bool CheckBeforeSave(Engine& e, const QString& remedy);
 
 struct SaveOptions {

@@ -3,7 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 
-namespace D9_Cal {
+namespace finishlist {
 
 SiryoRange SiryoRange::defaults()
 {
@@ -49,4 +49,4 @@ SiryoRange Read_SiryoSuryoSet(platform::db::Connection& db, const std::function<
     }
 }
 
-} // namespace D9_Cal
+} // namespace finishlist

@@ -9,7 +9,7 @@
 
 namespace platform::db { class Connection; }
 
-namespace D9_Cal {
+namespace finishlist {
 
 // Part-code ranges: entries 0-9 the first range (low, high) of floor,
 // skirting, cornice, ceiling, wall; 10-19 the second ranges in the same order.
@@ -25,4 +25,4 @@ struct SiryoRange {
 SiryoRange Read_SiryoSuryoSet(platform::db::Connection& db,
                               const std::function<void(const QString&)>& notice = {});
 
-} // namespace D9_Cal
+} // namespace finishlist

@@ -3,7 +3,7 @@
 // and one formula line side by side) and of the memory-formula grid.
 // Columns and rows are 1-based as in platform::grid::GridModel.
 
-namespace takeoff::layout {
+namespace finishlist::layout {
 
 // Item and formula grid `SS`.
 namespace ss {
@@ -59,4 +59,4 @@ constexpr int ColumnCount = 6;
 constexpr int RowCount = 10;  // at most ten memory formulas per room
 } // namespace mem
 
-} // namespace takeoff::layout
+} // namespace finishlist::layout

@@ -211,7 +211,7 @@ UsageSearch FindUnused(Connection& c, const GridModel& g, bool typeCoexist)
     if (typeCoexist && c.tableExists(TakeoffTable(2)))
         sql += QStringLiteral(" UNION SELECT DISTINCT 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ FROM O_仕上拾D9TYPE");
     const auto key = [](const QString& part, const QString& finish) {
-        return Edit_S1::StoredCode(part.trimmed(), 3) + u'|' + Edit_S1::SiageCd_Fmt(Value(finish), true);
+        return Edit_S1::StoredCode(part.trimmed(), 3) + u'|' + kyotu::SiageCd_Fmt(Value(finish), true);
     };
     std::set<QString> used;
     for (auto rs = c.query(sql); !rs->eof(); rs->moveNext())

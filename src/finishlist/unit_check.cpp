@@ -6,7 +6,7 @@ using platform::GridModel;
 using platform::Value;
 namespace mb = platform::mb;
 
-namespace D9_Cal {
+namespace finishlist {
 
 namespace {
 
@@ -175,4 +175,4 @@ bool Chk_TaniHenkan(const GridModel& g, int gridKind, int hostKind, const QStrin
     return platform::msgBox(text, mb::YesNo | mb::Information | mb::DefaultButton2, title) == mb::Yes;
 }
 
-} // namespace D9_Cal
+} // namespace finishlist

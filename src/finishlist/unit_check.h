@@ -14,7 +14,7 @@
 #include <QString>
 #include <vector>
 
-namespace D9_Cal {
+namespace finishlist {
 
 // The block verdicts by the presence of unit and factor; empty: none.
 QString TaniChk_Gosei(bool unit, bool factor);
@@ -47,4 +47,4 @@ TaniWalk TaniHenkanWalk(const platform::GridModel& grid, int gridKind, const QSt
 bool Chk_TaniHenkan(const platform::GridModel& grid, int gridKind, int hostKind, const QString& remedy,
                     const QString& firstLineCode = {});
 
-} // namespace D9_Cal
+} // namespace finishlist

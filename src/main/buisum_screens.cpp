@@ -42,14 +42,14 @@ public:
         app::AppState& s = p.state();
         summaries::NameSources from;
         from.project = &p.connection();
-        from.master = &func::SharedConnection(p.connections(), s, modDBCommon::Shared::MeishoMst);
+        from.master = &app::SharedConnection(p.connections(), s, modDBCommon::Shared::MeishoMst);
         master_ = from.master;
-        from.units = &func::SharedConnection(p.connections(), s, modDBCommon::Shared::TaniMst);
+        from.units = &app::SharedConnection(p.connections(), s, modDBCommon::Shared::TaniMst);
         from.cache = &p.names();
         book_.load(from, {meisho::NameTable::Bui, meisho::NameTable::Kubun, meisho::NameTable::Type});
         book_.loadUnits(from);
         // The first item of the list is the blank of no part.
-        parts_ = func::Get_BuiCdList(kyotu::NameSources(p)).split(u'\t', Qt::SkipEmptyParts).mid(1);
+        parts_ = app::Get_BuiCdList(app::NameSources(p)).split(u'\t', Qt::SkipEmptyParts).mid(1);
         for (auto rs = from.units->query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ ORDER BY 単位ｺｰﾄﾞ")); !rs->eof();
              rs->moveNext())
             if (const QString name = rs->value(1).toDisplayText().trimmed(); !name.isEmpty())
@@ -97,7 +97,7 @@ public:
     platform::db::Connection* errorTexts()
     {
         try {
-            return &func::SharedConnection(project_.connections(), project_.state(), modDBCommon::Shared::SiageError);
+            return &app::SharedConnection(project_.connections(), project_.state(), modDBCommon::Shared::SiageError);
         } catch (const platform::Error&) {
             return nullptr;
         }
@@ -107,7 +107,7 @@ public:
     platform::db::Connection* finishListFile()
     {
         try {
-            return &func::SharedConnection(project_.connections(), project_.state(), modDBCommon::Shared::SiageList);
+            return &app::SharedConnection(project_.connections(), project_.state(), modDBCommon::Shared::SiageList);
         } catch (const platform::Error&) {
             return nullptr;
         }
@@ -116,7 +116,7 @@ public:
     {
         try {
             platform::db::Connection& master =
-                func::SharedConnection(project_.connections(), project_.state(), modDBCommon::Shared::MeishoMst);
+                app::SharedConnection(project_.connections(), project_.state(), modDBCommon::Shared::MeishoMst);
             modCreateA2Data::CreateA2Data(project_.connection(), master, false, true, false);
         } catch (const platform::Error& e) {
             platform::msgBox(e.description(), mb::Critical);
@@ -139,7 +139,7 @@ public:
     {
         mdlChgSQL::HaitaUnlock(project_.state(), kLock, project_.database());
         if (shell_) {
-            kyotu::MenuCtl_SumForm(*shell_, nullptr, 0);
+            shell::MenuCtl_SumForm(*shell_, nullptr, 0);
             shell_->setEnabled(QStringLiteral("Zoom_0"), true);
             shell_->setEnabled(QStringLiteral("Zoom_1"), true);
         }
@@ -181,7 +181,7 @@ public:
         if (refusal) {
             platform::msgBox(refusal->message, refusal->icon);
             mdlChgSQL::HaitaUnlock(s, kLock, db);
-            kyotu::MenuCtl_SumForm(shell, nullptr, 0);
+            shell::MenuCtl_SumForm(shell, nullptr, 0);
             return;
         }
         auto host = std::make_unique<Host>(calc_, shell, project);

@@ -83,7 +83,7 @@ public:
     {
         return showRoomErrorList(shell_, rooms, screens_) != nullptr;
     }
-    void menusOff(bool off) override { kyotu::MenuCtl_SumForm(shell_, nullptr, off ? 1 : 0); }
+    void menusOff(bool off) override { shell::MenuCtl_SumForm(shell_, nullptr, off ? 1 : 0); }
     void shellEnabled(bool on) override { shell_.QWidget::setEnabled(on); }
     bool openPrint() override { return print_ && print_->offer(shell_, project_) != nullptr; }
     calc::RunProgress& progress() override { return progress_; }
@@ -128,7 +128,7 @@ std::unique_ptr<platform::db::Connection> localMaster(const QString& name)
     if (!QFileInfo::exists(path))
         return nullptr;
     try {
-        return platform::db::Connection::open(kyotu::JetSettings(path));
+        return platform::db::Connection::open(app::JetSettings(path));
     } catch (const platform::Error&) {
         return nullptr;
     }
@@ -165,8 +165,8 @@ calc::StepStatus SummaryRunStep::run(calc::StepContext& ctx)
     app::AppState& s = project_->state();
     summaries::SummaryRequest req;
     req.names.project = &ctx.project;
-    req.names.master = &func::SharedConnection(project_->connections(), s, modDBCommon::Shared::MeishoMst);
-    req.names.units = &func::SharedConnection(project_->connections(), s, modDBCommon::Shared::TaniMst);
+    req.names.master = &app::SharedConnection(project_->connections(), s, modDBCommon::Shared::MeishoMst);
+    req.names.units = &app::SharedConnection(project_->connections(), s, modDBCommon::Shared::TaniMst);
     req.names.cache = &project_->names();
     req.kaibetuSiji = project_->options().kaibetuSiji;
     req.floorSummary = ctx.perFloorSummary;
@@ -190,7 +190,7 @@ calc::StepStatus CostItemRunStep::run(platform::db::Connection& project)
     if (!project_)
         return calc::StepStatus::Done;
     platform::db::Connection& names =
-        func::SharedConnection(project_->connections(), project_->state(), modDBCommon::Shared::MeishoMst);
+        app::SharedConnection(project_->connections(), project_->state(), modDBCommon::Shared::MeishoMst);
     modCreateA2Data::CreateA2Data(project, names, true, false, true);
     return calc::StepStatus::Done;
 }
@@ -206,7 +206,7 @@ proof::RunChecks::Binding checkBinding(app::OpenProject& project, proof::NameLis
     app::AppState& s = project.state();
     const auto shared = [&](modDBCommon::Shared which) -> platform::db::Connection* {
         try {
-            return &func::SharedConnection(project.connections(), s, which);
+            return &app::SharedConnection(project.connections(), s, which);
         } catch (const platform::Error&) {
             return nullptr;
         }
@@ -238,7 +238,7 @@ public:
         // Without a unit master no unit counts as linked to its quantities.
         platform::db::Connection* units = nullptr;
         try {
-            units = &func::SharedConnection(project.connections(), project.state(), modDBCommon::Shared::TaniMst);
+            units = &app::SharedConnection(project.connections(), project.state(), modDBCommon::Shared::TaniMst);
         } catch (const platform::Error&) {
         }
         c_.detailCodes_.setUnitMaster(units);

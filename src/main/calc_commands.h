@@ -98,7 +98,7 @@ private:
     SummaryRunStep summaries_;
     CostItemRunStep costItems_;
     Frm_SaimokuSet::DetailCodeSteps detailCodes_;
-    fittings::calc::FittingsStep fittings_;
+    calc::FittingsStep fittings_;
     timber::calc::TimberStep timber_;
     proof::RunChecks checks_;
     NameList names_;

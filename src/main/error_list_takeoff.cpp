@@ -61,7 +61,7 @@ bool findLine(Data_D9& d9, const QString& seqNo)
     platform::GridModel& ss = d9.room().ss;
     bool found = false;
     try {
-        found = FindSeq::FindSeqRow(ss, takeoff::layout::ss::Seq, seqNo);
+        found = FindSeq::FindSeqRow(ss, finishlist::layout::ss::Seq, seqNo);
     } catch (const platform::Error&) {
         found = false; // a SEQNO that is not a number names no line
     }

@@ -284,7 +284,7 @@ public:
         std::shared_ptr<platform::db::Connection> db(&project.connection(), [](platform::db::Connection*) {});
         auto* w = new fittings::rules::ui::Frm_Tategukanren_Mst(s, std::move(db), std::move(names),
                                                                fittings::rules::ui::Frm_Tategukanren_Mst::Project, &shell);
-        auto sources = std::make_shared<kyotu::NameSources>(project);
+        auto sources = std::make_shared<app::NameSources>(project);
         w->setNameSources(sources.get());
         w->keep(std::move(sources));
         w->setPickerCalls(pickers_);
@@ -346,7 +346,7 @@ void showTateguKanrenMaster(app::AppState& s, QWidget* parent, pickers::PickerCa
         // The pickers then open without a cost item.
     }
     // Typed codes are named from the name master.
-    auto sources = std::make_shared<kyotu::NameSources>(s);
+    auto sources = std::make_shared<app::NameSources>(s);
     w->setNameSources(sources.get());
     w->keep(std::move(sources));
     w->Display();
@@ -491,7 +491,7 @@ public:
         setup.kikaku = kikaku_;
         setup.pickers = pickers_;
         setup.shapes = std::make_shared<OlderShapeLetters>();
-        setup.codeNames = std::make_shared<const kyotu::NameSources>(project);
+        setup.codeNames = std::make_shared<const app::NameSources>(project);
         setup.options = project.options();
         // The caches are held while the window builds its lists at its opening.
         using meisho::NameTable;

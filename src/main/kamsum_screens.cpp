@@ -39,8 +39,8 @@ public:
     {
         app::AppState& s = p.state();
         from_.project = &p.connection();
-        from_.master = &func::SharedConnection(p.connections(), s, modDBCommon::Shared::MeishoMst);
-        from_.units = &func::SharedConnection(p.connections(), s, modDBCommon::Shared::TaniMst);
+        from_.master = &app::SharedConnection(p.connections(), s, modDBCommon::Shared::MeishoMst);
+        from_.units = &app::SharedConnection(p.connections(), s, modDBCommon::Shared::TaniMst);
         from_.cache = &p.names();
         book_.load(from_, {meisho::NameTable::Shumoku, meisho::NameTable::Kamoku, meisho::NameTable::Shukei,
                            meisho::NameTable::Naigai, meisho::NameTable::Kubun});
@@ -122,7 +122,7 @@ public:
     {
         try {
             platform::db::Connection& master =
-                func::SharedConnection(project_.connections(), project_.state(), modDBCommon::Shared::MeishoMst);
+                app::SharedConnection(project_.connections(), project_.state(), modDBCommon::Shared::MeishoMst);
             return modCreateA2Data::CreateA2Data(project_.connection(), master, false, false, false);
         } catch (const platform::Error& e) {
             platform::msgBox(e.description(), mb::Critical);
@@ -159,7 +159,7 @@ public:
     {
         mdlChgSQL::HaitaUnlock(project_.state(), kLock, project_.database());
         if (shell_)
-            kyotu::MenuCtl_SumForm(*shell_, nullptr, 0);
+            shell::MenuCtl_SumForm(*shell_, nullptr, 0);
     }
 
 private:
@@ -203,7 +203,7 @@ public:
         auto refuse = [&](const QString& text, int icon) {
             platform::msgBox(text, icon);
             mdlChgSQL::HaitaUnlock(s, kLock, db);
-            kyotu::MenuCtl_SumForm(shell, nullptr, 0);
+            shell::MenuCtl_SumForm(shell, nullptr, 0);
         };
         std::optional<ke::Refusal> refusal;
         try {

@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     }
 
     schema::registerProcedures();
-    kyotu::InstallSignInUpgrades();
+    app::InstallSignInUpgrades();
     app::AppState& s = app::state();
     StartMain::RunFirstStart(s);
 

@@ -42,7 +42,7 @@ bool TakeoffRoomSteps::minusCal(platform::GridModel& ss, double heyaKey1)
     platform::GridArray out = in;
     const takeoff::screen::OpenRoom* room = openRoom();
     const int kind = room ? room->hiroiKbn : 1;
-    func::MinusShiageEnv env;
+    fittings::MinusShiageEnv env;
     env.terms.siageListKbn = siageListKbn_;
     env.terms.heyaNaigai = !room || room->category == 0 ? QStringLiteral("0")
                            : room->category == 1        ? QStringLiteral("1")
@@ -52,7 +52,7 @@ bool TakeoffRoomSteps::minusCal(platform::GridModel& ss, double heyaKey1)
     try {
         const std::unique_ptr<tategu_jyoho::TermData> data = tategu_jyoho::DirectReads(*c, 0, kind, env.terms);
         env.fittings = data.get();
-        func::Calc_MinusShiage(heyaKey1, in, out, kind, env);
+        fittings::Calc_MinusShiage(heyaKey1, in, out, kind, env);
     } catch (const platform::Error&) {
         return false; // the fittings cannot be read: the totals stay
     }

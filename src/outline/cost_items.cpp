@@ -461,7 +461,7 @@ Settings ReadSettings(platform::db::Connection& project, int typeArg)
                     st.slotItems[size_t(3 + i)] = item;
             }
     }
-    st.typeCoexist = func::Is_TypeCoexist(project);
+    st.typeCoexist = app::Is_TypeCoexist(project);
     return st;
 }
 

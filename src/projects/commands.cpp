@@ -116,7 +116,7 @@ bool MoveBukkenFiles(Manager& m, const QString& target)
                 return false;
             }
             detached = false;
-            kyotu::Upd_DataTbl(s, kyotu::DataTblUpdate, name, QDate::currentDate());
+            app::Upd_DataTbl(s, app::DataTblUpdate, name, QDate::currentDate());
         } catch (const std::exception&) {
             kyotu::SetMousePos(0, 0);
             platform::msgBox(QStringLiteral("移動に失敗しました"), mb::Critical, kErrorTitle);
@@ -207,9 +207,9 @@ void colorStore(Manager& m, int rgb)
         const int row = m.list().activeRow();
         if (rgb >= 0) {
             m.list().setBackColor(platform::CellRange::row(row), rgbColor(rgb));
-            kyotu::DataTblFields f;
+            app::DataTblFields f;
             f.color = rgb;
-            kyotu::Upd_DataTbl(s, kyotu::DataTblUpdate, name, std::nullopt, {}, f);
+            app::Upd_DataTbl(s, app::DataTblUpdate, name, std::nullopt, {}, f);
         }
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), 0, kErrorTitle);
@@ -251,9 +251,9 @@ bool dataInfoStore(app::AppState& s, const QString& name, const QString& dateTex
     if (platform::msgBox(name + QStringLiteral("のデータ情報を更新します。よろしいですか？"), mb::YesNo | mb::Information) !=
         mb::Yes)
         return false;
-    kyotu::DataTblFields f;
+    app::DataTblFields f;
     f.kanriNo = number;
-    kyotu::Upd_DataTbl(s, kyotu::DataTblUpdate, name, d, {}, f);
+    app::Upd_DataTbl(s, app::DataTblUpdate, name, d, {}, f);
     return true;
 }
 
@@ -261,7 +261,7 @@ void dataInfoClose(app::AppState& s, const QString& name, ListRefresh* refresh)
 {
     mdlChgSQL::HaitaUnlock(s, app::LockKind::DataJoho, databaseOf(name));
     mdlChgSQL::HaitaUseDelAll(s);
-    mdlChgSQL::BukkenList_Refresh(refresh);
+    projects::BukkenList_Refresh(refresh);
 }
 
 QString drawingRoot(int kind)
@@ -303,7 +303,7 @@ void masterLockClear(app::AppState& s)
     QString name;
     try {
         // The name master the basic information names, whatever project was opened last.
-        name = kyotu::GetBukkenMstName(mdlChgSQL::ConnSettings(s, mdlChgSQL::kKihonJohoDB), 11);
+        name = app::GetBukkenMstName(mdlChgSQL::ConnSettings(s, mdlChgSQL::kKihonJohoDB), 11);
     } catch (const platform::Error& e) {
         platform::msgBox(e.description());
         return;

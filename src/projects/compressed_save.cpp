@@ -230,7 +230,7 @@ void FileLayerHost::registerProject(const QString& projectName, const QString& f
     auto& st = state_;
     const QString keep = st.bukkenFolder;
     st.bukkenFolder = folder;
-    kyotu::DataTblFields f;
+    app::DataTblFields f;
     f.kanriNo = values.managementNumber;
     f.biko = values.remarks;
     f.color = values.color;
@@ -238,8 +238,8 @@ void FileLayerHost::registerProject(const QString& projectName, const QString& f
     const bool known = st.cnSystem
         && !st.cnSystem->query(QStringLiteral("SELECT 物件名 FROM DATATBL WHERE 物件名 = ?"), {platform::Value(projectName)})->eof();
     if (!known)
-        kyotu::Upd_DataTbl(st, kyotu::DataTblInsert, projectName, QDate::currentDate());
-    kyotu::Upd_DataTbl(st, kyotu::DataTblUpdate, projectName, QDate::currentDate(), {}, f);
+        app::Upd_DataTbl(st, app::DataTblInsert, projectName, QDate::currentDate());
+    app::Upd_DataTbl(st, app::DataTblUpdate, projectName, QDate::currentDate(), {}, f);
     st.bukkenFolder = keep;
 }
 

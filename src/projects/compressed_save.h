@@ -101,7 +101,7 @@ public:
 
 // The program's own host on `state`: attach, detach and the project-tree
 // search of projects/project_files.h, the register through
-// kyotu::Upd_DataTbl, the copy window Frm_Repair_Msg. Its list refresh does
+// app::Upd_DataTbl, the copy window Frm_Repair_Msg. Its list refresh does
 // nothing; the project manager's host refreshes its list.
 class FileLayerHost : public ArchiveHost {
 public:

@@ -194,7 +194,7 @@ CopyOutcome renameProject(AppState& s, const QString& source, const QString& nam
     // The register row takes the new name in the step that attaches the renamed file.
     try {
         AttachFile(s, db, to, kKindProject, [&](platform::db::Connection& c) {
-            kyotu::Upd_DataTblOn(c, {}, kyotu::DataTblRename, name, std::nullopt, source);
+            app::Upd_DataTblOn(c, {}, app::DataTblRename, name, std::nullopt, source);
         });
     } catch (const platform::Error&) {
         moveFile(to, from);
@@ -240,7 +240,7 @@ CopyOutcome CopyProject(AppState& s, const QString& source, const QString& typed
         return CopyOutcome::Stopped;
     }
     const QString db = kProjectPrefix + name;
-    if (!func::Chk_NewName(s, db))
+    if (!app::Chk_NewName(s, db))
         return CopyOutcome::Stopped;
     if (kindFolder(s, kKindProject).isEmpty())
         return CopyOutcome::Stopped;

@@ -33,7 +33,7 @@ app::NameMarks Getini_XjU()
 
 void LoadEditionSettings(app::AppState& s)
 {
-    s.kihonJohoOpt = func::Get_KihonOpt(s);
+    s.kihonJohoOpt = app::Get_KihonOpt(s);
     s.nameMarks = s.kihonJohoOpt == 9 ? Getini_XjU() : app::NameMarks{};
 }
 

@@ -11,7 +11,7 @@ namespace projects {
 // missing or empty keeps its default ("0", "", "0", "").
 app::NameMarks Getini_XjU();
 
-// s.kihonJohoOpt from the basic information (func::Get_KihonOpt); the name
+// s.kihonJohoOpt from the basic information (app::Get_KihonOpt); the name
 // marks from the settings file under edition 9, their defaults otherwise.
 void LoadEditionSettings(app::AppState& s);
 

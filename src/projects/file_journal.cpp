@@ -204,7 +204,7 @@ bool hasRow(Connection& c, const QString& name)
 void ensureRenamed(Connection& c, const QString& from, const QString& to)
 {
     if (hasRow(c, from) && !hasRow(c, to))
-        kyotu::Upd_DataTblOn(c, {}, kyotu::DataTblRename, to, std::nullopt, from);
+        app::Upd_DataTblOn(c, {}, app::DataTblRename, to, std::nullopt, from);
 }
 
 // Database files are of the folder kinds 0 to 4; an archive read of a
@@ -240,7 +240,7 @@ void removeProjectFiles(AppState& s, const FileIntent& r, const QString& file)
     const QFileInfo fi(file);
     QFile::remove(fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".LDF"));
     if (r.kind == kKindProject)
-        kyotu::Upd_DataTblOn(*s.cnSystem, {}, kyotu::DataTblDelete, projectName(r.database));
+        app::Upd_DataTblOn(*s.cnSystem, {}, app::DataTblDelete, projectName(r.database));
     if (const QString p = printWork(s, r.database); !p.isEmpty())
         QFile::remove(p);
 }
@@ -405,12 +405,12 @@ void WriteRegisterRow(Connection& c, const FileIntent& r)
     const QString name = projectName(r.database);
     const std::optional<QDate> date = r.date.isValid() ? std::optional<QDate>(r.date) : std::nullopt;
     if (!hasRow(c, name))
-        kyotu::Upd_DataTblOn(c, r.folder, kyotu::DataTblInsert, name, date);
-    kyotu::DataTblFields f;
+        app::Upd_DataTblOn(c, r.folder, app::DataTblInsert, name, date);
+    app::DataTblFields f;
     f.kanriNo = r.kanriNo;
     f.biko = r.biko;
     f.color = r.color;
-    kyotu::Upd_DataTblOn(c, r.folder, kyotu::DataTblUpdate, name, date, {}, f);
+    app::Upd_DataTblOn(c, r.folder, app::DataTblUpdate, name, date, {}, f);
 }
 
 JournalEntry::JournalEntry(QString path, FileIntent intent) : path_(std::move(path)), intent_(std::move(intent)) {}

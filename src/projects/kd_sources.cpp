@@ -154,7 +154,7 @@ std::vector<ListRow> Set_MdfList(const QString& folder)
 std::vector<RegisterRow> OtherGetDataTbl(platform::db::Connection& basic)
 {
     std::vector<RegisterRow> rows;
-    for (kyotu::DataTblRow& r : kyotu::DataTblRows(basic))
+    for (app::DataTblRow& r : app::DataTblRows(basic))
         rows.push_back({std::move(r.name), r.folder.trimmed(), r.date});
     return rows;
 }
@@ -255,7 +255,7 @@ QString Get_ServerPwd(const Version& v, const QString& server, const QString& ty
 {
     if (!typed.trimmed().isEmpty())
         return typed;
-    return kyotu::StoredPassword(v.passwordApp, server.trimmed());
+    return app::StoredPassword(v.passwordApp, server.trimmed());
 }
 
 platform::db::ConnectionSettings databaseSettings(const app::AppState& s, const QString& server, const QString& database,

@@ -180,7 +180,7 @@ bool FolderDelete(Manager& m)
                     }
                     QFile::remove(from);
                 }
-                kyotu::Upd_DataTbl(s, kyotu::DataTblDelete, name);
+                app::Upd_DataTbl(s, app::DataTblDelete, name);
             }
         }
         if (!QDir().rmdir(local))
@@ -236,7 +236,7 @@ int DataTblRepairAll(Manager& m)
                     continue;
                 const Value any = s.cnSystem->scalar(QStringLiteral("SELECT COUNT(*) FROM DATATBL WHERE 物件名 = ?"), {Value(name)});
                 if (any.toInt() == 0) {
-                    kyotu::Upd_DataTbl(s, kyotu::DataTblInsert, name, QDate::currentDate());
+                    app::Upd_DataTbl(s, app::DataTblInsert, name, QDate::currentDate());
                     note(added, name);
                     changed = true;
                 }
@@ -266,7 +266,7 @@ int DataTblRepairAll(Manager& m)
                         break;
                     }
                 if (!found) {
-                    kyotu::Upd_DataTbl(s, kyotu::DataTblDelete, first.name);
+                    app::Upd_DataTbl(s, app::DataTblDelete, first.name);
                     note(gone, first.name);
                     changed = true;
                 } else {
@@ -274,16 +274,16 @@ int DataTblRepairAll(Manager& m)
                         note(doubled, first.name);
                         // The first row stays: the name's rows are replaced by it.
                         s.bukkenFolder = first.folder;
-                        kyotu::Upd_DataTbl(s, kyotu::DataTblDelete, first.name);
+                        app::Upd_DataTbl(s, app::DataTblDelete, first.name);
                         QDate d = QDate::fromString(listDate(first.date), QStringLiteral("yyyy/MM/dd"));
-                        kyotu::Upd_DataTbl(s, kyotu::DataTblInsert, first.name,
+                        app::Upd_DataTbl(s, app::DataTblInsert, first.name,
                                            d.isValid() ? std::optional<QDate>(d) : std::nullopt);
-                        kyotu::DataTblFields f;
+                        app::DataTblFields f;
                         f.kanriNo = first.number;
                         f.biko = first.remarks;
                         if (!first.colour.isNull() && !first.colour.isEmpty())
                             f.color = int(first.colour.toInt());
-                        kyotu::Upd_DataTbl(s, kyotu::DataTblUpdate, first.name, std::nullopt, {}, f);
+                        app::Upd_DataTbl(s, app::DataTblUpdate, first.name, std::nullopt, {}, f);
                         changed = true;
                     }
                     if (found->rel != first.folder) {
@@ -293,7 +293,7 @@ int DataTblRepairAll(Manager& m)
                             if (n.toUpper() == file)
                                 real = n;
                         const QDate mtime = QFileInfo(found->local + QLatin1Char('/') + real).lastModified().date();
-                        kyotu::Upd_DataTbl(s, kyotu::DataTblUpdate, first.name, mtime);
+                        app::Upd_DataTbl(s, app::DataTblUpdate, first.name, mtime);
                         note(moved, first.name);
                         changed = true;
                     }

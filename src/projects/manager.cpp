@@ -394,9 +394,9 @@ void Manager::endRemarksEdit(const QString& text)
     const QString name = remarksProject_;
     if (name.trimmed().isEmpty())
         return;
-    kyotu::DataTblFields f;
+    app::DataTblFields f;
     f.biko = text;
-    kyotu::Upd_DataTbl(s_, kyotu::DataTblUpdate, name, std::nullopt, {}, f);
+    app::Upd_DataTbl(s_, app::DataTblUpdate, name, std::nullopt, {}, f);
     mdlChgSQL::HaitaUnlock(s_, app::LockKind::Biko, databaseOf(name));
 }
 

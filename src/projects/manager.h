@@ -91,7 +91,7 @@ struct OpenRequest {
     // gives up the in-use rows on exactly those masters.
     bool locksHeld = false;
     QList<app::LockKind> heldCodes;
-    kyotu::MasterChoice heldMasters;
+    app::MasterChoice heldMasters;
 };
 
 // The open of a project just created (CreateProject): its creator holds the
@@ -362,7 +362,7 @@ void OpenSettings(Manager& m, MasterEditors& editors, SettingsWindow which, QWid
 
 } // namespace projects
 
-namespace mdlChgSQL {
+namespace projects {
 // The list refresh of the manager's commands (nothing without a refresh).
 inline void BukkenList_Refresh(projects::ListRefresh* refresh)
 {
@@ -370,4 +370,4 @@ inline void BukkenList_Refresh(projects::ListRefresh* refresh)
         refresh->refreshList();
 }
 inline void BukkenList_Refresh(projects::Manager& m) { m.refreshList(); }
-} // namespace mdlChgSQL
+} // namespace projects

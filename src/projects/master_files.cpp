@@ -313,7 +313,7 @@ MstEditOutcome MstEditRun(AppState& s, MasterKind kind, MasterAction action, con
         const QString db = kProjectPrefix + name;
         // A project of that name, a system database or a master of the other
         // kind refuses the name; one of this kind is overwritten or refused below.
-        if (!func::Chk_MstName(s, db, kind == MasterKind::Mei ? 1 : 2))
+        if (!app::Chk_MstName(s, db, kind == MasterKind::Mei ? 1 : 2))
             return MstEditOutcome::Stopped;
         const QString code = kindCode(kind);
         if (kindFolder(s, code).isEmpty())

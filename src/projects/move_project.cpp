@@ -85,7 +85,7 @@ MoveOutcome MoveProject(AppState& s, const QString& name, const QString& from, c
     // The register row takes the new folder in the step that attaches the moved file.
     try {
         AttachFile(s, db, target, kKindProject, [&](platform::db::Connection& c) {
-            kyotu::Upd_DataTblOn(c, to, kyotu::DataTblUpdate, name, date);
+            app::Upd_DataTblOn(c, to, app::DataTblUpdate, name, date);
         });
     } catch (const platform::Error&) {
         std::rename(QFile::encodeName(target).constData(), QFile::encodeName(source).constData());

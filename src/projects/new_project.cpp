@@ -195,7 +195,7 @@ QString newProjectFolder(AppState& s, const QString& db)
     if (!folder.isEmpty() && insideShare(s, folder + db + QStringLiteral(".MDF")))
         return folder;
     platform::msgBox(s.shareRoot.isEmpty()
-                         ? kyotu::ShareMissing(s.serverName, QStringLiteral("TEV8SVQZ"))
+                         ? app::ShareMissing(s.serverName, QStringLiteral("TEV8SVQZ"))
                          : QStringLiteral("ファイル '%1' を作成できません。").arg(s.bukkenFolder + db + QStringLiteral(".MDF")),
                      mb::Critical, kConfirm);
     return {};
@@ -216,7 +216,7 @@ void copyNameTables(AppState& s, const std::function<Connection&()>& project)
     }
     try {
         Connection* c = &project();
-        const QString master = kyotu::GetBukkenMstName(*c, 11).trimmed();
+        const QString master = app::GetBukkenMstName(*c, 11).trimmed();
         if (master.isEmpty())
             return; // the defaults name no name master: the template's tables stay
         // Names go in as bracketed identifiers: a closing bracket is doubled.
@@ -297,12 +297,12 @@ FilledProjectOutcome CreateFilledProject(AppState& s, const QString& name,
             auto c = Connection::open(cs);
             if (steps.prepare) {
                 // What the new-project command gives every project's file.
-                mdlChgSQL::Opt_SetDefault(s, *c);
-                kyotu::KamokuSet_Copy(s, *c);
-                kyotu::JidoEnzan_Copy(s, *c);
-                kyotu::MemoryShiki_Copy(s, *c);
+                projects::Opt_SetDefault(s, *c);
+                projects::KamokuSet_Copy(s, *c);
+                projects::JidoEnzan_Copy(s, *c);
+                projects::MemoryShiki_Copy(s, *c);
                 NameMst_Copy(s, *c);
-                kyotu::Version_InitRow(*c);
+                app::Version_InitRow(*c);
             }
             fill(*c);
         }
@@ -412,7 +412,7 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
         return r;
     }
     const QString db = kProjectPrefix + name;
-    if (!func::Chk_NewName(s, db))
+    if (!app::Chk_NewName(s, db))
         return r;
     const QString folder = newProjectFolder(s, db);
     if (folder.isEmpty())
@@ -433,7 +433,7 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
     if (nameTablesSwitch(s).value_or(0) != 1) {
         try {
             const auto sys = mdlChgSQL::ConnSettings(s, mdlChgSQL::kKihonJohoDB);
-            locks.nameMaster = kyotu::GetBukkenMstName(sys, 11).trimmed();
+            locks.nameMaster = app::GetBukkenMstName(sys, 11).trimmed();
         } catch (const platform::Error&) {
         }
         if (!locks.nameMaster.isEmpty()) {
@@ -524,22 +524,22 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
         // Every step on one connection: each opening of the project file
         // reads its whole schema again.
         auto c = s.openDatabase(db);
-        mdlChgSQL::Opt_SetDefault(s, *c);
+        projects::Opt_SetDefault(s, *c);
         // The creation-time schema step passes over what fails, and leaves
         // nothing open for the steps after it.
         try {
-            kyotu::BukkenDB_Upgrade2(*c);
+            app::BukkenDB_Upgrade2(*c);
         } catch (const std::exception&) {
         }
         if (c->inTransaction())
             c->rollbackTrans();
-        kyotu::KamokuSet_Copy(s, *c);
-        kyotu::JidoEnzan_Copy(s, *c);
-        kyotu::MemoryShiki_Copy(s, *c);
+        projects::KamokuSet_Copy(s, *c);
+        projects::JidoEnzan_Copy(s, *c);
+        projects::MemoryShiki_Copy(s, *c);
         AppSaveRecent(name.trimmed().toUpper(), name);
         NameMst_Copy(s, *c);
         locks.releaseSystemLocks();
-        kyotu::Version_InitRow(*c);
+        app::Version_InitRow(*c);
         WriteJobData(*c, name);
     } catch (const platform::Error& e) {
         showUnexpected(e);
@@ -551,7 +551,7 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
     }
     try {
         auto c = s.openDatabase(db);
-        func::Init_CodeBunruiTbl(*c);
+        app::Init_CodeBunruiTbl(*c);
     } catch (const platform::Error&) {
     }
     r.outcome = NewProjectOutcome::Created;

@@ -55,7 +55,7 @@ struct NewProjectResult {
     bool outlineLocked = false;
     // Created: the master choice the open lock read from the new option
     // row, on whose masters this login's in-use rows lie.
-    kyotu::MasterChoice masters;
+    app::MasterChoice masters;
 };
 
 // The creation of project `name` with management number `number` in the

@@ -211,7 +211,7 @@ struct BasicInfo {
     {
         cn = s.cnSystem;
         if (!cn) {
-            own = func::OpenDatabase(s, mdlChgSQL::kKihonJohoDB);
+            own = app::OpenDatabase(s, mdlChgSQL::kKihonJohoDB);
             cn = own.get();
         }
     }
@@ -245,14 +245,14 @@ void refill(Connection& project, const QString& table, const QStringList& column
 template <class Fn>
 void withDatabase(app::AppState& s, const QString& database, Fn fn)
 {
-    auto project = func::OpenDatabase(s, database);
+    auto project = app::OpenDatabase(s, database);
     fn(*project);
     project->close();
 }
 
 } // namespace
 
-namespace mdlChgSQL {
+namespace projects {
 
 void Opt_SetDefault(app::AppState& s, Connection& project)
 {
@@ -263,7 +263,7 @@ void Opt_SetDefault(app::AppState& s, Connection& project)
     for (const DefaultTable& t : defaultTables()) {
         Connection* source = basic.cn;
         if (t.source == Source::FittingsMaster) {
-            fittings = func::OpenDatabase(s, kTateguMstDB);
+            fittings = app::OpenDatabase(s, mdlChgSQL::kTateguMstDB);
             source = fittings.get();
         }
         const QStringList columns = names(t.cols);
@@ -290,9 +290,9 @@ void Opt_SetDefault(app::AppState& s, const QString& database)
     withDatabase(s, database, [&](Connection& c) { Opt_SetDefault(s, c); });
 }
 
-} // namespace mdlChgSQL
+} // namespace projects
 
-namespace kyotu {
+namespace projects {
 
 void KamokuSet_Copy(app::AppState& s, Connection& project)
 {
@@ -302,7 +302,7 @@ void KamokuSet_Copy(app::AppState& s, Connection& project)
                               QStringLiteral("建具その他"), QStringLiteral("仕上拾い"),     QStringLiteral("木材本体"),
                               QStringLiteral("木材塗装")};
     project.truncateTable(QStringLiteral("科目設定"));
-    auto master = func::OpenDatabase(s, mdlChgSQL::kKamokuSetDB);
+    auto master = app::OpenDatabase(s, mdlChgSQL::kKamokuSetDB);
     refill(project, QStringLiteral("科目設定"), columns, readRows(*master, QStringLiteral("科目設定"), columns, {}, {}, 1));
     master->close();
 }
@@ -345,4 +345,4 @@ void MemoryShiki_Copy(app::AppState& s, const QString& database)
     withDatabase(s, database, [&](Connection& c) { MemoryShiki_Copy(s, c); });
 }
 
-} // namespace kyotu
+} // namespace projects

@@ -21,7 +21,7 @@
 
 #include <QString>
 
-namespace mdlChgSQL {
+namespace projects {
 
 // Empties and refills, in this order, `オプション`, `オプションＶ２`,
 // `オプションＶ３`, `オプションＶ４`, `オプションＶ５`, `ロス率`,
@@ -35,9 +35,9 @@ void Opt_SetDefault(app::AppState& s, platform::db::Connection& project);
 // The same on a connection of its own to project database `database`.
 void Opt_SetDefault(app::AppState& s, const QString& database);
 
-} // namespace mdlChgSQL
+} // namespace projects
 
-namespace kyotu {
+namespace projects {
 
 // `科目設定`: emptied, then the first row of `科目設定` of `Q80_科目設定`
 // (nothing when that holds none).
@@ -53,4 +53,4 @@ void KamokuSet_Copy(app::AppState& s, const QString& database);
 void JidoEnzan_Copy(app::AppState& s, const QString& database);
 void MemoryShiki_Copy(app::AppState& s, const QString& database);
 
-} // namespace kyotu
+} // namespace projects

@@ -68,7 +68,7 @@ PartnerCall ifcFillCall(const app::AppState& s, const QString& database)
     return {partnerProgramPath(kLinkProgramFile),
             {QStringLiteral("1"), applicationTitle(), QStringLiteral("0"), bimWorkFile(), s.serverName, kServerLogin,
              QString(), database, bimSettingsFolder()},
-            {{kPasswordVariable, kyotu::Get_ServerPwd(s.serverName)}}};
+            {{kPasswordVariable, app::Get_ServerPwd(s.serverName)}}};
 }
 
 PartnerCall quantityOutputCall(const app::AppState& s, const QString& projectName)

@@ -391,8 +391,8 @@ void MstRepair(AppState& s)
     QString nameMaster, finishList;
     try {
         const ConnectionSettings sys = mdlChgSQL::ConnSettings(s, mdlChgSQL::kKihonJohoDB);
-        nameMaster = kyotu::GetBukkenMstName(sys, 11).trimmed();
-        finishList = kyotu::GetBukkenMstName(sys, 15).trimmed();
+        nameMaster = app::GetBukkenMstName(sys, 11).trimmed();
+        finishList = app::GetBukkenMstName(sys, 15).trimmed();
     } catch (const platform::Error&) {
     }
     const std::vector<SharedDb> list = {

@@ -115,7 +115,7 @@ RemovalResult removeProject(AppState& s, const QString& name, DeleteMode mode)
         return undo(platform::paths::shown(file) + QStringLiteral(": ") + data.errorString());
     JournalCheckpoint(entry.intent().op);
     QFile::remove(QFileInfo(file).absolutePath() + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".LDF"));
-    kyotu::Upd_DataTbl(s, kyotu::DataTblDelete, name);
+    app::Upd_DataTbl(s, app::DataTblDelete, name);
     JournalCheckpoint(entry.intent().op);
     removePrintWork(s, db);
     return {};
@@ -275,7 +275,7 @@ bool RestoreFromTrash(AppState& s, const QString& name)
     const QString db = kProjectPrefix + name;
     const QString trashed = trashFolder(s) + db + QStringLiteral(".MDF");
     const QString folder = kindFolder(s, kKindProject);
-    if (folder.isEmpty() || !QFileInfo(trashed).isFile() || !func::Chk_RestoreName(s, db))
+    if (folder.isEmpty() || !QFileInfo(trashed).isFile() || !app::Chk_RestoreName(s, db))
         return false;
     if (const auto m = FindProjectMdf(s, db)) {
         platform::msgBox(QStringLiteral("『%1』は既に下記フォルダに存在します。別の名前を指定してください。\r\n").arg(name) +

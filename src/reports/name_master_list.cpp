@@ -339,8 +339,8 @@ std::unique_ptr<Connection> MeiM_Connect(const app::AppState& s, const QString& 
     rs.reset();
     if (db.isEmpty())
         throw platform::Error(platform::err::CannotOpen, QStringLiteral("マスター環境に名称ﾏｽﾀｰが設定されていません。"));
-    if (kyotu::IsOtherServerMaster(db) && !masterServer.isEmpty())
-        return kyotu::OpenMasterOnServer(s, masterServer, db);
+    if (app::IsOtherServerMaster(db) && !masterServer.isEmpty())
+        return app::OpenMasterOnServer(s, masterServer, db);
     if (signedIn)
         return s.openDatabase(db);
     return Connection::open(mdlChgSQL::serverDatabaseSettings(s, server, db));

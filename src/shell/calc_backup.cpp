@@ -6,7 +6,7 @@
 #include "platform/messages.h"
 #include "shell/table_copy.h"
 
-namespace modDBCommon {
+namespace shell {
 
 using platform::Value;
 using platform::db::Connection;
@@ -196,7 +196,7 @@ std::vector<Generation> CalcGenerations(Connection& c)
     return r;
 }
 
-} // namespace modDBCommon
+} // namespace shell
 
 namespace shell {
 

@@ -22,7 +22,7 @@
 #include <functional>
 #include <vector>
 
-namespace modDBCommon {
+namespace shell {
 
 enum class BackupGroup { Fittings, Finish, Timber };
 
@@ -90,7 +90,7 @@ struct Generation {
 // The register, newest first.
 std::vector<Generation> CalcGenerations(platform::db::Connection& c);
 
-} // namespace modDBCommon
+} // namespace shell
 
 namespace shell {
 

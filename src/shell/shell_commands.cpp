@@ -162,8 +162,8 @@ int NameMstChk(app::AppState& s, const QString& projectDb, platform::db::Connect
     QString meisho, server, list;
     try {
         const QList<int> wanted{11, 17, 15};
-        const auto names = project ? kyotu::GetBukkenMstNames(*project, wanted)
-                                   : kyotu::GetBukkenMstNames(mdlChgSQL::ConnSettings(s, projectDb), wanted);
+        const auto names = project ? app::GetBukkenMstNames(*project, wanted)
+                                   : app::GetBukkenMstNames(mdlChgSQL::ConnSettings(s, projectDb), wanted);
         meisho = names.value(11).trimmed();
         server = names.value(17).trimmed();
         list = names.value(15).trimmed();

@@ -29,24 +29,24 @@ bool ProjectSteps::upgradeProject(app::OpenProject& project)
 {
     // A project that cannot be opened has shown its box; the shell's load says so again.
     if (platform::db::Connection* c = project.openProjectConnection())
-        upgrade::ignoreErrors([&] { kyotu::BukkenDB_Upgrade(*c); });
+        upgrade::ignoreErrors([&] { app::BukkenDB_Upgrade(*c); });
     return true;
 }
 
 void ProjectSteps::upgradeWorkTables(app::OpenProject& project)
 {
     if (platform::db::Connection* c = project.projectConnectionIfOpen())
-        kyotu::WorkDB_Upgrade(*c);
+        app::WorkDB_Upgrade(*c);
     else
-        kyotu::WorkDB_Upgrade(mdlChgSQL::ConnSettings(project.state(), project.database()));
+        app::WorkDB_Upgrade(mdlChgSQL::ConnSettings(project.state(), project.database()));
 }
 
 void ProjectSteps::shellLoadUpgrade(app::OpenProject& project)
 {
     if (platform::db::Connection* c = project.projectConnectionIfOpen())
-        upgrade::ignoreErrors([&] { kyotu::ShellLoad_Upgrade(*c); });
+        upgrade::ignoreErrors([&] { app::ShellLoad_Upgrade(*c); });
     else
-        kyotu::ShellLoad_Upgrade(project.state(), project.database());
+        app::ShellLoad_Upgrade(project.state(), project.database());
 }
 
 void ProjectSteps::loadTakeoffSettings(app::OpenProject&) {}

@@ -105,6 +105,6 @@ struct ShellLinks {
     PickerLink* pickers = nullptr;
 };
 
-inline const QString kDesignCaption = QStringLiteral("TEV 仕上 ") + kyotu::versionCaption();
+inline const QString kDesignCaption = QStringLiteral("TEV 仕上 ") + app::versionCaption();
 
 } // namespace shell

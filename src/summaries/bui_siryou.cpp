@@ -493,7 +493,7 @@ bool BuiSiryouTbl_Create(const QString& file)
 {
     const QString table = QStringLiteral("部位別資料");
     try {
-        auto db = Connection::open(kyotu::JetSettings(file));
+        auto db = Connection::open(app::JetSettings(file));
         if (db->tableExists(table))
             return false;
         const platform::db::DatabaseDef work = schema::databaseLike(schema::kWorkFileTemplate, QString());

@@ -361,9 +361,9 @@ bool Mokuzaihead_CreateFiles(const QString& workFile, const QString& unitMasterF
 {
     std::unique_ptr<Connection> work, units;
     try {
-        work = Connection::open(kyotu::JetSettings(workFile));
+        work = Connection::open(app::JetSettings(workFile));
         if (!unitMasterFile.isEmpty() && QFileInfo::exists(unitMasterFile))
-            units = Connection::open(kyotu::JetSettings(unitMasterFile));
+            units = Connection::open(app::JetSettings(unitMasterFile));
         return Mokuzaihead_Create(*work, units.get(), request, display, path);
     } catch (const platform::Error& e) {
         platform::msgBox(QStringLiteral("テーブルを開くことができません。") + e.description(), platform::mb::Exclamation,

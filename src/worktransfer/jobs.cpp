@@ -54,7 +54,7 @@ std::unique_ptr<Connection> openFile(const QString& path, bool staged = false)
 {
     if (!QFileInfo::exists(path))
         fileFailure(QStringLiteral("ファイルが見つかりません: ") + path);
-    platform::db::ConnectionSettings cs = kyotu::JetSettings(path);
+    platform::db::ConnectionSettings cs = app::JetSettings(path);
     cs.scratch = staged;
     return Connection::open(cs);
 }
@@ -108,7 +108,7 @@ struct Master {
     QStringList tables;
 };
 
-std::vector<Master> calcMasters(const kyotu::MasterChoice& m)
+std::vector<Master> calcMasters(const app::MasterChoice& m)
 {
     const auto orDefault = [](const QString& db, const char16_t* fallback) {
         return db.isEmpty() ? QString::fromUtf16(fallback) : db;
@@ -227,7 +227,7 @@ JobOutcome copyProjectTables(Connection& project, const QString& staged, const Q
         target->driver().exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     } catch (const platform::Error&) {
     }
-    kyotu::WorkDB_Upgrade(*target);
+    app::WorkDB_Upgrade(*target);
     TableMover mover(project, *target);
     mover.noteEmptyTables(tables);
     for (int i = 0; i < tables.size(); ++i) {
@@ -341,7 +341,7 @@ JobOutcome printExport(app::AppState& s, const app::ProjectDatabaseNames& p, Con
     {
         const QStringList tables = mdlConvert::TblList_All();
         auto target = openStaged(temp + work);
-        kyotu::WorkDB_Upgrade(*target);
+        app::WorkDB_Upgrade(*target);
         TableMover mover(*project, *target);
         mover.noteEmptyTables(tables);
         for (int i = 0; i < tables.size(); ++i) {
@@ -413,7 +413,7 @@ JobOutcome printCopyExport(app::AppState& s, const app::ProjectDatabaseNames& p,
     const ProjectDb project(s, p.database, given);
     {
         auto target = openStaged(temp + work);
-        kyotu::WorkDB_Upgrade(*target);
+        app::WorkDB_Upgrade(*target);
         TableMover mover(*project, *target);
         mover.noteEmptyTables(tables);
         const double from = byPart ? 0 : 25, span = byPart ? 100 : 65;
@@ -453,7 +453,7 @@ JobOutcome mastersExport(app::AppState& s, const app::ProjectDatabaseNames& p, C
     const ProjectDb project(s, p.database, given);
     {
         auto target = openStaged(temp + work);
-        kyotu::WorkDB_Upgrade(*target);
+        app::WorkDB_Upgrade(*target);
         patchOptionRow(*project, *target);
         target->close();
     }
@@ -624,7 +624,7 @@ void WriteDatabaseFileWhole(const QString& file, const std::function<void(platfo
     RemoveDatabaseFile(part);
     try {
         {
-            auto cs = kyotu::JetSettings(part);
+            auto cs = app::JetSettings(part);
             cs.createIfMissing = true;
             auto out = platform::db::Connection::open(cs);
             fill(*out);
@@ -660,7 +660,7 @@ void CreateField_C1(const QString& workFile)
     if (has.value_or(true))
         return;
     try {
-        auto c = Connection::open(kyotu::JetSettings(workFile));
+        auto c = Connection::open(app::JetSettings(workFile));
         if (c->tableExists(QStringLiteral("C_建具拾")) && !c->columnExists(QStringLiteral("C_建具拾"), QStringLiteral("キー１")))
             c->addColumn(QStringLiteral("C_建具拾"), {QStringLiteral("キー１"), platform::db::SqlType::Int});
         c->close();
@@ -741,7 +741,7 @@ void WriteCalcTemplates(const QString& calcFolder)
         const QString part = platform::paths::workFileFor(path, QStringLiteral("part"));
         RemoveDatabaseFile(part);
         {
-            platform::db::ConnectionSettings cs = kyotu::JetSettings(part);
+            platform::db::ConnectionSettings cs = app::JetSettings(part);
             cs.createIfMissing = true;
             auto c = Connection::open(cs);
             schema::createDatabase(*c, sdb->def, sdb->kind);

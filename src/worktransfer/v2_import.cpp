@@ -26,7 +26,7 @@ std::unique_ptr<platform::db::Connection> OpenV2WorkCopy(const QString& file, co
                               QStringLiteral("OpenV2WorkCopy"));
     try {
         OldFile_AddTables(workCopy);
-        return platform::db::Connection::open(kyotu::JetSettings(workCopy));
+        return platform::db::Connection::open(app::JetSettings(workCopy));
     } catch (...) {
         QFile::remove(workCopy);
         throw;

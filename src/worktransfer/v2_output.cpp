@@ -159,7 +159,7 @@ void outOption(Connection& project, Connection& out)
                QStringLiteral("ガラス資料指示"), QStringLiteral("Opt_1"), QStringLiteral("Opt_2"), QStringLiteral("Opt_3")},
               q);
 
-    const kyotu::ProgramVersion v = kyotu::kProgramVersion;
+    const app::ProgramVersion v = app::kProgramVersion;
     out.execute(QStringLiteral("DELETE FROM バージョン"));
     insertRow(out, QStringLiteral("バージョン"),
               {QStringLiteral("キー"), QStringLiteral("作成メジャー"), QStringLiteral("作成マイナ"), QStringLiteral("作成リビジョン"),
@@ -307,7 +307,7 @@ QString Job_V2SListOut(Connection& library, const QString& dbName, const QString
     });
 }
 
-std::unique_ptr<Connection> OpenV2File(const QString& file) { return Connection::open(kyotu::JetSettings(file)); }
+std::unique_ptr<Connection> OpenV2File(const QString& file) { return Connection::open(app::JetSettings(file)); }
 
 V2Window::V2Window(const QString& caption, const QString& step)
 {

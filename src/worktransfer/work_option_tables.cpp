@@ -18,7 +18,7 @@ namespace {
 template <typename Fill>
 bool addTable(const QString& file, const QString& table, Fill fill)
 {
-    auto db = Connection::open(kyotu::JetSettings(file));
+    auto db = Connection::open(app::JetSettings(file));
     if (db->tableExists(table))
         return false;
     const platform::db::DatabaseDef work = schema::databaseLike(schema::kWorkFileTemplate, QString());

@@ -93,7 +93,7 @@ protected:
     }
     static void makeFile(const QString& path, const platform::db::DatabaseDef& def)
     {
-        auto cs = kyotu::JetSettings(path);
+        auto cs = app::JetSettings(path);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         schema::createDatabase(*c, def);
@@ -101,7 +101,7 @@ protected:
     }
     static int count(const QString& file, const QString& table)
     {
-        auto c = Connection::open(kyotu::JetSettings(file));
+        auto c = Connection::open(app::JetSettings(file));
         return c->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
     }
     QString share(const QString& folder) { return mdlChgSQL::ShareQzFolder(s_, folder); }
@@ -120,12 +120,12 @@ TEST_P(CopyJobsTest, PrintWorkFileIsBuiltAndResultsGoBack)
     project_->execute(QStringLiteral("INSERT INTO 名称ﾘｽﾄ (名称ｺｰﾄﾞ, 名称) VALUES ('1   1   2', 'ビニル床タイル')"));
     {
         // A template left by an older installation: the copy is brought up to date.
-        auto t = Connection::open(kyotu::JetSettings(share(QStringLiteral("CALC")) + QString::fromUtf16(schema::kWorkFileTemplate)));
+        auto t = Connection::open(app::JetSettings(share(QStringLiteral("CALC")) + QString::fromUtf16(schema::kWorkFileTemplate)));
         t->dropIndex(QStringLiteral("科目別集計ワーク"), QStringLiteral("KamokuWorkIndex"));
         ASSERT_FALSE(t->objectExists(QStringLiteral("KamokuWorkIndex")));
     }
     ASSERT_TRUE(mdlChgSQL::PrintWorkBuild(s_, names_)) << (ui_->calls().empty() ? "" : ui_->calls()[0].text.toStdString());
-    EXPECT_TRUE(Connection::open(kyotu::JetSettings(mdlChgSQL::LocalTempFolder() + mdlChgSQL::WorkFileName(kProject)))
+    EXPECT_TRUE(Connection::open(app::JetSettings(mdlChgSQL::LocalTempFolder() + mdlChgSQL::WorkFileName(kProject)))
                     ->objectExists(QStringLiteral("KamokuWorkIndex")));
     EXPECT_TRUE(ui_->calls().empty());
     EXPECT_EQ(run_->events, QStringList({"印刷処理 中止可", "データ変換中", "close"}));
@@ -142,7 +142,7 @@ TEST_P(CopyJobsTest, PrintWorkFileIsBuiltAndResultsGoBack)
 
     // Results of a run come back into the project; the share's TEMP copy goes.
     {
-        auto c = Connection::open(kyotu::JetSettings(local));
+        auto c = Connection::open(app::JetSettings(local));
         c->execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1 WHERE キー１ = 2"));
         c->execute(QStringLiteral("INSERT INTO 仕上リスト連番 (連番) VALUES (7)"));
     }
@@ -173,7 +173,7 @@ TEST_P(CopyJobsTest, CalculationWorkFilesCarryTheMastersAndTheOptionValues)
 
     ASSERT_TRUE(mdlChgSQL::CalcWorkBuild(s_, names_)) << (ui_->calls().empty() ? "" : ui_->calls()[0].text.toStdString());
     const QString local = mdlChgSQL::LocalTempFolder();
-    auto work = Connection::open(kyotu::JetSettings(local + mdlChgSQL::WorkFileName(kProject)));
+    auto work = Connection::open(app::JetSettings(local + mdlChgSQL::WorkFileName(kProject)));
     auto rs = work->query(QStringLiteral("SELECT 内部建具, 細目設定, 仕上ｺｰﾄﾞ初期値 FROM オプション"));
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->value(0).toDisplayText(), QStringLiteral("AB"));

@@ -46,9 +46,9 @@ protected:
     }
     std::unique_ptr<Connection> makeLocalCopy()
     {
-        const QString file = kyotu::ErrFileCopyPath(s_);
+        const QString file = app::ErrFileCopyPath(s_);
         EXPECT_TRUE(QDir().mkpath(QFileInfo(file).path()));
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(file);
+        platform::db::ConnectionSettings cs = app::JetSettings(file);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         for (const auto& t : schema::errorTextTables())
@@ -73,11 +73,11 @@ protected:
     }
     static void runAll(app::AppState& s)
     {
-        kyotu::ErrFile_AddD91460(s);
-        kyotu::ErrFile_AddY99999(s);
-        kyotu::ErrFile_AddD91470(s);
-        kyotu::ErrFile_AddC12500(s);
-        kyotu::ErrFile_AddD91480(s);
+        app::ErrFile_AddD91460(s);
+        app::ErrFile_AddY99999(s);
+        app::ErrFile_AddD91470(s);
+        app::ErrFile_AddC12500(s);
+        app::ErrFile_AddD91480(s);
     }
     app::AppState s_;
     std::shared_ptr<platform::ScriptedMessages> messages_;
@@ -122,13 +122,13 @@ TEST_P(ErrorTextsTest, AMissingCopyLeavesTheOtherServed)
     runAll(s_);
     EXPECT_EQ(server->scalar(QStringLiteral("SELECT COUNT(*) FROM エラーファイル")).toInt(), 5);
     EXPECT_TRUE(messages_->calls().empty());
-    EXPECT_FALSE(QFileInfo::exists(kyotu::ErrFileCopyPath(s_)));
+    EXPECT_FALSE(QFileInfo::exists(app::ErrFileCopyPath(s_)));
 
     // No server copy: its opener's message, and the local copy is filled.
     server.reset();
     s_.resolveDatabase = [this](const QString&, const QString&) { return settingsFor(QStringLiteral("無い")); };
     auto local = makeLocalCopy();
-    kyotu::ErrFile_AddC12500(s_);
+    app::ErrFile_AddC12500(s_);
     EXPECT_EQ(row(*local, QStringLiteral("C12500"))[2], Value(QStringLiteral("メモ入力エラー")));
     ASSERT_EQ(messages_->calls().size(), 1u);
     EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("｢仕上ｴﾗｰ｣が開けません．処理を中止します．"));
@@ -139,7 +139,7 @@ TEST_P(ErrorTextsTest, TheUpgradeAddsEveryMissingRowAndKeepsTheStoredOnes)
     auto server = makeServerCopy();
     auto local = makeLocalCopy();
     put(*server, QStringLiteral("B10310"), QStringLiteral("店の文"));
-    kyotu::ErrFile_AddMissing(s_);
+    app::ErrFile_AddMissing(s_);
     const int delivered = static_cast<int>(schema::shippedRows(schema::DatabaseKind::ErrorTexts).front().rows.size());
     for (Connection* c : {server.get(), local.get()})
         EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM エラーファイル")).toInt(), delivered);
@@ -155,7 +155,7 @@ TEST_P(ErrorTextsTest, TheUpgradeAddsEveryMissingRowAndKeepsTheStoredOnes)
             EXPECT_FALSE(r[2].toDisplayText().trimmed().isEmpty()) << code;
             EXPECT_FALSE(r[3].toDisplayText().trimmed().isEmpty()) << code;
         }
-    kyotu::ErrFile_AddMissing(s_);
+    app::ErrFile_AddMissing(s_);
     EXPECT_EQ(server->scalar(QStringLiteral("SELECT COUNT(*) FROM エラーファイル")).toInt(), delivered);
     EXPECT_FALSE(modDBCommon::IsOpen(s_, modDBCommon::Shared::SiageError));
     EXPECT_TRUE(messages_->calls().empty());

@@ -268,7 +268,7 @@ TEST_P(LocksTest, OpeningAProjectMarksItsMastersAndItselfInUse)
 {
     project_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) VALUES ('Q80_名称A', 'Q80_ﾘｽﾄA')"));
     add({{kOther, kProject, "99"}, {kOther, QStringLiteral("Q80_名称A"), "01"}});
-    kyotu::MasterChoice read;
+    app::MasterChoice read;
     ASSERT_EQ(BukkenOpenLock(me_, kProject, &read), app::LockResult::Free);
     EXPECT_EQ(read.meishoMst, QStringLiteral("Q80_名称A"));
     EXPECT_EQ(read.siageList, QStringLiteral("Q80_ﾘｽﾄA"));

@@ -65,7 +65,7 @@ TEST(NameKinds, FixedPairs)
     EXPECT_EQ(meisho::lockTableCode(NameTable::Basho), QStringLiteral("10"));
     EXPECT_EQ(meisho::lblMaster(NameTable::Shumoku), 3);
     EXPECT_EQ(meisho::lblMaster(NameTable::Kubun), 14);
-    EXPECT_EQ(meisho::codeNameKind(NameTable::Basho), kyotu::NameBasho);
+    EXPECT_EQ(meisho::codeNameKind(NameTable::Basho), app::NameBasho);
     // numbers that are no kind
     for (int k : {0, 10, 14, 15})
         EXPECT_FALSE(meisho::fromOpenKind(k)) << k;

@@ -37,7 +37,7 @@ const char16_t* const kTables[] = {u"内外名称", u"区分名称", u"場所名
 TEST_P(NameMasterTablesTest, CreatesTheMissingTablesOnce)
 {
     auto db = newDatabase(kMaster);
-    EXPECT_EQ(kyotu::CreateMeishoTbls(s_, kMaster, QStringLiteral("srv")), 0);
+    EXPECT_EQ(app::CreateMeishoTbls(s_, kMaster, QStringLiteral("srv")), 0);
     for (const char16_t* t : kTables) {
         const QString name = QString::fromUtf16(t);
         ASSERT_TRUE(db->tableExists(name)) << name.toStdString();
@@ -50,7 +50,7 @@ TEST_P(NameMasterTablesTest, CreatesTheMissingTablesOnce)
                                      QStringLiteral("分類3"), QStringLiteral("分類名称")}));
     }
     // A second run changes nothing.
-    EXPECT_EQ(kyotu::CreateMeishoTbls(s_, kMaster, QStringLiteral("srv")), 0);
+    EXPECT_EQ(app::CreateMeishoTbls(s_, kMaster, QStringLiteral("srv")), 0);
     EXPECT_TRUE(messages_->calls().empty());
 }
 
@@ -67,7 +67,7 @@ TEST_P(NameMasterTablesTest, EachMissingTableIsMadeWhateverComesFirst)
                         .def());
     db->execute(QStringLiteral("INSERT INTO 内外名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) "
                                "VALUES ('A', '00', '000', '001', '内部')"));
-    EXPECT_EQ(kyotu::CreateMeishoTbls(s_, kMaster, QStringLiteral("srv")), 0);
+    EXPECT_EQ(app::CreateMeishoTbls(s_, kMaster, QStringLiteral("srv")), 0);
     for (const char16_t* t : kTables)
         EXPECT_TRUE(db->tableExists(QString::fromUtf16(t))) << QString::fromUtf16(t).toStdString();
     EXPECT_TRUE(db->objectExists(QStringLiteral("PK_区分名称")));
@@ -78,7 +78,7 @@ TEST_P(NameMasterTablesTest, EachMissingTableIsMadeWhateverComesFirst)
 
 TEST_P(NameMasterTablesTest, AnUnreachableMasterIsReported)
 {
-    EXPECT_EQ(kyotu::CreateMeishoTbls(s_, QStringLiteral("T40_無い"), QStringLiteral("srv")), 1);
+    EXPECT_EQ(app::CreateMeishoTbls(s_, QStringLiteral("T40_無い"), QStringLiteral("srv")), 1);
     ASSERT_EQ(messages_->calls().size(), 1u);
     EXPECT_EQ(messages_->calls()[0].icon, platform::mb::Critical);
     EXPECT_FALSE(messages_->calls()[0].text.isEmpty());
@@ -90,7 +90,7 @@ TEST(NameMasterTables, AServerWithoutSettingNamesTheSettingToAdd)
 {
     testsupport::ScriptedMessagesScope messages;
     app::AppState s;
-    EXPECT_EQ(kyotu::CreateMeishoTbls(s, QStringLiteral("T40_名称"), QStringLiteral("nohost.invalid")), 1);
+    EXPECT_EQ(app::CreateMeishoTbls(s, QStringLiteral("T40_名称"), QStringLiteral("nohost.invalid")), 1);
     ASSERT_EQ(messages->calls().size(), 1u);
     EXPECT_TRUE(messages->calls()[0].text.contains(QStringLiteral("[nohost.invalid]")));
     EXPECT_TRUE(messages->calls()[0].text.contains(QStringLiteral("servers.ini")));

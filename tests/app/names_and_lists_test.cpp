@@ -84,54 +84,53 @@ protected:
 
 TEST_P(NamesTest, CodesFindTheProjectsNameThenTheMasters)
 {
-    using namespace kyotu;
     name(*master_, QStringLiteral("部位名称"), QStringLiteral("000"), QStringLiteral("005"), QStringLiteral("床  "));
     name(*master_, QStringLiteral("部位名称"), QStringLiteral("000"), QStringLiteral("006"), QStringLiteral("壁"));
     QString code = QStringLiteral("5");
-    EXPECT_EQ(Code_To_Name(s_, code, NameBui), QStringLiteral("床")) << "project table empty: straight to the master";
+    EXPECT_EQ(app::Code_To_Name(s_, code, app::NameBui), QStringLiteral("床")) << "project table empty: straight to the master";
     EXPECT_EQ(code, QStringLiteral("005"));
     name(*project_, QStringLiteral("部位名称"), QStringLiteral("000"), QStringLiteral("005"), QStringLiteral("床(物件)"));
     code = QStringLiteral("5 ");
-    EXPECT_EQ(Code_To_Name(s_, code, NameBui), QStringLiteral("床(物件)"));
+    EXPECT_EQ(app::Code_To_Name(s_, code, app::NameBui), QStringLiteral("床(物件)"));
     code = QStringLiteral("6");
-    EXPECT_EQ(Code_To_Name(s_, code, NameBui), QStringLiteral("壁")) << "missing in the project";
+    EXPECT_EQ(app::Code_To_Name(s_, code, app::NameBui), QStringLiteral("壁")) << "missing in the project";
 
     // Source 1: the project only; 2: the master only.
-    EXPECT_EQ(Code_To_Name(s_, code, NameBui, 1), QString());
+    EXPECT_EQ(app::Code_To_Name(s_, code, app::NameBui, 1), QString());
     code = QStringLiteral("5");
-    EXPECT_EQ(Code_To_Name(s_, code, NameBui, 2), QStringLiteral("床"));
+    EXPECT_EQ(app::Code_To_Name(s_, code, app::NameBui, 2), QStringLiteral("床"));
 
     // Zero codes and unknown kinds read nothing.
     for (const char* zero : {"0", "", "  "}) {
         code = QString::fromUtf8(zero);
-        EXPECT_EQ(Code_To_Name(s_, code, NameBui, 2), QString());
+        EXPECT_EQ(app::Code_To_Name(s_, code, app::NameBui, 2), QString());
         EXPECT_EQ(code, QStringLiteral("000"));
     }
-    EXPECT_EQ(Code_To_Name(s_, code, 12), std::nullopt);
+    EXPECT_EQ(app::Code_To_Name(s_, code, 12), std::nullopt);
 
     // Summary codes match the end of 分類3; materials split their six digits.
     name(*master_, QStringLiteral("集計名称"), QStringLiteral("000"), QStringLiteral("101"), QStringLiteral("集計一"));
     code = QStringLiteral("1");
-    EXPECT_EQ(Code_To_Name(s_, code, NameShukei), QStringLiteral("集計一"));
+    EXPECT_EQ(app::Code_To_Name(s_, code, app::NameShukei), QStringLiteral("集計一"));
     EXPECT_EQ(code, QStringLiteral("01"));
     name(*master_, QStringLiteral("材料名称"), QStringLiteral("001"), QStringLiteral("234"), QStringLiteral("合板"));
     code = QStringLiteral("1234");
-    EXPECT_EQ(Code_To_Name(s_, code, NameZairyo), QStringLiteral("合板"));
+    EXPECT_EQ(app::Code_To_Name(s_, code, app::NameZairyo), QStringLiteral("合板"));
     EXPECT_EQ(code, QStringLiteral("001234"));
     // A cost item from 033 on makes a code past the range of a small number.
     name(*master_, QStringLiteral("材料名称"), QStringLiteral("150"), QStringLiteral("001"), QStringLiteral("ＯＰ塗装"));
     code = QStringLiteral("150001");
-    EXPECT_EQ(Code_To_Name(s_, code, NameZairyo), QStringLiteral("ＯＰ塗装"));
+    EXPECT_EQ(app::Code_To_Name(s_, code, app::NameZairyo), QStringLiteral("ＯＰ塗装"));
     code = QStringLiteral("1234");
     // No project open: the name master alone.
     modDBCommon::BukkenDB_Close(s_);
     modDBCommon::MeishoMst_Close(s_);
-    EXPECT_EQ(Code_To_Name(s_, code, NameZairyo), QStringLiteral("合板"));
+    EXPECT_EQ(app::Code_To_Name(s_, code, app::NameZairyo), QStringLiteral("合板"));
     EXPECT_FALSE(modDBCommon::IsOpen(s_, modDBCommon::Shared::MeishoMst)) << "opened for the lookup only";
 
     units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('3', 'm2')"));
     code = QStringLiteral("3");
-    EXPECT_EQ(Code_To_Name(s_, code, NameTani), QStringLiteral("m2"));
+    EXPECT_EQ(app::Code_To_Name(s_, code, app::NameTani), QStringLiteral("m2"));
 }
 
 TEST_P(NamesTest, WorkTypesFinishClassesAndAutomaticFormulas)
@@ -140,10 +139,10 @@ TEST_P(NamesTest, WorkTypesFinishClassesAndAutomaticFormulas)
          QStringLiteral("5"));
     name(*project_, QStringLiteral("科目名称"), QStringLiteral("020"), QStringLiteral("000"), QStringLiteral("外装"),
          QStringLiteral("0"));
-    EXPECT_EQ(kyotu::Get_KamokuShumoku(s_, QStringLiteral("10")), QStringLiteral("  5"));
-    EXPECT_EQ(kyotu::Get_KamokuShumoku(s_, QStringLiteral("20")), QStringLiteral(" 20")) << "work type 0";
-    EXPECT_EQ(kyotu::Get_KamokuShumoku(s_, QStringLiteral("99")), QStringLiteral(" 20"));
-    EXPECT_EQ(kyotu::Get_KamokuShumoku(s_, QString()), QStringLiteral(" 20"));
+    EXPECT_EQ(app::Get_KamokuShumoku(s_, QStringLiteral("10")), QStringLiteral("  5"));
+    EXPECT_EQ(app::Get_KamokuShumoku(s_, QStringLiteral("20")), QStringLiteral(" 20")) << "work type 0";
+    EXPECT_EQ(app::Get_KamokuShumoku(s_, QStringLiteral("99")), QStringLiteral(" 20"));
+    EXPECT_EQ(app::Get_KamokuShumoku(s_, QString()), QStringLiteral(" 20"));
 
     app::ProjectOptions options;
     options.skbnKiteiNaibu = 11;
@@ -157,47 +156,47 @@ TEST_P(NamesTest, WorkTypesFinishClassesAndAutomaticFormulas)
     for (const Case& c : {Case{2, "", "GG", "0", 12}, Case{2, "0", "ZZ", "0", 19}, Case{1, "", "01", "0", 11},
                           Case{1, " ", "01", "1", 12}, Case{2, "13", "GG", "0", 13}, Case{3, "", " 1", "1", 11},
                           Case{4, "", "GG", "1", 11}})
-        EXPECT_EQ(func::Get_SiageKbnDef(options, c.kind, QString::fromUtf8(c.cls), QString::fromUtf8(c.floor),
+        EXPECT_EQ(app::Get_SiageKbnDef(options, c.kind, QString::fromUtf8(c.cls), QString::fromUtf8(c.floor),
                                         QString::fromUtf8(c.flag)),
                   c.want)
             << c.kind << " [" << c.cls << "] " << c.floor << " " << c.flag;
-    EXPECT_THROW(func::Get_SiageKbnDef(options, 1, QStringLiteral("ab"), {}, {}), platform::Error);
+    EXPECT_THROW(app::Get_SiageKbnDef(options, 1, QStringLiteral("ab"), {}, {}), platform::Error);
 
     finishClasses({{12, "外部"}, {11, "内部"}});
     name(*project_, QStringLiteral("区分名称"), QStringLiteral("000"), QStringLiteral("011"), QStringLiteral("内装"));
-    func::Read_SiageKbnArr(s_, 1);
-    const auto& arr = func::SiageKbnNameArr();
+    app::Read_SiageKbnArr(s_, 1);
+    const auto& arr = app::SiageKbnNameArr();
     ASSERT_EQ(arr.size(), 2u);
     EXPECT_EQ(arr[0].code + QLatin1Char('|') + arr[0].name, QStringLiteral("11|内装      "));
     EXPECT_EQ(arr[1].name, b(10));
-    func::Read_SiageKbnArr(s_, 0);
-    EXPECT_TRUE(func::SiageKbnNameArr().empty());
+    app::Read_SiageKbnArr(s_, 0);
+    EXPECT_TRUE(app::SiageKbnNameArr().empty());
 
     QMap<QString, QString> dict{{QStringLiteral("x"), QStringLiteral("y")}};
-    func::Set_SiageKbnCombo(s_, dict, 0);
+    app::Set_SiageKbnCombo(s_, dict, 0);
     EXPECT_EQ(dict.size(), 1) << "switch off: left as it is";
-    func::Set_SiageKbnCombo(s_, dict, -1);
+    app::Set_SiageKbnCombo(s_, dict, -1);
     EXPECT_EQ(dict.value(QStringLiteral(" 11")), QStringLiteral("内部"));
-    EXPECT_THROW(func::Set_SiageKbnCombo(s_, dict, -1), platform::Error);
+    EXPECT_THROW(app::Set_SiageKbnCombo(s_, dict, -1), platform::Error);
 
     project_->execute(QStringLiteral("INSERT INTO 自動演算式 (ﾀｲﾌﾟ, コード, 演算式) VALUES (3, 2, 'A*B'), (0, 2, 'C')"));
-    EXPECT_EQ(func::Get_AutoShiki(s_, Value(3.7), 2), QStringLiteral("A*B"));
-    EXPECT_EQ(func::Get_AutoShiki(s_, Value(QStringLiteral("x")), 2), QStringLiteral("C"));
-    EXPECT_EQ(func::Get_AutoShiki(s_, Value(3), 9), QString());
+    EXPECT_EQ(app::Get_AutoShiki(s_, Value(3.7), 2), QStringLiteral("A*B"));
+    EXPECT_EQ(app::Get_AutoShiki(s_, Value(QStringLiteral("x")), 2), QStringLiteral("C"));
+    EXPECT_EQ(app::Get_AutoShiki(s_, Value(3), 9), QString());
 }
 
 TEST_P(NamesTest, PartCodeListsPreferTheProjectsNames)
 {
-    EXPECT_EQ(func::Get_BuiCdList(s_), b(8) + T);
-    EXPECT_EQ(func::Get_BuiList(s_), b(26) + T);
+    EXPECT_EQ(app::Get_BuiCdList(s_), b(8) + T);
+    EXPECT_EQ(app::Get_BuiList(s_), b(26) + T);
     name(*project_, QStringLiteral("部位名称"), QStringLiteral("000"), QStringLiteral("002"), QStringLiteral("壁"));
     name(*master_, QStringLiteral("部位名称"), QStringLiteral("000"), QStringLiteral("002"), QStringLiteral("ｶﾍﾞ"));
     name(*master_, QStringLiteral("部位名称"), QStringLiteral("000"), QStringLiteral("005"), QStringLiteral("床  "));
     name(*master_, QStringLiteral("部位名称"), QStringLiteral("000"), QStringLiteral("010"), QStringLiteral("ﾄﾞｱ"));
-    EXPECT_EQ(func::Get_BuiCdList(s_),
+    EXPECT_EQ(app::Get_BuiCdList(s_),
               b(8) + T + QStringLiteral("002 壁") + T + QStringLiteral("005 床") + T + QStringLiteral("010 ﾄﾞｱ") + T);
     const QString fw = QStringLiteral("　");
-    EXPECT_EQ(func::Get_BuiList(s_), b(26) + T + QStringLiteral("壁") + fw.repeated(11) + QStringLiteral(" 002") + T
+    EXPECT_EQ(app::Get_BuiList(s_), b(26) + T + QStringLiteral("壁") + fw.repeated(11) + QStringLiteral(" 002") + T
                                          + QStringLiteral("床") + b(22) + QStringLiteral(" 005") + T
                                          + QStringLiteral("ﾄﾞｱ ") + fw.repeated(10) + QStringLiteral(" 010") + T);
 }
@@ -206,10 +205,10 @@ TEST_P(NamesTest, FloorTypeUnitAndPortionLists)
 {
     project_->execute(QStringLiteral("INSERT INTO O_共通概要A12 (連番, 枝番, 階構成地下, 階構成一般, 階構成PH) "
                                      "VALUES (1, 1, 'B2', ' 3', 'P1')"));
-    EXPECT_EQ(func::Get_FloorTypeList(s_, QString(), 11),
+    EXPECT_EQ(app::Get_FloorTypeList(s_, QString(), 11),
               b(2) + T + QStringLiteral("B2\tB1\t 1\t 2\t 3\tP1\t外部\t雑"));
-    EXPECT_EQ(func::Get_FloorTypeList(s_, QString(), 9), b(2) + T) << "floors only for kinds above 9";
-    EXPECT_EQ(func::Get_FloorTypeList(s_, QStringLiteral("1"), 10), b(2) + T);
+    EXPECT_EQ(app::Get_FloorTypeList(s_, QString(), 9), b(2) + T) << "floors only for kinds above 9";
+    EXPECT_EQ(app::Get_FloorTypeList(s_, QStringLiteral("1"), 10), b(2) + T);
 
     name(*project_, QStringLiteral("ﾀｲﾌﾟ名称"), QStringLiteral("000"), QStringLiteral("001"), QStringLiteral("住戸A"));
     name(*master_, QStringLiteral("ﾀｲﾌﾟ名称"), QStringLiteral("000"), QStringLiteral("001"), QStringLiteral("住戸"));
@@ -220,40 +219,40 @@ TEST_P(NamesTest, FloorTypeUnitAndPortionLists)
         project_->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ) VALUES (?, 1, ?, ?)"),
                           {Value(++n), Value(type), Value(nameCode)});
     }
-    EXPECT_EQ(func::Get_TypeList(s_), b(2) + T + QStringLiteral("01 住戸A\t03 店舗\t"));
-    EXPECT_EQ(func::Get_FloorTypeList(s_, QStringLiteral(" 2"), 11), b(2) + T + QStringLiteral("01 住戸A\t 住戸A\t03 店舗\t外部\t雑"));
+    EXPECT_EQ(app::Get_TypeList(s_), b(2) + T + QStringLiteral("01 住戸A\t03 店舗\t"));
+    EXPECT_EQ(app::Get_FloorTypeList(s_, QStringLiteral(" 2"), 11), b(2) + T + QStringLiteral("01 住戸A\t 住戸A\t03 店舗\t外部\t雑"));
 
     for (const char* unit : {"1", "2", "3", "4", "5"})
         units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES (?, ?)"),
                         {Value(unit), QByteArray(unit) == "3" || QByteArray(unit) == "5"
                                           ? Value::null()
                                           : Value(QStringLiteral("u") + QString::fromUtf8(unit))});
-    EXPECT_EQ(func::Get_TaniList(s_), QStringLiteral(" \tu1\tu2\t\tu4\t"));
+    EXPECT_EQ(app::Get_TaniList(s_), QStringLiteral(" \tu1\tu2\t\tu4\t"));
 
     project_->execute(QStringLiteral("INSERT INTO O_建物部分別A3 (連番, 枝番, 部分ｺｰﾄﾞ1, 部分ｺｰﾄﾞ2) VALUES "
                                      "(2, 1, '003', '   '), (1, 1, '001', '002')"));
-    EXPECT_EQ(func::Get_BubunCdList(s_), QStringLiteral("001\t002\t003\t"));
+    EXPECT_EQ(app::Get_BubunCdList(s_), QStringLiteral("001\t002\t003\t"));
 }
 
 TEST_P(NamesTest, FinishClassAndAutomaticFormulaLists)
 {
     finishClasses({{12, "外部"}, {11, "内部"}});
-    EXPECT_EQ(func::Get_SiageKbnList(s_, 0, 0, 10), b(10)) << "no option row: off";
+    EXPECT_EQ(app::Get_SiageKbnList(s_, 0, 0, 10), b(10)) << "no option row: off";
     switches("0");
-    EXPECT_EQ(func::Get_SiageKbnList(s_, 0, 0, 10), b(10));
-    EXPECT_EQ(func::Get_SiageKbnList(s_, 0, 1, 10), QString());
+    EXPECT_EQ(app::Get_SiageKbnList(s_, 0, 0, 10), b(10));
+    EXPECT_EQ(app::Get_SiageKbnList(s_, 0, 1, 10), QString());
     project_->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_内部仕上区分集計 = '1'"));
     name(*master_, QStringLiteral("区分名称"), QStringLiteral("000"), QStringLiteral("012"), QStringLiteral("外装"));
-    EXPECT_EQ(func::Get_SiageKbnList(s_, 0, 0, 4), b(4) + T + T + QStringLiteral("外装"));
-    EXPECT_EQ(func::Get_SiageKbnList(s_, 0, 1, 4), T + QStringLiteral("11") + T + QStringLiteral("12"));
-    EXPECT_EQ(func::Get_SiageKbnList(s_, 1, 1, 4), QString()) << "exterior switch off";
-    EXPECT_EQ(func::Get_SiageKbnList(s_, -1, 1, 4), T + QStringLiteral("11") + T + QStringLiteral("12"));
-    EXPECT_EQ(func::Get_SiageKbnList(s_, 0, 2, 4), QString());
+    EXPECT_EQ(app::Get_SiageKbnList(s_, 0, 0, 4), b(4) + T + T + QStringLiteral("外装"));
+    EXPECT_EQ(app::Get_SiageKbnList(s_, 0, 1, 4), T + QStringLiteral("11") + T + QStringLiteral("12"));
+    EXPECT_EQ(app::Get_SiageKbnList(s_, 1, 1, 4), QString()) << "exterior switch off";
+    EXPECT_EQ(app::Get_SiageKbnList(s_, -1, 1, 4), T + QStringLiteral("11") + T + QStringLiteral("12"));
+    EXPECT_EQ(app::Get_SiageKbnList(s_, 0, 2, 4), QString());
 
     project_->execute(QStringLiteral("INSERT INTO 自動演算式 (ﾀｲﾌﾟ, コード, 演算式) VALUES (0, 2, 'A*B'), (0, 1, 'C'), (1, 1, 'D')"));
-    EXPECT_EQ(func::Get_AutoShikiList(s_, QStringLiteral(" ")),
+    EXPECT_EQ(app::Get_AutoShikiList(s_, QStringLiteral(" ")),
               b(17) + T + QStringLiteral("1　　C") + b(12) + T + QStringLiteral("2　　A*B") + b(12));
-    EXPECT_THROW(func::Get_AutoShikiList(s_, QStringLiteral("x")), platform::Error);
+    EXPECT_THROW(app::Get_AutoShikiList(s_, QStringLiteral("x")), platform::Error);
 }
 
 TEV_DB_TEST_SUITE(NamesTest);

@@ -80,13 +80,13 @@ TEST_P(OpenProjectTest, TwoProjectsHoldTheirOwnConnectionsAtOnce)
     EXPECT_EQ(marker(a.project()), QStringLiteral("Q80_名称甲"));
     EXPECT_EQ(marker(b.project()), QStringLiteral("Q80_名称乙"));
     EXPECT_EQ(marker(a.connections().get(Shared::MeishoMst)), QStringLiteral("名称:甲"));
-    EXPECT_EQ(marker(&func::SharedConnection(b.connections(), s_, Shared::MeishoMst)), QStringLiteral("名称:乙"));
+    EXPECT_EQ(marker(&app::SharedConnection(b.connections(), s_, Shared::MeishoMst)), QStringLiteral("名称:乙"));
     EXPECT_NE(a.connections().get(Shared::TaniMst), b.connections().get(Shared::TaniMst));
     // Each project's name lookups read its own name master, whichever
     // project the state's connection names.
     QString code = QStringLiteral("5");
-    EXPECT_EQ(kyotu::Code_To_Name(a, code, kyotu::NameBui), QStringLiteral("床甲"));
-    EXPECT_EQ(kyotu::Code_To_Name(b, code, kyotu::NameBui), QStringLiteral("床乙"));
+    EXPECT_EQ(app::Code_To_Name(a, code, app::NameBui), QStringLiteral("床甲"));
+    EXPECT_EQ(app::Code_To_Name(b, code, app::NameBui), QStringLiteral("床乙"));
     // Nothing of either lies in the state's own set.
     for (int i = 0; i < modDBCommon::kSharedCount; ++i)
         EXPECT_FALSE(modDBCommon::IsOpen(s_, static_cast<Shared>(i))) << i;

@@ -62,7 +62,7 @@ TEST_P(OptionCopyTest, MasterChoiceInputFlagsAndPrintChoices)
     // No default row: the imported choice stays, the rest runs.
     basic_->execute(QStringLiteral("DELETE FROM オプション"));
     project_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, 部屋ＮＯ, 新旧フラグ) VALUES (1, '1', 0)"));
-    ASSERT_TRUE(kyotu::Copy_OptMstNames(s_, *project_));
+    ASSERT_TRUE(app::Copy_OptMstNames(s_, *project_));
     EXPECT_EQ(text(QStringLiteral("SELECT 名称ﾏｽﾀｰ FROM オプション")), QStringLiteral("取込名称"));
     for (const char* c : {"ﾘｽﾄ", "建具", "概要ﾀｲﾌﾟ", "科目別集計"})
         EXPECT_EQ(get(QStringLiteral("SELECT ") + QString::fromUtf8(c) + QStringLiteral(" FROM 入力編集ﾁｪｯｸ")).toInt(), 1) << c;
@@ -75,7 +75,7 @@ TEST_P(OptionCopyTest, MasterChoiceInputFlagsAndPrintChoices)
 
     // A default row: its names, a Null as an empty text.
     basic_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ) VALUES ('標準名称', 'O''Neil', NULL)"));
-    ASSERT_TRUE(kyotu::Copy_OptMstNames(s_, *project_));
+    ASSERT_TRUE(app::Copy_OptMstNames(s_, *project_));
     EXPECT_EQ(text(QStringLiteral("SELECT 名称ﾏｽﾀｰ FROM オプション")), QStringLiteral("標準名称"));
     EXPECT_EQ(text(QStringLiteral("SELECT 単位ﾏｽﾀｰ FROM オプション")), QStringLiteral("O'Neil"));
     EXPECT_EQ(text(QStringLiteral("SELECT 用途ﾏｽﾀｰ FROM オプション")).trimmed(), QString());
@@ -98,7 +98,7 @@ TEST_P(OptionCopyTest, OlderDataCorrections)
                                    "('TATKIGO_INPUT_X ', 0), ('TYPE_COEXIST', 1), ('OTHER_KEY', 7)"));
     project_->execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('OTHER_KEY', 2)"));
 
-    ASSERT_TRUE(kyotu::Copy_OptMstNames2(s_, *project_));
+    ASSERT_TRUE(app::Copy_OptMstNames2(s_, *project_));
     EXPECT_TRUE(ui_->calls().empty());
     for (const auto& c : codes)
         EXPECT_EQ(text(QStringLiteral("SELECT 仕上表仕上ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 WHERE キー１ = ?"), {c.key}),
@@ -123,7 +123,7 @@ TEST_P(OptionCopyTest, FirstFailureStopsWithItsBox)
 {
     project_->dropTable(QStringLiteral("O_仕上ﾘｽﾄB2"));
     ui_->answer(mb::OK);
-    EXPECT_FALSE(kyotu::Copy_OptMstNames2(s_, *project_));
+    EXPECT_FALSE(app::Copy_OptMstNames2(s_, *project_));
     ASSERT_EQ(ui_->calls().size(), 1u);
     EXPECT_TRUE(ui_->calls()[0].text.startsWith(QStringLiteral("UpdateVersionUpHosei : ")));
     EXPECT_TRUE(ui_->calls()[0].text.endsWith(QStringLiteral("UPDATE O_仕上ﾘｽﾄB2 SET 仕上コード = CASE WHEN RIGHT('0000000000' + "

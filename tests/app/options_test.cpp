@@ -56,7 +56,7 @@ protected:
 
 TEST_P(OptionsTest, OptionColumnsReadAsTextWithZeroForNothing)
 {
-    using func::Get_OptValue;
+    using app::Get_OptValue;
     EXPECT_EQ(Get_OptValue(s_, 3, QStringLiteral("細目設定"), 0), QStringLiteral("0"));
     EXPECT_EQ(Get_OptValue(s_, 1, QStringLiteral("細目設定"), 2), QString());
     EXPECT_EQ(Get_OptValue(s_, 1, QStringLiteral("細目設定"), 0), QStringLiteral("0")) << "no row";
@@ -103,7 +103,7 @@ TEST_P(OptionsTest, EachSwitchIsSetOnlyByItsOwnValue)
         app::ProjectOptions sw;
         sw.tatKigoInputX = true;
         sw.siageNameMaxByte = sw.heyaNoSet = 1;
-        func::Read_OptV5Flags(*project_, sw);
+        app::Read_OptV5Flags(*project_, sw);
         EXPECT_EQ(sw.tatKigoInputX, c.tatKigo) << c.name;
         EXPECT_EQ((std::vector<int>{sw.siageNameMaxByte, sw.siageCodeSort, sw.siageCodeAutoNum, sw.buibetsuSiryoSuuryo,
                                     sw.heyaNoSet, sw.shotSankaku}),
@@ -114,7 +114,7 @@ TEST_P(OptionsTest, EachSwitchIsSetOnlyByItsOwnValue)
     project_->dropTable(QStringLiteral("オプションＶ５"));
     app::ProjectOptions sw;
     sw.shotSankaku = 1;
-    func::Read_OptV5Flags(*project_, sw);
+    app::Read_OptV5Flags(*project_, sw);
     EXPECT_EQ(sw.shotSankaku, 0);
     EXPECT_TRUE(messages_->calls().empty());
 }
@@ -122,17 +122,17 @@ TEST_P(OptionsTest, EachSwitchIsSetOnlyByItsOwnValue)
 TEST_P(OptionsTest, SingleKeysAndTheTypeCoexistSwitch)
 {
     setV5({{"MINUS_PRINT_OUT", 3}});
-    EXPECT_EQ(func::Get_OptV5Value(s_, QStringLiteral("MINUS_PRINT_OUT")), 3);
-    EXPECT_EQ(func::Get_OptV5Value(s_, QStringLiteral("TYPE_COEXIST")), 0);
-    EXPECT_FALSE(func::Is_TypeCoexist(s_));
+    EXPECT_EQ(app::Get_OptV5Value(s_, QStringLiteral("MINUS_PRINT_OUT")), 3);
+    EXPECT_EQ(app::Get_OptV5Value(s_, QStringLiteral("TYPE_COEXIST")), 0);
+    EXPECT_FALSE(app::Is_TypeCoexist(s_));
     setV5({{"TYPE_COEXIST", 1}});
-    EXPECT_TRUE(func::Is_TypeCoexist(s_));
+    EXPECT_TRUE(app::Is_TypeCoexist(s_));
     setV5({{"TYPE_COEXIST", 2}});
-    EXPECT_FALSE(func::Is_TypeCoexist(s_));
+    EXPECT_FALSE(app::Is_TypeCoexist(s_));
     EXPECT_TRUE(messages_->calls().empty());
 
     project_->dropTable(QStringLiteral("オプションＶ５"));
-    EXPECT_EQ(func::Get_OptV5Value(*project_, QStringLiteral("TYPE_COEXIST")), -1);
+    EXPECT_EQ(app::Get_OptV5Value(*project_, QStringLiteral("TYPE_COEXIST")), -1);
     ASSERT_EQ(messages_->calls().size(), 1u);
     EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("オープン処理でエラーが発生しました。処理を終了します。"));
 }
@@ -171,14 +171,14 @@ TEST_P(OptionsTest, FloorDivisionAndDefaultFinishClasses)
     app::ProjectOptions sw;
     sw.kaibetuSiji = QStringLiteral("1");
     sw.trelvanOutVer = 2;
-    func::Read_OptV4Switches(*project_, sw);
+    app::Read_OptV4Switches(*project_, sw);
     EXPECT_EQ(sw.kaibetuSiji, QString()) << "no row";
     EXPECT_EQ((std::vector<int>{sw.kaiKamSumSel, sw.kaiKamSumKind, sw.trelvanOutVer}), (std::vector<int>{0, 0, 3}));
     // One row read once: the summary kind offset by the division.
     project_->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_階別指示, V4_Opt_仕上区分既定値_内部, "
                                      "V4_Opt_仕上区分既定値_外部, V4_Opt_仕上区分既定値_雑, V4_Opt_階別科目別集計選択, "
                                      "V4_Opt_階別科目別集計ﾀｲﾌﾟ, V4_Opt_階別科目別集計建具) VALUES (1, '2', 11, NULL, 13, 1, 1, '1')"));
-    func::Read_OptV4Switches(*project_, sw);
+    app::Read_OptV4Switches(*project_, sw);
     EXPECT_EQ(sw.kaibetuSiji, QStringLiteral("2"));
     EXPECT_EQ(sw.kaiKamSumTategu, QStringLiteral("1"));
     EXPECT_EQ((std::vector<int>{sw.skbnKiteiNaibu, sw.skbnKiteiGaibu, sw.skbnKiteiZatsu}),
@@ -186,32 +186,32 @@ TEST_P(OptionsTest, FloorDivisionAndDefaultFinishClasses)
     EXPECT_EQ((std::vector<int>{sw.kaiKamSumSel, sw.kaiKamSumKind, sw.trelvanOutVer}), (std::vector<int>{1, 21, 2}));
     // No division counts as by floor; a Null export version is 3.
     project_->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = NULL, V4_Opt_TRELVAN_出力バージョン = NULL"));
-    func::Read_OptV4Switches(*project_, sw);
+    app::Read_OptV4Switches(*project_, sw);
     EXPECT_EQ((std::vector<int>{sw.kaiKamSumKind, sw.trelvanOutVer}), (std::vector<int>{11, 3}));
 }
 
 TEST_P(OptionsTest, AnotherProjectsFloorDivisionReadsBlankAsByFloor)
 {
-    EXPECT_EQ(func::Read_OptV4FloorDivision(*project_), QStringLiteral(" ")) << "no row";
+    EXPECT_EQ(app::Read_OptV4FloorDivision(*project_), QStringLiteral(" ")) << "no row";
     project_->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_階別指示) VALUES (1, '2')"));
-    EXPECT_EQ(func::Read_OptV4FloorDivision(*project_), QStringLiteral("2"));
+    EXPECT_EQ(app::Read_OptV4FloorDivision(*project_), QStringLiteral("2"));
     project_->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = NULL"));
-    EXPECT_EQ(func::Read_OptV4FloorDivision(*project_), QStringLiteral(" ")) << "Null";
+    EXPECT_EQ(app::Read_OptV4FloorDivision(*project_), QStringLiteral(" ")) << "Null";
     auto older = newDatabase(QStringLiteral("Q80_OLDER"));
-    EXPECT_EQ(func::Read_OptV4FloorDivision(*older), QStringLiteral(" ")) << "no option table";
+    EXPECT_EQ(app::Read_OptV4FloorDivision(*older), QStringLiteral(" ")) << "no option table";
 }
 
 TEST_P(OptionsTest, EditionCodeIsZeroForNothingAndOnErrors)
 {
     auto basic = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
     s_.cnSystem = basic.get();
-    EXPECT_EQ(func::Get_KihonOpt(s_), 0) << "no table";
+    EXPECT_EQ(app::Get_KihonOpt(s_), 0) << "no table";
     testsupport::createTables(*basic, schema::systemDatabase(u"Q80_ＱＺ基本情報")->def.tables, {u"基本情報"});
-    EXPECT_EQ(func::Get_KihonOpt(s_), 0) << "no row";
+    EXPECT_EQ(app::Get_KihonOpt(s_), 0) << "no row";
     basic->execute(QStringLiteral("INSERT INTO 基本情報 (キー, 基本情報Opt) VALUES (1, NULL)"));
-    EXPECT_EQ(func::Get_KihonOpt(s_), 0) << "Null";
+    EXPECT_EQ(app::Get_KihonOpt(s_), 0) << "Null";
     basic->execute(QStringLiteral("UPDATE 基本情報 SET 基本情報Opt = 10"));
-    EXPECT_EQ(func::Get_KihonOpt(s_), 10);
+    EXPECT_EQ(app::Get_KihonOpt(s_), 10);
 }
 
 TEV_DB_TEST_SUITE(OptionsTest);

@@ -73,21 +73,20 @@ TEST_F(NameChecksTest, DataFilesAreFoundWhateverTheirCaseAndWidth)
 
 TEST_F(NameChecksTest, EachCheckLooksInItsFoldersAndNamesTheFirstHit)
 {
-    using namespace func;
-    EXPECT_FALSE(Chk_NewName(s_, QStringLiteral("Q80_用途ﾏｽﾀｰ")));
+    EXPECT_FALSE(app::Chk_NewName(s_, QStringLiteral("Q80_用途ﾏｽﾀｰ")));
     EXPECT_EQ(shown(), QStringList{QStringLiteral("この名前はシステムファイル名です。別の名前を付けてください。")});
-    EXPECT_FALSE(Chk_RestoreName(s_, QStringLiteral("q80_名称a")));
+    EXPECT_FALSE(app::Chk_RestoreName(s_, QStringLiteral("q80_名称a")));
     EXPECT_EQ(shown(), QStringList{QStringLiteral("このファイル名は、名称マスター名のため復元できません。")});
-    EXPECT_FALSE(Chk_NewName(s_, QStringLiteral("Q80_リスト")));
+    EXPECT_FALSE(app::Chk_NewName(s_, QStringLiteral("Q80_リスト")));
     EXPECT_EQ(shown(), QStringList{QStringLiteral("この名前はリストファイル名です。別の名前を付けてください。")});
-    EXPECT_TRUE(Chk_NewName(s_, QStringLiteral("Q80_新しい物件")));
+    EXPECT_TRUE(app::Chk_NewName(s_, QStringLiteral("Q80_新しい物件")));
 
     // A finish-list file may share a name master's name, and the other way round.
-    EXPECT_TRUE(Chk_MstName(s_, QStringLiteral("Q80_名称A"), 1));
-    EXPECT_FALSE(Chk_MstName(s_, QStringLiteral("Q80_名称A"), 2));
-    EXPECT_TRUE(Chk_MstName(s_, QStringLiteral("Q80_リスト"), 2));
-    EXPECT_FALSE(Chk_MstName(s_, QStringLiteral("Q80_リスト"), 1));
-    EXPECT_FALSE(Chk_MstName(s_, QStringLiteral("Q80_用途ﾏｽﾀｰ"), 1));
+    EXPECT_TRUE(app::Chk_MstName(s_, QStringLiteral("Q80_名称A"), 1));
+    EXPECT_FALSE(app::Chk_MstName(s_, QStringLiteral("Q80_名称A"), 2));
+    EXPECT_TRUE(app::Chk_MstName(s_, QStringLiteral("Q80_リスト"), 2));
+    EXPECT_FALSE(app::Chk_MstName(s_, QStringLiteral("Q80_リスト"), 1));
+    EXPECT_FALSE(app::Chk_MstName(s_, QStringLiteral("Q80_用途ﾏｽﾀｰ"), 1));
     EXPECT_EQ(shown().size(), 3);
 
     // A project of the name in any folder of the tree stops a master name.
@@ -98,7 +97,7 @@ TEST_F(NameChecksTest, EachCheckLooksInItsFoldersAndNamesTheFirstHit)
             mdlChgSQL::DupMdfFolder() = dataFolder;
         return name;
     });
-    EXPECT_FALSE(Chk_MstName(s_, QStringLiteral("Q80_本社"), 2));
+    EXPECT_FALSE(app::Chk_MstName(s_, QStringLiteral("Q80_本社"), 2));
     ASSERT_EQ(messages_->calls().size(), 1u);
     const auto& box = messages_->calls()[0];
     EXPECT_EQ(box.title, QStringLiteral("ファイル名確認"));
@@ -112,10 +111,10 @@ TEST_F(NameChecksTest, CadLinkProgramsByIndex)
     const QByteArray old = qgetenv("TEV_DATA_ROOT");
     qputenv("TEV_DATA_ROOT", dir_.path().toUtf8());
     touch(dir_.path() + QStringLiteral("/TEV8/QZ/TEVCAD/QZVM31.exe"));
-    EXPECT_TRUE(func::Exists_CadExe(1));
-    EXPECT_FALSE(func::Exists_CadExe(0));
-    EXPECT_FALSE(func::Exists_CadExe(4));
-    EXPECT_FALSE(func::Exists_CadExe(-1));
+    EXPECT_TRUE(app::Exists_CadExe(1));
+    EXPECT_FALSE(app::Exists_CadExe(0));
+    EXPECT_FALSE(app::Exists_CadExe(4));
+    EXPECT_FALSE(app::Exists_CadExe(-1));
     if (old.isNull())
         qunsetenv("TEV_DATA_ROOT");
     else
@@ -162,31 +161,31 @@ TEST_P(ProjectStateTest, OldResultsAskForRecalculation)
     };
     for (const Case& c : cases) {
         setVersion(c.major, c.minor, c.revision, c.outcome);
-        EXPECT_EQ(func::Need_ReCalc(s_, QStringLiteral("Q80_abc")), c.usable)
+        EXPECT_EQ(app::Need_ReCalc(s_, QStringLiteral("Q80_abc")), c.usable)
             << c.major.toDisplayText().toStdString() << "." << c.minor.toDisplayText().toStdString() << "."
             << c.revision.toDisplayText().toStdString() << " outcome " << c.outcome.toDisplayText().toStdString();
     }
     setVersion(7, 0, 4, 1);
-    EXPECT_FALSE(func::Need_ReCalc(s_, QStringLiteral("/srv/TEV8SVQZ\\QZ\\DATA\\Q80_abc.MDF")));
+    EXPECT_FALSE(app::Need_ReCalc(s_, QStringLiteral("/srv/TEV8SVQZ\\QZ\\DATA\\Q80_abc.MDF")));
     EXPECT_TRUE(messages_->calls().empty());
 
     // No version row, no database: shown, and the results count as usable.
     project_->execute(QStringLiteral("DELETE FROM バージョン"));
-    EXPECT_TRUE(func::Need_ReCalc(s_, QStringLiteral("Q80_abc")));
-    EXPECT_TRUE(func::Need_ReCalc(s_, QStringLiteral("Q80_ない")));
+    EXPECT_TRUE(app::Need_ReCalc(s_, QStringLiteral("Q80_abc")));
+    EXPECT_TRUE(app::Need_ReCalc(s_, QStringLiteral("Q80_ない")));
     ASSERT_EQ(messages_->calls().size(), 2u);
     EXPECT_EQ(messages_->calls()[1].icon, platform::mb::Critical);
 }
 
 TEST_P(ProjectStateTest, TypeDataAndCreatingVersion)
 {
-    EXPECT_TRUE(func::Is_CreatedByV7(*project_)) << "no row";
+    EXPECT_TRUE(app::Is_CreatedByV7(*project_)) << "no row";
     setVersion(6, 0, 0, 0);
-    EXPECT_FALSE(func::Is_CreatedByV7(*project_));
+    EXPECT_FALSE(app::Is_CreatedByV7(*project_));
     setVersion(7, 2, 0, 0);
-    EXPECT_TRUE(func::Is_CreatedByV7(*project_));
+    EXPECT_TRUE(app::Is_CreatedByV7(*project_));
 
-    EXPECT_FALSE(func::Has_TypeData(s_));
+    EXPECT_FALSE(app::Has_TypeData(s_));
     const auto* def = schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.table(u"O_建具拾2TYPE");
     ASSERT_NE(def, nullptr);
     // One row with every column that must have a value filled.
@@ -202,7 +201,7 @@ TEST_P(ProjectStateTest, TypeDataAndCreatingVersion)
     project_->execute(QStringLiteral("INSERT INTO O_建具拾2TYPE (") + names.join(u',') + QStringLiteral(") VALUES (")
                           + marks.join(u',') + QStringLiteral(")"),
                       values);
-    EXPECT_TRUE(func::Has_TypeData(s_));
+    EXPECT_TRUE(app::Has_TypeData(s_));
 }
 
 TEV_DB_TEST_SUITE(ProjectStateTest);

@@ -58,63 +58,61 @@ protected:
 
 TEST_P(RegisterTest, EachModeTouchesOnlyWhatItNames)
 {
-    using namespace kyotu;
     const QString f1 = s_.bukkenFolder;
     const QString f2 = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\");
-    ASSERT_TRUE(Upd_DataTbl(s_, DataTblInsert, QStringLiteral("本社ビル"), QDate(2024, 3, 5)));
-    ASSERT_TRUE(Upd_DataTbl(s_, DataTblInsert, QStringLiteral("日付なし")));
+    ASSERT_TRUE(app::Upd_DataTbl(s_, app::DataTblInsert, QStringLiteral("本社ビル"), QDate(2024, 3, 5)));
+    ASSERT_TRUE(app::Upd_DataTbl(s_, app::DataTblInsert, QStringLiteral("日付なし")));
     EXPECT_EQ(rows(), (std::vector<RegRow>{{"日付なし", "", f1, "", "", ""}, {"本社ビル", "2024/03/05", f1, "", "", ""}}));
 
     // An update without a date keeps the date and still writes the current folder.
     s_.bukkenFolder = f2;
-    ASSERT_TRUE(Upd_DataTbl(s_, DataTblUpdate, QStringLiteral("本社ビル"), std::nullopt, {},
+    ASSERT_TRUE(app::Upd_DataTbl(s_, app::DataTblUpdate, QStringLiteral("本社ビル"), std::nullopt, {},
                             {QStringLiteral("A-'01"), QStringLiteral("施主's 案\r\n二行目"), 255}));
     EXPECT_EQ(rows()[1], (RegRow{"本社ビル", "2024/03/05", f2, "A-'01", "施主's 案\r\n二行目", "255"}));
-    ASSERT_TRUE(Upd_DataTbl(s_, DataTblUpdate, QStringLiteral("本社ビル"), QDate(2025, 12, 1), {},
+    ASSERT_TRUE(app::Upd_DataTbl(s_, app::DataTblUpdate, QStringLiteral("本社ビル"), QDate(2025, 12, 1), {},
                             {std::nullopt, QStringLiteral("変更"), std::nullopt}));
     EXPECT_EQ(rows()[1], (RegRow{"本社ビル", "2025/12/01", f2, "A-'01", "変更", "255"}));
 
     // An update from an open project keeps the folder the row names.
     s_.bukkenFolder = f1;
-    DataTblFields stamp;
+    app::DataTblFields stamp;
     stamp.keepFolder = true;
-    ASSERT_TRUE(Upd_DataTbl(s_, DataTblUpdate, QStringLiteral("本社ビル"), QDate(2025, 12, 2), {}, stamp));
+    ASSERT_TRUE(app::Upd_DataTbl(s_, app::DataTblUpdate, QStringLiteral("本社ビル"), QDate(2025, 12, 2), {}, stamp));
     EXPECT_EQ(rows()[1], (RegRow{"本社ビル", "2025/12/02", f2, "A-'01", "変更", "255"}));
-    ASSERT_TRUE(Upd_DataTbl(s_, DataTblUpdate, QStringLiteral("本社ビル"), QDate(2025, 12, 1), {}, {}));
+    ASSERT_TRUE(app::Upd_DataTbl(s_, app::DataTblUpdate, QStringLiteral("本社ビル"), QDate(2025, 12, 1), {}, {}));
     EXPECT_EQ(rows()[1], (RegRow{"本社ビル", "2025/12/01", f1, "A-'01", "変更", "255"}));
     s_.bukkenFolder = f2;
-    ASSERT_TRUE(Upd_DataTbl(s_, DataTblUpdate, QStringLiteral("本社ビル"), std::nullopt, {}, {}));
+    ASSERT_TRUE(app::Upd_DataTbl(s_, app::DataTblUpdate, QStringLiteral("本社ビル"), std::nullopt, {}, {}));
 
     // A rename changes the name only.
-    ASSERT_TRUE(Upd_DataTbl(s_, DataTblRename, QStringLiteral("本社ビル'新"), std::nullopt, QStringLiteral("本社ビル")));
+    ASSERT_TRUE(app::Upd_DataTbl(s_, app::DataTblRename, QStringLiteral("本社ビル'新"), std::nullopt, QStringLiteral("本社ビル")));
     EXPECT_EQ(rows()[1], (RegRow{"本社ビル'新", "2025/12/01", f2, "A-'01", "変更", "255"}));
 
     // A delete removes every row of the name, whatever its folder.
     s_.bukkenFolder = f1;
-    ASSERT_TRUE(Upd_DataTbl(s_, DataTblInsert, QStringLiteral("日付なし"), QDate(2020, 1, 2)));
-    ASSERT_TRUE(Upd_DataTbl(s_, DataTblDelete, QStringLiteral("日付なし")));
+    ASSERT_TRUE(app::Upd_DataTbl(s_, app::DataTblInsert, QStringLiteral("日付なし"), QDate(2020, 1, 2)));
+    ASSERT_TRUE(app::Upd_DataTbl(s_, app::DataTblDelete, QStringLiteral("日付なし")));
     EXPECT_EQ(rows().size(), 1u);
-    EXPECT_TRUE(Upd_DataTbl(s_, 7, QStringLiteral("x")));
+    EXPECT_TRUE(app::Upd_DataTbl(s_, 7, QStringLiteral("x")));
     EXPECT_TRUE(messages_->calls().empty());
 }
 
 TEST_P(RegisterTest, FailuresGiveFalseAndOnlyTheConnectionFailureIsShown)
 {
     basic_->dropTable(QStringLiteral("DATATBL"));
-    EXPECT_FALSE(kyotu::Upd_DataTbl(s_, kyotu::DataTblInsert, QStringLiteral("a"), QDate(2024, 1, 1)));
+    EXPECT_FALSE(app::Upd_DataTbl(s_, app::DataTblInsert, QStringLiteral("a"), QDate(2024, 1, 1)));
     EXPECT_TRUE(messages_->calls().empty());
 
     s_.openDatabase = [](const QString&) -> std::unique_ptr<Connection> {
         throw platform::Error(platform::err::CannotOpen, QStringLiteral("サーバーに接続できません"));
     };
-    EXPECT_FALSE(kyotu::Upd_DataTbl(s_, kyotu::DataTblDelete, QStringLiteral("a")));
+    EXPECT_FALSE(app::Upd_DataTbl(s_, app::DataTblDelete, QStringLiteral("a")));
     ASSERT_EQ(messages_->calls().size(), 1u);
     EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("サーバーに接続できません"));
 }
 
 TEST_P(RegisterTest, VersionRowIsBornWithTheProjectAndTakesEachOutcome)
 {
-    using namespace kyotu;
     auto project = newDatabase(QStringLiteral("Q80_版"));
     auto work = newDatabase(QStringLiteral("WK版"));
     const auto& tables = schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables;
@@ -122,41 +120,41 @@ TEST_P(RegisterTest, VersionRowIsBornWithTheProjectAndTakesEachOutcome)
     testsupport::createTables(*work, tables, {u"バージョン"});
 
     // Without a row the end of a run adds one.
-    Version_WriteOutcome(*work, OutcomeWarnings, QDateTime(QDate(2026, 4, 7), QTime(9, 5)));
-    auto w = Version_Read(*work);
+    app::Version_WriteOutcome(*work, app::OutcomeWarnings, QDateTime(QDate(2026, 4, 7), QTime(9, 5)));
+    auto w = app::Version_Read(*work);
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->created.major, kProgramVersion.major);
+    EXPECT_EQ(w->created.major, app::kProgramVersion.major);
     EXPECT_EQ((std::vector<int>{w->endYear, w->endMonth, w->endDay, w->endHour, w->endMinute, w->outcome}),
-              (std::vector<int>{2026, 4, 7, 9, 5, OutcomeWarnings}));
+              (std::vector<int>{2026, 4, 7, 9, 5, app::OutcomeWarnings}));
 
     project->execute(QStringLiteral("INSERT INTO バージョン (キー, 作成メジャー, 運用メジャー, チェック計算フラグ, DBVer) "
                                     "VALUES (1, 6, 6, 3, 12)"));
     project->execute(QStringLiteral("INSERT INTO バージョン (キー, 作成メジャー) VALUES (2, 5)"));
-    Version_InitRow(*project);
-    auto p = Version_Read(*project);
+    app::Version_InitRow(*project);
+    auto p = app::Version_Read(*project);
     ASSERT_TRUE(p);
     EXPECT_EQ(project->scalar(QStringLiteral("SELECT COUNT(*) FROM バージョン")).toInt(), 1);
     EXPECT_EQ((std::vector<int>{p->created.major, p->created.minor, p->running.revision, p->endYear, p->outcome}),
-              (std::vector<int>{kProgramVersion.major, kProgramVersion.minor, kProgramVersion.revision, 0, 0}));
+              (std::vector<int>{app::kProgramVersion.major, app::kProgramVersion.minor, app::kProgramVersion.revision, 0, 0}));
 
     // A later run sets the running version, the end and the outcome only.
     project->execute(QStringLiteral("UPDATE バージョン SET 作成メジャー = 6, 運用メジャー = 6, DBVer = 40"));
-    Version_WriteOutcome(*project, OutcomeCalcCancelled, QDateTime(QDate(2026, 5, 1), QTime(23, 59)));
-    p = Version_Read(*project);
+    app::Version_WriteOutcome(*project, app::OutcomeCalcCancelled, QDateTime(QDate(2026, 5, 1), QTime(23, 59)));
+    p = app::Version_Read(*project);
     EXPECT_EQ((std::vector<int>{p->created.major, p->running.major, p->endMinute, p->outcome, p->dbVer}),
-              (std::vector<int>{6, kProgramVersion.major, 59, OutcomeCalcCancelled, 40}));
+              (std::vector<int>{6, app::kProgramVersion.major, 59, app::OutcomeCalcCancelled, 40}));
 
     // The transfer copies everything but the schema step number.
-    Version_Copy(*project, *work);
-    w = Version_Read(*work);
+    app::Version_Copy(*project, *work);
+    w = app::Version_Read(*work);
     EXPECT_EQ((std::vector<int>{w->created.major, w->endMonth, w->outcome, w->dbVer}),
-              (std::vector<int>{6, 5, OutcomeCalcCancelled, 0}));
+              (std::vector<int>{6, 5, app::OutcomeCalcCancelled, 0}));
     EXPECT_TRUE(work->scalar(QStringLiteral("SELECT DBVer FROM バージョン")).isNull());
     project->execute(QStringLiteral("DELETE FROM バージョン"));
-    Version_Copy(*project, *work);
-    EXPECT_FALSE(Version_Read(*work));
-    EXPECT_EQ(Version_OutcomeText(10), QStringLiteral("計算式チェックなし集計が終了しています。"));
-    EXPECT_EQ(Version_OutcomeText(99), QString());
+    app::Version_Copy(*project, *work);
+    EXPECT_FALSE(app::Version_Read(*work));
+    EXPECT_EQ(app::Version_OutcomeText(10), QStringLiteral("計算式チェックなし集計が終了しています。"));
+    EXPECT_EQ(app::Version_OutcomeText(99), QString());
 }
 
 TEST_P(RegisterTest, CodeClassesFillWhatIsMissingAndKeepWhatIsThere)
@@ -165,8 +163,8 @@ TEST_P(RegisterTest, CodeClassesFillWhatIsMissingAndKeepWhatIsThere)
     testsupport::createTables(*db, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
                               {u"ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ"});
     db->execute(QStringLiteral("INSERT INTO ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ (区分, 区分名, 出力順) VALUES ('B', '独自', 99)"));
-    func::Init_CodeBunruiTbl(*db);
-    func::Init_CodeBunruiTbl(*db);
+    app::Init_CodeBunruiTbl(*db);
+    app::Init_CodeBunruiTbl(*db);
     QStringList got;
     auto rs = db->query(QStringLiteral("SELECT 区分, 区分名, 出力順 FROM ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ ORDER BY 出力順"));
     for (; !rs->eof(); rs->moveNext())
@@ -174,7 +172,7 @@ TEST_P(RegisterTest, CodeClassesFillWhatIsMissingAndKeepWhatIsThere)
     EXPECT_EQ(got.join(u','), QStringLiteral("1種目,2部分,3科目,4部位,5集計,A内外,6ﾀｲﾌﾟ,7部屋,C場所,8材料,9摘要,B独自"));
 
     db->dropTable(QStringLiteral("ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ"));
-    EXPECT_THROW(func::Init_CodeBunruiTbl(*db), platform::Error);
+    EXPECT_THROW(app::Init_CodeBunruiTbl(*db), platform::Error);
 }
 
 TEV_DB_TEST_SUITE(RegisterTest);

@@ -297,7 +297,7 @@ protected:
 TEST_F(ServerPasswords, ANameTheSettingsDoNotRegisterIsSentNoPassword)
 {
     const QString typed = QStringLiteral("127.0.0.1:%1").arg(pg_.port());
-    ASSERT_TRUE(kyotu::Set_ServerPwd(typed, QStringLiteral("stored-secret")));
+    ASSERT_TRUE(app::Set_ServerPwd(typed, QStringLiteral("stored-secret")));
     EXPECT_FALSE(mdlChgSQL::isRegisteredServer(typed));
     EXPECT_TRUE(mdlChgSQL::ServerPassword(typed).isEmpty());
     EXPECT_TRUE(mdlChgSQL::serverDatabaseSettings(s_, typed, mdlChgSQL::kKihonJohoDB).password.isEmpty());
@@ -323,14 +323,14 @@ TEST_F(ServerPasswords, ARegisteredServerGetsItsPasswordAndOneRequiringTlsRefuse
     // The control: a registered server asking for it in clear text gets the
     // stored password (prefer falls back to a plain connection).
     registerServer(QStringLiteral("office"), QStringLiteral("prefer"));
-    ASSERT_TRUE(kyotu::Set_ServerPwd(QStringLiteral("office"), QStringLiteral("stored-secret")));
+    ASSERT_TRUE(app::Set_ServerPwd(QStringLiteral("office"), QStringLiteral("stored-secret")));
     EXPECT_EQ(signin::Test_Server(s_, QStringLiteral("office")), -1);
     EXPECT_EQ(pg_.passwords(), QStringList{QStringLiteral("stored-secret")});
     EXPECT_GE(pg_.tlsRequests(), 1);
 
     // Set to require: the server offers no TLS and gets nothing.
     registerServer(QStringLiteral("secure"), QStringLiteral("require"));
-    ASSERT_TRUE(kyotu::Set_ServerPwd(QStringLiteral("secure"), QStringLiteral("other-secret")));
+    ASSERT_TRUE(app::Set_ServerPwd(QStringLiteral("secure"), QStringLiteral("other-secret")));
     const int requests = pg_.tlsRequests();
     EXPECT_EQ(signin::Test_Server(s_, QStringLiteral("secure")), -1);
     EXPECT_GT(pg_.tlsRequests(), requests);
@@ -376,7 +376,7 @@ TEST_F(ServerPasswords, NoImpostorGetsAPasswordUnderAnyEntryButOneNamingPrefer)
         for (const Entry& e : entries) {
             const QString name = QLatin1String(e.name) + QLatin1Char('-') + which;
             registerServer(name, QLatin1String(e.sslMode), fake, e.rootCert ? officeCa : QString());
-            ASSERT_TRUE(kyotu::Set_ServerPwd(name, QStringLiteral("S3cretDBpw")));
+            ASSERT_TRUE(app::Set_ServerPwd(name, QStringLiteral("S3cretDBpw")));
             (e.sent ? preferNames : others) << name;
             for (auto auth : {FakePgServer::Auth::Cleartext, FakePgServer::Auth::Md5}) {
                 fake->setAuth(auth);

@@ -568,7 +568,7 @@ TEST_P(SignInTest, HiddenEntryStoresTheServerPasswordSealed)
     EXPECT_EQ(ui_->calls()[1].text, QStringLiteral("'sa'のﾊﾟｽﾜｰﾄﾞを入力して下さい.\r　ｻｰﾊﾞｰ：srv"));
     EXPECT_EQ(ui_->calls()[1].defaultText, QString());
     EXPECT_TRUE(ui_->calls()[1].masked);
-    EXPECT_EQ(kyotu::Get_ServerPwd(kServer), QStringLiteral("geheim"));
+    EXPECT_EQ(app::Get_ServerPwd(kServer), QStringLiteral("geheim"));
     QFile f(platform::UserStore::defaultFile());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_FALSE(f.readAll().contains("geheim"));
@@ -576,11 +576,11 @@ TEST_P(SignInTest, HiddenEntryStoresTheServerPasswordSealed)
     ui_->answerText(kServer);
     ui_->answerText(std::nullopt);
     pressCtrlAltS(w->cmbSrv);
-    EXPECT_EQ(kyotu::Get_ServerPwd(kServer), QStringLiteral("geheim"));
+    EXPECT_EQ(app::Get_ServerPwd(kServer), QStringLiteral("geheim"));
     // A value stored as plain text by earlier versions is read as it is.
     platform::UserStore().saveSetting(QStringLiteral("TEV8"), QStringLiteral("ServerPWD"), QStringLiteral("old"),
                                       QStringLiteral("plainpw"));
-    EXPECT_EQ(kyotu::Get_ServerPwd(QStringLiteral("old")), QStringLiteral("plainpw"));
+    EXPECT_EQ(app::Get_ServerPwd(QStringLiteral("old")), QStringLiteral("plainpw"));
     // No text made for a box or a log holds it.
     mdlChgSQL::SetConnStr(s_, kServer, false);
     EXPECT_FALSE(mdlChgSQL::describeSettings(mdlChgSQL::ConnSettings(s_, kBasic)).contains(QStringLiteral("geheim")));

@@ -43,7 +43,7 @@ TEST(StartLeadingNumber, NumberAtTheFrontRounded)
         {QStringLiteral("-1"), -1},  {QStringLiteral("2.5"), 2}, {QStringLiteral("3.5x"), 4}, {QStringLiteral("."), 0},
     };
     for (const auto& [text, want] : cases)
-        EXPECT_EQ(kyotu::LeadingNumber(text), want) << text.toStdString();
+        EXPECT_EQ(app::LeadingNumber(text), want) << text.toStdString();
 }
 
 TEST(StartSplash, ReadsTheReferenceKindResetsConnectionsAndUnloads)
@@ -82,8 +82,8 @@ TEST(StartLocale, JapaneseFileNamesOpenAndNoRegionWarningIsShown)
 
     auto ui = std::make_shared<ScriptedMessages>();
     platform::Messages::install(ui);
-    EXPECT_TRUE(kyotu::LocaleOpensFiles());
-    kyotu::Chk_Locale();
+    EXPECT_TRUE(app::LocaleOpensFiles());
+    app::Chk_Locale();
     platform::Messages::install(nullptr);
     EXPECT_TRUE(ui->calls().empty()) << "region of this run: " << QLocale::territoryToString(QLocale::system().territory()).toStdString();
 }
@@ -248,7 +248,7 @@ TEST_F(IniDefaultsTest, FillsOnlyWhatIsMissingAndShiftsTheListOnce)
     const QString wide = QStringLiteral("建具塗装一括表示幅");
     for (int i = 1; i <= 31; ++i)
         func::WriteIni(sys(app), wide, QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')), QString::number(i));
-    kyotu::Init_DefaultIni();
+    app::Init_DefaultIni();
     EXPECT_EQ(read(main, QStringLiteral("ズーム"), QStringLiteral("ZOOM")), QStringLiteral("1"));
     EXPECT_EQ(read(main, QStringLiteral("階層3"), QStringLiteral("01")), QStringLiteral("外部開口部"));
     EXPECT_EQ(read(main, QStringLiteral("階層3"), QStringLiteral("09")), QStringLiteral("建具雑"));
@@ -269,14 +269,14 @@ TEST_F(IniDefaultsTest, FillsOnlyWhatIsMissingAndShiftsTheListOnce)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray before = f.readAll();
     f.close();
-    kyotu::Init_DefaultIni();
+    app::Init_DefaultIni();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
 }
 
 TEST_F(IniDefaultsTest, BuildingModelFilesFilledAndObsoleteKeysRemoved)
 {
-    kyotu::Init_BimIni(); // no folder: nothing is created
+    app::Init_BimIni(); // no folder: nothing is created
     const QString folder = platform::paths::workstationPath(QStringLiteral("QZ/BIM/INI"));
     EXPECT_FALSE(QDir(folder).exists());
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -284,7 +284,7 @@ TEST_F(IniDefaultsTest, BuildingModelFilesFilledAndObsoleteKeysRemoved)
     func::WriteIni(prop, QStringLiteral("間仕切"), QStringLiteral("数量（㎡）"), QStringLiteral("x"));
     func::WriteIni(prop, QStringLiteral("間仕切"), QStringLiteral("構造区分"), QStringLiteral("自分の値"));
     func::WriteIni(prop, QStringLiteral("建具・開口"), QStringLiteral("建具・開口符号"), QStringLiteral("y"));
-    kyotu::Init_BimIni();
+    app::Init_BimIni();
     const QString tev = QDir(folder).filePath(QStringLiteral("TEV.INI"));
     EXPECT_EQ(func::ReadIni(tev, QStringLiteral("KAMOKU"), QStringLiteral("木建具")), QStringLiteral("木製建具工事"));
     EXPECT_EQ(func::ReadIni(tev, QStringLiteral("KAMOKU"), QStringLiteral("シャッター")), QStringLiteral("金属製建具工事"));
@@ -313,22 +313,22 @@ TEST_P(ProjectMastersTest, OptionRowChoosesTheMastersAndTheNameMasterServer)
     ASSERT_NE(options, nullptr);
     c->createTable(*options);
     // No row: a single blank.
-    EXPECT_EQ(kyotu::GetBukkenMstName(settings, 11), QStringLiteral(" "));
-    EXPECT_EQ(kyotu::GetBukkenMstName(settings, 9), QString());
+    EXPECT_EQ(app::GetBukkenMstName(settings, 11), QStringLiteral(" "));
+    EXPECT_EQ(app::GetBukkenMstName(settings, 9), QString());
     c->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ, 名称ﾏｽﾀｰserver名) VALUES (?, ?, ?, ?)"),
                {QStringLiteral("Q80_名称ﾏｽﾀｰ"), QStringLiteral("Q80_単位ﾏｽﾀｰ"), QStringLiteral("Q80_仕上ﾘｽﾄA"),
                 QStringLiteral("other")});
-    kyotu::MasterChoice m = kyotu::ReadBukkenMstConn(settings);
+    app::MasterChoice m = app::ReadBukkenMstConn(settings);
     EXPECT_EQ(m.meishoMst, QStringLiteral("Q80_名称ﾏｽﾀｰ"));
     EXPECT_EQ(m.taniMst, QStringLiteral("Q80_単位ﾏｽﾀｰ"));
     EXPECT_EQ(m.siageList, QStringLiteral("Q80_仕上ﾘｽﾄA"));
     EXPECT_TRUE(m.meishoMstServer.isEmpty()); // a Q80_ name master lies on the chosen server
-    EXPECT_EQ(kyotu::ReadBukkenMstConn(*c), m) << "the same from an open connection";
+    EXPECT_EQ(app::ReadBukkenMstConn(*c), m) << "the same from an open connection";
     c->execute(QStringLiteral("UPDATE オプション SET 名称ﾏｽﾀｰ = ?"), {QStringLiteral("外部名称")});
-    m = kyotu::ReadBukkenMstConn(settings);
+    m = app::ReadBukkenMstConn(settings);
     EXPECT_EQ(m.meishoMstServer, QStringLiteral("other"));
-    EXPECT_EQ(kyotu::CutAtNul(QStringLiteral("ab") + QChar(0) + QStringLiteral("c")), QStringLiteral("ab"));
-    EXPECT_EQ(kyotu::CutAtNul(QStringLiteral("abc")), QString());
+    EXPECT_EQ(app::CutAtNul(QStringLiteral("ab") + QChar(0) + QStringLiteral("c")), QStringLiteral("ab"));
+    EXPECT_EQ(app::CutAtNul(QStringLiteral("abc")), QString());
 }
 
 TEV_DB_TEST_SUITE(ProjectMastersTest);

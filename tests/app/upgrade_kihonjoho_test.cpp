@@ -63,29 +63,29 @@ TEST_P(KihonJohoUpgrade, OldDatabaseGetsEveryStepOnceAndTheNewLayout)
     const QString path = QStringLiteral("/home/見積担当者/ドキュメント/見積データ/工事/TEV2/QZ/DATA"); // 40 characters, 58 bytes
     EXPECT_ANY_THROW(old->execute(QStringLiteral("UPDATE 基本情報 SET 基本情報 = ?"), {Value(path)}));
 
-    kyotu::KihonJoho_Upgrade(*old);
+    app::KihonJoho_Upgrade(*old);
     EXPECT_EQ(catalogueShape(*old), catalogueShape(*fresh));
     old->execute(QStringLiteral("UPDATE 基本情報 SET 基本情報 = ?"), {Value(path)});
     EXPECT_EQ(old->scalar(QStringLiteral("SELECT 基本情報 FROM 基本情報")).toDisplayText(), path);
-    EXPECT_EQ(version(*old).toInt(), kyotu::kKihonJohoVersion);
+    EXPECT_EQ(version(*old).toInt(), app::kKihonJohoVersion);
     EXPECT_TRUE(old->objectExists(QStringLiteral("usp_ログイン")));
     EXPECT_TRUE(old->primaryKeyExists(QStringLiteral("自動演算式")));
 
     const QString once = catalogueText(*old);
-    kyotu::KihonJoho_Upgrade(*old);
+    app::KihonJoho_Upgrade(*old);
     EXPECT_EQ(catalogueText(*old), once);
-    EXPECT_EQ(version(*old).toInt(), kyotu::kKihonJohoVersion);
+    EXPECT_EQ(version(*old).toInt(), app::kKihonJohoVersion);
 }
 
 TEST_P(KihonJohoUpgrade, NewDatabaseIsLeftAsItIs)
 {
     auto c = basicInfo(QStringLiteral("kihon"));
     const QString before = catalogueText(*c);
-    kyotu::KihonJoho_Upgrade(*c);
-    kyotu::OutOpt_UpgradeSchema(*c);
-    kyotu::Create_GakushuMst(*c);
+    app::KihonJoho_Upgrade(*c);
+    app::OutOpt_UpgradeSchema(*c);
+    app::Create_GakushuMst(*c);
     EXPECT_EQ(catalogueText(*c), before);
-    EXPECT_EQ(version(*c).toInt(), kyotu::kKihonJohoVersion);
+    EXPECT_EQ(version(*c).toInt(), app::kKihonJohoVersion);
 }
 
 // The stored version decides which steps run: each lacking object is there
@@ -114,7 +114,7 @@ TEST_P(KihonJohoUpgrade, StoredVersionChoosesTheSteps)
             c->execute(QStringLiteral("DELETE FROM 基本情報"));
         else
             c->execute(QStringLiteral("UPDATE 基本情報 SET DBVer = ?"), {k.stored});
-        kyotu::KihonJoho_Upgrade(*c);
+        app::KihonJoho_Upgrade(*c);
         EXPECT_EQ(c->tableExists(QStringLiteral("自動演算式")), k.formulas);
         EXPECT_EQ(c->columnExists(QStringLiteral("オプション"), QStringLiteral("名称ﾏｽﾀｰserver名")), k.serverColumn);
         const bool registerColumns = k.stored.isEmpty() || k.stored.isNull() || k.stored.toInt() <= 2;
@@ -136,7 +136,7 @@ TEST_P(KihonJohoUpgrade, LearningMasterMadeWhenMissingAndOtherwiseKept)
     auto fresh = basicInfo(QStringLiteral("fresh"));
     auto c = basicInfo(QStringLiteral("kihon"));
     c->dropTable(QStringLiteral("学習マスター"));
-    kyotu::Create_GakushuMst(*c);
+    app::Create_GakushuMst(*c);
     EXPECT_EQ(catalogueShape(*c), catalogueShape(*fresh));
 
     // One made otherwise (another key, a further column) stays as it is.
@@ -150,8 +150,8 @@ TEST_P(KihonJohoUpgrade, LearningMasterMadeWhenMissingAndOtherwiseKept)
                                               {QStringLiteral("仕上名称"), QStringLiteral("振替科目")}};
     c->createTable(other);
     const QString kept = catalogueText(*c);
-    kyotu::Create_GakushuMst(*c);
-    kyotu::OutOpt_UpgradeSchema(*c);
+    app::Create_GakushuMst(*c);
+    app::OutOpt_UpgradeSchema(*c);
     EXPECT_EQ(catalogueText(*c), kept);
 }
 
@@ -163,10 +163,10 @@ TEST_P(KihonJohoUpgrade, OutputOptionsAddOnlyTheMissingColumns)
     c->dropColumn(QStringLiteral("オプションＶ４"), QStringLiteral("V5_Opt_TRELVAN_部位括弧後"));
     c->dropColumn(QStringLiteral("オプションＶ４"), QStringLiteral("V4_Opt_TRELVAN_建具合算"));
     c->dropTable(QStringLiteral("学習マスター"));
-    kyotu::OutOpt_UpgradeSchema(*c);
+    app::OutOpt_UpgradeSchema(*c);
     EXPECT_EQ(catalogueShape(*c), catalogueShape(*fresh));
     const QString once = catalogueText(*c);
-    kyotu::OutOpt_UpgradeSchema(*c);
+    app::OutOpt_UpgradeSchema(*c);
     EXPECT_EQ(catalogueText(*c), once);
 }
 

@@ -112,7 +112,7 @@ TEST_P(ProjectUpgrade, OpenTimeUpgradeBringsAnOlderProjectToTheTemplate)
         old->dropIndex(q(t), q(ix));
     addRoom(*old, u"O_仕上拾Ｄ１", 1, u"1F");
 
-    expectUpgrade(*old, *fresh, [](Connection& c) { kyotu::BukkenDB_Upgrade(c); });
+    expectUpgrade(*old, *fresh, [](Connection& c) { app::BukkenDB_Upgrade(c); });
     // A room that was there takes the new column's default.
     EXPECT_EQ(cell(*old, QStringLiteral("SELECT 控除区分 FROM O_仕上拾Ｄ１ WHERE キー１ = 1")).toInt(), 0);
     old->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_科目別集計要素4) VALUES (1, 'AB')"));
@@ -144,7 +144,7 @@ TEST_P(ProjectUpgrade, AListCodeIndexOfOtherColumnsIsMadeAgain)
                            .arg(q(t)),
                        {Value(1), Value(2), Value(3), Value(QStringLiteral("001")), Value(QStringLiteral("0000000007"))});
 
-    expectUpgrade(*old, *fresh, [](Connection& c) { kyotu::BukkenDB_Upgrade(c); });
+    expectUpgrade(*old, *fresh, [](Connection& c) { app::BukkenDB_Upgrade(c); });
     for (const char16_t* t : {u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE"})
         EXPECT_EQ(cell(*old, QStringLiteral("SELECT キー２ FROM [%1] WHERE 仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?")
                                  .arg(q(t)),
@@ -197,11 +197,11 @@ TEST_P(ProjectUpgrade, OpenTimeUpgradeWidensShortFinishCodesWithoutJoiningTwo)
     // A line column too narrow for the stored form fails the mend: the list
     // written before it is rolled back.
     c->alterColumn(q(u"O_仕上拾Ｄ９"), resized(u"O_仕上拾Ｄ９", u"仕上ﾘｽﾄｺｰﾄﾞ仕上", 3));
-    EXPECT_ANY_THROW(kyotu::WidenShortFinishCodes(*c));
+    EXPECT_ANY_THROW(app::WidenShortFinishCodes(*c));
     EXPECT_EQ(codes(), before);
     c->alterColumn(q(u"O_仕上拾Ｄ９"), *templ().table(q(u"O_仕上拾Ｄ９"))->column(q(u"仕上ﾘｽﾄｺｰﾄﾞ仕上")));
 
-    kyotu::BukkenDB_Upgrade(*c);
+    app::BukkenDB_Upgrade(*c);
     const QStringList widened = {
         QStringLiteral("0000000001|0000000001"), QStringLiteral("0000000002|   "), QStringLiteral("003|003"),
         QStringLiteral("0000000003|0000000003"), QStringLiteral("04|04"), QStringLiteral("004|004"), QStringLiteral("A01|A01"),
@@ -210,7 +210,7 @@ TEST_P(ProjectUpgrade, OpenTimeUpgradeWidensShortFinishCodesWithoutJoiningTwo)
         QStringLiteral("0000000001|0000000001"), QStringLiteral("003|003"), QStringLiteral("0000000006|   "),
         QStringLiteral("0000000007|A07"), QStringLiteral("004|04")};
     EXPECT_EQ(codes(), widened);
-    EXPECT_EQ(kyotu::WidenShortFinishCodes(*c), 0);
+    EXPECT_EQ(app::WidenShortFinishCodes(*c), 0);
     EXPECT_EQ(codes(), widened);
 }
 
@@ -221,7 +221,7 @@ TEST_P(ProjectUpgrade, OpenTimeUpgradeWidensShortFinishCodesWithoutJoiningTwo)
 TEST_P(ProjectUpgrade, OpenTimeUpgradeBlanksZeroCodeHalvesOncePerProject)
 {
     auto c = project(QStringLiteral("p"));
-    kyotu::Version_InitRow(*c);
+    app::Version_InitRow(*c);
     const QStringList tables{q(u"O_仕上拾Ｄ９"), q(u"O_仕上拾D9TYPE")};
     int key = 0;
     // 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格 of a line
@@ -260,28 +260,28 @@ TEST_P(ProjectUpgrade, OpenTimeUpgradeBlanksZeroCodeHalvesOncePerProject)
 
     // A failing widening keeps the halves too, and the pass is not recorded.
     c->alterColumn(q(u"O_仕上拾Ｄ９"), resized(u"O_仕上拾Ｄ９", u"仕上ﾘｽﾄｺｰﾄﾞ仕上", 3));
-    kyotu::BukkenDB_Upgrade(*c);
+    app::BukkenDB_Upgrade(*c);
     EXPECT_EQ(lines(), before);
     EXPECT_EQ(dbVer(), 0);
     c->alterColumn(q(u"O_仕上拾Ｄ９"), *templ().table(q(u"O_仕上拾Ｄ９"))->column(q(u"仕上ﾘｽﾄｺｰﾄﾞ仕上")));
 
-    kyotu::BukkenDB_Upgrade(*c);
+    app::BukkenDB_Upgrade(*c);
     const QStringList mended{
         QStringLiteral("0000000005|   |   |010|   "), QStringLiteral(" |012|001|   |002"), // ordinary lines
         QStringLiteral("005|   |   |010|   "), QStringLiteral(" |012|001|   |002")};      // type lines: codes not widened
     EXPECT_EQ(lines(), mended);
-    EXPECT_EQ(dbVer(), kyotu::kStoredLinesMended);
+    EXPECT_EQ(dbVer(), app::kStoredLinesMended);
 
     // A later opening does not look again.
     addLine(tables[0], u"006");
     const QStringList later = lines();
-    kyotu::BukkenDB_Upgrade(*c);
+    app::BukkenDB_Upgrade(*c);
     EXPECT_EQ(lines(), later);
 
     c->execute(QStringLiteral("UPDATE バージョン SET DBVer = 0"));
-    kyotu::BukkenDB_Upgrade(*c);
+    app::BukkenDB_Upgrade(*c);
     EXPECT_EQ(lines().mid(2, 2), QStringList({QStringLiteral("0000000006|   |   |010|   "), QStringLiteral(" |012|001|   |002")}));
-    EXPECT_EQ(dbVer(), kyotu::kStoredLinesMended);
+    EXPECT_EQ(dbVer(), app::kStoredLinesMended);
 }
 
 // A project made while the defaults held no document-quantity ranges gets
@@ -301,10 +301,10 @@ TEST_P(ProjectUpgrade, OpenTimeUpgradeGivesAProjectWithoutRangesTheDefaultRow)
         return out;
     };
     EXPECT_EQ(ranges(), QStringList{});
-    kyotu::BukkenDB_Upgrade(*c);
+    app::BukkenDB_Upgrade(*c);
     EXPECT_EQ(ranges(), QStringList{"1|10|19||20|39|40|59"});
     c->execute(QStringLiteral("UPDATE 資料数量設定 SET 床２ = '18'"));
-    kyotu::BukkenDB_Upgrade(*c);
+    app::BukkenDB_Upgrade(*c);
     EXPECT_EQ(ranges(), QStringList{"1|10|18||20|39|40|59"});
 }
 
@@ -338,9 +338,9 @@ TEST_P(ProjectUpgrade, TheLineTablesGetTheTemplatesFillFactor)
         EXPECT_EQ(options(*old, t), QString()) << qPrintable(t);
     }
 
-    kyotu::BukkenDB_Upgrade(*old);
+    app::BukkenDB_Upgrade(*old);
     const std::optional<long long> upgraded = old->driver().schemaVersion();
-    kyotu::BukkenDB_Upgrade(*old);
+    app::BukkenDB_Upgrade(*old);
     EXPECT_EQ(old->driver().schemaVersion(), upgraded) << "the second opening changes the schema again";
     for (const QString& t : lines) {
         const std::optional<int> percent = templ().table(t)->fillFactor;
@@ -361,7 +361,7 @@ TEST_P(ProjectUpgrade, OnlyTheMissingTableOfAPairIsMade)
     c->dropTable(q(u"O_柱型"));
     c->execute(QStringLiteral("INSERT INTO O_柱型TYPE (柱型キー１, 枝番, 記号) VALUES (?, ?, ?)"),
                {Value(1), Value(1), Value(QStringLiteral("ma"))});
-    kyotu::BukkenDB_Upgrade(*c);
+    app::BukkenDB_Upgrade(*c);
     EXPECT_TRUE(c->tableExists(q(u"O_柱型")));
     EXPECT_EQ(cell(*c, QStringLiteral("SELECT COUNT(*) FROM O_柱型TYPE")).toInt(), 1);
 }
@@ -381,7 +381,7 @@ TEST_P(ProjectUpgrade, ShellLoadAddsCategoryTriggerAndProcedure)
     addRoom(*old, u"O_仕上拾Ｄ１", 2, u"1F");
     addRoom(*old, u"O_仕上拾D1TYPE", 3, u"GG");
 
-    expectUpgrade(*old, *fresh, [](Connection& c) { kyotu::ShellLoad_Upgrade(c); });
+    expectUpgrade(*old, *fresh, [](Connection& c) { app::ShellLoad_Upgrade(c); });
     EXPECT_TRUE(old->objectExists(QStringLiteral("sp_B1SEQ_Set_SCodeChar")));
     const auto category = [&](const char16_t* table, int key) {
         return cell(*old, QStringLiteral("SELECT ｶﾃｺﾞﾘ FROM [%1] WHERE キー１ = ?").arg(q(table)), {Value(key)}).toInt();
@@ -452,7 +452,7 @@ TEST_P(ProjectUpgrade, CreationUpgradeBringsAnOlderProjectToTheTemplate)
     dropTriggers(*old);
     old->dropColumn(q(u"O_仕上拾Ｄ１"), q(u"ｶﾃｺﾞﾘ"));
 
-    expectUpgrade(*old, *fresh, [](Connection& c) { kyotu::BukkenDB_Upgrade2(c); });
+    expectUpgrade(*old, *fresh, [](Connection& c) { app::BukkenDB_Upgrade2(c); });
     EXPECT_EQ(cell(*old, QStringLiteral("SELECT 仕上リスト区分 FROM オプションＶ２")).toInt(), 0);
     EXPECT_EQ(cell(*old, QStringLiteral("SELECT 仕上リスト内連番 FROM 部位別集計横軸")).toInt(), 1);
 }
@@ -494,12 +494,12 @@ TEST_P(ProjectUpgrade, CodeClassesOnlyIntoAnEmptyTable)
     auto c = project(QStringLiteral("p"));
     const QString count = QStringLiteral("SELECT COUNT(*) FROM ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ");
     c->execute(QStringLiteral("DELETE FROM ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ"));
-    kyotu::CodeBunrui_Fill(*c);
+    app::CodeBunrui_Fill(*c);
     EXPECT_EQ(cell(*c, count).toInt(), 12);
     EXPECT_EQ(cell(*c, QStringLiteral("SELECT 出力順 FROM ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ WHERE 区分 = ?"), {Value(QStringLiteral("C"))}).isEmpty(), false);
 
     c->execute(QStringLiteral("DELETE FROM ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ WHERE 区分 <> ?"), {Value(QStringLiteral("1"))});
-    kyotu::CodeBunrui_Fill(*c);
+    app::CodeBunrui_Fill(*c);
     EXPECT_EQ(cell(*c, count).toInt(), 1);
 }
 
@@ -509,10 +509,10 @@ TEST_P(ProjectUpgrade, AFailingCheckShowsItsBoxAndCountsAsFound)
     auto messages = std::make_shared<platform::ScriptedMessages>();
     platform::Messages::install(messages);
     c->close();
-    EXPECT_FALSE(kyotu::ChkColumn(*c, q(u"O_仕上拾Ｄ１"), q(u"ｶﾃｺﾞﾘ")));
-    EXPECT_FALSE(kyotu::ChkTable(*c, q(u"O_柱型")));
-    EXPECT_FALSE(kyotu::ChkPrimaryKey(*c, q(u"C_建具拾"), q(u"PK_C_建具拾")));
-    EXPECT_FALSE(kyotu::Exists_Trigger(*c, q(u"O_仕上拾Ｄ１"), QStringLiteral("TG_D1")));
+    EXPECT_FALSE(app::ChkColumn(*c, q(u"O_仕上拾Ｄ１"), q(u"ｶﾃｺﾞﾘ")));
+    EXPECT_FALSE(app::ChkTable(*c, q(u"O_柱型")));
+    EXPECT_FALSE(app::ChkPrimaryKey(*c, q(u"C_建具拾"), q(u"PK_C_建具拾")));
+    EXPECT_FALSE(app::Exists_Trigger(*c, q(u"O_仕上拾Ｄ１"), QStringLiteral("TG_D1")));
     platform::Messages::install(nullptr);
     ASSERT_EQ(messages->calls().size(), 3u);
     const QStringList titles{QStringLiteral("ﾌｨｰﾙﾄﾞ存在ﾁｪｯｸｴﾗｰ"), QStringLiteral("ﾃｰﾌﾞﾙ存在ﾁｪｯｸｴﾗｰ"), QStringLiteral("主キー存在ﾁｪｯｸｴﾗｰ")};

@@ -79,7 +79,7 @@ TEST_F(WorkFileUpgrade, OlderWorkFileGetsTheTemplateLayoutAndKeepsItsRows)
         ASSERT_NE(catalogueShape(*c), catalogueShape(*open(fresh)));
     }
 
-    kyotu::WorkDB_Upgrade(old);
+    app::WorkDB_Upgrade(old);
     auto o = open(old);
     auto f = open(fresh);
     EXPECT_EQ(catalogueShape(*o), catalogueShape(*f));
@@ -92,8 +92,8 @@ TEST_F(WorkFileUpgrade, OlderWorkFileGetsTheTemplateLayoutAndKeepsItsRows)
     const QString current = catalogueText(*f);
     o->close();
     f->close();
-    kyotu::WorkDB_Upgrade(old);
-    kyotu::WorkDB_Upgrade(fresh);
+    app::WorkDB_Upgrade(old);
+    app::WorkDB_Upgrade(fresh);
     EXPECT_EQ(catalogueText(*open(old)), once);
     EXPECT_EQ(catalogueText(*open(fresh)), current);
 }
@@ -101,22 +101,22 @@ TEST_F(WorkFileUpgrade, OlderWorkFileGetsTheTemplateLayoutAndKeepsItsRows)
 TEST_F(WorkFileUpgrade, MissingFileStaysMissing)
 {
     const QString none = QDir(dir_.path()).filePath(QStringLiteral("none.Q80"));
-    kyotu::WorkDB_Upgrade(none);
+    app::WorkDB_Upgrade(none);
     EXPECT_FALSE(QFileInfo::exists(none));
-    EXPECT_NE(kyotu::Exists_JetTable(none, QStringLiteral("増減式新")), 0);
-    EXPECT_NE(kyotu::Exists_JetTable(none, QStringLiteral("増減式新")), -1);
+    EXPECT_NE(app::Exists_JetTable(none, QStringLiteral("増減式新")), 0);
+    EXPECT_NE(app::Exists_JetTable(none, QStringLiteral("増減式新")), -1);
     EXPECT_FALSE(QFileInfo::exists(none));
 }
 
 TEST_F(WorkFileUpgrade, TableTestMatchesTheExactName)
 {
     const QString file = workFile(QStringLiteral("wk.Q80"));
-    EXPECT_EQ(kyotu::Exists_JetTable(file, QStringLiteral("増減式新")), 0);
-    EXPECT_EQ(kyotu::Exists_JetTable(file, QStringLiteral("増減式新"), QStringLiteral("pw")), 0);
-    EXPECT_EQ(kyotu::Exists_JetTable(file, QStringLiteral("増減式")), 0);
-    EXPECT_EQ(kyotu::Exists_JetTable(file, QStringLiteral("増減式無")), -1);
-    EXPECT_EQ(kyotu::Exists_JetTable(file, QStringLiteral("o_仕上拾ｄ１")), -1);  // case and width differ
-    EXPECT_EQ(kyotu::Exists_JetTable(file, QStringLiteral("O_仕上拾D１")), -1);
+    EXPECT_EQ(app::Exists_JetTable(file, QStringLiteral("増減式新")), 0);
+    EXPECT_EQ(app::Exists_JetTable(file, QStringLiteral("増減式新"), QStringLiteral("pw")), 0);
+    EXPECT_EQ(app::Exists_JetTable(file, QStringLiteral("増減式")), 0);
+    EXPECT_EQ(app::Exists_JetTable(file, QStringLiteral("増減式無")), -1);
+    EXPECT_EQ(app::Exists_JetTable(file, QStringLiteral("o_仕上拾ｄ１")), -1);  // case and width differ
+    EXPECT_EQ(app::Exists_JetTable(file, QStringLiteral("O_仕上拾D１")), -1);
 }
 
 } // namespace

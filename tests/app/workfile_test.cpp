@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(root_.isValid());
         dataRoot_.emplace("TEV_DATA_ROOT", root_.path().toUtf8());
         file_ = root_.path() + QStringLiteral("/WKQ80_テスト.Q80");
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(file_);
+        platform::db::ConnectionSettings cs = app::JetSettings(file_);
         cs.createIfMissing = true;
         work_ = Connection::open(cs);
         for (const auto& t : schema::workOptionTables())
@@ -121,7 +121,7 @@ TEST_F(WorkFileTest, MasterNamesOfTheWorkFile)
 
 TEST_F(WorkFileTest, WorkMstSetPointsAtLocalCopiesAndDropsOldWorkCopies)
 {
-    kyotu::MasterChoice names, databases;
+    app::MasterChoice names, databases;
     names.meishoMst = QStringLiteral("Q80_旧名称");
     names.taniMst = QStringLiteral("Q80_単位ﾏｽﾀｰ");
     ASSERT_TRUE(QDir().mkpath(local(QStringLiteral("QZ/TEMP"))));

@@ -19,14 +19,14 @@ using platform::Value;
 namespace {
 
 // Records what is handed over, as "kind:seq/line formula=value".
-struct Recorder : BuiSumEditor {
+struct Recorder : calc::BuiSumEditor {
     QStringList calls;
-    void Update_Tbl_Exp(BuiSumLine& l) override
+    void Update_Tbl_Exp(calc::BuiSumLine& l) override
     {
         calls << QStringLiteral("exp:%1/%2 %3=%4").arg(l.seqNo).arg(l.lineNo).arg(l.formula).arg(l.value.toDouble());
     }
-    void Update_Tbl_ExpNew(const BuiSumLine&) override {}
-    void Update_Tbl_CD9(const BuiSumTotal& t) override { calls << QStringLiteral("cd9:%1=%2").arg(t.seqNo).arg(t.total, 0, 'f', 2); }
+    void Update_Tbl_ExpNew(const calc::BuiSumLine&) override {}
+    void Update_Tbl_CD9(const calc::BuiSumTotal& t) override { calls << QStringLiteral("cd9:%1=%2").arg(t.seqNo).arg(t.total, 0, 'f', 2); }
     void itemReset(int seq, const QString&, const QString&, const QString&) override { calls << QStringLiteral("reset:%1").arg(seq); }
 };
 
@@ -67,13 +67,13 @@ protected:
     QStringList run(bool handOver, int first, int end, RegisterTable& regs)
     {
         Recorder r;
-        BuiSumEnv env;
+        calc::BuiSumEnv env;
         env.resolver = &autos;
-        BuiSum_HeyaReCal(*db, r, r, handOver, room, first, end, regs, 0, 1, env);
+        calc::BuiSum_HeyaReCal(*db, r, r, handOver, room, first, end, regs, 0, 1, env);
         return r.calls;
     }
     std::unique_ptr<platform::db::Connection> db;
-    HeyaD1Rec room;
+    calc::HeyaD1Rec room;
     Autos autos;
 };
 
@@ -143,24 +143,24 @@ TEST_P(BuiSumRecalcTest, QuantityDialogGridGetsLineValuesAndItemTotals)
     db->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, 階ｺｰﾄﾞ1, 最大寸法Ｘ, 天井, 巾木) VALUES (1, ' 1', '  400', '  250', '  100')"));
     platform::GridModel g(10, 5);
     const auto row = [&](int r, const char* formula, const char* minus, const char* key2) {
-        g.setText(suu::Siki, r, QString::fromLatin1(formula));
-        g.setText(suu::MinusKei, r, QString::fromLatin1(minus));
-        g.setText(suu::Key2, r, QString::fromLatin1(key2));
-        g.setText(suu::SeqNo, r, key2[0] ? QStringLiteral("70") : QString());
-        g.setText(suu::Memo, r, QStringLiteral("m"));
+        g.setText(calc::suu::Siki, r, QString::fromLatin1(formula));
+        g.setText(calc::suu::MinusKei, r, QString::fromLatin1(minus));
+        g.setText(calc::suu::Key2, r, QString::fromLatin1(key2));
+        g.setText(calc::suu::SeqNo, r, key2[0] ? QStringLiteral("70") : QString());
+        g.setText(calc::suu::Memo, r, QStringLiteral("m"));
     };
     row(1, "A*2", "-3.5", "7");
     row(2, "", "", "");        // a blank row inside the item
     row(3, "1.005", "", "");
     Recorder r;
     RegisterTable regs;
-    BuiSum_ShiageReCal(*db, r, true, room, QStringLiteral("001"), QStringLiteral("A"), g, 1, 3, regs, 0, 1, 0, QStringLiteral("C"),
-                       BuiSumEnv{});
-    EXPECT_EQ(g.text(suu::Value, 1), QStringLiteral("8.00"));
-    EXPECT_EQ(g.text(suu::Value, 2), QString());
-    EXPECT_EQ(g.text(suu::Value, 3), QStringLiteral("1.01"));
-    EXPECT_EQ(g.text(suu::Kei, 1), QString());
-    EXPECT_EQ(g.text(suu::Kei, 3), QStringLiteral("5.51"));  // 8 − 3.5 + 1.01
+    calc::BuiSum_ShiageReCal(*db, r, true, room, QStringLiteral("001"), QStringLiteral("A"), g, 1, 3, regs, 0, 1, 0, QStringLiteral("C"),
+                       calc::BuiSumEnv{});
+    EXPECT_EQ(g.text(calc::suu::Value, 1), QStringLiteral("8.00"));
+    EXPECT_EQ(g.text(calc::suu::Value, 2), QString());
+    EXPECT_EQ(g.text(calc::suu::Value, 3), QStringLiteral("1.01"));
+    EXPECT_EQ(g.text(calc::suu::Kei, 1), QString());
+    EXPECT_EQ(g.text(calc::suu::Kei, 3), QStringLiteral("5.51"));  // 8 − 3.5 + 1.01
     EXPECT_EQ(r.calls, QStringList({"exp:70/1 A*2=8", "exp:70/2 =0", "exp:70/3 1.005=1.005", "cd9:70=5.51"}));
 }
 

@@ -251,7 +251,7 @@ protected:
         worktransfer::RemoveDatabaseFile(work);
         QDir().mkpath(QFileInfo(work).absolutePath());
         {
-            auto cs = kyotu::JetSettings(work);
+            auto cs = app::JetSettings(work);
             cs.createIfMissing = true;
             auto w = Connection::open(cs);
             schema::createDatabase(*w, schema::systemDatabase(schema::kWorkFileTemplate)->def);
@@ -263,7 +263,7 @@ protected:
         Quiet progress;
         ui_->answer(platform::mb::OK); // the minus warning
         Summaries summaries;
-        fittings::calc::FittingsStep fittingsStep;
+        calc::FittingsStep fittingsStep;
         timber::calc::TimberStep timberStep;
         calc::RunSteps steps;
         if (s.outline)
@@ -278,7 +278,7 @@ protected:
         EXPECT_EQ(result, 0);
         std::map<QString, QString> out;
         {
-            auto w = Connection::open(kyotu::JetSettings(work));
+            auto w = Connection::open(app::JetSettings(work));
             QStringList tables = calc::CalcRun::ResultTargets();
             tables << QStringLiteral("増減式") << QStringLiteral("階構成");
             tables.removeDuplicates();

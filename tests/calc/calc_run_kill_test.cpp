@@ -90,7 +90,7 @@ protected:
         work_ = tempPath() + QStringLiteral("/WKQ80_計算K.Q80");
         copy_ = tempPath() + QStringLiteral("/Q80_TMPTEV.Q80");
         pristine_ = tempPath() + QStringLiteral("/pristine.Q80");
-        auto cs = kyotu::JetSettings(work_);
+        auto cs = app::JetSettings(work_);
         cs.createIfMissing = true;
         auto w = Connection::open(cs);
         schema::createDatabase(*w, schema::systemDatabase(schema::kWorkFileTemplate)->def);
@@ -125,7 +125,7 @@ protected:
     };
     Result result()
     {
-        auto w = Connection::open(kyotu::JetSettings(work_));
+        auto w = Connection::open(app::JetSettings(work_));
         Result r;
         auto rs = w->query(QStringLiteral("SELECT D9seq, 数量 FROM C_仕上拾D9 ORDER BY D9seq"));
         for (; !rs->eof(); rs->moveNext())
@@ -142,7 +142,7 @@ protected:
         for (; !rs->eof(); rs->moveNext())
             r.quantities += rs->value(0).toDisplayText() + QLatin1Char('@') + rs->value(1).toDisplayText() + QLatin1Char('=')
                             + rs->value(2).toDisplayText() + QLatin1Char(' ');
-        r.flag = kyotu::Version_Read(*w)->outcome;
+        r.flag = app::Version_Read(*w)->outcome;
         return r;
     }
     void restoreWork()
@@ -170,12 +170,12 @@ TEST_P(CalcRunKills, TheWorkFileIsWhollyTheEarlierRunsOrWhollyTheNewOnes)
     // The earlier results stand under a flag of their own, and the input
     // changes, so that the new run's results and flag both differ.
     {
-        auto w = Connection::open(kyotu::JetSettings(work_));
-        kyotu::Version_WriteOutcome(*w, kyotu::OutcomeErrors, QDateTime::currentDateTime());
+        auto w = Connection::open(app::JetSettings(work_));
+        app::Version_WriteOutcome(*w, app::OutcomeErrors, QDateTime::currentDateTime());
         w->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = 'A*B*2'"));
     }
     const Result earlier = result();
-    ASSERT_EQ(earlier.flag, kyotu::OutcomeErrors);
+    ASSERT_EQ(earlier.flag, app::OutcomeErrors);
     ASSERT_FALSE(earlier.quantities.isEmpty());
     ASSERT_TRUE(earlier.quantities.contains(QStringLiteral("1:A*B="))) << earlier.quantities.toStdString();
     platform::db::releaseSqliteFile(work_);
@@ -220,7 +220,7 @@ TEST_P(CalcRunKills, TheWorkFileIsWhollyTheEarlierRunsOrWhollyTheNewOnes)
             EXPECT_EQ(now.flag, 1) << out.toStdString();
         } else {
             EXPECT_EQ(now.quantities, earlier.quantities) << out.toStdString();
-            EXPECT_TRUE(now.flag == earlier.flag || now.flag == kyotu::OutcomeCalcCancelled) << now.flag;
+            EXPECT_TRUE(now.flag == earlier.flag || now.flag == app::OutcomeCalcCancelled) << now.flag;
         }
     }
     EXPECT_GT(kills, 2) << "the run was stopped at its commits";
@@ -264,7 +264,7 @@ TEST_P(CalcRunKills, JobZeroKilledLeavesTheProjectWhollyOldOrWhollyNew)
         auto rs = project_->query(QStringLiteral("SELECT D9seq, 数量 FROM C_仕上拾D9 ORDER BY D9seq"));
         for (; !rs->eof(); rs->moveNext())
             out += rs->value(0).toDisplayText() + QLatin1Char('=') + rs->value(1).toDisplayText() + QLatin1Char(' ');
-        const auto v = kyotu::Version_Read(*project_);
+        const auto v = app::Version_Read(*project_);
         return out + QStringLiteral("flag ") + QString::number(v ? v->outcome : -1);
     };
 
@@ -291,7 +291,7 @@ TEST_P(CalcRunKills, JobZeroKilledLeavesTheProjectWhollyOldOrWhollyNew)
     // The new run: another line and other formulas, so that the rows of
     // every calculated table and the quantities differ.
     {
-        auto w = Connection::open(kyotu::JetSettings(work_));
+        auto w = Connection::open(app::JetSettings(work_));
         w->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = 'A*B*2'"));
         w->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
                                   "増減式, 自動演算, キー１, キー２, キー３) VALUES (1, 4, 1, 4, '001', '0000000004', 'A+B', '', 1, 4, 1)"));

@@ -95,10 +95,10 @@ protected:
         project_->execute(QStringLiteral("INSERT INTO 自動演算式 (ﾀｲﾌﾟ, コード, 演算式) VALUES (1, 1, 'S')"));
         // A result of an earlier run, which a run that does not calculate must clear.
         project_->execute(QStringLiteral("INSERT INTO C_仕上拾D9 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量) VALUES (0, 99, 1, ' 1', '  ', ' 1', '001', '0000000001', 1)"));
-        kyotu::Version_WriteOutcome(*project_, 1, QDateTime::currentDateTime());
+        app::Version_WriteOutcome(*project_, 1, QDateTime::currentDateTime());
 
         work_ = tempPath() + QStringLiteral("/WKQ80_計算.Q80");
-        auto cs = kyotu::JetSettings(work_);
+        auto cs = app::JetSettings(work_);
         cs.createIfMissing = true;
         auto w = Connection::open(cs);
         schema::createDatabase(*w, schema::systemDatabase(schema::kWorkFileTemplate)->def);
@@ -162,7 +162,7 @@ protected:
         s.rtnSelect = rtnSelect;
         return s;
     }
-    std::unique_ptr<Connection> work() { return Connection::open(kyotu::JetSettings(work_)); }
+    std::unique_ptr<Connection> work() { return Connection::open(app::JetSettings(work_)); }
     // 数量 of the items of room " 1" by D9seq.
     std::map<int, QString> quantities(Connection& c)
     {
@@ -172,7 +172,7 @@ protected:
             out[rs->value(0).toInt()] = D9_Cal::formatDecimals(rs->value(1).toDouble(), 2);
         return out;
     }
-    int flag(Connection& c) { return kyotu::Version_Read(c)->outcome; }
+    int flag(Connection& c) { return app::Version_Read(c)->outcome; }
     // The rows of `sql` on the work file, the cells of each joined by `sep`.
     QStringList workRows(const QString& sql, QChar sep = u' ')
     {
@@ -522,7 +522,7 @@ TEST_P(CalcRunTest, TheLocalErrorTextsAreReadOnceARunForAllItsSteps)
     const QString file = tempPath() + QStringLiteral("/master/Q80_仕上エラー.Q80");
     ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
     {
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(file);
+        platform::db::ConnectionSettings cs = app::JetSettings(file);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         for (const auto& t : schema::errorTextTables())
@@ -873,7 +873,7 @@ TEST_P(CalcRunTest, FormulaLinesExpandedOnTheirWriteEqualTheFloorMultiplication)
             }
         return out;
     };
-    auto copy = Connection::open(kyotu::JetSettings(settings().copyFile));
+    auto copy = Connection::open(app::JetSettings(settings().copyFile));
     for (const QString& table : once)
         EXPECT_EQ(copy->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(), 0)
             << table.toStdString() << ": written once, into the work file";

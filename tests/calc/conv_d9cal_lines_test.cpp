@@ -47,10 +47,10 @@ protected:
     }
     std::unique_ptr<platform::db::Connection> db;
     Autos autos;
-    ConvExport ex;
+    calc::ConvExport ex;
 };
 
-ConvD9LineRec line(const char* part, const char* finish, const char* formula, const char* autoCode = "")
+calc::ConvD9LineRec line(const char* part, const char* finish, const char* formula, const char* autoCode = "")
 {
     return {QString::fromLatin1(part), QString::fromLatin1(finish), QString::fromLatin1(autoCode), QString::fromLatin1(formula), {}};
 }
@@ -59,7 +59,7 @@ ConvD9LineRec line(const char* part, const char* finish, const char* formula, co
 
 TEST_P(ConvD9CalLinesTest, FormulasLoseTheirSymbolsAndLinesGetTheirValues)
 {
-    std::vector<ConvD9LineRec> lines = {
+    std::vector<calc::ConvD9LineRec> lines = {
         line("001", "A", "S*2"),     // room value
         line("", "", ""),            // a further line of the item without formula
         line("002", "B", "G+1"),     // memory formula G = A × 2 = 8
@@ -68,7 +68,7 @@ TEST_P(ConvD9CalLinesTest, FormulasLoseTheirSymbolsAndLinesGetTheirValues)
         line("005", "E", "WD9"),     // a fitting the export lacks
         line("006", "F", ""),        // a code without formula or automatic code
     };
-    Conv_D9Cal(ex, readConvRoom(*db, 1), lines);
+    calc::Conv_D9Cal(ex, calc::readConvRoom(*db, 1), lines);
     EXPECT_EQ(lines[0].siki, QStringLiteral("12*2"));
     EXPECT_EQ(lines[0].value, QStringLiteral("24.00"));
     EXPECT_EQ(lines[1].value, QString());
@@ -86,7 +86,7 @@ TEST_P(ConvD9CalLinesTest, FormulasLoseTheirSymbolsAndLinesGetTheirValues)
     // the edition that knows no automatic formulas
     ex.editionCode = 7;
     lines = {line("003", "C", "", "1")};
-    Conv_D9Cal(ex, readConvRoom(*db, 1), lines);
+    calc::Conv_D9Cal(ex, calc::readConvRoom(*db, 1), lines);
     EXPECT_EQ(lines[0].value, QString());
 }
 

@@ -104,7 +104,7 @@ protected:
         DbTest::TearDown();
     }
 
-    std::unique_ptr<Connection> work() { return Connection::open(kyotu::JetSettings(work_)); }
+    std::unique_ptr<Connection> work() { return Connection::open(app::JetSettings(work_)); }
     calc::RunSettings settings()
     {
         calc::RunSettings s;
@@ -139,7 +139,7 @@ protected:
     std::shared_ptr<platform::ScriptedMessages> ui_ = std::make_shared<platform::ScriptedMessages>();
     std::unique_ptr<Connection> project_;
     QString work_, failure_;
-    fittings::calc::FittingsStep step_;
+    calc::FittingsStep step_;
 };
 
 // A fitting gives max(2, items) rows: the body's width on the first, its
@@ -328,9 +328,9 @@ TEST_P(FittingsStepTest, FailureAndStopInsideTheStep)
     {
         auto w = work();
         EXPECT_EQ(lines(items(*w)), lines(before));
-        EXPECT_EQ(kyotu::Version_Read(*w)->outcome, 4);
+        EXPECT_EQ(app::Version_Read(*w)->outcome, 4);
         EXPECT_EQ(w->scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具拾")).toInt(), 3);
-        auto copy = Connection::open(kyotu::JetSettings(settings().copyFile));
+        auto copy = Connection::open(app::JetSettings(settings().copyFile));
         EXPECT_TRUE(items(*copy).isEmpty());
         EXPECT_EQ(copy->scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具拾")).toInt(), 0);
     }

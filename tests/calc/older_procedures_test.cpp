@@ -35,7 +35,7 @@ protected:
     {
         platform::Messages::install(ui);
         work = dir.path() + QStringLiteral("/WK.Q80");
-        auto cs = kyotu::JetSettings(work);
+        auto cs = app::JetSettings(work);
         cs.createIfMissing = true;
         auto w = Connection::open(cs);
         schema::createDatabase(*w, schema::systemDatabase(schema::kWorkFileTemplate)->def);
@@ -46,14 +46,14 @@ protected:
         w->execute(QStringLiteral("INSERT INTO O_木材拾E9 (キー１, キー２, 木材振替科目, 塗装振替科目) VALUES (1, 1, 'B', ' B')"));
         w->execute(QStringLiteral("INSERT INTO O_建具拾C1 (連番, 枝番, 建具振替科目, 科目分類ｺｰﾄﾞ, 規格分類) VALUES (1, 1, 'B', 'A', '1')"));
         symbols = dir.path() + QStringLiteral("/Q80_科目記号.Q80");
-        auto sc = kyotu::JetSettings(symbols);
+        auto sc = app::JetSettings(symbols);
         sc.createIfMissing = true;
         auto s = Connection::open(sc);
         s->createTable(schema::costItemSymbolTables().front());
         s->execute(QStringLiteral("INSERT INTO 科目記号 (科目記号, 科目コード) VALUES ('A', '010'), ('B', '140')"));
     }
     void TearDown() override { platform::Messages::install(nullptr); }
-    QString value(const QString& sql) { return Connection::open(kyotu::JetSettings(work))->scalar(sql).toDisplayText(); }
+    QString value(const QString& sql) { return Connection::open(app::JetSettings(work))->scalar(sql).toDisplayText(); }
 
     QTemporaryDir dir;
     QString work, symbols;
@@ -82,7 +82,7 @@ TEST_F(WorkFileTest, ConversionThatCannotOpenSaysSoAndChangesNothing)
     EXPECT_EQ(ui->calls()[0].text, QStringLiteral("データベースを開くことができません。"));
     EXPECT_EQ(ui->calls()[0].title, QStringLiteral("確認"));
     // A table missing half way: nothing converted.
-    Connection::open(kyotu::JetSettings(work))->dropTable(QStringLiteral("O_木材拾E9"));
+    Connection::open(app::JetSettings(work))->dropTable(QStringLiteral("O_木材拾E9"));
     EXPECT_EQ(KMOKU_HENKAN::Henkan_Main(work, symbols), QStringLiteral("NG"));
     EXPECT_EQ(value(QStringLiteral("SELECT 振替科目 FROM O_仕上ﾘｽﾄB1 WHERE キー１ = 1")), QStringLiteral("A's"));
 }
@@ -90,7 +90,7 @@ TEST_F(WorkFileTest, ConversionThatCannotOpenSaysSoAndChangesNothing)
 TEST_F(WorkFileTest, OutputOrderAndEditedVersion)
 {
     {
-        auto w = Connection::open(kyotu::JetSettings(work));
+        auto w = Connection::open(app::JetSettings(work));
         const QString item = QStringLiteral("INSERT INTO C_仕上拾D9 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, "
                                              "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, 出力順ＮＯ) VALUES (0, ?, 1, ' 1', '  ', ' 1', "
                                              "'001', ?, 1, 'x')");
@@ -103,17 +103,17 @@ TEST_F(WorkFileTest, OutputOrderAndEditedVersion)
     EXPECT_EQ(value(QStringLiteral("SELECT 出力順ＮＯ FROM C_仕上拾D9 WHERE D9seq = 2")), QStringLiteral("0000100000"));
     EXPECT_EQ(value(QStringLiteral("SELECT 出力順ＮＯ FROM C_仕上拾D9 WHERE D9seq = 3")), QStringLiteral("x"));
 
-    auto w = Connection::open(kyotu::JetSettings(work));
+    auto w = Connection::open(app::JetSettings(work));
     w->execute(QStringLiteral("DELETE FROM バージョン"));
     Calculate::VersionEdit_Write(*w, QDateTime(QDate(2026, 12, 17), QTime(10, 30)));
-    auto row = kyotu::Version_Read(*w);
+    auto row = app::Version_Read(*w);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->outcome, 99);
     EXPECT_EQ(row->endYear, 2026);
     w->execute(QStringLiteral("UPDATE バージョン SET チェック計算フラグ = 1"));
     Calculate::VersionEdit_Write(*w, QDateTime::currentDateTime());
-    EXPECT_EQ(kyotu::Version_Read(*w)->outcome, 99);
-    EXPECT_EQ(kyotu::Version_Read(*w)->endYear, 2026);
+    EXPECT_EQ(app::Version_Read(*w)->outcome, 99);
+    EXPECT_EQ(app::Version_Read(*w)->endYear, 2026);
 }
 
 } // namespace

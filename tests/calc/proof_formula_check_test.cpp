@@ -74,7 +74,7 @@ protected:
 
 TEST_P(ProofFormulaCheckTest, FindingsBecomeRowsOfTheLine)
 {
-    chkporland::ProofFormulaCheck check(s, false);
+    calc::ProofFormulaCheck check(s, false);
     const struct {
         int room;
         int seq;
@@ -104,7 +104,7 @@ TEST_P(ProofFormulaCheckTest, FindingsBecomeRowsOfTheLine)
 
 TEST_P(ProofFormulaCheckTest, ANewPassForgetsTheRegisters)
 {
-    chkporland::ProofFormulaCheck check(s, false);
+    calc::ProofFormulaCheck check(s, false);
     check.ExpChk_Calc(u"A=1CD", 1, Value(5), Value(500), QStringLiteral("D9"));
     check.ExpChk_Calc(u"CD", 1, Value(1), Value(100), QStringLiteral("D9"));
     EXPECT_EQ(codes(), QStringList{QStringLiteral("1 D90140 D9")});
@@ -131,7 +131,7 @@ TEST_P(ProofFormulaCheckTest, AFittingSymbolOutsideTheFittingPartsIsWarned)
         db->execute(QStringLiteral("DELETE FROM オプションＶ２"));
         if (!options.isEmpty())
             db->execute(QStringLiteral("INSERT INTO オプションＶ２ ") + options);
-        chkporland::ProofFormulaCheck check(s, false);
+        calc::ProofFormulaCheck check(s, false);
         for (const auto& [seq, sub] : {std::pair{11, 0}, {12, 0}, {13, 0}, {14, 1400}, {15, 1500}})
             check.ExpChk_Calc(u"AW1*2+1", 1, Value(seq), Value(sub), QStringLiteral("D9"));
         return codes();

@@ -16,7 +16,7 @@ namespace proof_heyacal_services_test {
 
 using namespace D9_Cal;
 using platform::Value;
-namespace col = takeoff::layout::ss;
+namespace col = finishlist::layout::ss;
 
 namespace {
 
@@ -77,7 +77,7 @@ struct Room {
     OpenRoom room;
     HeyaCalOptions options;
     platform::GridModel ss{col::ColumnCount, 30};
-    platform::GridModel memory{takeoff::layout::mem::ColumnCount, takeoff::layout::mem::RowCount};
+    platform::GridModel memory{finishlist::layout::mem::ColumnCount, finishlist::layout::mem::RowCount};
 };
 
 TEST(HeyaCalProofServices, GoodRoomHasNoErrorRows)

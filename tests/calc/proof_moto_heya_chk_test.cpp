@@ -25,7 +25,7 @@ TEST(MotoHeyaChk, SymbolStandsAlone)
                           {"C'", "C", false}, {"(C)+AC", "C", true}, {"ab+1", "ab", true}, {"aab", "ab", false},
                           {"", "C", false}};
     for (const Case& c : cases)
-        EXPECT_EQ(StandsAlone(U(c.f), U(c.s)), c.alone) << c.f << " " << c.s;
+        EXPECT_EQ(calc::StandsAlone(U(c.f), U(c.s)), c.alone) << c.f << " " << c.s;
 }
 
 class MotoHeyaChkDb : public testsupport::DbTest {
@@ -69,7 +69,7 @@ protected:
     {
         errors.rows.clear();
         ctx.Chk_ErrFound = false;
-        MotoHeya_Chk(*db, ctx, room);
+        calc::MotoHeya_Chk(*db, ctx, room);
         QStringList l;
         for (const auto& e : errors.rows)
             l << e.errorRow + U("|") + e.errorLevel + U("|") + e.errorContent + U("|") + e.errorDeal;
@@ -80,7 +80,7 @@ protected:
     std::unique_ptr<platform::db::Connection> db;
     Context ctx;
     FormulaErrorList errors;
-    MotoHeyaChkRoom room;
+    calc::MotoHeyaChkRoom room;
 };
 
 TEST_P(MotoHeyaChkDb, NoSourceRoomOrNoMatchReportsNothing)

@@ -51,7 +51,7 @@ protected:
             return;
         platform::Messages::install(ui_);
         work_ = tempPath() + QStringLiteral("/WKQ80_準備.Q80");
-        auto cs = kyotu::JetSettings(work_);
+        auto cs = app::JetSettings(work_);
         cs.createIfMissing = true;
         auto w = Connection::open(cs);
         schema::createDatabase(*w, schema::systemDatabase(schema::kWorkFileTemplate)->def);
@@ -61,7 +61,7 @@ protected:
         platform::Messages::install(nullptr);
         DbTest::TearDown();
     }
-    std::unique_ptr<Connection> work() { return Connection::open(kyotu::JetSettings(work_)); }
+    std::unique_ptr<Connection> work() { return Connection::open(app::JetSettings(work_)); }
     // A project database `name` as the template makes it.
     std::unique_ptr<Connection> newProject(const QString& name)
     {

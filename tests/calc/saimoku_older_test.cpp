@@ -99,7 +99,7 @@ TEST_P(SaimokuOlderTest, AllDataNumbersAlikeLinesWithBranchesInBothDatabases)
            {2, "0000000001", 2, "012", "a", "   70"},
            {3, "0000000002", 1, "012", "b", ""},
            {4, "0000000003", 1, "013", "a", ""}});
-    Saimoku::SaimokuCode_Main(*work_, *second_);
+    calc::SaimokuCode_Main(*work_, *second_);
     for (Connection* c : {work_.get(), second_.get()}) {
         EXPECT_EQ(coded(*c, 1, "細目内１"), "   10/1");
         EXPECT_EQ(coded(*c, 2, "細目内１"), "   10/2");
@@ -121,7 +121,7 @@ TEST_P(SaimokuOlderTest, BlankOnlyKeepsCodesAndContinuesAfterTheHighest)
            // code, not by the numbering's name order.
            {5, "0000000005", 1, "012", "z", "   40"},
            {6, "0000000006", 1, "012", "d", "   40"}});
-    Saimoku::SaimokuCode_Main(*work_, *second_);
+    calc::SaimokuCode_Main(*work_, *second_);
     EXPECT_EQ(coded(*work_, 5, "細目内１"), "   40/1");
     EXPECT_EQ(coded(*work_, 6, "細目内１"), "   40/2");
     EXPECT_EQ(coded(*work_, 1, "細目内１"), "   50/1");
@@ -136,12 +136,12 @@ TEST_P(SaimokuOlderTest, NoneSettingWritesNothingAndAFailureLeavesBothAsTheyWere
 {
     option(2, 1);
     lines({{1, "0000000001", 1, "012", "a", ""}});
-    Saimoku::SaimokuCode_Main(*work_, *second_);
+    calc::SaimokuCode_Main(*work_, *second_);
     EXPECT_EQ(coded(*work_, 1, "細目内１"), "/");
 
     work_->execute(QStringLiteral("UPDATE オプション SET 細目設定 = 1"));
     second_->dropTable(QStringLiteral("O_仕上ﾘｽﾄB1"));
-    EXPECT_THROW(Saimoku::SaimokuCode_Main(*work_, *second_), platform::Error);
+    EXPECT_THROW(calc::SaimokuCode_Main(*work_, *second_), platform::Error);
     EXPECT_EQ(coded(*work_, 1, "細目内１"), "/");
 }
 

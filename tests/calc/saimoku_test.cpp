@@ -359,7 +359,7 @@ TEST_P(SaimokuTest, BothStepsInsideACalculationRun)
     db->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ワーク"));
     const QString workPath = tempPath() + QStringLiteral("/WKQ80_細目.Q80");
     {
-        auto cs = kyotu::JetSettings(workPath);
+        auto cs = app::JetSettings(workPath);
         cs.createIfMissing = true;
         auto w = Connection::open(cs);
         schema::createDatabase(*w, schema::systemDatabase(schema::kWorkFileTemplate)->def);
@@ -368,7 +368,7 @@ TEST_P(SaimokuTest, BothStepsInsideACalculationRun)
     }
     // The take-off lines of the calculation copy into the project's work table.
     auto job50 = [&](const QString& copyFile) {
-        auto copy = Connection::open(kyotu::JetSettings(copyFile));
+        auto copy = Connection::open(app::JetSettings(copyFile));
         db->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ワーク"));
         for (auto rs = copy->query(QStringLiteral("SELECT キー１, キー２, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ FROM O_仕上拾Ｄ９"));
              !rs->eof(); rs->moveNext())

@@ -28,18 +28,18 @@ TEST(NameText, IsNumOnly)
         {Value::null(), false},                 {Value(), false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Edit_S1::Is_NumOnly(c.value), c.expected) << c.value.toDisplayText().toStdString();
+        EXPECT_EQ(kyotu::Is_NumOnly(c.value), c.expected) << c.value.toDisplayText().toStdString();
 }
 
 TEST(NameText, SiageCdFmt)
 {
-    EXPECT_EQ(Edit_S1::SiageCd_Fmt(Value(QString())), QString());
-    EXPECT_EQ(Edit_S1::SiageCd_Fmt(Value(QString()), true), QStringLiteral("0000000000"));
-    EXPECT_EQ(Edit_S1::SiageCd_Fmt(Value::null(), true), QStringLiteral("0000000000"));
-    EXPECT_EQ(Edit_S1::SiageCd_Fmt(Value(QStringLiteral("  ")), false), QString());
-    EXPECT_EQ(Edit_S1::SiageCd_Fmt(Value(QStringLiteral(" 12 "))), QStringLiteral("0000000012"));
-    EXPECT_EQ(Edit_S1::SiageCd_Fmt(Value(QStringLiteral("AB12"))), QStringLiteral("000000AB12"));
-    EXPECT_EQ(Edit_S1::SiageCd_Fmt(Value(QStringLiteral("12345678901"))), QStringLiteral("2345678901"));
+    EXPECT_EQ(kyotu::SiageCd_Fmt(Value(QString())), QString());
+    EXPECT_EQ(kyotu::SiageCd_Fmt(Value(QString()), true), QStringLiteral("0000000000"));
+    EXPECT_EQ(kyotu::SiageCd_Fmt(Value::null(), true), QStringLiteral("0000000000"));
+    EXPECT_EQ(kyotu::SiageCd_Fmt(Value(QStringLiteral("  ")), false), QString());
+    EXPECT_EQ(kyotu::SiageCd_Fmt(Value(QStringLiteral(" 12 "))), QStringLiteral("0000000012"));
+    EXPECT_EQ(kyotu::SiageCd_Fmt(Value(QStringLiteral("AB12"))), QStringLiteral("000000AB12"));
+    EXPECT_EQ(kyotu::SiageCd_Fmt(Value(QStringLiteral("12345678901"))), QStringLiteral("2345678901"));
 }
 
 TEST(NameText, ZaiNmEditPadsButNeverCuts)

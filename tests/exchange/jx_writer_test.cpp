@@ -487,7 +487,7 @@ TEST_P(JxWriterTest, BranchNumbersAreThoseTheTakeOffsRenumberingGives)
     EXPECT_EQ(written, "D1|1|1\nD1|2|10\nD1|3|6\nD1|4|8\nD1|5|11\nD9|101|1\nD9|102|1\nD9|103|2\nD9|104|1\n"
                        "D9|205|1\nD9|206|2\nD9|307|1\nD9|408|1\nD9|509|1");
     eda_no_set::D1D9_EdaNoSet(*p, 0);
-    kyotu::ReNum_EdabanCur(*p);
+    finishlist::ReNum_EdabanCur(*p);
     EXPECT_EQ(rows(sql), written);
 
     // The import's renumbering in one gives what the two passes give, from
@@ -507,7 +507,7 @@ TEST_P(JxWriterTest, BranchNumbersAreThoseTheTakeOffsRenumberingGives)
         };
         scramble();
         eda_no_set::D1D9_EdaNoSet(*p, 0);
-        kyotu::ReNum_EdabanCur(*p);
+        finishlist::ReNum_EdabanCur(*p);
         const std::string twoPasses = rows(all);
         scramble();
         eda_no_set::D1D9_EdaNoSetAndReNum(*p);

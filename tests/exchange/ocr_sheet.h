@@ -78,7 +78,7 @@ inline QStringList rowsOf(platform::db::Connection& c, const QString& sql)
 inline QString writeVer1File(const QString& path, const QStringList& lines, const QString& names)
 {
     QFile::remove(path);
-    auto cs = kyotu::JetSettings(path);
+    auto cs = app::JetSettings(path);
     cs.createIfMissing = true;
     auto c = platform::db::Connection::open(cs);
     exchange::legacy::CreateTableOCR_Main(*c, 1);

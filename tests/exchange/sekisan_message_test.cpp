@@ -42,7 +42,7 @@ QString lineOf(const std::map<int, QString>& fields)
 class SekisanMessageTest : public testsupport::DbTest {
 protected:
     std::unique_ptr<Connection> c;
-    const PartRanges ranges = PartRanges::of(D9_Cal::SiryoRange::defaults());
+    const PartRanges ranges = PartRanges::of(finishlist::SiryoRange::defaults());
 
     void SetUp() override
     {
@@ -183,8 +183,8 @@ TEV_DB_TEST_SUITE(SekisanMessageTest);
 
 TEST(SekisanPartGroups, DefaultAndSecondRanges)
 {
-    const PartRanges defaults = PartRanges::of(D9_Cal::SiryoRange::defaults());
-    D9_Cal::SiryoRange stored = D9_Cal::SiryoRange::defaults();
+    const PartRanges defaults = PartRanges::of(finishlist::SiryoRange::defaults());
+    finishlist::SiryoRange stored = finishlist::SiryoRange::defaults();
     stored.entry[10] = QStringLiteral("100"); // floor, second range
     stored.entry[11] = QStringLiteral("110");
     stored.entry[18] = QStringLiteral(" 60"); // wall, second range

@@ -49,12 +49,12 @@ protected:
     void makeByRoomWork()
     {
         {
-            platform::db::ConnectionSettings cs = kyotu::JetSettings(workPath);
+            platform::db::ConnectionSettings cs = app::JetSettings(workPath);
             cs.createIfMissing = true;
             auto c = exporttest::Connection::open(cs);
             schema::createDatabase(*c, exporttest::def(schema::kWorkFileTemplate));
         }
-        work = exporttest::Connection::open(kyotu::JetSettings(workPath));
+        work = exporttest::Connection::open(app::JetSettings(workPath));
         fillByRoomWork();
     }
     void TearDown() override
@@ -643,7 +643,7 @@ TEST_P(ByRoomSummary, PatternsOneFourAndFourteenWriteTheirStatements)
         const modOutTrv::ExportEnv e = env();
         ASSERT_EQ(modOutTrv::TrvOut_Main(a, ch, e, parts), modOutTrv::RunDone) << messages->calls().size()
             << (messages->calls().empty() ? std::string() : messages->calls().back().text.toStdString());
-        auto wdb = exporttest::Connection::open(kyotu::JetSettings(e.workFile));
+        auto wdb = exporttest::Connection::open(app::JetSettings(e.workFile));
         modOutTrv::Statement stored;
         for (modOutTrv::MeisaiRow& r : modOutTrv::readStatement(*wdb))
             stored.add(std::move(r));
@@ -686,7 +686,7 @@ TEST_P(ByRoomSummary, EveryPatternOfTheListPlacesEverySummaryRowOnce)
         const modOutTrv::ExportEnv e = env();
         ASSERT_EQ(modOutTrv::TrvOut_Main(a, ch, e, parts), modOutTrv::RunDone)
             << (messages->calls().empty() ? std::string() : messages->calls().back().text.toStdString());
-        auto wdb = exporttest::Connection::open(kyotu::JetSettings(e.workFile));
+        auto wdb = exporttest::Connection::open(app::JetSettings(e.workFile));
         const std::vector<modOutTrv::MeisaiRow> stored = modOutTrv::readStatement(*wdb);
         wdb->close();
         size_t details = 0;

@@ -128,7 +128,7 @@ protected:
     // The statement as the run left it in the work database, in file order.
     std::vector<MeisaiRow> costStatement()
     {
-        auto c = platform::db::Connection::open(kyotu::JetSettings(env().workFile));
+        auto c = platform::db::Connection::open(app::JetSettings(env().workFile));
         return modOutTrv::readStatement(*c);
     }
     // The lines under the head: kind, record attribute, 出力順 and the text

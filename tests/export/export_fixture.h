@@ -50,7 +50,7 @@ protected:
         templateFile = root.root() + QStringLiteral("/TEV8SVQZ/QZ/CALC/Create.ud2");
         QDir().mkpath(root.root() + QStringLiteral("/TEV8SVQZ/QZ/CALC"));
         {
-            platform::db::ConnectionSettings cs = kyotu::JetSettings(templateFile);
+            platform::db::ConnectionSettings cs = app::JetSettings(templateFile);
             cs.createIfMissing = true;
             auto c = Connection::open(cs);
             schema::createDatabase(*c, def(schema::kEstimateExportWork));

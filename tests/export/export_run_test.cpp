@@ -165,7 +165,7 @@ TEST_P(ExportRun, TheWorkedExampleAsLevelsOnlyIsWrittenByteForByte)
 
     // The statement stays in 内訳明細 of the work database, the run-only
     // marks at 0.
-    auto work = Connection::open(kyotu::JetSettings(env().workFile));
+    auto work = Connection::open(app::JetSettings(env().workFile));
     EXPECT_EQ(work->scalar(QStringLiteral("SELECT COUNT(*) FROM 内訳明細 WHERE 人工数量１ = 0 AND 業者コード１ = 0")).toInt(), 3);
 }
 

@@ -102,14 +102,14 @@ TEST(SpecLineCheck, FiftiethContinuationRefused)
 
 TEST(UnitCheck, BlockVerdicts)
 {
-    EXPECT_EQ(D9_Cal::TaniChk_Gosei(false, false), QStringLiteral("単位を入力する．"));
-    EXPECT_EQ(D9_Cal::TaniChk_Gosei(false, true), QStringLiteral("単位を入力かつ変換係数を未入力とする．"));
-    EXPECT_EQ(D9_Cal::TaniChk_Gosei(true, true), QStringLiteral("変換係数は未入力とする．"));
-    EXPECT_EQ(D9_Cal::TaniChk_Gosei(true, false), QString());
-    EXPECT_EQ(D9_Cal::TaniChk_Saimoku1(false, true), QStringLiteral("単位を入力する．"));
-    EXPECT_EQ(D9_Cal::TaniChk_Saimoku1(true, false), QString());
-    EXPECT_EQ(D9_Cal::TaniChk_Saimoku2(true, false), QStringLiteral("単位を入力したときは、変換係数を入力する．"));
-    EXPECT_EQ(D9_Cal::TaniChk_Saimoku2(true, true), QString());
+    EXPECT_EQ(finishlist::TaniChk_Gosei(false, false), QStringLiteral("単位を入力する．"));
+    EXPECT_EQ(finishlist::TaniChk_Gosei(false, true), QStringLiteral("単位を入力かつ変換係数を未入力とする．"));
+    EXPECT_EQ(finishlist::TaniChk_Gosei(true, true), QStringLiteral("変換係数は未入力とする．"));
+    EXPECT_EQ(finishlist::TaniChk_Gosei(true, false), QString());
+    EXPECT_EQ(finishlist::TaniChk_Saimoku1(false, true), QStringLiteral("単位を入力する．"));
+    EXPECT_EQ(finishlist::TaniChk_Saimoku1(true, false), QString());
+    EXPECT_EQ(finishlist::TaniChk_Saimoku2(true, false), QStringLiteral("単位を入力したときは、変換係数を入力する．"));
+    EXPECT_EQ(finishlist::TaniChk_Saimoku2(true, true), QString());
 }
 
 TEST(UnitCheck, VerdictsByRoleOnBothGridKinds)
@@ -142,7 +142,7 @@ TEST(UnitCheck, VerdictsByRoleOnBothGridKinds)
             g->setText(joinCol, r, lines[i].j);
             g->setText(11, r, lines[i].kam);
         }
-        const auto w = D9_Cal::TaniHenkanWalk(*g, kind, QStringLiteral("REMEDY"));
+        const auto w = finishlist::TaniHenkanWalk(*g, kind, QStringLiteral("REMEDY"));
         std::vector<int> rows;
         for (const auto& l : w.listed)
             rows.push_back(l.row);
@@ -170,7 +170,7 @@ TEST(UnitCheck, JoinedLineWithoutCostItemStopsAtOnce)
             g->setText(8, r, "x");
         g->setText(3, 7, "2");
         g->setText(c.joinCol, 7, "1");
-        EXPECT_FALSE(D9_Cal::Chk_TaniHenkan(*g, c.gridKind, c.hostKind, {}));
+        EXPECT_FALSE(finishlist::Chk_TaniHenkan(*g, c.gridKind, c.hostKind, {}));
         ASSERT_EQ(msgs->calls().size(), 1u);
         EXPECT_EQ(msgs->calls()[0].text, QStringLiteral("結合行に科目コードが入力されていません。\r\n　行No = 7"));
         EXPECT_EQ(msgs->calls()[0].title, QString::fromUtf8(c.title)) << c.gridKind << c.hostKind;
@@ -183,13 +183,13 @@ TEST(UnitCheck, QuestionAnswersTheSave)
     auto g = std::make_unique<GridModel>(col::kCols, 100);
     g->setText(3, 1, "1");
     msgs->answer(platform::mb::Yes);
-    EXPECT_TRUE(D9_Cal::Chk_TaniHenkan(*g, 1, finishlist::HostList, {}));
+    EXPECT_TRUE(finishlist::Chk_TaniHenkan(*g, 1, finishlist::HostList, {}));
     msgs->answer(platform::mb::No);
-    EXPECT_FALSE(D9_Cal::Chk_TaniHenkan(*g, 1, finishlist::HostList, {}));
+    EXPECT_FALSE(finishlist::Chk_TaniHenkan(*g, 1, finishlist::HostList, {}));
     EXPECT_EQ(msgs->calls()[0].text, QStringLiteral("仕上表画面で、単位･変換係数にエラーがあります。\r      1行目: "
                                                     "主仕上の行は単位を入力する．\r\rこのまま更新しますか？"));
     auto empty = std::make_unique<GridModel>(col::kCols, 10);
-    EXPECT_TRUE(D9_Cal::Chk_TaniHenkan(*empty, 1, finishlist::HostList, {}));
+    EXPECT_TRUE(finishlist::Chk_TaniHenkan(*empty, 1, finishlist::HostList, {}));
 }
 
 } // namespace checks_test

@@ -15,7 +15,7 @@ namespace library_paste_test {
 using platform::GridModel;
 using platform::Value;
 namespace col = finishlist::col;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 
 namespace {
 

@@ -481,9 +481,9 @@ TEST_P(ListSaveTest, StaleDetailItemsGoByWholeGroups)
     // A take-off item's detail row (拾い区分 2) is not the list's.
     db_->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
                                 "細目, 細目枝番, 更新) VALUES (2, 0, '0', '001', '0000000099', 1, 1, 1, '', '', 'Y', 0, 0)"));
-    EXPECT_EQ(Module2::Sai_StaleGroupCount(*db_), 3);
+    EXPECT_EQ(finishlist::Sai_StaleGroupCount(*db_), 3);
     db_->beginTrans();
-    EXPECT_EQ(Module2::Sai_StaleDelete(*db_), 4);
+    EXPECT_EQ(finishlist::Sai_StaleDelete(*db_), 4);
     db_->commitTrans();
     for (const Row& r : rows)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 細目 WHERE 拾い区分 = 1 AND 仕上ｺｰﾄﾞ = '%1' AND 枝番 = %2 AND 仕上区分 = %3")
@@ -491,7 +491,7 @@ TEST_P(ListSaveTest, StaleDetailItemsGoByWholeGroups)
                   r.stays ? 1 : 0)
             << r.finish.toStdString() << " " << r.eda << " " << r.cls;
     EXPECT_EQ(count("SELECT COUNT(*) FROM 細目 WHERE 拾い区分 = 2"), 1);
-    EXPECT_EQ(Module2::Sai_StaleGroupCount(*db_), 0);
+    EXPECT_EQ(finishlist::Sai_StaleGroupCount(*db_), 0);
 }
 
 // A line whose further spec lines are stored twice shows them once.

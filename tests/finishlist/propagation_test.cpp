@@ -114,14 +114,14 @@ protected:
     {
         db_->beginTrans();
         for (const auto& [part, finish] : finishes) {
-            func::Read_SiageListIn(*db_, part, finish, 0);
+            finishlist::Read_SiageListIn(*db_, part, finish, 0);
             if (typeToo)
-                func::Read_SiageList2In(*db_, part, finish, 0);
+                finishlist::Read_SiageList2In(*db_, part, finish, 0);
         }
         const QStringList oneByOne = dumpLines();
         db_->rollbackTrans();
         db_->beginTrans();
-        func::Read_SiageListsIn(*db_, finishes, typeToo);
+        finishlist::Read_SiageListsIn(*db_, finishes, typeToo);
         const QStringList atOnce = dumpLines();
         db_->commitTrans();
         return {oneByOne, atOnce};
@@ -147,7 +147,7 @@ TEST_P(PropagationTest, ListColumnsFollowTheListAndFormulasStay)
     takeoffLine(QStringLiteral("O_仕上拾Ｄ９"), 1, 1, 3, false, QString(), b(5));
     takeoffLine(QStringLiteral("O_仕上拾Ｄ９"), 2, 1, 1, true, QStringLiteral("r2"), QStringLiteral("D"));
 
-    func::Read_SiageList(s_, QStringLiteral("1"), QStringLiteral("12"), 1);
+    finishlist::Read_SiageList(s_, QStringLiteral("1"), QStringLiteral("12"), 1);
     EXPECT_TRUE(messages_->calls().empty());
     EXPECT_EQ(item(1, 1), (std::vector<Line>{
                               {1, "1", "001", "0000000012", "せっこう'ボード9.5", "m1", "A*B", "9", "1"},
@@ -162,7 +162,7 @@ TEST_P(PropagationTest, ListColumnsFollowTheListAndFormulasStay)
     // Three list lines now: the one-line item grows, with blank formula columns.
     listLine(2, QStringLiteral("二"));
     listLine(3, QStringLiteral("三"));
-    func::Read_SiageList(s_, QStringLiteral("001"), QStringLiteral("0000000012"), 0);
+    finishlist::Read_SiageList(s_, QStringLiteral("001"), QStringLiteral("0000000012"), 0);
     EXPECT_EQ(item(2, 1), (std::vector<Line>{
                               {1, "1", "001", "0000000012", "せっこう'ボード9.5", "r2", "D", "9", "1"},
                               {2, "2", "001", "0000000012", "二", b(20), b(54), " ", "0"},
@@ -177,24 +177,24 @@ TEST_P(PropagationTest, VariantsAndFinishesWithoutListLines)
     takeoffLine(QStringLiteral("O_仕上拾D9TYPE"), 1, 1, 1, true, QStringLiteral("t"), QStringLiteral("2"));
     takeoffLine(QStringLiteral("O_仕上拾D9TYPE"), 1, 1, 2, false, QStringLiteral("t2"), QStringLiteral("3"));
     const auto before = item(1, 1);
-    func::Read_SiageList(s_, QStringLiteral("1"), QStringLiteral("12"), 0);
+    finishlist::Read_SiageList(s_, QStringLiteral("1"), QStringLiteral("12"), 0);
     EXPECT_EQ(item(1, 1), before) << "no list line: nothing changes";
 
     listLine(1, QStringLiteral("名"));
-    func::Read_SiageList2(s_, QStringLiteral("1"), QStringLiteral("12"), 1);
+    finishlist::Read_SiageList2(s_, QStringLiteral("1"), QStringLiteral("12"), 1);
     EXPECT_EQ(item(1, 1, QStringLiteral("O_仕上拾D9TYPE")),
               (std::vector<Line>{{1, "1", "001", "0000000012", "名", "t", "2", "0", "0"},
                                  {2, "2", b(3), b(3), b(64), "t2", "3", "0", "0"}}));
     EXPECT_EQ(item(1, 1), before) << "the type variant leaves the ordinary take-off";
 
-    kyotu::Read_SiageListDb(s_, QStringLiteral("1"), QStringLiteral("12"), 0, kProject);
+    finishlist::Read_SiageListDb(s_, QStringLiteral("1"), QStringLiteral("12"), 0, kProject);
     EXPECT_EQ(item(1, 1), (std::vector<Line>{{1, "1", "001", "0000000012", "名", "m", "1", "0", "0"}}));
 
     // The ordinary variant reports its failure itself; the others pass it on.
     db_->dropTable(QStringLiteral("O_仕上拾D9TYPE"));
-    EXPECT_THROW(func::Read_SiageList2(s_, QStringLiteral("1"), QStringLiteral("12"), 0), platform::Error);
+    EXPECT_THROW(finishlist::Read_SiageList2(s_, QStringLiteral("1"), QStringLiteral("12"), 0), platform::Error);
     db_->dropTable(QStringLiteral("O_仕上拾Ｄ９"));
-    func::Read_SiageList(s_, QStringLiteral("1"), QStringLiteral("12"), 0);
+    finishlist::Read_SiageList(s_, QStringLiteral("1"), QStringLiteral("12"), 0);
     ASSERT_EQ(messages_->calls().size(), 1u);
     EXPECT_EQ(messages_->calls()[0].title, QStringLiteral("UpSListB1toD9_Err"));
     EXPECT_EQ(messages_->calls()[0].icon, platform::mb::Critical);
@@ -211,7 +211,7 @@ TEST_P(PropagationTest, LineNumbersCountFromEachListCopy)
                      {Value(k3 + 10), Value(k3)});
     }
     db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 枝番 = 4 WHERE キー３ = 4"));
-    kyotu::ReNum_Edaban(s_, QString(), -1);
+    finishlist::ReNum_Edaban(s_, QString(), -1);
     QStringList numbers;
     for (const Line& l : item(1, 1))
         numbers << l.edaban;
@@ -219,7 +219,7 @@ TEST_P(PropagationTest, LineNumbersCountFromEachListCopy)
     EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 枝番 FROM O_仕上ﾘｽﾄB2")).toInt(), 3) << "the B2 line moves with line 4";
 
     // Another project database, named by its data file.
-    kyotu::ReNum_Edaban(s_, QStringLiteral("C:\\TEV8SVQZ\\QZ\\DATA\\") + kProject + QStringLiteral(".MDF"), 0);
+    finishlist::ReNum_Edaban(s_, QStringLiteral("C:\\TEV8SVQZ\\QZ\\DATA\\") + kProject + QStringLiteral(".MDF"), 0);
     EXPECT_EQ(item(1, 1).size(), 3u);
     EXPECT_EQ(item(1, 1)[0].total, QStringLiteral("0"));
 }
@@ -263,7 +263,7 @@ TEST_P(PropagationTest, ManyFinishesAtOnceAsOneAfterTheOther)
     db_->execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (キー１, キー２, キー３, 枝番, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
                                 "仕上名称, メモ, 増減式, 行計) SELECT キー１, キー２, キー３, 枝番, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
                                 "仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, メモ, 増減式, 行計 FROM O_仕上拾Ｄ９"));
-    func::Read_SiageListsIn(*db_, finishes, true);
+    finishlist::Read_SiageListsIn(*db_, finishes, true);
     db_->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 仕上名称 = '新しい十二', 場所名称ｺｰﾄﾞ = 'P02', 合成ﾌﾗｸﾞ = 1 "
                                 "WHERE 仕上表仕上ｺｰﾄﾞ = '0000000012' AND 枝番 = 1"));
     db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET メモ = ? WHERE キー１ = 2 AND キー２ = 1 AND キー３ = 2"),
@@ -346,7 +346,7 @@ TEST_P(PropagationTest, InPlaceLinesTakeEveryColumnThatDiffers)
         takeoffLine(QStringLiteral("O_仕上拾Ｄ９"), room, 1, 3, false, QString(), QStringLiteral("C")); // beyond the list
     }
     const std::vector<std::pair<QString, QString>> finish{{QStringLiteral("001"), QStringLiteral("0000000012")}};
-    func::Read_SiageListsIn(*db_, finish, false);
+    finishlist::Read_SiageListsIn(*db_, finish, false);
     const QStringList asList = dumpLines();
     struct Case {
         const char* set;
@@ -380,7 +380,7 @@ TEST_P(PropagationTest, ALineItsRowIdentityMissesIsWrittenByItsKeys)
         takeoffLine(QStringLiteral("O_仕上拾Ｄ９"), room, 1, 2, false, QString(), QStringLiteral("B"));
     }
     const std::vector<std::pair<QString, QString>> finish{{QStringLiteral("001"), QStringLiteral("0000000012")}};
-    func::Read_SiageListsIn(*db_, finish, false);
+    finishlist::Read_SiageListsIn(*db_, finish, false);
     db_->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 仕上名称 = '長尺シート'"));
     platform::db::TableDef flag;
     flag.name = QStringLiteral("skip_once");
@@ -400,7 +400,7 @@ TEST_P(PropagationTest, ALineItsRowIdentityMissesIsWrittenByItsKeys)
                               "WHEN (SELECT COUNT(*) FROM skip_once) > 0 BEGIN DELETE FROM skip_once; SELECT RAISE(IGNORE); END"));
     }
     db_->beginTrans();
-    func::Read_SiageListsIn(*db_, finish, false);
+    finishlist::Read_SiageListsIn(*db_, finish, false);
     db_->commitTrans();
     EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM skip_once")).toInt(), 0) << "the trigger skipped a line";
     for (int room = 1; room <= kRooms; ++room) {
@@ -436,15 +436,15 @@ TEST_P(PropagationTest, EveryRoomButTheHeldOnesAsOneByOne)
             db_->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 仕上名称 = '新しい二' WHERE 枝番 = 2"));
         db_->beginTrans();
         for (int room : {1, 2}) {
-            func::Read_SiageListIn(*db_, QStringLiteral("1"), QStringLiteral("12"), room);
-            func::Read_SiageList2In(*db_, QStringLiteral("1"), QStringLiteral("12"), room);
+            finishlist::Read_SiageListIn(*db_, QStringLiteral("1"), QStringLiteral("12"), room);
+            finishlist::Read_SiageList2In(*db_, QStringLiteral("1"), QStringLiteral("12"), room);
         }
         const QStringList oneByOne = dumpLines();
         db_->rollbackTrans();
         db_->beginTrans();
-        EXPECT_EQ(func::Read_SiageListExceptIn(*db_, QStringLiteral("1"), QStringLiteral("12"), held, false),
+        EXPECT_EQ(finishlist::Read_SiageListExceptIn(*db_, QStringLiteral("1"), QStringLiteral("12"), held, false),
                   std::set<qint32>{3});
-        EXPECT_EQ(func::Read_SiageListExceptIn(*db_, QStringLiteral("001"), QStringLiteral("0000000012"), held, true),
+        EXPECT_EQ(finishlist::Read_SiageListExceptIn(*db_, QStringLiteral("001"), QStringLiteral("0000000012"), held, true),
                   std::set<qint32>{3});
         const QStringList atOnce = dumpLines();
         db_->commitTrans();

@@ -169,13 +169,13 @@ TEST_P(TateheadTest, OnTheFilesOfAReportRun)
     const QString workFile = tempPath() + QStringLiteral("/WKQ80_建具.Q80"), unitFile = tempPath() + QStringLiteral("/Q80_単位ﾏｽﾀｰ.Q80");
     work_ = testsupport::newWorkFile(workFile); // the items go into the work file
     {
-        auto cs = kyotu::JetSettings(unitFile);
+        auto cs = app::JetSettings(unitFile);
         cs.createIfMissing = true;
         schema::createDatabase(*Connection::open(cs), schema::systemDatabase(schema::kUnitMaster)->def);
     }
     item(1, "2", 11, "0", "5", "透明ガラス", "FL5", 1.8, 1.2);
     item(2, "2", 11, "0", "5", "透明ガラス", "FL5", 1.8, 0.9);
-    Connection::open(kyotu::JetSettings(unitFile))
+    Connection::open(app::JetSettings(unitFile))
         ->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('5', '枚', '0')"));
     Tategu::TateheadRequest r;
     r.materialClass = 2;

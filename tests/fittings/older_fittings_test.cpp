@@ -2739,7 +2739,7 @@ TEST_P(OlderFittingsTest, TypedMaterialAndSpecCodesBringTheirNames)
     modDBCommon::StateConnections(s_).setDatabases({kProject, kNames, {}});
     s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
     ui::Setup setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr};
-    setup.codeNames = std::make_shared<const kyotu::NameSources>(s_);
+    setup.codeNames = std::make_shared<const app::NameSources>(s_);
     ui::Data_C1S2* w = ui::Data_C1S2::open(*area_, std::move(setup));
     ASSERT_NE(w, nullptr);
     type(w->Txt_Kigou, QStringLiteral("AW1"));

@@ -6,8 +6,8 @@
 
 namespace terms_minus_test {
 
-using func::Calc_MinusShiage;
-using func::MinusShiageEnv;
+using fittings::Calc_MinusShiage;
+using fittings::MinusShiageEnv;
 using platform::GridArray;
 using platform::Value;
 using namespace tategu_jyoho;

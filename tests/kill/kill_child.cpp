@@ -162,7 +162,7 @@ struct KillingFiles : modOutTrv::OutputFiles {
 // A statement of one line written as the Ver.3 text file at `output`.
 int exportOneLine(const QString& folder, const QString& output)
 {
-    auto cs = kyotu::JetSettings(folder + QStringLiteral("/export-work.ud2"));
+    auto cs = app::JetSettings(folder + QStringLiteral("/export-work.ud2"));
     cs.createIfMissing = true;
     modOutTrv::TrvRunState st;
     st.cnWork = platform::db::Connection::open(cs);

@@ -174,7 +174,7 @@ TEST_P(CalcCommandTest, CalculateThenCheckThroughTheShell)
     // Room " 2" ranges over floors 1 to 3.
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9 WHERE 部屋NO = ' 2'")).toInt(), 3);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 階構成")).toInt(), 7);
-    EXPECT_EQ(kyotu::Version_Read(*c)->outcome, 1);
+    EXPECT_EQ(app::Version_Read(*c)->outcome, 1);
     // The take-off lines went to the detail items' work table (job 50).
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ワーク")).toInt(), 10);
     EXPECT_FALSE(lockRows().join(QLatin1Char(',')).contains(QStringLiteral(" 10"))) << lockRows().join(QLatin1Char(',')).toStdString();
@@ -191,7 +191,7 @@ TEST_P(CalcCommandTest, CalculateThenCheckThroughTheShell)
         messages_->answer(mb::OK);
     w->runCommand(Cmd::Check);
     EXPECT_FALSE(messages_->calls().empty());
-    EXPECT_NE(kyotu::Version_Read(*c)->outcome, 5) << boxes().toStdString();
+    EXPECT_NE(app::Version_Read(*c)->outcome, 5) << boxes().toStdString();
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Backup情報")).toInt(), 0);
 
     // ｴﾗｰ lists them.
@@ -392,7 +392,7 @@ TEST_P(CalcCommandTest, OutlineChecksAndACancelledMethodStartNothing)
     messages_->clear();
     w->button(QStringLiteral("Com_H10"))->click();
     EXPECT_TRUE(messages_->calls().empty());
-    EXPECT_EQ(kyotu::Version_Read(*s_.openDatabase(QStringLiteral("Q80_計算")))->outcome, 0);
+    EXPECT_EQ(app::Version_Read(*s_.openDatabase(QStringLiteral("Q80_計算")))->outcome, 0);
     EXPECT_TRUE(w->close());
 }
 
@@ -535,7 +535,7 @@ TEST_P(CalcCommandTest, RoomsWithFailedFormulasAreListedAndOpenInTheTakeoff)
         EXPECT_EQ(rows(), (QStringList{"仕上拾い内部| 1| 2|2|1|0", "仕上拾い内部| 2| 3|3|1|0"}));
     }
     EXPECT_EQ(list()->windowTitle(), QStringLiteral("部屋エラー表示"));
-    EXPECT_EQ(kyotu::Version_Read(*s_.openDatabase(QStringLiteral("Q80_計算")))->outcome, 0);
+    EXPECT_EQ(app::Version_Read(*s_.openDatabase(QStringLiteral("Q80_計算")))->outcome, 0);
     EXPECT_FALSE(lockRows().join(QLatin1Char(',')).contains(QStringLiteral(" 10")));
 
     // A double click on the second room opens it in the take-off.
@@ -679,8 +679,8 @@ TEST_P(CalcProjectCommandTest, TheFirstProjectTypedRoomByRoomCalculates)
     QPointer<takeoff::ui::Data_D9> d9 = shell->findChild<takeoff::ui::Data_D9*>();
     ASSERT_FALSE(d9.isNull());
     ASSERT_TRUE(d9->newRoomOpen());
-    namespace ss = takeoff::layout::ss;
-    namespace mem = takeoff::layout::mem;
+    namespace ss = finishlist::layout::ss;
+    namespace mem = finishlist::layout::mem;
     // A header cell typed and left by the grid's cursor.
     const auto header = [&](int grid, int col, const char* text) {
         platform::GridView& v = d9->headerView(grid);

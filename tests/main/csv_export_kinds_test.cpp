@@ -277,7 +277,7 @@ TEST_P(CsvExportKindsTest, EveryKindThroughRunEqualsItsOwnRoutineAndTheGoldens)
         // The project's print settings in it, as the export screen's run has them.
         FPrint_logic::PrintInfoRow stored;
         ASSERT_TRUE(FPrint_logic::GetDbMS(project.connection(), *messages_, stored) && FPrint_logic::GetDb(work, *messages_));
-        auto w = platform::db::Connection::open(kyotu::JetSettings(work));
+        auto w = platform::db::Connection::open(app::JetSettings(work));
         ASSERT_TRUE(kyotu::CopyTable(QStringLiteral("印刷情報"), project.connection(), *w));
     }
     for (int kind = 0; kind <= 30; ++kind)
@@ -511,7 +511,7 @@ TEST_P(CsvSmallProjectTest, TickedReportsWithoutDataAreNamedAtTheEnd)
     const QString work = copy.localWorkFile();
     ASSERT_TRUE(FPrint_logic::GetDb(work, *messages_));
     {
-        auto c = platform::db::Connection::open(kyotu::JetSettings(work));
+        auto c = platform::db::Connection::open(app::JetSettings(work));
         QStringList set;
         const QStringList on{QStringLiteral("建具集計表"), QStringLiteral("建具階別集計表"), QStringLiteral("部分別集計表")};
         for (const auto& r : mdlACT::DispatchReports())

@@ -82,7 +82,7 @@ TEST_P(DiskFailuresTest, EachPathTellsTheFirstCauseInOneBoxNamingTheUsersFile)
     ASSERT_FALSE(shell.isNull());
     const QString closed = s_.shareRoot + QStringLiteral("/TEV8SVQZ/QZ/TEMP/閉じた.Q80");
     {
-        auto cs = kyotu::JetSettings(closed);
+        auto cs = app::JetSettings(closed);
         cs.createIfMissing = true;
         platform::db::Connection::open(cs)->driver().exec(QStringLiteral("CREATE TABLE 表 (a INTEGER)"));
     }
@@ -106,7 +106,7 @@ TEST_P(DiskFailuresTest, EachPathTellsTheFirstCauseInOneBoxNamingTheUsersFile)
         {"open", [&] {
              // A database no connection holds, as every file is at the program's start.
              try {
-                 platform::db::Connection::open(kyotu::JetSettings(closed))->execute(QStringLiteral("INSERT INTO 表 (a) VALUES (1)"));
+                 platform::db::Connection::open(app::JetSettings(closed))->execute(QStringLiteral("INSERT INTO 表 (a) VALUES (1)"));
              } catch (const platform::Error& e) {
                  platform::msgBox(e.description());
              }

@@ -33,7 +33,7 @@ namespace error_list_jump_test {
 using namespace filestest;
 using platform::Value;
 using takeoff::ui::Data_D9;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 
 namespace {
 

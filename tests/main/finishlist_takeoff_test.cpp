@@ -137,7 +137,7 @@ TEST_P(FinishListTakeoffTest, FinishListButtonEditAndReferenceAroundTheTakeoff)
     EXPECT_FALSE(takeoff->isEnabled());
     EXPECT_EQ(locks58(), 1);
     // 仕上表追加 is refused while the list beside is edited.
-    namespace ss = takeoff::layout::ss;
+    namespace ss = finishlist::layout::ss;
     platform::GridModel& g = takeoff->room().ss;
     g.setText(ss::BuiCode, 2, QStringLiteral("1"));
     g.setText(ss::SiageCode, 2, QStringLiteral("2"));

@@ -2305,7 +2305,7 @@ TEST_P(FittingsEditorTest, RulesEditorInMasterMode)
               "1|3|1|0.5*W");
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM 建具関連ﾏｽﾀｰ WHERE RTRIM(附属材料名称) = 'シーリング' AND ガラスフラグ = 1"))), "0");
     // The option reset brings the master's sets into the project.
-    mdlChgSQL::Opt_SetDefault(s_, *db());
+    projects::Opt_SetDefault(s_, *db());
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT RTRIM(建具形状), 巾木欠除 FROM 建具関連ﾏｽﾀｰ WHERE RTRIM(附属材料名称) = 'シーリング' AND "
                                         "ガラスフラグ = 1"))),
               "3|1");

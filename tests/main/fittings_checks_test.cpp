@@ -154,7 +154,7 @@ TEST_P(FittingsChecksTest, ALevelEFaultStopsTheCalculation)
     EXPECT_EQ(lines(calculate(*w)), "入力エラーがあるため、計算を中止します。 印刷処理を開始しますか");
     EXPECT_EQ(lines(fittingFindings()), lines({"4|C12301|B0|建具拾い|E", "4|C12302|B0|建具拾い|E"}));
     EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具拾")).toInt(), 0);
-    EXPECT_EQ(kyotu::Version_Read(*db())->outcome, 3);
+    EXPECT_EQ(app::Version_Read(*db())->outcome, 3);
     // ｴﾗｰ lists them under 建具拾い with their codes and texts.
     w->button(QStringLiteral("Com_H8"))->click();
     auto* list = qobject_cast<Frm_ErrorList*>(w->project().toolWindows().find(QStringLiteral("Frm_ErrorList")));

@@ -44,7 +44,7 @@ using fittings::ui::Frm_TateguAllReplace;
 using fittings::ui::Frm_TateguAllReplace2;
 using platform::Value;
 using takeoff::ui::Data_D9;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 namespace mb = platform::mb;
 
 namespace {

@@ -76,7 +76,7 @@ protected:
 
 class Room : public finishlist::TakeoffPasteTarget {
 public:
-    platform::GridModel grid{takeoff::layout::ss::ColumnCount, 30};
+    platform::GridModel grid{finishlist::layout::ss::ColumnCount, 30};
     int leaves = 0;
     platform::GridModel& takeoffGrid() override { return grid; }
     int roomCategory() const override { return 0; }
@@ -193,9 +193,9 @@ TEST_P(LibraryScreensTest, TheReferenceBesideAProjectPastesIntoTheOpenRoom)
     emit w->Combo1->activated(1);
     ASSERT_EQ(w->grid().text(col::MatName, 2), QStringLiteral("LIBBASE"));
     emit w->view()->cellDoubleClicked(col::MatName, 2);
-    EXPECT_EQ(room.grid.text(takeoff::layout::ss::ZairyoName, 1), QStringLiteral("LIBFLOOR"));
-    EXPECT_EQ(room.grid.text(takeoff::layout::ss::ZairyoName, 2), QStringLiteral("LIBBASE"));
-    EXPECT_EQ(room.grid.text(takeoff::layout::ss::BuiName, 1), QStringLiteral("床"));
+    EXPECT_EQ(room.grid.text(finishlist::layout::ss::ZairyoName, 1), QStringLiteral("LIBFLOOR"));
+    EXPECT_EQ(room.grid.text(finishlist::layout::ss::ZairyoName, 2), QStringLiteral("LIBBASE"));
+    EXPECT_EQ(room.grid.text(finishlist::layout::ss::BuiName, 1), QStringLiteral("床"));
     EXPECT_EQ(room.leaves, 1);
     // A second open brings the same window forward.
     EXPECT_EQ(finishlist::ui::OpenLibraryReference(project, &room, nullptr), w);

@@ -432,7 +432,7 @@ TEST_P(OcrConversionTest, EarlierDialogMakesTheSheetsProjectAndTheCountersReadTh
     }
 
     const QString file = writeVer1File(QStringLiteral("名称.MDB"));
-    auto c = platform::db::Connection::open(kyotu::JetSettings(file));
+    auto c = platform::db::Connection::open(app::JetSettings(file));
     exchange::legacy::OcrCounters counters;
     counters.serial.fill(-1);
     counters.seqno.fill(-1);

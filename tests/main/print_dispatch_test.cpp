@@ -123,7 +123,7 @@ protected:
     // The work file's row: every report off, then the given columns.
     void row(const std::vector<std::pair<QString, Value>>& values, bool allOn = false)
     {
-        auto c = platform::db::Connection::open(kyotu::JetSettings(work_));
+        auto c = platform::db::Connection::open(app::JetSettings(work_));
         QStringList set;
         platform::db::Params params;
         for (const auto& r : DispatchReports()) {

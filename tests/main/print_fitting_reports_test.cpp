@@ -50,7 +50,7 @@ protected:
         EXPECT_TRUE(FPrint_logic::PrintCopy::ok(copy.make(project->project()))) << boxes().toStdString();
         const QString work = copy.localWorkFile();
         EXPECT_TRUE(FPrint_logic::GetDb(work, *messages_));
-        auto c = platform::db::Connection::open(kyotu::JetSettings(work));
+        auto c = platform::db::Connection::open(app::JetSettings(work));
         QStringList set;
         for (const auto& r : DispatchReports())
             set << r.column + (on.contains(r.column) ? QStringLiteral(" = 1") : QStringLiteral(" = 0"));

@@ -79,7 +79,7 @@ TEST_P(PrintFittingsSummaryTest, PreStepWritesEachClassBeforeItsReport)
     const QString work = copy.localWorkFile();
     ASSERT_TRUE(FPrint_logic::GetDb(work, *messages_));
     {
-        auto c = platform::db::Connection::open(kyotu::JetSettings(work));
+        auto c = platform::db::Connection::open(app::JetSettings(work));
         QStringList set;
         for (const auto& r : DispatchReports())
             set << r.column + (r.column == QStringLiteral("建具集計表") ? QStringLiteral(" = 1") : QStringLiteral(" = 0"));

@@ -62,7 +62,7 @@ TEST_P(PrintScreenTest, PrintOpensTheScreenUnderLock20AndItsCloseGivesItBack)
     // The row was saved and copied into the print copy.
     EXPECT_EQ(db()->scalar(QStringLiteral("SELECT 科目別集計表比較物件 FROM 印刷情報")).toDisplayText(), QStringLiteral("別件's"));
     {
-        auto copy = platform::db::Connection::open(kyotu::JetSettings(printCopy()));
+        auto copy = platform::db::Connection::open(app::JetSettings(printCopy()));
         EXPECT_EQ(copy->scalar(QStringLiteral("SELECT 科目別集計表比較物件 FROM 印刷情報")).toDisplayText(), QStringLiteral("別件's"));
     }
 

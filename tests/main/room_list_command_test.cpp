@@ -339,7 +339,7 @@ TEST_P(RoomListCommandTest, TheReferenceListAsksThePickerAndHandsRoomsToTheRefer
     list->takeRoom();
     reference = shell->findChild<takeoff::ui::Data_D9_Sansyo*>(QStringLiteral("Data_D9_Sansyo"));
     ASSERT_NE(reference, nullptr);
-    EXPECT_EQ(reference->view().room().ss.text(takeoff::layout::ss::Gyokei, 1).trimmed(), QStringLiteral("17.84"));
+    EXPECT_EQ(reference->view().room().ss.text(finishlist::layout::ss::Gyokei, 1).trimmed(), QStringLiteral("17.84"));
     reference->close();
     c.reset();
     EXPECT_TRUE(shell->close());

@@ -31,8 +31,8 @@ namespace takeoff_aids_test {
 using namespace filestest;
 using platform::Value;
 using namespace takeoff::ui;
-namespace ss = takeoff::layout::ss;
-namespace mem = takeoff::layout::mem;
+namespace ss = finishlist::layout::ss;
+namespace mem = finishlist::layout::mem;
 
 namespace {
 

@@ -35,7 +35,7 @@ namespace takeoff_keys_test {
 using namespace filestest;
 using platform::Value;
 using takeoff::ui::Data_D9;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 namespace mb = platform::mb;
 
 namespace {
@@ -748,12 +748,12 @@ TEST_P(TakeoffKeysTest, RowFixingFollowsTheRowCommandsAndEndsWithTheRoom)
     g.setSelection(platform::CellRange::rows(3, 3));
     d9.RowKotei_Set();
     ASSERT_TRUE(d9.rowFixing().fixed());
-    d9.room().memory.setText(takeoff::layout::mem::Comment, 1, QStringLiteral("no symbol"));
+    d9.room().memory.setText(finishlist::layout::mem::Comment, 1, QStringLiteral("no symbol"));
     messages_->clear();
     EXPECT_FALSE(d9.requestClose());
     EXPECT_FALSE(d9.rowFixing().fixed());
     EXPECT_EQ(g.frozenRows(), 0);
-    d9.room().memory.setText(takeoff::layout::mem::Comment, 1, QString());
+    d9.room().memory.setText(finishlist::layout::mem::Comment, 1, QString());
     d9.room().changed = false;
 }
 
@@ -828,7 +828,7 @@ TEST_P(TakeoffKeysTest, TheMemoryGridWalksItsEntryCellsAndShowsItsValueAtOnce)
     d9.setMemoryShown(true);
     platform::GridView& v = d9.memoryView();
     platform::GridModel& m = d9.room().memory;
-    namespace mem = takeoff::layout::mem;
+    namespace mem = finishlist::layout::mem;
     m.setActiveCell(mem::Kigo, 1);
     focus(v);
     v.setFocus();

@@ -31,8 +31,8 @@ using platform::Value;
 using takeoff::screen::RecalcEnv;
 using takeoff::screen::RecalcResult;
 using takeoff::screen::RecalcRoom;
-namespace col = takeoff::layout::ss;
-namespace mem = takeoff::layout::mem;
+namespace col = finishlist::layout::ss;
+namespace mem = finishlist::layout::mem;
 namespace shape = takeoff::shape;
 
 namespace {
@@ -273,7 +273,7 @@ TEST_P(TakeoffRecalc, ScreenEqualsTheBatchEvaluationOfTheStoredRoom)
         ctx.Cal_DblMode = 1;
         double item = 0;
         std::array<platform::Currency, 5> siryo{};
-        const auto range = D9_Cal::Read_SiryoSuryoSet(*db);
+        const auto range = finishlist::Read_SiryoSuryoSet(*db);
         QString part;
         bool flagged = false;
         for (size_t l = 0; l < c.lines.size(); ++l) {

@@ -36,8 +36,8 @@ namespace takeoff_screen_test {
 using namespace filestest;
 using platform::Value;
 using takeoff::ui::Data_D9;
-namespace ss = takeoff::layout::ss;
-namespace mem = takeoff::layout::mem;
+namespace ss = finishlist::layout::ss;
+namespace mem = finishlist::layout::mem;
 namespace mb = platform::mb;
 
 namespace {

@@ -37,7 +37,7 @@ using takeoff::ui::Data_D9;
 using takeoff::ui::Data_D9_ShotChangeSideLength;
 using takeoff::ui::Data_D9_ShotSub;
 namespace mb = platform::mb;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 
 namespace {
 

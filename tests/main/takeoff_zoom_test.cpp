@@ -28,7 +28,7 @@ namespace takeoff_zoom_test {
 using namespace filestest;
 using platform::Value;
 using takeoff::ui::Data_D9;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 namespace mb = platform::mb;
 
 namespace {

@@ -34,7 +34,7 @@ using namespace filestest;
 using platform::Value;
 using types::ui::frmTypeEstimationMain;
 namespace mb = platform::mb;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 
 namespace {
 

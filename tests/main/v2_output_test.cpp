@@ -794,8 +794,8 @@ TEST_P(V2OutputTest, TheMasterImportJoinsSplitCodesStepByStep)
                                {{" ", "0", "1", "0", "0", "2", QStringLiteral("床")}}},
                               {QStringLiteral("仕上ﾘｽﾄF下位"), lower, {{"0", "0", "1", "0", "0", "2", " ", "1", QStringLiteral("フローリング")}}}});
 
-    const func::V2MstImportReport r =
-        func::V2Mst_Import(s_, {nameFile, structureFile, unitFile, useFile, listFile});
+    const exchange::V2MstImportReport r =
+        exchange::V2Mst_Import(s_, {nameFile, structureFile, unitFile, useFile, listFile});
     EXPECT_EQ(r.done, (QStringList{modDBCommon::databaseOf(s_, Shared::MeishoMst), modDBCommon::databaseOf(s_, Shared::TaniMst),
                                    modDBCommon::databaseOf(s_, Shared::YotoMst), modDBCommon::databaseOf(s_, Shared::SiageList)}));
     ASSERT_EQ(r.failures.size(), 1) << r.failures.join(u'\n').toStdString();
@@ -882,7 +882,7 @@ TEST_P(V2OutputTest, TheLowerTextAndTheSplitCodeFileOfTheFinishList)
     const QString file = Frm_Ver2_T::V2SList_ByteFile(*list, QStringLiteral("C:/tev2/mst/仕上L.RU2"), folder);
     EXPECT_EQ(file, folder + QStringLiteral("/BT仕上L.RU2"));
     {
-        auto split = platform::db::Connection::open(kyotu::JetSettings(file));
+        auto split = platform::db::Connection::open(app::JetSettings(file));
         EXPECT_EQ(rowsOf(*split, QStringLiteral("SELECT 部位ｺｰﾄﾞ, 部位ｺｰﾄﾞ1, 部位ｺｰﾄﾞ2, 部位ｺｰﾄﾞ3, 仕上ｺｰﾄﾞ3, 部位名称 FROM 仕上ｺｰﾄﾞF上位")),
                   (QStringList{QStringLiteral("  1| | |1|2|         床"), QStringLiteral("010|0|1|0|1|          ")}));
         EXPECT_EQ(rowsOf(*split, QStringLiteral("SELECT 部位ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目1, 仕上名称ｺｰﾄﾞ科目2, 仕上名称ｺｰﾄﾞ科目3, 細目ｺｰﾄﾞ3, "
@@ -895,7 +895,7 @@ TEST_P(V2OutputTest, TheLowerTextAndTheSplitCodeFileOfTheFinishList)
     }
     list->execute(QStringLiteral("DELETE FROM 仕上ﾘｽﾄF下位"));
     list->execute(QStringLiteral("DELETE FROM 仕上ｺｰﾄﾞF上位"));
-    EXPECT_EQ(func::V2Mst_SiageList(s_, file), QString());
+    EXPECT_EQ(exchange::V2Mst_SiageList(s_, file), QString());
     EXPECT_EQ(rowsOf(*list, QStringLiteral("SELECT 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ FROM 仕上ｺｰﾄﾞF上位 ORDER BY 部位ｺｰﾄﾞ")),
               (QStringList{QStringLiteral("  1|  2"), QStringLiteral("010|001")}));
     EXPECT_EQ(rowsOf(*list, QStringLiteral("SELECT 部位ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目, 細目ｺｰﾄﾞ, 集計ｺｰﾄﾞ, 変換係数, rtrim(仕上名称) FROM 仕上ﾘｽﾄF下位 "

@@ -78,7 +78,7 @@ TEST_P(VantorixImportCommandTest, TheGoldenFileMakesAndOpensAProjectThatCalculat
     }
     putNames({{"種目名称", "1", "20", "000", "000", "建築"}});
     // The default name master's part 床 = "001", which a new project uses.
-    auto names = s_.openDatabase(kyotu::GetBukkenMstName(mdlChgSQL::ConnSettings(s_, mdlChgSQL::kKihonJohoDB), 11).trimmed());
+    auto names = s_.openDatabase(app::GetBukkenMstName(mdlChgSQL::ConnSettings(s_, mdlChgSQL::kKihonJohoDB), 11).trimmed());
     names->execute(QStringLiteral("DELETE FROM 部位名称 WHERE 分類名称 = '床'"));
     names->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', '001', '床')"));
     // The installation's defaults: the finish-list file the new project

@@ -370,7 +370,7 @@ TEST_P(FileJournalKills, NothingIsLeftAtTheNextStartByAHalfWrittenRecordAnExport
     const QString work = platform::paths::workstationPath(QStringLiteral("QZ/TEMP/WKQ80_元.Q80"));
     QDir().mkpath(QFileInfo(work).absolutePath());
     {
-        auto cs = kyotu::JetSettings(work);
+        auto cs = app::JetSettings(work);
         cs.createIfMissing = true;
         platform::db::Connection::open(cs)->driver().exec(QStringLiteral("CREATE TABLE t (a INTEGER)"));
     }
@@ -381,7 +381,7 @@ TEST_P(FileJournalKills, NothingIsLeftAtTheNextStartByAHalfWrittenRecordAnExport
     }
     // One held by a connection stays while it is held.
     {
-        auto held = platform::db::Connection::open(kyotu::JetSettings(work));
+        auto held = platform::db::Connection::open(app::JetSettings(work));
         held->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
         nextStart();
         EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("-journal")));

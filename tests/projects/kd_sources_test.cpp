@@ -97,7 +97,7 @@ TEST(KdServerNames, NamedInstancesShareTheMachinesRootAndTypedPasswordsWin)
 
     // Stored under the version's application, sealed; a typed one wins; no built-in one.
     EXPECT_EQ(kd::Get_ServerPwd(v80(), QStringLiteral("PWSRV"), QString()), QString());
-    ASSERT_TRUE(kyotu::StorePassword(QStringLiteral("TEV8"), QStringLiteral("PWSRV"), QStringLiteral("s3cret")));
+    ASSERT_TRUE(app::StorePassword(QStringLiteral("TEV8"), QStringLiteral("PWSRV"), QStringLiteral("s3cret")));
     EXPECT_EQ(kd::Get_ServerPwd(v80(), QStringLiteral("PWSRV"), QString()), QStringLiteral("s3cret"));
     EXPECT_EQ(kd::Get_ServerPwd(v80(), QStringLiteral("PWSRV"), QStringLiteral("typed")), QStringLiteral("typed"));
     EXPECT_EQ(kd::Get_ServerPwd(*kd::versionOf(90), QStringLiteral("PWSRV"), QString()), QString());

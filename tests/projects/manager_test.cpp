@@ -903,7 +903,7 @@ TEST_P(ManagerTest, PartnerProgramsRunWithTheirArgumentsAndExitCodes)
     addProject("P1", kFolderA, "2024/01/01");
     s_.serverName = QStringLiteral("SRV1");
     s_.baseSettings.password = QStringLiteral("session-pw");
-    ASSERT_TRUE(kyotu::Set_ServerPwd(QStringLiteral("SRV1"), QStringLiteral("stored-pw")));
+    ASSERT_TRUE(app::Set_ServerPwd(QStringLiteral("SRV1"), QStringLiteral("stored-pw")));
     const QString log = root_->root() + QStringLiteral("/partner.log");
     qputenv("TEV_FAKE_PROGRAM_LOG", log.toUtf8());
     qputenv("TEV_FAKE_PROGRAM_ENV", projects::kPasswordVariable.toUtf8());

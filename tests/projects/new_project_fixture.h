@@ -241,7 +241,7 @@ protected:
         messages_->clear();
         const QString db = kProjectPrefix + name;
         EXPECT_EQ(mdlChgSQL::BukkenOpenLock2(s_, db), app::LockResult::Free) << name.toStdString();
-        kyotu::BukkenDB_Upgrade(s_, db);
+        app::BukkenDB_Upgrade(s_, db);
         QString job;
         try {
             auto c = s_.openDatabase(db);

@@ -121,7 +121,7 @@ TEST_P(NewProject, RefusedNamesTouchNothing)
     s_.shareRoot.clear();
     messages_->clear();
     EXPECT_EQ(CreateProject(s_, QStringLiteral("WALK97"), QStringLiteral("97")).outcome, NewProjectOutcome::Stopped);
-    EXPECT_EQ(boxes(), kyotu::ShareMissing(s_.serverName, QStringLiteral("TEV8SVQZ")));
+    EXPECT_EQ(boxes(), app::ShareMissing(s_.serverName, QStringLiteral("TEV8SVQZ")));
     EXPECT_TRUE(boxes().contains(QStringLiteral("ShareRoot"))) << boxes().toStdString();
     s_.shareRoot = root;
     EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());

@@ -68,7 +68,7 @@ TEST_P(OptionDefaultsTest, ProjectCopiesAreReplacedByTheDefaults)
     fittings_->execute(QStringLiteral("INSERT INTO 建具関連ﾏｽﾀｰ (ガラスフラグ, 内外, 本体科目コード, 本体集計コード, 建具形状, "
                                       "巾木欠除, 枝番, 附属計算式) VALUES (1, '1', '020', '01', 'AW', '0', 2, 'W*H')"));
 
-    mdlChgSQL::Opt_SetDefault(s_, kProject);
+    projects::Opt_SetDefault(s_, kProject);
 
     EXPECT_EQ(at(QStringLiteral("SELECT 名称ﾏｽﾀｰ FROM オプション")).toText(), QStringLiteral("Q80_名称's"));
     EXPECT_EQ(at(QStringLiteral("SELECT 単位ﾏｽﾀｰ FROM オプション")).toText(), QString());
@@ -96,7 +96,7 @@ TEST_P(OptionDefaultsTest, DefaultsWithoutKeyOneGiveTheFixedRows)
 {
     basic_->execute(QStringLiteral("DELETE FROM オプションＶ３"));
     basic_->execute(QStringLiteral("UPDATE オプションＶ４ SET キー = 2"));
-    mdlChgSQL::Opt_SetDefault(s_, *project_);
+    projects::Opt_SetDefault(s_, *project_);
     EXPECT_EQ(count(QStringLiteral("オプションＶ３")), 1);
     EXPECT_EQ(at(QStringLiteral("SELECT 細目コード番号 FROM オプションＶ３ WHERE キー = 1")).toInt(), 10);
     EXPECT_EQ(at(QStringLiteral("SELECT V3_Opt_30 FROM オプションＶ３")).toText(), QString());
@@ -117,16 +117,16 @@ TEST_P(OptionDefaultsTest, MasterCopiesTakeWhatEachNames)
 {
     project_->execute(QStringLiteral("INSERT INTO 科目設定 (建具本体) VALUES ('999')"));
     project_->execute(QStringLiteral("INSERT INTO ﾒﾓﾘ式物件 (タイプ区分, キー１, コード, 計) VALUES (1, 5, 1, 3)"));
-    kyotu::KamokuSet_Copy(s_, kProject);
+    projects::KamokuSet_Copy(s_, kProject);
     EXPECT_EQ(count(QStringLiteral("科目設定")), 0) << "an empty master leaves the project's table empty";
 
     costs_->execute(QStringLiteral("INSERT INTO 科目設定 (建具本体, 木材塗装) VALUES ('010', '0''1')"));
-    kyotu::KamokuSet_Copy(s_, *project_);
+    projects::KamokuSet_Copy(s_, *project_);
     EXPECT_EQ(count(QStringLiteral("科目設定")), 1);
     EXPECT_EQ(at(QStringLiteral("SELECT 木材塗装 FROM 科目設定")).toText(), QStringLiteral("0'1"));
 
     basic_->execute(QStringLiteral("INSERT INTO ﾒﾓﾘ式マスター (コード, 記号, 計算式, コメント) VALUES (4, 'ab', 'A*2', '柱')"));
-    kyotu::MemoryShiki_Copy(s_, kProject);
+    projects::MemoryShiki_Copy(s_, kProject);
     auto rs = project_->query(QStringLiteral("SELECT タイプ区分, キー１, コード, 記号, 計算式, 計, コメント FROM ﾒﾓﾘ式物件"));
     ASSERT_FALSE(rs->eof());
     QStringList got;
@@ -137,7 +137,7 @@ TEST_P(OptionDefaultsTest, MasterCopiesTakeWhatEachNames)
     EXPECT_TRUE(rs->eof());
 
     project_->execute(QStringLiteral("INSERT INTO 自動演算式 (ﾀｲﾌﾟ, コード, 演算式) VALUES (9, 9, 'X')"));
-    kyotu::JidoEnzan_Copy(s_, kProject);
+    projects::JidoEnzan_Copy(s_, kProject);
     EXPECT_EQ(count(QStringLiteral("自動演算式")),
               basic_->scalar(QStringLiteral("SELECT COUNT(*) FROM 自動演算式")).toInt());
     EXPECT_EQ(at(QStringLiteral("SELECT COUNT(*) FROM 自動演算式 WHERE ﾀｲﾌﾟ = 9")).toInt(), 0);

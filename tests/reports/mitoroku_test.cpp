@@ -31,7 +31,7 @@ struct Services : testsupport::FakeReportServices {
 QString workFile(QTemporaryDir& dir, int n)
 {
     const QString path = dir.filePath(QStringLiteral("WKQ80_一覧.Q80"));
-    platform::db::ConnectionSettings cs = kyotu::JetSettings(path);
+    platform::db::ConnectionSettings cs = app::JetSettings(path);
     cs.createIfMissing = true;
     auto c = platform::db::Connection::open(cs);
     platform::db::TableDef t;

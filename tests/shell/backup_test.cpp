@@ -58,16 +58,16 @@ TEST_P(BackupTest, KeepsThreeGenerationsAndRestoresOnlyTheChosenGroupsAsTheyStoo
 {
     addRoom(1, "1F", "101", "北", 2);
     addTimberAndFittings(1);
-    ASSERT_TRUE(modDBCommon::CalcDataBackup(*project_, at(2007, 1, 3, 9, 5)));
+    ASSERT_TRUE(shell::CalcDataBackup(*project_, at(2007, 1, 3, 9, 5)));
     EXPECT_EQ(column(*project_, "SELECT Backup日付 FROM Backup情報"), QStringList{"07年01月03日  09時05分"});
 
     // Three more generations: the oldest goes from the register and from every table.
     project_->execute("DELETE FROM O_仕上拾Ｄ１");
     project_->execute("DELETE FROM O_仕上拾Ｄ９");
     addRoom(5, "1F", "105", "南", 1);
-    ASSERT_TRUE(modDBCommon::CalcDataBackup(*project_, at(2026, 12, 15, 22, 14)));
-    ASSERT_TRUE(modDBCommon::CalcDataBackup(*project_, at(2026, 12, 16, 8, 0)));
-    ASSERT_TRUE(modDBCommon::CalcDataBackup(*project_, at(2026, 12, 17, 8, 0)));
+    ASSERT_TRUE(shell::CalcDataBackup(*project_, at(2026, 12, 15, 22, 14)));
+    ASSERT_TRUE(shell::CalcDataBackup(*project_, at(2026, 12, 16, 8, 0)));
+    ASSERT_TRUE(shell::CalcDataBackup(*project_, at(2026, 12, 17, 8, 0)));
     EXPECT_EQ(keys(), (QStringList{"2612152214", "2612160800", "2612170800"}));
     EXPECT_EQ(count("O_仕上拾Ｄ１Backup WHERE Backup日付 = '0701030905'"), 0);
     EXPECT_EQ(count("O_仕上拾Ｄ１Backup"), 3);
@@ -77,14 +77,14 @@ TEST_P(BackupTest, KeepsThreeGenerationsAndRestoresOnlyTheChosenGroupsAsTheyStoo
     project_->execute("DELETE FROM O_仕上拾Ｄ９");
     project_->execute("DELETE FROM O_木材拾E1");
     addRoom(9, "2F", "201", "東", 0);
-    modDBCommon::CalcDataRestore(s_, *project_, "2612160800", false, true, false);
+    shell::CalcDataRestore(s_, *project_, "2612160800", false, true, false);
     EXPECT_EQ(rooms(), QStringList{"5:105:南:null"}); // check mark left at its default in this edition
     EXPECT_EQ(lines(), QStringList{"5:1*2:南"});
     EXPECT_EQ(count("O_木材拾E1"), 0);      // timber not chosen: untouched
     EXPECT_EQ(count("O_建具拾１"), 1);
 
     s_.kihonJohoOpt = 1;
-    modDBCommon::CalcDataRestore(s_, *project_, "2612160800", true, true, true);
+    shell::CalcDataRestore(s_, *project_, "2612160800", true, true, true);
     EXPECT_EQ(rooms(), QStringList{"5:105:南:1"});
     EXPECT_EQ(count("O_木材拾E1"), 1);
     EXPECT_EQ(project_->scalar("SELECT 左上X FROM O_仕上拾Ｄ１").toDouble(), 12.5);
@@ -95,20 +95,20 @@ TEST_P(BackupTest, BackupModeOneWritesNothingAndTheSameMinuteReplacesItsGenerati
     project_->execute("INSERT INTO オプションＶ２ (ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞ) VALUES ('1')");
     addRoom(1, "1F", "101", "北", 1);
     int shown = 0;
-    modDBCommon::BackupProgress progress;
+    shell::BackupProgress progress;
     progress.show = [&](const QString&, const QString&) { ++shown; };
-    EXPECT_FALSE(modDBCommon::CalcDataBackup(*project_, at(2026, 1, 1, 10, 0), progress));
+    EXPECT_FALSE(shell::CalcDataBackup(*project_, at(2026, 1, 1, 10, 0), progress));
     EXPECT_EQ(shown, 0);
     EXPECT_TRUE(keys().isEmpty());
 
     project_->execute("UPDATE オプションＶ２ SET ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞ = '0'");
     int last = -1;
     progress.setValue = [&](int v) { last = v; };
-    ASSERT_TRUE(modDBCommon::CalcDataBackup(*project_, at(2026, 1, 1, 10, 0), progress));
+    ASSERT_TRUE(shell::CalcDataBackup(*project_, at(2026, 1, 1, 10, 0), progress));
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(last, 100);
     addRoom(2, "1F", "102", "西", 1);
-    ASSERT_TRUE(modDBCommon::CalcDataBackup(*project_, at(2026, 1, 1, 10, 0)));
+    ASSERT_TRUE(shell::CalcDataBackup(*project_, at(2026, 1, 1, 10, 0)));
     EXPECT_EQ(keys(), QStringList{"2601011000"});
     EXPECT_EQ(count("O_仕上拾Ｄ１Backup"), 2);
     EXPECT_TRUE(messages_->calls().empty());
@@ -118,14 +118,14 @@ TEST_P(BackupTest, ARestoreThatFailsHalfWayLeavesTheProjectAsItWas)
 {
     addRoom(1, "1F", "101", "北", 2);
     addTimberAndFittings(1);
-    ASSERT_TRUE(modDBCommon::CalcDataBackup(*project_, at(2026, 2, 1, 9, 0)));
+    ASSERT_TRUE(shell::CalcDataBackup(*project_, at(2026, 2, 1, 9, 0)));
     project_->execute("DELETE FROM O_仕上拾Ｄ１");
     addRoom(3, "3F", "301", "中", 1);
     addTimberAndFittings(3);
     const QStringList roomsBefore = rooms(), linesBefore = lines();
     project_->dropTable("O_木材拾E91Backup"); // the last table of the restore cannot be read
 
-    EXPECT_THROW(modDBCommon::CalcDataRestore(s_, *project_, "2602010900", true, true, true), platform::Error);
+    EXPECT_THROW(shell::CalcDataRestore(s_, *project_, "2602010900", true, true, true), platform::Error);
     EXPECT_FALSE(project_->inTransaction());
     EXPECT_EQ(rooms(), roomsBefore);
     EXPECT_EQ(lines(), linesBefore);
@@ -148,11 +148,11 @@ TEST_P(BackupTest, ARestoreThatFailsHalfWayLeavesTheProjectAsItWas)
 TEST_P(BackupTest, AGenerationWithoutTakeoffLinesKeepsTheLinesOfTheProject)
 {
     addRoom(1, "1F", "101", "北", 2);
-    const auto refuseLines = [](const modDBCommon::BackupTable& t, int) {
+    const auto refuseLines = [](const shell::BackupTable& t, int) {
         if (t.source == QStringLiteral("O_仕上拾Ｄ９"))
             throw platform::Error(platform::err::IntegrityViolation, QStringLiteral("制約違反"));
     };
-    ASSERT_TRUE(modDBCommon::CalcDataBackup(*project_, at(2026, 3, 1, 9, 0), {}, refuseLines));
+    ASSERT_TRUE(shell::CalcDataBackup(*project_, at(2026, 3, 1, 9, 0), {}, refuseLines));
     project_->execute("DELETE FROM O_仕上拾Ｄ１");
     project_->execute("DELETE FROM O_仕上拾Ｄ９");
     addRoom(1, "1F", "101", "南", 3);
@@ -174,9 +174,9 @@ TEST_P(BackupTest, AGenerationWithoutTakeoffLinesKeepsTheLinesOfTheProject)
 
     project_->execute("DELETE FROM O_仕上拾Ｄ１");
     project_->execute("DELETE FROM O_仕上拾Ｄ９");
-    ASSERT_TRUE(modDBCommon::CalcDataBackup(*project_, at(2026, 3, 2, 9, 0)));
+    ASSERT_TRUE(shell::CalcDataBackup(*project_, at(2026, 3, 2, 9, 0)));
     addRoom(2, "1F", "102", "西", 1);
-    EXPECT_FALSE(modDBCommon::CalcDataRestore(s_, *project_, "2603020900", false, true, false));
+    EXPECT_FALSE(shell::CalcDataRestore(s_, *project_, "2603020900", false, true, false));
     EXPECT_TRUE(rooms().isEmpty());
     EXPECT_TRUE(lines().isEmpty());
 }
@@ -215,10 +215,10 @@ TEST_P(BackupTest, TakeoffLinesAreTriedAgainAfterATimeOutOtherTablesEndTheBackup
         messages_->clear();
         int tries = 0, last = -1;
         bool closed = false;
-        modDBCommon::BackupProgress progress;
+        shell::BackupProgress progress;
         progress.setValue = [&](int v) { last = v; };
         progress.close = [&] { closed = true; };
-        const auto inject = [&](const modDBCommon::BackupTable& t, int attempt) {
+        const auto inject = [&](const shell::BackupTable& t, int attempt) {
             if (t.source != k.table)
                 return;
             tries = attempt;
@@ -226,8 +226,8 @@ TEST_P(BackupTest, TakeoffLinesAreTriedAgainAfterATimeOutOtherTablesEndTheBackup
                 throw *k.error;
         };
         const QDateTime when = at(2026, 4, 1, 9, ++minute);
-        const QString key = modDBCommon::GenerationKey(when);
-        EXPECT_EQ(modDBCommon::CalcDataBackup(*project_, when, progress, inject), k.taken);
+        const QString key = shell::GenerationKey(when);
+        EXPECT_EQ(shell::CalcDataBackup(*project_, when, progress, inject), k.taken);
         EXPECT_EQ(tries, k.attempts);
         EXPECT_EQ(keys().contains(key), k.taken);
         EXPECT_EQ(count("O_仕上拾Ｄ９Backup WHERE Backup日付 = '" + key + "'"), k.lines);
@@ -254,16 +254,16 @@ TEST_P(BackupTest, ARegisterThatCannotBeWrittenRemovesNothing)
 {
     addRoom(1, "1F", "101", "北", 1);
     for (int d : {1, 2, 3})
-        ASSERT_TRUE(modDBCommon::CalcDataBackup(*project_, at(2026, 5, d, 9, 0)));
+        ASSERT_TRUE(shell::CalcDataBackup(*project_, at(2026, 5, d, 9, 0)));
     const QStringList before = keys();
     auto other = connect(shelltest::kProject);
     other->beginTransWithUpdateLock(QStringLiteral("Backup情報"));
     other->execute(QStringLiteral("UPDATE Backup情報 SET Backup日付 = Backup日付"));
     project_->setCommandTimeout(1);
     bool closed = false;
-    modDBCommon::BackupProgress progress;
+    shell::BackupProgress progress;
     progress.close = [&] { closed = true; };
-    EXPECT_FALSE(modDBCommon::CalcDataBackup(*project_, at(2026, 5, 4, 9, 0), progress));
+    EXPECT_FALSE(shell::CalcDataBackup(*project_, at(2026, 5, 4, 9, 0), progress));
     other->rollbackTrans();
     EXPECT_TRUE(closed);
     EXPECT_EQ(keys(), before);
@@ -280,8 +280,8 @@ TEST_P(BackupTest, CalcRestoreDialogChecksItsInputAndDeletesGenerations)
         EXPECT_EQ(boxTexts(), (QStringList{"ﾊﾞｯｸｱｯﾌﾟﾃﾞｰﾀはありません。", "復旧ﾃﾞｰﾀが選択されていません。"}));
     }
     addRoom(1, "1F", "101", "北", 1);
-    ASSERT_TRUE(modDBCommon::CalcDataBackup(*project_, at(2026, 3, 1, 9, 0)));
-    ASSERT_TRUE(modDBCommon::CalcDataBackup(*project_, at(2026, 3, 2, 9, 0)));
+    ASSERT_TRUE(shell::CalcDataBackup(*project_, at(2026, 3, 1, 9, 0)));
+    ASSERT_TRUE(shell::CalcDataBackup(*project_, at(2026, 3, 2, 9, 0)));
     messages_->clear();
 
     dlg_CalcDataRestore dlg(s_, *project_, shelltest::kProject);

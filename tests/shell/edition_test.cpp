@@ -95,7 +95,7 @@ TEST_P(EditionTest, EachEditionCodeSteersRightsTextsRestoreAndLoginAdministratio
 {
     // One generation of the calculation backup with a checked room.
     project_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２, 階ｺｰﾄﾞ1, 部屋ＮＯ, D1_Chk) VALUES (1, 1, '1F', '101', 1)"));
-    ASSERT_TRUE(modDBCommon::CalcDataBackup(*project_, QDateTime(QDate(2026, 12, 17), QTime(4, 0))));
+    ASSERT_TRUE(shell::CalcDataBackup(*project_, QDateTime(QDate(2026, 12, 17), QTime(4, 0))));
 
     struct Case {
         Value stored;           // 基本情報Opt

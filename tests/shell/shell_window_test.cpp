@@ -121,7 +121,7 @@ protected:
     MDI_data_main& load()
     {
         auto project = std::make_unique<app::OpenProject>(s_, shelltest::kProjectName);
-        project->adoptLocks({}, kyotu::ReadBukkenMstConn(*project_));
+        project->adoptLocks({}, app::ReadBukkenMstConn(*project_));
         shell_ = std::make_unique<MDI_data_main>(std::move(project), links());
         EXPECT_TRUE(shell_->Load());
         return *shell_;
@@ -211,7 +211,7 @@ TEST_P(ShellWindowTest, EntriesWithoutTheirScreenStayDisabledAndTheEditMenuNever
     EXPECT_FALSE(on("mnu_MASTER"));
     for (const char* c : {"mnu_FileInfomation", "mnu_CLOSE", "mnu_END", "HEYACAL"})
         EXPECT_TRUE(on(c)) << c;
-    kyotu::MenuCtl_SumForm(*shell_, nullptr, 0);
+    shell::MenuCtl_SumForm(*shell_, nullptr, 0);
     EXPECT_FALSE(on("mnu_HENSYUU"));
     EXPECT_FALSE(on("mnu_MASTER"));
     EXPECT_FALSE(on("mnuGaiyou2"));
@@ -319,10 +319,10 @@ TEST_P(ShellWindowTest, ARunSwitchesTheWholeShellOffAndBackOn)
     for (int c = 0; c <= static_cast<int>(shell::kLastCmd); ++c)
         screen(static_cast<Cmd>(c));
     load();
-    kyotu::MenuCtl_SumForm(*shell_, nullptr, 1);
+    shell::MenuCtl_SumForm(*shell_, nullptr, 1);
     for (const char* c : {"mnu_file", "mnu_HIROI", "mnu_OPTION", "Com_H1", "Com_H10", "mnu_TYPE_HIROI"})
         EXPECT_FALSE(on(c)) << c;
-    kyotu::MenuCtl_SumForm(*shell_, nullptr, 0);
+    shell::MenuCtl_SumForm(*shell_, nullptr, 0);
     for (const char* c : {"mnu_file", "mnu_HIROI", "mnu_OPTION", "Com_H1", "Com_H10"})
         EXPECT_TRUE(on(c)) << c;
     EXPECT_FALSE(on("Com_H15")); // types do not coexist in this project
@@ -343,13 +343,13 @@ TEST_P(ShellWindowTest, AClosingScreenFocusesItsButtonUnlessTheRoomListSwitches)
     QApplication::setActiveWindow(shell_.get());
 
     shell_->setHeyaListChanging(true);
-    kyotu::MenuCtl_InputForm(*shell_, &finishList, 1);
-    kyotu::MenuCtl_InputForm(*shell_, &finishList, 0);
+    shell::MenuCtl_InputForm(*shell_, &finishList, 1);
+    shell::MenuCtl_InputForm(*shell_, &finishList, 0);
     EXPECT_NE(shell_->focusWidget(), h3);
 
     shell_->setHeyaListChanging(false);
-    kyotu::MenuCtl_InputForm(*shell_, &finishList, 1);
-    kyotu::MenuCtl_InputForm(*shell_, &finishList, 0);
+    shell::MenuCtl_InputForm(*shell_, &finishList, 1);
+    shell::MenuCtl_InputForm(*shell_, &finishList, 0);
     EXPECT_EQ(shell_->focusWidget(), h3);
 }
 
@@ -505,12 +505,12 @@ TEST_P(ShellWindowTest, FileInformationReadsTheVersionTable)
 // that the captions name.
 TEST_P(ShellWindowTest, FileInformationOfANewProjectShowsTheVersionOfTheCaptions)
 {
-    kyotu::Version_InitRow(*project_);
+    app::Version_InitRow(*project_);
     Frm_FileInfomation w(*project_);
     EXPECT_EQ(w.Label7->text(), "8.0.0000");
     EXPECT_EQ(w.Label8->text(), "8.0.0000");
     EXPECT_EQ(shell::kDesignCaption, "TEV 仕上 Ver.8.0");
-    EXPECT_TRUE(w.Label7->text().startsWith(kyotu::versionCaption().mid(4) + ".")) << kyotu::versionCaption().toStdString();
+    EXPECT_TRUE(w.Label7->text().startsWith(app::versionCaption().mid(4) + ".")) << app::versionCaption().toStdString();
 }
 
 TEST_P(ShellWindowTest, ClosingIsRefusedWhileAnotherWindowIsVisibleThenReturnsToTheManager)

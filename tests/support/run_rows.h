@@ -17,7 +17,7 @@ namespace testsupport {
 // A work file at `path` with every table of the work-file template.
 inline std::unique_ptr<platform::db::Connection> newWorkFile(const QString& path)
 {
-    auto cs = kyotu::JetSettings(path);
+    auto cs = app::JetSettings(path);
     cs.createIfMissing = true;
     auto c = platform::db::Connection::open(cs);
     schema::createDatabase(*c, schema::systemDatabase(schema::kWorkFileTemplate)->def);

@@ -21,7 +21,7 @@ namespace aids_test {
 
 using platform::Value;
 using namespace takeoff::aids;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 
 namespace {
 

@@ -73,7 +73,7 @@ TEST_P(MotoHeyaD9Cal, ChainAddsDocumentItemsWithTheOpenRoomsDimensions)
     ctx.Reg_Tbl.cell[0]['Q' - 'A']['P' - 'A'] = 100;
     ctx.Reg_Tbl.cell[1]['Q' - 'A']['P' - 'A'] = 1;
     D9_Cal::MotoHeyaD9CalOptions o;
-    o.range = D9_Cal::SiryoRange::defaults();
+    o.range = finishlist::SiryoRange::defaults();
     std::array<platform::Currency, 5> siryo{};
     QString floor = QStringLiteral("1"), no = QStringLiteral("101");
     D9_Cal::MotoHeya_D9Cal(*db, ctx, floor, no, 1, siryo, o);
@@ -95,7 +95,7 @@ TEST_P(MotoHeyaD9Cal, MissingSourceEndsTheWalk)
     D9_Cal::Context ctx;
     ctx.D9_HeyaKey1 = 100;
     D9_Cal::MotoHeyaD9CalOptions o;
-    o.range = D9_Cal::SiryoRange::defaults();
+    o.range = finishlist::SiryoRange::defaults();
     std::array<platform::Currency, 5> siryo{};
     QString floor = QStringLiteral(" 1"), no = QStringLiteral(" 109");
     D9_Cal::MotoHeya_D9Cal(*db, ctx, floor, no, 1, siryo, o);

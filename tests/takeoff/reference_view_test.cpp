@@ -35,8 +35,8 @@ namespace reference_view_test {
 using platform::CellRange;
 using platform::Value;
 using platform::db::Connection;
-namespace col = takeoff::layout::ss;
-namespace mem = takeoff::layout::mem;
+namespace col = finishlist::layout::ss;
+namespace mem = finishlist::layout::mem;
 
 namespace {
 

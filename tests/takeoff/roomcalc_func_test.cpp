@@ -14,13 +14,11 @@
 
 namespace roomcalc_func_test {
 
-using namespace func;
-
 namespace {
 
-KobaiPanel panel(const char* a, const char* b, const char* c, const char* d, const char* e, const char* f)
+takeoff::KobaiPanel panel(const char* a, const char* b, const char* c, const char* d, const char* e, const char* f)
 {
-    KobaiPanel p;
+    takeoff::KobaiPanel p;
     p.Txt_A = QString::fromLatin1(a); p.Txt_B = QString::fromLatin1(b); p.Txt_C = QString::fromLatin1(c);
     p.Txt_D = QString::fromLatin1(d); p.Txt_E = QString::fromLatin1(e); p.Txt_F = QString::fromLatin1(f);
     return p;
@@ -28,7 +26,7 @@ KobaiPanel panel(const char* a, const char* b, const char* c, const char* d, con
 
 TEST(RoomcalcFunc, SlopePanelByShapeType)
 {
-    struct Case { int type; KobaiPanel p; const char* area; const char* peri; const char* net; const char* gross; const char* k; };
+    struct Case { int type; takeoff::KobaiPanel p; const char* area; const char* peri; const char* net; const char* gross; const char* k; };
     const Case cases[] = {
         {0, panel("4", "3", "", "", "2.5", "60"), "12.00", "14.00", "34.16", "35.00", ""},
         {1, panel("4", "3", "1", "2", "2.5", "x"), "10.00", "14.00", "35.00", "35.00", ""},
@@ -43,31 +41,31 @@ TEST(RoomcalcFunc, SlopePanelByShapeType)
         {1, panel("1", "1", "2", "2", "2", ""), "", "4.00", "8.00", "8.00", ""}, // negative area shown empty
     };
     for (const Case& c : cases) {
-        const KobaiResult r = Calc_Kobai(c.p, c.type, 1, 2);
+        const takeoff::KobaiResult r = takeoff::Calc_Kobai(c.p, c.type, 1, 2);
         EXPECT_EQ(r.Lbl_HYM, QString::fromLatin1(c.area)) << c.type;
         EXPECT_EQ(r.Lbl_HST, QString::fromLatin1(c.peri)) << c.type;
         EXPECT_EQ(r.Lbl_HKM[0], QString::fromLatin1(c.net)) << c.type;
         EXPECT_EQ(r.Lbl_HKM[1], QString::fromLatin1(c.gross)) << c.type;
         EXPECT_EQ(r.imKobai, QString::fromLatin1(c.k)) << c.type;
     }
-    EXPECT_EQ(Calc_Kobai(panel("4", "3", "", "", "2.5", "60"), 0, 0, 2).Lbl_HYM, QString()); // interior room
-    EXPECT_EQ(Calc_Kobai(panel("4", "3", "", "", "10", "4"), 6, 2, 3).imKobai, QStringLiteral("1.077"));
+    EXPECT_EQ(takeoff::Calc_Kobai(panel("4", "3", "", "", "2.5", "60"), 0, 0, 2).Lbl_HYM, QString()); // interior room
+    EXPECT_EQ(takeoff::Calc_Kobai(panel("4", "3", "", "", "10", "4"), 6, 2, 3).imKobai, QStringLiteral("1.077"));
 }
 
 TEST(RoomcalcFunc, SlopeTriangleCorners)
 {
-    const KobaiTriangle flat = Draw_KobaiTriangle(1100, 600, 10, 5);
+    const takeoff::KobaiTriangle flat = takeoff::Draw_KobaiTriangle(1100, 600, 10, 5);
     EXPECT_EQ(flat.left, 100);
     EXPECT_EQ(flat.top, 500 - 1000 * 5 / 10 + 100);
-    const KobaiTriangle steep = Draw_KobaiTriangle(1100, 600, 2, 5);
+    const takeoff::KobaiTriangle steep = takeoff::Draw_KobaiTriangle(1100, 600, 2, 5);
     EXPECT_EQ(steep.left, 1000 - 500 * 2 / 5 + 100);
     EXPECT_EQ(steep.top, 100);
-    EXPECT_TRUE(Draw_KobaiTriangle(1100, 600, 0, 5).empty);
+    EXPECT_TRUE(takeoff::Draw_KobaiTriangle(1100, 600, 0, 5).empty);
 }
 
 TEST(RoomcalcFunc, PanelValuesIntoFormula)
 {
-    KobaiPanel p = panel("4", "3", "1.5", "2", "2.5", "");
+    takeoff::KobaiPanel p = panel("4", "3", "1.5", "2", "2.5", "");
     p.imKobai = QStringLiteral("1.12");
     struct Case { const char* formula; int type; const char* f; const char* expect; };
     const Case cases[] = {
@@ -80,13 +78,13 @@ TEST(RoomcalcFunc, PanelValuesIntoFormula)
     };
     for (const Case& c : cases) {
         p.Txt_F = QString::fromLatin1(c.f);
-        EXPECT_EQ(Repl_KobaiVars(QString::fromLatin1(c.formula), c.type, p), QString::fromLatin1(c.expect)) << c.formula;
+        EXPECT_EQ(takeoff::Repl_KobaiVars(QString::fromLatin1(c.formula), c.type, p), QString::fromLatin1(c.expect)) << c.formula;
     }
 }
 
 TEST(RoomcalcFunc, SideSymbolsExpandToLengths)
 {
-    const std::vector<KigoLength> sides = {{QStringLiteral("ab"), 3.5}, {QStringLiteral("ac"), 2}, {QStringLiteral("ma"), 1.25}};
+    const std::vector<takeoff::KigoLength> sides = {{QStringLiteral("ab"), 3.5}, {QStringLiteral("ac"), 2}, {QStringLiteral("ma"), 1.25}};
     struct Case { const char* formula; bool x; bool ok; const char* expect; };
     const Case cases[] = {
         {"ab*2", false, true, "3.5*2"},
@@ -103,7 +101,7 @@ TEST(RoomcalcFunc, SideSymbolsExpandToLengths)
     };
     for (const Case& c : cases) {
         QString out;
-        EXPECT_EQ(Expand_KigoLength(QString::fromLatin1(c.formula), sides, c.x, out), c.ok) << c.formula;
+        EXPECT_EQ(takeoff::Expand_KigoLength(QString::fromLatin1(c.formula), sides, c.x, out), c.ok) << c.formula;
         EXPECT_EQ(out, QString::fromLatin1(c.expect)) << c.formula;
     }
 }
@@ -125,15 +123,15 @@ TEST(RoomcalcFunc, MemoryReferenceSumsTheNamedItem)
     src.at(5, 1) = Value("030"); src.at(5, 3) = Value("1");   src.at(5, 29) = Value("-0.5");
     src.at(6, 28) = Value("1");  src.at(6, 30) = Value("0");
     platform::GridArray dst = src;
-    ASSERT_TRUE(Get_MemoryRefValue(src, dst, 4, 5, u"#15#123"));
+    ASSERT_TRUE(takeoff::Get_MemoryRefValue(src, dst, 4, 5, u"#15#123"));
     EXPECT_EQ(dst.at(5, 28).toDisplayText(), QStringLiteral("3.75"));
     EXPECT_EQ(dst.at(6, 30).toDisplayText(), QStringLiteral("4.25"));   // 3.75 - 0.5 + 1
 
     platform::GridArray dst2 = src;
-    ASSERT_TRUE(Get_MemoryRefValue(src, dst2, 4, 5, u"#030#1"));        // only the item itself and later
+    ASSERT_TRUE(takeoff::Get_MemoryRefValue(src, dst2, 4, 5, u"#030#1"));        // only the item itself and later
     EXPECT_EQ(dst2.at(5, 28).toDisplayText(), QStringLiteral("エラー"));
     platform::GridArray shorter = takeoffRows(5);
-    EXPECT_FALSE(Get_MemoryRefValue(src, shorter, 4, 5, u"#15#123"));
+    EXPECT_FALSE(takeoff::Get_MemoryRefValue(src, shorter, 4, 5, u"#15#123"));
 }
 
 class RoomcalcFuncDb : public testsupport::DbTest {};
@@ -146,20 +144,20 @@ TEST_P(RoomcalcFuncDb, SymbolListsFromShotsPillarsAndTheBuffer)
         db->createTable(*testsupport::find(tables, QString::fromUtf16(n)));
     db->execute(QStringLiteral("INSERT INTO O_ショット座標 (ショットコード, 枝番, 記号, 長さ) VALUES (7, 1, 'aa', 3.5), (7, 2, 'ab', NULL)"));
     db->execute(QStringLiteral("INSERT INTO O_柱型 (柱型キー１, 枝番, 記号, 周長) VALUES (5, 1, 'ma', 1.2)"));
-    const std::vector<HashiraBufRow> none;
+    const std::vector<takeoff::HashiraBufRow> none;
     QString out;
-    EXPECT_TRUE(Expand_KigoLength(*db, 7, u"aa*2+ab", out, 0, false, 1, none, false));
+    EXPECT_TRUE(takeoff::Expand_KigoLength(*db, 7, u"aa*2+ab", out, 0, false, 1, none, false));
     EXPECT_EQ(out, QStringLiteral("3.5*2+0"));
-    EXPECT_FALSE(Expand_KigoLength(*db, 8, u"aa*2", out, 0, false, 1, none, false));   // no outline, no buffer
+    EXPECT_FALSE(takeoff::Expand_KigoLength(*db, 8, u"aa*2", out, 0, false, 1, none, false));   // no outline, no buffer
     EXPECT_EQ(out, QStringLiteral("aa*2"));
-    EXPECT_TRUE(Expand_KigoLength(*db, 0, u"ma+1", out, 5, true, 1, none, false));
+    EXPECT_TRUE(takeoff::Expand_KigoLength(*db, 0, u"ma+1", out, 5, true, 1, none, false));
     EXPECT_EQ(out, QStringLiteral("1.2+1"));
     // The unsaved pillar rows win when they are at least as many.
-    const std::vector<HashiraBufRow> buf = {{QStringLiteral("1"), QStringLiteral("ma"), {}, {}, {}, QStringLiteral("2.4")}};
-    EXPECT_TRUE(Expand_KigoLength(*db, 0, u"ma+1", out, 5, true, 1, buf, false));
+    const std::vector<takeoff::HashiraBufRow> buf = {{QStringLiteral("1"), QStringLiteral("ma"), {}, {}, {}, QStringLiteral("2.4")}};
+    EXPECT_TRUE(takeoff::Expand_KigoLength(*db, 0, u"ma+1", out, 5, true, 1, buf, false));
     EXPECT_EQ(out, QStringLiteral("2.4+1"));
     // A shot code without rows falls back to the buffer.
-    EXPECT_TRUE(Expand_KigoLength(*db, 8, u"ma+1", out, 0, false, 1, buf, false));
+    EXPECT_TRUE(takeoff::Expand_KigoLength(*db, 8, u"ma+1", out, 0, false, 1, buf, false));
     EXPECT_EQ(out, QStringLiteral("2.4+1"));
 }
 
@@ -172,8 +170,8 @@ namespace {
 TEST(RoomcalcFunc, AutomaticFormulaCellServices)
 {
     formula_test::Fake stand;
-    KobaiPanel screen0 = panel("4", "3", "", "", "2.5", "");
-    KobaiPanel screen1 = panel("5", "6", "", "", "2", "");
+    takeoff::KobaiPanel screen0 = panel("4", "3", "", "", "2.5", "");
+    takeoff::KobaiPanel screen1 = panel("5", "6", "", "", "2", "");
     screen1.imKobai = QStringLiteral("1.12");
     takeoff::roomcalc::AutoShikiFormulaServices s(&stand, [&](int screen) { return screen == 1 ? screen1 : screen0; });
     EXPECT_EQ(s.Get_AutoShiki(QStringLiteral("1"), 2), QStringLiteral("L*E"));

@@ -17,7 +17,7 @@
 namespace roomcalc_heyacal_test {
 
 using namespace D9_Cal;
-namespace col = takeoff::layout::ss;
+namespace col = finishlist::layout::ss;
 
 namespace {
 
@@ -69,7 +69,7 @@ protected:
     HeyaCalOptions options;
     HeyaCalServices services;
     platform::GridModel ss{col::ColumnCount, 30};
-    platform::GridModel memory{takeoff::layout::mem::ColumnCount, takeoff::layout::mem::RowCount};
+    platform::GridModel memory{finishlist::layout::mem::ColumnCount, finishlist::layout::mem::RowCount};
 };
 
 TEST_F(HeyaCal, LineValuesItemTotalsAndPerAreaQuantities)
@@ -174,13 +174,13 @@ TEST_F(HeyaCal, ZeroDimensionsAndMiscellaneousRooms)
 
 TEST_F(HeyaCal, MemoryFormulasFeedTheLines)
 {
-    memory.setText(takeoff::layout::mem::Kigo, 1, U("G"));
-    memory.setText(takeoff::layout::mem::Siki, 1, U("A+1"));
+    memory.setText(finishlist::layout::mem::Kigo, 1, U("G"));
+    memory.setText(finishlist::layout::mem::Siki, 1, U("A+1"));
     line(1, "015", "0000000001", "", "", "G*2");
     run();
-    EXPECT_EQ(memory.text(takeoff::layout::mem::Kei, 1), U("5.00"));
+    EXPECT_EQ(memory.text(finishlist::layout::mem::Kei, 1), U("5.00"));
     EXPECT_EQ(gyokei(1), U("10.00"));
-    memory.setText(takeoff::layout::mem::Siki, 1, U("Q"));
+    memory.setText(finishlist::layout::mem::Siki, 1, U("Q"));
     run();
     EXPECT_EQ(gyokei(1), U("エラー"));           // faulty memory symbol
 }
@@ -216,7 +216,7 @@ TEST_P(RoomcalcHeyaCalDb, OptionsAndFittingSymbols)
     auto db = newDatabase();
     HeyaCalOptions none = Read_HeyaCalOptions(*db);   // no tables at all: defaults
     EXPECT_FALSE(none.gyokeiSiji);
-    EXPECT_EQ(none.range.entry, SiryoRange::defaults().entry);
+    EXPECT_EQ(none.range.entry, finishlist::SiryoRange::defaults().entry);
     db->createTable(*testsupport::find(schema::projectOptionTables(), U("オプションＶ２")));
     db->execute(U("INSERT INTO オプションＶ２ (行計指示, 建具開口指示, Opt_10) VALUES (1, 1, 2)"));
     const HeyaCalOptions o = Read_HeyaCalOptions(*db);

@@ -98,8 +98,8 @@ TEST_F(ZeroAndMemory, FaultyMemorySymbol)
 
 TEST(RoomcalcKigo, MinusFinishFittingsOnlyAddedOrSubtracted)
 {
-    platform::GridModel ss(takeoff::layout::ss::ColumnCount, 10);
-    ss.setText(takeoff::layout::ss::Zogensiki, 1, QStringLiteral("A*B=1AB"));
+    platform::GridModel ss(finishlist::layout::ss::ColumnCount, 10);
+    ss.setText(finishlist::layout::ss::Zogensiki, 1, QStringLiteral("A*B=1AB"));
     struct Case { const char* f; bool x; bool ok; };
     const Case cases[] = {
         {"WD1*2", false, false}, {"2*WD1", false, false}, {"WD1/2", false, false}, {"(WD1)+1", false, false},

@@ -14,7 +14,7 @@
 namespace roomcalc_memory_test {
 
 using namespace D9_Cal;
-namespace mcol = takeoff::layout::mem;
+namespace mcol = finishlist::layout::mem;
 
 namespace {
 

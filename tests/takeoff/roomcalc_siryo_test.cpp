@@ -16,7 +16,7 @@ namespace roomcalc_siryo_test {
 
 using namespace D9_Cal;
 using platform::Currency;
-namespace col = takeoff::layout::ss;
+namespace col = finishlist::layout::ss;
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST(RoomcalcSiryo, ItemTotalsGoToTheKindsOfTheirPartCode)
         {"second range with one blank end", second, false, "085", 2, {0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        SiryoRange r = SiryoRange::defaults();
+        finishlist::SiryoRange r = finishlist::SiryoRange::defaults();
         if (!c.defaults)
             for (int i = 0; i < 20; ++i) r.entry[i] = QString::fromLatin1(c.ranges[i]);
         std::array<Currency, 5> s{};
@@ -71,12 +71,12 @@ TEST(RoomcalcSiryo, GridSumsDocumentFlaggedItemsAndSkipsErrors)
     ss.setText(col::Siryo, 6, QStringLiteral("1"));
     ss.setText(col::Kei, 6, QStringLiteral("4.5"));
 
-    const auto plain = Siryo_SuryoCal(ss, SiryoRange::defaults(), false);
+    const auto plain = Siryo_SuryoCal(ss, finishlist::SiryoRange::defaults(), false);
     EXPECT_EQ(plain[SiryoYuka], cur(2.01));
     EXPECT_EQ(plain[SiryoHabaki], Currency{});
     EXPECT_EQ(plain[SiryoKabe], Currency{});
     EXPECT_EQ(plain[SiryoTenjo], cur(4.5));
-    const auto rounded = Siryo_SuryoCal(ss, SiryoRange::defaults(), true);
+    const auto rounded = Siryo_SuryoCal(ss, finishlist::SiryoRange::defaults(), true);
     EXPECT_EQ(rounded[SiryoYuka], cur(2.00));
     EXPECT_EQ(Siryo_Texts(rounded)[SiryoTenjo], QStringLiteral("4.50"));
 }
@@ -126,15 +126,15 @@ TEST_P(RoomcalcSiryoDb, RangesFromTheProjectTable)
     const auto summary = schema::summaryProjectTables();
     db->createTable(tableNamed(summary, u"資料数量設定"));
     QStringList notices;
-    const SiryoRange none = Read_SiryoSuryoSet(*db, [&](const QString& s) { notices << s; });
-    EXPECT_EQ(none.entry, SiryoRange::defaults().entry);
+    const finishlist::SiryoRange none = finishlist::Read_SiryoSuryoSet(*db, [&](const QString& s) { notices << s; });
+    EXPECT_EQ(none.entry, finishlist::SiryoRange::defaults().entry);
     EXPECT_EQ(notices, QStringList{QStringLiteral("資料数量設定　ﾚｺｰﾄﾞなし")});
 
     db->execute(QStringLiteral("INSERT INTO 資料数量設定 (ID, 床１, 床２, 巾木１, 巾木２, 廻縁１, 廻縁２, 天井１, 天井２, "
                                "壁１, 壁２, 床３, 床４) VALUES (1, '11', '12', '21', '22', '51', '52', '41', '42', "
                                "'31', '32', '070', '079')"));
     notices.clear();
-    const SiryoRange r = Read_SiryoSuryoSet(*db, [&](const QString& s) { notices << s; });
+    const finishlist::SiryoRange r = finishlist::Read_SiryoSuryoSet(*db, [&](const QString& s) { notices << s; });
     EXPECT_TRUE(notices.isEmpty());
     EXPECT_EQ(r.entry[0], QStringLiteral(" 11"));
     EXPECT_EQ(r.entry[9], QStringLiteral(" 32"));
@@ -145,7 +145,7 @@ TEST_P(RoomcalcSiryoDb, RangesFromTheProjectTable)
     EXPECT_EQ(s[SiryoYuka], cur(1));
 
     db->execute(QStringLiteral("UPDATE 資料数量設定 SET 壁２ = NULL"));
-    EXPECT_EQ(Read_SiryoSuryoSet(*db).entry, SiryoRange::defaults().entry);
+    EXPECT_EQ(finishlist::Read_SiryoSuryoSet(*db).entry, finishlist::SiryoRange::defaults().entry);
 }
 
 TEST_P(RoomcalcSiryoDb, SlopeDecimalsOption)

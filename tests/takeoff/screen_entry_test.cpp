@@ -19,7 +19,7 @@
 namespace screen_entry_test {
 
 using namespace takeoff::screen;
-namespace col = takeoff::layout::ss;
+namespace col = finishlist::layout::ss;
 using platform::Value;
 
 namespace {

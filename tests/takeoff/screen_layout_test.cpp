@@ -18,8 +18,8 @@
 namespace screen_layout_test {
 
 using namespace takeoff::screen;
-namespace ss = takeoff::layout::ss;
-namespace mem = takeoff::layout::mem;
+namespace ss = finishlist::layout::ss;
+namespace mem = finishlist::layout::mem;
 
 namespace {
 

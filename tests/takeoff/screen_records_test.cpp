@@ -12,7 +12,7 @@ namespace screen_records_test {
 
 using namespace takeoff::screen;
 using platform::Value;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 
 namespace {
 

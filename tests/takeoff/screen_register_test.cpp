@@ -16,7 +16,7 @@ namespace screen_register_test {
 
 using namespace takeoff::screen;
 using platform::Value;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 
 namespace {
 

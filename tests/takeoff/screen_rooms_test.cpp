@@ -212,7 +212,7 @@ TEST_P(RoomCommandsTest, DeleteRemovesAllOfTheRoomAndOpensTheNextFreeRoom)
 
 TEST_P(RoomCommandsTest, MinusFinishFormulasWithFittingProductsAreFound)
 {
-    namespace ss = takeoff::layout::ss;
+    namespace ss = finishlist::layout::ss;
     OpenRoom r;
     r.ss.setText(ss::SiageCode, 1, QStringLiteral("5"));
     r.ss.setText(ss::MinusSiage, 1, QStringLiteral("3"));

@@ -21,7 +21,7 @@ namespace screen_save_test {
 
 using namespace takeoff::screen;
 using platform::Value;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 
 namespace {
 

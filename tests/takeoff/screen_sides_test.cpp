@@ -149,14 +149,14 @@ TEST(ScreenSides, TheOpenRoomTakesItsSidesAreasAndQuantities)
     EXPECT_EQ(room.sides[5].toDouble(), 2);  // f
     // A typed floor area stays and stands out; the pillar's perimeter reads as ma.
     room.areas[0] = U("17.00");
-    room.ss.setText(takeoff::layout::ss::BuiCode, 1, U("15"));
-    room.ss.setText(takeoff::layout::ss::SiageCode, 1, U("1"));
-    room.ss.setText(takeoff::layout::ss::Siryo, 1, U("1"));
-    room.ss.setText(takeoff::layout::ss::Zogensiki, 1, U("S+ma+f"));
+    room.ss.setText(finishlist::layout::ss::BuiCode, 1, U("15"));
+    room.ss.setText(finishlist::layout::ss::SiageCode, 1, U("1"));
+    room.ss.setText(finishlist::layout::ss::Siryo, 1, U("1"));
+    room.ss.setText(finishlist::layout::ss::Zogensiki, 1, U("S+ma+f"));
     RecalcEnv env;
     const RecalcResult r = ShiageHeyaCal(room.ss, room.memory, RecalcRoomOf(room, {}), env);
     ApplyRecalc(room, r);
-    EXPECT_EQ(room.ss.text(takeoff::layout::ss::Gyokei, 1), U("21.00")); // 17 + 2 + 2
+    EXPECT_EQ(room.ss.text(finishlist::layout::ss::Gyokei, 1), U("21.00")); // 17 + 2 + 2
     EXPECT_EQ(room.areas[0], U("17.00"));
     EXPECT_FALSE(room.areaGrey[0]);
     EXPECT_TRUE(room.areaGrey[1]);

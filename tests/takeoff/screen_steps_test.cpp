@@ -12,7 +12,7 @@
 
 namespace screen_steps_test {
 
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 using platform::Value;
 using takeoff::screen::ProjectRoomSteps;
 

@@ -98,9 +98,9 @@ TEST(ShapeEditor, PillarCheckClosesUpAndRefuses)
 
 TEST(ShapeEditor, PillarGridFilledFromTableOrRegisteredRows)
 {
-    const std::vector<func::HashiraBufRow> table{{"1", "ma", "5", "100", "0.05", "2.10"},
+    const std::vector<takeoff::HashiraBufRow> table{{"1", "ma", "5", "100", "0.05", "2.10"},
                                                  {"2", "mb", "100", "100", "1", "4"}};
-    const std::vector<func::HashiraBufRow> buf{{"1", "ma", "60", "60", "0.36", "2.40"}};
+    const std::vector<takeoff::HashiraBufRow> buf{{"1", "ma", "60", "60", "0.36", "2.40"}};
     PillarGrid g;
     loadPillars(g, table, buf, true);  // the table holds more rows than were registered
     EXPECT_EQ(g.text(pillar::X, 1), QStringLiteral("0.05"));

@@ -137,7 +137,7 @@ protected:
                    QString::fromUtf16(ph), seq, roomNo, k2});
     }
 
-    std::unique_ptr<Connection> work() { return Connection::open(kyotu::JetSettings(work_)); }
+    std::unique_ptr<Connection> work() { return Connection::open(app::JetSettings(work_)); }
     int run(calc::RunProgress& progress)
     {
         calc::RunSettings s;
@@ -261,14 +261,14 @@ TEST_P(TimberStepTest, FailureAndStopKeepThePreviousResults)
     EXPECT_EQ(run(failing), 2);
     EXPECT_EQ(failure_, QStringLiteral("木材E1計算ｴﾗｰ: 書込みに失敗しました。"));
     EXPECT_EQ(lines(timberLines(*work())), lines(before));
-    EXPECT_EQ(kyotu::Version_Read(*work())->outcome, 4);
+    EXPECT_EQ(app::Version_Read(*work())->outcome, 4);
     StepProgress stopping;
     stopping.at = QStringLiteral("木材拾い計算処理");
     EXPECT_EQ(run(stopping), 2);
     EXPECT_EQ(lines(timberLines(*work())), lines(before));
     // The step writes into the work file's transaction of the run's results
     // alone: the copy keeps none of its lines.
-    auto copy = Connection::open(kyotu::JetSettings(tempPath() + QStringLiteral("/Q80_TMPTEV.Q80")));
+    auto copy = Connection::open(app::JetSettings(tempPath() + QStringLiteral("/Q80_TMPTEV.Q80")));
     EXPECT_TRUE(timberLines(*copy).isEmpty());
 }
 

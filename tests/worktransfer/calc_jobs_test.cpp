@@ -21,7 +21,7 @@ namespace {
 class CalcJobsTest : public testsupport::TransferJobsTest {
 protected:
     CalcJobsTest() : TransferJobsTest(QStringLiteral("Q80_計算"), QStringLiteral("calc-jobs")) {}
-    std::unique_ptr<Connection> work() { return Connection::open(kyotu::JetSettings(worktransfer::LocalWorkFile(projectName_))); }
+    std::unique_ptr<Connection> work() { return Connection::open(app::JetSettings(worktransfer::LocalWorkFile(projectName_))); }
     static QStringList rows(Connection& c, const QString& sql)
     {
         QStringList out;
@@ -86,7 +86,7 @@ TEST_P(CalcJobsTest, ExportCalculateImportRoundTrip)
     EXPECT_EQ(rows(*project_, QStringLiteral("SELECT 個所 FROM C_仕上拾D1")), QStringList{"1"});
     EXPECT_EQ(rows(*project_, QStringLiteral("SELECT SEQNO, レベル, 区分 FROM ﾌﾟﾙｰﾌｴﾗｰ ORDER BY SEQNO")),
               (QStringList{"1|E|D9", "2|W|D1"}));
-    EXPECT_EQ(rows(*Connection::open(kyotu::JetSettings(worktransfer::PrintWorkFile(s_, projectName_))), d9),
+    EXPECT_EQ(rows(*Connection::open(app::JetSettings(worktransfer::PrintWorkFile(s_, projectName_))), d9),
               (QStringList{"1|16.47", "2|82.8"}));
 
     // Job 9: a check brings back its errors and names, not the quantities.
@@ -145,7 +145,7 @@ TEST_P(CalcJobsTest, DetailItemLinesFromTheCalculationCopy)
     const QString copy = tempPath() + QStringLiteral("/calc-copy.Q80");
     worktransfer::CopyWorkFile(worktransfer::LocalWorkFile(projectName_), copy);
     {
-        auto c = Connection::open(kyotu::JetSettings(copy));
+        auto c = Connection::open(app::JetSettings(copy));
         c->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 増減式, 行計) "
                                   "VALUES (1, 1, 1, '010', '1', 'A*B', '17.28'), (1, 1, 2, '010', '1', '-0.9*0.9', '-0.81')"));
         c->execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (キー１, キー２, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 行計) "
@@ -159,7 +159,7 @@ TEST_P(CalcJobsTest, DetailItemLinesFromTheCalculationCopy)
               QStringList{"5|2|3"});
 
     // A copy without the take-off lines fails the job.
-    auto c = Connection::open(kyotu::JetSettings(copy));
+    auto c = Connection::open(app::JetSettings(copy));
     c->dropTable(QStringLiteral("O_仕上拾Ｄ９"));
     c.reset();
     ui_->answer(platform::mb::OK);

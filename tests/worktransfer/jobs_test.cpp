@@ -42,7 +42,7 @@ TEST(TransferJobs, PrintCopyGainsTheFittingKeyOnce)
     const QString file = QDir(dir.path()).filePath(QStringLiteral("WKQ80_印刷.Q80"));
     size_t columns = 0;
     {
-        auto cs = kyotu::JetSettings(file);
+        auto cs = app::JetSettings(file);
         cs.createIfMissing = true;
         auto c = platform::db::Connection::open(cs);
         // The table as an older installation wrote it: without キー１.
@@ -55,7 +55,7 @@ TEST(TransferJobs, PrintCopyGainsTheFittingKeyOnce)
     }
     for (int pass = 0; pass < 2; ++pass) {
         worktransfer::CreateField_C1(file);
-        auto c = platform::db::Connection::open(kyotu::JetSettings(file));
+        auto c = platform::db::Connection::open(app::JetSettings(file));
         ASSERT_TRUE(c->columnExists(QStringLiteral("C_建具拾"), QStringLiteral("キー１")));
         EXPECT_EQ(c->tableColumns(QStringLiteral("C_建具拾")).size(), columns + 1);
         EXPECT_EQ(c->scalar(QStringLiteral("SELECT SEQNO FROM C_建具拾 WHERE キー１ IS NULL")).toInt(), 3);
@@ -102,7 +102,7 @@ TEST(TransferJobs, AWorkFileReplacedTakesTheJournalOfTheOldOneAlong)
 
     worktransfer::CopyWorkFile(fresh, work);
     EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("-journal")));
-    auto c = platform::db::Connection::open(kyotu::JetSettings(work));
+    auto c = platform::db::Connection::open(app::JetSettings(work));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE x LIKE 'B%'")).toInt(), 300);
     c.reset();
     EXPECT_EQ(platform::db::sqliteIntegrity(work), QStringLiteral("ok"));

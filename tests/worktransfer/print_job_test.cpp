@@ -22,7 +22,7 @@ protected:
     PrintJobTest() : TransferJobsTest(QStringLiteral("Q80_印刷"), QStringLiteral("print-job")) {}
     static int count(const QString& file, const QString& table)
     {
-        return Connection::open(kyotu::JetSettings(file))->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+        return Connection::open(app::JetSettings(file))->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
     }
     QStringList staged() const
     {

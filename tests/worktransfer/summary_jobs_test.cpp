@@ -22,7 +22,7 @@ namespace {
 class SummaryJobsTest : public testsupport::TransferJobsTest {
 protected:
     SummaryJobsTest() : TransferJobsTest(QStringLiteral("Q80_集計"), QStringLiteral("summary-jobs")) {}
-    std::unique_ptr<Connection> print() { return Connection::open(kyotu::JetSettings(worktransfer::PrintWorkFile(s_, projectName_))); }
+    std::unique_ptr<Connection> print() { return Connection::open(app::JetSettings(worktransfer::PrintWorkFile(s_, projectName_))); }
     static int count(Connection& c, const QString& table)
     {
         return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
@@ -47,7 +47,7 @@ TEST_P(SummaryJobsTest, PrintCopyMadeRefreshedAndReadBack)
     EXPECT_TRUE(QFileInfo::exists(worktransfer::LocalWorkFile(projectName_)));
     EXPECT_EQ(count(*print(), QStringLiteral("C_仕上拾D9")), 1);
     EXPECT_EQ(count(*print(), QStringLiteral("階構成")), 1);
-    EXPECT_EQ(count(*Connection::open(kyotu::JetSettings(worktransfer::LocalWorkFile(projectName_))), QStringLiteral("C_仕上拾D9")), 1);
+    EXPECT_EQ(count(*Connection::open(app::JetSettings(worktransfer::LocalWorkFile(projectName_))), QStringLiteral("C_仕上拾D9")), 1);
 
     // Job 20 brings back the per-floor summary only, job 6 the summaries.
     print()->execute(QStringLiteral("INSERT INTO 科目別集計 (出力順, SEQ, 数量) VALUES (1, 1, 3.25)"));
@@ -132,7 +132,7 @@ TEST_P(SummaryJobsTest, TheByRoomJobBringsTheFittingsAndTimberAndItsStopWritesNo
     window->log.clear();
     window->bars.clear();
     ASSERT_EQ(job(JobFlag::OtherOutExport), JobOutcome::Done) << boxes().toStdString();
-    auto local = Connection::open(kyotu::JetSettings(worktransfer::LocalWorkFile(projectName_)));
+    auto local = Connection::open(app::JetSettings(worktransfer::LocalWorkFile(projectName_)));
     EXPECT_EQ(count(*local, QStringLiteral("C_建具拾")), 1);
     EXPECT_EQ(count(*print(), QStringLiteral("C_建具拾")), 1);
     EXPECT_EQ(window->log, QStringList({QStringLiteral("step 計算データ変換中"), QStringLiteral("close")}));
@@ -182,7 +182,7 @@ TEST_P(SummaryJobsTest, TheByPartTheMastersOnlyAndTheOtherSummaryJobs)
     window->bars.clear();
     project_->execute(QStringLiteral("INSERT INTO 階構成 (キー, 階ｺｰﾄﾞ, 内外) VALUES (3, ' 3', 1)"));
     ASSERT_EQ(job(JobFlag::MastersExport), JobOutcome::Done) << boxes().toStdString();
-    auto local = Connection::open(kyotu::JetSettings(worktransfer::LocalWorkFile(projectName_)));
+    auto local = Connection::open(app::JetSettings(worktransfer::LocalWorkFile(projectName_)));
     EXPECT_EQ(count(*local, QStringLiteral("階構成")), 1);
     EXPECT_EQ(count(*local, QStringLiteral("C_仕上拾D9")), 1);
     for (const char* m : {"科目設定", "単位ﾏｽﾀｰ", "用途ﾏｽﾀｰ", "構造ﾏｽﾀｰ", "名称ﾏｽﾀｰ"})

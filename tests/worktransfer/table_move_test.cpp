@@ -73,7 +73,7 @@ protected:
     }
     std::unique_ptr<Connection> file(const QString& name)
     {
-        auto cs = kyotu::JetSettings(tempPath() + QLatin1Char('/') + name + QStringLiteral(".Q80"));
+        auto cs = app::JetSettings(tempPath() + QLatin1Char('/') + name + QStringLiteral(".Q80"));
         cs.createIfMissing = true;
         return Connection::open(cs);
     }

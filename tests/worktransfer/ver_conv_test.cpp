@@ -224,13 +224,13 @@ TEST(OlderFileTables, AddedWhenMissingAndLeftWhenPresent)
     ASSERT_TRUE(dir.isValid());
     const QString file = QDir(dir.path()).filePath(QStringLiteral("WKold.QD2"));
     {
-        auto cs = kyotu::JetSettings(file);
+        auto cs = app::JetSettings(file);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         c->createTable(*schema::databaseLike(schema::kWorkFileTemplate, QString()).table(QStringLiteral("O_共通概要A11")));
     }
     mdlConvert::OldFile_AddTables(file);
-    auto c = Connection::open(kyotu::JetSettings(file));
+    auto c = Connection::open(app::JetSettings(file));
     ASSERT_TRUE(c->tableExists(QStringLiteral("部位別資料")));
     QStringList columns;
     for (const auto& col : c->tableColumns(QStringLiteral("部位別資料")))
@@ -249,7 +249,7 @@ TEST(OlderFileTables, AddedWhenMissingAndLeftWhenPresent)
     c->close();
     mdlConvert::OldFile_AddTables(file);
     EXPECT_FALSE(BuiSiryou::BuiSiryouTbl_Create(file));
-    c = Connection::open(kyotu::JetSettings(file));
+    c = Connection::open(app::JetSettings(file));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別資料")).toInt(), 1);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM オプションＶ２")).toInt(), 1);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 資料数量設定")).toInt(), 1);

@@ -310,8 +310,8 @@ void frm_Login::cmdOk_Click()
     signedIn_ = true;
     signin::SaveReg_User(s_.loginName.trimmed());
     signin::runAfterSignIn(s_);
-    kyotu::Init_DefaultIni();
-    kyotu::Init_BimIni();
+    app::Init_DefaultIni();
+    app::Init_BimIni();
     accept();
 }
 
@@ -344,7 +344,7 @@ bool frm_Login::eventFilter(QObject* watched, QEvent* event)
         auto* k = static_cast<QKeyEvent*>(event);
         const auto mods = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
         if (k->key() == Qt::Key_S && mods == (Qt::ControlModifier | Qt::AltModifier)) {
-            kyotu::Input_ServerPwd();
+            app::Input_ServerPwd();
             return true;
         }
     } else if (event->type() == QEvent::FocusIn && watched == Combo1 && Combo1->count() == 0

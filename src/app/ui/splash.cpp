@@ -24,7 +24,7 @@ Top_Menu::Top_Menu(app::AppState& s, int showMs, QWidget* parent)
     frame->setFrameShape(QFrame::Box);
     frame->setLineWidth(2);
     auto* inner = new QVBoxLayout(frame);
-    auto* title = new QLabel(QStringLiteral("仕上積算 Ver %1.%2").arg(kyotu::kProgramVersion.major).arg(kyotu::kProgramVersion.minor),
+    auto* title = new QLabel(QStringLiteral("仕上積算 Ver %1.%2").arg(app::kProgramVersion.major).arg(app::kProgramVersion.minor),
                              frame);
     title->setObjectName(QStringLiteral("Label2"));
     QFont big = font;

@@ -24,7 +24,7 @@ qint64 keyOf(const Value& v)
 }
 
 // Symbol and length of a side or pillar row; a length that is empty reads 0.
-func::KigoLength symbolOf(const Value& symbol, const Value& length)
+takeoff::KigoLength symbolOf(const Value& symbol, const Value& length)
 {
     return {symbol.toDisplayText().trimmed(), length.isNull() || length.isEmpty() ? 0.0 : length.toDouble()};
 }
@@ -136,7 +136,7 @@ bool BatchResolver::shotSideOrPillar(double roomKey, int kind, QStringView name,
         const auto it = table.constFind(key);
         if (it == table.constEnd())
             return false;
-        for (const func::KigoLength& s : *it) {
+        for (const takeoff::KigoLength& s : *it) {
             if (s.kigo == name) {
                 value = s.length;
                 return true;
@@ -169,7 +169,7 @@ bool BatchResolver::expandShot(double shotCode, QStringView formula, QString& ou
         out = formula.toString();
         return false;
     }
-    return func::Expand_KigoLength(formula, *it, options_.tatKigoInputX, out);
+    return takeoff::Expand_KigoLength(formula, *it, options_.tatKigoInputX, out);
 }
 
 } // namespace calcporland

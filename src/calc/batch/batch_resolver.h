@@ -63,7 +63,7 @@ public:
     const D9_Cal::HeyaDataSetOptions& dataSetOptions() const { return dataSet_; }
 
 private:
-    using Symbols = std::vector<func::KigoLength>;
+    using Symbols = std::vector<takeoff::KigoLength>;
     struct Room {
         qint64 seq = 0;      // 連番
         qint64 shotCode = 0; // ショットコード

@@ -33,9 +33,9 @@ void fromTable(const D9_Cal::RegisterTable& t, be::QuantityEngine::Registers& r)
     std::memcpy(r.data(), t.cell, sizeof t.cell);
 }
 
-D9_Cal::HeyaD1Rec record(const be::CellRoom& r)
+calc::HeyaD1Rec record(const be::CellRoom& r)
 {
-    D9_Cal::HeyaD1Rec h;
+    calc::HeyaD1Rec h;
     h.siageKbn = r.siageKbn;
     h.floor1 = r.floor1;
     h.roomNo = r.roomNo;
@@ -56,17 +56,17 @@ D9_Cal::HeyaD1Rec record(const be::CellRoom& r)
 }
 
 // The engine's calls handed to the editor's sink.
-class Adapter final : public D9_Cal::BuiSumEditor {
+class Adapter final : public calc::BuiSumEditor {
 public:
     explicit Adapter(be::CellSink* sink) : sink_(sink) {}
-    void Update_Tbl_Exp(D9_Cal::BuiSumLine&) override {}
-    void Update_Tbl_ExpNew(const D9_Cal::BuiSumLine& l) override
+    void Update_Tbl_Exp(calc::BuiSumLine&) override {}
+    void Update_Tbl_ExpNew(const calc::BuiSumLine& l) override
     {
         if (sink_)
             sink_->line({l.seqNo, l.memo, l.formula, l.valueDisplay, l.symbolDisplay, l.value.toDouble(), l.lineNo, l.key2,
                          l.partCode, l.finishCode});
     }
-    void Update_Tbl_CD9(const D9_Cal::BuiSumTotal& t) override
+    void Update_Tbl_CD9(const calc::BuiSumTotal& t) override
     {
         if (sink_)
             sink_->item({t.seqNo, t.total, t.key2, t.partCode, t.finishCode});
@@ -93,7 +93,7 @@ public:
     // A side or pillar symbol has the length the calculation gives it.
     bool shotSideOrPillar(double roomKey, int kind, QStringView name, double& value) override
     {
-        value = func::Stored_KigoLength(project_, roomKey, kind, name);
+        value = takeoff::Stored_KigoLength(project_, roomKey, kind, name);
         return true;
     }
 
@@ -157,11 +157,11 @@ void BuiSumCellEngine::loadAutos(platform::db::Connection& project)
 
 void BuiSumCellEngine::evaluate(
     platform::db::Connection& project, be::CellSink* sink, Registers& registers,
-    const std::function<void(D9_Cal::BuiSumEditor&, D9_Cal::RegisterTable&, const D9_Cal::BuiSumEnv&)>& run)
+    const std::function<void(calc::BuiSumEditor&, D9_Cal::RegisterTable&, const calc::BuiSumEnv&)>& run)
 {
     loadAutos(project);
     Autos autos(autos_, project);
-    D9_Cal::BuiSumEnv env;
+    calc::BuiSumEnv env;
     env.resolver = &autos;
     env.kobaiKeta = options_.kobaiKeta;
     env.tatKigoInputX = options_.tatKigoInputX;
@@ -174,8 +174,8 @@ void BuiSumCellEngine::evaluate(
 void BuiSumCellEngine::roomItems(platform::db::Connection& project, be::CellSink* sink, const be::CellRoom& room,
                                  qint32 first, qint32 end, Registers& registers, int naigai, int typeNo)
 {
-    evaluate(project, sink, registers, [&](D9_Cal::BuiSumEditor& a, D9_Cal::RegisterTable& t, const D9_Cal::BuiSumEnv& env) {
-        D9_Cal::BuiSum_HeyaReCal(project, a, a, sink != nullptr, record(room), first, end, t, naigai, typeNo == 1 ? 2 : 1, env);
+    evaluate(project, sink, registers, [&](calc::BuiSumEditor& a, D9_Cal::RegisterTable& t, const calc::BuiSumEnv& env) {
+        calc::BuiSum_HeyaReCal(project, a, a, sink != nullptr, record(room), first, end, t, naigai, typeNo == 1 ? 2 : 1, env);
     });
 }
 
@@ -183,8 +183,8 @@ void BuiSumCellEngine::gridItems(platform::db::Connection& project, be::CellSink
                                  const QString& part, const QString& finish, const QString& unit, platform::GridModel& grid,
                                  int first, int last, Registers& registers, int naigai, int typeNo)
 {
-    evaluate(project, sink, registers, [&](D9_Cal::BuiSumEditor& a, D9_Cal::RegisterTable& t, const D9_Cal::BuiSumEnv& env) {
-        D9_Cal::BuiSum_ShiageReCal(project, a, sink != nullptr, record(room), part, finish, grid, first, last, t, naigai,
+    evaluate(project, sink, registers, [&](calc::BuiSumEditor& a, D9_Cal::RegisterTable& t, const calc::BuiSumEnv& env) {
+        calc::BuiSum_ShiageReCal(project, a, sink != nullptr, record(room), part, finish, grid, first, last, t, naigai,
                                    typeNo == 1 ? 2 : 1, qint32(room.shotCode), unit, env);
     });
 }
@@ -201,7 +201,7 @@ void BuiSumCellEngine::checkRows(platform::db::Connection& project, const be::Ce
     t.jidoEnzanFind = [this](QStringView shapeType, QStringView code) { return autos_.find(shapeType, code) >= 0; };
     DialogTarget target(project, add);
     chkporland::Checker checker(target, options_.tatKigoInputX);
-    chkporland::RoomSymbols_Load(project, checker.tables, double(room.shotCode), double(room.key1), typeNo == 1 ? 2 : 1);
+    calc::RoomSymbols_Load(project, checker.tables, double(room.shotCode), double(room.key1), typeNo == 1 ? 2 : 1);
     std::uint8_t reg[26][26] = {};
     const QString lines = typeNo == 1 ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９");
     QString itemCode;
@@ -276,7 +276,7 @@ void BuiSumCellEngine::checkLaterLines(platform::db::Connection& project, const 
     const std::function<void(const QString&)> add = [&](const QString& code) { report(code, seq); };
     DialogTarget target(project, add, 2, typeNo);
     chkporland::Checker checker(target, options_.tatKigoInputX);
-    chkporland::RoomSymbols_Load(project, checker.tables, double(room.shotCode), double(room.key1), typeNo == 1 ? 2 : 1);
+    calc::RoomSymbols_Load(project, checker.tables, double(room.shotCode), double(room.key1), typeNo == 1 ? 2 : 1);
     for (const Line& l : lines) {
         if (l.key2 <= afterKey2) {
             markDefined(l.formula, reg);

@@ -37,7 +37,7 @@ private:
     // The engine prepared (automatic formulas, options, the sink's adapter,
     // the registers in and out) around one evaluation.
     void evaluate(platform::db::Connection& project, summaries::by_part_editor::CellSink* sink, Registers& registers,
-                  const std::function<void(D9_Cal::BuiSumEditor&, D9_Cal::RegisterTable&, const D9_Cal::BuiSumEnv&)>& run);
+                  const std::function<void(calc::BuiSumEditor&, D9_Cal::RegisterTable&, const calc::BuiSumEnv&)>& run);
 
     BuiSumCellOptions options_;
     mdlChgSQL::JidoEnzanCache autos_;

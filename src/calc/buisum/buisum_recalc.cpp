@@ -13,7 +13,7 @@
 #include "takeoff/roomcalc/siryo.h"
 #include "takeoff/screen/record.h"
 
-namespace D9_Cal {
+namespace calc {
 
 using platform::Value;
 
@@ -22,7 +22,7 @@ namespace {
 // Half up to two decimals in fixed point (1.005 gives 1.01).
 double round2(double v)
 {
-    return kyotu::RoundCur(Value(v), 2, 0).toDouble();
+    return kyotu::RoundCur(platform::Value(v), 2, 0).toDouble();
 }
 
 QString fmt2(double v)
@@ -31,15 +31,15 @@ QString fmt2(double v)
 }
 
 // A dimension text as metres: blank → 0, else the value divided by `by`.
-Currency dimension(const QString& text, double by)
+platform::Currency dimension(const QString& text, double by)
 {
     if (text.trimmed().isEmpty())
-        return Currency{};
+        return platform::Currency{};
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     if (!ok)
         throw platform::Error(13, QStringLiteral("型が一致しません。"));
-    return Currency::fromDouble(v / by);
+    return platform::Currency::fromDouble(v / by);
 }
 
 // The evaluator prepared for the room (both procedures).
@@ -47,10 +47,10 @@ struct Prepared {
     std::uint8_t gyokei = 0;
 };
 
-Prepared prepare(platform::db::Connection& db, Context& ctx, const HeyaD1Rec& room, RegisterTable& registers, int naigai,
+Prepared prepare(platform::db::Connection& db, D9_Cal::Context& ctx, const HeyaD1Rec& room, D9_Cal::RegisterTable& registers, int naigai,
                  int hiroiKbn, bool loadRoom, qint32 shotCode, const BuiSumEnv& env)
 {
-    const HeyaCalOptions o = Read_HeyaCalOptions(db, {});
+    const D9_Cal::HeyaCalOptions o = D9_Cal::Read_HeyaCalOptions(db, {});
     ctx.Opt_GyokeiSiji = o.gyokeiSiji ? 1 : 0;
     ctx.Opt_TateguKaiko = o.tateguKaiko;
     ctx.Opt_KigoDsp = o.kigoDsp;
@@ -65,41 +65,41 @@ Prepared prepare(platform::db::Connection& db, Context& ctx, const HeyaD1Rec& ro
     const QString dims[6] = {room.dimX, room.dimY, room.zogenX, room.zogenY, room.ceiling, room.skirting};
     for (int i = 0; i < 6; ++i)
         ctx.Heya_Sunpo[i] = dimension(dims[i], i < 5 || roof ? 100 : 1000);
-    const Currency values[4] = {room.S, room.L, room.M, room.N};
+    const platform::Currency values[4] = {room.S, room.L, room.M, room.N};
     for (int i = 0; i < 4; ++i)
         ctx.Heya_Menseki[i] = values[i];
-    for (Currency& h : ctx.Heya_Hen)
-        h = Currency{};
+    for (platform::Currency& h : ctx.Heya_Hen)
+        h = platform::Currency{};
     const QString floor = room.floor1.trimmed();
     const takeoff::screen::Tables t = takeoff::screen::tablesOf(hiroiKbn);
     if (floor != QLatin1String("ZZ") && floor != QLatin1String("GG")) {
         double sides[21] = {};
         Read_HeyaKeijoHen(db, t.shapes, room.key1, sides);
         for (int i = 0; i < 20; ++i)
-            ctx.Heya_Hen[i] = Currency::fromDouble(sides[i + 1]);
+            ctx.Heya_Hen[i] = platform::Currency::fromDouble(sides[i + 1]);
     }
     if (roof) {
-        ctx.Heya_Sunpo[4] = Get_KobaiKeisu(ctx.Heya_Sunpo[4], ctx.Heya_Sunpo[5], env.kobaiKeta);
-        ctx.Heya_Sunpo[5] = Currency{};
+        ctx.Heya_Sunpo[4] = D9_Cal::Get_KobaiKeisu(ctx.Heya_Sunpo[4], ctx.Heya_Sunpo[5], env.kobaiKeta);
+        ctx.Heya_Sunpo[5] = platform::Currency{};
     }
     // The room's memory formulas, their shot-side names standing for the
     // sides of the room's outline.
-    HeyaDataSetOptions dataSet;
+    D9_Cal::HeyaDataSetOptions dataSet;
     dataSet.kobaiKeta = env.kobaiKeta;
     dataSet.tatKigoInputX = env.tatKigoInputX;
-    MemorySiki siki;
+    D9_Cal::MemorySiki siki;
     if (loadRoom) {
-        Heya_DataSet(db, ctx, siki, room.key1, true, hiroiKbn, dataSet);
+        D9_Cal::Heya_DataSet(db, ctx, siki, room.key1, true, hiroiKbn, dataSet);
     } else {
-        std::vector<MemoryRow> rows;
-        for (auto rs = db.query(Heya_MemoryQuery(true), {Value(hiroiKbn == 2 ? 1 : 0), Value(room.key1)}); !rs->eof(); rs->moveNext())
+        std::vector<D9_Cal::MemoryRow> rows;
+        for (auto rs = db.query(D9_Cal::Heya_MemoryQuery(true), {platform::Value(hiroiKbn == 2 ? 1 : 0), platform::Value(room.key1)}); !rs->eof(); rs->moveNext())
             rows.push_back({rs->value(0).toDisplayText(), rs->value(1).toDisplayText(), rs->value(2).toDisplayText()});
-        ShotExpander shot;
+        D9_Cal::ShotExpander shot;
         if (shotCode != 0)
             shot = [&](QStringView f, QString& out) {
-                return func::Expand_KigoLength(db, shotCode, f, out, 0, false, hiroiKbn, {}, env.tatKigoInputX);
+                return takeoff::Expand_KigoLength(db, shotCode, f, out, 0, false, hiroiKbn, {}, env.tatKigoInputX);
             };
-        Heya_SetStored(ctx, siki, nullptr, rows, shot, env.tatKigoInputX);
+        D9_Cal::Heya_SetStored(ctx, siki, nullptr, rows, shot, env.tatKigoInputX);
     }
     ctx.Tategu_Naigai = naigai == 1 ? QStringLiteral("1") : QStringLiteral("0");
     return {ctx.Opt_GyokeiSiji};
@@ -107,7 +107,7 @@ Prepared prepare(platform::db::Connection& db, Context& ctx, const HeyaD1Rec& ro
 
 // Evaluates one formula line; hands over its line or lines.
 struct LineEval {
-    Context& ctx;
+    D9_Cal::Context& ctx;
     const HeyaD1Rec& room;
     BuiSumTarget& target;
     bool handOver;
@@ -134,20 +134,20 @@ struct LineEval {
         QString f = chksiaged1d9::ExpMulMark_Conv(f0.trimmed(), tatX);
         const QString c = code.trimmed().isEmpty() ? QStringLiteral(" ") : code.trimmed().left(1);
         const auto value = [&](const QString& formula, const QString& autoCode) {
-            const Result<double> r = SikiCal_Dbl(ctx, formula, autoCode, kind, {});
+            const D9_Cal::Result<double> r = D9_Cal::SikiCal_Dbl(ctx, formula, autoCode, kind, {});
             return r.value;
         };
         const auto lineOf = [&](const QString& text, double v) {
             BuiSumLine l = item;
             l.memo = memo;
             l.formula = text;
-            l.value = Currency::fromDouble(v);
+            l.value = platform::Currency::fromDouble(v);
             l.lineNo = ++n;
             return l;
         };
         if (c != QLatin1String(" ")) {
             ctx.clearDisplays();
-            const QString a = Get_JidoEnzanSiki(ctx, ctx.Heya_KeijoType, c);
+            const QString a = D9_Cal::Get_JidoEnzanSiki(ctx, ctx.Heya_KeijoType, c);
             if (f.isEmpty())
                 f = QStringLiteral("0");
             const double va = value(a, QStringLiteral(" "));
@@ -178,27 +178,27 @@ void Read_HeyaKeijoHen(platform::db::Connection& db, const QString& shapeTable, 
         for (char c = 'a'; c <= 't'; ++c)
             cols << QString(QLatin1Char(c));
         auto rs = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE 部屋形状キー１ = ?").arg(cols.join(QStringLiteral(", ")), shapeTable),
-                           {Value(key1)});
+                           {platform::Value(key1)});
         if (rs->eof())
             return;
         for (int i = 0; i < 20; ++i)
-            sides[i + 1] = NULL_Num(rs->value(i)).toDouble();
+            sides[i + 1] = D9_Cal::NULL_Num(rs->value(i)).toDouble();
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), platform::mb::Critical);
     }
 }
 
 void BuiSum_HeyaReCal(platform::db::Connection& db, BuiSumTarget& target, BuiSumEditor& editor, bool handOver,
-                      const HeyaD1Rec& room, qint32 firstKey2, qint32 endKey2, RegisterTable& registers, int naigai,
+                      const HeyaD1Rec& room, qint32 firstKey2, qint32 endKey2, D9_Cal::RegisterTable& registers, int naigai,
                       int hiroiKbn, const BuiSumEnv& env)
 {
-    Context ctx;
+    D9_Cal::Context ctx;
     prepare(db, ctx, room, registers, naigai, hiroiKbn, false, room.shotCode, env);
     const takeoff::screen::Tables t = takeoff::screen::tablesOf(hiroiKbn);
     auto rs = db.query(QStringLiteral("SELECT キー２, ＳＥＱＮＯ, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 増減式, 自動演算, メモ, 単位 FROM %1 "
                                       "WHERE キー１ = ? AND キー２ >= ? AND キー２ < ? ORDER BY キー１, キー２, キー３")
                            .arg(t.lines),
-                       {Value(room.key1), Value(firstKey2), Value(endKey2)});
+                       {platform::Value(room.key1), platform::Value(firstKey2), platform::Value(endKey2)});
     LineEval eval{ctx, room, target, handOver, hiroiKbn, env.tatKigoInputX};
     bool first = true;
     qint32 key2 = 0;
@@ -244,10 +244,10 @@ void BuiSum_HeyaReCal(platform::db::Connection& db, BuiSumTarget& target, BuiSum
 
 void BuiSum_ShiageReCal(platform::db::Connection& db, BuiSumTarget& dialog, bool handOver, const HeyaD1Rec& room,
                         const QString& partCode, const QString& finishCode, platform::GridModel& grid, int firstRow,
-                        int lastRow, RegisterTable& registers, int naigai, int hiroiKbn, qint32 shotCode,
+                        int lastRow, D9_Cal::RegisterTable& registers, int naigai, int hiroiKbn, qint32 shotCode,
                         const QString& unitCode, const BuiSumEnv& env)
 {
-    Context ctx;
+    D9_Cal::Context ctx;
     prepare(db, ctx, room, registers, naigai, hiroiKbn, true, shotCode, env);
     ctx.Gyo_BuiCode = partCode;
     for (int r = firstRow; r <= lastRow; ++r) {
@@ -289,4 +289,4 @@ void BuiSum_ShiageReCal(platform::db::Connection& db, BuiSumTarget& dialog, bool
     registers = ctx.Reg_Tbl;
 }
 
-} // namespace D9_Cal
+} // namespace calc

@@ -17,7 +17,7 @@
 namespace platform { class GridModel; }
 namespace platform::db { class Connection; }
 
-namespace D9_Cal {
+namespace calc {
 
 // The caller's copy of one room row.
 struct HeyaD1Rec {
@@ -28,7 +28,7 @@ struct HeyaD1Rec {
     QString type;                 // ﾀｲﾌﾟ: blank or "1" .. "7" ("6" the roof)
     QString zogenX, zogenY;       // 増減寸法Ｘ, 増減寸法Ｙ (C, D)
     QString ceiling, skirting;    // 天井 (E), 巾木 (F: millimetres, the rise for "6")
-    Currency S, L, M, N;          // 床面積, 周長, 壁面積, 壁巾木影響無
+    platform::Currency S, L, M, N;          // 床面積, 周長, 壁面積, 壁巾木影響無
     qint32 key1 = 0;              // キー１
     qint32 shotCode = 0;          // ショットコード: its sides stand in memory formulas
 };
@@ -39,7 +39,7 @@ struct BuiSumLine {
     int siageKbn = 0;
     QString memo, formula, valueDisplay;
     QString symbolDisplay; // what Update_Tbl_Exp leaves in it goes to Update_Tbl_ExpNew
-    Currency value;
+    platform::Currency value;
     int lineNo = 0;        // within the item, from 1
     QString partCode, finishCode, roomNo;
     qint32 key1 = 0, key2 = 0;
@@ -74,7 +74,7 @@ public:
 
 // What the evaluation reads besides the room and the lines.
 struct BuiSumEnv {
-    Resolver* resolver = nullptr; // automatic formulas, shot sides, fittings
+    D9_Cal::Resolver* resolver = nullptr; // automatic formulas, shot sides, fittings
     int kobaiKeta = 2;            // decimals of the roof slope coefficient
     bool tatKigoInputX = false;
 };
@@ -84,7 +84,7 @@ struct BuiSumEnv {
 // with `handOver`. `naigai` 1 exterior; `hiroiKbn` 1 finish, 2 type tables.
 // Errors pass to the caller; the register table is then left as it was.
 void BuiSum_HeyaReCal(platform::db::Connection& db, BuiSumTarget& target, BuiSumEditor& editor, bool handOver,
-                      const HeyaD1Rec& room, qint32 firstKey2, qint32 endKey2, RegisterTable& registers, int naigai,
+                      const HeyaD1Rec& room, qint32 firstKey2, qint32 endKey2, D9_Cal::RegisterTable& registers, int naigai,
                       int hiroiKbn, const BuiSumEnv& env);
 
 // The quantity dialog's grid columns.
@@ -97,11 +97,11 @@ constexpr int Memo = 1, JidoEnzan = 2, Siki = 3, Value = 6, MinusKei = 7, Kei = 
 // item totals (column 8 of an item's last row).
 void BuiSum_ShiageReCal(platform::db::Connection& db, BuiSumTarget& dialog, bool handOver, const HeyaD1Rec& room,
                         const QString& partCode, const QString& finishCode, platform::GridModel& grid, int firstRow,
-                        int lastRow, RegisterTable& registers, int naigai, int hiroiKbn, qint32 shotCode,
+                        int lastRow, D9_Cal::RegisterTable& registers, int naigai, int hiroiKbn, qint32 shotCode,
                         const QString& unitCode, const BuiSumEnv& env);
 
 // Sides a to t (elements 1 to 20) of the room's shape row; unchanged when
 // there is none.
 void Read_HeyaKeijoHen(platform::db::Connection& db, const QString& shapeTable, qint32 key1, double (&sides)[21]);
 
-} // namespace D9_Cal
+} // namespace calc

@@ -10,7 +10,7 @@
 #include "takeoff/roomcalc/heya_cal.h"
 #include "takeoff/roomcalc/siryo.h"
 
-namespace D9_Cal {
+namespace calc {
 
 using platform::Value;
 
@@ -23,7 +23,7 @@ using platform::fieldtext::text;
 
 double round2(double v)
 {
-    return kyotu::RoundCur(Value(v), 2, 0).toDouble();
+    return kyotu::RoundCur(platform::Value(v), 2, 0).toDouble();
 }
 
 bool number(const QString& s, double& out)
@@ -57,7 +57,7 @@ private:
 
 // Chk_ConvLine: true when the line passes. `errFlag` is raised by every
 // failure and by a fitting symbol missing from the exported fittings.
-bool checkLine(Context& ctx, const std::vector<ConvD9LineRec>& lines, size_t i, std::uint8_t (*reg)[26], const QString& itemAuto,
+bool checkLine(D9_Cal::Context& ctx, const std::vector<ConvD9LineRec>& lines, size_t i, std::uint8_t (*reg)[26], const QString& itemAuto,
                const ConvRoom& room, const QStringList& fittings, bool tatX, bool& errFlag)
 {
     const ConvD9LineRec& l = lines[i];
@@ -88,8 +88,8 @@ bool checkLine(Context& ctx, const std::vector<ConvD9LineRec>& lines, size_t i, 
             return fail();
         if (chksiaged1d9::ChkExpNothing(formula, finish, autoCode, u"90190", 3, t, kRow) ||
             chksiaged1d9::ChkExpKakko(formula, u"90170", 3, t, kRow) ||
-            chksiaged1d9::ChkMemoryJidoEnzan(formula, itemAuto, u"90180", 3, t, kRow) || Chk_ZeroSunpoKigo(ctx, formula, kRow) ||
-            Chk_MemoryErrKigo(ctx, formula))
+            chksiaged1d9::ChkMemoryJidoEnzan(formula, itemAuto, u"90180", 3, t, kRow) || D9_Cal::Chk_ZeroSunpoKigo(ctx, formula, kRow) ||
+            D9_Cal::Chk_MemoryErrKigo(ctx, formula))
             return fail();
         if (!autoCode.trimmed().isEmpty() && room.kado.floor1.trimmed() == QLatin1String("ZZ"))
             return fail();
@@ -112,7 +112,7 @@ QStringList readFittingSymbols(platform::db::Connection& c)
 {
     QStringList list;
     for (auto rs = c.query(QStringLiteral("SELECT 建具記号 FROM O_建具拾１ ORDER BY 建具記号")); !rs->eof(); rs->moveNext())
-        list << text(rs->value(0));
+        list << platform::fieldtext::text(rs->value(0));
     if (list.isEmpty())
         list << QString();
     return list;
@@ -126,21 +126,21 @@ ConvRoom readConvRoom(platform::db::Connection& exchange, qint32 key1)
     r.key1 = key1;
     auto rs = exchange.query(QStringLiteral("SELECT ﾀｲﾌﾟ, 最大寸法Ｘ, 最大寸法Ｙ, 増減寸法Ｘ, 増減寸法Ｙ, 天井, 巾木, 床面積, 周長, 壁面積, "
                                             "壁巾木影響無 FROM O_仕上拾Ｄ１ WHERE キー１ = ?"),
-                             {Value(key1)});
+                             {platform::Value(key1)});
     if (!rs->eof()) {
-        r.type = text(rs->value(0));
+        r.type = platform::fieldtext::text(rs->value(0));
         for (int i = 0; i < 6; ++i)
-            r.dims[size_t(i)] = text(rs->value(1 + i));
+            r.dims[size_t(i)] = platform::fieldtext::text(rs->value(1 + i));
         for (int i = 0; i < 4; ++i)
-            r.areas[size_t(i)] = text(rs->value(7 + i));
+            r.areas[size_t(i)] = platform::fieldtext::text(rs->value(7 + i));
     }
-    r.kado = readKadoColumns(exchange, QStringLiteral("O_仕上拾Ｄ１"), key1);
+    r.kado = D9_Cal::readKadoColumns(exchange, QStringLiteral("O_仕上拾Ｄ１"), key1);
     return r;
 }
 
 void Conv_D9Cal(ConvExport& ex, const ConvRoom& room, std::vector<ConvD9LineRec>& lines)
 {
-    Context ctx;
+    D9_Cal::Context ctx;
     ctx.resolver = ex.resolver;
     const auto step = [](auto&& f) {
         try {
@@ -154,8 +154,8 @@ void Conv_D9Cal(ConvExport& ex, const ConvRoom& room, std::vector<ConvD9LineRec>
         auto rs = ex.project->query(QStringLiteral("SELECT 行計指示, 建具開口指示 FROM オプションＶ２"));
         if (rs->eof())
             return;
-        ex.gyokeiSiji = NULL_Num(rs->value(0)).scaled != 0 ? 1 : 0;
-        ex.tateguKaiko = std::uint8_t(NULL_Num(rs->value(1)).toDouble());
+        ex.gyokeiSiji = D9_Cal::NULL_Num(rs->value(0)).scaled != 0 ? 1 : 0;
+        ex.tateguKaiko = std::uint8_t(D9_Cal::NULL_Num(rs->value(1)).toDouble());
     });
     ctx.Opt_GyokeiSiji = ex.gyokeiSiji;
     ctx.Opt_TateguKaiko = ex.tateguKaiko;
@@ -166,22 +166,22 @@ void Conv_D9Cal(ConvExport& ex, const ConvRoom& room, std::vector<ConvD9LineRec>
     const bool roof = room.type.trimmed() == QLatin1String("6");
     for (int i = 0; i < 6; ++i) {
         double v = 0;
-        ctx.Heya_Sunpo[i] = number(room.dims[size_t(i)], v) ? Currency::fromDouble(v / (i < 5 || roof ? 100 : 1000)) : Currency{};
+        ctx.Heya_Sunpo[i] = number(room.dims[size_t(i)], v) ? platform::Currency::fromDouble(v / (i < 5 || roof ? 100 : 1000)) : platform::Currency{};
     }
     if (roof) {
-        step([&] { ctx.Heya_Sunpo[4] = Get_KobaiKeisu(ctx.Heya_Sunpo[4], ctx.Heya_Sunpo[5], ex.kobaiKeta); });
-        ctx.Heya_Sunpo[5] = Currency{};
+        step([&] { ctx.Heya_Sunpo[4] = D9_Cal::Get_KobaiKeisu(ctx.Heya_Sunpo[4], ctx.Heya_Sunpo[5], ex.kobaiKeta); });
+        ctx.Heya_Sunpo[5] = platform::Currency{};
     }
     for (int i = 0; i < 4; ++i) {
         double v = 0;
-        ctx.Heya_Menseki[i] = number(room.areas[size_t(i)], v) ? Currency::fromDouble(v) : Currency{};
+        ctx.Heya_Menseki[i] = number(room.areas[size_t(i)], v) ? platform::Currency::fromDouble(v) : platform::Currency{};
     }
-    Set_KadoHen(ctx, room.kado);
+    D9_Cal::Set_KadoHen(ctx, room.kado);
     for (int i = 0; i < 20; ++i) {
-        ctx.Memory_Kei[0][i] = Currency{};
-        ctx.Memory_Kei[1][i] = Currency::fromScaled(Currency::Scale);
+        ctx.Memory_Kei[0][i] = platform::Currency{};
+        ctx.Memory_Kei[1][i] = platform::Currency::fromScaled(platform::Currency::Scale);
     }
-    step([&] { Conv_MemoryCal(ctx, readMemoryRows(*ex.exchange, room.key1)); });
+    step([&] { D9_Cal::Conv_MemoryCal(ctx, D9_Cal::readMemoryRows(*ex.exchange, room.key1)); });
     const QString floor = room.kado.floor1.trimmed();
     ctx.Tategu_Naigai = floor == QLatin1String("GG") ? QStringLiteral("1") : floor == QLatin1String("ZZ") ? QStringLiteral(" ")
                                                                                                           : QStringLiteral("0");
@@ -194,7 +194,7 @@ void Conv_D9Cal(ConvExport& ex, const ConvRoom& room, std::vector<ConvD9LineRec>
         step([&] {
             ctx.Gyo_BuiCode = l.buiCode;
             QString f = l.siki.trimmed();
-            if (Conv_KigoSuchi(ctx, f, ex.flags, ex.tatKigoInputX))
+            if (D9_Cal::Conv_KigoSuchi(ctx, f, ex.flags, ex.tatKigoInputX))
                 l.siki = f;
             if (!l.siageCode.trimmed().isEmpty())
                 itemAuto = l.jidoEnzan.isEmpty() ? QStringLiteral(" ") : l.jidoEnzan.left(1);
@@ -218,21 +218,21 @@ void Conv_D9Cal(ConvExport& ex, const ConvRoom& room, std::vector<ConvD9LineRec>
             double v = 0;
             bool ok = true;
             if (c == QLatin1String(" ")) {
-                const Result<double> r = SikiCal2_Dbl(ctx, formula, c, 1);
+                const D9_Cal::Result<double> r = D9_Cal::SikiCal2_Dbl(ctx, formula, c, 1);
                 ok = r.ok();
                 v = r.value;
             } else {
-                const QString a = Get_JidoEnzanSiki(ctx, ctx.Heya_KeijoType, c);
+                const QString a = D9_Cal::Get_JidoEnzanSiki(ctx, ctx.Heya_KeijoType, c);
                 if (formula.isEmpty())
                     formula = QStringLiteral("0");
                 if (ctx.Opt_GyokeiSiji) {
-                    const Result<double> ra = SikiCal2_Dbl(ctx, a, u" ", 1);
-                    const Result<double> rf = SikiCal2_Dbl(ctx, formula, c, 1);
+                    const D9_Cal::Result<double> ra = D9_Cal::SikiCal2_Dbl(ctx, a, u" ", 1);
+                    const D9_Cal::Result<double> rf = D9_Cal::SikiCal2_Dbl(ctx, formula, c, 1);
                     ok = ra.ok() && rf.ok();
                     v = round2(ra.value) + round2(rf.value);
                 } else {
-                    const Result<double> rf = SikiCal2_Dbl(ctx, formula, c, 1);
-                    const Result<double> ra = SikiCal2_Dbl(ctx, a, u" ", 1);
+                    const D9_Cal::Result<double> rf = D9_Cal::SikiCal2_Dbl(ctx, formula, c, 1);
+                    const D9_Cal::Result<double> ra = D9_Cal::SikiCal2_Dbl(ctx, a, u" ", 1);
                     ok = ra.ok() && rf.ok();
                     v = rf.value + ra.value;
                 }
@@ -244,4 +244,4 @@ void Conv_D9Cal(ConvExport& ex, const ConvRoom& room, std::vector<ConvD9LineRec>
     }
 }
 
-} // namespace D9_Cal
+} // namespace calc

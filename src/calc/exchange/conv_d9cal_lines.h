@@ -18,7 +18,7 @@
 
 namespace platform::db { class Connection; }
 
-namespace D9_Cal {
+namespace calc {
 
 // One buffered take-off line of the room.
 struct ConvD9LineRec {
@@ -35,7 +35,7 @@ struct ConvRoom {
     QString type;                  // ﾀｲﾌﾟ as stored
     std::array<QString, 6> dims;   // 最大寸法X, 最大寸法Y, 増減寸法X, 増減寸法Y, 天井, 巾木
     std::array<QString, 4> areas;  // 床面積, 周長, 壁面積, 壁巾木影響無
-    KadoColumns kado;              // with 階ｺｰﾄﾞ1
+    D9_Cal::KadoColumns kado;              // with 階ｺｰﾄﾞ1
 };
 ConvRoom readConvRoom(platform::db::Connection& exchange, qint32 key1);
 
@@ -43,16 +43,16 @@ ConvRoom readConvRoom(platform::db::Connection& exchange, qint32 key1);
 struct ConvExport {
     platform::db::Connection* exchange = nullptr; // the export's connection
     platform::db::Connection* project = nullptr;  // the project the program has open (may be null)
-    Resolver* resolver = nullptr;                 // automatic formulas and fittings
+    D9_Cal::Resolver* resolver = nullptr;                 // automatic formulas and fittings
     int editionCode = 0;                          // 7 ignores every automatic code
     int kobaiKeta = 2;
     bool tatKigoInputX = false;
     std::uint8_t gyokeiSiji = 0, tateguKaiko = 0; // the options, kept when a read fails
-    ConvFlags flags;                              // accumulated over the export
+    D9_Cal::ConvFlags flags;                              // accumulated over the export
 };
 
 // Prepares the lines of `room` (all in one room, in キー１, キー２, キー３
 // order). Every failing step is passed over; the procedure always returns.
 void Conv_D9Cal(ConvExport& ex, const ConvRoom& room, std::vector<ConvD9LineRec>& lines);
 
-} // namespace D9_Cal
+} // namespace calc

@@ -125,7 +125,7 @@ bool typeCodeExists(CheckRun& run, const QString& code)
 std::optional<int> finishClass(CheckRun& run, const Value& cls, const QString& floor1)
 {
     try {
-        return func::Get_SiageKbnDef(run.settings.options, 2, text(cls), floor1, QString());
+        return app::Get_SiageKbnDef(run.settings.options, 2, text(cls), floor1, QString());
     } catch (const Error&) {
         return std::nullopt;
     }

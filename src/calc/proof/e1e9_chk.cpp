@@ -208,7 +208,7 @@ private:
     int resolvedClass(const Value& cls, const QString& floor1) const
     {
         try {
-            return func::Get_SiageKbnDef(run_.settings.options, 3, text(cls), floor1, QString());
+            return app::Get_SiageKbnDef(run_.settings.options, 3, text(cls), floor1, QString());
         } catch (const platform::Error&) {
             return 0;
         }

@@ -5,7 +5,7 @@
 #include "platform/error.h"
 #include "platform/value_text.h"
 
-namespace chkporland {
+namespace calc {
 
 using platform::Value;
 
@@ -16,7 +16,7 @@ using platform::fieldtext::text;
 } // namespace
 
 // Target 0: findings become proof-error rows of the current line.
-class ProofTarget : public Target {
+class ProofTarget : public chkporland::Target {
 public:
     explicit ProofTarget(chksiaged1d9::CheckState& s) : s_(s) {}
     int number() const override { return 0; }
@@ -70,7 +70,7 @@ private:
     chksiaged1d9::TateguBuiRanges ranges_;
 };
 
-void RoomSymbols_Load(platform::db::Connection& db, SymbolTables& tables, double shotCode, double roomKey1, int hiroiKbn)
+void RoomSymbols_Load(platform::db::Connection& db, chkporland::SymbolTables& tables, double shotCode, double roomKey1, int hiroiKbn)
 {
     tables.clearShots();
     if (shotCode != 0) {
@@ -149,7 +149,7 @@ void ProofFormulaCheck::ExpChk_Calc(QStringView formula, double renbanD1, const 
     checker_.symbolPass(formula);
 }
 
-} // namespace chkporland
+} // namespace calc
 
 namespace proof {
 
@@ -167,7 +167,7 @@ void RunFormulaCheck::check(const FormulaLine& line, chksiaged1d9::CheckState& s
         dic_ = {};
         if (project_)
             chksiaged1d9::TateguDic_Load(*project_, dic_);
-        check_ = std::make_unique<chkporland::ProofFormulaCheck>(state, tatKigoInputX_, project_ ? &dic_ : nullptr);
+        check_ = std::make_unique<calc::ProofFormulaCheck>(state, tatKigoInputX_, project_ ? &dic_ : nullptr);
         state_ = &state;
     }
     check_->ExpChk_Calc(line.formula, double(line.roomRenban), platform::Value(line.seqNo),

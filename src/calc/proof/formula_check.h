@@ -16,7 +16,7 @@
 
 #include <memory>
 
-namespace chkporland {
+namespace calc {
 
 class ProofTarget;
 
@@ -24,7 +24,7 @@ class ProofTarget;
 // first): the sides of its shot outline when `shotCode` is not 0, else its
 // pillars (O_柱型, or O_柱型TYPE for take-off kind 2) by the room key.
 // Database failures are thrown (platform::Error).
-void RoomSymbols_Load(platform::db::Connection& db, SymbolTables& tables, double shotCode, double roomKey1, int hiroiKbn);
+void RoomSymbols_Load(platform::db::Connection& db, chkporland::SymbolTables& tables, double shotCode, double roomKey1, int hiroiKbn);
 
 class ProofFormulaCheck {
 public:
@@ -50,13 +50,13 @@ private:
 
     chksiaged1d9::CheckState& s_;
     std::unique_ptr<ProofTarget> target_;
-    Checker checker_;
+    chkporland::Checker checker_;
     bool haveRoom_ = false;
     double roomRenban_ = -1;
     QString roomNo_, floor_, finishClass_;
 };
 
-} // namespace chkporland
+} // namespace calc
 
 #include "calc/proof/check_run.h"
 
@@ -78,7 +78,7 @@ private:
     bool tatKigoInputX_ = false;
     chksiaged1d9::CheckState* state_ = nullptr;
     chksiaged1d9::TateguDic dic_;
-    std::unique_ptr<chkporland::ProofFormulaCheck> check_;
+    std::unique_ptr<calc::ProofFormulaCheck> check_;
 };
 
 } // namespace proof

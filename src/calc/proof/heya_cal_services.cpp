@@ -79,14 +79,14 @@ void HeyaCalProofServices::motoHeyaChk(D9_Cal::Context& ctx, const D9_Cal::OpenR
 {
     if (!project_)
         return;
-    D9_Cal::MotoHeyaChkRoom r;
+    calc::MotoHeyaChkRoom r;
     r.heyaKey1 = room.heyaKey1;
     r.category = room.category;
     r.shotCode = room.shotCode;
     r.hiroiKbn = ctx.D9_HiroiKbn;
     r.tatKigoInputX = room.tatKigoInputX;
-    r.memorySymbols = D9_Cal::MemoryGridSymbols(memory);
-    D9_Cal::MotoHeya_Chk(*project_, ctx, r);
+    r.memorySymbols = calc::MemoryGridSymbols(memory);
+    calc::MotoHeya_Chk(*project_, ctx, r);
 }
 
 } // namespace calc

@@ -20,7 +20,7 @@ class HeyaCalProofServices : public D9_Cal::HeyaCalServices {
 public:
     struct Settings {
         bool tatKigoInputX = false;                 // X and x may be part of fitting symbols
-        D9_Cal::SiryoRange range = D9_Cal::SiryoRange::defaults(); // 資料数量設定 of the project
+        finishlist::SiryoRange range = finishlist::SiryoRange::defaults(); // 資料数量設定 of the project
         // The pair (shape type, code) has an automatic formula; empty: the
         // open project's automatic formulas held in memory.
         std::function<bool(QStringView shapeType, QStringView code)> jidoEnzanFind;

@@ -8,7 +8,7 @@
 
 #include <QHash>
 
-namespace D9_Cal {
+namespace calc {
 
 using platform::Value;
 
@@ -43,7 +43,7 @@ std::vector<SourceLine> sourceLines(platform::db::Connection& db, int kind, cons
     std::vector<SourceLine> lines;
     auto rs = db.query(QStringLiteral("SELECT 増減式, 自動演算 FROM ") + lineTable(kind) +
                            QStringLiteral(" WHERE キー１ = ? ORDER BY キー２, キー３"),
-                       {Value(sourceKey.toLongLong())});
+                       {platform::Value(sourceKey.toLongLong())});
     for (; !rs->eof(); rs->moveNext())
         lines.push_back({str(rs->value(0)).trimmed(), str(rs->value(1)).trimmed()});
     return lines;
@@ -55,7 +55,7 @@ void walkSymbols(const QString& formula, bool tatKigoInputX, F f)
 {
     int pos = 1;
     while (pos <= formula.size()) {
-        const QString s = Get_SikiKigo(pos, formula, tatKigoInputX);
+        const QString s = D9_Cal::Get_SikiKigo(pos, formula, tatKigoInputX);
         if (s.isEmpty()) {
             ++pos;
             continue;
@@ -86,7 +86,7 @@ QString firstMissing(platform::db::Connection& db, const MotoHeyaChkRoom& room, 
     return missing;
 }
 
-bool isZero(Currency c) { return c.scaled == 0; }
+bool isZero(platform::Currency c) { return c.scaled == 0; }
 
 } // namespace
 
@@ -109,7 +109,7 @@ QStringList MemoryGridSymbols(const platform::GridModel& memory)
     QStringList symbols;
     const int last = memory.lastDataRow();
     for (int r = 1; r <= last; ++r)
-        symbols << memory.text(takeoff::layout::mem::Kigo, r).trimmed();
+        symbols << memory.text(finishlist::layout::mem::Kigo, r).trimmed();
     return symbols;
 }
 
@@ -117,17 +117,17 @@ QString Get_MotoHeyaKey(platform::db::Connection& db, const MotoHeyaChkRoom& roo
                         const QString& floor)
 {
     const QString kai = room.category != 0 ? QStringLiteral("GG") : rightAligned(floor, 2);
-    const Value key = db.scalar(QStringLiteral("SELECT キー１ FROM ") + roomTable(room.hiroiKbn) +
+    const platform::Value key = db.scalar(QStringLiteral("SELECT キー１ FROM ") + roomTable(room.hiroiKbn) +
                                     QStringLiteral(" WHERE 部屋ＮＯ = ? AND 階ｺｰﾄﾞ1 = ?"),
-                                {Value(rightAligned(roomNo, 4)), Value(kai)});
+                                {platform::Value(rightAligned(roomNo, 4)), platform::Value(kai)});
     return key.isEmpty() || key.isNull() ? QString() : QString::number(key.toInt());
 }
 
-bool Chk_MotoHeyaSunpo(platform::db::Connection& db, const Context& ctx, const MotoHeyaChkRoom& room,
+bool Chk_MotoHeyaSunpo(platform::db::Connection& db, const D9_Cal::Context& ctx, const MotoHeyaChkRoom& room,
                        const QString& sourceKey)
 {
     // The 30 room symbols and their current values.
-    std::vector<std::pair<QString, Currency>> zero;
+    std::vector<std::pair<QString, platform::Currency>> zero;
     const char* dims = "ABCDEF";
     for (int i = 0; i < 6; ++i)
         if (isZero(ctx.Heya_Sunpo[i]))
@@ -163,18 +163,18 @@ bool Chk_MotoHeyaMemory(platform::db::Connection& db, const MotoHeyaChkRoom& roo
 
 bool Chk_MotoHeyaShot(platform::db::Connection& db, const MotoHeyaChkRoom& room, const QString& sourceKey)
 {
-    const Value shot = db.scalar(QStringLiteral("SELECT ショットコード FROM ") + roomTable(room.hiroiKbn) +
+    const platform::Value shot = db.scalar(QStringLiteral("SELECT ショットコード FROM ") + roomTable(room.hiroiKbn) +
                                      QStringLiteral(" WHERE キー１ = ?"),
-                                 {Value(sourceKey.toLongLong())});
+                                 {platform::Value(sourceKey.toLongLong())});
     return !(shot.toDouble() != 0 && room.shotCode == 0);
 }
 
 bool Chk_MotoHeyaShotHen(platform::db::Connection& db, const MotoHeyaChkRoom& room, const QString& sourceKey,
                          QString& symbol)
 {
-    QStringList names = Set_RegKigoList();
+    QStringList names = D9_Cal::Set_RegKigoList();
     auto rs = db.query(QStringLiteral("SELECT 記号 FROM O_ショット座標 WHERE ショットコード = ? ORDER BY 記号"),
-                       {Value(static_cast<long long>(room.shotCode))});
+                       {platform::Value(static_cast<long long>(room.shotCode))});
     for (; !rs->eof(); rs->moveNext())
         names << str(rs->value(0)).trimmed();
     symbol = firstMissing(db, room, sourceKey, [&](const QString& s) {
@@ -185,14 +185,14 @@ bool Chk_MotoHeyaShotHen(platform::db::Connection& db, const MotoHeyaChkRoom& ro
     return symbol.isEmpty();
 }
 
-bool Chk_MotoHeyaJido(platform::db::Connection& db, const Context& ctx, const MotoHeyaChkRoom& room,
+bool Chk_MotoHeyaJido(platform::db::Connection& db, const D9_Cal::Context& ctx, const MotoHeyaChkRoom& room,
                       QChar shapeType, const QString& sourceKey)
 {
     if (shapeType < u'1' || shapeType > u'7')
         return true;
     QHash<QString, QString> autos;
     auto rs = db.query(QStringLiteral("SELECT コード, 演算式 FROM 自動演算式 WHERE ﾀｲﾌﾟ = ?"),
-                       {Value(int(shapeType.unicode() - u'0'))});
+                       {platform::Value(int(shapeType.unicode() - u'0'))});
     for (; !rs->eof(); rs->moveNext())
         autos.insert(QString::number(rs->value(0).toInt()), str(rs->value(1)).trimmed());
     const char* dims = "ABCDEF";
@@ -207,7 +207,7 @@ bool Chk_MotoHeyaJido(platform::db::Connection& db, const Context& ctx, const Mo
     return true;
 }
 
-void MotoHeya_Chk(platform::db::Connection& db, Context& ctx, const MotoHeyaChkRoom& room)
+void MotoHeya_Chk(platform::db::Connection& db, D9_Cal::Context& ctx, const MotoHeyaChkRoom& room)
 {
     auto finding = [&](const QString& deal) {
         if (ctx.errors)
@@ -217,7 +217,7 @@ void MotoHeya_Chk(platform::db::Connection& db, Context& ctx, const MotoHeyaChkR
     try {
         auto rs = db.query(QStringLiteral("SELECT 元の部屋階, 元の部屋部屋ＮＯ FROM ") + roomTable(room.hiroiKbn) +
                                QStringLiteral(" WHERE キー１ = ?"),
-                           {Value(static_cast<long long>(room.heyaKey1))});
+                           {platform::Value(static_cast<long long>(room.heyaKey1))});
         if (rs->eof())
             return;
         const QString floor = str(rs->value(0)), no = str(rs->value(1));
@@ -237,7 +237,7 @@ void MotoHeya_Chk(platform::db::Connection& db, Context& ctx, const MotoHeyaChkR
         if (room.category == 1) {
             const QString t = str(db.scalar(QStringLiteral("SELECT ﾀｲﾌﾟ FROM ") + roomTable(room.hiroiKbn) +
                                                 QStringLiteral(" WHERE キー１ = ?"),
-                                            {Value(source.toLongLong())}))
+                                            {platform::Value(source.toLongLong())}))
                                   .trimmed();
             const QChar type = t.size() == 1 && t[0] >= u'1' && t[0] <= u'7' ? t[0] : QLatin1Char(' ');
             if (!Chk_MotoHeyaJido(db, ctx, room, type, source))
@@ -248,4 +248,4 @@ void MotoHeya_Chk(platform::db::Connection& db, Context& ctx, const MotoHeyaChkR
     }
 }
 
-} // namespace D9_Cal
+} // namespace calc

@@ -14,7 +14,7 @@
 namespace platform { class GridModel; }
 namespace platform::db { class Connection; }
 
-namespace D9_Cal {
+namespace calc {
 
 // True when `symbol` occurs in `formula` with neither neighbour a digit, a
 // letter A-Z/a-z, "_" or "'".
@@ -40,7 +40,7 @@ QStringList MemoryGridSymbols(const platform::GridModel& memory);
 QString Get_MotoHeyaKey(platform::db::Connection& db, const MotoHeyaChkRoom& room, const QString& roomNo,
                         const QString& floor);
 // Each true when the check passes.
-bool Chk_MotoHeyaSunpo(platform::db::Connection& db, const Context& ctx, const MotoHeyaChkRoom& room,
+bool Chk_MotoHeyaSunpo(platform::db::Connection& db, const D9_Cal::Context& ctx, const MotoHeyaChkRoom& room,
                        const QString& sourceKey);
 bool Chk_MotoHeyaMemory(platform::db::Connection& db, const MotoHeyaChkRoom& room, const QString& sourceKey,
                         QString& symbol);
@@ -48,11 +48,11 @@ bool Chk_MotoHeyaShot(platform::db::Connection& db, const MotoHeyaChkRoom& room,
 bool Chk_MotoHeyaShotHen(platform::db::Connection& db, const MotoHeyaChkRoom& room, const QString& sourceKey,
                          QString& symbol);
 // `shapeType` " " or "1".."7"; a blank type passes.
-bool Chk_MotoHeyaJido(platform::db::Connection& db, const Context& ctx, const MotoHeyaChkRoom& room,
+bool Chk_MotoHeyaJido(platform::db::Connection& db, const D9_Cal::Context& ctx, const MotoHeyaChkRoom& room,
                       QChar shapeType, const QString& sourceKey);
 
 // Runs the checks for the open room and reports each finding through
 // ctx.errors (setting ctx.Chk_ErrFound). A failing read ends the checks.
-void MotoHeya_Chk(platform::db::Connection& db, Context& ctx, const MotoHeyaChkRoom& room);
+void MotoHeya_Chk(platform::db::Connection& db, D9_Cal::Context& ctx, const MotoHeyaChkRoom& room);
 
-} // namespace D9_Cal
+} // namespace calc

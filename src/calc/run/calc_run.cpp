@@ -59,7 +59,7 @@ int whole(const Value& v)
 // waits for the disk go).
 std::unique_ptr<Connection> openRunFile(const QString& file)
 {
-    platform::db::ConnectionSettings cs = kyotu::JetSettings(file);
+    platform::db::ConnectionSettings cs = app::JetSettings(file);
     cs.scratch = true;
     return Connection::open(cs);
 }
@@ -200,7 +200,7 @@ const K_ERRCHK::ErrorTexts* LocalErrorTexts(StepContext& ctx)
 {
     if (!ctx.localErrorTexts && !ctx.errorTextPath.isEmpty() && QFileInfo::exists(ctx.errorTextPath)) {
         auto texts = std::make_shared<K_ERRCHK::ErrorTexts>();
-        const auto db = Connection::open(kyotu::JetSettings(ctx.errorTextPath));
+        const auto db = Connection::open(app::JetSettings(ctx.errorTextPath));
         texts->load(*db);
         ctx.localErrorTexts = std::move(texts);
     }
@@ -457,7 +457,7 @@ void CalcRun::beginWorkWrite(bool deferred)
         work_->beginWriteTrans();
     try {
         if (marksRun_ && !marked_) {
-            kyotu::Version_WriteOutcome(*work_, kyotu::OutcomeCalcCancelled, QDateTime::currentDateTime());
+            app::Version_WriteOutcome(*work_, app::OutcomeCalcCancelled, QDateTime::currentDateTime());
             marked_ = true;
         }
     } catch (...) {
@@ -508,7 +508,7 @@ std::unique_ptr<Connection> CalcRun::nameMaster() const
 {
     if (s_.nameMasterPath.isEmpty() || !QFileInfo::exists(s_.nameMasterPath))
         return {};
-    return Connection::open(kyotu::JetSettings(s_.nameMasterPath));
+    return Connection::open(app::JetSettings(s_.nameMasterPath));
 }
 
 void CalcRun::naigaiNames()
@@ -649,7 +649,7 @@ int CalcRun::CheckCalc_Main(int mode)
     try {
         mover_.reset();
         work_ = openWorkRunFile(s_.workFile);
-        kyotu::WorkDB_Upgrade(*work_);
+        app::WorkDB_Upgrade(*work_);
         SeqNoSet_C1(*work_);
         progress_.step(QStringLiteral("チェック処理開始 "));
         if (!CalcFile_Create()) {
@@ -760,7 +760,7 @@ int CalcRun::Check_Main()
     try {
         mover_.reset();
         work_ = openWorkRunFile(s_.workFile);
-        kyotu::WorkDB_Upgrade(*work_);
+        app::WorkDB_Upgrade(*work_);
         SeqNoSet_C1(*work_);
         progress_.step(QStringLiteral("チェック処理開始 "));
         if (CalcFile_Create()) {
@@ -839,7 +839,7 @@ void CalcRun::writeOutcome(int flag, bool clearProject)
             if (!work_->inTransaction())
                 work_->beginWriteTrans();
             work_->execute(QStringLiteral("UPDATE O_建具拾C1 SET 材料区分 = '2' WHERE 材料区分 = ' '"));
-            kyotu::Version_WriteOutcome(*work_, flag_, now);
+            app::Version_WriteOutcome(*work_, flag_, now);
             commitWork();
         }
     } catch (const platform::Error& e) {
@@ -857,7 +857,7 @@ void CalcRun::writeOutcome(int flag, bool clearProject)
     try {
         for (const QString& t : CalcTblList())
             project_.execute(QStringLiteral("DELETE FROM ") + t);
-        kyotu::Version_WriteOutcome(project_, flag_, now);
+        app::Version_WriteOutcome(project_, flag_, now);
         project_.commitTrans();
     } catch (const platform::Error& e) {
         project_.rollbackTrans();

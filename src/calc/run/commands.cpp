@@ -325,9 +325,9 @@ int keisan(app::OpenProject& project, CommandHost& host, const CommandParts& par
         return -1;
     // The register row's date; its folder stays the project's own (the
     // manager's current folder may be another one, after a recent project).
-    kyotu::DataTblFields stamp;
+    app::DataTblFields stamp;
     stamp.keepFolder = true;
-    kyotu::Upd_DataTbl(s, kyotu::DataTblUpdate, project.name(), QDate::currentDate(), {}, stamp);
+    app::Upd_DataTbl(s, app::DataTblUpdate, project.name(), QDate::currentDate(), {}, stamp);
     if (OutlineChecks(*db, project.options().kaibetuSiji, project.options().typeCoexist) > 0)
         return -1;
     if (*method == 0 && project.options().checks.zogenChk) {
@@ -657,7 +657,7 @@ bool CalcKamSumMain(app::OpenProject& project, CommandHost& host, const CommandP
         progress.caption(QStringLiteral("計算処理"));
         try {
             const RunSettings rs = runSettings(project, 0);
-            auto work = Connection::open(kyotu::JetSettings(rs.workFile));
+            auto work = Connection::open(app::JetSettings(rs.workFile));
             StepContext ctx{*work, *work, db, rs.workFile, rs.nameMasterPath, rs.errorTextPath, 0, rs.typeCoexist,
                             true, progress, {}, SummaryScope::CostItems};
             if (parts.steps.summaries && parts.steps.summaries->run(ctx) != StepStatus::Done)

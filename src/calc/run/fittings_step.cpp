@@ -4,8 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 
-namespace fittings::calc {
-
+namespace calc {
 
 ::calc::StepStatus FittingsStep::run(::calc::StepContext& ctx)
 {
@@ -35,4 +34,4 @@ namespace fittings::calc {
     }
 }
 
-} // namespace fittings::calc
+} // namespace calc

@@ -10,7 +10,7 @@
 
 namespace platform::db { class Connection; }
 
-namespace fittings::calc {
+namespace calc {
 
 class FittingsStep : public ::calc::FittingsCalcStep {
 public:
@@ -23,4 +23,4 @@ private:
     platform::db::Connection* units_ = nullptr;
 };
 
-} // namespace fittings::calc
+} // namespace calc

@@ -75,14 +75,14 @@ QString Henkan_Main(const QString& workFile, const QString& symbolFile)
         if (!QFileInfo::exists(symbols) || !QFileInfo::exists(workFile))
             throw platform::Error(platform::err::CannotOpen, workFile);
         {
-            auto db = Connection::open(kyotu::JetSettings(symbols));
+            auto db = Connection::open(app::JetSettings(symbols));
             for (auto rs = db->query(QStringLiteral("SELECT 科目記号, 科目コード FROM 科目記号")); !rs->eof(); rs->moveNext()) {
                 const QString sym = text(rs->value(0));
                 if (!sym.isEmpty() && !codes.contains(sym))
                     codes.insert(sym, text(rs->value(1)));
             }
         }
-        work = Connection::open(kyotu::JetSettings(workFile));
+        work = Connection::open(app::JetSettings(workFile));
     } catch (const platform::Error&) {
         platform::msgBox(QStringLiteral("データベースを開くことができません。"), platform::mb::Exclamation, QStringLiteral("確認"));
         return QStringLiteral("NG");
@@ -128,7 +128,7 @@ namespace Calculate {
 
 void OutputOrder_Set(const QString& file)
 {
-    auto db = Connection::open(kyotu::JetSettings(file));
+    auto db = Connection::open(app::JetSettings(file));
     QHash<QString, QString> order; // part|finish -> 出力順ＮＯ
     for (auto rs = db->query(QStringLiteral("SELECT 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 出力順ＮＯ FROM O_仕上ﾘｽﾄB1"));
          !rs->eof(); rs->moveNext()) {
@@ -159,7 +159,7 @@ void OutputOrder_Set(const QString& file)
 void VersionEdit_Write(Connection& project, const QDateTime& now)
 {
     if (project.scalar(QStringLiteral("SELECT COUNT(*) FROM バージョン")).toInt() == 0)
-        kyotu::Version_WriteOutcome(project, kyotu::OutcomeUnset, now);
+        app::Version_WriteOutcome(project, app::OutcomeUnset, now);
     else
         project.execute(QStringLiteral("UPDATE バージョン SET チェック計算フラグ = 99"));
 }

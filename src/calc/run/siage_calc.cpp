@@ -342,7 +342,7 @@ void MinusShiage_Calc(Connection& copy, Connection& results, int kind, const Sia
     };
     std::vector<Line> room;
     qint64 roomKey = 0;
-    func::MinusShiageEnv env;
+    fittings::MinusShiageEnv env;
     env.fittings = options.fittings;
     env.terms.siageListKbn = options.siageListKbn;
     env.tateguKaiko = options.tateguKaiko;
@@ -383,7 +383,7 @@ void MinusShiage_Calc(Connection& copy, Connection& results, int kind, const Sia
         }
         platform::GridArray result = grid;
         env.terms.heyaNaigai = categories.value(roomKey, QStringLiteral("0"));
-        func::Calc_MinusShiage(static_cast<double>(roomKey), grid, result, kind == 1 ? 2 : 1, env);
+        fittings::Calc_MinusShiage(static_cast<double>(roomKey), grid, result, kind == 1 ? 2 : 1, env);
         for (int i = 1; i <= n; ++i) {
             if (text(grid.at(i, 3)).trimmed().isEmpty())
                 continue;

@@ -74,7 +74,7 @@ struct SiageCalcResult {
     std::vector<std::pair<QString, long long>> findings;
 };
 
-// Defaults of the finish classes by floor (func::Get_SiageKbnDef kind 2).
+// Defaults of the finish classes by floor (app::Get_SiageKbnDef kind 2).
 struct FinishClassDefaults {
     int interior = 0, exterior = 0, misc = 0;
     int of(const QString& room, const QString& floor) const;

@@ -51,8 +51,8 @@ int CalcRun::Summary_Main()
     std::unique_ptr<StepContext> ctx;
     try {
         mover_.reset();
-        work_ = Connection::open(kyotu::JetSettings(s_.workFile));
-        kyotu::WorkDB_Upgrade(*work_);
+        work_ = Connection::open(app::JetSettings(s_.workFile));
+        app::WorkDB_Upgrade(*work_);
         provisional = provisionalProofRow(*work_, nameMaster().get());
         const bool perFloor =
             optionValue(*work_, QStringLiteral("オプションＶ４"), QStringLiteral("V4_Opt_階別科目別集計選択")) == 1;

@@ -55,11 +55,11 @@ QString nameKey(const QString& name)
 }
 QString codeKey(const QString& code) { return code.trimmed().isEmpty() ? QStringLiteral("999999") : code; }
 
-QString groupOf(const Saimoku::SrcLine& l) { return l.kamoku + QChar(0x1f) + l.syukei; }
+QString groupOf(const calc::SrcLine& l) { return l.kamoku + QChar(0x1f) + l.syukei; }
 
 } // namespace
 
-namespace Saimoku {
+namespace calc {
 
 std::vector<SrcLine> SaimokuSrc_Gather(Connection& work)
 {
@@ -337,7 +337,7 @@ void SaimokuCode_Main(Connection& work, Connection& second, calc::RunProgress* p
     bar(100);
 }
 
-} // namespace Saimoku
+} // namespace calc
 
 namespace Frm_SaimokuSet {
 

@@ -21,7 +21,7 @@
 
 namespace calc { class RunProgress; }
 
-namespace Saimoku {
+namespace calc {
 
 using platform::db::Connection;
 
@@ -56,7 +56,7 @@ void SaimokuB1_Write(Connection& c, const std::vector<SrcLine>& lines, int class
 // platform::Error with both databases unchanged.
 void SaimokuCode_Main(Connection& work, Connection& second, calc::RunProgress* progress = nullptr);
 
-} // namespace Saimoku
+} // namespace calc
 
 namespace Frm_SaimokuSet {
 

@@ -149,7 +149,7 @@ std::vector<FolderItem> Set_ImCombo(const QString& shareRoot)
 
 std::vector<RegisterRow> OtherGetDataTbl(Connection& kihon, const QString& name, const QDate& date, int order)
 {
-    return kyotu::DataTblRows(kihon, name, date, order);
+    return app::DataTblRows(kihon, name, date, order);
 }
 
 void ProjectList::fill(const std::vector<RegisterRow>& rows, const QString& selFolder)

@@ -50,7 +50,7 @@ int Set_Imcombo_Txt(QString& path);
 std::vector<FolderItem> Set_ImCombo(const QString& shareRoot);
 
 // One project of the register.
-using RegisterRow = kyotu::DataTblRow;
+using RegisterRow = app::DataTblRow;
 // `OtherGetDataTbl`: the rows of `DATATBL` on `kihon`, filtered by name and
 // date when given (bound values) and ordered by name and date with order 1.
 // Errors are thrown (platform::Error).

@@ -1412,11 +1412,11 @@ void DockingRun::SList_Furikae(bool type)
             finishes.push_back(f);
     }
     if (!type) {
-        func::Read_SiageListsIn(cn_, finishes, false);
+        finishlist::Read_SiageListsIn(cn_, finishes, false);
         return;
     }
     for (const auto& [part, finish] : finishes)
-        func::Read_SiageList2In(cn_, part, finish, 0);
+        finishlist::Read_SiageList2In(cn_, part, finish, 0);
 }
 
 // ---- the run ----
@@ -1444,7 +1444,7 @@ Outcome DockingRun::run(const Choice& choice, progress::RunWindow* window)
         }
     };
     try {
-        const bool v7 = func::Is_CreatedByV7(srcConn_);
+        const bool v7 = app::Is_CreatedByV7(srcConn_);
         // The source is attached (SQLite) before the transaction begins.
         (void)cn_.driver().qualifierFor(source_);
         if (choice.symbolCheck) {
@@ -1522,17 +1522,17 @@ Outcome DockingRun::run(const Choice& choice, progress::RunWindow* window)
                 break;
             case kSiageHiroi:
                 D1D9_Dokkingu(false);
-                kyotu::BlankZeroCodeHalves(cn_);
+                app::BlankZeroCodeHalves(cn_);
                 if (transfer) {
                     show(s.bar, QStringLiteral("仕上リスト振替中"));
                     SList_Furikae(false);
                 }
                 if (!v7)
-                    kyotu::ReNum_EdabanCur(cn_);
+                    finishlist::ReNum_EdabanCur(cn_);
                 break;
             case kTypeSiage:
                 D1D9_Dokkingu(true);
-                kyotu::BlankZeroCodeHalves(cn_);
+                app::BlankZeroCodeHalves(cn_);
                 if (transfer) {
                     show(s.bar, QStringLiteral("仕上リスト振替中"));
                     SList_Furikae(true);

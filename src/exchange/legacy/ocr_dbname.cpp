@@ -115,7 +115,7 @@ std::uint8_t OcrDbname_Convert(app::AppState& s, const QString& name, const OcrD
     }
     std::unique_ptr<Connection> work;
     try {
-        auto cs = kyotu::JetSettings(QDir(folder.path()).filePath(QStringLiteral("wk") + name + QStringLiteral(".Q80")));
+        auto cs = app::JetSettings(QDir(folder.path()).filePath(QStringLiteral("wk") + name + QStringLiteral(".Q80")));
         cs.createIfMissing = true;
         work = Connection::open(cs);
         CreateTableOCR_Main(*work, 1);

@@ -34,7 +34,7 @@ void ocrDriverInfo(OcrConversionWindow* window, const char16_t* label)
 std::unique_ptr<platform::db::Connection> ocrDriverMaster(app::AppState& s, platform::db::Connection& project, int index,
                                                           const char16_t* fallback)
 {
-    QString name = kyotu::GetBukkenMstName(project, index).trimmed();
+    QString name = app::GetBukkenMstName(project, index).trimmed();
     if (name.isEmpty())
         name = QString::fromUtf16(fallback);
     return s.openDatabase(name);

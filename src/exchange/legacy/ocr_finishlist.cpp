@@ -276,7 +276,7 @@ int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connecti
     for (auto& r : out)
         for (const int c : {int(kOFinish), int(kOListFinish)})
             if (!OcrBlank(r[c]))
-                r[c] = Edit_S1::SiageCd_Fmt(r[c]);
+                r[c] = kyotu::SiageCd_Fmt(r[c]);
     // A sheet's lines leave the place columns to the table's defaults.
     if (!road.ver1)
         columns.resize(kOPlaceCode);

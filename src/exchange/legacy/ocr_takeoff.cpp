@@ -160,7 +160,7 @@ int OcrTrans_SiageD9(platform::db::Connection& project)
         std::vector<std::vector<Value>> lines;
         auto rs = project.query(QStringLiteral("SELECT 連番, ") + listColumns.join(u", ") +
                                     QStringLiteral(" FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? ORDER BY 連番, 枝番"),
-                                {part, Edit_S1::SiageCd_Fmt(finish)});
+                                {part, kyotu::SiageCd_Fmt(finish)});
         const Value first = rs->eof() ? Value() : rs->value(0);
         for (; !rs->eof() && rs->value(0) == first; rs->moveNext()) {
             std::vector<Value> p;
@@ -295,7 +295,7 @@ int OcrTrans_SiageD9(platform::db::Connection& project)
     for (auto& row : out)
         for (const size_t c : {size_t(8), size_t(10)})
             if (!OcrBlank(row[c]))
-                row[c] = Edit_S1::SiageCd_Fmt(row[c]);
+                row[c] = kyotu::SiageCd_Fmt(row[c]);
     // The renumbering of the rooms and lines as one running number (the
     // numbers eda_no_set::D1D9_EdaNoSet gives), worked out before the lines
     // are written: each room in the order of 連番 and 枝番, then its lines in

@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-namespace func {
+namespace exchange {
 
 namespace {
 
@@ -101,4 +101,4 @@ V2MstImportReport V2Mst_Import(app::AppState& s, const V2MstFiles& files)
     return report;
 }
 
-} // namespace func
+} // namespace exchange

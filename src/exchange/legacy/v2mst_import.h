@@ -21,7 +21,7 @@ namespace app {
 struct AppState;
 }
 
-namespace func {
+namespace exchange {
 
 // The version-2 files of the five steps; an empty path skips its step.
 struct V2MstFiles {
@@ -43,4 +43,4 @@ QString V2Mst_Tani(app::AppState& s, const QString& file);
 QString V2Mst_Yoto(app::AppState& s, const QString& file);
 QString V2Mst_SiageList(app::AppState& s, const QString& file);
 
-} // namespace func
+} // namespace exchange

@@ -195,7 +195,7 @@ void V1Trans_A3Set(Connection& project)
 void V1Trans_Version(Connection& project, exchange::legacy::OcrConversionWindow* window)
 {
     v1Info(window, QStringLiteral("バージョン設定中"));
-    kyotu::Version_InitRow(project);
+    app::Version_InitRow(project);
 }
 
 void V1Trans_NameTables(Connection& source, Connection& project, exchange::legacy::OcrConversionWindow* window)

@@ -672,7 +672,7 @@ void V2Trans_TateguC1(Connection& target)
 void V2Trans_Version(Connection& target)
 {
     V2ConversionWindow::step(QStringLiteral("バージョン設定中"));
-    kyotu::Version_InitRow(target);
+    app::Version_InitRow(target);
 }
 
 void OldData_Imp_Proc(Connection& source, Connection& target, worktransfer::TableMover& mover, platform::Messages& box)
@@ -773,7 +773,7 @@ std::uint8_t Main2(app::AppState& s, const QString& V2FileName, const QString& V
             worktransfer::TableMover mover(*source, c);
             c.beginWriteTrans();
             try {
-                mdlChgSQL::Opt_SetDefault(s, c);
+                projects::Opt_SetDefault(s, c);
                 V2ConversionWindow::bar(40);
                 OldData_Imp_Proc(*source, c, mover, box);
                 V2Trans_TateguC1(c);

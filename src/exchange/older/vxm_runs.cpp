@@ -161,7 +161,7 @@ void OldDataIn_Run(projects::Manager& m, int versionCode, OlderQuestions& q)
             continue;
         }
         // not the name of a system database, a name master or a list file
-        if (!func::Chk_NewName(s, db))
+        if (!app::Chk_NewName(s, db))
             continue;
         // the new project's creation holds its own lock on the target
         // (projects::CreateFilledProject), which refuses any other row on
@@ -184,7 +184,7 @@ void OldDataIn_Run(projects::Manager& m, int versionCode, OlderQuestions& q)
         if (o == InOutcome::Exists)
             continue;
         outcomeBox(o, OldDataInDoneText(versionCode));
-        mdlChgSQL::BukkenList_Refresh(m);
+        projects::BukkenList_Refresh(m);
         return;
     }
 }
@@ -207,7 +207,7 @@ void OldMstIn_Run(projects::Manager& m, int versionCode, int kind, OlderQuestion
                 return;
             target = QStringLiteral("Q80_") + name;
             // not the name of a project, a system database or a master of the other kind
-            if (!func::Chk_MstName(s, target, kind == 1 ? 1 : 2))
+            if (!app::Chk_MstName(s, target, kind == 1 ? 1 : 2))
                 continue;
         }
         Locks locks{s, {}};

@@ -15,7 +15,7 @@ OutsideCreation CreateOutsideProject(app::AppState& s, const QString& name, plat
 {
     namespace mb = platform::mb;
     const QString db = projects::databaseOf(name);
-    if (!func::Chk_NewName(s, db))
+    if (!app::Chk_NewName(s, db))
         return OutsideCreation::Refused;
     bool replace = false;
     if (projects::FindProjectMdf(s, db)) {

@@ -134,7 +134,7 @@ QHash<QString, long long> sekiRanks(const std::vector<SekiJoined>& rows, Of of)
 
 } // namespace
 
-PartRanges PartRanges::of(const D9_Cal::SiryoRange& siryo)
+PartRanges PartRanges::of(const finishlist::SiryoRange& siryo)
 {
     PartRanges r;
     for (int p = 0; p < 5; ++p)
@@ -496,9 +496,9 @@ OutputResult WriteMessageFile(app::AppState& s, const QString& projectName, cons
         return result;
     }
     try {
-        PartRanges ranges = PartRanges::of(D9_Cal::SiryoRange::defaults());
+        PartRanges ranges = PartRanges::of(finishlist::SiryoRange::defaults());
         if (s.cnSystem)
-            ranges = PartRanges::of(D9_Cal::Read_SiryoSuryoSet(*s.cnSystem));
+            ranges = PartRanges::of(finishlist::Read_SiryoSuryoSet(*s.cnSystem));
         step(0);
         Connection* names = project.connections().get(modDBCommon::Shared::MeishoMst);
         Connection* units = project.connections().get(modDBCommon::Shared::TaniMst);

@@ -28,9 +28,7 @@ class Messages;
 namespace platform::db {
 class Connection;
 }
-namespace D9_Cal {
-struct SiryoRange;
-}
+namespace finishlist { struct SiryoRange; }
 
 namespace exchange::outside {
 
@@ -43,7 +41,7 @@ struct PartRanges {
         long long low = 0, high = 0;
     };
     std::array<std::array<Range, 2>, 5> part{};
-    static PartRanges of(const D9_Cal::SiryoRange& siryo);
+    static PartRanges of(const finishlist::SiryoRange& siryo);
 };
 // "2020" floor, "2030" skirting, "2070" cornice, "2080" ceiling, "2040"
 // wall, "2900" any other part code (a code that is no number counts 0).

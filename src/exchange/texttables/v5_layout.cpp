@@ -118,7 +118,7 @@ QByteArray V5_TakeoffLinesBytes(Connection& db, D9_Cal::ConvFlags& flags, int& r
     calcporland::BatchResolver batch(db, fittings, autos, calcporland::BatchOptions{});
     batch.load();
     V5ExportResolver resolver(batch);
-    D9_Cal::ConvExport ex;
+    calc::ConvExport ex;
     ex.exchange = &db;
     ex.project = &db;
     ex.resolver = &resolver;
@@ -147,11 +147,11 @@ QByteArray V5_TakeoffLinesBytes(Connection& db, D9_Cal::ConvFlags& flags, int& r
         }
         if (rows.empty())
             continue;
-        std::vector<D9_Cal::ConvD9LineRec> lines;
+        std::vector<calc::ConvD9LineRec> lines;
         for (const auto& r : rows)
             lines.push_back({v5CellText(r[kV5Part]), v5CellText(r[kV5Finish]), v5CellText(r[kV5Auto]),
                              v5CellText(r[kV5Formula]).trimmed(), {}});
-        D9_Cal::Conv_D9Cal(ex, D9_Cal::readConvRoom(db, key), lines);
+        calc::Conv_D9Cal(ex, calc::readConvRoom(db, key), lines);
         for (size_t li = 0; li < rows.size(); ++li) {
             QString f = lines[li].siki;
             const qsizetype eq = f.indexOf(u'=');

@@ -64,7 +64,7 @@ public:
     {
         options_ = app::ReadProjectOptions(work_);
         loadMajorParts();
-        typeCoexist_ = func::Get_OptV5Value(work_, QStringLiteral("TYPE_COEXIST")) != 0;
+        typeCoexist_ = app::Get_OptV5Value(work_, QStringLiteral("TYPE_COEXIST")) != 0;
         finishes(true);
         finishes(false);
         fittings(QStringLiteral("C_建具拾"), FittingBody);
@@ -153,12 +153,12 @@ private:
         int d = 0;
         if (f_[0]) {
             switch (kind) {
-            case ExteriorFinish: d = func::Get_SiageKbnDef(options_, 2, skbn, QStringLiteral("GG"), QString()); break;
+            case ExteriorFinish: d = app::Get_SiageKbnDef(options_, 2, skbn, QStringLiteral("GG"), QString()); break;
             case InteriorFinish:
-            case TypeFinish: d = func::Get_SiageKbnDef(options_, 2, skbn, QStringLiteral("1"), QString()); break;
+            case TypeFinish: d = app::Get_SiageKbnDef(options_, 2, skbn, QStringLiteral("1"), QString()); break;
             case FittingBody:
-            case FittingItem: d = func::Get_SiageKbnDef(options_, 1, skbn, QString(), naigai); break;
-            case Timber: d = func::Get_SiageKbnDef(options_, 2, skbn, valueOf(used, values, "KaiCode"), QString()); break;
+            case FittingItem: d = app::Get_SiageKbnDef(options_, 1, skbn, QString(), naigai); break;
+            case Timber: d = app::Get_SiageKbnDef(options_, 2, skbn, valueOf(used, values, "KaiCode"), QString()); break;
             }
         }
         LayerEntryRec e;

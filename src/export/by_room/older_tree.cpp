@@ -248,7 +248,7 @@ LayerLayout otherKagamiMain(Connection& work, const OutFlags& flags)
 
 LayerLayout otherKagamiMain(const QString& path, const OutFlags& flags)
 {
-    auto work = Connection::open(kyotu::JetSettings(path));
+    auto work = Connection::open(app::JetSettings(path));
     LayerLayout layout = otherKagamiMain(*work, flags);
     work->close();
     return layout;

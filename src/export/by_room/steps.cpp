@@ -78,11 +78,11 @@ bool makeOtherShuData(TrvRunState& st, ByRoomWorkSource* source, motoHeya::Floor
     bool ok = !stopped;
     if (ok) {
         try {
-            auto work = platform::db::Connection::open(kyotu::JetSettings(workFile));
+            auto work = platform::db::Connection::open(app::JetSettings(workFile));
             std::unique_ptr<platform::db::Connection> nameMaster;
             const QString master = worktransfer::LocalMasterFolder() + QStringLiteral("Q80_名称ﾏｽﾀｰ.Q80");
             if (QFileInfo::exists(master))
-                nameMaster = platform::db::Connection::open(kyotu::JetSettings(master));
+                nameMaster = platform::db::Connection::open(app::JetSettings(master));
             floors = calc::CalcRun::KaiList_Create(*work, false);
             const makeOtherKamokuSum::SumSources src{*work, *st.env.project, st.taniList, nameMaster.get()};
             summary = makeOtherKamokuSum::otherShuMain(src, st.choices.patternChecks);

@@ -63,8 +63,8 @@ void dg_TrelvanOut(app::AppState& s, const QString& projectName, QWidget* parent
     {
         app::OpenProject project(s, name);
         if (project.openConnections()) {
-            kyotu::BukkenDB_Upgrade2(project.connection());
-            kyotu::CodeBunrui_Fill(project.connection());
+            app::BukkenDB_Upgrade2(project.connection());
+            app::CodeBunrui_Fill(project.connection());
             OutTrvContext ctx;
             ctx.state = &s;
             ctx.settings = &project.connection();
@@ -103,7 +103,7 @@ void mnu_OptOutTrelvan(app::AppState& s, QWidget* parent)
     }
     if (settings) {
         try {
-            kyotu::OutOpt_Upgrade(s, *settings);
+            app::OutOpt_Upgrade(s, *settings);
             OutTrvContext ctx;
             ctx.state = &s;
             ctx.settings = settings.get();

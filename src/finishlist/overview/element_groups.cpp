@@ -21,7 +21,7 @@ std::optional<int> codeNumber(const QString& text)
     return t.toInt();
 }
 
-ElementRanges::ElementRanges(const D9_Cal::SiryoRange& range)
+ElementRanges::ElementRanges(const finishlist::SiryoRange& range)
 {
     for (int kind = 0; kind < kKindCount; ++kind) {
         const int base = (kind % 2 == 0 ? 0 : 10) + 2 * kSiryoElement[kind / 2];
@@ -32,7 +32,7 @@ ElementRanges::ElementRanges(const D9_Cal::SiryoRange& range)
     }
 }
 
-ElementRanges ElementRanges::read(platform::db::Connection& db) { return ElementRanges(D9_Cal::Read_SiryoSuryoSet(db)); }
+ElementRanges ElementRanges::read(platform::db::Connection& db) { return ElementRanges(finishlist::Read_SiryoSuryoSet(db)); }
 
 int ElementRanges::kindOf(const QString& partCode) const
 {

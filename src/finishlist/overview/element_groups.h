@@ -1,7 +1,7 @@
 #pragma once
 // The element groups of part codes that the finish overview table, the
 // rooms made from it and the standard-finish picker share: the two ranges
-// per element of 資料数量設定 (D9_Cal::SiryoRange), tried in the order floor,
+// per element of 資料数量設定 (finishlist::SiryoRange), tried in the order floor,
 // skirting, wall, ceiling, cornice, the first range that holds the code
 // winning. Codes and bounds are read as three-digit numbers, and a range
 // counts only when both its bounds are set; a code in no range (or no
@@ -30,7 +30,7 @@ inline constexpr int kKindCount = 10;
 class ElementRanges {
 public:
     ElementRanges() = default;
-    explicit ElementRanges(const D9_Cal::SiryoRange& range);
+    explicit ElementRanges(const finishlist::SiryoRange& range);
     // The row of 資料数量設定 (its defaults when there is none).
     static ElementRanges read(platform::db::Connection& db);
 

@@ -18,7 +18,7 @@ using platform::CellRange;
 using platform::GridModel;
 using platform::Value;
 using platform::db::Connection;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 
 namespace {
 

@@ -22,7 +22,7 @@ QString AddBuiRefusal(const QString& chosenText, const QStringList& known, QStri
 class Add_Bui : public QDialog {
     Q_OBJECT
 public:
-    // `items`: the entries as func::Get_BuiCdList gives them, TAB-separated;
+    // `items`: the entries as app::Get_BuiCdList gives them, TAB-separated;
     // `known`: the caller's part codes.
     Add_Bui(const QString& items, QStringList known, QWidget* parent = nullptr);
 

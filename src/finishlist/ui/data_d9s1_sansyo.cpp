@@ -166,8 +166,8 @@ void Data_D9S1_Sansyo::load()
     engine_->SaiColsAdd();
     grid_->setRedraw(false);
     engine_->updMode = finishlist::ListNone;
-    func::Read_SiageKbnArr(project_, 1);
-    engine_->setFinishClasses(func::SiageKbnNameArr());
+    app::Read_SiageKbnArr(project_, 1);
+    engine_->setFinishClasses(app::SiageKbnNameArr());
     engine_->setEdition(s.kihonJohoOpt);
     try {
         names_.load(kOwnKind, *other_);
@@ -177,14 +177,14 @@ void Data_D9S1_Sansyo::load()
     const modDBCommon::Shared sources[] = {modDBCommon::Shared::MeishoMst, modDBCommon::Shared::TaniMst};
     for (int i = 0; i < 2; ++i) {
         try {
-            names_.load(kMasterKinds[i], func::SharedConnection(project_.connections(), s, sources[i]));
+            names_.load(kMasterKinds[i], app::SharedConnection(project_.connections(), s, sources[i]));
         } catch (const platform::Error&) {
             // A name table that cannot be read leaves its names empty.
         }
     }
     engine_->B1L_BuiComboSet(*other_, &names_);
-    engine_->B1L_ComboListSetFrom([this] { return func::Get_BuiList(project_); },
-                                  [this] { return func::Get_TaniList(project_); });
+    engine_->B1L_ComboListSetFrom([this] { return app::Get_BuiList(project_); },
+                                  [this] { return app::Get_TaniList(project_); });
     // The numeric-code flag and the name length are the other project's;
     // the check panel's lines follow the output version of the open one.
     engine_->readOptions(*other_);

@@ -111,7 +111,7 @@ void Data_D9S1View::load(const std::vector<cv::Line>& lines, const std::vector<c
     cv::Set_VD9Data(*vd9_, lines, differing);
     try {
         if (platform::db::Connection* c = project_.project()) {
-            const kyotu::MasterChoice& m = project_.masters();
+            const app::MasterChoice& m = project_.masters();
             // The statement names the other databases as the server knows them.
             const auto onServer = [&](const QString& db) { return mdlChgSQL::ConnSettings(project_.state(), db).database; };
             cv::Set_VS1Data(*vs1_, *c, onServer(project_.database()), onServer(m.meishoMst),

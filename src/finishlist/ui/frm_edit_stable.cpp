@@ -186,17 +186,17 @@ bool FrmEditSTable::readLists(View v)
         return true;
     overview::ViewLists& l = lists_[size_t(v)];
     try {
-        const kyotu::NameSources sources(project_);
+        const app::NameSources sources(project_);
         QMap<QString, QString> classes;
-        func::Set_SiageKbnCombo(sources, classes, v == View::Exterior ? 1 : v == View::Misc ? 2 : 0);
+        app::Set_SiageKbnCombo(sources, classes, v == View::Exterior ? 1 : v == View::Misc ? 2 : 0);
         l.classes.clear();
         for (auto it = classes.cbegin(); it != classes.cend(); ++it)
             l.classes.set(it.key(), it.value());
         l.classList = overview::classListOf(l.classes);
         if (v == View::Interior)
-            l.floorList = func::Get_FloorTypeList(sources, project_.options().kaibetuSiji, 10);
+            l.floorList = app::Get_FloorTypeList(sources, project_.options().kaibetuSiji, 10);
         else if (v == View::Type)
-            l.floorList = func::Get_TypeList(sources);
+            l.floorList = app::Get_TypeList(sources);
     } catch (const platform::Error& e) {
         showError(e);
         return false;

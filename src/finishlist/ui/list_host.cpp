@@ -996,7 +996,7 @@ QString projectCodeName(app::OpenProject& project, int kind, const QString& code
 {
     QString c = code;
     try {
-        return kyotu::Code_To_Name(project, c, kind).value_or(QString());
+        return app::Code_To_Name(project, c, kind).value_or(QString());
     } catch (const platform::Error&) {
         return {};
     }
@@ -1048,8 +1048,8 @@ void ProjectListHost::prepareLoad()
     engine_->SaiColsAdd();
     grid_->setRedraw(false);
     engine_->updMode = ListNone;
-    func::Read_SiageKbnArr(project_, 1);
-    engine_->setFinishClasses(func::SiageKbnNameArr());
+    app::Read_SiageKbnArr(project_, 1);
+    engine_->setFinishClasses(app::SiageKbnNameArr());
     engine_->setEdition(s.kihonJohoOpt);
     engine_->setColours(ListColours::fromSettings());
     for (int kind : kNameKinds) {
@@ -1061,8 +1061,8 @@ void ProjectListHost::prepareLoad()
     }
     if (platform::db::Connection* c = project_.project()) {
         engine_->B1L_BuiComboSet(*c, &project_.names());
-        engine_->B1L_ComboListSetFrom([this] { return func::Get_BuiList(project_); },
-                                      [this] { return func::Get_TaniList(project_); });
+        engine_->B1L_ComboListSetFrom([this] { return app::Get_BuiList(project_); },
+                                      [this] { return app::Get_TaniList(project_); });
         engine_->readOptions(*c);
     }
     engine_->trelvanOutVer = project_.options().trelvanOutVer;
@@ -1089,8 +1089,8 @@ void ProjectListHost::partNamesChanged()
     loading_ = true;
     try {
         engine_->B1L_BuiComboSet(*c, &project_.names());
-        engine_->B1L_ComboListSetFrom([this] { return func::Get_BuiList(project_); },
-                                      [this] { return func::Get_TaniList(project_); });
+        engine_->B1L_ComboListSetFrom([this] { return app::Get_BuiList(project_); },
+                                      [this] { return app::Get_TaniList(project_); });
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), mb::Critical, screen_.windowTitle());
     }
@@ -1173,7 +1173,7 @@ void ProjectListHost::releaseNames()
 {
     for (int kind : kNameKinds)
         project_.names().clear(kind);
-    func::Read_SiageKbnArr(project_, 0);
+    app::Read_SiageKbnArr(project_, 0);
 }
 
 bool ProjectListHost::loadRows(bool tankaBiko)
@@ -1192,8 +1192,8 @@ QString ProjectListHost::checkRemedy()
 {
     auto& connections = project_.connections();
     if (connections.open(project_.state(), modDBCommon::Shared::SiageError))
-        return D9_Cal::Get_ErrTaisho(connections.get(modDBCommon::Shared::SiageError), QStringLiteral("B18170"));
-    return D9_Cal::Get_ErrTaisho(nullptr, {});
+        return finishlist::Get_ErrTaisho(connections.get(modDBCommon::Shared::SiageError), QStringLiteral("B18170"));
+    return finishlist::Get_ErrTaisho(nullptr, {});
 }
 
 bool ProjectListHost::runListMode()
@@ -1260,7 +1260,7 @@ bool ProjectListHost::askPart(QString& text, QString& code)
 {
     QString items;
     try {
-        items = func::Get_BuiCdList(project_);
+        items = app::Get_BuiCdList(project_);
     } catch (const platform::Error&) {
         items = QString(8, u' ') + u'\t'; // no part names to offer: the blank entry
     }

@@ -59,7 +59,7 @@ enum Col {
 // project's default for its 内外.
 int finishClass(const CalcOptions& o, const Value& cls, const Value& naigai)
 {
-    return func::Get_SiageKbnDef(o.classes, 1, str(cls), QString(), str(naigai));
+    return app::Get_SiageKbnDef(o.classes, 1, str(cls), QString(), str(naigai));
 }
 
 QString floorCode(const Value& v) { return blank(v) ? blanks(2) : str(v); }
@@ -108,7 +108,7 @@ CalcOptions ReadOptions(Connection& copy, Connection* unitMaster)
         auto rs = copy.query(QStringLiteral("SELECT 建具寸法小数区分 FROM オプションＶ２"));
         o.decimals = rs->eof() ? 2 : DecimalsOf(rs->value(0));
     }
-    func::Read_OptV4Switches(copy, o.classes);
+    app::Read_OptV4Switches(copy, o.classes);
     if (unitMaster) {
         auto rs = unitMaster->query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 内訳数量連動区分 FROM 単位ﾏｽﾀｰ"));
         for (; !rs->eof(); rs->moveNext())

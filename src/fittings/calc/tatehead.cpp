@@ -228,9 +228,9 @@ bool Tatehead_CreateFiles(const QString& workFile, const QString& unitMasterFile
 {
     std::unique_ptr<Connection> work, units;
     try {
-        work = Connection::open(kyotu::JetSettings(workFile));
+        work = Connection::open(app::JetSettings(workFile));
         if (!unitMasterFile.isEmpty() && QFileInfo::exists(unitMasterFile))
-            units = Connection::open(kyotu::JetSettings(unitMasterFile));
+            units = Connection::open(app::JetSettings(unitMasterFile));
     } catch (const platform::Error& e) {
         platform::msgBox(QStringLiteral("テーブルを開くことができません。") + e.description(), platform::mb::Exclamation,
                          QStringLiteral("建具ＨＥＤＡ作成"));

@@ -12,9 +12,7 @@
 #include <QString>
 #include <array>
 
-namespace kyotu {
-class NameSources;
-}
+namespace app { class NameSources; }
 
 namespace fittings::rules {
 
@@ -51,7 +49,7 @@ public:
     // Where the material and spec names of typed codes are read (not owned;
     // none: no names): the project then the name master on the project, the
     // name master alone on the master's rules.
-    void setNameSources(kyotu::NameSources* n) { nameSources_ = n; }
+    void setNameSources(app::NameSources* n) { nameSources_ = n; }
     bool projectMode() const { return project_; }
 
     RuleTab& tab(int i) { return tabs_[size_t(i)]; }
@@ -110,7 +108,7 @@ private:
     bool project_ = true;
     // A tab's set read under its controls' key, with the change step of its cells.
     void read(int tab);
-    kyotu::NameSources* nameSources_ = nullptr;
+    app::NameSources* nameSources_ = nullptr;
     KanrenStore store_;
     std::array<RuleTab, 2> tabs_;
     std::array<TabControls, 2> controls_;

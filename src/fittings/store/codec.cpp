@@ -130,7 +130,7 @@ double StoredNumber(const Value& v)
     return StoredNumber(QStringView(v.toDisplayText()));
 }
 
-bool IsNumber(const Value& v) { return Edit_S1::Is_NumOnly(v); }
+bool IsNumber(const Value& v) { return kyotu::Is_NumOnly(v); }
 
 std::optional<double> TextNumber(QStringView text)
 {

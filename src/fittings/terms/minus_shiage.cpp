@@ -5,7 +5,7 @@
 #include "takeoff/expand/cell_text.h"
 #include "takeoff/roomcalc/d9_kigo.h"
 
-namespace func {
+namespace fittings {
 
 using platform::GridArray;
 using platform::Value;
@@ -160,4 +160,4 @@ void Calc_MinusShiage(double roomKey, const GridArray& src, GridArray& dst, int 
     }
 }
 
-} // namespace func
+} // namespace fittings

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-namespace func {
+namespace fittings {
 
 // What the deduction run reads besides the rows.
 struct MinusShiageEnv {
@@ -29,4 +29,4 @@ struct MinusShiageEnv {
 void Calc_MinusShiage(double roomKey, const platform::GridArray& source, platform::GridArray& target, int kind,
                       MinusShiageEnv& env);
 
-} // namespace func
+} // namespace fittings

@@ -204,7 +204,7 @@ void makeByRows(Connection& db)
 
 void MeishoList_Make(const QString& workFile)
 {
-    auto db = Connection::open(kyotu::JetSettings(workFile));
+    auto db = Connection::open(app::JetSettings(workFile));
     if (!makeInFile(*db))
         makeByRows(*db);
     db->close();

@@ -68,8 +68,8 @@ void NameMasterSession::open()
     rs.reset();
     if (db.isEmpty())
         throw platform::Error(platform::err::CannotOpen, QStringLiteral("マスター環境に名称ﾏｽﾀｰが設定されていません。"));
-    if (kyotu::IsOtherServerMaster(db) && !server.isEmpty())
-        openOn(kyotu::OpenMasterOnServer(s_, server, db), db);
+    if (app::IsOtherServerMaster(db) && !server.isEmpty())
+        openOn(app::OpenMasterOnServer(s_, server, db), db);
     else
         openOn(s_.openDatabase(db), db);
 }

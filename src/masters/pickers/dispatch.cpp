@@ -78,7 +78,7 @@ bool IsMasterConnectValue(const std::optional<QString>& stored)
 {
     if (!stored)
         return false;
-    if (!Edit_S1::Is_NumOnly(platform::Value(*stored)))
+    if (!kyotu::Is_NumOnly(platform::Value(*stored)))
         return false;
     bool ok = false;
     const double v = stored->trimmed().toDouble(&ok);

@@ -59,7 +59,7 @@ bool Spd_CodeChk(GridModel& grid)
                 return fail(row, QStringLiteral("行目 ｺｰﾄﾞを入力してください。"));
             continue;
         }
-        if (!Edit_S1::Is_NumOnly(Value(code)))
+        if (!kyotu::Is_NumOnly(Value(code)))
             return fail(row, QStringLiteral("行目 ｺｰﾄﾞに数値を入力してください。"));
         for (int later = row + 1; later <= last; ++later) {
             if (grid.text(1, later).trimmed() == code) {

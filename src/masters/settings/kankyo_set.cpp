@@ -37,7 +37,7 @@ bool fileIn(const QString& folder, const QString& database)
 bool tableReadable(app::AppState& s, const QString& database, const QString& server, const QString& table)
 {
     try {
-        std::unique_ptr<Connection> c = kyotu::IsOtherServerMaster(database) ? kyotu::OpenMasterOnServer(s, server, database)
+        std::unique_ptr<Connection> c = app::IsOtherServerMaster(database) ? app::OpenMasterOnServer(s, server, database)
                                                                              : s.openDatabase(database);
         return c->query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)) != nullptr;
     } catch (const std::exception&) {
@@ -107,8 +107,8 @@ bool save(app::AppState& s, Connection& target, const Request& r, app::OpenProje
     if (name1.isEmpty()) {
         box(QStringLiteral("名称マスターが設定されていません"));
         failed = true;
-    } else if (QString share, folder = kyotu::NameMasterFolder(s, kind, r.server, &share); folder.isEmpty()) {
-        box(kyotu::ShareMissing(r.server, share), mb::Critical);
+    } else if (QString share, folder = app::NameMasterFolder(s, kind, r.server, &share); folder.isEmpty()) {
+        box(app::ShareMissing(r.server, share), mb::Critical);
         failed = true;
     } else if (!fileIn(folder, meisho)) {
         box(QStringLiteral("名称マスターがありません"));
@@ -131,7 +131,7 @@ bool save(app::AppState& s, Connection& target, const Request& r, app::OpenProje
         return false;
 
     // The short name tables first: a master that cannot take them is not stored.
-    if (kind != KindOwn && kyotu::CreateMeishoTbls(s, meisho, r.server) != 0)
+    if (kind != KindOwn && app::CreateMeishoTbls(s, meisho, r.server) != 0)
         return false;
 
     const QString server = r.chosenKind == KindOwn || kind == KindOwn ? QString() : r.server.trimmed();

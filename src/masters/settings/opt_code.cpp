@@ -94,7 +94,7 @@ std::optional<CheckError> checkStarts(const QString& siageStart, const QString& 
             return siage(kAlnum);
     if (s.startsWith(u'0'))
         return siage(kNoZero);
-    const QString formed = Edit_S1::SiageCd_Fmt(Value(s));
+    const QString formed = kyotu::SiageCd_Fmt(Value(s));
     if (formed < QStringLiteral("0000000001") || formed > QStringLiteral("YZZZZZZZZZ"))
         return siage(QStringLiteral(" 1 ～ YZZZZZZZZZ のコードを入力してください"));
 
@@ -104,7 +104,7 @@ std::optional<CheckError> checkStarts(const QString& siageStart, const QString& 
         return heya(kDigits);
     if (!singleByte(h))
         return heya(kHankaku);
-    if (!Edit_S1::Is_NumOnly(Value(h)))
+    if (!kyotu::Is_NumOnly(Value(h)))
         return heya(kDigits);
     if (h.startsWith(u'0'))
         return heya(kNoZero);

@@ -392,8 +392,8 @@ void Frm_Kikaku::lineCodeLeft(int row)
     std::optional<QString> name;
     try {
         // The open project's names first, else the state's (the desk of the manager).
-        name = desk_.project() ? kyotu::Code_To_Name(*desk_.project(), c, 9)
-                               : kyotu::Code_To_Name(desk_.appState(), c, 9);
+        name = desk_.project() ? app::Code_To_Name(*desk_.project(), c, 9)
+                               : app::Code_To_Name(desk_.appState(), c, 9);
     } catch (const platform::Error& e) {
         mdlLogging::WriteLog(4, QStringLiteral("Frm_Kikaku: ") + e.description());
     }

@@ -50,7 +50,7 @@ QString rightAligned(const QString& text, int width)
 
 QString stored(const QString& text, int width) { return rightAligned(text, width).replace(QLatin1Char(' '), QLatin1Char('0')); }
 
-bool isNumeric(const QString& text) { return Edit_S1::Is_NumOnly(platform::Value(text)); }
+bool isNumeric(const QString& text) { return kyotu::Is_NumOnly(platform::Value(text)); }
 
 // The kind buttons in their three rows.
 const NameTable kButtonRows[3][5] = {

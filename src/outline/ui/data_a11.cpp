@@ -220,8 +220,8 @@ void Data_A11::buildMenus()
 void Data_A11::Form_Load()
 {
     app::AppState& s = project_.state();
-    uses_ = outline::ReadUseList(func::SharedConnection(project_.connections(), s, modDBCommon::Shared::YotoMst));
-    structures_ = outline::ReadStructureList(func::SharedConnection(project_.connections(), s, modDBCommon::Shared::KozoMst));
+    uses_ = outline::ReadUseList(app::SharedConnection(project_.connections(), s, modDBCommon::Shared::YotoMst));
+    structures_ = outline::ReadStructureList(app::SharedConnection(project_.connections(), s, modDBCommon::Shared::KozoMst));
     fillList(YOUTO, uses_);
     fillList(KOZO, structures_);
     for (const QString& f : {uses_.failure, structures_.failure})

@@ -239,7 +239,7 @@ void Data_A2New::Form_Load()
     namesLoaded_ = true;
     try {
         symbols_ = modCreateA2Data::ReadCostItemSymbols(
-            func::SharedConnection(project_.connections(), project_.state(), modDBCommon::Shared::KamokuKigo));
+            app::SharedConnection(project_.connections(), project_.state(), modDBCommon::Shared::KamokuKigo));
     } catch (const platform::Error&) {
         // Without the symbol list, symbols show no name.
     }
@@ -422,7 +422,7 @@ void Data_A2New::createCostItems()
         st.displayForm = !before.empty();
         const auto r = modCreateA2Data::Build(st, modCreateA2Data::ReadSources(*c, st), before,
                                               modCreateA2Data::ReadWorkTypes(
-                                                  *c, func::SharedConnection(project_.connections(), project_.state(),
+                                                  *c, app::SharedConnection(project_.connections(), project_.state(),
                                                                              modDBCommon::Shared::MeishoMst)));
         setLines(r.grid, 50);
         showNames(0);

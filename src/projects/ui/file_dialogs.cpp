@@ -162,7 +162,7 @@ void Frm_Copy::release()
             mdlChgSQL::HaitaUnlock(s_, app::LockKind::Fukusha, projects::databaseOf(typed));
     } catch (...) {
     }
-    mdlChgSQL::BukkenList_Refresh(listRefresh);
+    projects::BukkenList_Refresh(listRefresh);
 }
 
 void Frm_Copy::done(int r)
@@ -229,7 +229,7 @@ void frmNew::cmdOk_Click()
     result = r;
     createdName = created ? name : QString();
     if (!created)
-        mdlChgSQL::BukkenList_Refresh(listRefresh);
+        projects::BukkenList_Refresh(listRefresh);
     if (created && IFCFLG && ifcFill) {
         // The new project stays whatever the fill gives.
         setEnabled(false);
@@ -596,7 +596,7 @@ void Frm_DELETE2::cmdOk_Click()
         if (projects::BukkenDelete(s_, folder_, name, trash ? projects::DeleteMode::Trash : projects::DeleteMode::Delete) ==
             projects::BatchStep::Stop)
             break;
-    mdlChgSQL::BukkenList_Refresh(listRefresh);
+    projects::BukkenList_Refresh(listRefresh);
     QApplication::restoreOverrideCursor();
     accept();
 }

@@ -202,9 +202,9 @@ void Frm_BKCNV::Com_Close_Click()
         return;
     }
     const QString database = QStringLiteral("Q80_") + name;
-    if ((mode_ == 0 || mode_ == 1 || mode_ == 4 || mode_ == 7 || mode_ == 12) && !func::Chk_NewName(s_, database))
+    if ((mode_ == 0 || mode_ == 1 || mode_ == 4 || mode_ == 7 || mode_ == 12) && !app::Chk_NewName(s_, database))
         return;
-    if ((mode_ == 2 || mode_ == 3 || mode_ == 8 || mode_ == 13) && !func::Chk_MstName(s_, database, subMode_))
+    if ((mode_ == 2 || mode_ == 3 || mode_ == 8 || mode_ == 13) && !app::Chk_MstName(s_, database, subMode_))
         return;
     result_ = name;
     closeByButton(QDialog::Accepted);

@@ -374,10 +374,10 @@ void frmTatIn::listMasters()
     grid_->clearAll();
     txtName->clear();
     QString share;
-    const QString folder = kyotu::NameMasterFolder(s_, mode_, listed_, &share);
+    const QString folder = app::NameMasterFolder(s_, mode_, listed_, &share);
     if (folder.isEmpty() || !QDir(folder).isReadable()) {
         grid_->setMaxRows(1);
-        platform::msgBox(folder.isEmpty() ? kyotu::ShareMissing(listed_, share)
+        platform::msgBox(folder.isEmpty() ? app::ShareMissing(listed_, share)
                                           : QStringLiteral("指定したサーバーは、'%1'が共有されていないか、存在しません。").arg(share),
                          platform::mb::Critical, QStringLiteral("確認"));
         return;

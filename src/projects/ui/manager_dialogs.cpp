@@ -170,9 +170,9 @@ Dlg_About::Dlg_About(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Dlg_About"));
     setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     auto* v = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("TEV/仕上 ") + kyotu::versionCaption());
+    Label1 = new QLabel(QStringLiteral("TEV/仕上 ") + app::versionCaption());
     Label1->setObjectName(QStringLiteral("Label1"));
-    const auto& ver = kyotu::kProgramVersion;
+    const auto& ver = app::kProgramVersion;
     Label2 = new QLabel(versionText(ver.major, ver.minor, ver.revision));
     Label2->setObjectName(QStringLiteral("Label2"));
     v->addWidget(Label1);

@@ -1193,7 +1193,7 @@ void s_menu::moveEnabled(bool on)
 bool s_menu::Form_Load()
 {
     imText1->setText(QStringLiteral("LOGIN : ") + s_.loginName);
-    setWindowTitle(QStringLiteral("TEV 仕上 ") + kyotu::versionCaption());
+    setWindowTitle(QStringLiteral("TEV 仕上 ") + app::versionCaption());
     try {
         if (modDBCommon::KihonJoho_Open(s_))
             if (auto* c = modDBCommon::Get(s_, modDBCommon::Shared::KihonJoho))
@@ -1213,7 +1213,7 @@ bool s_menu::Form_Load()
     }
     AppSetRecent();
     Manager::DiskSpace_Check(s_);
-    kyotu::Chk_Locale();
+    app::Chk_Locale();
     m_.TreeViewRead(3);
     const int node = m_.loginFolderNode();
     m_.TreeViewRead(node);

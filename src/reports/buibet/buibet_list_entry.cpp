@@ -98,7 +98,7 @@ void ListEntry::ActMain(mdlACT::RunContext& ctx, const Settings& settings)
     // The comparison project on a connection of its own.
     std::unique_ptr<platform::db::Connection> other;
     try {
-        other = func::OpenDatabase(project.state(), s.HikakuDB);
+        other = app::OpenDatabase(project.state(), s.HikakuDB);
     } catch (const platform::Error&) {
         box.msgBox(CannotOpen(s.HikakuDB), platform::mb::Critical);
         return;

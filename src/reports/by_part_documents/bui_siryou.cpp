@@ -599,7 +599,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     // Everything is read before anything is formatted, so that a failure is
     // told once and nothing half made is shown.
     try {
-        work = platform::db::Connection::open(kyotu::JetSettings(a.workFile));
+        work = platform::db::Connection::open(app::JetSettings(a.workFile));
         classes = ReadClasses(*work, a);
         if (classes.empty())
             return;

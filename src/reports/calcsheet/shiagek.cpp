@@ -765,7 +765,7 @@ QHash<QString, QString> readUnits(const QString& file)
     QHash<QString, QString> units;
     if (file.isEmpty() || !QFileInfo::exists(file))
         return units;
-    auto c = platform::db::Connection::open(kyotu::JetSettings(file));
+    auto c = platform::db::Connection::open(app::JetSettings(file));
     for (auto rs = c->query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ")); !rs->eof(); rs->moveNext()) {
         const QString k = rs->value(0).isNull() ? QString() : rs->value(0).toDisplayText();
         if (!units.contains(k))
@@ -782,7 +782,7 @@ bool Entry::preStep(mdlACT::RunContext& ctx, const mdlACT::PreStepArgs& args)
     std::unique_ptr<platform::db::Connection> work;
     QHash<QString, QString> units;
     try {
-        work = platform::db::Connection::open(kyotu::JetSettings(args.workFile));
+        work = platform::db::Connection::open(app::JetSettings(args.workFile));
         units = readUnits(unitMaster_.isEmpty() ? worktransfer::LocalMasterFolder() + QStringLiteral("Q80_単位ﾏｽﾀｰ.Q80")
                                                 : unitMaster_);
     } catch (const platform::Error& e) {
@@ -810,7 +810,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     ctx.PrnOutFlg = a.output == QStringLiteral("1") ? 0 : a.output == QStringLiteral("2") ? 2 : 1;
     std::unique_ptr<platform::db::Connection> work;
     try {
-        work = platform::db::Connection::open(kyotu::JetSettings(a.workFile));
+        work = platform::db::Connection::open(app::JetSettings(a.workFile));
     } catch (const platform::Error&) {
         box.msgBox(QStringLiteral("データベースを開くことができません。"), platform::mb::Exclamation);
         return;

@@ -256,7 +256,7 @@ void ShotSheetReport::run(mdlACT::RunContext& ctx, const PrintP_ShiageK::Args& a
     platform::Messages& box = ctx.services->messages();
     std::vector<ShotPage> pages;
     try {
-        auto work = platform::db::Connection::open(kyotu::JetSettings(args.workFile));
+        auto work = platform::db::Connection::open(app::JetSettings(args.workFile));
         bool on = false;
         if (ctx.project) {
             on = ctx.project->options().shotSankaku == 1;

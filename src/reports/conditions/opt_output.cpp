@@ -133,7 +133,7 @@ void OptOutput::load(Connection& options, Connection* nameMaster, const QString&
     // The stored cost item, or the default "100" when the row has none.
     v.costItem = costItemIndex(next.costItems_, next.costCode_.trimmed().isEmpty() ? QStringLiteral("100") : next.costCode_);
     if (mode_ == Mode::Project)
-        next.typeData_ = func::Has_TypeData(options);
+        next.typeData_ = app::Has_TypeData(options);
     next.values_ = std::move(v);
     *this = std::move(next);
 }
@@ -192,7 +192,7 @@ void OptOutput::readSettings(Connection& c, Values& v)
             v.siryo[static_cast<size_t>(i)] = shownCode(siryo.get(siryoColumn(i)));
     } else {
         // The take-off's entries run floor, skirting, cornice, ceiling, wall.
-        const D9_Cal::SiryoRange d = D9_Cal::SiryoRange::defaults();
+        const finishlist::SiryoRange d = finishlist::SiryoRange::defaults();
         const int entryOf[5] = {0, 2, 8, 6, 4};
         for (int p = 0; p < 5; ++p) {
             v.siryo[static_cast<size_t>(p)] = shownCode(Value(d.entry[entryOf[p]]));

@@ -55,7 +55,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
         return;
     }
     try {
-        work = platform::db::Connection::open(kyotu::JetSettings(a.workFile));
+        work = platform::db::Connection::open(app::JetSettings(a.workFile));
         range = GetKamokuRange(*work, a);
         nodes = ReadNodes(*work, a);
         rows = ReadRows(*work, a, range);
@@ -74,7 +74,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
         try {
             if (!QFileInfo::exists(a.comparisonFile))
                 throw std::runtime_error("no comparison file");
-            auto cmp = platform::db::Connection::open(kyotu::JetSettings(a.comparisonFile));
+            auto cmp = platform::db::Connection::open(app::JetSettings(a.comparisonFile));
             otherNodes = ReadNodes(*cmp, a);
             other = ReadRows(*cmp, a, {});
         } catch (const std::exception&) {

@@ -406,7 +406,7 @@ bool CsvExport::printInfoCopy()
     if (!FPrint_logic::GetDbMS(project_->connection(), box, row) || !FPrint_logic::GetDb(workFile(), box))
         return false;
     try {
-        auto work = platform::db::Connection::open(kyotu::JetSettings(workFile()));
+        auto work = platform::db::Connection::open(app::JetSettings(workFile()));
         const bool ok = kyotu::CopyTable(QStringLiteral("印刷情報"), project_->connection(), *work);
         work->close();
         return ok;

@@ -686,7 +686,7 @@ void PrintSheet(mdlACT::RunContext& ctx, const Args& a, const QHash<QString, QSt
     {
         std::unique_ptr<platform::db::Connection> work;
         try {
-            work = platform::db::Connection::open(kyotu::JetSettings(a.workFile));
+            work = platform::db::Connection::open(app::JetSettings(a.workFile));
         } catch (const platform::Error&) {
             ctx.services->messages().msgBox(QStringLiteral("データベースを開くことができません。"), platform::mb::Exclamation);
             return;

@@ -1120,7 +1120,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
         throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイルが見つかりません: ") + a.workFile);
     Grid grid;
     {
-        auto work = platform::db::openForReading(kyotu::JetSettings(a.workFile));
+        auto work = platform::db::openForReading(app::JetSettings(a.workFile));
         grid = ReadGrid(*work, a, Csv_Create::NaigaiSort::read(platform::UserStore()));
         work->close();
     }

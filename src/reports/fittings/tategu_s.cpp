@@ -1321,7 +1321,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     {
         std::unique_ptr<platform::db::Connection> work;
         try {
-            work = platform::db::Connection::open(kyotu::JetSettings(a.workFile));
+            work = platform::db::Connection::open(app::JetSettings(a.workFile));
         } catch (const platform::Error& e) {
             box.msgBox(QStringLiteral("データベースを開くことができません ") + e.description(), platform::mb::Exclamation);
             return;

@@ -38,7 +38,7 @@ std::vector<Name> ReadNames(const QString& workFile)
 {
     if (!QFileInfo::exists(workFile))
         throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイルが見つかりません: ") + workFile);
-    auto c = platform::db::Connection::open(kyotu::JetSettings(workFile));
+    auto c = platform::db::Connection::open(app::JetSettings(workFile));
     std::vector<Name> out;
     for (auto rs = c->query(QStringLiteral("SELECT 名称ｺｰﾄﾞ, 区分, SEQNO, ｶﾗﾑ FROM 名称未登録")); !rs->eof(); rs->moveNext())
         out.push_back({text(rs->value(0)), text(rs->value(1)), text(rs->value(2)), text(rs->value(3))});

@@ -34,7 +34,7 @@ std::unique_ptr<platform::db::Connection> OpenWorkFile(const QString& workFile)
 {
     if (!QFileInfo::exists(workFile))
         throw platform::Error(platform::err::CannotOpen, kOpenFailed);
-    return platform::db::Connection::open(kyotu::JetSettings(workFile));
+    return platform::db::Connection::open(app::JetSettings(workFile));
 }
 
 Data ReadFindings(platform::db::Connection& c)

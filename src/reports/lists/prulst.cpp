@@ -432,7 +432,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& args)
     }
     std::array<std::vector<Record>, kAreas> areas;
     try {
-        auto work = platform::db::Connection::open(kyotu::JetSettings(args.workFile));
+        auto work = platform::db::Connection::open(app::JetSettings(args.workFile));
         for (int a = 0; a < kAreas; ++a)
             if (area == -1 || area == a)
                 areas[size_t(a)] = ReadArea(*work, a, bounds);

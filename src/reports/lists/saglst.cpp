@@ -152,7 +152,7 @@ QHash<QString, QString> saglstUnits(const UnitSource& source, const QSet<QString
     }
     if (source.unitMasterFile.isEmpty() || !QFileInfo::exists(source.unitMasterFile))
         return units;
-    auto c = platform::db::Connection::open(kyotu::JetSettings(source.unitMasterFile));
+    auto c = platform::db::Connection::open(app::JetSettings(source.unitMasterFile));
     for (auto rs = c->query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ")); !rs->eof(); rs->moveNext()) {
         const QString code = rs->text(0);
         if (codes.contains(code) && !units.contains(code))
@@ -716,7 +716,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     }
     Data data;
     try {
-        auto work = platform::db::Connection::open(kyotu::JetSettings(args->workFile));
+        auto work = platform::db::Connection::open(app::JetSettings(args->workFile));
         platform::db::Connection* project = ctx.project ? ctx.project->projectConnectionIfOpen() : nullptr;
         data = DataOpen(*work, *args, UnitSource{ctx.project, unitMaster_}, project);
         work->close();

@@ -449,7 +449,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     std::vector<Row> rows;
     std::unique_ptr<reports::SummaryNames> names;
     try {
-        work = platform::db::Connection::open(kyotu::JetSettings(a.workFile));
+        work = platform::db::Connection::open(app::JetSettings(a.workFile));
         rows = ReadRows(*work, a);
         if (rows.empty())
             return;

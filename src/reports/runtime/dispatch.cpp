@@ -63,7 +63,7 @@ void PrintInfo::close()
 
 PrintInfo::Result PrintInfo::OpenPrintInfo(const QString& workFile, platform::Messages& messages)
 {
-    return OpenPrintInfo(kyotu::JetSettings(workFile), messages);
+    return OpenPrintInfo(app::JetSettings(workFile), messages);
 }
 
 PrintInfo::Result PrintInfo::OpenPrintInfo(const ConnectionSettings& settings, platform::Messages& messages)
@@ -136,7 +136,7 @@ QHash<QString, QString> ProjectUnitNames(const RunContext& ctx)
     QHash<QString, QString> units;
     if (!ctx.project)
         return units;
-    kyotu::NameSources names(*ctx.project);
+    app::NameSources names(*ctx.project);
     for (auto rs = names.shared(modDBCommon::Shared::TaniMst).query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ"));
          !rs->eof(); rs->moveNext()) {
         const platform::Value code = rs->value(0), name = rs->value(1);

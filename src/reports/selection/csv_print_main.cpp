@@ -112,7 +112,7 @@ CsvOutcome CsvPrintMain(const mdlACT::ReportRegistry& registry, mdlACT::RunConte
     case 3:
     case 19:
         ctx.state.SiageAbortFlg = 0;
-        if (kyotu::Exists_JetTable(workFile, QStringLiteral("増減式新")) != 0) {
+        if (app::Exists_JetTable(workFile, QStringLiteral("増減式新")) != 0) {
             box.msgBox(QStringLiteral("新オプション対応のため、再計算をしてください"), mb::Information);
             info.close();
             return CsvOutcome::Failed;

@@ -421,7 +421,7 @@ DispatchInputs PrintDispatch::Inputs(RunContext& ctx, const QString& workFile, P
     in.hasV4 = readRow(QStringLiteral("SELECT * FROM オプションＶ４ WHERE キー = 1"), in.v4);
     readRow(QStringLiteral("SELECT * FROM オプションＶ２"), in.v2);
     try {
-        in.roomSizeOption = func::Get_OptValue(project.state(), 2, QStringLiteral("部屋寸法出力設定"), 1, workFile);
+        in.roomSizeOption = app::Get_OptValue(project.state(), 2, QStringLiteral("部屋寸法出力設定"), 1, workFile);
     } catch (const platform::Error&) {
         in.roomSizeOption = QStringLiteral("0");
     }
@@ -497,7 +497,7 @@ private:
             return materials(r, kind, path);
         bool run = true;
         if (r.number == 3 || r.number == 19) {
-            if (kyotu::Exists_JetTable(workFile_, QStringLiteral("増減式新")) != 0) {
+            if (app::Exists_JetTable(workFile_, QStringLiteral("増減式新")) != 0) {
                 box_.msgBox(QStringLiteral("新オプション対応のため、再計算をしてください"), mb::Information);
                 return Go::Stop;
             }

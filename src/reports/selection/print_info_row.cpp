@@ -171,7 +171,7 @@ bool GetDb(const QString& workFile, platform::Messages& messages)
     try {
         if (!QFileInfo::exists(workFile))
             throw platform::Error(platform::err::CannotOpen, workFile);
-        c = Connection::open(kyotu::JetSettings(workFile));
+        c = Connection::open(app::JetSettings(workFile));
     } catch (const platform::Error&) {
         messages.msgBox(mdlACT::kDbOpenFailed, mb::Exclamation);
         return false;
@@ -202,7 +202,7 @@ bool Write_Print_Infomation(Connection& project, const QString& workFile, const 
         values.push_back(row.value(col));
     }
     project.execute(QStringLiteral("UPDATE 印刷情報 SET %1 WHERE キー = 1").arg(set.join(QStringLiteral(", "))), values);
-    auto work = Connection::open(kyotu::JetSettings(workFile));
+    auto work = Connection::open(app::JetSettings(workFile));
     const bool copied = kyotu::CopyTable(kTable, project, *work);
     work->close();
     return copied;
@@ -214,7 +214,7 @@ bool CopyToPrintCopy(Connection& project, const QString& printCopy, platform::Me
     try {
         if (!QFileInfo::exists(printCopy))
             throw platform::Error(platform::err::CannotOpen, printCopy);
-        c = Connection::open(kyotu::JetSettings(printCopy));
+        c = Connection::open(app::JetSettings(printCopy));
     } catch (const platform::Error&) {
         messages.msgBox(QStringLiteral("印刷用ファイルを開くことができません。") + QLatin1Char('\n') + printCopy,
                         mb::Exclamation, QStringLiteral("確認"));
@@ -233,7 +233,7 @@ bool CopyToPrintCopy(Connection& project, const QString& printCopy, platform::Me
 
 PrintInfoRow ReadWorkRow(const QString& workFile)
 {
-    auto c = Connection::open(kyotu::JetSettings(workFile));
+    auto c = Connection::open(app::JetSettings(workFile));
     PrintInfoRow row = readRow(*c);
     c->close();
     return row;

@@ -49,10 +49,10 @@ int RunStart::ChkCalcFlag()
 {
     int flag = 0;
     try {
-        auto c = func::OpenDatabase(project_.state(), project_.database());
+        auto c = app::OpenDatabase(project_.state(), project_.database());
         auto rs = c->query(QStringLiteral("SELECT チェック計算フラグ FROM バージョン"));
         if (!rs->eof())
-            flag = func::IntOrZero(rs->value(0));
+            flag = app::IntOrZero(rs->value(0));
     } catch (const std::exception& e) {
         platform::msgBox(describe(e), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
         return 0;
@@ -72,8 +72,8 @@ bool RunStart::Diff_GetWorkFile(const QString& database)
 {
     app::ProjectDatabaseNames names{database, {}};
     try {
-        auto c = func::OpenDatabase(project_.state(), database);
-        names.masters = kyotu::ReadBukkenMstConn(*c);
+        auto c = app::OpenDatabase(project_.state(), database);
+        names.masters = app::ReadBukkenMstConn(*c);
     } catch (const platform::Error&) {
         // The job opens the project itself and reports what fails there.
     }
@@ -95,8 +95,8 @@ bool RunStart::Command1_Click(RunCommand command)
     ctx.PageRefDic.clear();
     ctx.PageRefDicType.clear();
 
-    if ((host_.checked(QStringLiteral("Check4")) || host_.checked(QStringLiteral("CkTypeBui"))) && !func::Need_ReCalc(s, db)) {
-        platform::msgBox(func::NeedReCalcMessage(), mb::OKOnly);
+    if ((host_.checked(QStringLiteral("Check4")) || host_.checked(QStringLiteral("CkTypeBui"))) && !app::Need_ReCalc(s, db)) {
+        platform::msgBox(app::NeedReCalcMessage(), mb::OKOnly);
         return false;
     }
     if (ChkCalcFlag() == 1)
@@ -163,7 +163,7 @@ bool RunStart::Command1_Click(RunCommand command)
             continue;
         const QString other = QStringLiteral("Q80_") + names[i];
         try {
-            func::OpenDatabase(s, other)->close();
+            app::OpenDatabase(s, other)->close();
         } catch (const platform::Error&) {
             platform::msgBox(QStringLiteral("比較印刷する比較先の物件「") + names[i] + QStringLiteral("」が存在しません。"),
                              mb::Exclamation, QStringLiteral("確認"));
@@ -189,10 +189,10 @@ bool RunStart::Command1_Click(RunCommand command)
 
     if (!host_.checked(QStringLiteral("Check3"))) {
         try {
-            auto work = Connection::open(kyotu::JetSettings(workFile));
-            func::Init_CodeBunruiTbl(*work);
+            auto work = Connection::open(app::JetSettings(workFile));
+            app::Init_CodeBunruiTbl(*work);
             work->close();
-            func::Init_CodeBunruiTbl(project_.connection());
+            app::Init_CodeBunruiTbl(project_.connection());
         } catch (const platform::Error&) {
             // The lists print with the code classes the tables have.
         }

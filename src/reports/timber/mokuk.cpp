@@ -900,7 +900,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     }
     Sheet sheet;
     try {
-        auto work = platform::db::Connection::open(kyotu::JetSettings(a.workFile));
+        auto work = platform::db::Connection::open(app::JetSettings(a.workFile));
         sheet = MakePrintData(*work);
         work->close();
     } catch (const platform::Error& e) {

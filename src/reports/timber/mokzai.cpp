@@ -951,7 +951,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& args)
     }
     Data data;
     try {
-        auto work = platform::db::Connection::open(kyotu::JetSettings(args.workFile));
+        auto work = platform::db::Connection::open(app::JetSettings(args.workFile));
         data = DataOpen(*work, std::move(heads));
         work->close();
     } catch (const platform::Error&) {

@@ -141,7 +141,7 @@ void MDI_data_main::refreshMenusLater()
             refreshQueued_ = false;
             if (closing_)
                 return;
-            kyotu::MenuCtl_Refresh(*this);
+            shell::MenuCtl_Refresh(*this);
             showChildMenus(); // the window list of the windows still shown
             reapplyControls();
         },

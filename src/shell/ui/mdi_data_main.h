@@ -47,7 +47,7 @@ private:
 };
 } // namespace shell
 
-class MDI_data_main : public QMainWindow, public kyotu::ShellControls, public kyotu::TypeMenuHost {
+class MDI_data_main : public QMainWindow, public shell::ShellControls, public kyotu::TypeMenuHost {
     Q_OBJECT
 public:
     MDI_data_main(std::unique_ptr<app::OpenProject> project, shell::ShellLinks links, QWidget* manager = nullptr);
@@ -79,7 +79,7 @@ public:
     // screen changed the floor-wise summary settings).
     void applyProjectOptions() { applyOptions(); }
 
-    // kyotu::ShellControls
+    // shell::ShellControls
     bool isEnabled(const QString& control) const override;
     void setEnabled(const QString& control, bool on) override;
     bool typeCoexist() const override;

@@ -88,7 +88,7 @@ bool MDI_data_main::Load()
         mnu_ViewZoom_Click(2);
     }
     project_->zoomPrevIndex = 99;
-    kyotu::MenuCtl_Refresh(*this);
+    shell::MenuCtl_Refresh(*this);
     return true;
 }
 
@@ -124,11 +124,11 @@ void MDI_data_main::setTypeHiroiEnabled(bool on)
     setEnabled("mnu_TYPE_HIROI", on);
 }
 
-bool MDI_data_main::chkTypeTateguOk(QWidget* form, int checkKind) { return kyotu::ChkTypeTateguOk(*this, form, checkKind); }
+bool MDI_data_main::chkTypeTateguOk(QWidget* form, int checkKind) { return shell::ChkTypeTateguOk(*this, form, checkKind); }
 
-bool MDI_data_main::chkTypeHiroiOk(QWidget* form, int checkKind) { return kyotu::ChkTypeHiroiOk(*this, form, checkKind); }
+bool MDI_data_main::chkTypeHiroiOk(QWidget* form, int checkKind) { return shell::ChkTypeHiroiOk(*this, form, checkKind); }
 
-void MDI_data_main::menuCtlInputForm(QWidget* form, int mode) { kyotu::MenuCtl_InputForm(*this, form, mode); }
+void MDI_data_main::menuCtlInputForm(QWidget* form, int mode) { shell::MenuCtl_InputForm(*this, form, mode); }
 
 void MDI_data_main::loadCheckItems()
 {

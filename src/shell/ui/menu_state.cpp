@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace kyotu {
+namespace shell {
 
 namespace {
 
@@ -376,4 +376,4 @@ void MenuCtl_InputForm(ShellControls& c, QWidget* form, int mode)
     }
 }
 
-} // namespace kyotu
+} // namespace shell

@@ -15,9 +15,8 @@
 
 class QWidget;
 
-namespace kyotu {
-
-class TypeMenuHost;
+namespace kyotu { class TypeMenuHost; }
+namespace shell {
 
 class ShellControls {
 public:
@@ -30,7 +29,7 @@ public:
     virtual QList<QWidget*> loadedForms() const = 0;
     virtual void focusControl(const QString& control) = 0;
     // The shell's type take-off commands (none: they are left alone).
-    virtual TypeMenuHost* typeMenu() { return nullptr; }
+    virtual kyotu::TypeMenuHost* typeMenu() { return nullptr; }
     // True while a room list switches the take-off screen it serves: the
     // closing screen then gives the focus to no run button.
     virtual bool heyaListChanging() const { return false; }
@@ -70,4 +69,4 @@ QList<QWidget*> OpenInputForms(const ShellControls& shell);
 bool ChkTypeTateguOk(const ShellControls& shell, QWidget* form, int mode);
 bool ChkTypeHiroiOk(const ShellControls& shell, QWidget* form, int mode);
 
-} // namespace kyotu
+} // namespace shell

@@ -138,9 +138,9 @@ void dlg_CalcDataRestore::Display(app::AppState& s, platform::db::Connection& c,
 
 void dlg_CalcDataRestore::loadList(bool onOpening)
 {
-    std::vector<modDBCommon::Generation> list;
+    std::vector<shell::Generation> list;
     try {
-        list = modDBCommon::CalcGenerations(c_);
+        list = shell::CalcGenerations(c_);
     } catch (const platform::Error& e) {
         shellcopy::showDbError(e);
     }
@@ -175,7 +175,7 @@ void dlg_CalcDataRestore::comOK_Click()
     bool linesKept = false;
     try {
         shell::Hourglass wait;
-        linesKept = modDBCommon::CalcDataRestore(s_, c_, key, chkC1->isChecked(), chkD1->isChecked(),
+        linesKept = shell::CalcDataRestore(s_, c_, key, chkC1->isChecked(), chkD1->isChecked(),
                                                  chkE1->isChecked());
     } catch (const platform::Error& e) {
         shellcopy::showDbError(e);
@@ -201,7 +201,7 @@ void dlg_CalcDataRestore::mnu_popup_Del_Click()
         return;
     try {
         shell::Hourglass wait;
-        modDBCommon::CalcDataDelete(c_, key);
+        shell::CalcDataDelete(c_, key);
     } catch (const platform::Error& e) {
         shellcopy::showDbError(e);
     }
@@ -218,7 +218,7 @@ void dlg_CalcDataRestore::mnu_popup_DelAll_Click()
     try {
         shell::Hourglass wait;
         for (int i = 0; i < SS->rowCount(); ++i)
-            modDBCommon::CalcDataDelete(c_, shell::cell(SS, i, 1));
+            shell::CalcDataDelete(c_, shell::cell(SS, i, 1));
     } catch (const platform::Error& e) {
         shellcopy::showDbError(e);
     }

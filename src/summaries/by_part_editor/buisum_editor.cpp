@@ -61,7 +61,7 @@ QString partStore(const QString& code)
     return t.size() >= 3 ? t.right(3) : QString(3 - t.size(), u'0') + t;
 }
 
-QString finishStore(const QString& code) { return Edit_S1::SiageCd_Fmt(Value(code)); }
+QString finishStore(const QString& code) { return kyotu::SiageCd_Fmt(Value(code)); }
 
 QString rtrim(const QString& s)
 {
@@ -1614,7 +1614,7 @@ void Editor::commit(const SavePlan& p)
         updateListLines(updates.others, false);
         writeItemColumns(numbered);
         probe("take-off lines");
-        func::Read_SiageListsIn(project_, rewritten, settings_.typeCoexist);
+        finishlist::Read_SiageListsIn(project_, rewritten, settings_.typeCoexist);
         probe("end");
     });
     afterCommit(p);

@@ -86,7 +86,7 @@ std::optional<EntryRefusal> SList_InputChk(const Editor& e, finishlist::BuiSumS1
 {
     if (d.partCode().isEmpty() || d.imSListCode.trimmed().isEmpty())
         return EntryRefusal{QStringLiteral("部位ｺｰﾄﾞ･仕上ｺｰﾄﾞが未入力です。"), mb::Critical, {}, 0, 0};
-    const QString finish = Edit_S1::SiageCd_Fmt(Value(d.imSListCode), true);
+    const QString finish = kyotu::SiageCd_Fmt(Value(d.imSListCode), true);
     if (finish == u"0000000000")
         return EntryRefusal{QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞは0以外の数値を入力して下さい。"), mb::Exclamation, {}, 0, 0};
     if (finish.trimmed().toUpper() == u"ZZZZZZZZZZ")
@@ -165,7 +165,7 @@ void Editor::SList_Apply(int col, finishlist::BuiSumS1Dialog& d, int otherKbn, i
             writeOrders(orders);
         }
         probe("take-off lines");
-        func::Read_SiageListsIn(project_, {{np, nf}}, settings_.typeCoexist);
+        finishlist::Read_SiageListsIn(project_, {{np, nf}}, settings_.typeCoexist);
         probe("end");
     });
     c[row::OldPart] = np;

@@ -14,7 +14,7 @@
 namespace takeoff::aids {
 
 using platform::Value;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 
 namespace {
 

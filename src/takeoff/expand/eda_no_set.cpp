@@ -256,7 +256,7 @@ void D1D9_EdaNoSetAndReNum(Connection& project)
     // they are, so the second takes the same answer.
     t.lineNumbers = project.scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2")).toInt() > 0;
     renumber(project, t, 0, nullptr);
-    kyotu::ReNum_EdabanCur(project, t.lineNumbers);
+    finishlist::ReNum_EdabanCur(project, t.lineNumbers);
 }
 
 void D1D9_EdaNoSetWk(int typeFlag, Connection& workFile, int progressMax, Progress* progress)

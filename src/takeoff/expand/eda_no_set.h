@@ -23,7 +23,7 @@ public:
 // progress maximum above 0 the progress window shows "仕上拾い キー作成" and
 // advances per room; with 0 it is not touched.
 void D1D9_EdaNoSet(Connection& project, int progressMax, Progress* progress = nullptr);
-// D1D9_EdaNoSet with progress maximum 0, then kyotu::ReNum_EdabanCur, which
+// D1D9_EdaNoSet with progress maximum 0, then finishlist::ReNum_EdabanCur, which
 // numbers every line again in key order: while O_仕上ﾘｽﾄB2 holds no rows
 // (the rows the second moves with the first one's line numbers) only the
 // rooms' numbers of the first are written, the lines written once.

@@ -16,7 +16,7 @@
 namespace D9_Cal {
 
 struct MotoHeyaD9CalOptions {
-    SiryoRange range;                 // 資料数量設定
+    finishlist::SiryoRange range;                 // 資料数量設定
     // Normalising of a trimmed formula before it is evaluated (multiplication marks).
     std::function<QString(QStringView)> normalise;
 };

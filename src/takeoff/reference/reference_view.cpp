@@ -37,7 +37,7 @@ void ReferenceView::setSource(std::shared_ptr<platform::db::Connection> source, 
     if (source_) {
         try {
             app::ProjectOptions o;
-            func::Read_OptV4Switches(*source_, o);
+            app::Read_OptV4Switches(*source_, o);
             sourceKaiSiji_ = o.kaibetuSiji;
         } catch (const platform::Error&) {
             // An older source without the options: floors.
@@ -96,9 +96,9 @@ void ReferenceView::layOut()
     // The names display of this screen also shows the join flag and the
     // minus part code (and a miscellaneous room's minus part and finish),
     // at the code display's widths unless saved ones are there.
-    std::vector<int> shown = {layout::ss::Ketugou, layout::ss::MinusBuiCode};
+    std::vector<int> shown = {finishlist::layout::ss::Ketugou, finishlist::layout::ss::MinusBuiCode};
     if (category == screen::Misc)
-        shown.insert(shown.end(), {layout::ss::MinusBuiName, layout::ss::MinusSiage, layout::ss::MinusKei});
+        shown.insert(shown.end(), {finishlist::layout::ss::MinusBuiName, finishlist::layout::ss::MinusSiage, finishlist::layout::ss::MinusKei});
     for (int c : shown) {
         ss.setColHidden(c, false);
         double w = screen::builtInWidth(2, c, category, edition);
@@ -114,7 +114,7 @@ void ReferenceView::layOut()
     if (category != screen::Misc) {
         QString list;
         try {
-            list = func::Get_AutoShikiList(project_, room_.shapeCode == 0 ? QString() : QString::number(room_.shapeCode));
+            list = app::Get_AutoShikiList(project_, room_.shapeCode == 0 ? QString() : QString::number(room_.shapeCode));
         } catch (const platform::Error&) {
             // No automatic formulas to list.
         }
@@ -203,10 +203,10 @@ void ReferenceView::recalc()
 {
     if (!source_)
         return;
-    std::vector<func::KigoLength> shot;
+    std::vector<takeoff::KigoLength> shot;
     if (room_.shotCode != 0) {
         try {
-            func::Load_KigoLengths(*source_, double(room_.shotCode), 0, false, room_.hiroiKbn, room_.hashiraBuf, shot);
+            takeoff::Load_KigoLengths(*source_, double(room_.shotCode), 0, false, room_.hiroiKbn, room_.hashiraBuf, shot);
         } catch (const platform::Error&) {
             shot.clear();
         }
@@ -362,8 +362,8 @@ void ReferenceView::placeNames()
     GridModel& g = room_.ss;
     const CellRange sel = screen::concreteSelection(g, g.selection());
     for (int r = std::max(1, sel.row1); r <= std::min(sel.row2, g.maxRows()); ++r) {
-        g.setText(layout::ss::BasyoCode, r, code);
-        g.setText(layout::ss::BasyoName, r, name);
+        g.setText(finishlist::layout::ss::BasyoCode, r, code);
+        g.setText(finishlist::layout::ss::BasyoName, r, name);
     }
 }
 

@@ -17,8 +17,8 @@ QString AutoShikiFormulaServices::Repl_KobaiVars(const QString& formula, const Q
 {
     bool ok = false;
     const int type = shapeType.trimmed().toInt(&ok);
-    const func::KobaiPanel p = panel_ ? panel_(screen) : func::KobaiPanel{};
-    return func::Repl_KobaiVars(formula, ok ? type : -1, p);
+    const takeoff::KobaiPanel p = panel_ ? panel_(screen) : takeoff::KobaiPanel{};
+    return takeoff::Repl_KobaiVars(formula, ok ? type : -1, p);
 }
 
 } // namespace takeoff::roomcalc

@@ -16,7 +16,7 @@ class AutoShikiFormulaServices : public func::AutoShikiServices {
 public:
     // `resolver` gives the automatic formulas; `panel(screen)` the slope panel
     // of screen 0 or 1 as it stands.
-    AutoShikiFormulaServices(D9_Cal::Resolver* resolver, std::function<func::KobaiPanel(int screen)> panel)
+    AutoShikiFormulaServices(D9_Cal::Resolver* resolver, std::function<takeoff::KobaiPanel(int screen)> panel)
         : resolver_(resolver), panel_(std::move(panel)) {}
 
     QString Get_AutoShiki(const QString& shapeType, int code) override;
@@ -24,7 +24,7 @@ public:
 
 private:
     D9_Cal::Resolver* resolver_;
-    std::function<func::KobaiPanel(int screen)> panel_;
+    std::function<takeoff::KobaiPanel(int screen)> panel_;
 };
 
 } // namespace takeoff::roomcalc

@@ -173,7 +173,7 @@ bool Chk_MemoryErrKigo(const Context& ctx, QStringView formula)
 bool Find_RegDefLine(const platform::GridModel& ss, QStringView name, int lastRow)
 {
     for (int r = 1; r <= lastRow && r <= ss.maxRows(); ++r) {
-        const QString t = ss.text(takeoff::layout::ss::Zogensiki, r).trimmed();
+        const QString t = ss.text(finishlist::layout::ss::Zogensiki, r).trimmed();
         if (t.contains(QLatin1Char('=')) && t.contains(name))
             return true;
     }

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace func {
+namespace takeoff {
 
 using platform::Currency;
 using takeoff::roomcalc::numericText;
@@ -366,4 +366,4 @@ bool Get_MemoryRefValue(const platform::GridArray& source, platform::GridArray& 
     return true;
 }
 
-} // namespace func
+} // namespace takeoff

@@ -13,7 +13,7 @@
 namespace platform { class GridArray; }
 namespace platform::db { class Connection; }
 
-namespace func {
+namespace takeoff {
 
 // The texts of the panel's six boxes A to F and of the slope coefficient box.
 struct KobaiPanel {
@@ -90,4 +90,4 @@ bool Expand_KigoLength(platform::db::Connection& db, double shotCode, QStringVie
 bool Get_MemoryRefValue(const platform::GridArray& source, platform::GridArray& target, int lastRowBefore,
                         int refRow, QStringView refText);
 
-} // namespace func
+} // namespace takeoff

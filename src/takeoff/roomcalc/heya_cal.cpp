@@ -12,7 +12,7 @@ namespace D9_Cal {
 
 using takeoff::roomcalc::numericText;
 using takeoff::roomcalc::roundHalfUp;
-namespace col = takeoff::layout::ss;
+namespace col = finishlist::layout::ss;
 
 namespace {
 
@@ -109,7 +109,7 @@ HeyaCalOptions Read_HeyaCalOptions(platform::db::Connection& db, const std::func
         }
     } catch (...) {
     }
-    o.range = Read_SiryoSuryoSet(db, notice);
+    o.range = finishlist::Read_SiryoSuryoSet(db, notice);
     return o;
 }
 

@@ -38,7 +38,7 @@ struct HeyaCalOptions {
     bool gyokeiSiji = false;     // 行計指示 of オプションＶ２
     std::uint8_t tateguKaiko = 0;// 建具開口指示
     std::uint8_t kigoDsp = 0;    // Opt_10
-    SiryoRange range = SiryoRange::defaults();
+    finishlist::SiryoRange range = finishlist::SiryoRange::defaults();
     // False when only the line values and item totals are wanted (an
     // import's stored totals): the 資料 quantities are not worked out, they
     // stay zero and their labels empty.

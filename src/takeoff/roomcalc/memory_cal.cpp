@@ -18,7 +18,7 @@ namespace D9_Cal {
 
 using takeoff::roomcalc::numericText;
 using takeoff::roomcalc::roundHalfUp;
-namespace mcol = takeoff::layout::mem;
+namespace mcol = finishlist::layout::mem;
 
 // ------------------------------------------------------------ arithmetic
 
@@ -703,7 +703,7 @@ bool Heya_DataSet(platform::db::Connection& db, Context& ctx, MemorySiki& siki, 
             shot = [&](QStringView f, QString& out) { return options.expandShot(shotCode, f, out); };
         else
             shot = [&](QStringView f, QString& out) {
-                return func::Expand_KigoLength(db, shotCode, f, out, 0, false, hiroiKbn, {}, options.tatKigoInputX);
+                return takeoff::Expand_KigoLength(db, shotCode, f, out, 0, false, hiroiKbn, {}, options.tatKigoInputX);
             };
     }
     Heya_SetStored(ctx, siki, loadRoom ? &room : nullptr, rows, shot, options.tatKigoInputX);

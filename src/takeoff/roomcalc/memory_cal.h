@@ -56,7 +56,7 @@ struct RoomScreen {
 // values of the screen into the context.
 void Heya_ScreenSet(Context& ctx, const RoomScreen& room);
 
-// Evaluates the memory grid (layout takeoff::layout::mem) of the open room:
+// Evaluates the memory grid (layout finishlist::layout::mem) of the open room:
 // writes columns 3, 5 and 6 and fills ctx.Memory_Kei and `siki`. The sides
 // come from the screen when the room has no shot outline (`shot` empty).
 // `tatKigoInputX`: X may be part of fitting symbols (X is then no
@@ -83,7 +83,7 @@ struct HeyaDataSetOptions {
     int kobaiKeta = 2;
     bool tatKigoInputX = false;
     // Expands shot-side symbols for a room with a shot code; empty: the
-    // sides of its outline in O_ショット座標 (func::Expand_KigoLength).
+    // sides of its outline in O_ショット座標 (takeoff::Expand_KigoLength).
     std::function<bool(double shotCode, QStringView formula, QString& out)> expandShot;
     // Empty: takeoff::shape::readSides (the room's shape row; for an
     // interior room without shot outline and without one, the walk of its

@@ -31,7 +31,7 @@ long long entryNumber(const QString& e)
 
 } // namespace
 
-void Siryo_Add(const SiryoRange& range, QStringView buiCode, double total, std::array<Currency, 5>& suryo)
+void Siryo_Add(const finishlist::SiryoRange& range, QStringView buiCode, double total, std::array<Currency, 5>& suryo)
 {
     double pd = 0;
     const QString code = rightAligned3(buiCode.toString());
@@ -63,9 +63,9 @@ std::array<QString, 5> Siryo_Texts(const std::array<Currency, 5>& suryo)
     return t;
 }
 
-std::array<Currency, 5> Siryo_SuryoCal(const platform::GridModel& ss, const SiryoRange& range, bool gyokeiSiji)
+std::array<Currency, 5> Siryo_SuryoCal(const platform::GridModel& ss, const finishlist::SiryoRange& range, bool gyokeiSiji)
 {
-    namespace c = takeoff::layout::ss;
+    namespace c = finishlist::layout::ss;
     std::array<Currency, 5> suryo{};
     const int last = ss.lastDataRow();
     QString bui = QStringLiteral("   ");

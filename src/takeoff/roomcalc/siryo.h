@@ -23,14 +23,14 @@ enum SiryoKind { SiryoYuka = 0, SiryoHabaki, SiryoMawaribuchi, SiryoTenjo, Siryo
 
 // Adds an item total (rounded half up to two decimals first) to the kinds its
 // part code belongs to. A blank or non-numeric part code adds nothing.
-void Siryo_Add(const SiryoRange& range, QStringView buiCode, double total, std::array<Currency, 5>& suryo);
+void Siryo_Add(const finishlist::SiryoRange& range, QStringView buiCode, double total, std::array<Currency, 5>& suryo);
 
 // The five quantities shown under the grid, "####0.00".
 std::array<QString, 5> Siryo_Texts(const std::array<Currency, 5>& suryo);
 
 // Sums the item totals (column 計) of a take-off grid into the five
 // quantities. `gyokeiSiji` is 行計指示 (each line total rounded before it adds).
-std::array<Currency, 5> Siryo_SuryoCal(const platform::GridModel& ss, const SiryoRange& range, bool gyokeiSiji);
+std::array<Currency, 5> Siryo_SuryoCal(const platform::GridModel& ss, const finishlist::SiryoRange& range, bool gyokeiSiji);
 
 // The six ratios: floor/S, skirting/L, cornice/L, ceiling/S, wall/M, wall/S.
 // A zero or unreadable base leaves its text empty; a ratio above 1 is red,

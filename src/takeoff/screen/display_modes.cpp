@@ -169,7 +169,7 @@ DisplayModeLabels Field_Change(OpenRoom& room, int idx, int editionCode, const s
             ss.setColWidth(c, w);
     }
     if (category == kExterior)
-        ss.setBackColor(platform::CellRange::column(layout::ss::JidoEnzan),
+        ss.setBackColor(platform::CellRange::column(finishlist::layout::ss::JidoEnzan),
                         mode == 2 ? QColor(Qt::white) : QColor::fromRgb(autoColumnColor & 0xFF, (autoColumnColor >> 8) & 0xFF,
                                                                         (autoColumnColor >> 16) & 0xFF));
     ss.setTopRow(top);

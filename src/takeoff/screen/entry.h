@@ -33,7 +33,7 @@ struct EntryOptions {
     int trelvanOutVer = 0;         // export version; 2 fits names into lines of 20 bytes
 };
 
-// The names of codes (kinds of kyotu::CodeNameKind: 3 cost item, 4 part,
+// The names of codes (kinds of app::CodeNameKind: 3 cost item, 4 part,
 // 8 material, 9 spec, 10 unit, 11 place). `code` is in its lookup form:
 // zero-filled to the kind's width, for 8 and 9 the class (cost item) and
 // `item` the material or spec; for 10 the unit code as typed. "" when the

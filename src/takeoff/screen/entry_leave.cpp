@@ -13,7 +13,7 @@
 
 namespace takeoff::screen {
 
-namespace col = takeoff::layout::ss;
+namespace col = finishlist::layout::ss;
 
 namespace {
 

@@ -17,17 +17,17 @@ GridLists gridListsOf(app::OpenProject& project, int category)
         }
     };
     GridLists lists;
-    lists.parts = read([&] { return func::Get_BuiList(project); });
-    lists.units = read([&] { return func::Get_TaniList(project); });
-    lists.autoFormulas = read([&] { return func::Get_AutoShikiList(project, QString()); });
-    lists.floors = read([&] { return func::Get_FloorTypeList(project, project.options().kaibetuSiji, 1); });
-    lists.portions = read([&] { return func::Get_BubunCdList(project); });
-    lists.users = read([&] { return func::Get_UserList(project); });
-    lists.siageKbn = read([&] { return func::Get_SiageKbnList(project, category, 0, 12); });
+    lists.parts = read([&] { return app::Get_BuiList(project); });
+    lists.units = read([&] { return app::Get_TaniList(project); });
+    lists.autoFormulas = read([&] { return app::Get_AutoShikiList(project, QString()); });
+    lists.floors = read([&] { return app::Get_FloorTypeList(project, project.options().kaibetuSiji, 1); });
+    lists.portions = read([&] { return app::Get_BubunCdList(project); });
+    lists.users = read([&] { return app::Get_UserList(project); });
+    lists.siageKbn = read([&] { return app::Get_SiageKbnList(project, category, 0, 12); });
     try {
         QMap<QString, QString> classes;
-        const kyotu::NameSources sources(project);
-        func::Set_SiageKbnCombo(sources, classes, category);
+        const app::NameSources sources(project);
+        app::Set_SiageKbnCombo(sources, classes, category);
         for (auto it = classes.cbegin(); it != classes.cend(); ++it)
             lists.siageKbnCodes.set(it.key(), it.value());
     } catch (const platform::Error&) {

@@ -65,8 +65,8 @@ void workOutAreas(OpenRoom& room, int kobaiKeta, bool redrawShape)
 {
     room.areaGrey.fill(true);
     if (room.category != kInterior) {
-        const func::KobaiPanel panel{room.txt[0], room.txt[1], room.txt[2], room.txt[3], room.txt[4], room.txt[5], {}};
-        const func::KobaiResult r = func::Calc_Kobai(panel, room.shapeCode, room.category, kobaiKeta);
+        const takeoff::KobaiPanel panel{room.txt[0], room.txt[1], room.txt[2], room.txt[3], room.txt[4], room.txt[5], {}};
+        const takeoff::KobaiResult r = takeoff::Calc_Kobai(panel, room.shapeCode, room.category, kobaiKeta);
         room.areas = {r.Lbl_HYM, r.Lbl_HST, r.Lbl_HKM[0], r.Lbl_HKM[1]};
         room.slope = r.imKobai;
         return;

@@ -13,7 +13,7 @@ namespace takeoff::screen {
 
 struct OpenRoom;
 
-// The name of a code of a name table (kyotu::CodeNameKind: 7 room names,
+// The name of a code of a name table (app::CodeNameKind: 7 room names,
 // 11 place names); nullopt when the lookup found nothing to say.
 using HeaderNames = std::function<std::optional<QString>(int kind, const QString& code)>;
 

@@ -10,7 +10,7 @@
 
 namespace takeoff::screen {
 
-namespace col = takeoff::layout::ss;
+namespace col = finishlist::layout::ss;
 
 namespace {
 

@@ -6,7 +6,7 @@
 namespace takeoff::screen {
 
 LineTotals::LineTotals(const D9_Cal::HeyaCalOptions& options)
-    : options_(options), ss_(layout::ss::ColumnCount, 1), memory_(layout::mem::ColumnCount, layout::mem::RowCount)
+    : options_(options), ss_(finishlist::layout::ss::ColumnCount, 1), memory_(finishlist::layout::mem::ColumnCount, finishlist::layout::mem::RowCount)
 {
     options_.siryo = false; // only the lines' values and item totals are stored
 }
@@ -26,8 +26,8 @@ void LineTotals::apply(std::vector<platform::db::Params>& lines, long long key1,
     D9_Cal::HeyaCalServices services;
     D9_Cal::D9_HeyaCal(ctx, siki, ss_, memory_, room, options_, 1 /* the finish tables */, services);
     for (size_t i = 0; i < lines.size(); ++i) {
-        lines[i][size_t(gyokei)] = platform::Value(storedTotal(ss_.text(layout::ss::Gyokei, rows_[i])));
-        lines[i][size_t(kei)] = platform::Value(storedTotal(ss_.text(layout::ss::Kei, rows_[i])));
+        lines[i][size_t(gyokei)] = platform::Value(storedTotal(ss_.text(finishlist::layout::ss::Gyokei, rows_[i])));
+        lines[i][size_t(kei)] = platform::Value(storedTotal(ss_.text(finishlist::layout::ss::Kei, rows_[i])));
     }
 }
 

@@ -21,7 +21,7 @@ using platform::GridModel;
 using platform::Value;
 using platform::db::Connection;
 using platform::db::Params;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 
 namespace takeoff::screen {
 

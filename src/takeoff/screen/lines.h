@@ -67,7 +67,7 @@ platform::CellRange concreteSelection(const platform::GridModel& g, const platfo
 
 // ---- the grid copy ----
 // One row of the copy: index = column (1 to 71), [0] unused.
-using CopyRow = std::array<QString, layout::ss::ColumnCount + 1>;
+using CopyRow = std::array<QString, finishlist::layout::ss::ColumnCount + 1>;
 struct GridCopy {
     std::vector<CopyRow> rows; // rows[0] is grid row 1
     int rowCount() const { return int(rows.size()); }

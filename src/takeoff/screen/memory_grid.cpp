@@ -5,7 +5,7 @@
 
 namespace takeoff::screen {
 
-namespace mem = takeoff::layout::mem;
+namespace mem = finishlist::layout::mem;
 
 namespace {
 

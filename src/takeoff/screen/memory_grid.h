@@ -1,6 +1,6 @@
 #pragma once
 // The rules of the memory-formula grid `SpdMemory` of the take-off screen
-// (columns in takeoff::layout::mem): which symbols a row may carry and the
+// (columns in finishlist::layout::mem): which symbols a row may carry and the
 // ten-row limit (the checks before a save are in save_checks.h). A room holds at
 // most ten memory formulas, so the grid never grows past ten rows: adding
 // rows is refused with a message instead of storing only the first ten.

@@ -72,14 +72,14 @@ struct OpenRoom {
     std::array<platform::Currency, 20> sides{};    // HenTbl: sides a to t
 
     // ---- pillars of the room being edited ---------------------------------
-    std::vector<func::HashiraBufRow> hashiraBuf;  // Hashira_Buf rows 1..n (empty: none)
-    std::vector<func::KigoLength> shotSides;      // sides of the shot outline (O_ショット座標 of shotCode)
+    std::vector<takeoff::HashiraBufRow> hashiraBuf;  // Hashira_Buf rows 1..n (empty: none)
+    std::vector<takeoff::KigoLength> shotSides;      // sides of the shot outline (O_ショット座標 of shotCode)
     bool hashiraFlg = false;                       // Hashira_Flg
     platform::Currency hashiraMenseki;             // Hashira_Menseki
 
     // ---- item and memory grids ---------------------------------------------
-    platform::GridModel ss{layout::ss::ColumnCount, ItemGridRows};
-    platform::GridModel memory{layout::mem::ColumnCount, layout::mem::RowCount};
+    platform::GridModel ss{finishlist::layout::ss::ColumnCount, ItemGridRows};
+    platform::GridModel memory{finishlist::layout::mem::ColumnCount, finishlist::layout::mem::RowCount};
 
     // ---- display and edit state --------------------------------------------
     char inputMode = 'N';        // N names, C codes, Z formulas, K cost items

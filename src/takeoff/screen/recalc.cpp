@@ -10,7 +10,7 @@
 
 namespace takeoff::screen {
 
-namespace col = takeoff::layout::ss;
+namespace col = finishlist::layout::ss;
 using platform::Value;
 
 void RoomSteps::autoBuiSet(platform::GridModel&, const QString&, int) {}
@@ -20,8 +20,8 @@ bool RoomSteps::memoryRefCal(platform::GridModel&) { return false; }
 
 // ---------------------------------------------------------------- resolver
 
-void OpenRoomResolver::setOpenRoom(double heyaKey1, int hiroiKbn, std::vector<func::KigoLength> shotSides,
-                                   std::vector<func::KigoLength> pillars, double skirtingMm)
+void OpenRoomResolver::setOpenRoom(double heyaKey1, int hiroiKbn, std::vector<takeoff::KigoLength> shotSides,
+                                   std::vector<takeoff::KigoLength> pillars, double skirtingMm)
 {
     key_ = heyaKey1;
     kind_ = hiroiKbn == 2 ? 2 : 1;
@@ -40,9 +40,9 @@ QStringView OpenRoomResolver::autoFormula(QChar shapeType, QStringView code)
 
 namespace {
 
-bool findSymbol(const std::vector<func::KigoLength>& table, QStringView name, double& value)
+bool findSymbol(const std::vector<takeoff::KigoLength>& table, QStringView name, double& value)
 {
-    for (const func::KigoLength& s : table)
+    for (const takeoff::KigoLength& s : table)
         if (s.kigo == name) {
             value = s.length;
             return true;
@@ -62,7 +62,7 @@ bool OpenRoomResolver::shotSideOrPillar(double roomKey, int kind, QStringView na
     }
     // Another room (a source room): its outline or pillars as stored.
     if (project_)
-        value = func::Stored_KigoLength(*project_, roomKey, kind, name);
+        value = takeoff::Stored_KigoLength(*project_, roomKey, kind, name);
     return true;
 }
 
@@ -104,13 +104,13 @@ public:
     }
 
 private:
-    bool expand(const std::vector<func::KigoLength>& symbols, QStringView formula, QString& out) const
+    bool expand(const std::vector<takeoff::KigoLength>& symbols, QStringView formula, QString& out) const
     {
         if (symbols.empty()) {
             out = formula.toString();
             return false;
         }
-        return func::Expand_KigoLength(formula, symbols, room_.room.tatKigoInputX, out);
+        return takeoff::Expand_KigoLength(formula, symbols, room_.room.tatKigoInputX, out);
     }
 
     D9_Cal::HeyaCalServices& inner_;
@@ -131,8 +131,8 @@ void areaBoxes(const RecalcRoom& room, RecalcResult& r)
     if (room.room.shotCode != 0)
         return;
     r.boxesChanged = true;
-    const func::KobaiPanel panel{h.Txt[0], h.Txt[1], h.Txt[2], h.Txt[3], h.Txt[4], h.Txt[5], QString()};
-    const func::KobaiResult k = func::Calc_Kobai(panel, h.shapeCode, room.room.category, room.kobaiKeta);
+    const takeoff::KobaiPanel panel{h.Txt[0], h.Txt[1], h.Txt[2], h.Txt[3], h.Txt[4], h.Txt[5], QString()};
+    const takeoff::KobaiResult k = takeoff::Calc_Kobai(panel, h.shapeCode, room.room.category, room.kobaiKeta);
     r.imKobai = k.imKobai;
     // An interior room's boxes come from its shape: the panel leaves them.
     const std::array<QString, 4> worked =
@@ -173,7 +173,7 @@ RecalcRoom RecalcRoomOf(const OpenRoom& o, const RecalcSwitches& sw)
     r.room.zogenChkFlg = sw.zogenChkFlg;
     r.hiroiKbn = o.hiroiKbn;
     r.shotSides = o.shotSides;
-    for (const func::HashiraBufRow& p : o.hashiraBuf)
+    for (const takeoff::HashiraBufRow& p : o.hashiraBuf)
         if (!p.kigo.trimmed().isEmpty())
             r.pillars.push_back({p.kigo.trimmed(), numberOf(p.syucho)});
     r.kobaiKeta = sw.kobaiKeta;
@@ -222,7 +222,7 @@ struct RoomEvaluation {
         if (platform::db::Connection* from = env.options ? env.options : env.project)
             options = D9_Cal::Read_HeyaCalOptions(*from, env.notice);
         std::vector<QString> symbols;
-        for (const func::KigoLength& s : in.room.shotCode != 0 ? in.shotSides : in.pillars)
+        for (const takeoff::KigoLength& s : in.room.shotCode != 0 ? in.shotSides : in.pillars)
             symbols.push_back(s.kigo);
         ProofRequest request;
         request.tatKigoInputX = in.room.tatKigoInputX;
@@ -268,7 +268,7 @@ RecalcResult ShiageHeyaCal(platform::GridModel& ss, platform::GridModel& memory,
     // Automatic formulas into the formula cells (edition 7).
     if (in.room.editionCode == 7) {
         roomcalc::AutoShikiFormulaServices autoShiki(&e.resolver, [&](int) {
-            return func::KobaiPanel{h.Txt[0], h.Txt[1], h.Txt[2], h.Txt[3], h.Txt[4], h.Txt[5], QString()};
+            return takeoff::KobaiPanel{h.Txt[0], h.Txt[1], h.Txt[2], h.Txt[3], h.Txt[4], h.Txt[5], QString()};
         });
         func::Apply_AutoShiki(ss, 0, QString::number(h.shapeCode), autoShiki);
     }

@@ -56,7 +56,7 @@ public:
 // What one calculation of the open room asks of the project.
 struct ProofRequest {
     bool tatKigoInputX = false;
-    D9_Cal::SiryoRange range;       // 資料数量設定 of the project
+    finishlist::SiryoRange range;       // 資料数量設定 of the project
     FormulaPasses formulaPasses;    // the live passes of this calculation
     // The automatic formulas the line checks know; nullptr: none.
     const mdlChgSQL::JidoEnzanCache* autos = nullptr;
@@ -86,8 +86,8 @@ public:
 
     // The open room: its key (0 for a new room), take-off kind, shot sides
     // (empty without an outline), pillar rows and skirting box.
-    void setOpenRoom(double heyaKey1, int hiroiKbn, std::vector<func::KigoLength> shotSides,
-                     std::vector<func::KigoLength> pillars, double skirtingMm);
+    void setOpenRoom(double heyaKey1, int hiroiKbn, std::vector<takeoff::KigoLength> shotSides,
+                     std::vector<takeoff::KigoLength> pillars, double skirtingMm);
 
     QStringView autoFormula(QChar shapeType, QStringView code) override;
     bool shotSideOrPillar(double roomKey, int kind, QStringView name, double& value) override;
@@ -99,7 +99,7 @@ private:
     platform::db::Connection* project_;
     double key_ = 0;
     int kind_ = 1;
-    std::vector<func::KigoLength> shot_, pillars_;
+    std::vector<takeoff::KigoLength> shot_, pillars_;
     double skirting_ = 0;
 };
 
@@ -110,7 +110,7 @@ struct RecalcRoom {
     int hiroiKbn = 1;            // 1 finish tables, 2 type tables
     // The open room's shot sides (O_ショット座標 of its shot code) and its
     // pillar and void rows (symbol and perimeter), as the screen holds them.
-    std::vector<func::KigoLength> shotSides, pillars;
+    std::vector<takeoff::KigoLength> shotSides, pillars;
     int kobaiKeta = 2;           // slope decimals
     bool siageListKbn = false;   // 仕上リスト区分: fittings by the line's unit
     // The S, L, M, N the shape of an interior room works out: a box that

@@ -309,8 +309,8 @@ void Take_D1(OpenRoom& room, const Recordset* row, const TakeOptions& options)
         // The area boxes are grey while they hold what the shape gives.
         room.areaGrey = {true, true, true, true};
         if (room.category == Exterior && room.shotCode == 0) {
-            func::KobaiPanel panel{room.txt[0], room.txt[1], room.txt[2], room.txt[3], room.txt[4], room.txt[5], {}};
-            const func::KobaiResult k = func::Calc_Kobai(panel, code, room.category, options.kobaiKeta);
+            takeoff::KobaiPanel panel{room.txt[0], room.txt[1], room.txt[2], room.txt[3], room.txt[4], room.txt[5], {}};
+            const takeoff::KobaiResult k = takeoff::Calc_Kobai(panel, code, room.category, options.kobaiKeta);
             const QString worked[4] = {k.Lbl_HYM, k.Lbl_HST, k.Lbl_HKM[0], k.Lbl_HKM[1]};
             for (int i = 0; i < 4; ++i)
                 room.areaGrey[size_t(i)] = worked[i].trimmed().toDouble() == room.areas[size_t(i)].trimmed().toDouble();
@@ -346,7 +346,7 @@ void Take_D1(OpenRoom& room, const Recordset* row, const TakeOptions& options)
 
 void Memory_Load(OpenRoom& room, Connection& c)
 {
-    using namespace layout::mem;
+    using namespace finishlist::layout::mem;
     GridModel& g = room.memory;
     g.clearAll();
     if (g.maxRows() < RowCount)
@@ -390,7 +390,7 @@ void Hashira_Read(OpenRoom& room, Connection& c)
                       {Value(room.heyaKey1)});
     for (; !rs->eof(); rs->moveNext()) {
         auto whole = [](const QString& s) { return s.trimmed().section(u'.', 0, 0); };
-        func::HashiraBufRow b{text(rs->value(0)), text(rs->value(1)), whole(text(rs->value(2))),
+        takeoff::HashiraBufRow b{text(rs->value(0)), text(rs->value(1)), whole(text(rs->value(2))),
                               whole(text(rs->value(3))), text(rs->value(4)), text(rs->value(5))};
         if (rs->value(4).isNumeric())
             room.hashiraMenseki = room.hashiraMenseki + rs->value(4).toCurrency();
@@ -625,7 +625,7 @@ WriteResult Rec_D1_New_Upd(OpenRoom& room, Connection& c)
 
 int memoryOverflowRow(const OpenRoom& room)
 {
-    using namespace layout::mem;
+    using namespace finishlist::layout::mem;
     const GridModel& g = room.memory;
     for (int r = RowCount + 1; r <= g.maxRows(); ++r)
         for (int col = Kigo; col <= Comment; ++col)
@@ -636,7 +636,7 @@ int memoryOverflowRow(const OpenRoom& room)
 
 void Memory_Save(const OpenRoom& room, Connection& c)
 {
-    using namespace layout::mem;
+    using namespace finishlist::layout::mem;
     if (const int over = memoryOverflowRow(room))
         throw platform::Error(5,
                               QString::number(over) + QStringLiteral("行目:メモリ式は１０行までしか登録できません。"));

@@ -22,7 +22,7 @@ using platform::GridModel;
 using platform::Value;
 using platform::db::Connection;
 using platform::db::Params;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 namespace mb = platform::mb;
 
 namespace takeoff::screen {
@@ -246,7 +246,7 @@ RegisterOutcome Edit_ListB1(OpenRoom& room, Connection& c, RegisterCalls& calls,
                     std::set<qint32> skip;
                     for (const auto& [k, name] : held)
                         skip.insert(k);
-                    for (qint32 k : func::Read_SiageListExceptIn(c, item.part, item.finish, skip, kind == 2))
+                    for (qint32 k : finishlist::Read_SiageListExceptIn(c, item.part, item.finish, skip, kind == 2))
                         out.skippedRooms << held.at(k);
                 }
             }

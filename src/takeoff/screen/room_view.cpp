@@ -5,7 +5,7 @@
 
 namespace takeoff::screen {
 
-RecalcRoom recalcRoomOf(const OpenRoom& room, const std::vector<func::KigoLength>& shotSides,
+RecalcRoom recalcRoomOf(const OpenRoom& room, const std::vector<takeoff::KigoLength>& shotSides,
                         const RecalcSettings& settings)
 {
     RecalcRoom r;
@@ -28,7 +28,7 @@ RecalcRoom recalcRoomOf(const OpenRoom& room, const std::vector<func::KigoLength
     r.hiroiKbn = room.hiroiKbn;
     if (room.shotCode != 0)
         r.shotSides = shotSides;
-    for (const func::HashiraBufRow& p : room.hashiraBuf)
+    for (const takeoff::HashiraBufRow& p : room.hashiraBuf)
         r.pillars.push_back({p.kigo.trimmed(), BoxNumber(p.syucho).value_or(0)});
     r.kobaiKeta = settings.kobaiKeta;
     r.siageListKbn = settings.siageListKbn;

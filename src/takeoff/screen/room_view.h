@@ -23,7 +23,7 @@ struct RecalcSettings {
 // sides, category, source room (SpD13, or SpD11 of a misc room), keys, shot
 // sides (`shotSides`, read by the caller for a room with a shot code) and
 // the pillar rows held in memory.
-RecalcRoom recalcRoomOf(const OpenRoom& room, const std::vector<func::KigoLength>& shotSides,
+RecalcRoom recalcRoomOf(const OpenRoom& room, const std::vector<takeoff::KigoLength>& shotSides,
                         const RecalcSettings& settings);
 
 // The results into the open room: the area boxes and their colours (a box

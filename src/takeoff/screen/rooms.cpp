@@ -263,7 +263,7 @@ namespace takeoff::screen {
 
 bool Chk_MinusTateguKigo(const platform::GridModel& g, bool tatKigoInputX)
 {
-    namespace ss = layout::ss;
+    namespace ss = finishlist::layout::ss;
     const int last = g.lastDataRow();
     const auto blank = [&g](int col, int r) { return g.text(col, r).trimmed().isEmpty(); };
     for (int r = 1; r <= last; ++r) {

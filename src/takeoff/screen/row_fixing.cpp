@@ -48,7 +48,7 @@ void releaseRows(platform::GridModel& g, RowFixing& f)
         g.setRowHidden(r, false);
     g.setFrozenRows(0);
     g.setFreezeLine(kPlainFreezeLine);
-    const bool nextBeginsItem = !g.text(layout::ss::SiageCode, f.count + 1).isEmpty();
+    const bool nextBeginsItem = !g.text(finishlist::layout::ss::SiageCode, f.count + 1).isEmpty();
     g.setBorder(platform::CellRange::row(f.count), platform::BorderBottom, nextBeginsItem ? kItemLine : kGridLine);
     g.setTopRow(f.topRow);
     g.setRedraw(redraw);

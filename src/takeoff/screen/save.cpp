@@ -29,7 +29,7 @@ using platform::GridModel;
 using platform::Value;
 using platform::db::Connection;
 using platform::db::Params;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 namespace mb = platform::mb;
 
 namespace takeoff::screen {
@@ -759,11 +759,11 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                         const QString part = d.key.left(3), finish = d.key.mid(3, 10);
                         touched.insert({part, finish});
                         if (room.hiroiKbn == 2)
-                            func::Read_SiageList2In(c, part, finish, qint32(room.heyaKey1));
+                            finishlist::Read_SiageList2In(c, part, finish, qint32(room.heyaKey1));
                         else
-                            func::Read_SiageListIn(c, part, finish, qint32(room.heyaKey1));
+                            finishlist::Read_SiageListIn(c, part, finish, qint32(room.heyaKey1));
                         if (o.typeCoexist && room.hiroiKbn == 1)
-                            func::Read_SiageList2In(c, part, finish, 0);
+                            finishlist::Read_SiageList2In(c, part, finish, 0);
                     }
                 }
                 calls.beforeStep(WriteStep::Cleanup);

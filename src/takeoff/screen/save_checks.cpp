@@ -8,7 +8,7 @@
 #include "platform/value_text.h"
 
 namespace mb = platform::mb;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 
 namespace takeoff::screen {
 
@@ -22,7 +22,7 @@ const QString kConfirm = QStringLiteral("確認");
 
 int MemoryKigo_Chk(const OpenRoom& room)
 {
-    using namespace layout::mem;
+    using namespace finishlist::layout::mem;
     const platform::GridModel& g = room.memory;
     const int rows = g.maxRows();
     for (int r = 1; r <= rows; ++r) {
@@ -57,7 +57,7 @@ int Chk_D1D9InpData(OpenRoom& room, LeaveCalls& calls, const QString& remedy)
     QString joined = headerInput(room, true);
     if (room.memoryChanged)
         for (int r = 1; r <= room.memory.maxRows(); ++r)
-            for (int col = layout::mem::Kigo; col <= layout::mem::Comment; ++col)
+            for (int col = finishlist::layout::mem::Kigo; col <= finishlist::layout::mem::Comment; ++col)
                 joined += room.memory.text(col, r);
     const int lastRow = room.ss.lastDataRow();
     if (blank(joined)) {
@@ -104,7 +104,7 @@ int Chk_D1D9InpData(OpenRoom& room, LeaveCalls& calls, const QString& remedy)
             return stay(2);
         }
     }
-    if (!D9_Cal::Chk_TaniHenkan(room.ss, 2, 3, remedy))
+    if (!finishlist::Chk_TaniHenkan(room.ss, 2, 3, remedy))
         return stay(2);
     return 0;
 }

@@ -6,8 +6,8 @@
 
 namespace takeoff::screen {
 
-namespace ss = takeoff::layout::ss;
-namespace mem = takeoff::layout::mem;
+namespace ss = finishlist::layout::ss;
+namespace mem = finishlist::layout::mem;
 using platform::CellRange;
 using platform::CellType;
 using platform::GridModel;

@@ -29,12 +29,12 @@ void Del_Hashiragata(Connection& c, int hiroiKbn, long long key)
     c.execute(QStringLiteral("DELETE FROM %1 WHERE 柱型キー１ = ?").arg(tablesOf(hiroiKbn).pillars), {Value(key)});
 }
 
-void Ins_Hashiragata(Connection& c, int hiroiKbn, long long key, const std::vector<func::HashiraBufRow>& rows)
+void Ins_Hashiragata(Connection& c, int hiroiKbn, long long key, const std::vector<takeoff::HashiraBufRow>& rows)
 {
     const QString sql = QStringLiteral("INSERT INTO %1 (柱型キー１, 枝番, 記号, X方向, Y方向, 面積, 周長) VALUES (?, ?, ?, ?, ?, ?, ?)")
                             .arg(tablesOf(hiroiKbn).pillars);
     int n = 0;
-    for (const func::HashiraBufRow& r : rows) {
+    for (const takeoff::HashiraBufRow& r : rows) {
         ++n;
         bool ok = false;
         const int eda = r.edaban.trimmed().toInt(&ok);

@@ -15,7 +15,7 @@ void Del_Hashiragata(platform::db::Connection& c, int hiroiKbn, long long key);
 // `Ins_Hashiragata`: writes `rows` as the pillar rows of room `key`; nothing
 // for an empty list.
 void Ins_Hashiragata(platform::db::Connection& c, int hiroiKbn, long long key,
-                     const std::vector<func::HashiraBufRow>& rows);
+                     const std::vector<takeoff::HashiraBufRow>& rows);
 
 // `Chk_ShotCodeUnique`: true when no two rooms of the kind share a shot code
 // that has an outline.

@@ -12,7 +12,7 @@
 
 namespace takeoff::screen {
 
-namespace col = takeoff::layout::ss;
+namespace col = finishlist::layout::ss;
 using platform::Value;
 
 namespace {
@@ -224,7 +224,7 @@ bool ProjectRoomSteps::memoryRefCal(platform::GridModel& ss)
         const int top = ItemTop_Up(ss, i);
         if (blank(ss.text(col::SiageCode, top)) || !MinusCols_Empty(ss, top))
             continue;
-        func::Get_MemoryRefValue(in, out, top - 1, i, formula);
+        takeoff::Get_MemoryRefValue(in, out, top - 1, i, formula);
         in = out;
     }
     if (!any)

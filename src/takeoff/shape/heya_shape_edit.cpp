@@ -130,11 +130,11 @@ bool leavePillarCell(GridModel& g, int col, int row, int koujoKbn)
     return true;
 }
 
-void loadPillars(GridModel& g, const std::vector<func::HashiraBufRow>& table,
-                 const std::vector<func::HashiraBufRow>& buf, bool marked)
+void loadPillars(GridModel& g, const std::vector<takeoff::HashiraBufRow>& table,
+                 const std::vector<takeoff::HashiraBufRow>& buf, bool marked)
 {
     g.clearBlock(platform::CellRange{1, 1, pillar::ColCount, g.maxRows()});
-    const std::vector<func::HashiraBufRow>* from = &table;
+    const std::vector<takeoff::HashiraBufRow>* from = &table;
     if (table.empty())
         from = marked ? &buf : nullptr;
     else if (marked && table.size() <= buf.size())
@@ -142,7 +142,7 @@ void loadPillars(GridModel& g, const std::vector<func::HashiraBufRow>& table,
     if (!from)
         return;
     int row = 0;
-    for (const func::HashiraBufRow& r : *from) {
+    for (const takeoff::HashiraBufRow& r : *from) {
         if (++row > g.maxRows())
             break;
         g.setText(pillar::Kigo, row, r.kigo.trimmed());
@@ -153,15 +153,15 @@ void loadPillars(GridModel& g, const std::vector<func::HashiraBufRow>& table,
     }
 }
 
-std::vector<func::HashiraBufRow> readPillarRows(platform::db::Connection& c, int kind, long long key)
+std::vector<takeoff::HashiraBufRow> readPillarRows(platform::db::Connection& c, int kind, long long key)
 {
-    std::vector<func::HashiraBufRow> rows;
+    std::vector<takeoff::HashiraBufRow> rows;
     const QString table = kind == 2 ? QStringLiteral("O_柱型TYPE") : QStringLiteral("O_柱型");
     auto rs = c.query(QStringLiteral("SELECT 枝番, 記号, X方向, Y方向, 面積, 周長 FROM %1 WHERE 柱型キー１ = ? ORDER BY 枝番")
                           .arg(table),
                       {Value(key)});
     for (; !rs->eof(); rs->moveNext()) {
-        func::HashiraBufRow r;
+        takeoff::HashiraBufRow r;
         QString* fields[] = {&r.edaban, &r.kigo, &r.x, &r.y, &r.menseki, &r.syucho};
         for (int i = 0; i < 6; ++i)
             *fields[i] = rs->value(i).toDisplayText().trimmed();
@@ -209,7 +209,7 @@ PillarRows pillarsOf(const GridModel& g)
     PillarRows out;
     const int last = lastPillarRow(g);
     for (int i = 1; i <= last; ++i) {
-        func::HashiraBufRow r;
+        takeoff::HashiraBufRow r;
         r.edaban = QString::number(i);
         r.kigo = g.text(pillar::Kigo, i).trimmed().isEmpty() ? symbolOfRow(i) : g.text(pillar::Kigo, i).trimmed();
         r.x = encodeLength(numOrZero(g.text(pillar::X, i)));

@@ -58,10 +58,10 @@ bool leavePillarCell(platform::GridModel& g, int col, int row, int koujoKbn);
 // (`buf`, `marked` when they were loaded or registered), as the room's rows
 // stand: the buffer when the table is empty, or holds no more rows than the
 // buffer, and the buffer is marked; else the table.
-void loadPillars(platform::GridModel& g, const std::vector<func::HashiraBufRow>& table,
-                 const std::vector<func::HashiraBufRow>& buf, bool marked);
+void loadPillars(platform::GridModel& g, const std::vector<takeoff::HashiraBufRow>& table,
+                 const std::vector<takeoff::HashiraBufRow>& buf, bool marked);
 // The stored rows of a room (`O_柱型` for kind 1, `O_柱型TYPE` for 2).
-std::vector<func::HashiraBufRow> readPillarRows(platform::db::Connection& c, int kind, long long key);
+std::vector<takeoff::HashiraBufRow> readPillarRows(platform::db::Connection& c, int kind, long long key);
 // The check before a register: empty rows closed up; a row with one of X and
 // Y given is refused, as is a total area above X × Y. The message is empty
 // when the rows pass.
@@ -69,7 +69,7 @@ QString checkPillars(platform::GridModel& g, double X, double Y, int koujoKbn);
 // The rows handed to the open room: rows 1 … last, their area total and
 // whether any row came over.
 struct PillarRows {
-    std::vector<func::HashiraBufRow> rows;
+    std::vector<takeoff::HashiraBufRow> rows;
     platform::Currency area;
     bool any = false;
 };

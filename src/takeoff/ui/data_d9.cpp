@@ -45,8 +45,8 @@
 
 namespace takeoff::ui {
 
-namespace ss = takeoff::layout::ss;
-namespace mem = takeoff::layout::mem;
+namespace ss = finishlist::layout::ss;
+namespace mem = finishlist::layout::mem;
 namespace mb = platform::mb;
 using platform::CellRange;
 using platform::GridView;
@@ -411,7 +411,7 @@ void Data_D9::buildControls()
         });
     const screen::HeaderNames names = [this](int kind, const QString& code) {
         QString c = code;
-        return kyotu::Code_To_Name(project_, c, kind);
+        return app::Code_To_Name(project_, c, kind);
     };
     connect(headerViews_[0], &GridView::leaveCell, this, [this, names](int col, int, int, int, bool*) {
         // A class put into the cell without a change of it (as loaded, the
@@ -710,7 +710,7 @@ void Data_D9::chooseShapeType(int listIndex)
     screen::workOutAreas(room_, project_.options().kobaiKeta);
     try {
         screen::setAutoFormulaList(
-            room_, func::Get_AutoShikiList(project_, listIndex == 0 ? QString() : QString::number(room_.shapeCode)));
+            room_, app::Get_AutoShikiList(project_, listIndex == 0 ? QString() : QString::number(room_.shapeCode)));
     } catch (const platform::Error&) {
         // The list stays as it was.
     }
@@ -954,10 +954,10 @@ screen::RecalcRoom Data_D9::recalcInput()
 {
     collectHeader();
     platform::db::Connection* c = project_.project();
-    std::vector<func::KigoLength> shot;
+    std::vector<takeoff::KigoLength> shot;
     if (c && room_.shotCode != 0) {
         try {
-            func::Load_KigoLengths(*c, double(room_.shotCode), 0, false, room_.hiroiKbn, room_.hashiraBuf, shot);
+            takeoff::Load_KigoLengths(*c, double(room_.shotCode), 0, false, room_.hiroiKbn, room_.hashiraBuf, shot);
         } catch (const platform::Error&) {
             shot.clear(); // the outline's symbols then count 0, and the check lists them
         }

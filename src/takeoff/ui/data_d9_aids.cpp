@@ -21,7 +21,7 @@
 namespace takeoff::ui {
 
 namespace mb = platform::mb;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 
 void Data_D9::connectAidButtons()
 {

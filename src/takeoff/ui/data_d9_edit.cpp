@@ -31,7 +31,7 @@
 
 namespace takeoff::ui {
 
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 namespace mb = platform::mb;
 using platform::CellRange;
 using platform::GridModel;
@@ -79,7 +79,7 @@ void Data_D9::setRoomSteps(std::unique_ptr<screen::ProjectRoomSteps> steps)
 void Data_D9::rebuildPartList()
 {
     try {
-        lists_.parts = func::Get_BuiList(project_);
+        lists_.parts = app::Get_BuiList(project_);
     } catch (const platform::Error&) {
         return; // the lists stay as they were
     }

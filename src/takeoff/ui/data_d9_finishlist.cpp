@@ -29,7 +29,7 @@ namespace takeoff::ui {
 
 namespace {
 constexpr int kFinishListButton = 7; // 仕上表
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 } // namespace
 
 // The take-off as the finish-list windows see it.

@@ -49,8 +49,8 @@ struct HeyaShapeInput {
     long long shotCode = 0;
     int kind = 1;                 // 1 finish, 2 type take-off
     shape::Shape shape;           // cut-outs and deduction kind of the open room
-    std::vector<func::HashiraBufRow> tableRows;  // the room's stored pillar rows
-    std::vector<func::HashiraBufRow> bufRows;    // the open room's rows
+    std::vector<takeoff::HashiraBufRow> tableRows;  // the room's stored pillar rows
+    std::vector<takeoff::HashiraBufRow> bufRows;    // the open room's rows
     bool bufMarked = false;
 };
 

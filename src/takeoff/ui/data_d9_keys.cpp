@@ -26,8 +26,8 @@
 
 namespace takeoff::ui {
 
-namespace ss = takeoff::layout::ss;
-namespace mem = takeoff::layout::mem;
+namespace ss = finishlist::layout::ss;
+namespace mem = finishlist::layout::mem;
 namespace mb = platform::mb;
 using platform::GridView;
 using screen::Ctl;
@@ -338,7 +338,7 @@ void Data_D9::leaveHeaderCell(int grid, int col)
 {
     const screen::HeaderNames names = [this](int kind, const QString& code) {
         QString c = code;
-        return kyotu::Code_To_Name(project_, c, kind);
+        return app::Code_To_Name(project_, c, kind);
     };
     switch (grid) {
     case 11: screen::SpD11_LeaveCell(room_, col, names); break;

@@ -26,7 +26,7 @@
 
 namespace takeoff::ui {
 
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 namespace mb = platform::mb;
 
 namespace {

@@ -19,7 +19,7 @@
 
 namespace takeoff::ui {
 
-namespace col = takeoff::layout::ss;
+namespace col = finishlist::layout::ss;
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 namespace takeoff::ui {
 
-namespace col = takeoff::layout::ss;
+namespace col = finishlist::layout::ss;
 namespace mb = platform::mb;
 
 class Data_D9::ShotSubLink : public QObject, public ShotSubHost {

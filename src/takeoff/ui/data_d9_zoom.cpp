@@ -103,7 +103,7 @@ int Data_D9::widthKind() const { return room_.category == kMiscCategory ? 2 : 0;
 void Data_D9::SS_ColWidthChange(int col)
 {
     // Columns from the ruled-line mark on are the grid's own: never shown.
-    if (col >= layout::ss::Keisen) {
+    if (col >= finishlist::layout::ss::Keisen) {
         room_.ss.setColWidth(col, 0);
         return;
     }

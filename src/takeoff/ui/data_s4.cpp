@@ -474,14 +474,14 @@ void Data_S4::SS_KirikaeS4()
     QString users, floors;
     classes_.clear();
     try {
-        const kyotu::NameSources sources(project_);
+        const app::NameSources sources(project_);
         QMap<QString, QString> dict;
-        func::Set_SiageKbnCombo(sources, dict, category_);
+        app::Set_SiageKbnCombo(sources, dict, category_);
         for (auto it = dict.cbegin(); it != dict.cend(); ++it)
             classes_.set(it.key(), it.value());
         if (category_ == Interior)
-            floors = func::Get_FloorTypeList(sources, project_.options().kaibetuSiji, 12);
-        users = func::Get_UserList(sources);
+            floors = app::Get_FloorTypeList(sources, project_.options().kaibetuSiji, 12);
+        users = app::Get_UserList(sources);
     } catch (const platform::Error& e) {
         showDbError(windowTitle(), e);
     }

@@ -139,7 +139,7 @@ bool Data_S4_Sansyo::Display(const QString& server, const QString& dbName, int s
         platform::msgBox(QStringLiteral("｢") + dbName + QStringLiteral("｣が開けません．処理を中止します．"), mb::Critical);
         return false;
     }
-    OtherDb_GwKaiSiji = func::Read_OptV4FloorDivision(*db_);
+    OtherDb_GwKaiSiji = app::Read_OptV4FloorDivision(*db_);
     setCategory(category_);
     if (!OtherDbStr.trimmed().isEmpty())
         setWindowTitle(QStringLiteral("仕上部屋一覧 [ ") + OtherDbStr.mid(4) + QStringLiteral(" ] "));

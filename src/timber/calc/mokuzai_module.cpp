@@ -26,7 +26,7 @@ qint64 storedWhole(const Value& v) { return v.isNull() || v.isEmpty() ? 0 : stat
 // default of its list (GG exterior, ZZ miscellaneous, else interior).
 int roomClass(const app::ProjectOptions& o, const Value& cls, const Value& floor)
 {
-    return func::Get_SiageKbnDef(o, 3, str(cls), str(floor), QString());
+    return app::Get_SiageKbnDef(o, 3, str(cls), str(floor), QString());
 }
 
 // The places of both floor codes in a row of C_木材拾E1 and of C_木材拾E9.

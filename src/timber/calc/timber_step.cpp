@@ -7,7 +7,6 @@
 
 namespace timber::calc {
 
-
 ::calc::StepStatus TimberStep::run(::calc::StepContext& ctx)
 {
     platform::db::Connection& copy = ctx.copy;
@@ -21,7 +20,7 @@ namespace timber::calc {
     };
     try {
         app::ProjectOptions classes;
-        func::Read_OptV4Switches(copy, classes);
+        app::Read_OptV4Switches(copy, classes);
         // The rooms and lines go where the run keeps its calculated lines,
         // over the floors of their ranges: into its open transaction of the
         // work file's results, which a failure or a stop rolls back with the

@@ -49,8 +49,8 @@ bool inRange(const QString& t)
 
 // The picker kinds of the boxes 0..4 (material, specification, summary,
 // cost item, unit).
-constexpr int kBoxKinds[Data_E9_Toso::kBoxes] = {kyotu::NameZairyo, kyotu::NameTekiyo, kyotu::NameShukei,
-                                                 kyotu::NameKamoku, kyotu::NameTani};
+constexpr int kBoxKinds[Data_E9_Toso::kBoxes] = {app::NameZairyo, app::NameTekiyo, app::NameShukei,
+                                                 app::NameKamoku, app::NameTani};
 
 // A code half right-aligned in `width` and zero-filled; blank stays blank.
 QString zeroFilled(const QString& text, int width)
@@ -389,8 +389,8 @@ void Data_E9_Toso::TextCode_LostFocus(int box)
         if (!project_)
             return std::nullopt;
         try {
-            kyotu::NameSources names(*project_);
-            return kyotu::Code_To_Name(names, lookUp, kind).value_or(QString());
+            app::NameSources names(*project_);
+            return app::Code_To_Name(names, lookUp, kind).value_or(QString());
         } catch (const platform::Error&) {
             return std::nullopt; // an unreadable name table leaves the name as it is
         }
@@ -466,11 +466,11 @@ void Data_E9_Toso::masterReference()
         return;
     const int kind = kBoxKinds[field_];
     const bool master = project_->state().sanshoKind == 1;
-    if (kind == kyotu::NameZairyo || kind == kyotu::NameTekiyo || kind == kyotu::NameKamoku)
+    if (kind == app::NameZairyo || kind == app::NameTekiyo || kind == app::NameKamoku)
         pickers_->setPickContext(master ? pickers::PickSource::Master : pickers::PickSource::Additions, QString(),
                                  project_->options().kamokuSetCd[10]);
     pickers_->setCaller(this);
-    pickers_->open(kind, master || kind == kyotu::NameTani ? pickers::kOpenMaster : pickers::kOpenAdditions);
+    pickers_->open(kind, master || kind == app::NameTani ? pickers::kOpenMaster : pickers::kOpenAdditions);
 }
 
 QWidget* Data_E9_Toso::enterTarget(QWidget* from, bool back) const

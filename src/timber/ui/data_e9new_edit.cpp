@@ -84,8 +84,8 @@ void Data_E9NEW::codeToName(int col, int row)
     const auto t = [&](int c) { return lines_.text(c, row); };
     const auto lookUp = [&](QString code, int kind, int target) {
         try {
-            kyotu::NameSources names(project_);
-            if (auto n = kyotu::Code_To_Name(names, code, kind))
+            app::NameSources names(project_);
+            if (auto n = app::Code_To_Name(names, code, kind))
                 lines_.setText(target, row, *n);
         } catch (const platform::Error&) {
             // A name table that cannot be read leaves the name as it is.
@@ -96,12 +96,12 @@ void Data_E9NEW::codeToName(int col, int row)
     case cPlaceCode:
         if (code.isEmpty() || !digitsAndBlanks(code) || code.toLongLong() == 0)
             return;
-        lookUp(code, kyotu::NameBasho, cPlaceName);
+        lookUp(code, app::NameBasho, cPlaceName);
         return;
     case cMatCode:
         if (code.isEmpty() || !digitsAndBlanks(code) || code.toLongLong() == 0)
             return;
-        lookUp(code, kyotu::NameZairyo, cMatName);
+        lookUp(code, app::NameZairyo, cMatName);
         return;
     case cSpecCode: {
         if (code.isEmpty() || !digitsAndBlanks(code))
@@ -114,7 +114,7 @@ void Data_E9NEW::codeToName(int col, int row)
         }
         if (six.toLongLong() == 0)
             return;
-        lookUp(six, kyotu::NameTekiyo, cSpecName);
+        lookUp(six, app::NameTekiyo, cSpecName);
         return;
     }
     case cUnit:
@@ -210,9 +210,9 @@ void Data_E9NEW::leaveHeader(int col, int row)
     if ((col != hRoomCode && col != hPlaceCode) || code.isEmpty())
         return;
     try {
-        kyotu::NameSources names(project_);
+        app::NameSources names(project_);
         QString c = code;
-        if (auto n = kyotu::Code_To_Name(names, c, col == hRoomCode ? kyotu::NameHeya : kyotu::NameBasho);
+        if (auto n = app::Code_To_Name(names, c, col == hRoomCode ? app::NameHeya : app::NameBasho);
             n && !n->isEmpty())
             header_.setText(col == hRoomCode ? hRoomName : hPlace, 1, *n);
     } catch (const platform::Error&) {
@@ -461,10 +461,10 @@ void Data_E9NEW::headerLists()
     classes_.clear();
     QString floors;
     try {
-        kyotu::NameSources names(project_);
-        func::Set_SiageKbnCombo(names, classes_, static_cast<int>(kind_));
+        app::NameSources names(project_);
+        app::Set_SiageKbnCombo(names, classes_, static_cast<int>(kind_));
         if (kind_ == ListKind::Interior)
-            floors = func::Get_FloorTypeList(names, project_.options().kaibetuSiji, 12);
+            floors = app::Get_FloorTypeList(names, project_.options().kaibetuSiji, 12);
     } catch (const platform::Error&) {
         // Without its table a list stays empty.
     }

@@ -321,10 +321,10 @@ void Data_S6::setLists()
     classes_.clear();
     QString floors;
     try {
-        kyotu::NameSources names(project_);
-        func::Set_SiageKbnCombo(names, classes_, static_cast<int>(kind_));
+        app::NameSources names(project_);
+        app::Set_SiageKbnCombo(names, classes_, static_cast<int>(kind_));
         if (kind_ == ListKind::Interior)
-            floors = func::Get_FloorTypeList(names, project_.options().kaibetuSiji, 12);
+            floors = app::Get_FloorTypeList(names, project_.options().kaibetuSiji, 12);
     } catch (const platform::Error&) {
         // Without its table a list stays empty.
     }

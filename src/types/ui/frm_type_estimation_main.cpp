@@ -675,14 +675,14 @@ void frmTypeEstimationMain::Set_EditMenuEnabled(bool onRooms)
 
 void frmTypeEstimationMain::loadDictionaries()
 {
-    const kyotu::NameSources sources(project_);
+    const app::NameSources sources(project_);
     classes_.clear();
     try {
-        func::Set_SiageKbnCombo(sources, classes_, 0);
+        app::Set_SiageKbnCombo(sources, classes_, 0);
     } catch (const platform::Error& e) {
         showError(e);
     }
-    users_ = func::Get_UserList(sources);
+    users_ = app::Get_UserList(sources);
     // SetHashBui: the part names of the finish list's parts, 24 bytes each.
     parts_.clear();
     auto& names = project_.names();

@@ -13,7 +13,7 @@ namespace standard_finish_picker_test {
 using namespace finishlist::overview;
 using platform::GridModel;
 using platform::Value;
-namespace ss = takeoff::layout::ss;
+namespace ss = finishlist::layout::ss;
 
 namespace {
 

@@ -17,7 +17,7 @@ namespace {
 
 TEST(OverviewRules, PartCodesFallIntoTheFirstRangeThatHoldsThem)
 {
-    D9_Cal::SiryoRange r = D9_Cal::SiryoRange::defaults();
+    finishlist::SiryoRange r = finishlist::SiryoRange::defaults();
     r.entry[10] = QStringLiteral("070"); // a second floor range 070-079
     r.entry[11] = QStringLiteral("079");
     r.entry[14] = QStringLiteral("080"); // a second cornice range with one bound only

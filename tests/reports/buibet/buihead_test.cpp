@@ -88,7 +88,7 @@ class Buihead : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(dir.filePath(QStringLiteral("WK.Q80")));
+        platform::db::ConnectionSettings cs = app::JetSettings(dir.filePath(QStringLiteral("WK.Q80")));
         cs.createIfMissing = true;
         c = Connection::open(cs);
         testsupport::createTables(*c, databaseDef(schema::kWorkFileTemplate).tables,

@@ -140,7 +140,7 @@ protected:
     void SetUp() override
     {
         work = dir.filePath(QStringLiteral("WKQ80_部位.Q80"));
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(work);
+        platform::db::ConnectionSettings cs = app::JetSettings(work);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         fill(*c);
@@ -217,7 +217,7 @@ TEST_F(BuiSiryouReport, OneCsvFilePerFinishClass)
 {
     {
         // A third class of 40 inside parts, without a name.
-        auto c = Connection::open(kyotu::JetSettings(work));
+        auto c = Connection::open(app::JetSettings(work));
         head(*c, 13);
         for (int i = 1; i <= 40; ++i)
             part(*c, 13, 0, 600 + i, 3.0 * i);

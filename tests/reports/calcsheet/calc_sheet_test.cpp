@@ -453,7 +453,7 @@ protected:
     void build(const Options& o)
     {
         work = dir.filePath(QStringLiteral("WKQ80_計算書.Q80"));
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(work);
+        platform::db::ConnectionSettings cs = app::JetSettings(work);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         fill(*c, o);
@@ -527,7 +527,7 @@ TEST_F(CalcSheetReport, CsvBytesWithAndWithoutTheMinusColumn)
     // range holds it: the office's skirting also counts as its ceiling.
     build(Options{0, 0, 0});
     {
-        auto c = Connection::open(kyotu::JetSettings(work));
+        auto c = Connection::open(app::JetSettings(work));
         c->execute(QStringLiteral("UPDATE 資料数量設定 SET 巾木１ = NULL, 巾木２ = NULL, 巾木３ = '020', 巾木４ = '029', "
                                   "天井３ = '020', 天井４ = '025'"));
         c->close();
@@ -637,7 +637,7 @@ TEST_F(CalcSheetReport, WorkbookRulesFooterBoxAndItsStop)
 {
     TEV_REQUIRE_TOOL(unzip, "unzip", "unzip");
     build(Options{1, 0, 0});
-    auto c = Connection::open(kyotu::JetSettings(work));
+    auto c = Connection::open(app::JetSettings(work));
     const SheetOptions o = ReadSheetOptions(*c);
     SheetReader reader(*c, 0);
     std::vector<SheetPage> pages = MakePages(reader, o, SheetArgs{}, 1, nullptr);
@@ -723,7 +723,7 @@ TEST_F(CalcSheetReport, WorkbookRulesFooterBoxAndItsStop)
 TEST_F(CalcSheetReport, StreamedPagesEqualTheWholeReadInEitherOrder)
 {
     build(Options{1, 1, 0});
-    auto c = Connection::open(kyotu::JetSettings(work));
+    auto c = Connection::open(app::JetSettings(work));
     const SheetOptions o = ReadSheetOptions(*c);
     // The print data were written outside first; the plain order reads
     // them whole, the same order streams them.
@@ -761,7 +761,7 @@ TEST_F(CalcSheetReport, StreamedPagesEqualTheWholeReadInEitherOrder)
 TEST_F(CalcSheetReport, RoomsReadByTheirKeysFirstEqualTheWholeRead)
 {
     build(Options{1, 1, 0});
-    auto c = Connection::open(kyotu::JetSettings(work));
+    auto c = Connection::open(app::JetSettings(work));
     // Rooms enough for several batches, on two floors and both sorted before
     // and after the fixture's own.
     c->beginTrans();

@@ -37,7 +37,7 @@ TEST_P(CalcSheetPageRefs, ByPartSummaryPagesEqualTheSheetsRoomHeaders)
     // The sheet's work file.
     const QString work = tempPath() + QStringLiteral("/WKQ80_池袋計画.Q80");
     {
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(work);
+        platform::db::ConnectionSettings cs = app::JetSettings(work);
         cs.createIfMissing = true;
         auto c = platform::db::Connection::open(cs);
         calcsheettest::fill(*c);

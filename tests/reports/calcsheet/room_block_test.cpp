@@ -323,7 +323,7 @@ TEST(CalcSheetRoomBlockTexts, PagingWithBlocks)
         }
     }
     QTemporaryDir dir;
-    platform::db::ConnectionSettings cs = kyotu::JetSettings(dir.filePath(QStringLiteral("w.Q80")));
+    platform::db::ConnectionSettings cs = app::JetSettings(dir.filePath(QStringLiteral("w.Q80")));
     cs.createIfMissing = true;
     auto c = Connection::open(cs);
     PrintP_ShiageK::SheetOptions o;

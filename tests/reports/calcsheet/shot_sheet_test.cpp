@@ -75,7 +75,7 @@ protected:
     {
         work = dir.filePath(QStringLiteral("WKQ80_計算書.Q80"));
         QFile::remove(work);
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(work);
+        platform::db::ConnectionSettings cs = app::JetSettings(work);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         fillShotFixture(*c, pieces);
@@ -205,7 +205,7 @@ TEST_F(CalcSheetShotReport, CompletePrintNumbersTheShotPagesOn)
 TEST_F(CalcSheetShotReport, EightyEntriesAPageAndThePiecesAreas)
 {
     build(85);
-    auto c = Connection::open(kyotu::JetSettings(work));
+    auto c = Connection::open(app::JetSettings(work));
     const std::vector<PrintP_ShiageKS::ShotPage> pages = PrintP_ShiageKS::ReadShotPages(*c, 0, 3);
     ASSERT_EQ(pages.size(), 1u);
     const PrintP_ShiageKS::ShotPage& p = pages[0];

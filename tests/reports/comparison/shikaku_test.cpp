@@ -176,7 +176,7 @@ protected:
     void SetUp() override
     {
         work = dir.filePath(QStringLiteral("WKQ80_比較.Q80"));
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(work);
+        platform::db::ConnectionSettings cs = app::JetSettings(work);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         fill(*c);

@@ -85,7 +85,7 @@ protected:
     {
         for (auto [file, fill] : {std::pair{&work, &kamoku_fixture::fill}, std::pair{&other, &fillComparison}}) {
             *file = dir.filePath(file == &work ? QStringLiteral("WKQ80_今回.Q80") : QStringLiteral("WKQ80_前回.Q80"));
-            platform::db::ConnectionSettings cs = kyotu::JetSettings(*file);
+            platform::db::ConnectionSettings cs = app::JetSettings(*file);
             cs.createIfMissing = true;
             auto c = Connection::open(cs);
             fill(*c);
@@ -182,7 +182,7 @@ TEST_F(KamokuComparison, AComparisonFileThatCannotBeOpenedSkipsTheReport)
 TEST_F(KamokuComparison, SeveralCandidatesWarnOncePerRun)
 {
     {
-        auto c = Connection::open(kyotu::JetSettings(other));
+        auto c = Connection::open(app::JetSettings(other));
         kamoku_fixture::SummaryRow twin = kamoku_fixture::kRows[6];
         twin.order = 11;
         kamoku_fixture::insertRow(*c, QStringLiteral("科目別集計"), twin);

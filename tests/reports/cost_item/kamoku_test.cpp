@@ -408,7 +408,7 @@ protected:
     void SetUp() override
     {
         work = dir.filePath(QStringLiteral("WKQ80_科目.Q80"));
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(work);
+        platform::db::ConnectionSettings cs = app::JetSettings(work);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         kamoku_fixture::fill(*c);
@@ -511,7 +511,7 @@ TEST_F(KamokuReport, LinkedRemarksNoRowsAndBadArguments)
 
     // A range without rows: no output, no message.
     {
-        auto c = Connection::open(kyotu::JetSettings(work));
+        auto c = Connection::open(app::JetSettings(work));
         c->execute(QStringLiteral("UPDATE 印刷情報 SET 科目別集計表範囲科目S1 = '002', 科目別集計表範囲科目E1 = '002'"));
         c->execute(QStringLiteral("INSERT INTO 科目鑑 (階層ｺｰﾄﾞ, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 集計ｺｰﾄﾞ6, 明細区分, "
                                   "出力順) VALUES (1, '002', '000', '000', '000', '000', '000', 1, 9)"));

@@ -177,7 +177,7 @@ protected:
     {
         dir = new QTemporaryDir;
         work = dir->filePath(QStringLiteral("WKQ80_本体.Q80"));
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(work);
+        platform::db::ConnectionSettings cs = app::JetSettings(work);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         fill(*c);

@@ -239,7 +239,7 @@ struct SheetRun {
     SheetRun(const QString& title, const std::function<void(Connection&)>& fill)
     {
         a.workFile = dir.filePath(QStringLiteral("WKQ80_計算書.Q80"));
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(a.workFile);
+        platform::db::ConnectionSettings cs = app::JetSettings(a.workFile);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         fill(*c);
@@ -402,7 +402,7 @@ TEST(TateguKeisanReport, OnlyAPrintWithoutCsvShowsTheProgressWindow)
 
     Sheet sheet;
     {
-        auto work = Connection::open(kyotu::JetSettings(run.a.workFile));
+        auto work = Connection::open(app::JetSettings(run.a.workFile));
         sheet = ReadSheet(*work, run.a);
         work->close();
     }

@@ -349,7 +349,7 @@ protected:
     {
         dir = new QTemporaryDir;
         work = dir->filePath(QStringLiteral("WKQ80_建具.Q80"));
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(work);
+        platform::db::ConnectionSettings cs = app::JetSettings(work);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         fill(*c);
@@ -369,7 +369,7 @@ protected:
     }
     static void withTypeCoexist(int on)
     {
-        auto c = Connection::open(kyotu::JetSettings(work));
+        auto c = Connection::open(app::JetSettings(work));
         setTypeCoexist(*c, on);
         c->close();
     }
@@ -447,7 +447,7 @@ TEST(TateguKKWideCsv, PagesOfTwoSidesAndTwoRowPagesInTurn)
     QTemporaryDir dir;
     const QString work = dir.filePath(QStringLiteral("WKQ80_広.Q80"));
     {
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(work);
+        platform::db::ConnectionSettings cs = app::JetSettings(work);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         testsupport::createTables(*c, workDef().tables,
@@ -527,7 +527,7 @@ TEST_F(TateguKKReport, OnlyAPrintWithoutCsvShowsTheProgressWindow)
         ASSERT_TRUE(ParseArgs(in, a, services.box));
         Grid grid;
         {
-            auto c = Connection::open(kyotu::JetSettings(work));
+            auto c = Connection::open(app::JetSettings(work));
             grid = ReadGrid(*c, a, Csv_Create::NaigaiSort{});
             c->close();
         }

@@ -228,7 +228,7 @@ protected:
     void SetUp() override
     {
         work = dir.filePath(QStringLiteral("WKQ80_集計.Q80"));
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(work);
+        platform::db::ConnectionSettings cs = app::JetSettings(work);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         fill(*c);
@@ -381,7 +381,7 @@ TEST_F(TateguSReport, FloorModeOneEditionSixAndSymbolsAsStoredOnPaper)
 {
     TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
     {
-        auto c = Connection::open(kyotu::JetSettings(work));
+        auto c = Connection::open(app::JetSettings(work));
         c->execute(QStringLiteral("UPDATE オプションＶ２ SET 建具記号変換 = 0"));
     }
     auto paper = [&](const QString& edition, const QString& floorMode) {
@@ -419,7 +419,7 @@ TEST_F(TateguSReport, FloorModeTwoTotalsEachTypeTimesItsCountOnPaper)
 {
     TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
     {
-        auto c = Connection::open(kyotu::JetSettings(work));
+        auto c = Connection::open(app::JetSettings(work));
         testsupport::createTables(*c, workDef().tables, {u"O_建物ﾀｲﾌﾟA4", u"ﾀｲﾌﾟ名称"});
         c->execute(QStringLiteral("INSERT INTO ﾀｲﾌﾟ名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', '000', '001', 'Ａタイプ')"));
         c->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES (1, 0, ' 1', '001', '3')"));
@@ -477,7 +477,7 @@ TEST_F(TateguSReport, PageNumbersOfItsOwnAndInACompletePrint)
 TEST_F(TateguSReport, TwoPartsOfOneNameWriteTwoFiles)
 {
     {
-        auto c = Connection::open(kyotu::JetSettings(work));
+        auto c = Connection::open(app::JetSettings(work));
         c->execute(QStringLiteral("INSERT INTO 区分名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', '000', '012', '一般')"));
         c->execute(QStringLiteral("INSERT INTO C_建具拾 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 建具記号, 振替科目, 集計, 形状, 建具巾, 建具高, 増減分巾, "
                                   "増減分高, 内外指示, 建具個所, 建具面積, SEQNO, キー１, 計算式) "
@@ -578,7 +578,7 @@ TEST_F(TateguSReport, MaterialHeadingsSplitInsideACharacterKeepWholeLines)
     const QString l(u'長');
     const QString names[] = {QStringLiteral("a") + l.repeated(19) + QStringLiteral("b"), QStringLiteral("a") + l.repeated(20)};
     {
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(work);
+        platform::db::ConnectionSettings cs = app::JetSettings(work);
         auto c = Connection::open(cs);
         for (int k = 0; k < 2; ++k)
             item(*c, 9 + k, "1", "AW_1", "1", names[k], 1.0, "1*1");

@@ -47,7 +47,7 @@ public:
     WorkFile()
     {
         path = dir.filePath(QStringLiteral("WKQ80_一覧.Q80"));
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(path);
+        platform::db::ConnectionSettings cs = app::JetSettings(path);
         cs.createIfMissing = true;
         c = platform::db::Connection::open(cs);
         for (const auto& t : schema::summaryWorkTables())

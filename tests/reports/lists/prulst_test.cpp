@@ -41,7 +41,7 @@ public:
     Fixture()
     {
         path = dir.filePath(QStringLiteral("WKQ80_一覧.Q80"));
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(path);
+        platform::db::ConnectionSettings cs = app::JetSettings(path);
         cs.createIfMissing = true;
         c = platform::db::Connection::open(cs);
         const auto def = schema::databaseLike(schema::kWorkFileTemplate, QString());

@@ -66,7 +66,7 @@ public:
         path = dir.filePath(QStringLiteral("WKQ80_一覧.Q80"));
         units = dir.filePath(QStringLiteral("Q80_単位ﾏｽﾀｰ.Q80"));
         auto open = [](const QString& file) {
-            platform::db::ConnectionSettings cs = kyotu::JetSettings(file);
+            platform::db::ConnectionSettings cs = app::JetSettings(file);
             cs.createIfMissing = true;
             return platform::db::Connection::open(cs);
         };

@@ -125,7 +125,7 @@ protected:
     void SetUp() override
     {
         work = dir.filePath(QStringLiteral("WKQ80_部分.Q80"));
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(work);
+        platform::db::ConnectionSettings cs = app::JetSettings(work);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         fill(*c);
@@ -194,7 +194,7 @@ TEST_F(BubunReport, LinesAndPagesMatchTheGolden)
 TEST_F(BubunReport, ASpecificationSplitInsideACharacterKeepsWholeLines)
 {
     {
-        auto c = Connection::open(kyotu::JetSettings(work));
+        auto c = Connection::open(app::JetSettings(work));
         c->execute(QStringLiteral("UPDATE 部分別集計 SET 規格名称 = ? WHERE SEQNO = 1"), {QStringLiteral("a") + QString::fromUtf8(kLongSpec)});
     }
     Entry().ActMain(ctx, args());

@@ -80,7 +80,7 @@ public:
     Fixture()
     {
         path = dir.filePath(QStringLiteral("WKQ80_木材.Q80"));
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(path);
+        platform::db::ConnectionSettings cs = app::JetSettings(path);
         cs.createIfMissing = true;
         c = platform::db::Connection::open(cs);
         testsupport::createTables(*c, workDef().tables,

@@ -90,7 +90,7 @@ public:
     {
         path = dir.filePath(QStringLiteral("WKQ80_一覧.Q80"));
         head = dir.filePath(QStringLiteral("Mokuzaihead.txt"));
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(path);
+        platform::db::ConnectionSettings cs = app::JetSettings(path);
         cs.createIfMissing = true;
         c = platform::db::Connection::open(cs);
         testsupport::createTables(*c, workDef().tables,

@@ -82,7 +82,7 @@ JxRunResult RunJxImport(app::AppState& s, const JxRunInput& in, ModConvCode::Con
     if (name.contains(u' ') || name.contains(QChar(0x3000)))
         return jxRefuse(box, kJxNameBlank, JxFocus::Name);
     const QString db = projects::databaseOf(name);
-    if (!func::Chk_NewName(s, db))
+    if (!app::Chk_NewName(s, db))
         return {JxRunOutcome::Refused, JxFocus::Name};
     // 4. The pre-read with its messages, and the checks the data steps need.
     codes.clearLists();

@@ -44,7 +44,7 @@ void OpenCreatedProject(app::AppState& s, projects::Manager& manager, const QStr
         return; // the lock step has named the holder
     try {
         auto c = s.openDatabase(db);
-        func::Init_CodeBunruiTbl(*c);
+        app::Init_CodeBunruiTbl(*c);
     } catch (const platform::Error&) {
     }
     made.outcome = projects::NewProjectOutcome::Created;
@@ -188,7 +188,7 @@ bool LoadConversion(app::AppState& s, ModConvCode::ConvCode& codes, platform::Me
         conversion->close();
         // The targets: the default name master of the installation (the one
         // a new project takes its names from) and the unit master.
-        const QString master = kyotu::GetBukkenMstName(*s.cnSystem, 11).trimmed();
+        const QString master = app::GetBukkenMstName(*s.cnSystem, 11).trimmed();
         if (master.isEmpty())
             throw platform::Error(0, QStringLiteral("名称マスター"));
         auto names = s.openDatabase(master);

@@ -56,7 +56,7 @@ std::vector<std::pair<QString, QString>> VantorixMasterParts(app::AppState& s)
     std::vector<std::pair<QString, QString>> out;
     try {
         // The installation's default name master, which the new project names.
-        const QString master = kyotu::GetBukkenMstName(mdlChgSQL::ConnSettings(s, mdlChgSQL::kKihonJohoDB), 11).trimmed();
+        const QString master = app::GetBukkenMstName(mdlChgSQL::ConnSettings(s, mdlChgSQL::kKihonJohoDB), 11).trimmed();
         if (master.isEmpty())
             return out;
         auto c = s.openDatabase(master);

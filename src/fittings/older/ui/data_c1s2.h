@@ -54,9 +54,7 @@ struct AppState;
 namespace func {
 class WindowSet;
 }
-namespace kyotu {
-class NameSources;
-}
+namespace app { class NameSources; }
 namespace platform {
 class GridModel;
 }
@@ -115,7 +113,7 @@ struct Setup {
     // Where a material or spec code typed into the edit area finds its name
     // (the project's names, then the name master's); none: a typed code
     // leaves its name box as it is.
-    std::shared_ptr<const kyotu::NameSources> codeNames = nullptr;
+    std::shared_ptr<const app::NameSources> codeNames = nullptr;
     // The project's options: whether the floor applies to a fitting and
     // whether its 内外 sums by finish class (none: the floor applies and
     // every finish class is offered).

@@ -251,7 +251,7 @@ void OcEditArea::materialCodeTyped()
     if (w_.filling_ || !w_.setup_.codeNames)
         return;
     if (const std::optional<QString> code = MaterialLookupCode(w_.Txt_Z2->text()))
-        showNameOf(w_.Txt_ZName, *code, kyotu::NameZairyo);
+        showNameOf(w_.Txt_ZName, *code, app::NameZairyo);
 }
 
 void OcEditArea::specCodeTyped()
@@ -259,14 +259,14 @@ void OcEditArea::specCodeTyped()
     if (w_.filling_ || !w_.setup_.codeNames)
         return;
     if (const std::optional<QString> code = SpecLookupCode(w_.Txt_K2->text(), w_.Txt_Z2->text()))
-        showNameOf(w_.Txt_KName, *code, kyotu::NameTekiyo);
+        showNameOf(w_.Txt_KName, *code, app::NameTekiyo);
 }
 
 void OcEditArea::showNameOf(QLineEdit* nameBox, QString code, int kind)
 {
     std::optional<QString> name;
     try {
-        name = kyotu::Code_To_Name(*w_.setup_.codeNames, code, kind);
+        name = app::Code_To_Name(*w_.setup_.codeNames, code, kind);
     } catch (const platform::Error&) {
         // A name table that cannot be read leaves the name as it is.
         return;

@@ -399,7 +399,7 @@ QStringList OcFittingList::listChoices(int row, int col)
         }
     } else if (col == ListCol::Floor) {
         if (ListFloorsOffered(exterior, o) && w_.setup_.codeNames)
-            items = func::Get_FloorTypeList(*w_.setup_.codeNames, o->kaibetuSiji.trimmed(), 12).split(u'\t');
+            items = app::Get_FloorTypeList(*w_.setup_.codeNames, o->kaibetuSiji.trimmed(), 12).split(u'\t');
         while (!items.isEmpty() && items.back().isEmpty())
             items.removeLast();
         if (items.isEmpty())

@@ -50,7 +50,7 @@ public:
     // set before Display.
     void setBodyCostItems(const QString& wood, const QString& metal) { bodyItems_ = {wood, metal}; }
     // Where the material and spec names of typed codes are read (not owned; see keep).
-    void setNameSources(kyotu::NameSources* n) { editor_->setNameSources(n); }
+    void setNameSources(app::NameSources* n) { editor_->setNameSources(n); }
     // 姿図: what opens the elevation master in maintenance mode (the button
     // is off without it); set before Display.
     void setElevationOpener(std::function<void(QWidget*)> open);

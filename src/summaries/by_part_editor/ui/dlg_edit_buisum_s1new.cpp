@@ -516,9 +516,9 @@ void dlg_EditBuiSumS1New::Display(int col, bool isNew)
     e.updMode = finishlist::ListNone;
     d_.openProject = project_;
     if (project_) {
-        func::Read_SiageKbnArr(*project_, 1);
-        e.setFinishClasses(func::SiageKbnNameArr());
-        e.B1L_ComboListSetFrom([this] { return func::Get_BuiList(*project_); }, [this] { return func::Get_TaniList(*project_); });
+        app::Read_SiageKbnArr(*project_, 1);
+        e.setFinishClasses(app::SiageKbnNameArr());
+        e.B1L_ComboListSetFrom([this] { return app::Get_BuiList(*project_); }, [this] { return app::Get_TaniList(*project_); });
         e.trelvanOutVer = project_->options().trelvanOutVer;
     }
     e.readOptions(db);
@@ -575,7 +575,7 @@ void dlg_EditBuiSumS1New::Command2_Click()
     SS_B1L->stopEdit();
     QString items;
     try {
-        items = func::Get_BuiCdList(*project_);
+        items = app::Get_BuiCdList(*project_);
     } catch (const platform::Error&) {
         items = QString(8, u' ') + u'\t'; // no part names to offer: the blank entry
     }
@@ -688,15 +688,15 @@ bool dlg_EditBuiSumS1New::SList_Save()
     if (const auto r = SList_GouseiChk(g))
         return refuse(*r);
     // The unit and conversion-factor rules; the user may store anyway.
-    const bool units = D9_Cal::Chk_TaniHenkan(g, 1, finishlist::HostSummaryDialog,
-                                              D9_Cal::Get_ErrTaisho(src_.errorTexts, QStringLiteral("B18170")), d_.imSListCode);
+    const bool units = finishlist::Chk_TaniHenkan(g, 1, finishlist::HostSummaryDialog,
+                                              finishlist::Get_ErrTaisho(src_.errorTexts, QStringLiteral("B18170")), d_.imSListCode);
     d_.engine().taniRefused = !units;
     if (!units)
         return false;
     int otherKbn = 0, otherType = 0;
-    const bool changed = !isNew_ && (d_.partCode() != wBCode_ || d_.finishCode() != Edit_S1::SiageCd_Fmt(platform::Value(wSCode_)));
+    const bool changed = !isNew_ && (d_.partCode() != wBCode_ || d_.finishCode() != kyotu::SiageCd_Fmt(platform::Value(wSCode_)));
     if (changed)
-        if (const auto r = editor_.askOtherPlaces(wBCode_, Edit_S1::SiageCd_Fmt(platform::Value(wSCode_)), d_.partCode(),
+        if (const auto r = editor_.askOtherPlaces(wBCode_, kyotu::SiageCd_Fmt(platform::Value(wSCode_)), d_.partCode(),
                                                   d_.finishCode(), otherKbn, otherType))
             return refuse(*r);
     try {

@@ -30,7 +30,7 @@
 namespace takeoff::ui {
 
 namespace mb = platform::mb;
-namespace col = takeoff::layout::ss;
+namespace col = finishlist::layout::ss;
 
 namespace {
 

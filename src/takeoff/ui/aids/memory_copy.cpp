@@ -17,7 +17,7 @@
 namespace takeoff::ui {
 
 namespace mb = platform::mb;
-namespace mem = takeoff::layout::mem;
+namespace mem = finishlist::layout::mem;
 
 namespace {
 const QString kConfirm = QStringLiteral("確認");
