@@ -148,7 +148,7 @@ Figures runEditor(Connection& c, int round)
     if (int(e.rows().size()) != kRows)
         std::abort();
     for (int r = 1; r <= kChanged; ++r)
-        e.setCell(r * 20, ke::col::Shiage, QStringLiteral("ビニル床タイル %1-%2").arg(r).arg(round));
+        e.setCell(r * 20, ke::col::Siage, QStringLiteral("ビニル床タイル %1-%2").arg(r).arg(round));
     f.save = ms([&] {
         if (auto refusal = e.save()) {
             std::fprintf(stderr, "save: %s\n", qPrintable(refusal->message));

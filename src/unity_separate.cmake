@@ -292,7 +292,7 @@ tev_unity_group(finishlist_1
   finishlist/engine_learning.cpp
   finishlist/s1new_undo.cpp
   finishlist/screen_colours.cpp
-  finishlist/shiage_names.cpp
+  finishlist/siage_names.cpp
   finishlist/spec_lines.cpp
   finishlist/unit_check.cpp
   finishlist/overview/element_groups.cpp
@@ -388,7 +388,7 @@ tev_unity_group(fittings_3
 )
 tev_unity_group(fittings_4
   fittings/store/codec.cpp
-  fittings/terms/minus_shiage.cpp
+  fittings/terms/minus_siage.cpp
   fittings/terms/tategu_jyoho.cpp
 )
 tev_unity_group(fittings_ui_1

@@ -143,7 +143,7 @@ std::vector<QString> v5AutoSymbols(Connection& db, const V5Room& r)
 // columns the conversion works on.
 struct V5Lines {
     QStringList columns;
-    int kubun, ren1, ren9, edaban, bui, shiage, listBui, listShiage, basyoCode, basyo, kamoku, zairyo, furikae, siryo,
+    int kubun, ren1, ren9, edaban, bui, siage, listBui, listSiage, basyoCode, basyo, kamoku, zairyo, furikae, siryo,
         syukei, meisyo, kikakuBunrui, kikaku, kikakuMei, tani, keisu, memo, jido, formula, gyokei, kei, seq, seqSub,
         keisen, key1, key2, key3, syukeiBui;
     std::vector<std::vector<Value>> rows;
@@ -160,8 +160,8 @@ struct V5Lines {
             return i;
         };
         kubun = at(u"区分"); ren1 = at(u"連番Ｄ１"); ren9 = at(u"連番Ｄ９"); edaban = at(u"枝番");
-        bui = at(u"仕上部位ｺｰﾄﾞ"); shiage = at(u"仕上仕上ｺｰﾄﾞ"); listBui = at(u"仕上ﾘｽﾄｺｰﾄﾞ部位");
-        listShiage = at(u"仕上ﾘｽﾄｺｰﾄﾞ仕上"); basyoCode = at(u"場所名称ｺｰﾄﾞ"); basyo = at(u"場所名称");
+        bui = at(u"仕上部位ｺｰﾄﾞ"); siage = at(u"仕上仕上ｺｰﾄﾞ"); listBui = at(u"仕上ﾘｽﾄｺｰﾄﾞ部位");
+        listSiage = at(u"仕上ﾘｽﾄｺｰﾄﾞ仕上"); basyoCode = at(u"場所名称ｺｰﾄﾞ"); basyo = at(u"場所名称");
         kamoku = at(u"仕上名称ｺｰﾄﾞ科目"); zairyo = at(u"仕上名称ｺｰﾄﾞ材料"); furikae = at(u"振替科目");
         siryo = at(u"資料有無"); syukei = at(u"集計ｺｰﾄﾞ"); meisyo = at(u"仕上名称");
         kikakuBunrui = at(u"規格名称ｺｰﾄﾞ分類"); kikaku = at(u"規格名称ｺｰﾄﾞ規格"); kikakuMei = at(u"規格名称");
@@ -211,13 +211,13 @@ void v5MoveFormula(V5Lines& L, size_t s)
         if (L.sameItem(i, s))
             lastKey3 = std::max(lastKey3, v5Number(rows[i][size_t(L.key3)]));
     std::vector<Value> n(L.columns.size(), Value::null());
-    for (int c : {L.kubun, L.ren1, L.ren9, L.bui, L.shiage, L.key1, L.key2})
+    for (int c : {L.kubun, L.ren1, L.ren9, L.bui, L.siage, L.key1, L.key2})
         n[size_t(c)] = rows[s][size_t(c)];
     n[size_t(L.key3)] = Value(static_cast<long long>(lastKey3) + 1);
     n[size_t(L.edaban)] = Value(static_cast<long long>(lastKey3) + 1);
     n[size_t(L.memo)] = Value(carriedMemo);
     n[size_t(L.formula)] = Value(carriedFormula);
-    for (int c : {L.listBui, L.listShiage, L.basyoCode, L.kamoku, L.syukeiBui})
+    for (int c : {L.listBui, L.listSiage, L.basyoCode, L.kamoku, L.syukeiBui})
         n[size_t(c)] = Value(QStringLiteral("   "));
     for (int c : {L.basyo, L.zairyo, L.furikae, L.siryo, L.syukei, L.meisyo, L.kikakuBunrui, L.kikaku, L.kikakuMei,
                   L.tani, L.keisu, L.jido, L.gyokei, L.kei})

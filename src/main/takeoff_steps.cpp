@@ -4,7 +4,7 @@
 #include "app/shared_connections.h"
 #include "common/grid_helpers.h"
 #include "common/settings_files.h"
-#include "fittings/terms/minus_shiage.h"
+#include "fittings/terms/minus_siage.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
@@ -42,7 +42,7 @@ bool TakeoffRoomSteps::minusCal(platform::GridModel& ss, double heyaKey1)
     platform::GridArray out = in;
     const takeoff::screen::OpenRoom* room = openRoom();
     const int kind = room ? room->hiroiKbn : 1;
-    fittings::MinusShiageEnv env;
+    fittings::MinusSiageEnv env;
     env.terms.siageListKbn = siageListKbn_;
     env.terms.heyaNaigai = !room || room->category == 0 ? QStringLiteral("0")
                            : room->category == 1        ? QStringLiteral("1")

@@ -65,12 +65,12 @@ protected:
                         QString::fromUtf8(zairyo), QString::fromUtf8(unit), length, height, seq, QString::fromUtf8(name),
                         QString::fromUtf8(spec)});
     }
-    bool create(int cls, int naigai = -1, int shiage = 0)
+    bool create(int cls, int naigai = -1, int siage = 0)
     {
         Tategu::TateheadRequest r;
         r.materialClass = cls;
         r.naigai = naigai;
-        r.shiageKbn = shiage;
+        r.siageKbn = siage;
         return Tategu::Tatehead_Create(*work_, units_.get(), r, nullptr, path_);
     }
     QByteArray file()

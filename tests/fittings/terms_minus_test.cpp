@@ -1,13 +1,13 @@
 // Deduction items of a room: the target's deduction and total, the fitting
 // terms put back (with the 0.5 rule), and the errors of the codes.
-#include "fittings/terms/minus_shiage.h"
+#include "fittings/terms/minus_siage.h"
 
 #include <gtest/gtest.h>
 
 namespace terms_minus_test {
 
 using fittings::Calc_MinusShiage;
-using fittings::MinusShiageEnv;
+using fittings::MinusSiageEnv;
 using platform::GridArray;
 using platform::Value;
 using namespace tategu_jyoho;
@@ -86,7 +86,7 @@ Outcome run(const GridArray& in, int kaiko = 0, bool collect = true)
     static FakeFittings fits;
     Outcome r;
     r.out = in;
-    MinusShiageEnv env;
+    MinusSiageEnv env;
     env.fittings = &fits;
     env.tateguKaiko = kaiko;
     env.errListCollect = collect;
@@ -98,7 +98,7 @@ Outcome run(const GridArray& in, int kaiko = 0, bool collect = true)
 
 } // namespace
 
-TEST(MinusShiage, DeductionAndFittingTermsPutBack)
+TEST(MinusSiage, DeductionAndFittingTermsPutBack)
 {
     struct Case {
         const char16_t* formula;
@@ -136,7 +136,7 @@ TEST(MinusShiage, DeductionAndFittingTermsPutBack)
 // Codes are compared in their stored form: the part typed "30" (or "055"
 // picked as "55") and the finish "1" are the deduction's "030" and
 // "0000000001".
-TEST(MinusShiage, CodesTypedShortMeetTheirStoredForm)
+TEST(MinusSiage, CodesTypedShortMeetTheirStoredForm)
 {
     const GridArray in = rows({
         {u"30", u"1", u"20", u"", u"", u"20", u"20.00"},
@@ -152,7 +152,7 @@ TEST(MinusShiage, CodesTypedShortMeetTheirStoredForm)
     EXPECT_TRUE(r.errors.rows.isEmpty());
 }
 
-TEST(MinusShiage, TwoDeductionsOfOneTargetAddUp)
+TEST(MinusSiage, TwoDeductionsOfOneTargetAddUp)
 {
     const GridArray in = rows({
         {u"055", u"PAINT", u"20", u"", u"", u"20", u"20.00", u"-99.00"}, // stale deduction is emptied first
@@ -165,7 +165,7 @@ TEST(MinusShiage, TwoDeductionsOfOneTargetAddUp)
     EXPECT_EQ(cell(r.out, 1, 30), QStringLiteral("15.00"));
 }
 
-TEST(MinusShiage, ErrorsOfTheCodes)
+TEST(MinusSiage, ErrorsOfTheCodes)
 {
     struct Case {
         Line deduction;
@@ -202,7 +202,7 @@ TEST(MinusShiage, ErrorsOfTheCodes)
     EXPECT_FALSE(quiet.found);
 }
 
-TEST(MinusShiage, TargetThatHoldsAnErrorMarksTheDeduction)
+TEST(MinusSiage, TargetThatHoldsAnErrorMarksTheDeduction)
 {
     const GridArray in = rows({
         {u"055", u"PAINT", u"20", u"", u"", u"20", u"20.00", u"エラー"},
@@ -217,11 +217,11 @@ TEST(MinusShiage, TargetThatHoldsAnErrorMarksTheDeduction)
     EXPECT_EQ(r.errors.rows[0].errorDeal, QStringLiteral("増減式を確認する"));
 }
 
-TEST(MinusShiage, RowsOfDifferentCountsChangeNothing)
+TEST(MinusSiage, RowsOfDifferentCountsChangeNothing)
 {
     GridArray a = rows({{u"055", u"TILE", u"1", u"055", u"TILE", u"1", u"1.00"}});
     GridArray b = rows({{u"055", u"TILE", u"1", u"055", u"TILE", u"1", u"1.00"}, {u"", u"", u"", u"", u"", u"", u""}});
-    MinusShiageEnv env;
+    MinusSiageEnv env;
     Calc_MinusShiage(1, a, b, 1, env);
     EXPECT_EQ(cell(b, 1, 29), QString());
 }

@@ -234,7 +234,7 @@ protected:
             const bool range = row.number(p + QStringLiteral("範囲")) == 1;
             pre.materialClass = cells->materialClass;
             pre.naigai = range ? 1 - row.number(p + QStringLiteral("範囲内外")) : -1;
-            pre.shiageKbn = range ? row.number(p + QStringLiteral("範囲仕上区分")) : 0;
+            pre.siageKbn = range ? row.number(p + QStringLiteral("範囲仕上区分")) : 0;
             run = entry->preStep(ctx, pre);
         } else if (cells->report == 8) {
             run = entry->preStep(ctx, pre);

@@ -124,7 +124,7 @@ protected:
     {
         QStringList out;
         for (const auto& r : f.editor().rows())
-            out << QStringList{r[kcol::Saimoku], r[kcol::ListCode], r[kcol::Shiage], r[kcol::Kikaku], r[kcol::Qty1],
+            out << QStringList{r[kcol::Saimoku], r[kcol::ListCode], r[kcol::Siage], r[kcol::Kikaku], r[kcol::Qty1],
                                r[kcol::Tani], r[kcol::Kamoku], r[kcol::Syukei], r[kcol::Tanka]}
                        .join(u'|');
         return out;
@@ -219,12 +219,12 @@ TEST_P(KamSumTwoItems, EditsSurviveTheNextCalculation)
     kamSumShot(w, "kamsum_1_opened");
 
     giveDetails(*f);
-    typeKamSum(*f, 1, kcol::Shiage, QStringLiteral("ビニル床タイル"));
+    typeKamSum(*f, 1, kcol::Siage, QStringLiteral("ビニル床タイル"));
     // Undo and redo of an edit.
     EXPECT_TRUE(f->undo());
-    EXPECT_EQ(f->SS().text(kcol::Shiage, 1), QStringLiteral("ビニル床シート"));
+    EXPECT_EQ(f->SS().text(kcol::Siage, 1), QStringLiteral("ビニル床シート"));
     EXPECT_TRUE(f->redo());
-    EXPECT_EQ(f->SS().text(kcol::Shiage, 1), QStringLiteral("ビニル床タイル"));
+    EXPECT_EQ(f->SS().text(kcol::Siage, 1), QStringLiteral("ビニル床タイル"));
     typeKamSum(*f, 1, kcol::Tanka, QStringLiteral("2500"));
     // Finish 3 goes to the other cost item.
     typeKamSum(*f, 3, kcol::Kamoku, QStringLiteral("020"));
@@ -289,7 +289,7 @@ TEST_P(KamSumTwoItems, AFailureAtAnyWriteStepLeavesEveryTableAndTheGrid)
     FrmEditKamSum* f = calculatedKamSum(w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
     giveDetails(*f);
-    typeKamSum(*f, 1, kcol::Shiage, QStringLiteral("ビニル床タイル"));
+    typeKamSum(*f, 1, kcol::Siage, QStringLiteral("ビニル床タイル"));
     typeKamSum(*f, 3, kcol::Kamoku, QStringLiteral("020"));
     const QByteArray before = checksum();
     struct Failing : summaries::cost_item_editor::WriteProbe {
@@ -641,7 +641,7 @@ TEST_P(KamSumTwoItems, SpecLineCommandsAndRevert)
         return out;
     };
     const QStringList saved = trimmedRows();
-    typeKamSum(*f, 1, kcol::Shiage, QStringLiteral("ビニル床タイル"));
+    typeKamSum(*f, 1, kcol::Siage, QStringLiteral("ビニル床タイル"));
     messages_->clear();
     messages_->answer(mb::Yes);
     ASSERT_TRUE(f->revertNode());
@@ -678,7 +678,7 @@ TEST_P(KamSumTwoItems, F1OpensTheColumnsNameReferenceAndThePickLands)
     const struct {
         int column;
         const char* opened;
-    } cases[] = {{kcol::Shiage, "01/010,8:1"}, {kcol::Kikaku, "01/010,9:1"}, {kcol::Basho, "01/010,11:1"}, {kcol::Tanka, ""}};
+    } cases[] = {{kcol::Siage, "01/010,8:1"}, {kcol::Kikaku, "01/010,9:1"}, {kcol::Basho, "01/010,11:1"}, {kcol::Tanka, ""}};
     for (const auto& c : cases) {
         calls.opened.clear();
         f->SS().setActiveCell(c.column, 1);
@@ -711,9 +711,9 @@ TEST_P(KamSumTwoItems, F1OpensTheColumnsNameReferenceAndThePickLands)
     calls.receiver->takePick(pick);
     EXPECT_EQ(boxes(), QString());
     EXPECT_EQ(f->editor().rows()[0][kcol::Tanka], before);
-    f->SS().setActiveCell(kcol::Shiage, 1);
+    f->SS().setActiveCell(kcol::Siage, 1);
     calls.receiver->takePick(pick);
-    EXPECT_EQ(f->SS().text(kcol::Shiage, 1).trimmed(), QStringLiteral("ＯＰ"));
+    EXPECT_EQ(f->SS().text(kcol::Siage, 1).trimmed(), QStringLiteral("ＯＰ"));
     EXPECT_EQ(f->editor().rows()[0][kcol::ZairyoCd], QStringLiteral("010009"));
     EXPECT_TRUE(f->editor().canUndo());
     while (f->undo()) {
@@ -800,7 +800,7 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
     f->SS().setSelection(platform::CellRange(kcol::Saimoku, 3, kcol::Saimoku, 3));
     f->SS().setActiveCell(kcol::Saimoku, 3);
     ASSERT_TRUE(f->moveSelect(true));
-    EXPECT_EQ(f->SS().backColor(kcol::Shiage, 3), QColor(Qt::black));
+    EXPECT_EQ(f->SS().backColor(kcol::Siage, 3), QColor(Qt::black));
     kamSumShot(w, "kamsum_6_move_selection");
     f->menuState();
     EXPECT_FALSE(f->action(QStringLiteral("mnu_SEditSort"))->isEnabled());
@@ -875,10 +875,10 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
     // A typed name longer than a line (20 bytes: the project exports for
     // version 2): the character across the line's end starts the second line.
     ASSERT_EQ(w->project().options().trelvanOutVer, 2);
-    typeKamSum(*f, 1, kcol::Shiage, QString(19, u'A') + QStringLiteral("床床"));
-    EXPECT_EQ(f->editor().rows()[0][kcol::Shiage], QString(19, u'A') + QStringLiteral(" 床床"));
-    typeKamSum(*f, 1, kcol::Shiage, QString(18, u'A') + QStringLiteral("床床"));
-    EXPECT_EQ(f->editor().rows()[0][kcol::Shiage], QString(18, u'A') + QStringLiteral("床床"));
+    typeKamSum(*f, 1, kcol::Siage, QString(19, u'A') + QStringLiteral("床床"));
+    EXPECT_EQ(f->editor().rows()[0][kcol::Siage], QString(19, u'A') + QStringLiteral(" 床床"));
+    typeKamSum(*f, 1, kcol::Siage, QString(18, u'A') + QStringLiteral("床床"));
+    EXPECT_EQ(f->editor().rows()[0][kcol::Siage], QString(18, u'A') + QStringLiteral("床床"));
     EXPECT_TRUE(f->undo());
     EXPECT_TRUE(f->undo());
     // Delete empties the open cell through the editor, the locked one stays.
@@ -893,13 +893,13 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
     EXPECT_EQ(f->SS().text(kcol::Qty1, 1), qty);
 
     // 置換 in the active cell goes through the grid's change handling.
-    f->SS().setActiveCell(kcol::Shiage, 1);
+    f->SS().setActiveCell(kcol::Siage, 1);
     kyotu::ReplaceDialog* d = f->openReplace(1);
     ASSERT_NE(d, nullptr);
     d->searchText()->setText(QStringLiteral("シート"));
     d->replaceText()->setText(QStringLiteral("タイル"));
     d->replaceButton()->click();
-    EXPECT_EQ(f->editor().rows()[0][kcol::Shiage], QStringLiteral("ビニル床タイル"));
+    EXPECT_EQ(f->editor().rows()[0][kcol::Siage], QStringLiteral("ビニル床タイル"));
     kamSumShot(w, "kamsum_7_replace");
     d->close();
 
@@ -971,7 +971,7 @@ TEST_P(KamSumTwoItems, EditedSourcesReachTheirRowsInTheOtherGroups)
 
     // The name and price of line 1 reach the exterior row.
     giveDetails(*f);
-    typeKamSum(*f, 1, kcol::Shiage, QStringLiteral("ビニル床タイル"));
+    typeKamSum(*f, 1, kcol::Siage, QStringLiteral("ビニル床タイル"));
     typeKamSum(*f, 1, kcol::Tanka, QStringLiteral("2500"));
     ASSERT_FALSE(f->editor().save().has_value()) << boxes().toStdString();
     EXPECT_EQ(rows(sibling).join(u'\n'), QStringLiteral("010|001|1|010|ビニル床タイル|2500|40|1"));
@@ -1025,10 +1025,10 @@ TEST(KamSumChgRows, TheFirstEditedRowOfASourceReachesItsOtherRows)
         r[kcol::SpecOrder] = r[kcol::OrgSpecOrder] = QStringLiteral("0");
         r[kcol::ListCode] = QStringLiteral("001          ") + QString::fromUtf8(line);
         r[kcol::HyoBui] = QStringLiteral("001");
-        r[kcol::HyoShiage] = QStringLiteral("000000000") + QString::fromUtf8(line);
+        r[kcol::HyoSiage] = QStringLiteral("000000000") + QString::fromUtf8(line);
         r[kcol::HyoEda] = QStringLiteral("1");
-        r[kcol::OrgShiage] = QStringLiteral("ビニル床シート");
-        r[kcol::Shiage] = QString::fromUtf8(name);
+        r[kcol::OrgSiage] = QStringLiteral("ビニル床シート");
+        r[kcol::Siage] = QString::fromUtf8(name);
         r[kcol::NaigaiSum] = QString::fromUtf8(naigai);
         r[kcol::TaniCd] = QString::fromUtf8(unit);
         r[kcol::Kind] = QString::fromUtf8(kind);
@@ -1074,11 +1074,11 @@ TEST(KamSumChgRows, TheFirstEditedRowOfASourceReachesItsOtherRows)
         ke::ChgRows_Apply(rows, records);
         QStringList names;
         for (const auto& r : rows)
-            names << r[kcol::Shiage];
+            names << r[kcol::Siage];
         EXPECT_EQ(names, c.names);
         // Every row that took an edit is marked for the write-back.
         for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i][kcol::Shiage] != c.rows[i][kcol::Shiage]) {
+            if (rows[i][kcol::Siage] != c.rows[i][kcol::Siage]) {
                 EXPECT_EQ(rows[i][kcol::Upd], QStringLiteral("1"));
             }
     }
@@ -1162,15 +1162,15 @@ TEST_P(KamSumFittings, SpecLinesAndFittingNamesReachTheirSources)
     FrmEditKamSum* f = openKamSumOf(*w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
     const int spec = kamSumRowOf(*f, {{kcol::SpecOrder, "1"}, {kcol::Kikaku, "W900"}});
-    const int body = kamSumRowOf(*f, {{kcol::HyoBui, "TAT"}, {kcol::Shiage, "アルミサッシ"}});
-    const int item = kamSumRowOf(*f, {{kcol::HyoBui, "TAF"}, {kcol::Shiage, "ＳＯＰ"}, {kcol::Key1, "2"}});
+    const int body = kamSumRowOf(*f, {{kcol::HyoBui, "TAT"}, {kcol::Siage, "アルミサッシ"}});
+    const int item = kamSumRowOf(*f, {{kcol::HyoBui, "TAF"}, {kcol::Siage, "ＳＯＰ"}, {kcol::Key1, "2"}});
     ASSERT_GT(spec, 1);
     ASSERT_GT(body, 0);
     ASSERT_GT(item, 0);
-    kamSumTyped(*f, spec - 1, kcol::Shiage, QStringLiteral("長尺シート"));
+    kamSumTyped(*f, spec - 1, kcol::Siage, QStringLiteral("長尺シート"));
     kamSumTyped(*f, spec, kcol::Kikaku, QStringLiteral("W1000"));
-    kamSumTyped(*f, body, kcol::Shiage, QStringLiteral("アルミ框"));
-    kamSumTyped(*f, item, kcol::Shiage, QStringLiteral("ＯＰ"));
+    kamSumTyped(*f, body, kcol::Siage, QStringLiteral("アルミ框"));
+    kamSumTyped(*f, item, kcol::Siage, QStringLiteral("ＯＰ"));
     ASSERT_FALSE(f->editor().leaveChk().has_value()) << f->editor().leaveChk()->message.toStdString();
 
     struct Failing : summaries::cost_item_editor::WriteProbe {
@@ -1223,10 +1223,10 @@ TEST_P(KamSumFittings, SpecLinesAndFittingNamesReachTheirSources)
                                  .join(u',')
                                  .toStdString();
     EXPECT_GT(kamSumRowOf(*f, {{kcol::SpecOrder, "1"}, {kcol::Kikaku, "W1000"}}), 1);
-    EXPECT_GT(kamSumRowOf(*f, {{kcol::Shiage, "長尺シート"}}), 0);
-    EXPECT_GT(kamSumRowOf(*f, {{kcol::Shiage, "アルミ框"}, {kcol::Kind, "1"}}), 0);
-    EXPECT_GT(kamSumRowOf(*f, {{kcol::Shiage, "ＯＰ"}, {kcol::Kind, "2"}}), 0);
-    EXPECT_GT(kamSumRowOf(*f, {{kcol::Shiage, "ＳＯＰ"}, {kcol::Kind, "2"}}), 0);
+    EXPECT_GT(kamSumRowOf(*f, {{kcol::Siage, "長尺シート"}}), 0);
+    EXPECT_GT(kamSumRowOf(*f, {{kcol::Siage, "アルミ框"}, {kcol::Kind, "1"}}), 0);
+    EXPECT_GT(kamSumRowOf(*f, {{kcol::Siage, "ＯＰ"}, {kcol::Kind, "2"}}), 0);
+    EXPECT_GT(kamSumRowOf(*f, {{kcol::Siage, "ＳＯＰ"}, {kcol::Kind, "2"}}), 0);
     messages_->clear();
     messages_->answer(mb::No); // the order dialog for the summary's new nodes not wanted
     kamSumClosed(f);
@@ -1255,14 +1255,14 @@ TEST_P(KamSumFittings, ARenamedItemReachesTheTypeFittingOfTheSameKeysOnly)
                               "WHERE RTRIM(仕上名称) = 'ＳＯＰ'"));
     FrmEditKamSum* f = openKamSumOf(*w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
-    const int item = kamSumRowOf(*f, {{kcol::HyoBui, "TAF"}, {kcol::Shiage, "ＳＯＰ"}, {kcol::Key1, "2"}});
+    const int item = kamSumRowOf(*f, {{kcol::HyoBui, "TAF"}, {kcol::Siage, "ＳＯＰ"}, {kcol::Key1, "2"}});
     ASSERT_GT(item, 0);
-    kamSumTyped(*f, item, kcol::Shiage, QStringLiteral("ＯＰ"));
+    kamSumTyped(*f, item, kcol::Siage, QStringLiteral("ＯＰ"));
     // The floor body AW1 renamed: the type body TD1 of the same key keeps
     // its name in the take-off, the flat and the calculated rows.
-    const int body = kamSumRowOf(*f, {{kcol::HyoBui, "TAT"}, {kcol::Shiage, "アルミサッシ"}, {kcol::TypeKbn, "0"}});
+    const int body = kamSumRowOf(*f, {{kcol::HyoBui, "TAT"}, {kcol::Siage, "アルミサッシ"}, {kcol::TypeKbn, "0"}});
     ASSERT_GT(body, 0);
-    kamSumTyped(*f, body, kcol::Shiage, QStringLiteral("アルミ框"));
+    kamSumTyped(*f, body, kcol::Siage, QStringLiteral("アルミ框"));
     ASSERT_FALSE(f->editor().save().has_value());
     EXPECT_EQ(rows(QStringLiteral("SELECT 本体材料名称 FROM O_建具拾１ WHERE キー１ = 1")), QStringList{"アルミ框"});
     EXPECT_EQ(rows(QStringLiteral("SELECT 本体材料名称 FROM O_建具拾1TYPE WHERE キー１ = 1")), QStringList{"木製扉"});

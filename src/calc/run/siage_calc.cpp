@@ -2,7 +2,7 @@
 
 #include "calc/proof/chksiaged1d9_rules.h"
 #include "calc/proof/k_errchk_errors.h"
-#include "fittings/terms/minus_shiage.h"
+#include "fittings/terms/minus_siage.h"
 #include "common/code_text.h"
 #include "common/rounding.h"
 #include "common/sjis_text.h"
@@ -342,7 +342,7 @@ void MinusShiage_Calc(Connection& copy, Connection& results, int kind, const Sia
     };
     std::vector<Line> room;
     qint64 roomKey = 0;
-    fittings::MinusShiageEnv env;
+    fittings::MinusSiageEnv env;
     env.fittings = options.fittings;
     env.terms.siageListKbn = options.siageListKbn;
     env.tateguKaiko = options.tateguKaiko;

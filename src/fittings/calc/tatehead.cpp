@@ -103,9 +103,9 @@ bool Tatehead_Create(Connection& work, Connection* units, const TateheadRequest&
         where += QStringLiteral(" AND 内外指示 = ?");
         params.push_back(QString::number(rq.naigai));
     }
-    if (rq.shiageKbn != 0) {
+    if (rq.siageKbn != 0) {
         where += QStringLiteral(" AND 仕上区分ｺｰﾄﾞ = ?");
-        params.push_back(rq.shiageKbn);
+        params.push_back(rq.siageKbn);
     }
     where += QStringLiteral(" AND タイプ区分 = ?");
     params.push_back(rq.kind);

@@ -47,7 +47,7 @@ public:
 struct TateheadRequest {
     int materialClass = 1; // 1, 2, 3 (with 4), 5, 6 or 7
     int naigai = -1;       // -1 all, else the 内外指示 to keep (as stored: a blank is not 0)
-    int shiageKbn = 0;     // 0 all, else the 仕上区分ｺｰﾄﾞ to keep
+    int siageKbn = 0;     // 0 all, else the 仕上区分ｺｰﾄﾞ to keep
     int kind = 0;          // タイプ区分: 0 floor-wise, 1 type take-off
 };
 

@@ -61,7 +61,7 @@ bool ParseArgs(const mdlACT::ReportArgs& in, Args& out, platform::Messages& box)
 {
     if (!mdlACT::TakeCommonArgs(in, 5, out, box))
         return false;
-    out.shiage = mdlACT::LeadingDigits(in.cells[0]);
+    out.siage = mdlACT::LeadingDigits(in.cells[0]);
     out.startPage = mdlACT::LeadingDigits(in.cells[1]);
     out.floorMode = mdlACT::LeadingDigits(in.cells[2]);
     out.csvFile = in.cells[3].trimmed();
@@ -101,9 +101,9 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a, Csv_Cre
     QString sql = QStringLiteral("SELECT 内外指示, 仕上区分ｺｰﾄﾞ, 振替科目, 集計, 建具記号, 計算式, 形状, 建具個所, 建具面積, 材料名称, "
                                  "規格名称, 階ｺｰﾄﾞ1, SEQNO, 名称, 規格, 建具巾, 建具高, 増減分巾, 増減分高 FROM C_建具拾 WHERE タイプ区分 = ?");
     platform::db::Params params{Value(a.typeKbn)};
-    if (a.shiage != 0) {
+    if (a.siage != 0) {
         sql += QStringLiteral(" AND 仕上区分ｺｰﾄﾞ = ?");
-        params.push_back(Value(a.shiage));
+        params.push_back(Value(a.siage));
     }
     sql += QStringLiteral(" ORDER BY SEQNO");
     // The fields are read as views of the stored texts; equal texts share
@@ -131,10 +131,10 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a, Csv_Cre
         r.mergeKey[0] = take(!mark.isEmpty() ? mark : rs->value(0).isNull() ? u"0" : u"2", r.row.naigai);
         std::int64_t number = 0;
         if (rs->numberAt(1, number)) {
-            r.row.shiage = int(number);
+            r.row.siage = int(number);
         } else {
             const Value v = rs->value(1);
-            r.row.shiage = v.isNumeric() ? int(v.toInt()) : 0;
+            r.row.siage = v.isNumeric() ? int(v.toInt()) : 0;
         }
         r.mergeKey[2] = take(rs->textView(2), r.row.furikae);
         r.mergeKey[3] = take(rs->textView(3), r.row.shukei);
@@ -161,7 +161,7 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a, Csv_Cre
         // The merge key: inside/outside, finish class, cost item, summary
         // code and symbol (0-4), name, specification and the sizes (5-10),
         // material, specification name and shape (11-13).
-        r.mergeKey[1] = r.row.shiage;
+        r.mergeKey[1] = r.row.siage;
         for (int i = 13; i <= 18; ++i)
             r.mergeKey[size_t(i - 8)] = texts.id(rs->textView(i));
         read.push_back(std::move(r));
@@ -209,13 +209,13 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a, Csv_Cre
         }
         read = std::move(merged);
         std::stable_sort(read.begin(), read.end(), [](const Read& x, const Read& y) {
-            return std::tie(x.rank, x.row.shiage, x.furikaeRank, x.shukeiRank, x.seq) <
-                   std::tie(y.rank, y.row.shiage, y.furikaeRank, y.shukeiRank, y.seq);
+            return std::tie(x.rank, x.row.siage, x.furikaeRank, x.shukeiRank, x.seq) <
+                   std::tie(y.rank, y.row.siage, y.furikaeRank, y.shukeiRank, y.seq);
         });
     } else {
         std::stable_sort(read.begin(), read.end(), [](const Read& x, const Read& y) {
-            return std::tie(x.rank, x.row.shiage, x.floorRank, x.furikaeRank, x.shukeiRank, x.seq) <
-                   std::tie(y.rank, y.row.shiage, y.floorRank, y.furikaeRank, y.shukeiRank, y.seq);
+            return std::tie(x.rank, x.row.siage, x.floorRank, x.furikaeRank, x.shukeiRank, x.seq) <
+                   std::tie(y.rank, y.row.siage, y.floorRank, y.furikaeRank, y.shukeiRank, y.seq);
         });
     }
     std::vector<Row> out;
@@ -458,7 +458,7 @@ void clsPrintTategu::setClassHead(Layout& l)
                                                              : QStringLiteral("内部建具");
     QString className;
     if (const Row* c = current())
-        className = names_.kubun.value(QString::number(c->shiage));
+        className = names_.kubun.value(QString::number(c->siage));
     if (!totalPending()) {
         heading_ = className.isEmpty() ? word : word + QStringLiteral("　") + className;
         key_ = (className.isEmpty() ? word : word + QStringLiteral("_") + className).trimmed();
@@ -597,12 +597,12 @@ void clsPrintTategu::setDetailLine()
         fields_[TotalArea]->text = reports::FormatNumber(lineArea, kAreaPattern);
         group_.area = group_.area + lineArea;
     }
-    curClass_ = row.shiage;
+    curClass_ = row.siage;
     ++pos_;
 
     // The break test on the next row.
     const Row* next = current();
-    if (!next || next->naigai != curNaigai_ || next->shiage != curClass_) {
+    if (!next || next->naigai != curNaigai_ || next->siage != curClass_) {
         if (next)
             curNaigai_ = next->naigai;
         subPending_ = true;

@@ -37,7 +37,7 @@ constexpr int kLinesPerPage = 42;
 struct Args {
     QString workFile, title, date;
     bool printer = false; // 4: anything but "1"
-    int shiage = 0;       // 5: the finish class, 0 all
+    int siage = 0;       // 5: the finish class, 0 all
     int startPage = 0;    // 6
     int floorMode = 0;    // 7: 1 by floor, 2 by building type, else none
     QString csvFile;      // 8, trimmed
@@ -48,7 +48,7 @@ bool ParseArgs(const mdlACT::ReportArgs& in, Args& out, platform::Messages& box)
 // One fitting line of the query.
 struct Row {
     QString naigai;  // "0" inside, "1" outside, "2" shared (a blank mark)
-    int shiage = 0;  // 仕上区分ｺｰﾄﾞ
+    int siage = 0;  // 仕上区分ｺｰﾄﾞ
     QString furikae; // 振替科目
     QString shukei;  // 集計
     QString symbol, formula, shape;

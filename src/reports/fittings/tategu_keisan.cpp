@@ -86,7 +86,7 @@ bool ParseArgs(const mdlACT::ReportArgs& in, Args& out, platform::Messages& box)
 {
     if (!mdlACT::TakeCommonArgs(in, 6, out, box))
         return false;
-    out.shiage = mdlACT::LeadingDigits(in.cells[0]);
+    out.siage = mdlACT::LeadingDigits(in.cells[0]);
     out.startPage = mdlACT::LeadingDigits(in.cells[1]);
     out.csvFile = in.cells[4].trimmed();
     out.typeKbn = mdlACT::LeadingDigits(in.cells[5]);
@@ -111,16 +111,16 @@ Sheet ReadSheet(platform::db::Connection& work, const Args& a)
     const QString t3 = type ? QStringLiteral("O_建具拾3TYPE") : QStringLiteral("O_建具拾３");
     QString where = QStringLiteral(" WHERE C_建具拾.タイプ区分 = ?");
     platform::db::Params params{Value(a.typeKbn)};
-    if (a.shiage != 0) {
+    if (a.siage != 0) {
         where += QStringLiteral(" AND C_建具拾.仕上区分ｺｰﾄﾞ = ?");
-        params.push_back(Value(a.shiage));
+        params.push_back(Value(a.siage));
     }
     // A body or item is one row of its table (keyed by キー１, items by キー１
     // and キー２): the same row met again through a second calculated row
     // of the same finish class (and area) is the same line, and is skipped
     // here rather than by a DISTINCT over every column.
     struct SeenKey {
-        int key1, key2, shiage;
+        int key1, key2, siage;
         bool noArea;
         quint64 area; // the area's bits: two areas are one when their values are
         bool operator==(const SeenKey&) const = default;
@@ -128,13 +128,13 @@ Sheet ReadSheet(platform::db::Connection& work, const Args& a)
     struct SeenHash {
         size_t operator()(const SeenKey& k) const noexcept
         {
-            return qHashMulti(0, k.key1, k.key2, k.shiage, k.noArea, k.area);
+            return qHashMulti(0, k.key1, k.key2, k.siage, k.noArea, k.area);
         }
     };
     std::unordered_set<SeenKey, SeenHash> seen;
-    auto firstTime = [&seen](int key1, int key2, int shiage, const Value& area) {
+    auto firstTime = [&seen](int key1, int key2, int siage, const Value& area) {
         const bool noArea = area.isNull();
-        return seen.insert({key1, key2, shiage, noArea, noArea ? 0 : std::bit_cast<quint64>(area.toDouble())}).second;
+        return seen.insert({key1, key2, siage, noArea, noArea ? 0 : std::bit_cast<quint64>(area.toDouble())}).second;
     };
     const QString bodySql =
         QStringLiteral("SELECT C_建具拾.仕上区分ｺｰﾄﾞ, T.本体集計コード, T.本体科目コード, T.本体個所, T.建具記号, T.本体巾, T.本体高さ, "
@@ -151,7 +151,7 @@ Sheet ReadSheet(platform::db::Connection& work, const Args& a)
         if (!firstTime(tkInt(rs->value(19)), -1, tkInt(rs->value(0)), rs->value(22)))
             continue;
         Body b;
-        b.shiage = tkInt(rs->value(0));
+        b.siage = tkInt(rs->value(0));
         b.shukei = field(1, rs->textView(1).trimmed());
         b.kamoku = field(2, rs->textView(2).trimmed());
         b.count = field(3, rs->textView(3).trimmed());
@@ -264,10 +264,10 @@ QHash<int, QString> ClassFileKeys(const Sheet& s)
         const QString word = b.naigai == QStringLiteral("1")   ? QStringLiteral("外部建具")
                              : b.naigai == QStringLiteral("0") ? QStringLiteral("内部建具")
                                                                : QStringLiteral("共用建具");
-        const auto it = at.constFind(b.shiage);
+        const auto it = at.constFind(b.siage);
         if (it == at.cend()) {
-            at.insert(b.shiage, classes.size());
-            classes.emplace_back(b.shiage, word);
+            at.insert(b.siage, classes.size());
+            classes.emplace_back(b.siage, word);
         } else if (classes[*it].second != word) {
             classes[*it].second.clear();
         }
@@ -304,10 +304,10 @@ public:
             SheetPage p;
             const Body* on = (cur_ >= 0 && (linesLeft() || next_ >= s_.bodies.size())) ? &s_.bodies[size_t(cur_)]
                                                                                         : &s_.bodies[next_];
-            p.shiage = on->shiage;
-            pageClass_ = p.shiage;
-            p.heading = s_.kubun.value(QString::number(p.shiage));
-            p.csvKey = classKey.value(p.shiage);
+            p.siage = on->siage;
+            pageClass_ = p.siage;
+            p.heading = s_.kubun.value(QString::number(p.siage));
+            p.csvKey = classKey.value(p.siage);
             for (int n = 0; n < kLinesPerPage; ++n)
                 p.lines.push_back(line(n));
             pages.push_back(std::move(p));
@@ -401,7 +401,7 @@ private:
             return l;
         }
         const Body& b = s_.bodies[next_];
-        if (cur && b.shiage != pageClass_ && onPage >= 1) {
+        if (cur && b.siage != pageClass_ && onPage >= 1) {
             // The next class begins a page; a page begun for it (with the
             // heading of its first group) goes on with its bodies.
             ruled(LineKind::EmptyRuled, Rules::All);

@@ -38,7 +38,7 @@ constexpr int kFieldCount = 21;
 struct Args {
     QString workFile, title, date;
     bool printer = false; // 4: anything but "1"
-    int shiage = 0;       // 5: the finish class, 0 all
+    int siage = 0;       // 5: the finish class, 0 all
     int startPage = 0;    // 6
     QString csvFile;      // 9, trimmed
     int typeKbn = 0;      // 10: 0 the floor-wise take-off, 1 the type take-off
@@ -47,7 +47,7 @@ bool ParseArgs(const mdlACT::ReportArgs& in, Args& out, platform::Messages& box)
 
 // A fitting body of the sheet.
 struct Body {
-    int shiage = 0;
+    int siage = 0;
     QString shukei, kamoku, count, symbol, width, height, plusWidth, plusHeight, naigai, material, spec, unit, formula,
         multiple, quantity, total, skirting, floor, memo;
     int key1 = 0;
@@ -96,7 +96,7 @@ struct Line {
 };
 
 struct SheetPage {
-    int shiage = 0;   // the finish class the page belongs to
+    int siage = 0;   // the finish class the page belongs to
     QString heading;  // its name
     QString csvKey;   // the file of the class (ClassFileKeys)
     std::vector<Line> lines; // always 40

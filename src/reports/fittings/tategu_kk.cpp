@@ -152,7 +152,7 @@ bool ParseArgs(const mdlACT::ReportArgs& in, Args& out, platform::Messages& box)
     if (!mdlACT::TakeCommonArgs(in, 5, out, box))
         return false;
     out.naigai = mdlACT::LeadingDigits(in.cells[0]);
-    out.shiage = mdlACT::LeadingDigits(in.cells[1]);
+    out.siage = mdlACT::LeadingDigits(in.cells[1]);
     out.startPage = mdlACT::LeadingDigits(in.cells[2]);
     out.csvFile = in.cells[3].trimmed();
     out.typeFlag = in.cells[4].trimmed();
@@ -178,7 +178,7 @@ QString Grid::heading(const GridRow& row) const
         if (it != names.constEnd())
             h += QStringLiteral(" ") + *it;
     };
-    add(kubunNames, QString::number(row.shiage));
+    add(kubunNames, QString::number(row.siage));
     add(kamokuNames, code(row.kamoku));
     if (const auto n = mdlACT::WholeNumber(code(row.shukei)))
         add(shukeiNames, QStringLiteral("%1").arg(*n, 3, 10, QLatin1Char('0')));
@@ -365,9 +365,9 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
     // it as a number (most often Null: seen as an empty text in the same call).
     static constexpr std::array<int, 7> kTextFields{0, 2, 3, 4, 5, 6, 1};
     std::array<QStringView, kTextFields.size()> field;
-    bool shiageViewed = true;
+    bool siageViewed = true;
     for (; !rs->eof(); rs->moveNext()) {
-        const std::span<const int> fields(kTextFields.data(), shiageViewed ? 7 : 6);
+        const std::span<const int> fields(kTextFields.data(), siageViewed ? 7 : 6);
         rs->textViews(fields, field);
         const QStringView symbol = kkTrimmed(field[0]);
         if (symbol.isEmpty())
@@ -376,18 +376,18 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         // empty text (no text to show) 0 without its value made; else its
         // value read.
         std::int64_t number = 0;
-        int shiage = 0;
-        if (shiageViewed) {
+        int siage = 0;
+        if (siageViewed) {
             if (!field[6].isEmpty()) {
                 const bool whole = rs->numberAt(1, number);
-                shiage = whole ? int(number) : kkNumber(rs->value(1));
-                shiageViewed = !whole;
+                siage = whole ? int(number) : kkNumber(rs->value(1));
+                siageViewed = !whole;
             }
         } else if (rs->numberAt(1, number)) {
-            shiage = int(number);
+            siage = int(number);
         } else {
-            shiage = rs->textView(1).isEmpty() ? 0 : kkNumber(rs->value(1));
-            shiageViewed = true;
+            siage = rs->textView(1).isEmpty() ? 0 : kkNumber(rs->value(1));
+            siageViewed = true;
         }
         // The inside/outside code: one blank is 共用 ("2"); Null (nothing
         // chosen) is inside.
@@ -396,7 +396,7 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
             naigai = rs->value(5).isNull() ? u"0" : u"2";
         if (a.naigai != 0 && naigai != wantedNaigai)
             continue;
-        if (a.shiage != 0 && shiage != a.shiage)
+        if (a.siage != 0 && siage != a.siage)
             continue;
         const QStringView floor = kkTrimmed(field[1]);
         if (floor.isEmpty())
@@ -425,7 +425,7 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         const int rank = *rankOf;
         const QStringView count = kkTrimmed(field[5]);
         const int qty = count.isEmpty() ? 1 : kkCount(count);
-        bodies.push_back({{rank, shiage, lastKamoku.id(texts, kkTrimmed(field[2])), lastShukei.id(texts, kkTrimmed(field[3]))},
+        bodies.push_back({{rank, siage, lastKamoku.id(texts, kkTrimmed(field[2])), lastShukei.id(texts, kkTrimmed(field[3]))},
                           naigaiId,
                           int(symbols.size()),
                           int(symbol.size()),

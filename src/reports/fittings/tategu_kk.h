@@ -45,7 +45,7 @@ struct Args {
     QString workFile, title, date;
     bool printer = false; // 4: anything but "1"
     int naigai = 0;       // 5: 0 all, else the inside/outside code + 1
-    int shiage = 0;       // 6: the finish class, 0 all
+    int siage = 0;       // 6: the finish class, 0 all
     int startPage = 0;    // 7
     QString csvFile;      // 8, trimmed
     QString typeFlag;     // 9: "0" by floor, "1" by type (before the project's settings)
@@ -69,7 +69,7 @@ struct Column {
 // their texts in the grid (Grid::code): one text, one number.
 struct GridRow {
     int naigai = 0;  // "0" inside, "1" outside, "2" shared
-    int shiage = 0;  // 仕上区分ｺｰﾄﾞ
+    int siage = 0;  // 仕上区分ｺｰﾄﾞ
     int kamoku = 0;  // 本体科目コード, trimmed
     int shukei = 0;  // 本体集計コード, trimmed
     QStringView symbol; // 建具記号, trimmed (a view of its grid's symbol store, valid as `cells` is)
@@ -77,7 +77,7 @@ struct GridRow {
     std::span<const std::optional<int>> cells;
     bool sameGroup(const GridRow& o) const
     {
-        return shiage == o.shiage && naigai == o.naigai && kamoku == o.kamoku && shukei == o.shukei;
+        return siage == o.siage && naigai == o.naigai && kamoku == o.kamoku && shukei == o.shukei;
     }
 };
 

@@ -195,14 +195,14 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
     // The range of 印刷情報 (the type take-off's own fields).
     const QString pre = a.typeKbn != 0 ? QStringLiteral("タイプ積算_") : QString();
     std::optional<QString> naigaiOnly;
-    int shiageOnly = 0;
+    int siageOnly = 0;
     {
         auto rs = work.query(QStringLiteral("SELECT %1建具集計表範囲, %1建具集計表範囲内外, %1建具集計表範囲仕上区分 FROM 印刷情報").arg(pre));
         if (!rs->eof() && rs->value(0).isNumeric() && rs->value(0).toInt() != 0) {
             const int v = rs->value(1).isNumeric() ? int(rs->value(1).toInt()) : 2;
             if (1 - v == 0 || 1 - v == 1)
                 naigaiOnly = QString::number(1 - v);
-            shiageOnly = rs->value(2).isNumeric() ? int(rs->value(2).toInt()) : 0;
+            siageOnly = rs->value(2).isNumeric() ? int(rs->value(2).toInt()) : 0;
         }
     }
     // The floor order.
@@ -265,9 +265,9 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
                 continue;
             const int naigai = naigaiId(last[0], rs->textView(0));
             const int symbol = last[1].id(texts, rs->textView(1));
-            const int shiage = tsWhole(*rs, 2);
+            const int siage = tsWhole(*rs, 2);
             const int floor = floors ? last[3].id(texts, rs->textView(3)) : noFloor;
-            std::array<int, 13> grp{naigai, symbol, shiage, floor};
+            std::array<int, 13> grp{naigai, symbol, siage, floor};
             for (int f = 4; f <= 8; ++f)
                 grp[size_t(f)] = last[size_t(f)].id(texts, rs->textView(f));
             // The name and specification codes, each two fields in one text.
@@ -291,7 +291,7 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
                 s.quantity = s.quantity + quantity;
                 continue;
             }
-            Chain& ofFit = matsOf[FitKey{naigai, symbol, shiage, floor}];
+            Chain& ofFit = matsOf[FitKey{naigai, symbol, siage, floor}];
             (ofFit.last < 0 ? ofFit.first : mats[size_t(ofFit.last)].next) = int(mats.size());
             ofFit.last = int(mats.size());
             mats.push_back({{grp[4], grp[5], grp[6], grp[7], grp[8], grp[9], grp[10]}, quantity, -1});
@@ -312,9 +312,9 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
         QString sql = QStringLiteral("SELECT 内外指示, 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 集計, 形状, 計算式, 建具巾, 建具高, 増減分巾, 増減分高, "
                                      "建具面積, 建具個所, SEQNO FROM C_建具拾 WHERE タイプ区分 = ?");
         platform::db::Params p{Value(a.typeKbn)};
-        if (shiageOnly != 0) {
+        if (siageOnly != 0) {
             sql += QStringLiteral(" AND 仕上区分ｺｰﾄﾞ = ?");
-            p.push_back(Value(shiageOnly));
+            p.push_back(Value(siageOnly));
         }
         sql += QStringLiteral(" ORDER BY SEQNO");
         FieldIds last;
@@ -330,12 +330,12 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
             if (size_t(naigai) >= sides.size() || !sides[size_t(naigai)])
                 continue;
             const int symbol = last[1].id(texts, rs->textView(1));
-            const int shiage = tsWhole(*rs, 2);
+            const int siage = tsWhole(*rs, 2);
             const int floor = floors ? last[3].id(texts, rs->textView(3)) : noFloor;
             const int shukei = last[4].id(texts, rs->textView(4));
             Currency c;
             const Currency count = Currency::parse(rs->textView(12).trimmed(), c) ? c : Currency{};
-            if (const auto [it, fresh] = fitAt.try_emplace(std::array<int, 5>{shiage, naigai, symbol, shukei, floor}, fits.size());
+            if (const auto [it, fresh] = fitAt.try_emplace(std::array<int, 5>{siage, naigai, symbol, shukei, floor}, fits.size());
                 !fresh) {
                 Row& f = fits[it->second].f;
                 f.count = f.count + count;
@@ -344,7 +344,7 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
             Fit& x = fits.emplace_back();
             x.f.naigai = texts.text(naigai);
             x.f.symbol = texts.text(symbol);
-            x.f.shiage = shiage;
+            x.f.siage = siage;
             x.f.floor = texts.text(floor);
             x.f.shukei = texts.text(shukei);
             x.f.shape = texts.text(last[5].id(texts, rs->textView(5)));
@@ -367,7 +367,7 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
             }
             x.floorKnown = floorFound[size_t(floor)] == 1;
             x.floorKey = floorKeys[size_t(floor)];
-            x.key = FitKey{naigai, symbol, shiage, floor};
+            x.key = FitKey{naigai, symbol, siage, floor};
         }
     }
     // The fittings in print order: their numbers sorted, stable.
@@ -377,8 +377,8 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
     std::stable_sort(order.begin(), order.end(), [&fits](int i, int j) {
         const Fit& x = fits[size_t(i)];
         const Fit& y = fits[size_t(j)];
-        return std::tie(x.f.shiage, x.f.naigai, x.floorKnown, x.floorKey, x.f.shukei, x.seq) <
-               std::tie(y.f.shiage, y.f.naigai, y.floorKnown, y.floorKey, y.f.shukei, y.seq);
+        return std::tie(x.f.siage, x.f.naigai, x.floorKnown, x.floorKey, x.f.shukei, x.seq) <
+               std::tie(y.f.siage, y.f.naigai, y.floorKnown, y.floorKey, y.f.shukei, y.seq);
     });
     std::vector<Row> out;
     out.reserve(mats.size() + fits.size());
@@ -494,7 +494,7 @@ std::vector<Part> BuildParts(const std::vector<Row>& rows, const std::vector<Hea
             const std::optional<int> code = mdlACT::WholeNumber(g->key);
             std::vector<const Row*> in;
             for (const Row& r : rows)
-                if (code && r.shiage == *code && r.naigai == p.naigai)
+                if (code && r.siage == *code && r.naigai == p.naigai)
                     in.push_back(&r);
             if (in.empty())
                 continue;

@@ -76,7 +76,7 @@ std::vector<Head> ReadHeads(const QByteArray& bytes, const QString& fileName);
 
 // One row of the fittings joined to their material rows of the class.
 struct Row {
-    int shiage = 0;
+    int siage = 0;
     QString naigai; // "0" inside, "1" outside, "2" shared (a blank mark)
     QString symbol, shukei, shape, formula, floor;
     platform::Value width, height, extraWidth, extraHeight, area;

@@ -44,7 +44,7 @@ bool TateheadPreStep(mdlACT::RunContext& ctx, const mdlACT::PreStepArgs& args, c
     Tategu::TateheadRequest r;
     r.materialClass = args.materialClass;
     r.naigai = args.naigai;
-    r.shiageKbn = args.shiageKbn;
+    r.siageKbn = args.siageKbn;
     r.kind = args.typeTakeoff;
     const QString units =
         unitMasterFile.isEmpty() ? worktransfer::LocalMasterFolder() + QStringLiteral("Q80_単位ﾏｽﾀｰ.Q80") : unitMasterFile;

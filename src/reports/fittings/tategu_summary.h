@@ -16,7 +16,7 @@ namespace PrintTateguS {
 int MaterialKindOfCode(int reportCode);
 
 // The pre-step of a run: Tatehead.txt for args.materialClass, args.naigai,
-// args.shiageKbn and args.typeTakeoff from args.workFile; `unitMasterFile`
+// args.siageKbn and args.typeTakeoff from args.workFile; `unitMasterFile`
 // the local copy of the unit master (empty: the program's, below the
 // workstation's master folder). A work file that cannot be written shows
 // its error and gives false.

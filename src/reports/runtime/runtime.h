@@ -136,7 +136,7 @@ struct PreStepArgs {
     // 内外 (-1 all) and the finish class (0 all).
     int materialClass = 0;
     int naigai = -1;
-    int shiageKbn = 0;
+    int siageKbn = 0;
 };
 
 // A report kind: the entry a program name selects.

@@ -134,7 +134,7 @@ CsvOutcome CsvPrintMain(const mdlACT::ReportRegistry& registry, mdlACT::RunConte
         const bool range = row.number(p + QStringLiteral("範囲")) == 1;
         pre.materialClass = c->materialClass;
         pre.naigai = range ? 1 - row.number(p + QStringLiteral("範囲内外")) : -1;
-        pre.shiageKbn = range ? row.number(p + QStringLiteral("範囲仕上区分")) : 0;
+        pre.siageKbn = range ? row.number(p + QStringLiteral("範囲仕上区分")) : 0;
         run = kind->preStep(ctx, pre);
         break;
     }

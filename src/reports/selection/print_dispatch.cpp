@@ -606,7 +606,7 @@ private:
                 PreStepArgs pre = preArgs(r);
                 pre.materialClass = cls;
                 pre.naigai = range ? 1 - row_.number(p + QStringLiteral("範囲内外")) : -1;
-                pre.shiageKbn = range ? row_.number(p + QStringLiteral("範囲仕上区分")) : 0;
+                pre.siageKbn = range ? row_.number(p + QStringLiteral("範囲仕上区分")) : 0;
                 if (preStep(kind, pre)) {
                     status(StatusText(r, in_, cls));
                     if (call(kind, path, ReportArgsFor(r, row_, in_, cls)) == -1) {

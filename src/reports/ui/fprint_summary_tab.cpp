@@ -25,7 +25,7 @@ FPrintSummaryTab::FPrintSummaryTab(FPrintContext& context, FPrintControls& contr
 {
     setObjectName(QStringLiteral("FPrintSummaryTab"));
     build();
-    shiageSheet_ = std::make_unique<Sheet>(Sheet{c_.Check5, c_.Check13, c_.Combo27, c_.Combo28, c_.Combo4, c_.Combo12,
+    siageSheet_ = std::make_unique<Sheet>(Sheet{c_.Check5, c_.Check13, c_.Combo27, c_.Combo28, c_.Combo4, c_.Combo12,
                                                  c_.Combo5, c_.Combo13, c_.Text2, Source::Finish, false});
     mokuSheet_ = std::make_unique<Sheet>(Sheet{c_.Check8, c_.Check33, c_.Combo35, c_.Combo36, c_.Combo7, c_.Combo15,
                                                c_.Combo8, c_.Combo16, c_.Text15, Source::Timber, true});
@@ -285,7 +285,7 @@ void FPrintSummaryTab::connectRules()
         connect(c_.CheckDiff[size_t(i)], &QCheckBox::toggled, this, [this, i] { CheckDiff_Click(i); });
     connect(c_.BuibetsuPageOut, &QCheckBox::toggled, this, [this] { BuibetsuPageOut_Click(); });
     // The finish and timber calculation sheets.
-    for (Sheet* s : {shiageSheet_.get(), mokuSheet_.get()}) {
+    for (Sheet* s : {siageSheet_.get(), mokuSheet_.get()}) {
         int* flag = s->timber ? &f_.GwMokuzaik : &f_.GwSiagek;
         reportBox(s->report, flag, s->range,
                   {s->naigai, s->kbn, s->floorFrom, s->floorTo, s->roomFrom, s->roomTo, s->start},
@@ -438,7 +438,7 @@ void FPrintSummaryTab::sheetRange(Sheet& s)
     apply(s.roomFrom, s.roomTo, state.rooms, state.clearRooms);
 }
 
-void FPrintSummaryTab::Check13_Click() { sheetRange(*shiageSheet_); }
+void FPrintSummaryTab::Check13_Click() { sheetRange(*siageSheet_); }
 
 void FPrintSummaryTab::Check33_Click() { sheetRange(*mokuSheet_); }
 

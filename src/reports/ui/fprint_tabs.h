@@ -77,7 +77,7 @@ signals:
     void kamokuLinkChanged();
 
 private:
-    std::unique_ptr<Sheet> shiageSheet_, mokuSheet_;
+    std::unique_ptr<Sheet> siageSheet_, mokuSheet_;
     int kamokuRows_ = 0, kaiKamokuRows_ = 0;
 
     void build();
@@ -108,7 +108,7 @@ class FPrintTypeTab : public FPrintTab {
     Q_OBJECT
 public:
     FPrintTypeTab(FPrintContext& context, FPrintControls& controls, FPrintFlags& flags);
-    void typeShiageRange();
+    void typeSiageRange();
     void BuibetsuPageOut_Type_Click();
 
 private:

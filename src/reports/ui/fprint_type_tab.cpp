@@ -110,7 +110,7 @@ void FPrintTypeTab::connectRules()
     });
     reportBox(c_.CkTypeShiage, nullptr, c_.CkTypeShiageRange,
               {c_.CmbShiage2, c_.CmbTypeFrom1, c_.CmbTypeTo1, c_.CmbFloorFrom1, c_.CmbFloorTo1, c_.TxtTypeShiageStart},
-              [this] { typeShiageRange(); });
+              [this] { typeSiageRange(); });
     connect(c_.CkTypeShiage, &QCheckBox::toggled, this, [this](bool on) {
         if (on)
             c_.CkTypeShiageRange->setEnabled(!c_.BuibetsuPageOut_Type->isChecked());
@@ -159,11 +159,11 @@ void FPrintTypeTab::BuibetsuPageOut_Type_Click()
             w->setEnabled(false);
     } else if (step.rangeRule) {
         c_.CkTypeShiageRange->setEnabled(step.rangeEnabled);
-        typeShiageRange();
+        typeSiageRange();
     }
 }
 
-void FPrintTypeTab::typeShiageRange()
+void FPrintTypeTab::typeSiageRange()
 {
     const auto state = FPrint_logic::TypeSheetRange(
         c_.CkTypeShiage->isChecked(), c_.CkTypeShiageRange->isChecked(), c_.CmbShiage2->currentIndex() > 0,

@@ -113,7 +113,7 @@ void Editor::tidySpecLines()
                 cols << QStringLiteral("規格名称") + w << QStringLiteral("規格コード") + w;
             }
             struct Fix {
-                QString bui, shiage;
+                QString bui, siage;
                 qint64 eda;
                 Params values;
                 int nslots;
@@ -140,7 +140,7 @@ void Editor::tidySpecLines()
                 QStringList sets;
                 for (int n = 0; n < f.nslots; ++n)
                     sets << cols[n * 2] + QStringLiteral(" = ?") << cols[n * 2 + 1] + QStringLiteral(" = ?");
-                f.values.insert(f.values.end(), {Value(f.bui), Value(f.shiage), Value(f.eda)});
+                f.values.insert(f.values.end(), {Value(f.bui), Value(f.siage), Value(f.eda)});
                 probe("tidy");
                 project_.execute(QStringLiteral("UPDATE %1 SET %2 WHERE 部位コード = ? AND 仕上コード = ? AND 枝番 = ?")
                                      .arg(table, sets.join(u", ")),

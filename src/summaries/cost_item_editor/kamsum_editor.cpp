@@ -440,7 +440,7 @@ void Editor::load()
             else if ((k == 0 || k == 8 || k == 9 || k == 10 || k == 18 || k == 19) &&
                      (buiNameSiji_ == 1 || v(13) > kojiKamokuCd_))
                 r[col::BuiTategu] = rtrim(v(6));
-            r[col::Shiage] = rtrim(v(7));
+            r[col::Siage] = rtrim(v(7));
             // Fitting and timber rows show their dimensions after the specification.
             const QString link = host_.unitLink(v(23).trimmed());
             const bool dimensioned =
@@ -478,7 +478,7 @@ void Editor::load()
         r[col::MoveSel] = v(35) == u"1" ? QStringLiteral("1") : QString();
         r[col::Upd] = v(35) == u"1" ? QStringLiteral("3") : QString();
         r[col::HyoBui] = v(36);
-        r[col::HyoShiage] = v(37);
+        r[col::HyoSiage] = v(37);
         r[col::HyoEda] = v(38).isEmpty() ? QStringLiteral("0") : v(38);
         r[col::Key1] = v(39).isEmpty() ? QStringLiteral("0") : v(39);
         r[col::Key2] = v(40).isEmpty() ? QStringLiteral("0") : v(40);
@@ -632,7 +632,7 @@ std::optional<Refusal> Editor::setCell(int row, int column, const QString& typed
         r[col::BashoCd] = QStringLiteral("   ");
         break;
     case col::BuiTategu: text = func::SjisCutB(text, isFittingKind(int(intOr0(r[col::Kind]))) ? 8 : 24); break;
-    case col::Shiage:
+    case col::Siage:
     case col::Kikaku: {
         text = func::SjisCutB(kyotu::DelCrLf(text), 64);
         // A typed name longer than one line: its first line filled to the
@@ -644,7 +644,7 @@ std::optional<Refusal> Editor::setCell(int row, int column, const QString& typed
             func::SjisSplitB(text, w, left, right);
             text = func::SjisCutB(kyotu::PadSpaceRB(left, w) + right, 64);
         }
-        r[column == col::Shiage ? col::ZairyoCd : col::KikakuCd] = QStringLiteral("      ");
+        r[column == col::Siage ? col::ZairyoCd : col::KikakuCd] = QStringLiteral("      ");
         break;
     }
     case col::Qty2:
@@ -724,7 +724,7 @@ std::optional<Refusal> Editor::setCell(int row, int column, const QString& typed
 
 std::optional<Refusal> Editor::pick(int row, int column, int kind, const QString& code, const QString& name)
 {
-    const bool fits = (kind == 8 && column == col::Shiage) || (kind == 9 && column == col::Kikaku) ||
+    const bool fits = (kind == 8 && column == col::Siage) || (kind == 9 && column == col::Kikaku) ||
                       (kind == 10 && column == col::Basho);
     // A pick for a cell it does not fit, or a locked one, writes nothing.
     if (!fits || !editable(row, column))
@@ -747,7 +747,7 @@ std::optional<Refusal> Editor::pick(int row, int column, int kind, const QString
     if (kind == 10)
         r[col::BashoCd] = pad3(code.left(3));
     else
-        r[column == col::Shiage ? col::ZairyoCd : col::KikakuCd] = pad3(code.left(3)) + pad3(code.mid(3, 3));
+        r[column == col::Siage ? col::ZairyoCd : col::KikakuCd] = pad3(code.left(3)) + pad3(code.mid(3, 3));
     history_.back() = rows_;
     return std::nullopt;
 }

@@ -36,17 +36,17 @@ using platform::db::Connection;
 
 // Columns of the grid (1-based).
 namespace col {
-constexpr int Naigai = 1, Kubun = 2, Saimoku = 3, ListCode = 4, Basho = 5, BuiTategu = 6, Shiage = 7, Kikaku = 8,
+constexpr int Naigai = 1, Kubun = 2, Saimoku = 3, ListCode = 4, Basho = 5, BuiTategu = 6, Siage = 7, Kikaku = 8,
               Qty1 = 9, Sum1 = 10, Qty2 = 11, Sum2 = 12, Tani = 13, Syumoku = 14, Kamoku = 15, Syukei = 16, Tanka = 17,
               Biko = 18, NaigaiCd = 19, SKbnCd = 20, NaigaiSum = 21, SKbnSum = 22, BashoCd = 23, BuiCd = 24,
               ZairyoCd = 25, KikakuCd = 26, TaniCd = 27, Kind = 28;
 // The values as loaded: 29 ORG種目ｺｰﾄﾞ … 46 ORG備考.
 constexpr int OrgSyumoku = 29, OrgKamoku = 30, OrgSyukei = 31, OrgBashoCd = 32, OrgBasho = 33, OrgBui = 34,
-              OrgShiageCd = 35, OrgShiage = 36, OrgKikakuCd = 37, OrgKikaku = 38, OrgTategu = 39, OrgSaimoku = 40,
+              OrgShiageCd = 35, OrgSiage = 36, OrgKikakuCd = 37, OrgKikaku = 38, OrgTategu = 39, OrgSaimoku = 40,
               OrgSaiTatMok = 41, OrgSaiEda = 42, OrgSpecOrder = 43, OrgTaniCd = 44, OrgTanka = 45, OrgBiko = 46;
 constexpr int TatSunMae = 47, TatSunAto = 48, Suryo1 = 49, Keisu1 = 50, Suryo2 = 51, Keisu2 = 52, SaiTatMok = 53,
               SaiEda = 54, SpecOrder = 55, Kaigyo = 56, EditSaimoku = 57, MoveSel = 58, Upd = 59, Upd2 = 60,
-              Order = 61, HyoBui = 62, HyoShiage = 63, HyoEda = 64, Key1 = 65, Key2 = 66, TypeKbn = 67, Gosei = 68,
+              Order = 61, HyoBui = 62, HyoSiage = 63, HyoEda = 64, Key1 = 65, Key2 = 66, TypeKbn = 67, Gosei = 68,
               Ketsugo = 69, DaiBuiCd = 70, DaiBuiName = 71;
 constexpr int Count = 71;
 } // namespace col
@@ -152,7 +152,7 @@ struct DetailRenum {
     QString kamoku, syukei, naigai; // the node's 科目, the two-character 集計, the 内外 digit
     qint64 siageKbn = 0;
     int last = 0;                   // the group's last detail number
-    QString bui, shiage;            // the source of the row the save held
+    QString bui, siage;            // the source of the row the save held
     qint64 eda = 0, key1 = 0, key2 = 0;
 };
 // One statement of a save, or a detail renumbering.
@@ -177,7 +177,7 @@ struct FittingCheck {
 // A finish-list line the plan matched: the line is re-read in the
 // transaction and must still hold `expect`.
 struct LineCheck {
-    QString bui, shiage;
+    QString bui, siage;
     int eda = 0;
     QStringList expect;
 };
@@ -334,7 +334,7 @@ private:
     void takeNode(int level);
     void flgClear(bool all);
     void pListWrite();
-    static QString lineKey(const QString& bui, const QString& shiage, int eda);
+    static QString lineKey(const QString& bui, const QString& siage, int eda);
     QHash<QString, QStringList> readListLines();
     // The lines (lineKey) that have a row in a spec-line table.
     QSet<QString> readSpecKeys(const QString& table);

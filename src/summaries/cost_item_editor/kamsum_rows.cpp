@@ -15,8 +15,8 @@ bool isFinishRow(const KamRow& r)
 }
 
 // The columns that name a row's source, without the list code.
-const int kSourceColumns[] = {col::BuiCd,      col::OrgBashoCd, col::OrgBasho, col::OrgShiageCd, col::OrgShiage,
-                              col::OrgKikakuCd, col::OrgKikaku, col::HyoBui,   col::HyoShiage,   col::HyoEda,
+const int kSourceColumns[] = {col::BuiCd,      col::OrgBashoCd, col::OrgBasho, col::OrgShiageCd, col::OrgSiage,
+                              col::OrgKikakuCd, col::OrgKikaku, col::HyoBui,   col::HyoSiage,   col::HyoEda,
                               col::Key1,        col::Key2};
 
 bool sameSource(const KamRow& a, const KamRow& b)
@@ -50,9 +50,9 @@ std::vector<ChgRow> ChgRows_Collect(const std::vector<KamRow>& rows)
 
 void ChgRows_Apply(std::vector<KamRow>& rows, const std::vector<ChgRow>& changed)
 {
-    static const int copied[] = {col::BuiTategu, col::BashoCd, col::Basho, col::ZairyoCd, col::Shiage, col::KikakuCd,
+    static const int copied[] = {col::BuiTategu, col::BashoCd, col::Basho, col::ZairyoCd, col::Siage, col::KikakuCd,
                                  col::Kikaku,    col::Tani,    col::Kind,  col::Tanka,    col::Biko,   col::HyoBui,
-                                 col::HyoShiage, col::HyoEda,  col::Key1,  col::Key2};
+                                 col::HyoSiage, col::HyoEda,  col::Key1,  col::Key2};
     QString list;
     for (KamRow& w : rows) {
         const KamRow& r = std::as_const(w);
@@ -424,7 +424,7 @@ QString Editor::gasSet(int from, int to)
     // Fitting and timber rows of one name: a later calculation joins them.
     auto at = [&](int r) -> const KamRow& { return rows_[size_t(r - 1)]; };
     auto hasSpecs = [&](int r) { return r < int(rows_.size()) && !at(r + 1).isMain(); };
-    static const int same[] = {col::ListCode, col::OrgBashoCd, col::OrgBasho, col::OrgBui, col::OrgShiage, col::OrgKikaku,
+    static const int same[] = {col::ListCode, col::OrgBashoCd, col::OrgBasho, col::OrgBui, col::OrgSiage, col::OrgKikaku,
                                col::OrgTaniCd, col::OrgSpecOrder};
     for (int a = from; a <= to; ++a) {
         const QString k = at(a)[col::HyoBui].trimmed();

@@ -69,9 +69,9 @@ QString fit(const QString& s, int bytes)
 
 // ------------------------------------------------------------------ save
 
-QString Editor::lineKey(const QString& bui, const QString& shiage, int eda)
+QString Editor::lineKey(const QString& bui, const QString& siage, int eda)
 {
-    return bui.trimmed() + u'|' + shiage.trimmed() + u'|' + QString::number(eda);
+    return bui.trimmed() + u'|' + siage.trimmed() + u'|' + QString::number(eda);
 }
 
 // The name and code columns of every finish-list line by its key, as the
@@ -214,7 +214,7 @@ void Editor::runRenum(const DetailRenum& d)
                                                  "FROM 細目 WHERE 仕上区分 = ? AND 内外 = ? AND 科目 = ? AND 部位ｺｰﾄﾞ = ? AND 仕上ｺｰﾄﾞ = ? "
                                                  "AND 枝番 = ? AND キー１ = ? AND キー２ = ? AND 更新 <> 0 AND 集計 = ? "
                                                  "GROUP BY 拾い区分, 仕上区分, 内外, 科目, 集計, 細目, 更新, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２"),
-                                  {Value(d.siageKbn), Value(d.naigai), Value(d.kamoku), Value(d.bui), Value(d.shiage), Value(d.eda),
+                                  {Value(d.siageKbn), Value(d.naigai), Value(d.kamoku), Value(d.bui), Value(d.siage), Value(d.eda),
                                    Value(d.key1), Value(d.key2), Value(d.syukei)});
          !rs->eof(); rs->moveNext())
         found.push_back({intOr0(txt(rs->value(0))), txt(rs->value(3)), txt(rs->value(4)), txt(rs->value(5))});
@@ -223,12 +223,12 @@ void Editor::runRenum(const DetailRenum& d)
         if (u.kind == 1)
             project_.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 科目別集計編集ﾌﾗｸﾞ = '1' WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? "
                                             "AND 枝番 = ? AND 振替科目 = ? AND 集計ｺｰﾄﾞ = ? AND 科目別集計編集ﾌﾗｸﾞ <> '1'"),
-                             {Value(d.bui), Value(d.shiage), Value(d.eda), Value(u.kamoku), Value(u.syukei)});
+                             {Value(d.bui), Value(d.siage), Value(d.eda), Value(u.kamoku), Value(u.syukei)});
         project_.execute(QStringLiteral("UPDATE 細目 SET 細目 = ?, 更新 = 0 WHERE 拾い区分 = ? AND 仕上区分 = ? AND 内外 = ? AND 部位ｺｰﾄﾞ = ? "
                                         "AND 仕上ｺｰﾄﾞ = ? AND 枝番 = ? AND キー１ = ? AND キー２ = ? AND 科目 = ? AND 集計 = ? AND 細目 = ? "
                                         "AND 更新 <> 0"),
                          {Value(kyotu::PadSpaceLB(QString::number(n), 5)), Value(u.kind), Value(d.siageKbn), Value(d.naigai),
-                          Value(d.bui), Value(d.shiage), Value(d.eda), Value(d.key1), Value(d.key2), Value(u.kamoku),
+                          Value(d.bui), Value(d.siage), Value(d.eda), Value(d.key1), Value(d.key2), Value(u.kamoku),
                           Value(u.syukei), Value(u.saimoku)});
     }
 }
@@ -308,7 +308,7 @@ void Editor::planCalcDetails(const KamRow& r, const QString& list, const QString
     const QString unit = r[col::TaniCd];
     if (pk == 3) {
         sql = QStringLiteral("SELECT キー１, キー２ FROM C_建具廻 WHERE RTRIM(附属材料名称) = ? AND RTRIM(附属規格名称) = ? AND 単位 = ?");
-        p = {Value(rtrim(r[col::OrgShiage])), Value(rtrim(r[col::OrgKikaku])), Value(unit)};
+        p = {Value(rtrim(r[col::OrgSiage])), Value(rtrim(r[col::OrgKikaku])), Value(unit)};
         if (naigaiFlag != 0) {
             const QString n = r[col::NaigaiCd].trimmed();
             const QString d = n == u"2" ? QStringLiteral("0") : n == u"1" ? QStringLiteral("1") : n == u"3" ? QStringLiteral("2") : QString();
@@ -324,11 +324,11 @@ void Editor::planCalcDetails(const KamRow& r, const QString& list, const QString
     } else if (pk == 4) {
         sql = QStringLiteral("SELECT キー１, キー２ FROM C_木材拾E9 WHERE RTRIM(木材材料名称) = ? AND RTRIM(木材規格名称) = ? "
                              "AND RTRIM(木材場所名称) = ? AND 木材単位 = ?");
-        p = {Value(rtrim(r[col::OrgShiage])), Value(rtrim(r[col::OrgKikaku])), Value(rtrim(r[col::OrgBasho])), Value(unit)};
+        p = {Value(rtrim(r[col::OrgSiage])), Value(rtrim(r[col::OrgKikaku])), Value(rtrim(r[col::OrgBasho])), Value(unit)};
         sql += QStringLiteral(" AND 木材振替科目 = ?");
     } else {
         sql = QStringLiteral("SELECT キー１, キー２ FROM C_木材拾E9 WHERE RTRIM(塗装名称) = ? AND RTRIM(塗装規格名称) = ? AND 塗装単位 = ?");
-        p = {Value(rtrim(r[col::OrgShiage])), Value(rtrim(r[col::OrgKikaku])), Value(unit)};
+        p = {Value(rtrim(r[col::OrgSiage])), Value(rtrim(r[col::OrgKikaku])), Value(unit)};
         sql += QStringLiteral(" AND 木材振替科目 = ?");
     }
     p.push_back(Value(kam));
@@ -356,7 +356,7 @@ void Editor::planCalcDetails(const KamRow& r, const QString& list, const QString
             continue;
         Stmt st{"detail", QString(),
                 {Value(pk), Value(intOr0(r[col::SKbnSum])), Value(detailNaigai(r[col::NaigaiSum])), Value(r[col::HyoBui]),
-                 Value(r[col::HyoShiage]), Value(intOr0(r[col::HyoEda])), Value(k1), Value(k2), Value(saimoku), Value(eda),
+                 Value(r[col::HyoSiage]), Value(intOr0(r[col::HyoEda])), Value(k1), Value(k2), Value(saimoku), Value(eda),
                  Value(0)}};
         st.table = QStringLiteral("細目");
         st.keys = keys;
@@ -389,7 +389,7 @@ void Editor::runSrcWrite(const std::vector<ChgRow>& recs)
         const QString list = listCode(recs[i].listCode);
         const QString part = func::SjisLeftB(list, 3), finish = func::SjisMidBRest(list, 4);
         const QString basho = fit(R[col::Basho], 24), bui = fit(R[col::BuiTategu], 24);
-        const QString shiage = fit(R[col::Shiage], 64), kikaku = fit(R[col::Kikaku], 64);
+        const QString siage = fit(R[col::Siage], 64), kikaku = fit(R[col::Kikaku], 64);
         const QString naigai = R[col::NaigaiSum], skbn = R[col::SKbnSum];
         // 1. The rows of the same source in the other groupings.
         QString sql = kRowSelect + QStringLiteral("種目ｺｰﾄﾞ = ? AND 科目ｺｰﾄﾞ = ? AND 集計ｺｰﾄﾞ = ? "
@@ -403,7 +403,7 @@ void Editor::runSrcWrite(const std::vector<ChgRow>& recs)
         for (auto rs = project_.query(sql, {Value(R[col::OrgSyumoku]), Value(R[col::OrgKamoku]), Value(R[col::OrgSyukei]),
                                             Value(naigai), Value(naigai), Value(skbn), Value(list), Value(R[col::BuiCd]),
                                             Value(R[col::OrgBashoCd]), Value(rtrim(R[col::OrgBasho])), Value(R[col::OrgShiageCd]),
-                                            Value(rtrim(R[col::OrgShiage])), Value(R[col::OrgKikakuCd]),
+                                            Value(rtrim(R[col::OrgSiage])), Value(R[col::OrgKikakuCd]),
                                             Value(rtrim(R[col::OrgKikaku])), Value(R[col::TaniCd])});
              !rs->eof(); rs->moveNext())
             siblings.push_back(readRow(*rs));
@@ -467,7 +467,7 @@ void Editor::runSrcWrite(const std::vector<ChgRow>& recs)
                         }
                     return w.join(QStringLiteral(" AND "));
                 };
-                Params p{Value(bui), Value(R[col::BashoCd]), Value(basho), Value(R[col::ZairyoCd]), Value(shiage),
+                Params p{Value(bui), Value(R[col::BashoCd]), Value(basho), Value(R[col::ZairyoCd]), Value(siage),
                          Value(R[col::KikakuCd]), Value(kikaku), Value(kyotu::DelCrLf(R[col::Tani])),
                          Value(writtenKind(R[col::Kind])), Value(numOr0(R[col::Tanka])), Value(kyotu::DelCrLf(R[col::Biko]))};
                 const QString w = where(F, false, p);
@@ -532,7 +532,7 @@ void Editor::runSrcWrite(const std::vector<ChgRow>& recs)
             copy[QStringLiteral("単位名称")] = Value(kyotu::DelCrLf(R[col::Tani]));
             copy[QStringLiteral("場所名称")] = Value(basho);
             copy[QStringLiteral("部位名称")] = Value(bui);
-            copy[QStringLiteral("仕上名称")] = Value(shiage);
+            copy[QStringLiteral("仕上名称")] = Value(siage);
             copy[QStringLiteral("規格名称")] = Value(kikaku);
             copy[QStringLiteral("備考")] = Value(kyotu::DelCrLf(txt(F.value(QStringLiteral("備考")))));
             insertCopy(copy);
@@ -551,11 +551,11 @@ void Editor::runSrcWrite(const std::vector<ChgRow>& recs)
                     const bool same = R[col::BashoCd] == normCode(v(0)) && R[col::Basho].trimmed() == v(1).trimmed() &&
                                       func::SjisLeftB(R[col::ZairyoCd], 3) == normCode(v(2)) &&
                                       func::SjisMidBRest(R[col::ZairyoCd], 4, 3) == normCode(v(3)) &&
-                                      R[col::Shiage].trimmed() == v(4).trimmed() && func::SjisLeftB(R[col::KikakuCd], 3) == kb &&
+                                      R[col::Siage].trimmed() == v(4).trimmed() && func::SjisLeftB(R[col::KikakuCd], 3) == kb &&
                                       func::SjisMidBRest(R[col::KikakuCd], 4, 3) == normCode(v(6)) &&
                                       R[col::Kikaku].trimmed() == v(7).trimmed() && kam.trimmed() == v(8).trimmed() &&
                                       syk.trimmed() == v(9).trimmed() && R[col::HyoBui] == v(10).trimmed() &&
-                                      R[col::HyoShiage] == v(11).trimmed() && intOr0(R[col::HyoEda]) == intOr0(v(12));
+                                      R[col::HyoSiage] == v(11).trimmed() && intOr0(R[col::HyoEda]) == intOr0(v(12));
                     if (!same)
                         continue;
                     project_.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET %1 = ?, %1枝番 = ? WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? "
@@ -725,7 +725,7 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
     // (only when detail numbers were changed), read in the transaction.
     auto renum = [&](const KamRow& group, const KamRow& held) {
         DetailRenum d{pad3(kamoku_), detailSyukei(syukeiDsp_), detailNaigai(group[col::NaigaiSum]),
-                      intOr0(group[col::SKbnSum]), lastDetail, held[col::HyoBui], held[col::HyoShiage],
+                      intOr0(group[col::SKbnSum]), lastDetail, held[col::HyoBui], held[col::HyoSiage],
                       intOr0(held[col::HyoEda]), intOr0(held[col::Key1]), intOr0(held[col::Key2])};
         out.stmts.push_back({"renumber", QString(), {}, d});
     };
@@ -741,7 +741,7 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
             saimoku = ok ? kyotu::PadSpaceLB(QString::number(n), 5) : QStringLiteral("     ");
         }
         // 9.2
-        if (const QString hs = r[col::HyoShiage].trimmed(); !hs.isEmpty() && hs != u"0" && hs != u"000")
+        if (const QString hs = r[col::HyoSiage].trimmed(); !hs.isEmpty() && hs != u"0" && hs != u"000")
             listEda = intOr0(r[col::HyoEda]);
         // 9.4 A new group: the previous group's untouched details numbered on,
         // the node's detail rows marked untouched again.
@@ -814,7 +814,7 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
         }
         const int wk = writtenKind(r[col::Kind]);
         const QString basho = fit(r[col::Basho], 24), bui = fit(r[col::BuiTategu], 24);
-        const QString shiage = fit(r[col::Shiage], 64), kikaku = fit(r[col::Kikaku], 64);
+        const QString siage = fit(r[col::Siage], 64), kikaku = fit(r[col::Kikaku], 64);
         const QString eda = QString::number(intOr0(r[col::SaiEda]));
         Params p;
         for (int l = 1; l <= 6; ++l)
@@ -839,7 +839,7 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
         p.push_back(Value(r[col::BuiCd]));
         p.push_back(Value(wk == 10 || wk == 18 || wk == 19 ? bui : QString(24, u' ')));
         p.push_back(Value(r[col::ZairyoCd]));
-        p.push_back(Value(shiage));
+        p.push_back(Value(siage));
         p.push_back(Value(r[col::KikakuCd]));
         p.push_back(Value(kikaku));
         p.push_back(Value(r[col::TaniCd]));
@@ -859,7 +859,7 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
         p.push_back(Value(numOr0(r[col::Tanka])));
         p.push_back(Value(kyotu::DelCrLf(r[col::Biko])));
         p.push_back(Value(r[col::HyoBui]));
-        p.push_back(Value(r[col::HyoShiage]));
+        p.push_back(Value(r[col::HyoSiage]));
         p.push_back(Value(intOr0(r[col::HyoEda])));
         p.push_back(Value(intOr0(r[col::Key1])));
         p.push_back(Value(intOr0(r[col::Key2])));
@@ -881,7 +881,7 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
         if ((pk == 1 || pk == 2) && !detailSame) {
             // 拾い区分 1 or 2: the kind the row's part code gives.
             keyed("detail", QStringLiteral("細目"), detailKeys,
-                  {Value(pk), sKbn, Value(dn), Value(r[col::HyoBui]), Value(r[col::HyoShiage]), Value(intOr0(r[col::HyoEda])),
+                  {Value(pk), sKbn, Value(dn), Value(r[col::HyoBui]), Value(r[col::HyoSiage]), Value(intOr0(r[col::HyoEda])),
                    Value(intOr0(r[col::Key1])), Value(intOr0(r[col::Key2]))},
                   {QStringLiteral("細目"), QStringLiteral("細目枝番"), QStringLiteral("更新")},
                   {Value(saimoku), Value(intOr0(eda)), Value(0)});
@@ -889,13 +889,13 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
                 add("detail",
                     QStringLiteral("UPDATE 細目 SET 科目 = ?, 集計 = ? WHERE 拾い区分 = 1 AND 部位ｺｰﾄﾞ = ? AND 仕上ｺｰﾄﾞ = ? AND 枝番 = ? "
                                    "AND キー１ = ? AND キー２ = ?"),
-                    {Value(mainKam), Value(detailSyukei(mainSyu)), Value(r[col::HyoBui]), Value(r[col::HyoShiage]),
+                    {Value(mainKam), Value(detailSyukei(mainSyu)), Value(r[col::HyoBui]), Value(r[col::HyoSiage]),
                      Value(intOr0(r[col::HyoEda])), Value(intOr0(r[col::Key1])), Value(intOr0(r[col::Key2]))});
         }
 
         // 9.7 A changed finish main row into its finish-list line, the
         // take-off lines and the by-part columns.
-        if (main && wk == 10 && (r[col::Upd] == u"1" || r[col::Upd] == u"2") && r[col::HyoShiage].trimmed().size() > 0) {
+        if (main && wk == 10 && (r[col::Upd] == u"1" || r[col::Upd] == u"2") && r[col::HyoSiage].trimmed().size() > 0) {
             const QString bcode = func::SjisLeftB(mainList, 3), scode = func::SjisMidBRest(mainList, 4);
             const int line = int(intOr0(r[col::HyoEda]));
             if (!listLines)
@@ -917,7 +917,7 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
                 matched = norm(expect[0]) == r[col::OrgBashoCd] && zk == func::SjisLeftB(org, 3) &&
                           norm(expect[2]) == func::SjisMidBRest(org, 4, 3) && kbun == func::SjisLeftB(orgK, 3) &&
                           norm(expect[4]) == func::SjisMidBRest(orgK, 4, 3) &&
-                          expect[5].trimmed() == r[col::OrgBasho].trimmed() && expect[6].trimmed() == r[col::OrgShiage].trimmed() &&
+                          expect[5].trimmed() == r[col::OrgBasho].trimmed() && expect[6].trimmed() == r[col::OrgSiage].trimmed() &&
                           expect[7].trimmed() == r[col::OrgKikaku].trimmed() && expect[8].trimmed() == r[col::OrgKamoku].trimmed() &&
                           expect[9].trimmed() == r[col::OrgSyukei].trimmed();
                 if (matched)
@@ -930,7 +930,7 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
                 const QString k1 = code3(func::SjisLeftB(r[col::KikakuCd], 3)), k2 = code3(func::SjisMidBRest(r[col::KikakuCd], 4, 3));
                 const QString s2 = mainSyu.mid(1, 2);
                 const QString detailCol = Mkamoku::GetSaimokuColName(r[col::NaigaiSum].trimmed(), r[col::SKbnSum].trimmed(), sKbnList_);
-                const Params names{Value(bashoCd), Value(basho), Value(z1), Value(z2), Value(shiage), Value(k1), Value(k2), Value(kikaku)};
+                const Params names{Value(bashoCd), Value(basho), Value(z1), Value(z2), Value(siage), Value(k1), Value(k2), Value(kikaku)};
                 QStringList cols = nameColumns;
                 Params lp = names;
                 if (!detailCol.isEmpty()) {
@@ -1016,9 +1016,9 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
         }
         // 9.8 A renamed fitting row into the fitting take-off.
         if ((r[col::Upd] == u"1" || r[col::Upd] == u"2") && ((wk >= 11 && wk <= 17) || wk == 41))
-            if (auto refusal = planFittingNames(r, shiage, out)) {
+            if (auto refusal = planFittingNames(r, siage, out)) {
                 refusal->row = int(i) + 1;
-                refusal->column = col::Shiage;
+                refusal->column = col::Siage;
                 out = SavePlan{};
                 return refusal;
             }
@@ -1047,11 +1047,11 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
     out.buffer = buffer_;
     {
         static const int org[] = {col::OrgKamoku, col::OrgSyukei, col::OrgBashoCd, col::OrgBasho, col::OrgBui,
-                                  col::OrgShiageCd, col::OrgShiage, col::OrgKikakuCd, col::OrgKikaku, col::OrgSaimoku,
+                                  col::OrgShiageCd, col::OrgSiage, col::OrgKikakuCd, col::OrgKikaku, col::OrgSaimoku,
                                   col::OrgSaiTatMok, col::OrgSaiEda, col::OrgSpecOrder, col::OrgTaniCd};
         static const std::pair<int, int> take[] = {{col::BashoCd, col::OrgBashoCd},   {col::Basho, col::OrgBasho},
                                                    {col::BuiTategu, col::OrgBui},     {col::ZairyoCd, col::OrgShiageCd},
-                                                   {col::Shiage, col::OrgShiage},     {col::KikakuCd, col::OrgKikakuCd},
+                                                   {col::Siage, col::OrgSiage},     {col::KikakuCd, col::OrgKikakuCd},
                                                    {col::Kikaku, col::OrgKikaku},     {col::EditSaimoku, col::OrgSaimoku},
                                                    {col::SaiTatMok, col::OrgSaiTatMok}, {col::SaiEda, col::OrgSaiEda},
                                                    {col::SpecOrder, col::OrgSpecOrder}, {col::Tanka, col::OrgTanka},
@@ -1119,7 +1119,7 @@ void Editor::commit(const SavePlan& p)
         if (!p.lines.empty()) {
             const QHash<QString, QStringList> now = readListLines();
             for (const LineCheck& l : p.lines)
-                if (now.value(lineKey(l.bui, l.shiage, l.eda)) != l.expect)
+                if (now.value(lineKey(l.bui, l.siage, l.eda)) != l.expect)
                     throw platform::Error(0, QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。"));
         }
         std::map<QString, QSet<QString>> specNow;

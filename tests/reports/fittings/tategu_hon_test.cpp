@@ -41,14 +41,14 @@ const platform::db::DatabaseDef& workDef()
 const QString kMaterial40 = QString(20, u'ア');
 const QString kSpec41 = QString(20, u'規') + u'A';
 
-void body(Connection& c, int seq, const char* naigai, int shiage, const char* floor, const char* furikae, const char* shukei,
+void body(Connection& c, int seq, const char* naigai, int siage, const char* floor, const char* furikae, const char* shukei,
           const char* symbol, const QString& material, const QString& spec, const char* count, const Value& area,
           const char* formula = "")
 {
     c.execute(QStringLiteral("INSERT INTO C_建具拾 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 建具記号, 振替科目, 集計, 形状, 建具巾, 建具高, 増減分巾, "
                              "増減分高, 内外指示, 建具個所, 建具面積, SEQNO, 材料名称, 規格名称, キー１, 計算式) "
                              "VALUES (0, ?, ?, ?, ?, ?, '5', 1.8, 2.1, 0, 0.3, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {shiage, floor, symbol, furikae, shukei, naigai, count, area, seq, material, spec, seq, formula});
+              {siage, floor, symbol, furikae, shukei, naigai, count, area, seq, material, spec, seq, formula});
 }
 
 void name(Connection& c, const char* table, const char* b2, const char* b3, const char* text)
@@ -106,7 +106,7 @@ TEST_P(TateguHonRows, EachFloorModesOrderAndTheMergedFloors)
     plain.order = Csv_Create::NaigaiOrder::Plain;
     EXPECT_EQ(symbols(ReadRows(*c, modeArgs(9), plain)), QStringLiteral("KV1/1/4 AW_1/1/5 SD_2/2/1 SH1/1/1"));
     Args only12 = modeArgs(1);
-    only12.shiage = 12;
+    only12.siage = 12;
     EXPECT_EQ(symbols(ReadRows(*c, only12, {})), QStringLiteral("SH1/1/1"));
     Args type = modeArgs(1);
     type.typeKbn = 1;

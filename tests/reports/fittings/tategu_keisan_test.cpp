@@ -39,7 +39,7 @@ const platform::db::DatabaseDef& workDef()
     throw std::runtime_error("no work file template");
 }
 
-void body(Connection& c, int key, int shiage, const char* kamoku, const char* shukei, const char* symbol, const char* naigai,
+void body(Connection& c, int key, int siage, const char* kamoku, const char* shukei, const char* symbol, const char* naigai,
           const char* material, const char* multiple, const char* total, const Value& area, const char* formula, const char* memo)
 {
     c.execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, キー２, 建具記号, 本体科目コード, 本体集計コード, 本体巾, 本体高さ, 本体増減巾, "
@@ -48,7 +48,7 @@ void body(Connection& c, int key, int shiage, const char* kamoku, const char* sh
               {key, key, symbol, kamoku, shukei, naigai, multiple, material, formula, multiple, total, memo});
     c.execute(QStringLiteral("INSERT INTO C_建具拾 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 建具記号, 内外指示, SEQNO, キー１, 建具面積) "
                              "VALUES (0, ?, ' 1', ?, ?, ?, ?, ?)"),
-              {shiage, symbol, naigai, key, key, area});
+              {siage, symbol, naigai, key, key, area});
 }
 
 void item(Connection& c, int key1, int key2, const char* material, const char* spec, const char* formula, const char* fittings,
@@ -146,7 +146,7 @@ TEST_P(TateguKeisanSheet, LinesOfBodiesSurroundingsAndClasses)
     EXPECT_EQ(text(LayOutPages(cut)[0].lines[3]), QStringLiteral("|||||||||塗装|ＳＯＰ|m2|1.8*2|1|3.6|2|7.2|アルミ建|aアルミ"));
 
     Args only12;
-    only12.shiage = 12;
+    only12.siage = 12;
     EXPECT_EQ(ReadSheet(*c, only12).bodies.size(), 1u);
     Args type;
     type.typeKbn = 1;
@@ -188,7 +188,7 @@ QString pagesOf(std::initializer_list<int> groups)
         for (int i = 0; i < n; ++i) {
             Body b;
             b.key1 = ++key;
-            b.shiage = 11;
+            b.siage = 11;
             b.shukei = QString::number(g);
             b.symbol = QStringLiteral("X%1").arg(key);
             s.bodies.push_back(b);
@@ -274,7 +274,7 @@ struct SheetRun {
 TEST(TateguKeisanKeys, EachClassGetsAFileOfItsOwn)
 {
     struct Case {
-        int shiage;
+        int siage;
         std::vector<const char*> sides;
         const char* key;
     };
@@ -294,14 +294,14 @@ TEST(TateguKeisanKeys, EachClassGetsAFileOfItsOwn)
     for (const Case& c : cases)
         for (const char* side : c.sides) {
             Body b;
-            b.shiage = c.shiage;
+            b.siage = c.siage;
             b.naigai = QString::fromUtf8(side);
             s.bodies.push_back(b);
         }
     const QHash<int, QString> keys = ClassFileKeys(s);
     ASSERT_EQ(keys.size(), qsizetype(cases.size()));
     for (const Case& c : cases)
-        EXPECT_EQ(keys.value(c.shiage), QString::fromUtf8(c.key)) << c.shiage;
+        EXPECT_EQ(keys.value(c.siage), QString::fromUtf8(c.key)) << c.siage;
 }
 
 const QStringList kClassFiles{QStringLiteral("計算書_一般.csv"), QStringLiteral("計算書_店舗_内部建具.csv")};

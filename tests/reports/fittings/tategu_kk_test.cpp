@@ -136,7 +136,7 @@ TEST_P(TateguKKGrid, CountsBodiesPerFloorOrTypeInGroupOrder)
     ASSERT_EQ(g.rows.size(), 1u);
     EXPECT_EQ(g.rows[0].symbol.toString(), QStringLiteral("AW1"));
     outside.naigai = 0;
-    outside.shiage = 12;
+    outside.siage = 12;
     EXPECT_TRUE(ReadGrid(*c, outside, {}).rows.empty());
 
     // Type columns: from the separate type take-off when it coexists, and
@@ -204,7 +204,7 @@ TEST_P(TateguKKGrid, EachBodyKeepsItsOwnFinishClass)
     const Grid g = ReadGrid(*c, floorArgs(), {});
     QStringList got;
     for (const GridRow& r : g.rows)
-        got << r.symbol.toString() + u':' + QString::number(r.shiage);
+        got << r.symbol.toString() + u':' + QString::number(r.siage);
     EXPECT_EQ(got.join(u' '), QStringLiteral("D10:0 D2:0 D3:0 D6:0 D8:0 D1:11 D7:11 D4:12 D5:12 D9:13"));
 }
 

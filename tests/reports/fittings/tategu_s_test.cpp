@@ -522,7 +522,7 @@ TEST(TateguSPaging, LinesPerPageAndSides)
         std::vector<Row> rows;
         for (int i = 0; i < fittings; ++i) {
             Row r;
-            r.shiage = 11;
+            r.siage = 11;
             r.naigai = QStringLiteral("1");
             r.symbol = QStringLiteral("W%1").arg(i);
             r.count = platform::Currency::fromScaled(platform::Currency::Scale);

@@ -104,8 +104,8 @@ void Data_C1S2_FloorAnotherQuantity::build()
     };
     kamoku_ = box("KamokuCombo", QStringLiteral("科目"));
     syukei_ = box("SyukeiCombo", QStringLiteral("集計"));
-    shiage_ = box("ShiageCombo", QStringLiteral("仕上区分"));
-    QComboBox* boxes[] = {kamoku_, syukei_, shiage_};
+    siage_ = box("ShiageCombo", QStringLiteral("仕上区分"));
+    QComboBox* boxes[] = {kamoku_, syukei_, siage_};
     for (int i = 0; i < 3; ++i) {
         connect(boxes[i], &QComboBox::activated, this, [this, i] { changeSelection(i); });
         connect(boxes[i]->lineEdit(), &QLineEdit::editingFinished, this, [this, i] { changeSelection(i); });
@@ -243,14 +243,14 @@ bool Data_C1S2_FloorAnotherQuantity::Display()
     try {
         Fill_KamokuCombo(kamoku_, model_->summaryDestinations(), names_);
         fillSummaries();
-        shiage_->clear();
-        shiage_->addItem(QString(), QStringLiteral("0"));
+        siage_->clear();
+        siage_->addItem(QString(), QStringLiteral("0"));
         for (const store::CodeName& n : names_.siageKbn)
-            shiage_->addItem(n.code.trimmed().rightJustified(3, u' ') + QStringLiteral("   ") + n.name, n.code.trimmed());
-        shiage_->setCurrentIndex(0);
+            siage_->addItem(n.code.trimmed().rightJustified(3, u' ') + QStringLiteral("   ") + n.name, n.code.trimmed());
+        siage_->setCurrentIndex(0);
         texts_[0] = kamoku_->currentText();
         texts_[1] = syukei_->currentText();
-        texts_[2] = shiage_->currentText();
+        texts_[2] = siage_->currentText();
         model_->setSelection(fqBoxCode(kamoku_), QStringLiteral("  "), QStringLiteral("0"), QStringLiteral("0"));
         model_->LoadRows();
     } catch (const platform::Error& e) {
@@ -321,7 +321,7 @@ bool Data_C1S2_FloorAnotherQuantity::saveBeforeChange()
 
 void Data_C1S2_FloorAnotherQuantity::changeSelection(int which)
 {
-    QComboBox* boxes[] = {kamoku_, syukei_, shiage_};
+    QComboBox* boxes[] = {kamoku_, syukei_, siage_};
     QString naigai = model_->naigai();
     if (which < 3) {
         if (boxes[which]->currentText() == texts_[which])
@@ -361,13 +361,13 @@ void Data_C1S2_FloorAnotherQuantity::changeSelection(int which)
             syukei_->setCurrentIndex(i);
         rows = true;
     } else if (which == 2) {
-        finish = fqBoxCode(shiage_);
+        finish = fqBoxCode(siage_);
         if (finish.isEmpty())
             finish = QStringLiteral("0");
     }
     texts_[0] = kamoku_->currentText();
     texts_[1] = syukei_->currentText();
-    texts_[2] = shiage_->currentText();
+    texts_[2] = siage_->currentText();
     model_->setSelection(cost, summary, finish, naigai);
     try {
         if (rows) {

@@ -37,7 +37,7 @@ public:
     platform::GridView* gridView() const { return grid_; }
     QComboBox* costItemBox() const { return kamoku_; }
     QComboBox* summaryBox() const { return syukei_; }
-    QComboBox* finishBox() const { return shiage_; }
+    QComboBox* finishBox() const { return siage_; }
     QRadioButton* naigaiButton(int i) const { return naigai_[i]; }
     QMenu* editMenu() const { return editMenu_; }
     void SSCmd_FloorAnotherQuantity_Close_Click() { close(); }
@@ -67,7 +67,7 @@ private:
     platform::GridView* allTotal_ = nullptr;
     QComboBox* kamoku_ = nullptr;
     QComboBox* syukei_ = nullptr;
-    QComboBox* shiage_ = nullptr;
+    QComboBox* siage_ = nullptr;
     QRadioButton* naigai_[3] = {};
     QMenu* editMenu_ = nullptr;
     QString texts_[3];

@@ -208,7 +208,7 @@ void FrmEditKamSum::setDisplayMode(int mode, bool resetWidths)
     // window is too narrow for the whole of that column beside the columns
     // before it.
     if (ss_->activeRow() >= 1)
-        ss_->setActiveCell(col::Shiage, ss_->activeRow());
+        ss_->setActiveCell(col::Siage, ss_->activeRow());
     ss_->setLeftCol(1);
 }
 
@@ -327,7 +327,7 @@ kyotu::ReplaceDialog* FrmEditKamSum::openReplace(int mode)
 {
     if (mode == 1 && !editor_->editMode())
         return nullptr;
-    auto* d = new kyotu::ReplaceDialog(*ss_, view_, 1, {col::BuiTategu, col::Basho, col::Shiage, col::Kikaku}, mode, this);
+    auto* d = new kyotu::ReplaceDialog(*ss_, view_, 1, {col::BuiTategu, col::Basho, col::Siage, col::Kikaku}, mode, this);
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setChangeHandler([this](int c, int r) { SS_Change(c, r); });
     // The option of the active column: 部位 for 部位建具, 場所, 規格, else 材料.
@@ -516,7 +516,7 @@ bool FrmEditKamSum::openMasterReference()
     const int c = ss_->activeCol(), r = ss_->activeRow();
     if (!pickers_ || !editor_->editable(r, c))
         return false;
-    const int kind = c == col::Basho ? 11 : c == col::Shiage ? 8 : c == col::Kikaku ? 9 : 0;
+    const int kind = c == col::Basho ? 11 : c == col::Siage ? 8 : c == col::Kikaku ? 9 : 0;
     if (kind == 0)
         return false;
     const KamRow& row = editor_->rows()[size_t(r - 1)];
@@ -776,7 +776,7 @@ void FrmEditKamSum::takePick(const pickers::Pick& pick)
 
 void FrmEditKamSum::takeLinkedPick(const pickers::LinkedPick& pick)
 {
-    failed(editor_->pick(ss_->activeRow(), pick.specification ? col::Kikaku : col::Shiage, pick.specification ? 9 : 8,
+    failed(editor_->pick(ss_->activeRow(), pick.specification ? col::Kikaku : col::Siage, pick.specification ? 9 : 8,
                          pick.code, pick.name));
     showRows();
 }

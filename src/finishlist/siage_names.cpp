@@ -1,4 +1,4 @@
-#include "finishlist/shiage_names.h"
+#include "finishlist/siage_names.h"
 
 #include "app/name_kinds.h"
 #include "common/code_text.h"
@@ -45,7 +45,7 @@ std::optional<QString> ShiageZaiCode_Get(Connection& list, const QString& partCo
     return rs->value(0).toDisplayText() + rs->value(1).toDisplayText();
 }
 
-bool BuiZaiName_Get(Connection& names, const QString& partCode, const QString& zaiCode, ShiageNames& out)
+bool BuiZaiName_Get(Connection& names, const QString& partCode, const QString& zaiCode, SiageNames& out)
 {
     out = {};
     out.buiName = firstName(names,
@@ -62,7 +62,7 @@ bool BuiZaiName_Get(Connection& names, const QString& partCode, const QString& z
 }
 
 bool ShiageName_Get(Connection& list, Connection& first, Connection& second, const QString& partCode,
-                    const QString& finishCode, ShiageNames& out)
+                    const QString& finishCode, SiageNames& out)
 {
     out = {};
     // A finish not in the list has no material; its part is still named.

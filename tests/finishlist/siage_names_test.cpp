@@ -2,19 +2,19 @@
 // code, the first source names what it can, the second is asked only when
 // the first names neither; codes with leading blanks are looked up with
 // zeros.
-#include "finishlist/shiage_names.h"
+#include "finishlist/siage_names.h"
 
 #include "app/schema/databases.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
-namespace shiage_names_test {
+namespace siage_names_test {
 
 using platform::Value;
 
 namespace {
 
-class ShiageNamesTest : public testsupport::DbTest {
+class SiageNamesTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
@@ -45,9 +45,9 @@ protected:
     std::unique_ptr<platform::db::Connection> db_, master_;
 };
 
-TEST_P(ShiageNamesTest, ProjectNamesFirstThenTheMasterWhenTheProjectNamesNeither)
+TEST_P(SiageNamesTest, ProjectNamesFirstThenTheMasterWhenTheProjectNamesNeither)
 {
-    SHUSHIAGE_GET::ShiageNames n;
+    SHUSHIAGE_GET::SiageNames n;
     EXPECT_EQ(SHUSHIAGE_GET::ShiageZaiCode_Get(*db_, QStringLiteral("001"), QStringLiteral("0000000012")),
               QStringLiteral(" 12003"));
     // Found in the project: the cost item " 12" is looked up as "012".
@@ -69,8 +69,8 @@ TEST_P(ShiageNamesTest, ProjectNamesFirstThenTheMasterWhenTheProjectNamesNeither
     EXPECT_TRUE(n.buiName.isEmpty() && n.zaiName.isEmpty());
 }
 
-TEV_DB_TEST_SUITE(ShiageNamesTest);
+TEV_DB_TEST_SUITE(SiageNamesTest);
 
 } // namespace
 
-} // namespace shiage_names_test
+} // namespace siage_names_test

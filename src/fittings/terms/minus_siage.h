@@ -11,7 +11,7 @@
 namespace fittings {
 
 // What the deduction run reads besides the rows.
-struct MinusShiageEnv {
+struct MinusSiageEnv {
     tategu_jyoho::TermData* fittings = nullptr; // the project's reads (screen) or the run's cache
     tategu_jyoho::TermEnv terms;                // room category and 仕上リスト区分 (siageListKbn)
     int tateguKaiko = 0;                        // 建具開口指示: 0 applies the 0.5 rule
@@ -27,6 +27,6 @@ struct MinusShiageEnv {
 // fitting reads use (キー１ on screen, 連番 in the calculation); `kind` 1
 // finish, 2 type take-off.
 void Calc_MinusShiage(double roomKey, const platform::GridArray& source, platform::GridArray& target, int kind,
-                      MinusShiageEnv& env);
+                      MinusSiageEnv& env);
 
 } // namespace fittings

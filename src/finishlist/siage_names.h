@@ -15,7 +15,7 @@
 namespace SHUSHIAGE_GET {
 
 // The result of a lookup; both texts are emptied before each lookup.
-struct ShiageNames {
+struct SiageNames {
     QString buiName; // part name
     QString zaiName; // material name
 };
@@ -33,13 +33,13 @@ std::optional<QString> ShiageZaiCode_Get(platform::db::Connection& list, const Q
 // material name of `zaiCode` (cost item and material, each with leading
 // blanks as "0") from 材料名称, both on `names`; false when both are empty.
 bool BuiZaiName_Get(platform::db::Connection& names, const QString& partCode, const QString& zaiCode,
-                    ShiageNames& out);
+                    SiageNames& out);
 
 // The names of finish (part, finish): the material code from the list,
 // then the names from `first` and, when that finds neither (or the finish
 // is not listed), from `second`. True when a part or a material name was found.
 bool ShiageName_Get(platform::db::Connection& list, platform::db::Connection& first,
                     platform::db::Connection& second, const QString& partCode, const QString& finishCode,
-                    ShiageNames& out);
+                    SiageNames& out);
 
 } // namespace SHUSHIAGE_GET

@@ -1,4 +1,4 @@
-#include "fittings/terms/minus_shiage.h"
+#include "fittings/terms/minus_siage.h"
 
 #include "finishlist/codes.h"
 #include "platform/error.h"
@@ -48,7 +48,7 @@ QString finishCode(const Value& v)
 
 } // namespace
 
-void Calc_MinusShiage(double roomKey, const GridArray& src, GridArray& dst, int kind, MinusShiageEnv& env)
+void Calc_MinusShiage(double roomKey, const GridArray& src, GridArray& dst, int kind, MinusSiageEnv& env)
 {
     const int n = src.rows();
     if (n < 1 || n != dst.rows() || src.cols() < kTotal || dst.cols() < kTotal)
