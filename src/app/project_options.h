@@ -13,6 +13,25 @@ class Connection;
 
 namespace app {
 
+// The caption of a floor-wise cost-item summary kind (`kaiKamSumKind`):
+// 10 階別科目別集計, 11 科目別階別集計, 20 ﾀｲﾌﾟ別科目別集計, 21 科目別ﾀｲﾌﾟ別集計;
+// empty for any other kind.
+inline QString KaiKamSumKindCaption(int kind)
+{
+    switch (kind) {
+    case 10:
+        return QStringLiteral("階別科目別集計");
+    case 11:
+        return QStringLiteral("科目別階別集計");
+    case 20:
+        return QStringLiteral("ﾀｲﾌﾟ別科目別集計");
+    case 21:
+        return QStringLiteral("科目別ﾀｲﾌﾟ別集計");
+    default:
+        return QString();
+    }
+}
+
 struct ProjectOptions {
     // ---- オプションＶ５ (key/value switches) ----
     bool tatKigoInputX = false;  // TATKIGO_INPUT_X = 0: x and X may be part of a fitting symbol

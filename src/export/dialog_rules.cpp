@@ -1,4 +1,5 @@
 #include "export/dialog_rules.h"
+#include "app/project_options.h"
 
 #include "platform/paths.h"
 #include "platform/textfold.h"
@@ -157,18 +158,8 @@ QString patternCaption(int pattern)
 
 QString kaibetuCaption(int code)
 {
-    switch (code) {
-    case 10:
-        return QStringLiteral("階別科目別集計");
-    case 11:
-        return QStringLiteral("科目別階別集計");
-    case 20:
-        return QStringLiteral("ﾀｲﾌﾟ別科目別集計");
-    case 21:
-        return QStringLiteral("科目別ﾀｲﾌﾟ別集計");
-    default:
-        return QStringLiteral("科目別集計(階別)");
-    }
+    const QString caption = app::KaiKamSumKindCaption(code);
+    return caption.isEmpty() ? QStringLiteral("科目別集計(階別)") : caption;
 }
 
 } // namespace dlg_OutTrv_logic

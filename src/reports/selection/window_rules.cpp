@@ -1,4 +1,5 @@
 #include "reports/selection/window_rules.h"
+#include "app/project_options.h"
 
 namespace FPrint_logic {
 
@@ -339,18 +340,8 @@ std::optional<QString> FloorWord(const QString& kaiSiji)
 
 QString KaiKamokuCaption(const QString& kaiSiji, int kaiKamSumKind)
 {
-    switch (kaiKamSumKind) {
-    case 10:
-        return QStringLiteral("階別科目別集計");
-    case 11:
-        return QStringLiteral("科目別階別集計");
-    case 20:
-        return QStringLiteral("ﾀｲﾌﾟ別科目別集計");
-    case 21:
-        return QStringLiteral("科目別ﾀｲﾌﾟ別集計");
-    default:
-        break;
-    }
+    if (const QString caption = app::KaiKamSumKindCaption(kaiKamSumKind); !caption.isEmpty())
+        return caption;
     return kaiSiji == QStringLiteral("2") ? QStringLiteral("科目別集計表(ﾀｲﾌﾟ別)")
                                           : QStringLiteral("科目別集計表(階別)");
 }
