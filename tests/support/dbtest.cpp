@@ -69,7 +69,7 @@ void endProgramPgDatabase()
     if (o.program.isEmpty())
         return;
     try {
-        dropPgTestDatabase(serverConninfo(), o.program);
+        dropPgTestDatabaseLater(serverConninfo(), o.program);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
     }

@@ -30,6 +30,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -741,35 +742,54 @@ void dropPgTestDatabase(const QByteArray& server, const QByteArray& name)
 
 namespace {
 
-// Drops sent over a session of their own without waiting for them: the
-// server removes a test's server database while the next test runs. Each
-// drop's answer is read before the next one is sent (and at the end of the
-// program), so a failure is still told, one drop later.
+// Drops sent without waiting for them: the server removes a test's server
+// database while the next test runs. A drop whose sessions have not ended
+// on the server yet sleeps a tenth of a second there before it looks again,
+// longer than a short test runs: so a drop goes over a session of its own
+// that has no drop under way (a few at most), and the test that follows
+// waits for none of them. A drop's answer is read when its session is used
+// again (and at the end of the program), so a failure is still told, a few
+// drops later.
 class LaterDrops {
 public:
     ~LaterDrops()
     {
-        for (auto& [server, c] : sessions_) {
-            const std::string failed = settle(c);
-            if (!failed.empty())
-                std::fprintf(stderr, "test database server: %s\n", failed.c_str());
-            PQfinish(c);
-        }
+        for (auto& [server, sessions] : sessions_)
+            for (PGconn* c : sessions) {
+                const std::string failed = settle(c);
+                if (!failed.empty())
+                    std::fprintf(stderr, "test database server: %s\n", failed.c_str());
+                PQfinish(c);
+            }
     }
     void send(const QByteArray& server, const QByteArray& sql)
     {
-        PGconn*& c = sessions_[server];
+        std::vector<PGconn*>& sessions = sessions_[server];
         std::string failed;
-        if (c)
-            failed = settle(c);
-        if (c && PQstatus(c) != CONNECTION_OK) {
-            PQfinish(c);
-            c = nullptr;
+        // A session whose drop has ended, else a new one while there are
+        // few, else the oldest one once its drop has ended.
+        PGconn* c = nullptr;
+        for (PGconn* s : sessions)
+            if (PQconsumeInput(s) == 0 || !PQisBusy(s)) {
+                c = s;
+                break;
+            }
+        if (!c && sessions.size() < kMaxSessions) {
+            c = PQconnectdb(server.constData());
+            PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+            sessions.push_back(c);
         }
-        if (!c) {
+        if (!c)
+            c = sessions.front();
+        failed = settle(c);
+        // (the session used last goes to the back: the front one's drop is the oldest)
+        sessions.erase(std::find(sessions.begin(), sessions.end(), c));
+        if (PQstatus(c) != CONNECTION_OK) {
+            PQfinish(c);
             c = PQconnectdb(server.constData());
             PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
         }
+        sessions.push_back(c);
         if (PQstatus(c) != CONNECTION_OK || !PQsendQuery(c, sql.constData()))
             failed += sql.toStdString() + ": " + PQerrorMessage(c);
         if (!failed.empty())
@@ -777,6 +797,7 @@ public:
     }
 
 private:
+    static constexpr size_t kMaxSessions = 3;
     // The answer of the drop under way; its failure's message, else empty.
     static std::string settle(PGconn* c)
     {
@@ -788,7 +809,7 @@ private:
         }
         return failed;
     }
-    std::map<QByteArray, PGconn*> sessions_;
+    std::map<QByteArray, std::vector<PGconn*>> sessions_;
 };
 
 } // namespace

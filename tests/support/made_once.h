@@ -118,8 +118,9 @@ bool pgDropUnlessHeld(const QByteArray& server, const QByteArray& name);
 QByteArray createPgTestDatabase(const QByteArray& server, const QByteArray& from = {});
 void dropPgTestDatabase(const QByteArray& server, const QByteArray& name);
 // The same drop sent without waiting for it: it runs on the server while
-// the program goes on (the next test); its answer is read before the next
-// such drop and at the end of the program, a failure thrown then.
+// the program goes on (the next tests), over one of a few sessions kept for
+// drops; its answer is read when that session sends the next drop and at
+// the end of the program, a failure thrown then.
 void dropPgTestDatabaseLater(const QByteArray& server, const QByteArray& name);
 // Fixture states made once per build of a test program and copied for each
 // of its tests: the files of the test's folder as the fixture left them, and

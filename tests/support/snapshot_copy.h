@@ -87,7 +87,7 @@ inline std::map<QString, QStringList> projectRowsOfNextCopy(const FixtureSnapsho
         auto c = Connection::open(cs);
         rows = projectRows(*c);
     }
-    dropPgTestDatabase(server, next);
+    dropPgTestDatabaseLater(server, next);
     return rows;
 }
 
