@@ -827,6 +827,12 @@ void dropPgTestDatabaseLater(const QByteArray& server, const QByteArray& name)
 
 namespace {
 
+// The catalogues the database layer's catalogue questions read, analysed.
+constexpr const char* kCatalogueAnalysis =
+    "ANALYZE pg_catalog.pg_class, pg_catalog.pg_attribute, pg_catalog.pg_description, pg_catalog.pg_type, "
+    "pg_catalog.pg_namespace, pg_catalog.pg_index, pg_catalog.pg_constraint, pg_catalog.pg_attrdef, "
+    "pg_catalog.pg_trigger, pg_catalog.pg_proc, pg_catalog.pg_depend";
+
 // The build of the running test program: its file's size and time of writing.
 QByteArray programStamp()
 {
@@ -948,6 +954,12 @@ bool FixtureSnapshot::make(const QString& dir, const QString& note, const QByteA
                 else if (!old.isEmpty())
                     dropUnlessHeld(c, old, " WITH (FORCE)");
             platform::db::closeIdleServerConnections();
+            // The catalogue's statistics are still the bare template's, of
+            // an empty catalogue: the catalogue questions of every copy (the
+            // columns of all the tables, asked at a database's first use)
+            // were planned for none of the state's tables, a nested loop over
+            // every column description that cost 40 to 110 ms a test.
+            Server(pgServerConninfo() + " dbname=" + ownServerDatabase).tryRun(kCatalogueAnalysis);
             awaitSessionsGone(pgServerConninfo(), ownServerDatabase);
             c.run("CREATE DATABASE " + quoted(pgDatabase_) + " TEMPLATE " + quoted(ownServerDatabase) + " STRATEGY FILE_COPY");
         }
