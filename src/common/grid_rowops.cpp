@@ -35,16 +35,16 @@ Block selected(const GridModel& g)
     return {g.selRow1(), g.selRow2(), g.selCol1(), g.selCol2()};
 }
 
-void zoomStep(int mode, GridRowHost* host)
+void zoomStep(RowOpMode mode, GridRowHost* host)
 {
-    if (host && mode != 2)
+    if (host && mode != RowOpMode::NoZoom)
         host->reapplyZoom(mode);
 }
 
-// The freeze row of mode 1, when tracked.
-FreezeRow* freeze(int mode, GridRowHost* host)
+// The freeze row of TrackFreeze, when tracked.
+FreezeRow* freeze(RowOpMode mode, GridRowHost* host)
 {
-    if (mode != 1 || !host)
+    if (mode != RowOpMode::TrackFreeze || !host)
         return nullptr;
     FreezeRow* f = host->freezeRow();
     return f && f->KoteiRow != 0 ? f : nullptr;
@@ -80,7 +80,7 @@ void Spd_Copy(GridModel& grid, CopyState& copy)
     setClipboardText(grid.toTsv(block));
 }
 
-void Spd_Cut(GridModel& grid, int mode, CopyState& copy, GridRowHost* host)
+void Spd_Cut(GridModel& grid, RowOpMode mode, CopyState& copy, GridRowHost* host)
 {
     Spd_Copy(grid, copy);
     if (wholeRowsSelected(grid))
@@ -122,7 +122,7 @@ void Spd_Clear(GridModel& grid)
         grid.clearBlock(CellRange(b.col1, b.row1, b.col2, b.row2));
 }
 
-void Spd_Delete(GridModel& grid, int mode, GridRowHost* host)
+void Spd_Delete(GridModel& grid, RowOpMode mode, GridRowHost* host)
 {
     const Block b = selected(grid);
     if (wholeRowsSelected(grid)) {
@@ -138,7 +138,7 @@ void Spd_Delete(GridModel& grid, int mode, GridRowHost* host)
     zoomStep(mode, host);
 }
 
-void Spd_InsertSpc(GridModel& grid, int mode, GridRowHost* host)
+void Spd_InsertSpc(GridModel& grid, RowOpMode mode, GridRowHost* host)
 {
     const Block b = selected(grid);
     grid.setRedraw(false);
@@ -153,7 +153,7 @@ void Spd_InsertSpc(GridModel& grid, int mode, GridRowHost* host)
     grid.setRedraw(true);
 }
 
-void Spd_InsertCopy(GridModel& grid, int mode, const CopyState& copy, GridRowHost* host)
+void Spd_InsertCopy(GridModel& grid, RowOpMode mode, const CopyState& copy, GridRowHost* host)
 {
     const Block b = selected(grid);
     grid.setRedraw(false);

@@ -46,16 +46,22 @@ struct FreezeRow {
     int KoteiRowOld = 0;
 };
 
+// How a row operation treats the screen around its grid: Plain re-applies
+// the screen's stored zoom afterwards, TrackFreeze also keeps the frozen row
+// of the take-off grid (edition 7) and hides the grid meanwhile, NoZoom
+// leaves the zoom as it is.
+enum class RowOpMode { Plain = 0, TrackFreeze = 1, NoZoom = 2 };
+
 // The screen around a grid, as the row operations see it.
 class GridRowHost {
 public:
     virtual ~GridRowHost() = default;
     // Re-applies the screen's stored zoom after rows were inserted or
-    // deleted; in mode 1 with the grid hidden meanwhile.
-    virtual void reapplyZoom(int mode) = 0;
+    // deleted; with TrackFreeze the grid is hidden meanwhile.
+    virtual void reapplyZoom(RowOpMode mode) = 0;
     // True while the screen wants no zoom step after a delete.
     virtual bool zoomSkip() const { return false; }
-    // The freeze row tracked in mode 1; null when none is tracked.
+    // The freeze row tracked with TrackFreeze; null when none is tracked.
     virtual FreezeRow* freezeRow() { return nullptr; }
 };
 
@@ -63,7 +69,7 @@ public:
 bool wholeRowsSelected(const platform::GridModel& grid);
 
 void Spd_Copy(platform::GridModel& grid, CopyState& copy);
-void Spd_Cut(platform::GridModel& grid, int mode, CopyState& copy, GridRowHost* host);
+void Spd_Cut(platform::GridModel& grid, RowOpMode mode, CopyState& copy, GridRowHost* host);
 // Pastes only when the selection is of the kind the copy was (whole rows or
 // a cell block); whole rows paste as many rows as were copied. `take`, when
 // given, decides for each cell whether it takes its pasted text (the grid's
@@ -71,13 +77,13 @@ void Spd_Cut(platform::GridModel& grid, int mode, CopyState& copy, GridRowHost* 
 void Spd_Paste(platform::GridModel& grid, const CopyState& copy, const platform::GridModel::PasteCheck& take = {});
 void Spd_Clear(platform::GridModel& grid);
 // Deletes the selected whole rows (the row count stays); a cell block
-// deletes nothing. Then the zoom step (not in mode 2 or while the host skips it).
-void Spd_Delete(platform::GridModel& grid, int mode, GridRowHost* host);
+// deletes nothing. Then the zoom step (not with NoZoom or while the host skips it).
+void Spd_Delete(platform::GridModel& grid, RowOpMode mode, GridRowHost* host);
 // Inserts as many blank rows as the selection spans above it; the row count grows.
-void Spd_InsertSpc(platform::GridModel& grid, int mode, GridRowHost* host);
+void Spd_InsertSpc(platform::GridModel& grid, RowOpMode mode, GridRowHost* host);
 // Inserts as many rows as the last whole-row copy took above the selection
 // and pastes them there; after a cell-block copy nothing happens.
-void Spd_InsertCopy(platform::GridModel& grid, int mode, const CopyState& copy, GridRowHost* host);
+void Spd_InsertCopy(platform::GridModel& grid, RowOpMode mode, const CopyState& copy, GridRowHost* host);
 
 // The memory-formula grid of the finish take-off (always 10 rows). An
 // insert that would push a row holding data past row 10 is refused (false).

@@ -15,10 +15,10 @@ using platform::GridModel;
 namespace {
 
 struct Host : Module2::GridRowHost {
-    void reapplyZoom(int mode) override { zooms.push_back(mode); }
+    void reapplyZoom(Module2::RowOpMode mode) override { zooms.push_back(mode); }
     bool zoomSkip() const override { return skip; }
     Module2::FreezeRow* freezeRow() override { return &freeze; }
-    std::vector<int> zooms;
+    std::vector<Module2::RowOpMode> zooms;
     bool skip = false;
     Module2::FreezeRow freeze;
 };
@@ -75,28 +75,28 @@ TEST(GridRowOps, CutsDeletesAndInsertsKeepOrGrowTheRowCountAsTheirKindAsks)
     Numbered g(3, 20);
 
     g.setSelection(CellRange(1, 3, 1, 4)); // a cell block: cleared, rows stay
-    Module2::Spd_Cut(g, 0, copy, &host);
+    Module2::Spd_Cut(g, Module2::RowOpMode::Plain, copy, &host);
     EXPECT_EQ(g.text(1, 3), QString());
     EXPECT_EQ(g.text(1, 5), QStringLiteral("r5"));
     EXPECT_EQ(g.maxRows(), 20);
 
     g.setSelection(CellRange::rows(5, 6)); // whole rows: deleted, the count stays
-    Module2::Spd_Cut(g, 0, copy, &host);
+    Module2::Spd_Cut(g, Module2::RowOpMode::Plain, copy, &host);
     EXPECT_EQ(g.text(1, 5), QStringLiteral("r7"));
     EXPECT_EQ(g.maxRows(), 20);
-    EXPECT_EQ(host.zooms, std::vector<int>{0});
+    EXPECT_EQ(host.zooms, std::vector<Module2::RowOpMode>{Module2::RowOpMode::Plain});
 
     g.setSelection(CellRange(2, 5, 2, 7)); // rows 5-7: three rows before 5
-    Module2::Spd_InsertSpc(g, 2, &host);
+    Module2::Spd_InsertSpc(g, Module2::RowOpMode::NoZoom, &host);
     EXPECT_EQ(g.maxRows(), 23);
     EXPECT_EQ(g.text(1, 5), QString());
     EXPECT_EQ(g.text(1, 8), QStringLiteral("r7"));
-    EXPECT_EQ(host.zooms.size(), 1u); // mode 2: no zoom step
+    EXPECT_EQ(host.zooms.size(), 1u); // NoZoom: no zoom step
 
     g.setSelection(CellRange::rows(1, 2)); // copy two whole rows, insert them above row 10
     Module2::Spd_Copy(g, copy);
     g.setSelection(CellRange::rows(10, 10));
-    Module2::Spd_InsertCopy(g, 0, copy, &host);
+    Module2::Spd_InsertCopy(g, Module2::RowOpMode::Plain, copy, &host);
     EXPECT_EQ(g.maxRows(), 25);
     EXPECT_EQ(g.text(1, 10), QStringLiteral("r1"));
     EXPECT_EQ(g.text(1, 11), QStringLiteral("r2"));
@@ -104,12 +104,12 @@ TEST(GridRowOps, CutsDeletesAndInsertsKeepOrGrowTheRowCountAsTheirKindAsks)
     g.setSelection(CellRange(1, 1, 2, 1)); // after a cell-block copy an insert-copy does nothing
     Module2::Spd_Copy(g, copy);
     g.setSelection(CellRange::rows(4, 4));
-    Module2::Spd_InsertCopy(g, 0, copy, &host);
+    Module2::Spd_InsertCopy(g, Module2::RowOpMode::Plain, copy, &host);
     EXPECT_EQ(g.maxRows(), 25);
 
     host.skip = true; // the screen's skip: no zoom after a delete
     const size_t zooms = host.zooms.size();
-    Module2::Spd_Delete(g, 0, &host);
+    Module2::Spd_Delete(g, Module2::RowOpMode::Plain, &host);
     EXPECT_EQ(host.zooms.size(), zooms);
 }
 
@@ -154,18 +154,18 @@ TEST(GridRowOps, TheFreezeRowFollowsInsertsAndDeletesInModeOne)
         host.freeze.KoteiRow = c.before;
         g.setSelection(CellRange::rows(c.row1, c.row2));
         if (c.insert)
-            Module2::Spd_InsertSpc(g, 1, &host);
+            Module2::Spd_InsertSpc(g, Module2::RowOpMode::TrackFreeze, &host);
         else
-            Module2::Spd_Delete(g, 1, &host);
+            Module2::Spd_Delete(g, Module2::RowOpMode::TrackFreeze, &host);
         EXPECT_EQ(host.freeze.KoteiRowNew, c.after);
-        EXPECT_EQ(host.zooms, std::vector<int>{1});
+        EXPECT_EQ(host.zooms, std::vector<Module2::RowOpMode>{Module2::RowOpMode::TrackFreeze});
     }
     // Other modes leave it alone.
     Numbered g(2, 30);
     Host host;
     host.freeze.KoteiRow = 10;
     g.setSelection(CellRange::rows(1, 2));
-    Module2::Spd_Delete(g, 0, &host);
+    Module2::Spd_Delete(g, Module2::RowOpMode::Plain, &host);
     EXPECT_EQ(host.freeze.KoteiRowNew, 0);
 }
 

@@ -160,7 +160,7 @@ void insertBlankRows(GridModel& g, View v, const ViewLists& lists)
 {
     const auto [r1, r2] = selectedRows(g);
     const bool was = g.redraw();
-    Module2::Spd_InsertSpc(g, 2, nullptr);
+    Module2::Spd_InsertSpc(g, Module2::RowOpMode::NoZoom, nullptr);
     g.setRedraw(false);
     giveLists(g, v, lists, r1, r2);
     g.setRedraw(was);
@@ -174,7 +174,7 @@ void deleteRows(GridModel& g, View v, const ViewLists& lists)
     g.setRedraw(false);
     if (!Module2::wholeRowsSelected(g))
         g.setSelection(CellRange::rows(r1, r2));
-    Module2::Spd_Delete(g, 2, nullptr);
+    Module2::Spd_Delete(g, Module2::RowOpMode::NoZoom, nullptr);
     giveLists(g, v, lists, g.maxRows() - n + 1, g.maxRows());
     g.setRedraw(was);
 }

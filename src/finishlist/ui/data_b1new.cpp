@@ -523,7 +523,7 @@ void Data_B1New::mnu_IR_Click()
         engine_->B1L_KamokuNameCellSet(r);
     SS_B1L->setFocus();
     grid_->setEditModePermanent(true);
-    reapplyZoom(0);
+    reapplyZoom(Module2::RowOpMode::Plain);
 }
 
 void Data_B1New::mnu_Insert_Spc_Click()
@@ -638,7 +638,7 @@ void Data_B1New::mnu_ViewZoom_Click(int index)
     }
 }
 
-void Data_B1New::reapplyZoom(int)
+void Data_B1New::reapplyZoom(Module2::RowOpMode)
 {
     int index = 2;
     try {

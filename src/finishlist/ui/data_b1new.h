@@ -103,7 +103,7 @@ public:
     // Repaints the grid's colours from the settings.
     void Color_Set();
     // ---- Module2::GridRowHost ----
-    void reapplyZoom(int mode) override;
+    void reapplyZoom(Module2::RowOpMode mode) override;
     Module2::GridRowHost* rowHost() override { return this; }
     const func::ZoomFactor& zoom() const { return zoom_; }
     // The closing checks and save; false keeps the screen open.

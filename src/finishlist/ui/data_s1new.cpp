@@ -459,7 +459,7 @@ void Data_S1New::blockCommand(int which)
             return;
         kikakuFollow(true);
         finishlist::B1L_UpdFlgSet(*engine_, finishlist::UpdDelete);
-        Module2::Spd_Delete(*grid_, 2, nullptr);
+        Module2::Spd_Delete(*grid_, Module2::RowOpMode::NoZoom, nullptr);
         reapplyZoom();
         changedSinceOpen_ = true;
         undo_.restart(*grid_);
@@ -911,7 +911,7 @@ void Data_S1New::mnu_Insert_Spc_Click()
     if (r1 < 1 || r2 < r1)
         return;
     kikakuFollow(true);
-    Module2::Spd_InsertSpc(*grid_, 2, nullptr);
+    Module2::Spd_InsertSpc(*grid_, Module2::RowOpMode::NoZoom, nullptr);
     // The new rows and the lines on either side are written by the save.
     for (int r = std::max(1, r1 - 1); r <= r2 + 1; ++r)
         engine_->B1L_MarkChanged(r);

@@ -54,6 +54,13 @@ namespace finishlist::ui {
 
 namespace {
 
+// The library list keeps its zoom through row operations; the others
+// re-apply theirs.
+Module2::RowOpMode rowOpMode(const Engine& e)
+{
+    return e.host() == HostLibrary ? Module2::RowOpMode::NoZoom : Module2::RowOpMode::Plain;
+}
+
 // Name-cache kinds the load reads: master and project part names, units.
 constexpr int kNameKinds[] = {4, 14, 20};
 
@@ -695,7 +702,7 @@ void ListHost::blockOp(int which)
         grid_->setSelection(before);
         return;
     }
-    const int rowMode = engine_->host() == HostLibrary ? 2 : 0;
+    const Module2::RowOpMode rowMode = rowOpMode(*engine_);
     if (which == 1 && wholeRows) {
         // Whole rows cut are copied and leave the grid (its row count
         // stays); the finish that kept lines of them is rewritten by the
@@ -861,7 +868,7 @@ bool ListHost::insertBlankRows()
     // The blank rows take the selected rows' places: the marks go by the
     // selection, which a zoom re-applied meanwhile leaves on the active cell.
     const CellRange sel = grid_->selection();
-    Module2::Spd_InsertSpc(*grid_, engine_->host() == HostLibrary ? 2 : 0, rowHost());
+    Module2::Spd_InsertSpc(*grid_, rowOpMode(*engine_), rowHost());
     grid_->setSelection(sel);
     B1L_UpdFlgSet(*engine_, UpdInsertBlank);
     return true;
@@ -880,7 +887,7 @@ bool ListHost::deleteSelectedRows()
         != mb::OK)
         return false;
     B1L_UpdFlgSet(*engine_, UpdDelete);
-    Module2::Spd_Delete(*grid_, engine_->host() == HostLibrary ? 2 : 0, rowHost());
+    Module2::Spd_Delete(*grid_, rowOpMode(*engine_), rowHost());
     return true;
 }
 
@@ -895,7 +902,7 @@ bool ListHost::insertCopiedRows()
     const bool unlock = engine_->displayMode() == ModeTankaBiko && grid_->isProtected();
     if (unlock)
         grid_->setProtected(false);
-    Module2::Spd_InsertCopy(*grid_, engine_->host() == HostLibrary ? 2 : 0, copy, rowHost());
+    Module2::Spd_InsertCopy(*grid_, rowOpMode(*engine_), copy, rowHost());
     if (unlock)
         grid_->setProtected(true);
     grid_->setRedraw(false);

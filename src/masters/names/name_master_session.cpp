@@ -534,7 +534,7 @@ void NameMasterSession::cut()
         copied_ = key;
         copiedFromRef_ = false;
     }
-    Module2::Spd_Cut(g, 2, s_.gridCopy, nullptr);
+    Module2::Spd_Cut(g, Module2::RowOpMode::NoZoom, s_.gridCopy, nullptr);
     if (*table_ == NameTable::Kamoku)
         pending_ = whole ? Pending::Copied : Pending::None;
     changed_ = edited_ = true;
@@ -579,7 +579,7 @@ bool NameMasterSession::insertBlank(Side active)
     }
     if (!table_ || !rowCommandsAllowed())
         return false;
-    Module2::Spd_InsertSpc(*editGrid_, 2, nullptr);
+    Module2::Spd_InsertSpc(*editGrid_, Module2::RowOpMode::NoZoom, nullptr);
     remembered_.clear();
     return true;
 }
@@ -591,7 +591,7 @@ void NameMasterSession::insertCopy()
     platform::GridModel& g = *editGrid_;
     const int first = g.selRow1();
     const int before = g.maxRows();
-    Module2::Spd_InsertCopy(g, 2, s_.gridCopy, nullptr);
+    Module2::Spd_InsertCopy(g, Module2::RowOpMode::NoZoom, s_.gridCopy, nullptr);
     if (g.maxRows() == before)
         return;
     changed_ = edited_ = true;

@@ -313,7 +313,7 @@ void Frm_Kikaku::cutLines()
         return;
     }
     widenToLines();
-    Module2::Spd_Cut(*grid_, 0, copy_, nullptr);
+    Module2::Spd_Cut(*grid_, Module2::RowOpMode::Plain, copy_, nullptr);
     copied_ = true;
     copiedFromFittings_ = fittingsHost();
 }

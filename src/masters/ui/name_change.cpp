@@ -258,7 +258,7 @@ void name_change::buildMenus()
         if (SS->isEditing())
             SS->editorCut();
         else
-            Module2::Spd_Cut(*grid_, 2, copy, nullptr);
+            Module2::Spd_Cut(*grid_, Module2::RowOpMode::NoZoom, copy, nullptr);
     });
     add("mnu_copy", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C), [this, &copy] {
         if (SS->isEditing())
@@ -284,11 +284,11 @@ void name_change::buildMenus()
     });
     add("mnu_insert", QStringLiteral("行挿入（空白）(&H)"), QKeySequence(Qt::CTRL | Qt::Key_H), [this] {
         if (!SS->isEditing() && !na::kindInfo(table()).fixedRows)
-            Module2::Spd_InsertSpc(*grid_, 2, nullptr);
+            Module2::Spd_InsertSpc(*grid_, Module2::RowOpMode::NoZoom, nullptr);
     });
     add("mnu_insert_copy", QStringLiteral("行挿入（ｺﾋﾟｰ）(&I)"), QKeySequence(Qt::CTRL | Qt::Key_I), rowsOnly([this, &copy] {
             if (!na::kindInfo(table()).fixedRows)
-                Module2::Spd_InsertCopy(*grid_, 2, copy, nullptr);
+                Module2::Spd_InsertCopy(*grid_, Module2::RowOpMode::NoZoom, copy, nullptr);
         }));
     add("mnu_clear", QStringLiteral("ｸﾘｱ(&K)"), QKeySequence(Qt::CTRL | Qt::Key_K), [this] {
         if (SS->isEditing())
@@ -298,7 +298,7 @@ void name_change::buildMenus()
     });
     add("mnu_delete", QStringLiteral("行削除(&D)"), QKeySequence(Qt::CTRL | Qt::Key_D), rowsOnly([this] {
             if (!na::kindInfo(table()).fixedRows)
-                Module2::Spd_Delete(*grid_, 2, nullptr);
+                Module2::Spd_Delete(*grid_, Module2::RowOpMode::NoZoom, nullptr);
         }));
 
     QMenu* ref = bar->addMenu(QStringLiteral("ﾏｽﾀｰ参照"));

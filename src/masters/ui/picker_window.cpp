@@ -400,13 +400,13 @@ void PickerWindow::buildEditPopup()
         });
         a->setObjectName(QLatin1String(name));
     };
-    add("pop_Cut", QStringLiteral("切り取り(&T)"), [this, &g] { Module2::Spd_Cut(g, 0, copy_, nullptr); });
+    add("pop_Cut", QStringLiteral("切り取り(&T)"), [this, &g] { Module2::Spd_Cut(g, Module2::RowOpMode::Plain, copy_, nullptr); });
     add("pop_Copy", QStringLiteral("ｺﾋﾟｰ(&C)"), [this, &g] {
         copyRowCnt_ = MstSansyo::CopyRowCount(g);
         Module2::Spd_Copy(g, copy_);
     });
     add("pop_Paste", QStringLiteral("貼り付け(&P)"), [this, &g] { Module2::Spd_Paste(g, copy_); });
-    add("pop_Insert", QStringLiteral("行挿入（空白）(&H)"), [&g] { Module2::Spd_InsertSpc(g, 2, nullptr); });
+    add("pop_Insert", QStringLiteral("行挿入（空白）(&H)"), [&g] { Module2::Spd_InsertSpc(g, Module2::RowOpMode::NoZoom, nullptr); });
     const bool plainParens = kind_.name == QStringLiteral("nm_bubun_s") || kind_.name == QStringLiteral("nm_basyo_s")
         || kind_.name == QStringLiteral("nm_kubun_s") || kind_.name == QStringLiteral("nm_ngkbn_s");
     add("pop_Insert_Paste", plainParens ? QStringLiteral("行挿入(コピー)(&I)") : QStringLiteral("行挿入（ｺﾋﾟｰ）(&I)"),
@@ -441,7 +441,7 @@ void PickerWindow::buildListPopup()
     add("pop_Insert", QStringLiteral("行挿入（空白）(&H)"), false);
     add("pop_Insert_Paste", QStringLiteral("行挿入（ｺﾋﾟｰ）(&I)"), false);
     add("pop_Clear", QStringLiteral("ｸﾘｱ(&K)"), false);
-    add("pop_Delete", QStringLiteral("行削除(&D)"), rooms, [&g] { Module2::Spd_Delete(g, 2, nullptr); });
+    add("pop_Delete", QStringLiteral("行削除(&D)"), rooms, [&g] { Module2::Spd_Delete(g, Module2::RowOpMode::NoZoom, nullptr); });
     connect(vaSpread1, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) { popEdit->popup(at); });
 }
 

@@ -56,7 +56,7 @@ protected:
     virtual bool namesAfterChar(int col) const = 0;
     // The character is taken in this column.
     virtual bool takes(int col, QChar c) const;
-    void reapplyZoom(int) override {}
+    void reapplyZoom(Module2::RowOpMode) override {}
     // The loading: the name caches of `kinds` taken (given back by
     // releaseCaches or the destructor), the stored rows put into the grid
     // (at least 50 rows, 10 spare beyond 50), the names shown, the editing

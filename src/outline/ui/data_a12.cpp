@@ -252,19 +252,19 @@ void Data_A12::rowCommand(int which)
     Module2::CopyState& copy = project_.state().gridCopy;
     platform::GridModel& g = *grid_;
     switch (which) {
-    case 0: Module2::Spd_Cut(g, 0, copy, this); break;
+    case 0: Module2::Spd_Cut(g, Module2::RowOpMode::Plain, copy, this); break;
     case 1: Module2::Spd_Copy(g, copy); return;
     case 2: Module2::Spd_Paste(g, copy); break;
     case 3:
         if (!outline::InsertWithinLimit(g, g.selRow2() - g.selRow1() + 1))
             return;
-        Module2::Spd_InsertSpc(g, 0, this);
+        Module2::Spd_InsertSpc(g, Module2::RowOpMode::Plain, this);
         g.setMaxRows(a12::kRows);
         break;
     case 4:
         if (!outline::InsertWithinLimit(g, copy.SpdCopyRowCnt))
             return;
-        Module2::Spd_InsertCopy(g, 0, copy, this);
+        Module2::Spd_InsertCopy(g, Module2::RowOpMode::Plain, copy, this);
         g.setMaxRows(a12::kRows);
         break;
     case 5: Module2::Spd_Clear(g); break;

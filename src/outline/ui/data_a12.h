@@ -69,7 +69,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void reapplyZoom(int) override {}
+    void reapplyZoom(Module2::RowOpMode) override {}
     void beforePick() override;
     void buildMenus();
     void Display();

@@ -475,11 +475,11 @@ void Data_A2New::rowCommand(int which)
             g.clearBlock({g.selCol1(), g.selRow1(), last + 1, g.selRow2()});
     };
     switch (which) {
-    case 0: Module2::Spd_Cut(g, 0, copy, this); clearNames(); break;
+    case 0: Module2::Spd_Cut(g, Module2::RowOpMode::Plain, copy, this); clearNames(); break;
     case 1: Module2::Spd_Copy(g, copy); return;
     case 2: Module2::Spd_Paste(g, copy); break;
-    case 3: Module2::Spd_InsertSpc(g, 0, this); break;
-    case 4: Module2::Spd_InsertCopy(g, 0, copy, this); break;
+    case 3: Module2::Spd_InsertSpc(g, Module2::RowOpMode::Plain, this); break;
+    case 4: Module2::Spd_InsertCopy(g, Module2::RowOpMode::Plain, copy, this); break;
     case 5: Module2::Spd_Clear(g); clearNames(); break;
     case 6:
         if (!deleteRows(g, this))

@@ -81,7 +81,7 @@ protected:
     bool saveOnClose() override;
 
 private:
-    void reapplyZoom(int) override {}
+    void reapplyZoom(Module2::RowOpMode) override {}
     void beforePick() override;
     void buildMenus();
     void Form_Load();

@@ -89,11 +89,11 @@ void Data_A3::rowCommand(int which)
     Module2::CopyState& copy = project_.state().gridCopy;
     platform::GridModel& g = grid();
     switch (which) {
-    case 0: Module2::Spd_Cut(g, 0, copy, this); break;
+    case 0: Module2::Spd_Cut(g, Module2::RowOpMode::Plain, copy, this); break;
     case 1: Module2::Spd_Copy(g, copy); return;
     case 2: Module2::Spd_Paste(g, copy); break;
-    case 3: Module2::Spd_InsertSpc(g, 0, this); break;
-    case 4: Module2::Spd_InsertCopy(g, 0, copy, this); break;
+    case 3: Module2::Spd_InsertSpc(g, Module2::RowOpMode::Plain, this); break;
+    case 4: Module2::Spd_InsertCopy(g, Module2::RowOpMode::Plain, copy, this); break;
     case 5: Module2::Spd_Clear(g); break;
     case 6:
         if (!deleteRows(g, this))

@@ -166,7 +166,7 @@ void Data_A4::rowCommand(int which)
             Module2::Spd_Copy(g, copy);
             return;
         }
-        Module2::Spd_Cut(g, 0, copy, this);
+        Module2::Spd_Cut(g, Module2::RowOpMode::Plain, copy, this);
         break;
     case 2:
         Module2::Spd_Paste(g, copy);
@@ -177,9 +177,9 @@ void Data_A4::rowCommand(int which)
                 clearKeysOfRows(g.selRow1(), keptRows_);
         }
         break;
-    case 3: Module2::Spd_InsertSpc(g, 0, this); break;
+    case 3: Module2::Spd_InsertSpc(g, Module2::RowOpMode::Plain, this); break;
     case 4:
-        Module2::Spd_InsertCopy(g, 0, copy, this);
+        Module2::Spd_InsertCopy(g, Module2::RowOpMode::Plain, copy, this);
         if (cutPending_)
             endCut();
         else if (whole)

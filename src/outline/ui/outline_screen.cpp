@@ -239,7 +239,7 @@ bool OutlineScreen::deleteRows(platform::GridModel& grid, Module2::GridRowHost* 
                          platform::mb::OKCancel | platform::mb::Question | platform::mb::DefaultButton2,
                          QStringLiteral("削除確認")) != platform::mb::OK)
         return false;
-    Module2::Spd_Delete(grid, 0, host);
+    Module2::Spd_Delete(grid, Module2::RowOpMode::Plain, host);
     return true;
 }
 

@@ -328,7 +328,7 @@ void ReferenceView::cutSelection(Module2::CopyState& copy)
     if (!whole)
         saved.SelEdit_Save(g, Mod_SelEdit::Takeoff, block.row1, block.row2);
     const bool changed = room_.changed;
-    Module2::Spd_Cut(g, 1, copy, rowHost());
+    Module2::Spd_Cut(g, Module2::RowOpMode::TrackFreeze, copy, rowHost());
     afterRowOps();
     // Names display, the only display of this screen: the protected
     // columns of the block get their text back.
@@ -339,13 +339,13 @@ void ReferenceView::cutSelection(Module2::CopyState& copy)
 
 void ReferenceView::deleteLines()
 {
-    Module2::Spd_Delete(room_.ss, 1, rowHost());
+    Module2::Spd_Delete(room_.ss, Module2::RowOpMode::TrackFreeze, rowHost());
     afterRowOps();
 }
 
 void ReferenceView::insertLines()
 {
-    Module2::Spd_InsertSpc(room_.ss, 1, rowHost());
+    Module2::Spd_InsertSpc(room_.ss, Module2::RowOpMode::TrackFreeze, rowHost());
     afterRowOps();
 }
 

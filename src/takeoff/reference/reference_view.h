@@ -142,7 +142,7 @@ private:
     // insert or delete above the frozen lines moves them along.
     struct RowHost : Module2::GridRowHost {
         Module2::FreezeRow freeze;
-        void reapplyZoom(int) override {}
+        void reapplyZoom(Module2::RowOpMode) override {}
         Module2::FreezeRow* freezeRow() override { return &freeze; }
     };
     RowHost* rowHost();

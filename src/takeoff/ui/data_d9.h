@@ -558,7 +558,7 @@ private:
         explicit RowOpsHost(Data_D9& s) : screen(s) {}
         Data_D9& screen;
         Module2::FreezeRow freeze;
-        void reapplyZoom(int) override;
+        void reapplyZoom(Module2::RowOpMode) override;
         Module2::FreezeRow* freezeRow() override { return &freeze; }
     };
     Module2::GridRowHost* rowOpsHost();

@@ -496,7 +496,7 @@ void Data_D9::editCut()
             const int code = pairCodeCol(c);
             g.setSelection(CellRange(code, r, code + 1, r));
             copy.CopyCols = 1;
-            Module2::Spd_Cut(g, 1, copy, rowOpsHost());
+            Module2::Spd_Cut(g, Module2::RowOpMode::TrackFreeze, copy, rowOpsHost());
             afterRowOps();
             g.setActiveCell(c, r);
             entry_.F_CutNow = false;
@@ -529,7 +529,7 @@ void Data_D9::editCut()
     }
     const bool redraw = g.redraw();
     g.setRedraw(false);
-    Module2::Spd_Cut(g, 1, copy, rowOpsHost());
+    Module2::Spd_Cut(g, Module2::RowOpMode::TrackFreeze, copy, rowOpsHost());
     afterRowOps();
     if (!whole)
         saved.SelEdit_Restore(g, Mod_SelEdit::Takeoff, 0 + maskMode(room_.inputMode), block.row1, block.row2,
@@ -745,7 +745,7 @@ void Data_D9::insertBlankRows()
     room_.changed = true;
     if (ssView_->isEditing())
         ssView_->stopEdit();
-    Module2::Spd_InsertSpc(room_.ss, 1, rowOpsHost());
+    Module2::Spd_InsertSpc(room_.ss, Module2::RowOpMode::TrackFreeze, rowOpsHost());
     afterRowOps();
     mdlUndoRedo::Save_Undo(room_.ss, kUndoScreen, true);
 }
@@ -763,7 +763,7 @@ void Data_D9::insertCopiedRows()
         ssView_->stopEdit();
     const CellRange s = screen::concreteSelection(g, g.selection());
     const bool whole = g.selection().allColumns();
-    Module2::Spd_InsertCopy(g, 1, copy, rowOpsHost());
+    Module2::Spd_InsertCopy(g, Module2::RowOpMode::TrackFreeze, copy, rowOpsHost());
     afterRowOps();
     heyaCalAuto();
     const bool redraw = g.redraw();
@@ -800,7 +800,7 @@ void Data_D9::deleteRows()
     const bool whole = g.selection().allColumns();
     const bool redraw = g.redraw();
     g.setRedraw(false);
-    Module2::Spd_Delete(g, 1, rowOpsHost());
+    Module2::Spd_Delete(g, Module2::RowOpMode::TrackFreeze, rowOpsHost());
     afterRowOps();
     heyaCalAuto();
     g.setRedraw(redraw);

@@ -96,7 +96,7 @@ void Data_D9::mnu_ViewZoom_Click(int index)
 
 void Data_D9::applyStoredZoom() { mnu_ViewZoom_Click(finishlist::ui::storedZoom()); }
 
-void Data_D9::RowOpsHost::reapplyZoom(int) { screen.applyStoredZoom(); }
+void Data_D9::RowOpsHost::reapplyZoom(Module2::RowOpMode) { screen.applyStoredZoom(); }
 
 int Data_D9::widthKind() const { return room_.category == kMiscCategory ? 2 : 0; }
 

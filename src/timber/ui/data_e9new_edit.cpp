@@ -585,7 +585,7 @@ void Data_E9NEW::editCut()
             copy.CopyCols = copy.CopyRows = 0;
         } else {
             recordExtent(copy, header_);
-            Module2::Spd_Cut(header_, 0, copy, nullptr);
+            Module2::Spd_Cut(header_, Module2::RowOpMode::Plain, copy, nullptr);
         }
         updated_ = true;
         return;
@@ -603,7 +603,7 @@ void Data_E9NEW::editCut()
         lines_.setSelection(pairOf(col, row));
         copy.CopyCols = 1;
         copy.CopyRows = 0;
-        Module2::Spd_Cut(lines_, 0, copy, nullptr);
+        Module2::Spd_Cut(lines_, Module2::RowOpMode::Plain, copy, nullptr);
         updated_ = true;
         return;
     }
@@ -625,7 +625,7 @@ void Data_E9NEW::editCut()
     }
     copy.CopyRows = r2 - r1;
     // Whole lines leave the grid; their detail codes go with the save.
-    Module2::Spd_Cut(lines_, 0, copy, nullptr);
+    Module2::Spd_Cut(lines_, Module2::RowOpMode::Plain, copy, nullptr);
     if (!whole)
         saved.SelEdit_Restore(lines_, Mod_SelEdit::Timber, codeDisplay_ ? 1 : 0, r1, r2, c1, c2);
     paintCopy_ = false;
@@ -773,7 +773,7 @@ void Data_E9NEW::insertBlankRows()
     if (lastGrid_ != 0 || !lines_.isWholeRowsSelected())
         return;
     pushUndo();
-    Module2::Spd_InsertSpc(lines_, 0, nullptr);
+    Module2::Spd_InsertSpc(lines_, Module2::RowOpMode::Plain, nullptr);
     updated_ = true;
 }
 
@@ -787,7 +787,7 @@ void Data_E9NEW::insertCopiedRows()
     const std::vector<int> unlock = {int(cLengthTotal), int(cVolume), int(cPaintMark)};
     for (int c : unlock)
         lines_.setLocked(CellRange::column(c), false);
-    Module2::Spd_InsertCopy(lines_, 0, copy, nullptr);
+    Module2::Spd_InsertCopy(lines_, Module2::RowOpMode::Plain, copy, nullptr);
     for (int c : unlock)
         lines_.setLocked(CellRange::column(c), true);
     for (int r = r1; r < r1 + copy.SpdCopyWholeRows; ++r)
@@ -806,7 +806,7 @@ void Data_E9NEW::deleteRows()
     if (lastGrid_ == 1) {
         if (!header_.isWholeRowsSelected() || !confirmDelete())
             return;
-        Module2::Spd_Delete(header_, 0, nullptr);
+        Module2::Spd_Delete(header_, Module2::RowOpMode::Plain, nullptr);
         updated_ = true;
         return;
     }
@@ -814,7 +814,7 @@ void Data_E9NEW::deleteRows()
         return;
     pushUndo();
     // The deleted lines' detail codes go when the room is saved.
-    Module2::Spd_Delete(lines_, 0, nullptr);
+    Module2::Spd_Delete(lines_, Module2::RowOpMode::Plain, nullptr);
     updated_ = true;
 }
 

@@ -748,7 +748,7 @@ void Data_S6::editCommand(int index)
         // 行挿入（空白）: as many blank rows as are selected, above them.
         const bool was = setting_;
         setting_ = true;
-        Module2::Spd_InsertSpc(grid_, 0, nullptr);
+        Module2::Spd_InsertSpc(grid_, Module2::RowOpMode::Plain, nullptr);
         setting_ = was;
         changed_ = changed_ || edit_;
         return;

@@ -95,7 +95,7 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
     connect(mnu_Cut, &QAction::triggered, this, [this] {
         SS_B1L->stopEdit();
         kikakuFollow(true);
-        Module2::Spd_Cut(d_.grid(), 0, copy_, nullptr);
+        Module2::Spd_Cut(d_.grid(), Module2::RowOpMode::Plain, copy_, nullptr);
         kikakuFollow(false);
         d_.grid().setChangeMade(true);
         undo_.add(d_.grid());
@@ -121,7 +121,7 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
     connect(mnu_Insert_Spc, &QAction::triggered, this, [this] {
         SS_B1L->stopEdit();
         kikakuFollow(true);
-        Module2::Spd_InsertSpc(d_.grid(), 0, nullptr);
+        Module2::Spd_InsertSpc(d_.grid(), Module2::RowOpMode::Plain, nullptr);
         kikakuFollow(false);
         d_.grid().setChangeMade(true);
         zoomAfterRows();
@@ -133,7 +133,7 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
                              QStringLiteral("削除確認")) != mb::OK)
             return;
         kikakuFollow(true);
-        Module2::Spd_Delete(d_.grid(), 0, nullptr);
+        Module2::Spd_Delete(d_.grid(), Module2::RowOpMode::Plain, nullptr);
         kikakuFollow(false);
         d_.grid().setChangeMade(true);
         zoomAfterRows();
@@ -148,7 +148,7 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
         platform::GridModel& g = d_.grid();
         const int first = std::max(1, g.selRow1());
         kikakuFollow(true);
-        Module2::Spd_InsertCopy(g, 0, copy_, nullptr);
+        Module2::Spd_InsertCopy(g, Module2::RowOpMode::Plain, copy_, nullptr);
         g.setRedraw(false);
         finishlist::B1L_InsertCopyRows(d_.engine(), first, copy_.SpdCopyWholeRows);
         g.setRedraw(true);
