@@ -229,13 +229,14 @@ QString NormalizeText(QString& text)
     return s.toUpper();
 }
 
-QString ConvWidth(QStringView text, int mode)
+QString ConvWidth(QStringView text, WidthMode mode)
 {
     switch (mode) {
-    case 1: return platform::textfold::toHalfWidth(text);
-    case 2: return platform::textfold::toFullWidth(text);
-    default: return text.toString();
+    case WidthMode::Half: return platform::textfold::toHalfWidth(text);
+    case WidthMode::Full: return platform::textfold::toFullWidth(text);
+    case WidthMode::Keep: break;
     }
+    return text.toString();
 }
 
 QString ToSafeFileName(QStringView text)

@@ -72,8 +72,9 @@ QString SqlQuote2(QStringView text);
 // hiragana to katakana, full width to half width, upper case. `text` itself
 // receives the result before upper-casing.
 QString NormalizeText(QString& text);
-// Mode 1 half width, mode 2 full width, other modes unchanged.
-QString ConvWidth(QStringView text, int mode);
+// The width a text is converted to: Half, Full, or Keep (unchanged).
+enum class WidthMode { Keep, Half, Full };
+QString ConvWidth(QStringView text, WidthMode mode);
 // \ / : , ; * ? " < > | ' . ( ) replaced by their full-width forms.
 QString ToSafeFileName(QStringView text);
 // The part after the last "\" (or "/"), or the whole path.

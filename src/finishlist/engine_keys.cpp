@@ -390,7 +390,7 @@ int B1L_Search(Engine& e, const QString& text, int kind)
     GridModel& g = e.grid();
     const int c = kind == 0 ? col::LocName : kind == 1 ? col::MatName : col::SpecName;
     const QString key = text.trimmed();
-    const QString wide = func::ConvWidth(key, 2), narrow = func::ConvWidth(key, 1);
+    const QString wide = func::ConvWidth(key, func::WidthMode::Full), narrow = func::ConvWidth(key, func::WidthMode::Half);
     const int last = g.lastDataRow();
     int first = 0;
     for (int r = 1; r <= last;) {

@@ -183,7 +183,7 @@ int CombiningSet(GridModel& g)
     return n;
 }
 
-int NameWidthConvert(GridModel& g, int mode)
+int NameWidthConvert(GridModel& g, func::WidthMode mode)
 {
     const int last = g.lastDataRow();
     for (int r = 1; r <= last; ++r) {

@@ -4,6 +4,7 @@
 // their join flag; finishes of the shown list that no take-off line uses
 // are found, marked and, on request, removed from the grid (they leave the
 // database with the next save).
+#include "common/code_text.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridmodel.h"
 
@@ -31,11 +32,11 @@ int B1_AddFromTakeoff(platform::db::Connection& c, const QString& part, const st
 // the join flag (23) and the change mark (747). Returns the rows set.
 int CombiningSet(platform::GridModel& g);
 
-// 置換(全角→半角) (mode 1) and 置換(半角→全角) (mode 2): the location,
+// 置換(全角→半角) (Half) and 置換(半角→全角) (Full): the location,
 // material and spec names (columns 6, 8, 10) of every data row lose their
 // half- and full-width blanks and are converted to that width; each row
 // gets the change mark. Returns the rows marked.
-int NameWidthConvert(platform::GridModel& g, int mode);
+int NameWidthConvert(platform::GridModel& g, func::WidthMode mode);
 
 // "1" or "" into the change mark of every data row.
 void UpdChk_SetAll(platform::GridModel& g, bool on);

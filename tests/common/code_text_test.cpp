@@ -102,9 +102,9 @@ TEST(CodeText, NormalizeTextForComparison)
 
 TEST(CodeText, WidthAndFileNames)
 {
-    EXPECT_EQ(func::ConvWidth(u"ＡＢ１ガ", 1), QStringLiteral("AB1ｶﾞ"));
-    EXPECT_EQ(func::ConvWidth(u"AB1ｶﾞ", 2), QStringLiteral("ＡＢ１ガ"));
-    EXPECT_EQ(func::ConvWidth(u"AB", 3), QStringLiteral("AB"));
+    EXPECT_EQ(func::ConvWidth(u"ＡＢ１ガ", func::WidthMode::Half), QStringLiteral("AB1ｶﾞ"));
+    EXPECT_EQ(func::ConvWidth(u"AB1ｶﾞ", func::WidthMode::Full), QStringLiteral("ＡＢ１ガ"));
+    EXPECT_EQ(func::ConvWidth(u"AB", func::WidthMode::Keep), QStringLiteral("AB"));
     EXPECT_EQ(func::ToSafeFileName(u"a\\b/c:d,e;f*g?h\"i<j>k|l'm.n(o)p"),
               QStringLiteral("a＼b／c：d，e；f＊g？h＂i＜j＞k｜l＇m．n（o）p"));
     EXPECT_EQ(func::GetFileName(u"C:\\a\\b.txt"), QStringLiteral("b.txt"));

@@ -136,11 +136,11 @@ TEST(ToolsGrid, NameWidthConversionDropsBlanksAndMarksEveryRow)
     g.setText(col::MatName, 1, QStringLiteral("ﾋﾞﾆﾙ　ﾀｲﾙ"));
     g.setText(col::SpecName, 2, QStringLiteral("ＡＢ　１２"));
     const struct {
-        int mode;
+        func::WidthMode mode;
         QStringList names; // columns 6, 8, 10 of rows 1 and 2
-    } cases[] = {{1, {"ﾛｳｶ1", "ﾋﾞﾆﾙﾀｲﾙ", "", "", "", "AB12"}}, {2, {"ロウカ１", "ビニルタイル", "", "", "", "ＡＢ１２"}}};
+    } cases[] = {{func::WidthMode::Half, {"ﾛｳｶ1", "ﾋﾞﾆﾙﾀｲﾙ", "", "", "", "AB12"}}, {func::WidthMode::Full, {"ロウカ１", "ビニルタイル", "", "", "", "ＡＢ１２"}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(int(c.mode));
         GridModel h(col::kCols, 10);
         h.setArray(1, 1, g.getArray(platform::CellRange(1, 1, col::kCols, 2)));
         EXPECT_EQ(finishlist::NameWidthConvert(h, c.mode), 2);

@@ -122,7 +122,7 @@ int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connecti
             Q_UNUSED(codeAt);
             t[outCodeA] = QStringLiteral("   ");
             t[outCodeB] = QStringLiteral("   ");
-            return OcrPadName(func::ConvWidth(kyotu::RTrim(text(s[nameAt])), 2), 40);
+            return OcrPadName(func::ConvWidth(kyotu::RTrim(text(s[nameAt])), func::WidthMode::Full), 40);
         };
         t[kOName] = name(kLNameZairyo, kLName, kONameKamoku, kONameZairyo, QStringLiteral("材料名称"), k, r);
         if (!s[kLSpecClass].isNull()) {

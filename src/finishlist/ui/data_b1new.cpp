@@ -164,7 +164,8 @@ void Data_B1New::build()
         a->setObjectName(QStringLiteral("mnu_MeiReplace_%1").arg(mode));
         a->setVisible(false);
         mnu_MeiReplace[size_t(mode - 1)] = a;
-        connect(a, &QAction::triggered, this, [this, mode] { nameWidthConvert(mode); });
+        connect(a, &QAction::triggered, this,
+                [this, mode] { nameWidthConvert(mode == 1 ? func::WidthMode::Half : func::WidthMode::Full); });
     }
     connect(edit, &QMenu::aboutToShow, this, [this] { editMenuSet(false); });
     mnu_pop_Edit = new QMenu(QStringLiteral("編集"), this);
@@ -675,9 +676,9 @@ void Data_B1New::B1L_InsertCopy()
     kikakuFollow(false);
 }
 
-void Data_B1New::nameWidthConvert(int mode)
+void Data_B1New::nameWidthConvert(func::WidthMode mode)
 {
-    if (platform::msgBox(QStringLiteral("場所材料規格セルの文字を、空白カット＆") + (mode == 1 ? QStringLiteral("半角") : QStringLiteral("全角"))
+    if (platform::msgBox(QStringLiteral("場所材料規格セルの文字を、空白カット＆") + (mode == func::WidthMode::Half ? QStringLiteral("半角") : QStringLiteral("全角"))
                              + QStringLiteral("変換しますか？"),
                          mb::YesNo)
         != mb::Yes)

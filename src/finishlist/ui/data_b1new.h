@@ -9,6 +9,7 @@
 #include "common/ui/pickers.h"
 #include "common/ui/shell_child.h"
 #include "finishlist/ui/list_host.h"
+#include "common/code_text.h"
 #include "common/grid_rowops.h"
 #include "common/zoom.h"
 #include "masters/pickers/pick_receiver.h"
@@ -65,7 +66,7 @@ public:
     kyotu::ReplaceDialog* openReplace(int mode = 1);
     // 置換(全角→半角) (mode 1) and 置換(半角→全角) (mode 2), after the
     // question: the names of every row without blanks in that width.
-    void nameWidthConvert(int mode);
+    void nameWidthConvert(func::WidthMode mode);
     // Ctrl+Alt+S in the grid: the dialog's 細目検索 (a line by its 科目 and
     // the 細目 code in one of its 細目 columns; non-modal).
     kyotu::ReplaceDialog* openDetailSearch();
