@@ -798,8 +798,8 @@ TEST(SignInServerList, HistoryKeepsTheChosenServerFirstAndOffersTheOthers)
     EXPECT_EQ(withIni.entries.last(), QStringLiteral("db9"));
 }
 
-// A copied installation carries the original's drive in its basic
-// information: the share this installation's settings give wins, so the copy
+// A copied installation carries the drive of the installation it was
+// copied from in its basic information: the share this installation's settings give wins, so the copy
 // opens its own projects; the stored drive serves only a server on this
 // machine that the settings give no share for, and only when it is there.
 TEST(SignInState, TheSettingsShareWinsOverTheStoredDrive)

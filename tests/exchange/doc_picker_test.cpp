@@ -48,7 +48,7 @@ TEST(DocPicker, ShareRootOfAServer)
         {"ME\\inst", "D:\\", U("D:\\")}, // this computer, any case: its server drive
         {"me\\set", "D:\\", set + U("/")}, // ... unless the settings give its share
         // The embedded server's own share, whatever drive is stored (a copied
-        // installation stores the original's).
+        // installation stores the one it was copied from).
         {"(local)", "E:\\srv", U("\\\\(local)\\")},
         {"(LOCAL)", "", U("\\\\(local)\\")},
         {"(local)", "/srv/qz/", U("\\\\(local)\\")},

@@ -81,8 +81,8 @@ QString localFolder(const QString& stored)
 QString OtherShareRoot(const QString& server, const QString& serverDrive, const QString& computer)
 {
     // The embedded server's share is the one this installation's settings
-    // give it, as at sign-in: the drive its basic information stores is the
-    // original's in a copied installation.
+    // give it, as at sign-in: the drive its basic information stores is that of
+    // the installation it was copied from in a copied installation.
     if (platform::paths::isLocalServer(server))
         return QStringLiteral("\\\\(local)\\");
     const QString host = pickerHostOf(server);
