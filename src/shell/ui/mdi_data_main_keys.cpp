@@ -7,6 +7,7 @@
 #include "shell/ui/restore_dialogs.h"
 
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QScreen>
 
 #include <algorithm>
