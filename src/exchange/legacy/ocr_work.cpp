@@ -81,7 +81,9 @@ OcrReadOutcome OcrText_Read(platform::db::Connection& c, const QString& path, in
         // the record manager is not there.
         int result = 2;
         for (int i = 0; i < 11 && result == 2; ++i)
-            result = BTRCNV_QW::TsuikaMei_Import(c, QDir(tempFolder).filePath(QStringLiteral("QZMEIM.BTR")), 1).result;
+            result = BTRCNV_QW::TsuikaMei_Import(c, QDir(tempFolder).filePath(QStringLiteral("QZMEIM.BTR")),
+                                                   BTRCNV_QW::TsuikaMeiMode::WithJobName)
+                         .result;
         if (result != 0)
             out.addedNamesWarning = QStringLiteral("追加名称ﾌｧｲﾙの取込みが失敗しました。");
     }
