@@ -407,10 +407,10 @@ TEST_P(OlderRoundTripTest, TheManagersCommandsWriteAProjectOutAndReadItBack)
             }
             return c;
         }
-        QString askName(const QString& proposed, int mode, int, int) override
+        QString askName(const QString& proposed, projects::NameDialogMode mode, projects::NameSubject, int) override
         {
-            modes.push_back(mode);
-            return mode == 9 ? proposed : name;
+            modes.push_back(int(mode));
+            return mode == projects::NameDialogMode::OlderDataOut ? proposed : name;
         }
         QString pickMaster(int) override { return {}; }
     } q;
@@ -521,7 +521,7 @@ TEST_P(OlderRoundTripTest, AServerSourceImportReadsTheOlderServersUnitMaster)
             }
             return c;
         }
-        QString askName(const QString&, int, int, int) override { return name; }
+        QString askName(const QString&, projects::NameDialogMode, projects::NameSubject, int) override { return name; }
         QString pickMaster(int) override { return {}; }
     };
     projects::Manager m(s_);

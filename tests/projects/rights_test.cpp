@@ -46,8 +46,8 @@ struct Editors : projects::MasterEditors {
     QStringList shown;
 };
 struct NoV2Questions : projects::V2InputQuestions {
-    QString askName(const QString&, int) override { return {}; }
-    QString askMasterName(const QString&, int, int) override { return {}; }
+    QString askName(const QString&, projects::NameDialogMode) override { return {}; }
+    QString askMasterName(const QString&, projects::NameSubject, int) override { return {}; }
 };
 struct NoV2Reader : projects::V2MasterReader {
     int fileKind(const QString&) override { return 0; }
@@ -57,7 +57,7 @@ struct NoV2Reader : projects::V2MasterReader {
 };
 struct NoOlderQuestions : modVer3Conv::OlderQuestions {
     modVer3Conv::SourceChoice chooseSource(int, int) override { return {}; }
-    QString askName(const QString&, int, int, int) override { return {}; }
+    QString askName(const QString&, projects::NameDialogMode, projects::NameSubject, int) override { return {}; }
     QString pickMaster(int) override { return {}; }
 };
 

@@ -12,7 +12,8 @@ SourceChoice OlderDialogs::chooseSource(int versionCode, int kind)
     return Frm_DataConvIn::Display(s_, 0, versionCode, kind, parent_);
 }
 
-QString OlderDialogs::askName(const QString& proposed, int mode, int subMode, int versionCode)
+QString OlderDialogs::askName(const QString& proposed, projects::NameDialogMode mode, projects::NameSubject subMode,
+                              int versionCode)
 {
     return Frm_BKCNV::DlgMain(s_, proposed, mode, subMode, versionCode, parent_);
 }
