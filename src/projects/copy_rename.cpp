@@ -349,17 +349,31 @@ bool DataCopy(AppState& s, int kind, const QString& source, const QString& newNa
     return true;
 }
 
-QStringList DSelectEntries(const AppState& s, int mode)
+DSelectMode DSelectSourceMode(int kind)
+{
+    switch (kind) {
+    case RenameDrawing:
+        return DSelectMode::DrawingRenameSource;
+    case CopyShot:
+        return DSelectMode::ShotCopySource;
+    case RenameShot:
+        return DSelectMode::ShotRenameSource;
+    default:
+        return DSelectMode::DrawingCopySource;
+    }
+}
+
+QStringList DSelectEntries(const AppState& s, DSelectMode mode)
 {
     QStringList out;
-    if (mode == 6) {
+    if (mode == DSelectMode::NewName) {
         const QString data = shareFolder(s, QStringLiteral("TEV8SVQZ\\QZ\\DATA\\"));
         for (const QFileInfo& fi : QDir(data).entryInfoList(QDir::Files, QDir::Unsorted))
             if (fi.suffix().compare(QLatin1String("MDF"), Qt::CaseInsensitive) == 0)
                 out << fi.completeBaseName().mid(4);
         return out;
     }
-    const int kind = (mode >= 7) ? CopyShot : CopyDrawing;
+    const int kind = mode >= DSelectMode::ShotCopySource ? CopyShot : CopyDrawing;
     return QDir(drawingRootOf(s, kind)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Unsorted);
 }
 

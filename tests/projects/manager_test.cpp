@@ -1067,7 +1067,7 @@ TEST_P(ManagerTest, TrashDeletionListsTheTrashAndDeletesTheTickedProjects)
 TEST_P(ManagerTest, DrawingFolderIsPickedAndDeletedAfterTheQuestion)
 {
     touch("TEV8SVQZ/QZ/QZDRW/D1/a.dwg");
-    Frm_DSelect pick(s_, 2);
+    Frm_DSelect pick(s_, projects::DSelectMode::DrawingDelete);
     EXPECT_EQ(pick.windowTitle(), QStringLiteral("図面データ削除"));
     EXPECT_EQ(pick.Label1->text(), QStringLiteral("削除するデータを選択してください"));
     pick.cmdOK->click(); // nothing chosen

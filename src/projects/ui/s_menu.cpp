@@ -979,7 +979,8 @@ void s_menu::registerOwnCommands()
         });
         setCommand(prefix + QStringLiteral("D"), [this, shot] {
             QString folder;
-            if (Frm_DSelect::Display(s_, shot ? 8 : 2, folder, this) == 1)
+            const auto mode = shot ? projects::DSelectMode::ShotDelete : projects::DSelectMode::DrawingDelete;
+            if (Frm_DSelect::Display(s_, mode, folder, this) == 1)
                 drawingDelete(s_, shot, folder);
         });
     }
@@ -997,7 +998,8 @@ void s_menu::registerOwnCommands()
     for (int shot = 0; shot < 2; ++shot)
         setCommand(shot ? QStringLiteral("shot_S") : QStringLiteral("drawing_S"), [this, shot] {
             QString folder;
-            if (Frm_DSelect::Display(s_, shot ? 9 : 3, folder, this) != 1)
+            const auto mode = shot ? projects::DSelectMode::ShotSave : projects::DSelectMode::DrawingSave;
+            if (Frm_DSelect::Display(s_, mode, folder, this) != 1)
                 return;
             openSaveDialog(shot ? archives::kKindShot : archives::kKindDrawing, folder,
                            localPath(s_, drawingRoot(shot) + folder),
