@@ -283,7 +283,7 @@ TEST_P(OlderRoundTripTest, RefusalsAndAStopLeaveNothing)
     }
     ASSERT_FALSE(Module1::LzhCompress(nullptr, QStringLiteral("a -r"), mdf, dir));
     ASSERT_FALSE(lzhpieces::File_Copy(dir + QStringLiteral("/Q40_他形式.lzh"), dir, lzhpieces::OldVersionPieceSize,
-                                      QStringLiteral("000"), 1));
+                                      QStringLiteral("000"), lzhpieces::DoneNotice::Quiet));
     messages_->clear();
     EXPECT_FALSE(FddSource::Take(dir + QStringLiteral("/Q40_他形式.001"), 40, 0, folders().localTemp).source);
     EXPECT_TRUE(boxes().contains(QStringLiteral("このファイルは旧バージョンのサーバーで作られたデータファイルです。このシステムでは読めません。")))
@@ -668,8 +668,9 @@ TEST_P(OlderRoundTripTest, AVer3FinishListFileIsRebuiltFromItsReferenceLines)
         const QString mdf = folder + QStringLiteral("/旧リスト.MDF");
         olderFile(30, mdf);
         ASSERT_FALSE(Module1::LzhCompress(nullptr, QStringLiteral("a -r"), mdf, folder));
-        ASSERT_FALSE(lzhpieces::File_Copy(folder + QStringLiteral("/旧リスト.lzh"), folder, lzhpieces::OldVersionPieceSize,
-                                          QStringLiteral("300"), 1));
+        ASSERT_FALSE(lzhpieces::File_Copy(folder + QStringLiteral("/旧リスト.lzh"), folder,
+                                          lzhpieces::OldVersionPieceSize, QStringLiteral("300"),
+                                          lzhpieces::DoneNotice::Quiet));
         FddSource::Taken taken = FddSource::Take(folder + QStringLiteral("/旧リスト.301"), 30, 5, folders().localTemp);
         ASSERT_TRUE(taken.source) << taken.refusal.toStdString();
         struct Stop : mdlConvert::VerConvProgress {
