@@ -920,7 +920,7 @@ void s_menu::registerOwnCommands()
             showTree();
             return;
         }
-        const QString refuse = m_.FolderRenameChk(m_.TreeViewGetPath(0));
+        const QString refuse = m_.FolderRenameChk(m_.TreeViewGetPath(TreePath::WithSeparator));
         if (!refuse.isEmpty()) {
             platform::msgBox(refuse, mb::Exclamation, kConfirmTitle);
             return;
@@ -981,7 +981,7 @@ void s_menu::registerOwnCommands()
             QString folder;
             const auto mode = shot ? projects::DSelectMode::ShotDelete : projects::DSelectMode::DrawingDelete;
             if (Frm_DSelect::Display(s_, mode, folder, this) == 1)
-                drawingDelete(s_, shot, folder);
+                drawingDelete(s_, shot ? DrawingFolder::Shots : DrawingFolder::Drawings, folder);
         });
     }
     setCommand(QStringLiteral("fsv"), [this] {
@@ -1002,7 +1002,7 @@ void s_menu::registerOwnCommands()
             if (Frm_DSelect::Display(s_, mode, folder, this) != 1)
                 return;
             openSaveDialog(shot ? archives::kKindShot : archives::kKindDrawing, folder,
-                           localPath(s_, drawingRoot(shot) + folder),
+                           localPath(s_, drawingRoot(shot ? DrawingFolder::Shots : DrawingFolder::Drawings) + folder),
                            shot ? QStringLiteral("ショット図面圧縮保存") : QStringLiteral("図面圧縮保存"));
         });
     // Masters kept as files of the share's MST folder (index of the save submenu, master).
@@ -1361,7 +1361,7 @@ void s_menu::returnFromShell(const QString& projectDb)
     }
     show();
     const QString name = projectDb.mid(4).trimmed();
-    if (m_.BukkenListRowSelect(0, name, 1) == 0) {
+    if (m_.BukkenListRowSelect(NameMatch::Exact, name, 1) == 0) {
         m_.txtName = name;
         m_.rowEntered(1, m_.list().activeRow());
     }
