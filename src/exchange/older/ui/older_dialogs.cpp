@@ -9,7 +9,7 @@ namespace modVer3Conv::ui {
 
 SourceChoice OlderDialogs::chooseSource(int versionCode, int kind)
 {
-    return Frm_DataConvIn::Display(s_, 0, versionCode, kind, parent_);
+    return Frm_DataConvIn::Display(s_, Frm_DataConvIn::Direction::Input, versionCode, kind, parent_);
 }
 
 QString OlderDialogs::askName(const QString& proposed, projects::NameDialogMode mode, projects::NameSubject subMode,
