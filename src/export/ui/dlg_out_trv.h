@@ -1,7 +1,7 @@
 #pragma once
-// The export dialog "TRELVAN標準TXT出力" (mode 1, the project selected in the
-// project manager) and "TRELVAN標準TXT出力設定" (mode 0, the default settings
-// of the basic information). A thin window over dlg_OutTrv_logic: it loads
+// The export dialog "TRELVAN標準TXT出力" (Export, the project selected in the
+// project manager) and "TRELVAN標準TXT出力設定" (DefaultSettings, the default
+// settings of the basic information). A thin window over dlg_OutTrv_logic: it loads
 // the stored settings into its controls, keeps them consistent while the
 // user works, and hands its entries to the OK procedure (Out_Exec), which
 // checks them, saves them and runs the export.
