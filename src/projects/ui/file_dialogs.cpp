@@ -413,10 +413,11 @@ void Frm_DSelect::cmdOK_Click()
 
 // ---------------------------------------------------------------------------
 
-Frm_Copy2::Frm_Copy2(app::AppState& s, int kind, QWidget* parent) : QDialog(parent), s_(s), kind_(kind)
+Frm_Copy2::Frm_Copy2(app::AppState& s, projects::DrawingKind kind, QWidget* parent)
+    : QDialog(parent), s_(s), kind_(kind)
 {
     setObjectName(QStringLiteral("Frm_Copy2"));
-    const bool rename = kind == projects::RenameDrawing || kind == projects::RenameShot;
+    const bool rename = kind == projects::DrawingKind::RenameDrawing || kind == projects::DrawingKind::RenameShot;
     setWindowTitle(rename ? QStringLiteral("名前の変更") : QStringLiteral("図面複写"));
     auto* g = new QGridLayout(this);
     Label1 = new QLabel(rename ? QStringLiteral("変更元データ名と新データ名を参照して下さい")

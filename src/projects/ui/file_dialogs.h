@@ -168,7 +168,7 @@ class Frm_Copy2 : public QDialog {
     Q_OBJECT
 public:
     // kind 1 copy / 2 rename of a drawing folder, 3 / 4 of a shot-drawing folder.
-    Frm_Copy2(app::AppState& s, int kind, QWidget* parent = nullptr);
+    Frm_Copy2(app::AppState& s, projects::DrawingKind kind, QWidget* parent = nullptr);
     void close_Click();
 
     QLabel* Label1 = nullptr;
@@ -182,7 +182,7 @@ public:
 
 private:
     app::AppState& s_;
-    int kind_;
+    projects::DrawingKind kind_;
 };
 
 // The projects of one folder with a check box each (at least 100 rows),

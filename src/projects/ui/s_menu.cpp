@@ -967,8 +967,8 @@ void s_menu::registerOwnCommands()
     setCommand(QStringLiteral("mnu_output_buibetsu"), [this] { mnu_output_buibetsu_Click(); });
     for (int shot = 0; shot < 2; ++shot) {
         const QString prefix = shot ? QStringLiteral("shot_") : QStringLiteral("drawing_");
-        const int copyKind = shot ? projects::CopyShot : projects::CopyDrawing;
-        const int renameKind = shot ? projects::RenameShot : projects::RenameDrawing;
+        const auto copyKind = shot ? projects::DrawingKind::CopyShot : projects::DrawingKind::CopyDrawing;
+        const auto renameKind = shot ? projects::DrawingKind::RenameShot : projects::DrawingKind::RenameDrawing;
         setCommand(prefix + QStringLiteral("C"), [this, copyKind] {
             Frm_Copy2 d(s_, copyKind, this);
             d.exec();
