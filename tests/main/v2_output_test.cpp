@@ -867,9 +867,13 @@ TEST_P(V2OutputTest, TheLowerTextAndTheSplitCodeFileOfTheFinishList)
     const QStringList sheet = chars(QStringLiteral(" 10  5   ") + QStringLiteral("  12") + QStringLiteral(" ") + QStringLiteral(" 1")) +
                               QStringList{QStringLiteral("長尺塩ビシート張り仕上げ")} + chars(QStringLiteral("     2")) +
                               QStringList{blank10, QStringLiteral("2")} + chars(QStringLiteral("   1.5") + QString(5, u' '));
-    EXPECT_EQ(Frm_Ver2_T::V2SList_LowerText(*list, QStringLiteral("0"), folder, QStringLiteral("  1"), QStringLiteral("2")), 2);
+    EXPECT_EQ(Frm_Ver2_T::V2SList_LowerText(*list, Frm_Ver2_T::LowerTextNames::NameFields, folder,
+                                            QStringLiteral("  1"), QStringLiteral("2")),
+              2);
     EXPECT_EQ(lowerText(), mortar.join(u'\t') + QStringLiteral("\t    \r\n") + sheet.join(u'\t') + QStringLiteral("\tm2\r\n"));
-    EXPECT_EQ(Frm_Ver2_T::V2SList_LowerText(*list, QStringLiteral("1"), folder, QStringLiteral("1"), QStringLiteral("  2")), 2);
+    EXPECT_EQ(Frm_Ver2_T::V2SList_LowerText(*list, Frm_Ver2_T::LowerTextNames::CharFields, folder, QStringLiteral("1"),
+                                            QStringLiteral("  2")),
+              2);
     const QStringList lines = lowerText().split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 3);
     const QStringList fields = lines[1].split(u'\t');
@@ -882,7 +886,9 @@ TEST_P(V2OutputTest, TheLowerTextAndTheSplitCodeFileOfTheFinishList)
     EXPECT_EQ(lines[0].split(u'\t').mid(16, 10), (QStringList{QStringLiteral("ﾓ"), QStringLiteral("ﾙ"), QStringLiteral("ﾀ"),
                                                               QStringLiteral("ﾙ"), QString(), QString(), QString(), QString(),
                                                               QString(), QString()}));
-    EXPECT_EQ(Frm_Ver2_T::V2SList_LowerText(*list, QStringLiteral("0"), folder, QStringLiteral("   "), QString()), 0);
+    EXPECT_EQ(Frm_Ver2_T::V2SList_LowerText(*list, Frm_Ver2_T::LowerTextNames::NameFields, folder,
+                                            QStringLiteral("   "), QString()),
+              0);
     EXPECT_EQ(lowerText(), QString());
 
     // The split-code file, read back by the master import (the codes in
