@@ -144,7 +144,7 @@ struct OcrBenchDb {
         settings.file = dir.filePath(QStringLiteral("ocr%1.db").arg(n));
         settings.createIfMissing = true;
         c = Connection::open(settings);
-        exchange::legacy::CreateTableOCR_Main(*c, 1);
+        exchange::legacy::CreateTableOCR_Main(*c, exchange::legacy::OcrWorkTables::Create);
         textPath = dir.filePath(QStringLiteral("OCRDATA.TXT"));
         QFile f(textPath);
         f.open(QIODevice::WriteOnly);
@@ -160,7 +160,8 @@ void BM_OcrRead(benchmark::State& state)
         auto db = std::make_unique<OcrBenchDb>(++n);
         state.ResumeTiming();
         db->c->beginWriteTrans();
-        const auto out = TransferModule::OcrText_Read(*db->c, db->textPath, 0, 2);
+        const auto out = TransferModule::OcrText_Read(*db->c, db->textPath, exchange::legacy::OcrEmptying::Keep,
+                                                      exchange::legacy::OcrSource::ReaderText);
         db->c->commitTrans();
         state.PauseTiming();
         if (!out.ok || out.rows != 1 + kFinishLines + kFittings + kRooms * (1 + kLinesPerRoom))
@@ -261,8 +262,9 @@ struct OcrStepsBench {
         QFile::copy(dir.filePath(QStringLiteral("Q80_EMPTY.db")), dir.filePath(name + QStringLiteral(".db")));
         auto c = Connection::open(settingsOf(name));
         if (withWork) {
-            exchange::legacy::CreateTableOCR_Main(*c, 1);
-            TransferModule::OcrText_Write(*c, TransferModule::OcrText_Parse(benchFile()), 0);
+            exchange::legacy::CreateTableOCR_Main(*c, exchange::legacy::OcrWorkTables::Create);
+            TransferModule::OcrText_Write(*c, TransferModule::OcrText_Parse(benchFile()),
+                                          exchange::legacy::OcrEmptying::Keep);
         }
         return c;
     }
@@ -350,11 +352,13 @@ struct OcrPgBench {
     OcrPgBench()
     {
         auto f = fresh(filled);
-        exchange::legacy::CreateTableOCR_Main(*f, 1);
-        TransferModule::OcrText_Write(*f, TransferModule::OcrText_Parse(benchFile()), 0);
+        exchange::legacy::CreateTableOCR_Main(*f, exchange::legacy::OcrWorkTables::Create);
+        TransferModule::OcrText_Write(*f, TransferModule::OcrText_Parse(benchFile()),
+                                      exchange::legacy::OcrEmptying::Keep);
         auto d = fresh(done);
-        exchange::legacy::CreateTableOCR_Main(*d, 1);
-        TransferModule::OcrText_Write(*d, TransferModule::OcrText_Parse(benchFile()), 0);
+        exchange::legacy::CreateTableOCR_Main(*d, exchange::legacy::OcrWorkTables::Create);
+        TransferModule::OcrText_Write(*d, TransferModule::OcrText_Parse(benchFile()),
+                                      exchange::legacy::OcrEmptying::Keep);
         stepsBench().steps(*d);
     }
     ~OcrPgBench()
@@ -404,10 +408,11 @@ void BM_OcrReadPg(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto c = g.fresh(g.target);
-        exchange::legacy::CreateTableOCR_Main(*c, 1);
+        exchange::legacy::CreateTableOCR_Main(*c, exchange::legacy::OcrWorkTables::Create);
         state.ResumeTiming();
         c->beginWriteTrans();
-        TransferModule::OcrText_Read(*c, path, 0, 2);
+        TransferModule::OcrText_Read(*c, path, exchange::legacy::OcrEmptying::Keep,
+                                     exchange::legacy::OcrSource::ReaderText);
         c->commitTrans();
         state.PauseTiming();
         c.reset();
@@ -422,7 +427,7 @@ void BM_OcrBareDecodeInsertPg(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto c = g.fresh(g.target);
-        exchange::legacy::CreateTableOCR_Main(*c, 1);
+        exchange::legacy::CreateTableOCR_Main(*c, exchange::legacy::OcrWorkTables::Create);
         c.reset();
         state.ResumeTiming();
         benchmark::DoNotOptimize(platform::cp932::decode(benchFile()).size());
@@ -436,8 +441,9 @@ void BM_OcrStepsPg(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto c = g.fresh(g.target);
-        exchange::legacy::CreateTableOCR_Main(*c, 1);
-        TransferModule::OcrText_Write(*c, TransferModule::OcrText_Parse(benchFile()), 0);
+        exchange::legacy::CreateTableOCR_Main(*c, exchange::legacy::OcrWorkTables::Create);
+        TransferModule::OcrText_Write(*c, TransferModule::OcrText_Parse(benchFile()),
+                                      exchange::legacy::OcrEmptying::Keep);
         state.ResumeTiming();
         stepsBench().steps(*c);
         state.PauseTiming();

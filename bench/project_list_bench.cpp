@@ -69,7 +69,7 @@ void BM_ProjectListRead(benchmark::State& state)
     projects::Manager m(s);
     m.TreeViewRead(3);
     for (int i = 1; i < int(m.nodes().size()); ++i)
-        if (m.TreeViewGetPath(0, i) == kFolder)
+        if (m.TreeViewGetPath(projects::TreePath::WithSeparator, i) == kFolder)
             m.selectNode(i);
     for (auto _ : state) {
         m.BukkenListRead();

@@ -253,7 +253,7 @@ OutExecOutcome Out_Exec(const DialogEntries& e, const DialogFacts& f, OutExecTar
     int tateguKigoHenkan = 0;
     bool noFormulaCheck = false;
     QString path;
-    const bool exporting = e.mode == 1 && !saveOnly;
+    const bool exporting = e.mode == OutTrvMode::Export && !saveOnly;
     if (exporting) {
         try {
             if (!projectCheck(*t.project, e, tateguKigoHenkan, noFormulaCheck))

@@ -13,9 +13,13 @@
 
 namespace dlg_OutTrv_logic {
 
+// What the export dialog is open for: the default settings of the basic
+// information (closing saves them) or an export of the open project.
+enum class OutTrvMode { DefaultSettings = 0, Export = 1 };
+
 // The dialog's entries the procedure reads.
 struct DialogEntries {
-    int mode = 1;              // 1 export, 0 the default settings
+    OutTrvMode mode = OutTrvMode::Export;
     QString projectName;       // imText1
     QString outputFile;        // imText2
     int kind = 0;              // Option1

@@ -68,9 +68,9 @@ struct DialogFacts {
     QString daiBuiSample = QStringLiteral("大部位");
     int naigaiMaxLen = 4, kubunMaxLen = 6, daiBuiMaxLen = 6; // Shift-JIS bytes
 };
-// The facts of the default settings (mode 0).
+// The facts of the default settings.
 DialogFacts settingsFacts();
-// The facts of a project (mode 1): the samples and widths of its 内外, 仕上区分
+// The facts of a project's export: the samples and widths of its 内外, 仕上区分
 // and 大部位 names (cut to 20, 29 and 20 bytes), and whether it summarises by
 // class. Throws platform::Error.
 DialogFacts projectFacts(Connection& project, const OutSettings& s);

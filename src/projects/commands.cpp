@@ -59,7 +59,7 @@ void ProjectFileLayer::killSleeping(app::AppState& s, const QString& database) {
 
 bool folderCheck(Manager& m)
 {
-    const QString path = m.TreeViewGetPath(0);
+    const QString path = m.TreeViewGetPath(TreePath::WithSeparator);
     if (path.trimmed().isEmpty())
         return false;
     if (isAboveData(path)) {
@@ -143,7 +143,7 @@ bool moveExecute(Manager& m)
         return false;
     if (m.moveNames.isEmpty() || !m.fileLayer())
         return false;
-    const QString target = m.TreeViewGetPath(0);
+    const QString target = m.TreeViewGetPath(TreePath::WithSeparator);
     const QString source = m.moveFolders.value(0);
     if (target == source) {
         platform::msgBox(QStringLiteral("移動先と移動元が同じです。異なるフォルダを選択してください。"), mb::Exclamation,
@@ -221,7 +221,7 @@ void search(Manager& m, const std::function<int(QString& text)>& seek)
 {
     QString text;
     while (seek(text) == 0)
-        m.BukkenListRowSelect(1, text, m.list().activeRow() + 1);
+        m.BukkenListRowSelect(NameMatch::Contains, text, m.list().activeRow() + 1);
 }
 
 bool dataInfoLock(Manager& m)
@@ -264,17 +264,14 @@ void dataInfoClose(app::AppState& s, const QString& name, ListRefresh* refresh)
     projects::BukkenList_Refresh(refresh);
 }
 
-QString drawingRoot(int kind)
-{
-    return kind == 0 ? kDrawingFolder : kShotFolder;
-}
+QString drawingRoot(DrawingFolder kind) { return kind == DrawingFolder::Drawings ? kDrawingFolder : kShotFolder; }
 
-bool drawingDelete(app::AppState& s, int kind, const QString& folder)
+bool drawingDelete(app::AppState& s, DrawingFolder kind, const QString& folder)
 {
     // The shot drawings belong to the project commands; the drawings to every login.
-    if (kind == 1 && !app::rights::check(s, app::rights::Need::Project))
+    if (kind == DrawingFolder::Shots && !app::rights::check(s, app::rights::Need::Project))
         return false;
-    const QString what = kind == 0 ? QStringLiteral("図面ﾃﾞｰﾀ") : QStringLiteral("ｼｮｯﾄ図面ﾃﾞｰﾀ");
+    const QString what = kind == DrawingFolder::Drawings ? QStringLiteral("図面ﾃﾞｰﾀ") : QStringLiteral("ｼｮｯﾄ図面ﾃﾞｰﾀ");
     // A folder name from the picker, never a path that leaves the drawing folder.
     if (folder.isEmpty() || folder.contains(QLatin1Char('/')) || folder.contains(QLatin1Char('\\')) || folder == "." ||
         folder == "..")

@@ -56,10 +56,11 @@ bool dataInfoStore(app::AppState& s, const QString& name, const QString& dateTex
 // refreshes the list.
 void dataInfoClose(app::AppState& s, const QString& name, ListRefresh* refresh = nullptr);
 
-// Drawing data: kind 0 drawings (QZDRW), 1 shot drawings (QZSHOT).
-QString drawingRoot(int kind);
+// Drawing data: the drawings (QZDRW) or the shot drawings (QZSHOT).
+enum class DrawingFolder { Drawings = 0, Shots = 1 };
+QString drawingRoot(DrawingFolder kind);
 // Deletes the drawing folder `folder` after the question; true when it was removed.
-bool drawingDelete(app::AppState& s, int kind, const QString& folder);
+bool drawingDelete(app::AppState& s, DrawingFolder kind, const QString& folder);
 
 // "基本情報": the project-file path kept in `基本情報.基本情報` of the
 // basic-information database, trimmed; empty without a row or on any error.

@@ -488,11 +488,11 @@ ReadResult readArchive(ArchiveHost& host, const QString& firstPiece)
     QString joined;
     if (!joinAndExtract(host, firstPiece, kind->code, work, 0, mb::OKOnly, &joined))
         return {};
-    if (Module1::LzhFindFile(host.owner(), joined, 1) == kLearningFile) {
+    if (Module1::LzhFindFile(host.owner(), joined, Module1::LzhFind::Tsv) == kLearningFile) {
         const QString tsv = findFileNoCase(x, kLearningFile);
         return readLearning(host, tsv.isEmpty() ? x + kLearningFile : tsv);
     }
-    const QString mdf = Module1::LzhFindFile(host.owner(), joined, 0);
+    const QString mdf = Module1::LzhFindFile(host.owner(), joined, Module1::LzhFind::Mdf);
     QFile::remove(joined);
     const QString db = mdf.chopped(4);
     if (!mdf.startsWith(kDbPrefix) || !soundArchiveName(db.mid(kDbPrefix.size()), 124)
@@ -569,7 +569,7 @@ Outcome readProject(ArchiveHost& host, const QString& firstPiece)
     QString joined;
     if (!joinAndExtract(host, firstPiece, QStringLiteral("000"), work, mb::Exclamation, mb::Exclamation, &joined))
         return Outcome::Failed;
-    const QString mdf = Module1::LzhFindFile(host.owner(), joined, 0);
+    const QString mdf = Module1::LzhFindFile(host.owner(), joined, Module1::LzhFind::Mdf);
     QFile::remove(joined);
     const QString db = mdf.chopped(4);
     const QString name = db.mid(kDbPrefix.size());

@@ -50,7 +50,8 @@ Outcome writePieces(const QString& archive, const QString& dest, const QString& 
                     Flavor flavor)
 {
     bool cancelled = false;
-    if (lzhpieces::File_Copy(archive, dest, lzhpieces::SavePieceSize, pattern, flavor == Flavor::Batch ? 1 : 0,
+    if (lzhpieces::File_Copy(archive, dest, lzhpieces::SavePieceSize, pattern,
+                             flavor == Flavor::Batch ? lzhpieces::DoneNotice::Quiet : lzhpieces::DoneNotice::Show,
                              checkFlg, &cancelled)) {
         Module1::box(flavor == Flavor::Dialog ? kSaveFailed : kMsgStartOver, mb::OKOnly, kTitleConfirm);
         return Outcome::Failed;

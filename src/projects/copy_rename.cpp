@@ -211,9 +211,10 @@ CopyOutcome renameProject(AppState& s, const QString& source, const QString& nam
     return CopyOutcome::Done;
 }
 
-QString drawingRootOf(const AppState& s, int kind)
+QString drawingRootOf(const AppState& s, DrawingKind kind)
 {
-    return shareFolder(s, kind <= RenameDrawing ? kDrawingFolder : kShotFolder);
+    return shareFolder(s, kind == DrawingKind::CopyDrawing || kind == DrawingKind::RenameDrawing ? kDrawingFolder
+                                                                                                 : kShotFolder);
 }
 
 } // namespace
@@ -271,12 +272,13 @@ CopyOutcome CopyProject(AppState& s, const QString& source, const QString& typed
     return done;
 }
 
-bool DataCopy(AppState& s, int kind, const QString& source, const QString& newName)
+bool DataCopy(AppState& s, DrawingKind kind, const QString& source, const QString& newName)
 {
     // The shot drawings belong to the project commands; the drawings to every login.
-    if ((kind == CopyShot || kind == RenameShot) && !app::rights::check(s, app::rights::Need::Project))
+    if ((kind == DrawingKind::CopyShot || kind == DrawingKind::RenameShot)
+        && !app::rights::check(s, app::rights::Need::Project))
         return false;
-    const bool copy = kind == CopyDrawing || kind == CopyShot;
+    const bool copy = kind == DrawingKind::CopyDrawing || kind == DrawingKind::CopyShot;
     if (source.trimmed().isEmpty()) {
         platform::msgBox(copy ? QStringLiteral("複写元ﾃﾞｰﾀ名を入力してください.") : QStringLiteral("変更元ﾃﾞｰﾀ名を入力してください."),
                          mb::Exclamation);
@@ -349,17 +351,31 @@ bool DataCopy(AppState& s, int kind, const QString& source, const QString& newNa
     return true;
 }
 
-QStringList DSelectEntries(const AppState& s, int mode)
+DSelectMode DSelectSourceMode(DrawingKind kind)
+{
+    switch (kind) {
+    case DrawingKind::RenameDrawing:
+        return DSelectMode::DrawingRenameSource;
+    case DrawingKind::CopyShot:
+        return DSelectMode::ShotCopySource;
+    case DrawingKind::RenameShot:
+        return DSelectMode::ShotRenameSource;
+    default:
+        return DSelectMode::DrawingCopySource;
+    }
+}
+
+QStringList DSelectEntries(const AppState& s, DSelectMode mode)
 {
     QStringList out;
-    if (mode == 6) {
+    if (mode == DSelectMode::NewName) {
         const QString data = shareFolder(s, QStringLiteral("TEV8SVQZ\\QZ\\DATA\\"));
         for (const QFileInfo& fi : QDir(data).entryInfoList(QDir::Files, QDir::Unsorted))
             if (fi.suffix().compare(QLatin1String("MDF"), Qt::CaseInsensitive) == 0)
                 out << fi.completeBaseName().mid(4);
         return out;
     }
-    const int kind = (mode >= 7) ? CopyShot : CopyDrawing;
+    const DrawingKind kind = mode >= DSelectMode::ShotCopySource ? DrawingKind::CopyShot : DrawingKind::CopyDrawing;
     return QDir(drawingRootOf(s, kind)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Unsorted);
 }
 

@@ -33,14 +33,31 @@ enum class CopyOutcome {
 CopyOutcome CopyProject(app::AppState& s, const QString& source, const QString& typedNew, CopyMode mode);
 
 // Kinds of the drawing-folder dialog.
-enum DrawingKind : int { CopyDrawing = 1, RenameDrawing = 2, CopyShot = 3, RenameShot = 4 };
+enum class DrawingKind { CopyDrawing = 1, RenameDrawing = 2, CopyShot = 3, RenameShot = 4 };
 // The copy or rename of a drawing folder (QZDRW) or shot-drawing folder
 // (QZSHOT) of the share; true when done (the dialog closes).
-bool DataCopy(app::AppState& s, int kind, const QString& source, const QString& newName);
+bool DataCopy(app::AppState& s, DrawingKind kind, const QString& source, const QString& newName);
 
-// The entries the choice list shows in `mode` (1, 2, 3, 5: drawing folders;
-// 7 to 10: shot-drawing folders; 6: the projects of the top DATA folder,
-// without "Q80_" and extension), in the folder's order.
-QStringList DSelectEntries(const app::AppState& s, int mode);
+// What the choice list (`Frm_DSelect`) chooses, and so its caption and its
+// entries: a drawing folder or a shot-drawing folder to copy, delete, save
+// or rename, or the new name among the projects of the top DATA folder.
+enum class DSelectMode {
+    DrawingCopySource = 1,
+    DrawingDelete = 2,
+    DrawingSave = 3,
+    DrawingRenameSource = 5,
+    NewName = 6,
+    ShotCopySource = 7,
+    ShotDelete = 8,
+    ShotSave = 9,
+    ShotRenameSource = 10,
+};
+// The choice of the source folder for the drawing-folder dialog of `kind`.
+DSelectMode DSelectSourceMode(DrawingKind kind);
+
+// The entries the choice list shows in `mode` (drawing or shot-drawing
+// folders; for NewName the projects of the top DATA folder, without "Q80_"
+// and extension), in the folder's order.
+QStringList DSelectEntries(const app::AppState& s, DSelectMode mode);
 
 } // namespace projects

@@ -190,10 +190,11 @@ bool LzhExtract(QWidget*, const QString& command, const QString& archivePath, co
     }
 }
 
-QString LzhFindFile(QWidget*, const QString& archivePath, int flag)
+QString LzhFindFile(QWidget*, const QString& archivePath, LzhFind flag)
 {
     try {
-        const auto names = library().find(archivePath, flag != 0 ? QStringLiteral("*.TSV") : QStringLiteral("*.MDF"));
+        const auto names =
+            library().find(archivePath, flag == LzhFind::Tsv ? QStringLiteral("*.TSV") : QStringLiteral("*.MDF"));
         return names && !names->isEmpty() ? names->last() : QString();
     } catch (const platform::Error&) {
         return {};

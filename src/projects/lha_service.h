@@ -60,9 +60,11 @@ bool LzhCompress(QWidget* owner, const QString& command, const QString& filePath
 // made from), named in the messages instead of the joined work copy.
 bool LzhExtract(QWidget* owner, const QString& command, const QString& archivePath, const QString& destFolder,
                 bool* told = nullptr, const QString& shownAs = {});
-// The name of the last entry matching "*.TSV" (flag non-zero) or "*.MDF"
-// (flag zero); empty when there is none or the archive cannot be opened.
-QString LzhFindFile(QWidget* owner, const QString& archivePath, int flag);
+// What LzhFindFile looks for: a database ("*.MDF") or a table text ("*.TSV").
+enum class LzhFind { Mdf = 0, Tsv = 1 };
+// The name of the last entry matching the kind looked for; empty when there
+// is none or the archive cannot be opened.
+QString LzhFindFile(QWidget* owner, const QString& archivePath, LzhFind flag);
 bool LhaVersionCheck();
 bool LhaRunningCheck();
 bool LhaArchiveCheck(const QString& archivePath, const QString& shownAs = {});

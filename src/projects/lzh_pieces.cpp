@@ -110,8 +110,8 @@ QString MinusPathFile(const QString& MyFile)
     return Module1::fileNamePart(MyFile);
 }
 
-bool File_Copy(const QString& MyFile, const QString& YourDir, std::int32_t MySize, const QString& FPath, int pSflg,
-               const QString& checkFlg, bool* cancelled, const PieceWriterUi& ui)
+bool File_Copy(const QString& MyFile, const QString& YourDir, std::int32_t MySize, const QString& FPath,
+               DoneNotice pSflg, const QString& checkFlg, bool* cancelled, const PieceWriterUi& ui)
 {
     if (cancelled)
         *cancelled = false;
@@ -206,7 +206,7 @@ bool File_Copy(const QString& MyFile, const QString& YourDir, std::int32_t MySiz
             ++n;
         }
         status({});
-        if (!pSflg)
+        if (pSflg == DoneNotice::Show)
             Module1::box(QStringLiteral("圧縮ファイルの保存が終了しました。"), mb::OKOnly, kConfirm);
         return false;
     } catch (const platform::Error& e) {

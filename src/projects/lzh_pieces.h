@@ -30,15 +30,18 @@ struct PieceWriterUi {
     std::function<void(const QString&)> status;
 };
 
+// Whether File_Copy ends with its completion message or quietly.
+enum class DoneNotice { Show = 0, Quiet = 1 };
+
 // Writes the archive MyFile ("…/<base>.lzh") into the folder YourDir as
 // pieces of MySize bytes. FPath is the piece pattern ("000", "100", "200",
 // "300", or "00" for drawings: then checkFlg "6" gives S pieces, any other D
-// pieces). pSflg non-zero: no completion message. Returns True when writing
+// pieces). Returns True when writing
 // failed (an error the user cancelled, or an unexpected error), False when
 // every piece was written or the user declined a question; in that last case
 // *cancelled is set (the callers' cancel flag). The archive stays in place.
-bool File_Copy(const QString& MyFile, const QString& YourDir, std::int32_t MySize, const QString& FPath, int pSflg,
-               const QString& checkFlg = {}, bool* cancelled = nullptr, const PieceWriterUi& ui = {});
+bool File_Copy(const QString& MyFile, const QString& YourDir, std::int32_t MySize, const QString& FPath,
+               DoneNotice pSflg, const QString& checkFlg = {}, bool* cancelled = nullptr, const PieceWriterUi& ui = {});
 
 // Joins the pieces that start with `firstPiece` (numbering code "000",
 // "100", "200", "300", "D00" or "S00") into "<targetFolder>/<name>.lzh".

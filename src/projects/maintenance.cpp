@@ -45,7 +45,7 @@ bool FolderAdd(Manager& m, int* created)
     if (!app::rights::check(s, app::rights::Need::Folder))
         return false;
     const int node = m.selectedNode();
-    const QString path = m.TreeViewGetPath(0, node);
+    const QString path = m.TreeViewGetPath(TreePath::WithSeparator, node);
     if (isAboveData(path)) {
         platform::msgBox(QStringLiteral("'Data' フォルダより下層にフォルダを作成して下さい"), mb::Exclamation, kConfirmTitle);
         return false;
@@ -119,7 +119,7 @@ bool FolderDelete(Manager& m)
     if (!app::rights::check(s, app::rights::Need::Folder))
         return false;
     const int node = m.selectedNode();
-    const QString path = m.TreeViewGetPath(0, node);
+    const QString path = m.TreeViewGetPath(TreePath::WithSeparator, node);
     if (isSystemFolder(path)) {
         platform::msgBox(QStringLiteral("システムフォルダは削除できません"), mb::Exclamation, kConfirmTitle);
         return false;
@@ -205,7 +205,7 @@ int DataTblRepairAll(Manager& m)
     };
     std::vector<Folder> folders;
     for (int i = 1; i < int(m.nodes().size()); ++i) {
-        const QString rel = m.TreeViewGetPath(0, i);
+        const QString rel = m.TreeViewGetPath(TreePath::WithSeparator, i);
         if (!rel.contains(kDataFolder))
             continue;
         Folder f{rel, localPath(s, rel), {}};

@@ -188,16 +188,16 @@ void Manager::addFolders(const QString& local, int parent)
     }
 }
 
-QString Manager::TreeViewGetPath(int sw, int c_idx) const
+QString Manager::TreeViewGetPath(TreePath sw, int c_idx) const
 {
     const int idx = c_idx == -1 ? selected_ : c_idx;
-    if ((sw != 0 && sw != 1) || idx < 1 || idx >= int(nodes_.size()))
+    if ((sw != TreePath::WithSeparator && sw != TreePath::NoSeparator) || idx < 1 || idx >= int(nodes_.size()))
         return {};
     QStringList parts;
     for (int i = idx; i > 0; i = nodes_[i].parent)
         parts.prepend(nodes_[i].text);
     const QString path = parts.join(QLatin1Char('\\'));
-    return sw == 0 ? path + QLatin1Char('\\') : path;
+    return sw == TreePath::WithSeparator ? path + QLatin1Char('\\') : path;
 }
 
 int Manager::parentOf(int index) const
@@ -222,7 +222,7 @@ void Manager::clearRemarks()
 
 void Manager::BukkenListRead()
 {
-    folder_ = TreeViewGetPath(0);
+    folder_ = TreeViewGetPath(TreePath::WithSeparator);
     s_.bukkenFolder = folder_;
     try {
         QSet<QString> locked;
@@ -287,11 +287,11 @@ void Manager::BukkenColorRead()
     }
 }
 
-int Manager::BukkenListRowSelect(int sw, const QString& s_nm, int s_row)
+int Manager::BukkenListRowSelect(NameMatch sw, const QString& s_nm, int s_row)
 {
     for (int r = std::max(1, s_row); r <= list_.maxRows(); ++r) {
         const QString name = list_.text(ColName, r);
-        const bool match = sw == 1 ? name.contains(s_nm) : rtrimmed(name) == rtrimmed(s_nm);
+        const bool match = sw == NameMatch::Contains ? name.contains(s_nm) : rtrimmed(name) == rtrimmed(s_nm);
         if (!match)
             continue;
         list_.setActiveCell(std::max(1, list_.activeCol()), r);
@@ -582,7 +582,7 @@ QString Manager::FolderRenameChk(const QString& path) const
 
 bool Manager::selectedFolderExists()
 {
-    if (QDir(localPath(s_, TreeViewGetPath(0))).exists())
+    if (QDir(localPath(s_, TreeViewGetPath(TreePath::WithSeparator))).exists())
         return true;
     platform::msgBox(QStringLiteral("選択フォルダは存在しません．削除または名前の変更をされています"), mb::Exclamation,
                      kConfirmTitle);
@@ -615,7 +615,7 @@ bool Manager::renameFolder(int node, const QString& newName)
     }
     // An empty name or a path step would leave the parent folder: refused
     // as a name that exists.
-    const QString parentPath = TreeViewGetPath(0, parentOf(node));
+    const QString parentPath = TreeViewGetPath(TreePath::WithSeparator, parentOf(node));
     const QString parentLocal = localPath(s_, parentPath);
     if (parentLocal.isEmpty())
         return false;
@@ -626,7 +626,7 @@ bool Manager::renameFolder(int node, const QString& newName)
                          kConfirmTitle);
         return false;
     }
-    const QString source = localPath(s_, TreeViewGetPath(1, node));
+    const QString source = localPath(s_, TreeViewGetPath(TreePath::NoSeparator, node));
     if (!QDir().rename(source, target))
         return false;
     nodes_[node].text = newName;
@@ -756,7 +756,7 @@ int Manager::loginFolderNode()
         platform::msgBox(e.description(), mb::Critical, kErrorTitle);
     }
     for (int i = 1; i < int(nodes_.size()); ++i)
-        if (TreeViewGetPath(0, i) == folder)
+        if (TreeViewGetPath(TreePath::WithSeparator, i) == folder)
             return i;
     return 3;
 }

@@ -177,6 +177,12 @@ public:
     virtual void refreshRecent() {}
 };
 
+// How TreeViewGetPath ends a folder path: with its final "\" or without.
+enum class TreePath { WithSeparator = 0, NoSeparator = 1 };
+// How BukkenListRowSelect matches a name: the whole name (trailing blanks
+// aside) or a part of it.
+enum class NameMatch { Exact = 0, Contains = 1 };
+
 class Manager {
 public:
     explicit Manager(app::AppState& s);
@@ -194,8 +200,8 @@ public:
     const std::vector<Node>& nodes() const { return nodes_; }
     int selectedNode() const { return selected_; }
     void selectNode(int index) { selected_ = index; }
-    // Variant 0 the folder path with its final "\", 1 without; any other "".
-    QString TreeViewGetPath(int sw, int c_idx = -1) const;
+    // The folder path of node `c_idx` (the selected one when -1); "" for no node.
+    QString TreeViewGetPath(TreePath sw, int c_idx = -1) const;
     int parentOf(int index) const;
 
     // ---- project list ----
@@ -211,7 +217,7 @@ public:
     // Recolours the rows from the register.
     void BukkenColorRead();
     // 0 when a row from s_row on matched (now selected), 1 when none did.
-    int BukkenListRowSelect(int sw, const QString& s_nm, int s_row);
+    int BukkenListRowSelect(NameMatch sw, const QString& s_nm, int s_row);
     // Shows the remarks of a row.
     void Biko_Dsp(int d_row);
     // The active cell moved to (col, row): name box and remarks.

@@ -23,8 +23,9 @@ namespace {
 // exists is chosen, or none), the name under the name dialog's `mode` and
 // the lock `lock` checked, then `convert`; the end told and the list
 // refreshed.
-void oldProjectIn(Manager& m, V2InputQuestions& questions, const platform::FileDialogRequest& request, int mode,
-                  app::LockKind lock, const std::function<bool(app::AppState&, const QString&, const QString&)>& convert)
+void oldProjectIn(Manager& m, V2InputQuestions& questions, const platform::FileDialogRequest& request,
+                  NameDialogMode mode, app::LockKind lock,
+                  const std::function<bool(app::AppState&, const QString&, const QString&)>& convert)
 {
     namespace mb = platform::mb;
     app::AppState& s = m.state();
@@ -75,7 +76,7 @@ void OcrDataIn(Manager& m, OcrProjectReader& reader, V2InputQuestions& questions
     request.title = QStringLiteral("OCRﾃﾞｰﾀ名の入力");
     request.folder = OcrInputFolder();
     request.filter = QStringLiteral("仕上OCRﾃﾞｰﾀ(OCRDATA*.TXT)|OCRDATA*.TXT");
-    oldProjectIn(m, questions, request, 4, app::LockKind::OcrNyuryoku,
+    oldProjectIn(m, questions, request, NameDialogMode::OcrDataIn, app::LockKind::OcrNyuryoku,
                  [&reader](app::AppState& s, const QString& file, const QString& name) {
                      return reader.convertProject(s, file, name);
                  });
@@ -87,7 +88,7 @@ void V1DataIn(Manager& m, V1ProjectReader& reader, V2InputQuestions& questions)
     request.title = QStringLiteral("Ver.1物件ﾃﾞｰﾀ名の入力");
     request.folder = platform::paths::dataRoot();
     request.filter = QStringLiteral("Ver.1物件ﾃﾞｰﾀ(*.QDB)|*.QDB");
-    oldProjectIn(m, questions, request, 1, app::LockKind::V2BukkenHenkan,
+    oldProjectIn(m, questions, request, NameDialogMode::V2DataIn, app::LockKind::V2BukkenHenkan,
                  [&reader](app::AppState& s, const QString& file, const QString& name) {
                      return reader.convertV1Project(s, file, name);
                  });

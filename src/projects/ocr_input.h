@@ -2,7 +2,7 @@
 // The optical-reader input of the project manager's outside-data menu
 // ("OCR入力(&O)..."): a text file of an optical reader (OCRDATA*.TXT)
 // becomes a new project. The run asks for the file and the new name (the
-// name dialog, mode 4), checks that no one holds the new database (lock
+// name dialog of an optical-reader input), checks that no one holds the new database (lock
 // "40"), hands both to the reader and says when it is done. The reader is
 // implemented above the manager (the conversion lives with the exchange
 // files).
@@ -31,7 +31,7 @@ void OcrDataIn(Manager& m, OcrProjectReader& reader, V2InputQuestions& questions
 
 // The Ver.1 project input ("Ver．1物件ﾃﾞｰﾀ変換入力..."): a Ver.1 project file
 // (*.QDB) becomes a new project the same way: the file, the new name (the
-// name dialog, mode 1), the check that no one holds the new database (lock
+// name dialog of a version-2 project), the check that no one holds the new database (lock
 // "42", the project conversion input's), then the conversion.
 class V1ProjectReader {
 public:

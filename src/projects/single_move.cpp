@@ -21,7 +21,7 @@ SingleMove SingleMove::fromManager(Manager& m)
 {
     QStringList folders;
     for (int i = 1; i < static_cast<int>(m.nodes().size()); ++i) {
-        const QString path = m.TreeViewGetPath(0, i);
+        const QString path = m.TreeViewGetPath(TreePath::WithSeparator, i);
         if (path.startsWith(kDataFolder))
             folders << path;
     }

@@ -107,7 +107,7 @@ void V2DataIn(Manager& m, V2ProjectReader& reader, V2InputQuestions& questions)
 
     QString database;
     for (;;) {
-        const QString answer = questions.askName(QFileInfo(source).fileName().chopped(4), 1);
+        const QString answer = questions.askName(QFileInfo(source).fileName().chopped(4), NameDialogMode::V2DataIn);
         if (answer.trimmed().isEmpty())
             return;
         database = QStringLiteral("Q80_") + answer;
@@ -187,7 +187,8 @@ void V2MstDataIn(Manager& m, V2MasterReader& reader, V2InputQuestions& questions
     QString database = reader.masterDatabase(kind);
     if (kind == 1 || kind == 2) {
         // a name master or finish-list file is named by the user
-        const QString answer = questions.askMasterName(QFileInfo(chosen).completeBaseName(), kind, version);
+        const QString answer =
+            questions.askMasterName(QFileInfo(chosen).completeBaseName(), masterSubject(kind), version);
         if (answer.trimmed().isEmpty())
             return;
         database = QStringLiteral("Q80_") + answer.trimmed();

@@ -3,11 +3,13 @@
 // ("Ver．2物件ﾃﾞｰﾀ変換入力..."): a version-2 project file (.RU2) or a set of
 // FDD save volumes (.001, .002 …, joined and extracted into a private
 // folder that is removed afterwards) becomes a new project. The run checks
-// the file's kind, asks for the new name (the name dialog, mode 1), checks
+// the file's kind, asks for the new name (the name dialog of a version-2
+// project), checks
 // lock "42" on the new database (the conversion's creation then holds the
 // database's own lock until it is registered), and says when it is done. The reader is implemented above the manager (the conversion
 // lives with the exchange files).
 #include "projects/manager.h"
+#include "projects/name_dialog_mode.h"
 
 #include <QString>
 #include <cstdint>
@@ -32,10 +34,10 @@ class V2InputQuestions {
 public:
     virtual ~V2InputQuestions() = default;
     // The name dialog in `mode` with `proposed`; empty when cancelled.
-    virtual QString askName(const QString& proposed, int mode) = 0;
-    // The name dialog of the master input (mode 3 for version 2, mode 2 for
-    // version 1): `subMode` 1 a name master, 2 a finish-list file.
-    virtual QString askMasterName(const QString& proposed, int subMode, int version) = 0;
+    virtual QString askName(const QString& proposed, NameDialogMode mode) = 0;
+    // The name dialog of the master input of `version` 1 or 2: `subMode` a
+    // name master or a finish-list file.
+    virtual QString askMasterName(const QString& proposed, NameSubject subMode, int version) = 0;
 };
 
 // The reader behind the Ver.2 master input: the kind check of the file,

@@ -223,7 +223,8 @@ void V2DataOut(Manager& m, V2Writer& writer, V2Questions& questions)
     try {
         auto project = s.openDatabase(db);
         OutlineChecks(*project, 2);
-        const QString target = chooseTarget(false, [&] { return questions.askName(name, 0); }, Existing::AskAgain);
+        const QString target = chooseTarget(
+            false, [&] { return questions.askName(name, NameSubject::Data); }, Existing::AskAgain);
         if (target.isEmpty())
             return;
         writeAndDeliver([&] { return writer.writeProject(*project, db, stagingFolder(s)); }, target);
@@ -252,8 +253,13 @@ void V2MstOut(Manager& m, int kind, V2Writer& writer, V2Questions& questions)
     if (source.isEmpty())
         return;
     const QString base = source.startsWith(QStringLiteral("Q80_")) ? source.mid(4) : source;
-    const QString target = picked ? chooseTarget(true, [&] { return questions.askName(base, kind == 0 ? 1 : 2); }, Existing::AskAgain)
-                                  : chooseTarget(true, [&] { return base; }, Existing::End);
+    const QString target =
+        picked ? chooseTarget(
+            true,
+            [&] { return questions.askName(base, kind == 0 ? NameSubject::NameMaster : NameSubject::FinishList); },
+            Existing::AskAgain)
+               : chooseTarget(
+                   true, [&] { return base; }, Existing::End);
     if (target.isEmpty())
         return;
     platform::msgBox(writer.formatNotice(), mb::Information, kConfirmTitle);

@@ -10,6 +10,7 @@
 // written under a work name and put in place when complete, so a target is
 // never left half-written.
 #include "projects/manager.h"
+#include "projects/name_dialog_mode.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,9 +44,9 @@ public:
 class V2Questions {
 public:
     virtual ~V2Questions() = default;
-    // The file-name dialog of the version-2 output with `proposed`;
-    // sub-mode 0 project, 1 name master, 2 finish-list file. Empty: cancelled.
-    virtual QString askName(const QString& proposed, int subMode) = 0;
+    // The file-name dialog of the version-2 output with `proposed` for a
+    // project, a name master or a finish-list file. Empty: cancelled.
+    virtual QString askName(const QString& proposed, NameSubject subMode) = 0;
     // The master picker: kind 0 the name masters, 4 the finish-list files.
     // The database chosen ("Q80_" + name); empty when none was.
     virtual QString pickMaster(int kind) = 0;

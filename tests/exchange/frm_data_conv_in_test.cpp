@@ -43,7 +43,8 @@ QString volumesOf(const QString& folder, const QString& db, const QString& serie
     }
     platform::db::releaseSqliteFile(mdf);
     EXPECT_FALSE(Module1::LzhCompress(nullptr, QStringLiteral("a -r"), mdf, folder));
-    EXPECT_FALSE(lzhpieces::File_Copy(folder + u'/' + db + QStringLiteral(".lzh"), folder, lzhpieces::OldVersionPieceSize, series, 1));
+    EXPECT_FALSE(lzhpieces::File_Copy(folder + u'/' + db + QStringLiteral(".lzh"), folder,
+                                      lzhpieces::OldVersionPieceSize, series, lzhpieces::DoneNotice::Quiet));
     return folder + u'/' + db + u'.' + series.left(2) + u'1';
 }
 

@@ -81,9 +81,9 @@ inline QString writeVer1File(const QString& path, const QStringList& lines, cons
     auto cs = app::JetSettings(path);
     cs.createIfMissing = true;
     auto c = platform::db::Connection::open(cs);
-    exchange::legacy::CreateTableOCR_Main(*c, 1);
+    exchange::legacy::CreateTableOCR_Main(*c, exchange::legacy::OcrWorkTables::Create);
     const QByteArray text = platform::cp932::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    TransferModule::OcrText_Write(*c, TransferModule::OcrText_Parse(text), 0);
+    TransferModule::OcrText_Write(*c, TransferModule::OcrText_Parse(text), exchange::legacy::OcrEmptying::Keep);
     for (const auto& [work, file] : {std::pair{u"O_V1仕上拾D1", u"O_仕上拾Ｄ１"}, std::pair{u"O_V1仕上拾D9", u"O_仕上拾Ｄ９"},
                                      std::pair{u"O_V1建具拾C1", u"O_建具拾C1"}, std::pair{u"O_V1仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB1"},
                                      std::pair{u"O_V1共通概要A11", u"O_共通概要A11"}})

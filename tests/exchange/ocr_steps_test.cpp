@@ -61,7 +61,7 @@ protected:
                 namesDb->execute(QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('8', '20', '010', '005', 'ビニル床タイル')"));
                 namesDb->execute(QStringLiteral("INSERT INTO 摘要名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('9', '20', '010', '002', 'ｔ２．０')"));
                 symbolsDb->execute(QStringLiteral("INSERT INTO 科目記号 (科目記号, 科目ｺｰﾄﾞ, 科目名称) VALUES ('A', '010', '内装')"));
-                CreateTableOCR_Main(*projectDb, 1);
+                CreateTableOCR_Main(*projectDb, exchange::legacy::OcrWorkTables::Create);
             }))
             return;
         project = connect(QStringLiteral("project"));
@@ -76,7 +76,8 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(platform::cp932::encode(lines.join(QStringLiteral("\r\n"))));
         f.close();
-        const auto out = TransferModule::OcrText_Read(*project, path, 0, 2);
+        const auto out = TransferModule::OcrText_Read(*project, path, exchange::legacy::OcrEmptying::Keep,
+                                                      exchange::legacy::OcrSource::ReaderText);
         ASSERT_TRUE(out.ok) << out.message.toStdString();
     }
 };
@@ -338,7 +339,8 @@ TEST_P(OcrStepsTest, ZeravTextReadsTheAddedNamesToo)
     QByteArray rec = "500009" + platform::cp932::encode(QStringLiteral("倉庫"));
     names.write(rec + QByteArray(70 - rec.size(), ' '));
     names.close();
-    const auto out = TransferModule::OcrText_Read(*project, QString(), 0, 1, temp);
+    const auto out = TransferModule::OcrText_Read(*project, QString(), exchange::legacy::OcrEmptying::Keep,
+                                                  exchange::legacy::OcrSource::Zerav, temp);
     ASSERT_TRUE(out.ok) << out.message.toStdString();
     EXPECT_EQ(out.rows, 1);
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT 分類3, rtrim(分類名称) FROM 部屋名称")), QStringList{QStringLiteral("009|倉庫")});
@@ -346,7 +348,8 @@ TEST_P(OcrStepsTest, ZeravTextReadsTheAddedNamesToo)
     ASSERT_TRUE(names.open(QIODevice::WriteOnly));
     names.write(QByteArray(70, '\0'));
     names.close();
-    const auto warned = TransferModule::OcrText_Read(*project, QString(), 1, 1, temp);
+    const auto warned = TransferModule::OcrText_Read(*project, QString(), exchange::legacy::OcrEmptying::EmptyFirst,
+                                                     exchange::legacy::OcrSource::Zerav, temp);
     EXPECT_TRUE(warned.ok);
     EXPECT_EQ(warned.rows, 1);
     EXPECT_EQ(warned.addedNamesWarning, QStringLiteral("追加名称ﾌｧｲﾙの取込みが失敗しました。"));

@@ -198,14 +198,14 @@ TEST_P(OcrWorkTablesTest, CreatedFilledAndDropped)
 {
     auto c = newDatabase();
     QStringList messages;
-    exchange::legacy::CreateTableOCR_Main(*c, 1, &messages);
+    exchange::legacy::CreateTableOCR_Main(*c, exchange::legacy::OcrWorkTables::Create, &messages);
     EXPECT_TRUE(messages.isEmpty());
     for (const auto& t : schema::ocrWorkTables())
         EXPECT_TRUE(c->tableExists(t.name, true)) << t.name.toStdString();
     c->execute(QStringLiteral("INSERT INTO O_V1仕上拾D1 (区分, 連番) VALUES ('D1', 99)"));
-    exchange::legacy::CreateTableOCR_Main(*c, 1, &messages);
+    exchange::legacy::CreateTableOCR_Main(*c, exchange::legacy::OcrWorkTables::Create, &messages);
     EXPECT_EQ(messages.size(), 11);
-    exchange::legacy::CreateTableOCR_Main(*c, 2, &messages);
+    exchange::legacy::CreateTableOCR_Main(*c, static_cast<exchange::legacy::OcrWorkTables>(2), &messages);
     EXPECT_EQ(messages.size(), 11);
 
     const QString path = tempPath() + QStringLiteral("/OCRDATA.TXT");
@@ -218,7 +218,7 @@ TEST_P(OcrWorkTablesTest, CreatedFilledAndDropped)
     f.close();
     // Switch 0 appends; the outline table keeps one row whatever it is.
     c->execute(QStringLiteral("INSERT INTO O_V1共通概要A11 (区分, 連番) VALUES ('A1', 7)"));
-    auto out = OcrText_Read(*c, path, 0, 2);
+    auto out = OcrText_Read(*c, path, exchange::legacy::OcrEmptying::Keep, exchange::legacy::OcrSource::ReaderText);
     ASSERT_TRUE(out.ok) << out.message.toStdString();
     EXPECT_EQ(out.rows, 3);
     EXPECT_EQ(out.unknownKinds, 1);
@@ -228,19 +228,22 @@ TEST_P(OcrWorkTablesTest, CreatedFilledAndDropped)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT 増減式 FROM O_V1仕上拾D9")).toDisplayText(),
               QStringLiteral("A*B") + QString(51, u' '));
     // Switch 1 empties each kind's table first.
-    out = OcrText_Read(*c, path, 1, 2);
+    out = OcrText_Read(*c, path, exchange::legacy::OcrEmptying::EmptyFirst, exchange::legacy::OcrSource::ReaderText);
     ASSERT_TRUE(out.ok);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM O_V1仕上拾D1")).toInt(), 1);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT 連番 FROM O_V1仕上拾D1")).toInt(), 1);
     // A missing file and another source mode read nothing.
-    EXPECT_FALSE(OcrText_Read(*c, path + QStringLiteral(".none"), 0, 2).ok);
-    EXPECT_FALSE(OcrText_Read(*c, path, 0, 3).ok);
+    EXPECT_FALSE(OcrText_Read(*c, path + QStringLiteral(".none"), exchange::legacy::OcrEmptying::Keep,
+                              exchange::legacy::OcrSource::ReaderText)
+                     .ok);
+    EXPECT_FALSE(
+        OcrText_Read(*c, path, exchange::legacy::OcrEmptying::Keep, static_cast<exchange::legacy::OcrSource>(3)).ok);
 
-    exchange::legacy::CreateTableOCR_Main(*c, 0, &messages);
+    exchange::legacy::CreateTableOCR_Main(*c, exchange::legacy::OcrWorkTables::Drop, &messages);
     for (const auto& t : schema::ocrWorkTables())
         EXPECT_FALSE(c->tableExists(t.name, true));
     messages.clear();
-    exchange::legacy::CreateTableOCR_Main(*c, 0, &messages);
+    exchange::legacy::CreateTableOCR_Main(*c, exchange::legacy::OcrWorkTables::Drop, &messages);
     EXPECT_EQ(messages.size(), 11);
 }
 

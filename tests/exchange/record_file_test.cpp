@@ -179,7 +179,7 @@ TEST_P(AddedNamesTest, ImportAddsNewCodesAndTheEmptyJobName)
     writeFile(path, nameRecord("500", "001", QStringLiteral("事務室")) + nameRecord("500", "002", QStringLiteral("会議室")) +
                         nameRecord("020", "003", QStringLiteral("ﾌﾛｰﾘﾝｸﾞ")) + nameRecord("600", "000", QStringLiteral("新築工事")) +
                         nameRecord("006", "001", QStringLiteral("無視")));
-    BtrRun run = BTRCNV_QW::TsuikaMei_Import(*c, path, 0);
+    BtrRun run = BTRCNV_QW::TsuikaMei_Import(*c, path, BTRCNV_QW::TsuikaMeiMode::NamesOnly);
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(run.records, 5);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT 分類名称 FROM 部屋名称 WHERE 分類3 = '001'")).toDisplayText(), QStringLiteral("旧名"));
@@ -188,16 +188,16 @@ TEST_P(AddedNamesTest, ImportAddsNewCodesAndTheEmptyJobName)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT 分類2 FROM 材料名称 WHERE 分類3 = '003'")).toDisplayText(), QStringLiteral("020"));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT 工事名称 FROM O_共通概要A11")).toDisplayText(), QStringLiteral(" "));
     // Mode 1 takes the job name into the blank outline row, once.
-    run = BTRCNV_QW::TsuikaMei_Import(*c, path, 1);
+    run = BTRCNV_QW::TsuikaMei_Import(*c, path, BTRCNV_QW::TsuikaMeiMode::WithJobName);
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT 工事名称 FROM O_共通概要A11")).toDisplayText().trimmed(), QStringLiteral("新築工事"));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 部屋名称")).toInt(), 2);
     // A missing file: the open's status; the manager's own pages: not running.
-    run = BTRCNV_QW::TsuikaMei_Import(*c, path + QStringLiteral("x"), 0);
+    run = BTRCNV_QW::TsuikaMei_Import(*c, path + QStringLiteral("x"), BTRCNV_QW::TsuikaMeiMode::NamesOnly);
     EXPECT_EQ(run.result, 1);
     EXPECT_EQ(run.messages, QStringList{QStringLiteral("Error Opening file  12")});
     writeFile(path, QByteArray(70, '\0'));
-    EXPECT_EQ(BTRCNV_QW::TsuikaMei_Import(*c, path, 0).result, 2);
+    EXPECT_EQ(BTRCNV_QW::TsuikaMei_Import(*c, path, BTRCNV_QW::TsuikaMeiMode::NamesOnly).result, 2);
 }
 
 TEV_DB_TEST_SUITE(AddedNamesTest);

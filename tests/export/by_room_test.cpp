@@ -342,12 +342,12 @@ TEST(ByRoomRows, TextsUnitsAndLevelNames)
     EXPECT_EQ(TaniCodeNum(QStringLiteral("Z")), QStringLiteral("36"));
     EXPECT_EQ(TaniCodeNum(QStringLiteral("5")), QStringLiteral("5"));
     const auto units = byRoomUnits();
-    EXPECT_EQ(TaniConv(units, 0, QStringLiteral("室")), QStringLiteral("11"));
-    EXPECT_EQ(TaniConv(units, 0, QStringLiteral("式")), QStringLiteral("5")); // the first wins
-    EXPECT_EQ(TaniConv(units, 1, QStringLiteral("Z")), QStringLiteral("式"));
-    EXPECT_EQ(TaniConv(units, 2, QStringLiteral("A")), QStringLiteral("1"));
-    EXPECT_TRUE(TaniConv(units, 0, QStringLiteral("ｍ")).isEmpty());
-    EXPECT_TRUE(TaniConv(units, 3, QStringLiteral("A")).isEmpty());
+    EXPECT_EQ(TaniConv(units, TaniLookup::CodeOfName, QStringLiteral("室")), QStringLiteral("11"));
+    EXPECT_EQ(TaniConv(units, TaniLookup::CodeOfName, QStringLiteral("式")), QStringLiteral("5")); // the first wins
+    EXPECT_EQ(TaniConv(units, TaniLookup::NameOfCode, QStringLiteral("Z")), QStringLiteral("式"));
+    EXPECT_EQ(TaniConv(units, TaniLookup::LinkOfCode, QStringLiteral("A")), QStringLiteral("1"));
+    EXPECT_TRUE(TaniConv(units, TaniLookup::CodeOfName, QStringLiteral("ｍ")).isEmpty());
+    EXPECT_TRUE(TaniConv(units, static_cast<TaniLookup>(3), QStringLiteral("A")).isEmpty());
 
     TestDataRoot root;
     root.write(QStringLiteral("TEVQZ8.ini"), platform::cp932::encode(QStringLiteral("[階層3]\r\n08= ｶﾞﾗｽ \r\n[階層1]\r\n01=建築工事\r\n")));

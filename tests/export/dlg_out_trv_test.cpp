@@ -27,17 +27,18 @@ namespace dlg_out_trv_test {
 
 using namespace exporttest;
 using dlg_OutTrv_logic::OutSettings;
+using dlg_OutTrv_logic::OutTrvMode;
 
 namespace {
 
 class OutTrvDialog : public ExportDb {
 protected:
-    std::unique_ptr<dlg_OutTrv> dialog(int mode = 1)
+    std::unique_ptr<dlg_OutTrv> dialog(OutTrvMode mode = OutTrvMode::Export)
     {
         OutTrvContext ctx;
         ctx.state = &state;
         ctx.settings = db.get();
-        ctx.project = mode == 1 ? db.get() : nullptr;
+        ctx.project = mode == OutTrvMode::Export ? db.get() : nullptr;
         ctx.projectName = QStringLiteral("テスト");
         ctx.env = env();
         return std::make_unique<dlg_OutTrv>(mode, ctx);
@@ -231,7 +232,7 @@ TEST_P(OutTrvDialog, EachPatternChecksItsBoxesAndShowsItsPicture)
 TEST_P(OutTrvDialog, TheDefaultSettingsAreSavedWhenClosedAndReadBack)
 {
     {
-        auto d = dialog(0);
+        auto d = dialog(OutTrvMode::DefaultSettings);
         EXPECT_EQ(d->windowTitle(), QStringLiteral("TRELVAN標準TXT出力設定"));
         EXPECT_FALSE(d->Command3->isVisibleTo(d.get()));
         EXPECT_EQ(d->Command4->text(), QStringLiteral("閉じる"));
@@ -250,7 +251,7 @@ TEST_P(OutTrvDialog, TheDefaultSettingsAreSavedWhenClosedAndReadBack)
     EXPECT_EQ(s.setSuryo, 1);
     EXPECT_EQ(s.pattern, 4);
     EXPECT_EQ(s.conditions, QString(50, u' '));
-    auto again = dialog(0);
+    auto again = dialog(OutTrvMode::DefaultSettings);
     EXPECT_EQ(again->imKbn1[0]->text(), QStringLiteral("[内'外"));
     EXPECT_TRUE(again->Option5[1]->isChecked());
     EXPECT_EQ(again->cmbPattern->currentIndex(), 4);
@@ -259,7 +260,7 @@ TEST_P(OutTrvDialog, TheDefaultSettingsAreSavedWhenClosedAndReadBack)
 // A comment name too wide keeps the settings dialog open.
 TEST_P(OutTrvDialog, ATooWideMarkKeepsTheSettingsOpen)
 {
-    auto d = dialog(0);
+    auto d = dialog(OutTrvMode::DefaultSettings);
     d->imKbn1[0]->setText(QString(9, u'（')); // 18 bytes + "  ）" + 内外 (4) > 20
     d->show();
     d->Command4->click();

@@ -526,7 +526,7 @@ TEST_P(CsvSmallProjectTest, TickedReportsWithoutDataAreNamedAtTheEnd)
     ctx.services = &services;
     ctx.project = project.get();
     messages_->clear();
-    EXPECT_EQ(dispatch.ActPrintMain(ctx, work, 0), -1);
+    EXPECT_EQ(dispatch.ActPrintMain(ctx, work, mdlACT::DispatchMode::ReportScreen), -1);
     EXPECT_EQ(services.previewsWithCounts(), (QStringList{QStringLiteral("建具塗装集計表:1"), QStringLiteral("建具ガラス集計表:1"),
                                               QStringLiteral("建具ﾓﾙﾀﾙ･ｺｰｷﾝｸﾞ集計表:1")}));
     EXPECT_EQ(boxes(), mdlACT::NothingToPrintText({QStringLiteral("部分別集計表"), QStringLiteral("建具階別集計表")}));

@@ -286,7 +286,7 @@ TEST_P(ExportCommandTest, TheDefaultSettingsOpenInSettingsModeAndAreKept)
     QString title;
     whenShown([&](dlg_OutTrv& d) {
         title = d.windowTitle();
-        EXPECT_EQ(d.DlgMode, 0);
+        EXPECT_EQ(d.DlgMode, dlg_OutTrv_logic::OutTrvMode::DefaultSettings);
         d.Option2[2]->setChecked(true);
         d.selectVersion(1);
         d.Command4->click();

@@ -84,7 +84,8 @@ protected:
         manager_ = program_->makeManager();
         ASSERT_TRUE(manager_);
         manager_->manager().TreeViewRead(3); // DATA, the projects' folder
-        ASSERT_EQ(manager_->manager().TreeViewGetPath(0), QStringLiteral("TEV8SVQZ\\QZ\\DATA\\"));
+        ASSERT_EQ(manager_->manager().TreeViewGetPath(projects::TreePath::WithSeparator),
+                  QStringLiteral("TEV8SVQZ\\QZ\\DATA\\"));
     }
     void TearDown() override
     {
@@ -257,7 +258,7 @@ TEST_P(JxTransferCommandTest, BadInputAndAnExistingNameMakeNothing)
                                         "VALUES ('1', '1', '4', '箇所', '2')"));
     ModConvCode::ConvCode codes;
     ASSERT_TRUE(exchange::outside::ui::LoadConversion(s_, codes, *messages_)) << shownBoxes().join(u'|').toStdString();
-    const QString folder = manager_->manager().TreeViewGetPath(0);
+    const QString folder = manager_->manager().TreeViewGetPath(projects::TreePath::WithSeparator);
     const QString noRooms = tempPath() + QStringLiteral("/部屋無し.csv");
     {
         QStringList l = jx_fixture::lines();

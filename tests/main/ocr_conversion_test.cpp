@@ -402,7 +402,7 @@ TEST_P(OcrConversionTest, EarlierDialogMakesTheSheetsProjectAndTheCountersReadTh
         void openConvertedProject(const QString& name) override { opened << name; }
     } host;
     exchange::legacy::OcrDbnameSource source;
-    source.kind = 2;
+    source.kind = exchange::legacy::OcrSource::ReaderText;
     source.ocrFilePath = writeSheet(goldenSheet());
     exchange::legacy::ui::OCR_dbname dialog(s_, source, &host);
     dialog.show();

@@ -215,7 +215,7 @@ TEST_P(PrintDispatchTest, TheFixedOrderAndItsPageNumberVariant)
         ctx.BuibetsuPageOut_Type = c.pageOutType;
         ctx.CkTypeShiage = c.typeSheet;
         PrintDispatch d(registry_);
-        EXPECT_EQ(d.ActPrintMain(ctx, work_, 0), -1) << boxes().toStdString();
+        EXPECT_EQ(d.ActPrintMain(ctx, work_, DispatchMode::ReportScreen), -1) << boxes().toStdString();
         EXPECT_EQ(programs(), c.order) << programs().join(u' ').toStdString();
         EXPECT_EQ(screen_.status, QStringLiteral("印刷終了"));
     }
@@ -226,7 +226,7 @@ TEST_P(PrintDispatchTest, TheFixedOrderAndItsPageNumberVariant)
          {QStringLiteral("建具集計表範囲仕上区分"), 11}});
     RunContext ctx = context();
     PrintDispatch d(registry_);
-    d.ActPrintMain(ctx, work_, 0);
+    d.ActPrintMain(ctx, work_, DispatchMode::ReportScreen);
     EXPECT_EQ(calls_.calls.filter(QStringLiteral("pre ")),
               (QStringList{"pre TateguS 5 0 0", "pre TateguS 7 0 0", "pre TateguS 6 0 0"}));
     EXPECT_EQ(programs(), (QStringList{"TateguS", "TateguS", "TateguS"}));
@@ -255,7 +255,7 @@ TEST_P(PrintDispatchTest, EveryKindsFieldsFromTheStoredRow)
          {QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ範囲SEQS"), 10}, {QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ範囲SEQE"), 0}});
     RunContext ctx = context();
     PrintDispatch d(registry_);
-    d.ActPrintMain(ctx, work_, 0);
+    d.ActPrintMain(ctx, work_, DispatchMode::ReportScreen);
     const QString head = work_ + QStringLiteral("|池袋計画, 第二期|2026年 1月 5日|1|");
     const QString server = s_.serverName + QStringLiteral("|Q80_計算|2026年 1月 5日|1|");
     const std::vector<std::pair<QString, QString>> expected = {
@@ -299,7 +299,7 @@ TEST_P(PrintDispatchTest, ACancelAfterAReportOrAFailingReportEndsTheRun)
     {
         RunContext ctx = context();
         PrintDispatch d(registry_);
-        EXPECT_EQ(d.ActPrintMain(ctx, work_, 0), 0);
+        EXPECT_EQ(d.ActPrintMain(ctx, work_, DispatchMode::ReportScreen), 0);
         EXPECT_EQ(programs(), (QStringList{"peror", "saglst"}));
         EXPECT_EQ(screen_.status, QStringLiteral("印刷処理を中止しました。"));
     }
@@ -310,7 +310,7 @@ TEST_P(PrintDispatchTest, ACancelAfterAReportOrAFailingReportEndsTheRun)
     {
         RunContext ctx = context();
         PrintDispatch d(registry_);
-        d.ActPrintMain(ctx, work_, 0);
+        d.ActPrintMain(ctx, work_, DispatchMode::ReportScreen);
         EXPECT_EQ(programs(), (QStringList{"peror", "saglst"}));
         ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
         EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("仕上リスト プリントエラー"));
@@ -328,7 +328,7 @@ TEST_P(PrintDispatchTest, ACancelAfterAReportOrAFailingReportEndsTheRun)
     kind("mokzai").preResult = false;
     RunContext ctx = context();
     PrintDispatch d(some);
-    EXPECT_EQ(d.ActPrintMain(ctx, work_, 0), -1);
+    EXPECT_EQ(d.ActPrintMain(ctx, work_, DispatchMode::ReportScreen), -1);
     EXPECT_EQ(programs(), (QStringList{"BuiSiryou"}));
     ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
     EXPECT_EQ(messages_->calls()[0].text, kNothingToPrint + QStringLiteral("\n\n木材集計表"));
@@ -344,7 +344,7 @@ TEST_P(PrintDispatchTest, ACompletePrintRunsTheChosenOrder)
     ctx.IssikiStartPage = 5;
     ctx.IssikiOrder = {16, 13, 1, 8, 25, 2, 99};
     PrintDispatch d(registry_);
-    EXPECT_EQ(d.ActPrintIssiki(ctx, work_, 0), -1);
+    EXPECT_EQ(d.ActPrintIssiki(ctx, work_, DispatchMode::ReportScreen), -1);
     EXPECT_EQ(programs(), (QStringList{"saglst", "BuiSiryou", "Mitoroku", "buibetSpc"}));
     EXPECT_EQ(services_.collectText, QStringLiteral("印刷終了"));
     EXPECT_EQ(services_.collectClosed, 1);
@@ -358,7 +358,7 @@ TEST_P(PrintDispatchTest, ACompletePrintRunsTheChosenOrder)
     RunContext again = context();
     again.IssikiFlg = 1;
     again.IssikiOrder = {16, 1, 25};
-    d.ActPrintIssiki(again, work_, 0);
+    d.ActPrintIssiki(again, work_, DispatchMode::ReportScreen);
     EXPECT_EQ(programs(), (QStringList{"saglst", "BuiSiryou"}));
     EXPECT_EQ(boxes(), QStringLiteral("部位別資料 プリントエラー"));
     // The progress window stays open with the failed report's text.
@@ -379,12 +379,12 @@ TEST_P(PrintDispatchTest, PageReferencesAreEmptiedWhereTheRunSays)
     RunContext ctx = context();
     ctx.BuiPageRefType.push_back({});
     PrintDispatch d(registry_);
-    d.ActPrintMain(ctx, work_, 0);
+    d.ActPrintMain(ctx, work_, DispatchMode::ReportScreen);
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(ctx.BuiPageRef.size(), 2u);
     // The type take-off's list is emptied though its report is not chosen.
     EXPECT_EQ(ctx.BuiPageRefType.size(), 1u);
-    d.ActPrintMain(ctx, work_, 0);
+    d.ActPrintMain(ctx, work_, DispatchMode::ReportScreen);
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(ctx.BuiPageRef.size(), 2u);
 }

@@ -76,7 +76,7 @@ TEST_P(PrintFittingReportsTest, TheProgramsFittingReportsPreviewAndJoinAComplete
     ctx.services = &services;
     ctx.project = project.get();
     messages_->clear();
-    dispatch.ActPrintMain(ctx, work, 0);
+    dispatch.ActPrintMain(ctx, work, DispatchMode::ReportScreen);
     EXPECT_EQ(services.previewNames, (QStringList{QStringLiteral("建具計算書"), QStringLiteral("建具本体集計表"), QStringLiteral("建具階別集計表")}))
         << boxes().toStdString();
     int pages = 0;
@@ -95,7 +95,7 @@ TEST_P(PrintFittingReportsTest, TheProgramsFittingReportsPreviewAndJoinAComplete
     all.IssikiFlg = 1;
     services.previewNames.clear();
     services.previewPageLists.clear();
-    dispatch.ActPrintIssiki(all, work, 0);
+    dispatch.ActPrintIssiki(all, work, DispatchMode::ReportScreen);
     EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
     ASSERT_EQ(services.previewNames, QStringList{QStringLiteral("一式印刷")});
     EXPECT_EQ(services.previewCounts(), std::vector<int>{pages});
@@ -117,7 +117,7 @@ TEST_P(PrintFittingReportsTest, TheSummaryByMaterialClassPreviewsEachClassWithIt
     ctx.services = &services;
     ctx.project = project.get();
     messages_->clear();
-    dispatch.ActPrintMain(ctx, work, 0);
+    dispatch.ActPrintMain(ctx, work, DispatchMode::ReportScreen);
     EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
     ASSERT_FALSE(services.previewNames.isEmpty());
     for (int i = 0; i < services.previewNames.size(); ++i) {

@@ -96,7 +96,7 @@ TEST_P(PrintFittingsSummaryTest, PreStepWritesEachClassBeforeItsReport)
     ctx.screen = &screen;
     ctx.project = project.get();
     messages_->clear();
-    dispatch.ActPrintMain(ctx, work, 0);
+    dispatch.ActPrintMain(ctx, work, DispatchMode::ReportScreen);
     // 塗装, ガラス, モルタルコーキング (the caulking), 金物; 内装 and その他 have no item.
     // AW1 is shared (内外 blank): its items carry the code "2", SD1's "0".
     EXPECT_EQ(kind.runs.join(u'\n').toStdString(),

@@ -472,17 +472,17 @@ TEST_P(PrintSelectionTest, OutputTargetLinkedRemarksAndSelectAll)
     for (QCheckBox* b : {f.Check4, f.Check5, f.Check9})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     f.SSTab1->setCurrentIndex(1);
-    f.Select_All(1);
+    f.Select_All(FPrint_logic::AllBoxes::Check);
     EXPECT_FALSE(f.Check11->isChecked());
     f.Option1->setChecked(true);
     EXPECT_TRUE(f.Check22->isEnabled());
     EXPECT_FALSE(f.Check22->isChecked());
-    f.Select_All(1);
+    f.Select_All(FPrint_logic::AllBoxes::Check);
     EXPECT_TRUE(f.Check11->isChecked());
     EXPECT_TRUE(f.Check3->isChecked());
     EXPECT_FALSE(f.Check1->isChecked());
     EXPECT_FALSE(f.Check18->isChecked());
-    f.Select_All(0);
+    f.Select_All(FPrint_logic::AllBoxes::Clear);
     EXPECT_FALSE(f.Check11->isChecked());
     // 集計関連付け印刷 forces the by-part summaries on.
     f.SSTab1->setCurrentIndex(0);
@@ -492,7 +492,7 @@ TEST_P(PrintSelectionTest, OutputTargetLinkedRemarksAndSelectAll)
     EXPECT_FALSE(f.Check4->isEnabled());
     EXPECT_TRUE(f.CkTypeBui->isChecked());
     f.SSTab1->setCurrentIndex(2);
-    f.Select_All(0);
+    f.Select_All(FPrint_logic::AllBoxes::Clear);
     EXPECT_TRUE(f.CkTypeBui->isChecked());
 
     // The print order refuses the cost-item summary above the by-part summary.
@@ -527,7 +527,7 @@ TEST_P(PrintSelectionTest, ThePrintOrderListsEveryChosenReportOfTheFirstTab)
 {
     FPrint& f = open();
     f.SSTab1->setCurrentIndex(0);
-    f.Select_All(1);
+    f.Select_All(FPrint_logic::AllBoxes::Check);
     ASSERT_TRUE(f.CkTateKai->isChecked());
     reports_ui::Frm_PrintNo d(f);
     QStringList numbers;

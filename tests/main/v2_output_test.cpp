@@ -41,6 +41,8 @@ namespace v2_output_test {
 
 using namespace filestest;
 using platform::Value;
+using projects::NameDialogMode;
+using projects::NameSubject;
 
 namespace {
 
@@ -415,9 +417,9 @@ TEST_P(V2OutputTest, TheNameMasterIsPickedAndNamedAndTakesItsLock)
         QString master;
         QStringList names;
         QStringList proposed;
-        QString askName(const QString& p, int subMode) override
+        QString askName(const QString& p, projects::NameSubject subMode) override
         {
-            proposed << p + u'/' + QString::number(subMode);
+            proposed << p + u'/' + QString::number(int(subMode));
             return names.isEmpty() ? QString() : names.takeFirst();
         }
         QString pickMaster(int) override { return master; }
@@ -456,7 +458,7 @@ TEST_P(V2OutputTest, TheNameMasterIsPickedAndNamedAndTakesItsLock)
 
 TEST_P(V2OutputTest, TheNameDialogFiltersChecksAndCancels)
 {
-    Frm_BKCNV d(s_, QStringLiteral("ABC"), 5, 1, 0);
+    Frm_BKCNV d(s_, QStringLiteral("ABC"), NameDialogMode::V2Out, NameSubject::NameMaster, 0);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Ver2 名称ﾏｽﾀｰ変換出力"));
     EXPECT_EQ(d.Label2->text(), QStringLiteral("Ver.2.0 ﾌｧｲﾙ名"));
     EXPECT_EQ(d.Label3->text(), QStringLiteral(".RU2"));
@@ -474,34 +476,40 @@ TEST_P(V2OutputTest, TheNameDialogFiltersChecksAndCancels)
     d.Insert_Click();
     EXPECT_EQ(d.result(), QString());
 
-    Frm_BKCNV older(s_, QStringLiteral("Q35_ABC"), 7, 0, 35);
+    Frm_BKCNV older(s_, QStringLiteral("Q35_ABC"), NameDialogMode::OlderDataIn, NameSubject::Data, 35);
     EXPECT_EQ(older.Text1->text(), QStringLiteral("Q35_ABC"));
     EXPECT_EQ(older.Text2->text(), QStringLiteral("ABC"));
     EXPECT_EQ(older.Label1->text(), QStringLiteral("Ver.3.5 ﾌｧｲﾙ名"));
 
     // the modes of the older versions' names: captions, the prefix cut, the checks on OK
     const struct {
-        int mode, subMode;
+        NameDialogMode mode;
+        NameSubject subMode;
         const char16_t *title, *label1, *label2, *text2, *label4End;
     } modes[] = {
-        {12, 0, u"物件ﾃﾞｰﾀ変換", u"Ver.4.0 ﾌｧｲﾙ名", u"Ver.5.0 ﾌｧｲﾙ名", u"ABC", u""},
-        {13, 1, u"名称ﾏｽﾀｰ変換", u"Ver.4.0 ﾏｽﾀｰ名", u"Ver.5.0 ﾏｽﾀｰ名", u"ABC", u""},
-        {14, 0, u"物件ﾃﾞｰﾀ変換", u"Ver.5.0 ﾌｧｲﾙ名", u"Ver.4.0 ﾌｧｲﾙ名", u"Q40_ABC", u"にFDD保存形式001で作成します。"},
-        {15, 2, u"ﾘｽﾄﾌｧｲﾙ変換", u"Ver.5.0 ﾏｽﾀｰ名", u"Ver.4.0 ﾏｽﾀｰ名", u"Q40_ABC", u"にFDD保存形式301で作成します。"},
-        {10, 1, u"名称ﾏｽﾀｰ変換", u"Ver.5.0 ﾏｽﾀｰ名", u"Ver.4.0 ﾏｽﾀｰ名", u"Q40_ABC", u"にFDD保存形式201で作成します。"},
+        {NameDialogMode::V4DataIn, NameSubject::Data, u"物件ﾃﾞｰﾀ変換", u"Ver.4.0 ﾌｧｲﾙ名", u"Ver.5.0 ﾌｧｲﾙ名", u"ABC",
+         u""},
+        {NameDialogMode::V4MasterIn, NameSubject::NameMaster, u"名称ﾏｽﾀｰ変換", u"Ver.4.0 ﾏｽﾀｰ名", u"Ver.5.0 ﾏｽﾀｰ名",
+         u"ABC", u""},
+        {NameDialogMode::V4DataOut, NameSubject::Data, u"物件ﾃﾞｰﾀ変換", u"Ver.5.0 ﾌｧｲﾙ名", u"Ver.4.0 ﾌｧｲﾙ名",
+         u"Q40_ABC", u"にFDD保存形式001で作成します。"},
+        {NameDialogMode::V4MasterOut, NameSubject::FinishList, u"ﾘｽﾄﾌｧｲﾙ変換", u"Ver.5.0 ﾏｽﾀｰ名", u"Ver.4.0 ﾏｽﾀｰ名",
+         u"Q40_ABC", u"にFDD保存形式301で作成します。"},
+        {NameDialogMode::OlderMasterOut, NameSubject::NameMaster, u"名称ﾏｽﾀｰ変換", u"Ver.5.0 ﾏｽﾀｰ名", u"Ver.4.0 ﾏｽﾀｰ名",
+         u"Q40_ABC", u"にFDD保存形式201で作成します。"},
     };
     for (const auto& m : modes) {
         Frm_BKCNV d(s_, QStringLiteral("Q40_ABC"), m.mode, m.subMode, 40);
-        EXPECT_EQ(d.windowTitle(), QString::fromUtf16(m.title)) << m.mode;
-        EXPECT_EQ(d.Label1->text(), QString::fromUtf16(m.label1)) << m.mode;
-        EXPECT_EQ(d.Label2->text(), QString::fromUtf16(m.label2)) << m.mode;
-        EXPECT_EQ(d.Text1->text(), QStringLiteral("Q40_ABC")) << m.mode;
-        EXPECT_EQ(d.Text2->text(), QString::fromUtf16(m.text2)) << m.mode;
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf16(m.title)) << int(m.mode);
+        EXPECT_EQ(d.Label1->text(), QString::fromUtf16(m.label1)) << int(m.mode);
+        EXPECT_EQ(d.Label2->text(), QString::fromUtf16(m.label2)) << int(m.mode);
+        EXPECT_EQ(d.Text1->text(), QStringLiteral("Q40_ABC")) << int(m.mode);
+        EXPECT_EQ(d.Text2->text(), QString::fromUtf16(m.text2)) << int(m.mode);
         const QString end = QString::fromUtf16(m.label4End);
-        EXPECT_TRUE(end.isEmpty() ? d.Label4->text().isEmpty() : d.Label4->text().endsWith(end)) << m.mode;
+        EXPECT_TRUE(end.isEmpty() ? d.Label4->text().isEmpty() : d.Label4->text().endsWith(end)) << int(m.mode);
     }
     // mode 12 takes a sound new project name on OK
-    Frm_BKCNV checked(s_, QStringLiteral("Q40_ABC"), 12, 0, 40);
+    Frm_BKCNV checked(s_, QStringLiteral("Q40_ABC"), NameDialogMode::V4DataIn, NameSubject::Data, 40);
     checked.Text2->setText(QStringLiteral("新規"));
     messages_->clear();
     checked.Com_Close_Click();
@@ -859,9 +867,13 @@ TEST_P(V2OutputTest, TheLowerTextAndTheSplitCodeFileOfTheFinishList)
     const QStringList sheet = chars(QStringLiteral(" 10  5   ") + QStringLiteral("  12") + QStringLiteral(" ") + QStringLiteral(" 1")) +
                               QStringList{QStringLiteral("長尺塩ビシート張り仕上げ")} + chars(QStringLiteral("     2")) +
                               QStringList{blank10, QStringLiteral("2")} + chars(QStringLiteral("   1.5") + QString(5, u' '));
-    EXPECT_EQ(Frm_Ver2_T::V2SList_LowerText(*list, QStringLiteral("0"), folder, QStringLiteral("  1"), QStringLiteral("2")), 2);
+    EXPECT_EQ(Frm_Ver2_T::V2SList_LowerText(*list, Frm_Ver2_T::LowerTextNames::NameFields, folder,
+                                            QStringLiteral("  1"), QStringLiteral("2")),
+              2);
     EXPECT_EQ(lowerText(), mortar.join(u'\t') + QStringLiteral("\t    \r\n") + sheet.join(u'\t') + QStringLiteral("\tm2\r\n"));
-    EXPECT_EQ(Frm_Ver2_T::V2SList_LowerText(*list, QStringLiteral("1"), folder, QStringLiteral("1"), QStringLiteral("  2")), 2);
+    EXPECT_EQ(Frm_Ver2_T::V2SList_LowerText(*list, Frm_Ver2_T::LowerTextNames::CharFields, folder, QStringLiteral("1"),
+                                            QStringLiteral("  2")),
+              2);
     const QStringList lines = lowerText().split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 3);
     const QStringList fields = lines[1].split(u'\t');
@@ -874,7 +886,9 @@ TEST_P(V2OutputTest, TheLowerTextAndTheSplitCodeFileOfTheFinishList)
     EXPECT_EQ(lines[0].split(u'\t').mid(16, 10), (QStringList{QStringLiteral("ﾓ"), QStringLiteral("ﾙ"), QStringLiteral("ﾀ"),
                                                               QStringLiteral("ﾙ"), QString(), QString(), QString(), QString(),
                                                               QString(), QString()}));
-    EXPECT_EQ(Frm_Ver2_T::V2SList_LowerText(*list, QStringLiteral("0"), folder, QStringLiteral("   "), QString()), 0);
+    EXPECT_EQ(Frm_Ver2_T::V2SList_LowerText(*list, Frm_Ver2_T::LowerTextNames::NameFields, folder,
+                                            QStringLiteral("   "), QString()),
+              0);
     EXPECT_EQ(lowerText(), QString());
 
     // The split-code file, read back by the master import (the codes in

@@ -283,7 +283,7 @@ TEST_P(OlderRoundTripTest, RefusalsAndAStopLeaveNothing)
     }
     ASSERT_FALSE(Module1::LzhCompress(nullptr, QStringLiteral("a -r"), mdf, dir));
     ASSERT_FALSE(lzhpieces::File_Copy(dir + QStringLiteral("/Q40_他形式.lzh"), dir, lzhpieces::OldVersionPieceSize,
-                                      QStringLiteral("000"), 1));
+                                      QStringLiteral("000"), lzhpieces::DoneNotice::Quiet));
     messages_->clear();
     EXPECT_FALSE(FddSource::Take(dir + QStringLiteral("/Q40_他形式.001"), 40, 0, folders().localTemp).source);
     EXPECT_TRUE(boxes().contains(QStringLiteral("このファイルは旧バージョンのサーバーで作られたデータファイルです。このシステムでは読めません。")))
@@ -407,10 +407,10 @@ TEST_P(OlderRoundTripTest, TheManagersCommandsWriteAProjectOutAndReadItBack)
             }
             return c;
         }
-        QString askName(const QString& proposed, int mode, int, int) override
+        QString askName(const QString& proposed, projects::NameDialogMode mode, projects::NameSubject, int) override
         {
-            modes.push_back(mode);
-            return mode == 9 ? proposed : name;
+            modes.push_back(int(mode));
+            return mode == projects::NameDialogMode::OlderDataOut ? proposed : name;
         }
         QString pickMaster(int) override { return {}; }
     } q;
@@ -521,7 +521,7 @@ TEST_P(OlderRoundTripTest, AServerSourceImportReadsTheOlderServersUnitMaster)
             }
             return c;
         }
-        QString askName(const QString&, int, int, int) override { return name; }
+        QString askName(const QString&, projects::NameDialogMode, projects::NameSubject, int) override { return name; }
         QString pickMaster(int) override { return {}; }
     };
     projects::Manager m(s_);
@@ -668,8 +668,9 @@ TEST_P(OlderRoundTripTest, AVer3FinishListFileIsRebuiltFromItsReferenceLines)
         const QString mdf = folder + QStringLiteral("/旧リスト.MDF");
         olderFile(30, mdf);
         ASSERT_FALSE(Module1::LzhCompress(nullptr, QStringLiteral("a -r"), mdf, folder));
-        ASSERT_FALSE(lzhpieces::File_Copy(folder + QStringLiteral("/旧リスト.lzh"), folder, lzhpieces::OldVersionPieceSize,
-                                          QStringLiteral("300"), 1));
+        ASSERT_FALSE(lzhpieces::File_Copy(folder + QStringLiteral("/旧リスト.lzh"), folder,
+                                          lzhpieces::OldVersionPieceSize, QStringLiteral("300"),
+                                          lzhpieces::DoneNotice::Quiet));
         FddSource::Taken taken = FddSource::Take(folder + QStringLiteral("/旧リスト.301"), 30, 5, folders().localTemp);
         ASSERT_TRUE(taken.source) << taken.refusal.toStdString();
         struct Stop : mdlConvert::VerConvProgress {

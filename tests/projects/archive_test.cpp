@@ -324,7 +324,7 @@ TEST_P(Archives, SplitProjectArchiveReadsWithoutAQuestion)
     QDir().mkpath(usb);
     const QString archive = work + QStringLiteral("Q80_S.lzh");
     ASSERT_FALSE(lzhpieces::File_Copy(archive, usb, static_cast<int>(QFileInfo(archive).size() / 3 + 1),
-                                      QStringLiteral("000"), 1));
+                                      QStringLiteral("000"), lzhpieces::DoneNotice::Quiet));
     ASSERT_EQ(tree(usb).size(), 3);
 
     auto steps = std::make_shared<RecordingRunWindow>();

@@ -68,10 +68,10 @@ TEST_P(FileOperations, TypedNamesNeverLeaveTheShareNorReachAStatement)
     EXPECT_FALSE(QFileInfo::exists(outside));
     EXPECT_EQ(registerRows(QStringLiteral("元")), 1);
     EXPECT_EQ(jobName(QStringLiteral("元")), QStringLiteral("元"));
-    EXPECT_FALSE(DataCopy(s_, CopyDrawing, QStringLiteral(".."), QStringLiteral("x")));
-    EXPECT_FALSE(DataCopy(s_, CopyDrawing, QStringLiteral("a"), QStringLiteral("..")));
+    EXPECT_FALSE(DataCopy(s_, DrawingKind::CopyDrawing, QStringLiteral(".."), QStringLiteral("x")));
+    EXPECT_FALSE(DataCopy(s_, DrawingKind::CopyDrawing, QStringLiteral("a"), QStringLiteral("..")));
     messages_->clear();
-    EXPECT_FALSE(DataCopy(s_, CopyDrawing, QStringLiteral("a"), QStringLiteral("PRN")));
+    EXPECT_FALSE(DataCopy(s_, DrawingKind::CopyDrawing, QStringLiteral("a"), QStringLiteral("PRN")));
     ASSERT_EQ(messages_->calls().size(), 1u);
     EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("「PRN」は名前として使用できません。"));
 }

@@ -123,16 +123,16 @@ TEST_F(LhaService, SaveCutJoinAndReadBackAProject)
     EXPECT_FALSE(Module1::LzhCompress(nullptr, QStringLiteral("a -r"), work + QStringLiteral("/Q80_A.ldf"), work + '/'));
     const QString archive = work + QStringLiteral("/Q80_A.lzh");
     ASSERT_TRUE(QFileInfo::exists(archive));
-    EXPECT_EQ(Module1::LzhFindFile(nullptr, archive, 0), QStringLiteral("Q80_A.MDF"));
-    EXPECT_EQ(Module1::LzhFindFile(nullptr, archive, 1), QString());
+    EXPECT_EQ(Module1::LzhFindFile(nullptr, archive, Module1::LzhFind::Mdf), QStringLiteral("Q80_A.MDF"));
+    EXPECT_EQ(Module1::LzhFindFile(nullptr, archive, Module1::LzhFind::Tsv), QString());
 
     const QString fdd = mkdir(QStringLiteral("fdd"));
     const qint64 size = QFileInfo(archive).size();
     const int pieceSize = static_cast<int>(size / 3 + 1);
     bool cancelled = true;
     QStringList status;
-    EXPECT_FALSE(lzhpieces::File_Copy(archive, fdd, pieceSize, QStringLiteral("000"), 0, {}, &cancelled,
-                                      {[&](const QString& s) { status.append(s); }}));
+    EXPECT_FALSE(lzhpieces::File_Copy(archive, fdd, pieceSize, QStringLiteral("000"), lzhpieces::DoneNotice::Show, {},
+                                      &cancelled, {[&](const QString& s) { status.append(s); }}));
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(QFileInfo::exists(archive), true); // left for the caller to delete
     EXPECT_EQ(QDir(fdd).entryList(QDir::Files),
@@ -183,9 +183,9 @@ TEST_F(LhaService, FindTellsTheLearningMasterAndTheDatabase)
     writeFile(work + QStringLiteral("/Q80_学習ﾏｽﾀｰ.TSV"), "壁\t012\r\n");
     ASSERT_FALSE(Module1::LzhCompress(nullptr, QStringLiteral("a -r"), work + QStringLiteral("/Q80_学習ﾏｽﾀｰ.TSV"), work));
     const QString archive = work + QStringLiteral("/Q80_学習ﾏｽﾀｰ.lzh");
-    EXPECT_EQ(Module1::LzhFindFile(nullptr, archive, 1), QStringLiteral("Q80_学習ﾏｽﾀｰ.TSV"));
-    EXPECT_EQ(Module1::LzhFindFile(nullptr, archive, 0), QString());
-    EXPECT_EQ(Module1::LzhFindFile(nullptr, work + QStringLiteral("/none.lzh"), 0), QString());
+    EXPECT_EQ(Module1::LzhFindFile(nullptr, archive, Module1::LzhFind::Tsv), QStringLiteral("Q80_学習ﾏｽﾀｰ.TSV"));
+    EXPECT_EQ(Module1::LzhFindFile(nullptr, archive, Module1::LzhFind::Mdf), QString());
+    EXPECT_EQ(Module1::LzhFindFile(nullptr, work + QStringLiteral("/none.lzh"), Module1::LzhFind::Mdf), QString());
 }
 
 // A damaged archive, one joined from a truncated piece, and a file that is
@@ -197,7 +197,8 @@ TEST_F(LhaService, DamagedArchivesAreNotExtracted)
     ASSERT_FALSE(Module1::LzhCompress(nullptr, QStringLiteral("a -r"), work + QStringLiteral("/Q80_B.MDF"), work));
     const QString fdd = mkdir(QStringLiteral("fdd"));
     const int half = static_cast<int>(QFileInfo(work + QStringLiteral("/Q80_B.lzh")).size() / 2 + 1);
-    ASSERT_FALSE(lzhpieces::File_Copy(work + QStringLiteral("/Q80_B.lzh"), fdd, half, QStringLiteral("000"), 1));
+    ASSERT_FALSE(lzhpieces::File_Copy(work + QStringLiteral("/Q80_B.lzh"), fdd, half, QStringLiteral("000"),
+                                      lzhpieces::DoneNotice::Quiet));
     // The second piece loses its last bytes on the way.
     QFile second(fdd + QStringLiteral("/Q80_B.002"));
     ASSERT_TRUE(second.resize(second.size() - 10));
@@ -300,7 +301,8 @@ TEST_F(LhaService, PieceSizesAndNames)
         writeFile(archive, bytes);
         const QString dest = mkdir(QStringLiteral("dest%1").arg(i));
         msgs->clear();
-        EXPECT_FALSE(lzhpieces::File_Copy(archive, dest, c.pieceSize, QLatin1String(c.pattern), 1, QLatin1String(c.checkFlg)));
+        EXPECT_FALSE(lzhpieces::File_Copy(archive, dest, c.pieceSize, QLatin1String(c.pattern),
+                                          lzhpieces::DoneNotice::Quiet, QLatin1String(c.checkFlg)));
         EXPECT_TRUE(msgs->calls().empty());
         QStringList names = QDir(dest).entryList(QDir::Files, QDir::Name);
         if (c.names.isEmpty()) {
@@ -329,7 +331,8 @@ TEST_F(LhaService, PieceWriterQuestionsAndFailures)
     writeFile(dest + QStringLiteral("/Q80_A.002"), "old");
     msgs->answer(mb::No);
     bool cancelled = false;
-    EXPECT_FALSE(lzhpieces::File_Copy(archive, dest, 10, QStringLiteral("000"), 0, {}, &cancelled));
+    EXPECT_FALSE(
+        lzhpieces::File_Copy(archive, dest, 10, QStringLiteral("000"), lzhpieces::DoneNotice::Show, {}, &cancelled));
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(QFileInfo(dest + QStringLiteral("/Q80_A.001")).size(), 10);
     EXPECT_EQ(readFile(dest + QStringLiteral("/Q80_A.002")), QByteArray("old"));
@@ -344,14 +347,16 @@ TEST_F(LhaService, PieceWriterQuestionsAndFailures)
     msgs->clear();
     msgs->answer(mb::Yes); // .001 exists now
     msgs->answer(mb::Yes); // .002
-    EXPECT_FALSE(lzhpieces::File_Copy(archive, dest, 10, QStringLiteral("000"), 1, {}, &cancelled));
+    EXPECT_FALSE(
+        lzhpieces::File_Copy(archive, dest, 10, QStringLiteral("000"), lzhpieces::DoneNotice::Quiet, {}, &cancelled));
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(QFileInfo(dest + QStringLiteral("/Q80_A.002")).size(), 10);
 
     // A destination that is not there: the retry box; Cancel fails the save.
     msgs->clear();
     msgs->answer(mb::Cancel);
-    EXPECT_TRUE(lzhpieces::File_Copy(archive, path(QStringLiteral("gone")), 10, QStringLiteral("000"), 0));
+    EXPECT_TRUE(lzhpieces::File_Copy(archive, path(QStringLiteral("gone")), 10, QStringLiteral("000"),
+                                     lzhpieces::DoneNotice::Show));
     ASSERT_EQ(msgs->calls().size(), 1u);
     EXPECT_EQ(msgs->calls()[0].text, QStringLiteral("ドライブの準備ができていません フロッピーをセットして下さい\r\n"
                                                     "続ける時は､フロッピーをセットし<OK>(Enter)を選んで下さい\r\n"
@@ -361,7 +366,8 @@ TEST_F(LhaService, PieceWriterQuestionsAndFailures)
     // No archive at all: nothing written, the completion message all the same.
     msgs->clear();
     const QString empty = mkdir(QStringLiteral("empty"));
-    EXPECT_FALSE(lzhpieces::File_Copy(path(QStringLiteral("none.lzh")), empty, 10, QStringLiteral("000"), 0));
+    EXPECT_FALSE(lzhpieces::File_Copy(path(QStringLiteral("none.lzh")), empty, 10, QStringLiteral("000"),
+                                      lzhpieces::DoneNotice::Show));
     EXPECT_TRUE(QDir(empty).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("圧縮ファイルの保存が終了しました。")});
 }

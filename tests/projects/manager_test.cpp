@@ -148,7 +148,7 @@ protected:
     {
         m.TreeViewRead(3);
         for (int i = 1; i < int(m.nodes().size()); ++i)
-            if (m.TreeViewGetPath(0, i) == path)
+            if (m.TreeViewGetPath(TreePath::WithSeparator, i) == path)
                 m.selectNode(i);
         m.BukkenListRead();
     }
@@ -183,10 +183,10 @@ TEST_P(ManagerTest, TreeListsFoldersBelowDataAndBuildsTheirPaths)
         texts << m.nodes()[i].text;
     // x.abc looks like a file name and is left out; folders in name order, depth first.
     EXPECT_EQ(texts, (QStringList{"TEV8SVQZ", "QZ", "DATA", "A", "B", "sub", "C"}));
-    EXPECT_EQ(m.TreeViewGetPath(0, 6), QStringLiteral("TEV8SVQZ\\QZ\\DATA\\B\\sub\\"));
-    EXPECT_EQ(m.TreeViewGetPath(1, 6), QStringLiteral("TEV8SVQZ\\QZ\\DATA\\B\\sub"));
-    EXPECT_EQ(m.TreeViewGetPath(2, 6), QString());
-    EXPECT_EQ(m.TreeViewGetPath(0), kDataFolder);
+    EXPECT_EQ(m.TreeViewGetPath(TreePath::WithSeparator, 6), QStringLiteral("TEV8SVQZ\\QZ\\DATA\\B\\sub\\"));
+    EXPECT_EQ(m.TreeViewGetPath(TreePath::NoSeparator, 6), QStringLiteral("TEV8SVQZ\\QZ\\DATA\\B\\sub"));
+    EXPECT_EQ(m.TreeViewGetPath(static_cast<TreePath>(2), 6), QString());
+    EXPECT_EQ(m.TreeViewGetPath(TreePath::WithSeparator), kDataFolder);
     EXPECT_EQ(m.loginFolderNode(), 4); // the login's folder A
 }
 
@@ -597,7 +597,7 @@ TEST_P(ManagerTest, HeaderClickInTheWindowSortsAndSearchStopsAtTheEnd)
     EXPECT_EQ(column(m, ColName), (QStringList{"abc1", "abc2", "xyz"}));
 
     // From the active row on: the next row holding the text, never wrapping to the top.
-    m.BukkenListRowSelect(0, "abc2", 1);
+    m.BukkenListRowSelect(NameMatch::Exact, "abc2", 1);
     QStringList texts = {"abc"};
     search(m, [&](QString& t) {
         if (texts.isEmpty())
@@ -691,7 +691,7 @@ TEST_P(ManagerTest, FolderDeletionRefusesBusyProjectsAndMovesProjectsToTheTrash)
     EXPECT_TRUE(QFile::exists(root_->root() + "/TEV8SVQZ/QZ/TRASH/Q80_P1.LDF"));
     EXPECT_FALSE(QDir(root_->root() + "/TEV8SVQZ/QZ/DATA/C").exists());
     EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM DATATBL")).toInt(), 0);
-    EXPECT_EQ(m.TreeViewGetPath(0), kDataFolder);
+    EXPECT_EQ(m.TreeViewGetPath(TreePath::WithSeparator), kDataFolder);
 }
 
 TEST_P(ManagerTest, RegisterRepairMakesTheRegisterAgreeWithTheFiles)
@@ -1067,7 +1067,7 @@ TEST_P(ManagerTest, TrashDeletionListsTheTrashAndDeletesTheTickedProjects)
 TEST_P(ManagerTest, DrawingFolderIsPickedAndDeletedAfterTheQuestion)
 {
     touch("TEV8SVQZ/QZ/QZDRW/D1/a.dwg");
-    Frm_DSelect pick(s_, 2);
+    Frm_DSelect pick(s_, projects::DSelectMode::DrawingDelete);
     EXPECT_EQ(pick.windowTitle(), QStringLiteral("図面データ削除"));
     EXPECT_EQ(pick.Label1->text(), QStringLiteral("削除するデータを選択してください"));
     pick.cmdOK->click(); // nothing chosen
@@ -1080,12 +1080,12 @@ TEST_P(ManagerTest, DrawingFolderIsPickedAndDeletedAfterTheQuestion)
 
     messages_->clear();
     messages_->answer(mb::No);
-    EXPECT_FALSE(drawingDelete(s_, 0, "D1"));
+    EXPECT_FALSE(drawingDelete(s_, DrawingFolder::Drawings, "D1"));
     EXPECT_EQ(boxes(), QStringList{"図面ﾃﾞｰﾀ 「 D1 」 を削除してもよろしいですか"});
     messages_->answer(mb::Yes);
-    EXPECT_TRUE(drawingDelete(s_, 0, "D1"));
+    EXPECT_TRUE(drawingDelete(s_, DrawingFolder::Drawings, "D1"));
     EXPECT_FALSE(QDir(root_->root() + "/TEV8SVQZ/QZ/QZDRW/D1").exists());
-    EXPECT_FALSE(drawingDelete(s_, 0, "../DATA")); // never a path out of the drawing folder
+    EXPECT_FALSE(drawingDelete(s_, DrawingFolder::Drawings, "../DATA")); // never a path out of the drawing folder
 }
 
 TEST_P(ManagerTest, CompressedSaveOpensUnderItsLockWithTheManagerDisabled)

@@ -46,8 +46,8 @@ struct Editors : projects::MasterEditors {
     QStringList shown;
 };
 struct NoV2Questions : projects::V2InputQuestions {
-    QString askName(const QString&, int) override { return {}; }
-    QString askMasterName(const QString&, int, int) override { return {}; }
+    QString askName(const QString&, projects::NameDialogMode) override { return {}; }
+    QString askMasterName(const QString&, projects::NameSubject, int) override { return {}; }
 };
 struct NoV2Reader : projects::V2MasterReader {
     int fileKind(const QString&) override { return 0; }
@@ -57,7 +57,7 @@ struct NoV2Reader : projects::V2MasterReader {
 };
 struct NoOlderQuestions : modVer3Conv::OlderQuestions {
     modVer3Conv::SourceChoice chooseSource(int, int) override { return {}; }
-    QString askName(const QString&, int, int, int) override { return {}; }
+    QString askName(const QString&, projects::NameDialogMode, projects::NameSubject, int) override { return {}; }
     QString pickMaster(int) override { return {}; }
 };
 
@@ -175,10 +175,19 @@ TEST_P(RightsWhereTheWorkIs, EveryGuardedFunctionRefusesALoginWithoutItsRight)
         {M, {"deltrash"}, [&] { projects::DeleteFromTrash(s_, {QStringLiteral("P")}); }},
         {M, {"initbukken"}, [&] { projects::InitBukken(m); }},
         {M, {"repair"}, [&] { projects::ProjectRepair(m); }},
-        {M, {"shot_C"}, [&] { projects::DataCopy(s_, projects::CopyShot, QStringLiteral("D"), fresh("D")); }},
-        {M, {"shot_M"}, [&] { projects::DataCopy(s_, projects::RenameShot, QStringLiteral("D"), fresh("D")); }},
-        {M, {"shot_D"}, [&] { projects::drawingDelete(s_, 1, QStringLiteral("D")); }},
-        {M, {"shot_S"}, [&] { archives::saveDrawingFolder(host, share_ + QStringLiteral("/TEV8SVQZ/QZ/QZSHOT/D"), fresh("D"), archives::kKindShot, fdd); }},
+        {M,
+         {"shot_C"},
+         [&] { projects::DataCopy(s_, projects::DrawingKind::CopyShot, QStringLiteral("D"), fresh("D")); }},
+        {M,
+         {"shot_M"},
+         [&] { projects::DataCopy(s_, projects::DrawingKind::RenameShot, QStringLiteral("D"), fresh("D")); }},
+        {M, {"shot_D"}, [&] { projects::drawingDelete(s_, projects::DrawingFolder::Shots, QStringLiteral("D")); }},
+        {M,
+         {"shot_S"},
+         [&] {
+             archives::saveDrawingFolder(host, share_ + QStringLiteral("/TEV8SVQZ/QZ/QZSHOT/D"), fresh("D"),
+                                         archives::kKindShot, fdd);
+         }},
         {M, {"shot_R"}, [&] { archives::readArchive(host, fdd + QStringLiteral("/D.S01")); }},
         {M, {"fsv"}, [&] { archives::saveDatabase(host, dbSave(archives::kKindProject)); }},
         {M, {"selectfsv"}, [&] { archives::saveBatchProject(host, data, QStringLiteral("P"), fdd, false); }},
@@ -186,9 +195,12 @@ TEST_P(RightsWhereTheWorkIs, EveryGuardedFunctionRefusesALoginWithoutItsRight)
         {M, {"folderdelete"}, [&] { projects::FolderDelete(m); }},
         {M, {"foldername"}, [&] { m.renameFolder(4, fresh("F")); }},
         // ﾏｽﾀｰ管理, and the shell's ﾏｽﾀｰ menu over the same maintenance.
-        {M, {"dm_tanimaster", "dm_youtomaster", "dm_kouzomaster"},
+        {M,
+         {"dm_tanimaster", "dm_youtomaster", "dm_kouzomaster"},
          [&] { projects::OpenSmallMaster(m, editors, SmallMaster::Tani, nullptr); }},
-        {S, {"TaniMst", "YotoMst", "KozoMst"}, [&] { projects::OpenSmallMaster(s_, editors, SmallMaster::Kozo, nullptr); }},
+        {S,
+         {"TaniMst", "YotoMst", "KozoMst"},
+         [&] { projects::OpenSmallMaster(s_, editors, SmallMaster::Kozo, nullptr); }},
         {M, {"dm_namemaster"}, [&] { projects::OpenNameMaster(m, editors, nullptr); }},
         {M, {"dm_siagelist_file"}, [&] { finishlist::ui::OpenLibraryMaintenance(s_, nullptr); }},
         {S, {"SiageListMst"}, [&] { finishlist::ui::OpenLibraryMaintenance(s_, nullptr); }},
@@ -196,19 +208,36 @@ TEST_P(RightsWhereTheWorkIs, EveryGuardedFunctionRefusesALoginWithoutItsRight)
         {M, {"dm_GakushuMaster"}, [&] { projects::OpenSettings(m, editors, SettingsWindow::Gakushu, nullptr); }},
         {M, {"dm_Sygatazumaster"}, [&] { projects::OpenSugatazu(m, editors, nullptr); }},
         {M, {"dm_TateguKanrenMaster"}, [&] { projects::OpenTateguKanren(m, editors, nullptr); }},
-        {M, {"mst_copy0", "mst_copy1"},
-         [&] { projects::MstEditRun(s_, projects::MasterKind::Mei, projects::MasterAction::Copy, QStringLiteral("M"), fresh("M")); }},
-        {M, {"mst_rename0", "mst_rename1"},
-         [&] { projects::MstEditRun(s_, projects::MasterKind::List, projects::MasterAction::Rename, QStringLiteral("M"), fresh("M")); }},
-        {M, {"mst_delete0", "mst_delete1"},
-         [&] { projects::MstEditRun(s_, projects::MasterKind::Mei, projects::MasterAction::Delete, QStringLiteral("M"), {}); }},
-        {M, {"mst_save0", "mst_save1", "mst_save2"}, [&] { archives::saveDatabase(host, dbSave(archives::kKindMaster)); }},
+        {M,
+         {"mst_copy0", "mst_copy1"},
+         [&] {
+             projects::MstEditRun(s_, projects::MasterKind::Mei, projects::MasterAction::Copy, QStringLiteral("M"),
+                                  fresh("M"));
+         }},
+        {M,
+         {"mst_rename0", "mst_rename1"},
+         [&] {
+             projects::MstEditRun(s_, projects::MasterKind::List, projects::MasterAction::Rename, QStringLiteral("M"),
+                                  fresh("M"));
+         }},
+        {M,
+         {"mst_delete0", "mst_delete1"},
+         [&] {
+             projects::MstEditRun(s_, projects::MasterKind::Mei, projects::MasterAction::Delete, QStringLiteral("M"),
+                                  {});
+         }},
+        {M,
+         {"mst_save0", "mst_save1", "mst_save2"},
+         [&] { archives::saveDatabase(host, dbSave(archives::kKindMaster)); }},
         {M, {"mst_save8"}, [&] { archives::saveLearningMaster(host, fdd); }},
         {M, {"mst_read"}, [&] { archives::readArchive(host, fdd + QStringLiteral("/Q80_M.101")); }},
         {M, {"mst_lockclear"}, [&] { projects::masterLockClear(s_); }},
         {M, {"mst_repair"}, [&] { projects::MstRepair(s_); }},
-        {M, {"loginusr"}, [&] { login_admin::InsertLogin(s_, fresh("L"), QStringLiteral("pw"), QStringLiteral("   1 ")); }},
-        {M, {"loginusr"},
+        {M,
+         {"loginusr"},
+         [&] { login_admin::InsertLogin(s_, fresh("L"), QStringLiteral("pw"), QStringLiteral("   1 ")); }},
+        {M,
+         {"loginusr"},
          [&] { login_admin::UpdateLogin(s_, QStringLiteral("佐藤"), QStringLiteral("pw"), QStringLiteral("   1 ")); }},
         {M, {"loginusr"}, [&] { login_admin::DeleteLogin(s_, QStringLiteral("佐藤")); }},
         // 外部入出力: the older versions' master inputs.

@@ -26,16 +26,16 @@ class Dispatchers : public PrintDispatchers {
 public:
     QStringList calls;
     bool fail = false;
-    int ActPrintMain(RunContext&, const QString& workFile, int mode) override
+    int ActPrintMain(RunContext&, const QString& workFile, DispatchMode mode) override
     {
-        calls << QStringLiteral("main %1 %2").arg(workFile).arg(mode);
+        calls << QStringLiteral("main %1 %2").arg(workFile).arg(int(mode));
         if (fail)
             throw UnknownReportKind(QStringLiteral("\\TEV8\\QZ\\SYSTEM\\P80_Kamoku.exe"));
         return -1;
     }
-    int ActPrintIssiki(RunContext&, const QString& workFile, int mode) override
+    int ActPrintIssiki(RunContext&, const QString& workFile, DispatchMode mode) override
     {
-        calls << QStringLiteral("issiki %1 %2").arg(workFile).arg(mode);
+        calls << QStringLiteral("issiki %1 %2").arg(workFile).arg(int(mode));
         return 0;
     }
 };

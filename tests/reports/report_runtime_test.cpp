@@ -53,11 +53,11 @@ TEST(ReportFieldHelpers, PaddingZerosNullsAndByteCuts)
     EXPECT_EQ(Str_PadSpace(t, 4, false), QStringLiteral("12345"));
     EXPECT_EQ(SpaceToZero(QStringLiteral(" 12 ")), QStringLiteral("0120"));
 
-    EXPECT_EQ(NullChk(Value(QStringLiteral("  ")), QStringLiteral("0")).toDisplayText(), QStringLiteral("0"));
-    EXPECT_EQ(NullChk(Value::null(), QStringLiteral("0")).toDisplayText(), QStringLiteral("0"));
-    EXPECT_EQ(NullChk(Value(QStringLiteral("  ")), QStringLiteral("X")).toDisplayText(), QStringLiteral("  "));
-    EXPECT_TRUE(NullChk(Value::null(), QStringLiteral("X")).isText());
-    EXPECT_TRUE(NullChk(Value(5), QStringLiteral("Y")).isEmpty());
+    EXPECT_EQ(NullChk(Value(QStringLiteral("  ")), NullAs::Zero).toDisplayText(), QStringLiteral("0"));
+    EXPECT_EQ(NullChk(Value::null(), NullAs::Zero).toDisplayText(), QStringLiteral("0"));
+    EXPECT_EQ(NullChk(Value(QStringLiteral("  ")), NullAs::Blank).toDisplayText(), QStringLiteral("  "));
+    EXPECT_TRUE(NullChk(Value::null(), NullAs::Blank).isText());
+    EXPECT_TRUE(NullChk(Value(5), static_cast<NullAs>(2)).isEmpty());
 
     const QString forty = QString(16, QChar(0x4ED5)) + QStringLiteral("ABCDEFGH"); // 32 + 8 bytes
     EXPECT_EQ(MidB_Str(forty, 33, 32), QStringLiteral("ABCDEFGH"));

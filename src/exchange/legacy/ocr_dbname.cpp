@@ -118,7 +118,7 @@ std::uint8_t OcrDbname_Convert(app::AppState& s, const QString& name, const OcrD
         auto cs = app::JetSettings(QDir(folder.path()).filePath(QStringLiteral("wk") + name + QStringLiteral(".Q80")));
         cs.createIfMissing = true;
         work = Connection::open(cs);
-        CreateTableOCR_Main(*work, 1);
+        CreateTableOCR_Main(*work, exchange::legacy::OcrWorkTables::Create);
         const platform::db::DatabaseDef project =
             schema::databaseLike(schema::kProjectTemplate, QStringLiteral("wk") + name);
         for (const char16_t* t : kOcrWorkProjectTables)

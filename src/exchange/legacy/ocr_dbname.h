@@ -7,6 +7,8 @@
 // then the Ver.1 conversion (legacy/ver1_conversion.h) of that database
 // into the new project, which the opener then shows. The work database is
 // removed whatever happens.
+#include "exchange/legacy/ocr_work.h"
+
 #include <QString>
 
 #include <array>
@@ -28,10 +30,10 @@ class OcrConversionWindow;
 
 // What the opener hands the dialog.
 struct OcrDbnameSource {
-    int kind = 2;         // 1 ZERAV data, 2 optical-reader data (M80_OCR)
-    QString ocrFilePath;  // the optical-reader text (kind 2)
-    QString tempFolder;   // the folder of OCRDATA2.TXT and QZMEIM.BTR (kind 1)
-    int clearSwitch = 0;  // the reader's empty switch
+    OcrSource kind = OcrSource::ReaderText;      // ZERAV data, or optical-reader data (M80_OCR)
+    QString ocrFilePath;                         // the optical-reader text (ReaderText)
+    QString tempFolder;                          // the folder of OCRDATA2.TXT and QZMEIM.BTR (Zerav)
+    OcrEmptying clearSwitch = OcrEmptying::Keep; // the reader's empty switch
 };
 
 // The dialog's checks of a typed name: the message that refuses it, or an

@@ -69,13 +69,13 @@ OcrConversionReport OcrTrans_Steps(app::AppState& s, platform::db::Connection& p
     if (read.failedLine)
         throw platform::Error(5, read.message);
     report.unknownKinds = read.unknownKinds;
-    CreateTableOCR_Main(project, 1);
-    TransferModule::OcrText_Write(project, read, 0);
+    CreateTableOCR_Main(project, exchange::legacy::OcrWorkTables::Create);
+    TransferModule::OcrText_Write(project, read, exchange::legacy::OcrEmptying::Keep);
 
     auto names = ocrDriverMaster(s, project, 1, schema::kNameMasterTemplate);
     OcrTrans_DataSteps(s, project, *names, window, OcrRoad{});
     // The version row is the new-project steps' own.
-    CreateTableOCR_Main(project, 0);
+    CreateTableOCR_Main(project, exchange::legacy::OcrWorkTables::Drop);
     // The exterior fix always runs.
     modVer3Conv::GaibuKeijo_Clear(project, &report.exteriorSeqList);
     return report;

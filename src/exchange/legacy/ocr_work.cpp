@@ -10,19 +10,19 @@
 
 namespace exchange::legacy {
 
-void CreateTableOCR_Main(platform::db::Connection& c, int sw, QStringList* messages)
+void CreateTableOCR_Main(platform::db::Connection& c, OcrWorkTables sw, QStringList* messages)
 {
-    if (sw != 0 && sw != 1)
+    if (sw != OcrWorkTables::Drop && sw != OcrWorkTables::Create)
         return;
     for (const auto& t : schema::ocrWorkTables()) {
         const bool exists = c.tableExists(t.name);
-        if (sw == 1 && exists) {
+        if (sw == OcrWorkTables::Create && exists) {
             if (messages)
                 messages->push_back(QStringLiteral("テーブル｢%1｣は既に存在します。").arg(t.name));
-        } else if (sw == 0 && !exists) {
+        } else if (sw == OcrWorkTables::Drop && !exists) {
             if (messages)
                 messages->push_back(QStringLiteral("テーブル｢%1｣がありません。").arg(t.name));
-        } else if (sw == 1) {
+        } else if (sw == OcrWorkTables::Create) {
             c.createTable(t);
         } else {
             c.dropTable(t.name);
@@ -34,9 +34,11 @@ void CreateTableOCR_Main(platform::db::Connection& c, int sw, QStringList* messa
 
 namespace TransferModule {
 
+using exchange::legacy::OcrEmptying;
 using exchange::legacy::OcrReadOutcome;
+using exchange::legacy::OcrSource;
 
-int OcrText_Write(platform::db::Connection& c, const OcrReadResult& read, int emptySwitch)
+int OcrText_Write(platform::db::Connection& c, const OcrReadResult& read, OcrEmptying emptySwitch)
 {
     int written = 0;
     for (int t = 0; t < kOcrTableCount; ++t) {
@@ -44,7 +46,7 @@ int OcrText_Write(platform::db::Connection& c, const OcrReadResult& read, int em
         // The outline tables keep the last record's row only, whatever the
         // switch; the others are emptied before their first row on switch 1.
         const bool outline = t == kOcrA11 || t == kOcrA12;
-        if (!rows.rows.empty() && (outline || emptySwitch == 1))
+        if (!rows.rows.empty() && (outline || emptySwitch == OcrEmptying::EmptyFirst))
             c.execute(QStringLiteral("DELETE FROM ") + rows.table);
         if (!rows.rows.empty())
             c.bulkInsert(rows.table, rows.columns, rows.rows);
@@ -53,14 +55,14 @@ int OcrText_Write(platform::db::Connection& c, const OcrReadResult& read, int em
     return written;
 }
 
-OcrReadOutcome OcrText_Read(platform::db::Connection& c, const QString& path, int emptySwitch, int sourceMode,
-                            const QString& tempFolder)
+OcrReadOutcome OcrText_Read(platform::db::Connection& c, const QString& path, OcrEmptying emptySwitch,
+                            OcrSource sourceMode, const QString& tempFolder)
 {
     OcrReadOutcome out;
     QString file;
-    if (sourceMode == 2)
+    if (sourceMode == OcrSource::ReaderText)
         file = path;
-    else if (sourceMode == 1)
+    else if (sourceMode == OcrSource::Zerav)
         file = QDir(tempFolder).filePath(QStringLiteral("OCRDATA2.TXT"));
     QFile f(file);
     if (file.isEmpty() || !f.open(QIODevice::ReadOnly)) {
@@ -76,12 +78,14 @@ OcrReadOutcome OcrText_Read(platform::db::Connection& c, const QString& path, in
     }
     out.rows = OcrText_Write(c, read, emptySwitch);
     out.unknownKinds = read.unknownKinds;
-    if (sourceMode == 1) {
+    if (sourceMode == OcrSource::Zerav) {
         // The added names of the record-manager file, ten more tries while
         // the record manager is not there.
         int result = 2;
         for (int i = 0; i < 11 && result == 2; ++i)
-            result = BTRCNV_QW::TsuikaMei_Import(c, QDir(tempFolder).filePath(QStringLiteral("QZMEIM.BTR")), 1).result;
+            result = BTRCNV_QW::TsuikaMei_Import(c, QDir(tempFolder).filePath(QStringLiteral("QZMEIM.BTR")),
+                                                   BTRCNV_QW::TsuikaMeiMode::WithJobName)
+                         .result;
         if (result != 0)
             out.addedNamesWarning = QStringLiteral("追加名称ﾌｧｲﾙの取込みが失敗しました。");
     }

@@ -272,7 +272,7 @@ namespace BTRCNV_QW {
 
 using namespace exchange::legacy;
 
-void TsuikaMei_Add(platform::db::Connection& c, const TsuikaMeiTarget& t, int mode)
+void TsuikaMei_Add(platform::db::Connection& c, const TsuikaMeiTarget& t, TsuikaMeiMode mode)
 {
     if (t.kind == TsuikaMeiTarget::NameTable) {
         const QString where = QStringLiteral(" WHERE ｺｰﾄﾞ分類 = ? AND 分類1 = ? AND 分類2 = ? AND 分類3 = ?");
@@ -284,7 +284,7 @@ void TsuikaMei_Add(platform::db::Connection& c, const TsuikaMeiTarget& t, int mo
                   {t.codeClass, t.code1, t.code2, t.code3, t.name});
         return;
     }
-    if (t.kind != TsuikaMeiTarget::JobName || mode != 1 || !c.tableExists(QStringLiteral("O_共通概要A11")))
+    if (t.kind != TsuikaMeiTarget::JobName || mode != TsuikaMeiMode::WithJobName || !c.tableExists(QStringLiteral("O_共通概要A11")))
         return;
     auto rs = c.query(QStringLiteral("SELECT 工事名称 FROM O_共通概要A11"));
     if (rs->eof() || !rs->value(0).toDisplayText().trimmed().isEmpty())
@@ -293,7 +293,7 @@ void TsuikaMei_Add(platform::db::Connection& c, const TsuikaMeiTarget& t, int mo
     c.execute(QStringLiteral("UPDATE O_共通概要A11 SET 工事名称 = ?"), {t.name});
 }
 
-BtrRun TsuikaMei_Import(platform::db::Connection& c, const QString& path, int mode)
+BtrRun TsuikaMei_Import(platform::db::Connection& c, const QString& path, TsuikaMeiMode mode)
 {
     return btrWalk(path, {kTsuikaMeiRecordBytes, 6, u"Error Opening file ", false, QString()},
                    [&](const QByteArray& data, BtrRun& run) {

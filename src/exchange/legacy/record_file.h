@@ -84,13 +84,16 @@ struct BtrRun {
 } // namespace exchange::legacy
 
 namespace BTRCNV_QW {
+// Whether an import also takes the job name: NamesOnly leaves the record of
+// kind "600" aside, WithJobName puts it into an empty `工事名称`.
+enum class TsuikaMeiMode { NamesOnly = 0, WithJobName = 1 };
 // Imports the added names of the record file `path` into the nine name
-// tables of `c`'s database; mode 1 also takes the job name of kind "600"
-// into an empty `工事名称` of `O_共通概要A11`. A record whose code exists
-// already adds nothing.
-exchange::legacy::BtrRun TsuikaMei_Import(platform::db::Connection& c, const QString& path, int mode);
+// tables of `c`'s database; WithJobName also takes the job name of kind
+// "600" into an empty `工事名称` of `O_共通概要A11`. A record whose code
+// exists already adds nothing.
+exchange::legacy::BtrRun TsuikaMei_Import(platform::db::Connection& c, const QString& path, TsuikaMeiMode mode);
 // Adds one record (as TsuikaMei_Decode took it).
-void TsuikaMei_Add(platform::db::Connection& c, const exchange::legacy::TsuikaMeiTarget& t, int mode);
+void TsuikaMei_Add(platform::db::Connection& c, const exchange::legacy::TsuikaMeiTarget& t, TsuikaMeiMode mode);
 } // namespace BTRCNV_QW
 
 namespace BTRCNV_QZ {

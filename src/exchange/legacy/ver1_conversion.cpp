@@ -221,7 +221,7 @@ QString V1Trans_Steps(app::AppState& s, Connection& source, Connection& project,
                       exchange::legacy::OcrConversionWindow* window)
 {
     v1Info(window, QStringLiteral("Ｖ１ﾃﾞｰﾀ変換準備中"));
-    exchange::legacy::CreateTableOCR_Main(project, 1);
+    exchange::legacy::CreateTableOCR_Main(project, exchange::legacy::OcrWorkTables::Create);
     {
         // the project is in its transaction: the rows are streamed
         worktransfer::TableMover mover(source, project);
@@ -246,7 +246,7 @@ QString V1Trans_Steps(app::AppState& s, Connection& source, Connection& project,
     // the formula decimal setting of the options
     project.execute(QStringLiteral("UPDATE [オプションＶ２] SET [増減式小数設定] = 0"));
     V1Trans_Version(project, window);
-    exchange::legacy::CreateTableOCR_Main(project, 0);
+    exchange::legacy::CreateTableOCR_Main(project, exchange::legacy::OcrWorkTables::Drop);
     // The exterior fix always runs.
     QString seqList;
     modVer3Conv::GaibuKeijo_Clear(project, &seqList);

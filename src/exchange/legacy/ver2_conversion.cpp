@@ -710,11 +710,11 @@ bool OldData_Imp_Proc_OCR(const QString& MdbPath, Connection& source, Connection
         V2ConversionWindow::bar(100);
         target.beginWriteTrans();
         try {
-            exchange::legacy::CreateTableOCR_Main(target, 1);
+            exchange::legacy::CreateTableOCR_Main(target, exchange::legacy::OcrWorkTables::Create);
             V2Trans_KeySet_B1(source, target);
             V2Trans_KeySet_D1D9(source, target);
             V2Trans_KeySet_E1E9(source, target);
-            exchange::legacy::CreateTableOCR_Main(target, 0);
+            exchange::legacy::CreateTableOCR_Main(target, exchange::legacy::OcrWorkTables::Drop);
             target.commitTrans();
         } catch (...) {
             target.rollbackTrans();

@@ -404,7 +404,7 @@ QString v2SListBlankOr(const QString& text, int blanks)
 
 } // namespace
 
-int V2SList_LowerText(Connection& source, const QString& mode, const QString& folder, const QString& partCode,
+int V2SList_LowerText(Connection& source, LowerTextNames mode, const QString& folder, const QString& partCode,
                       const QString& finishCode)
 {
     QFile lower(QDir(folder).filePath(QStringLiteral("wk仕上下位.txt")));
@@ -426,7 +426,7 @@ int V2SList_LowerText(Connection& source, const QString& mode, const QString& fo
         auto one = [&](const char16_t* column) { fields << v2SListBlankOr(r.text(QString::fromUtf16(column)), 1); };
         auto name = [&](const char16_t* column) {
             const QString n = v2SListBlankOr(r.text(QString::fromUtf16(column)), 10);
-            if (mode == u"0") {
+            if (mode == LowerTextNames::NameFields) {
                 fields << n;
                 return;
             }
@@ -447,7 +447,7 @@ int V2SList_LowerText(Connection& source, const QString& mode, const QString& fo
         code(u"変換係数", 6);
         code(u"内訳数量", 5);
         QString line = fields.join(u'\t') + u'\t';
-        if (mode == u"0")
+        if (mode == LowerTextNames::NameFields)
             line += v2SListBlankOr(r.text(QStringLiteral("単位名称")), 4);
         platform::cp932::encodeAppend(line + QStringLiteral("\r\n"), out);
         ++count;

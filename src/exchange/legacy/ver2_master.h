@@ -104,10 +104,11 @@ int V2SList_UpperText(platform::db::Connection& source, const QString& folder);
 // each character a tab-ended field (the name and transfer cost items,
 // detail code 4, documents mark 1, summary code 2, the spec class and code,
 // unit code 1, conversion factor 6, breakdown quantity 5); a blank name 10
-// blanks. `mode` "0": each name one field and the unit name (4 blanks when
-// blank) after the last tab; any other mode: each name's first ten
-// characters ten fields, no unit name. CR LF, Shift-JIS. Answers the rows.
-int V2SList_LowerText(platform::db::Connection& source, const QString& mode, const QString& folder,
+// blanks. NameFields: each name one field and the unit name (4 blanks when
+// blank) after the last tab; CharFields: each name's first ten characters
+// ten fields, no unit name. CR LF, Shift-JIS. Answers the rows.
+enum class LowerTextNames { NameFields = 0, CharFields = 1 };
+int V2SList_LowerText(platform::db::Connection& source, LowerTextNames mode, const QString& folder,
                       const QString& partCode, const QString& finishCode);
 
 // The finish-list master `finishList` written in the split-code form into a

@@ -408,9 +408,9 @@ OutOutcome Ver3Conv_Out(Connection& source, Connection* unitMaster, const OutReq
     // failure leaves them as they were and no set mixes two outputs.
     const QString pieces = platform::paths::workFolderIn(folders.target, QStringLiteral("volumes"));
     bool cancelled = false;
-    bool failed = !QDir().mkpath(pieces) ||
-                  lzhpieces::File_Copy(archive, pieces, lzhpieces::OldVersionPieceSize, volumePattern(request.kind), 1, {},
-                                       &cancelled);
+    bool failed = !QDir().mkpath(pieces)
+                  || lzhpieces::File_Copy(archive, pieces, lzhpieces::OldVersionPieceSize, volumePattern(request.kind),
+                                          lzhpieces::DoneNotice::Quiet, {}, &cancelled);
     if (!failed && !cancelled)
         failed = !putVolumesInPlace(pieces, folders.target, outName, volumePattern(request.kind));
     QDir(pieces).removeRecursively();

@@ -23,6 +23,8 @@
 namespace modVer3Conv {
 
 namespace mb = platform::mb;
+using projects::NameDialogMode;
+using projects::NameSubject;
 
 namespace {
 
@@ -150,7 +152,8 @@ void OldDataIn_Run(projects::Manager& m, int versionCode, OlderQuestions& q)
         SourceChoice source = q.chooseSource(versionCode, 0);
         if (source.empty())
             return;
-        const QString name = q.askName(source.name, 7, 0, versionCode).trimmed();
+        const QString name =
+            q.askName(source.name, NameDialogMode::OlderDataIn, NameSubject::Data, versionCode).trimmed();
         if (name.isEmpty())
             return;
         const QString db = projects::databaseOf(name);
@@ -202,7 +205,8 @@ void OldMstIn_Run(projects::Manager& m, int versionCode, int kind, OlderQuestion
         QString name;
         QString target = masterDatabase(kind);
         if (kind == 1 || kind == 5) {
-            name = q.askName(source.name, 8, kind == 1 ? 1 : 2, versionCode).trimmed();
+            name = q.askName(source.name, NameDialogMode::OlderMasterIn, projects::masterSubject(kind), versionCode)
+                       .trimmed();
             if (name.isEmpty())
                 return;
             target = QStringLiteral("Q80_") + name;
@@ -292,7 +296,9 @@ void OldDataOut_Run(projects::Manager& m, int versionCode, OlderQuestions& q)
                          mb::OKCancel | mb::Information, kConfirm) != mb::OK)
         return;
     const OutFolders f = olderOutputFolders(m.state());
-    const QString name = chooseOutput(f, 0, versionCode, [&] { return q.askName(project, 9, 0, versionCode); }, true);
+    const QString name = chooseOutput(
+        f, 0, versionCode,
+        [&] { return q.askName(project, NameDialogMode::OlderDataOut, NameSubject::Data, versionCode); }, true);
     if (!name.isEmpty())
         writeOut(m, 0, versionCode, projects::databaseOf(project), name);
 }
@@ -308,11 +314,14 @@ void OldMstOut_Run(projects::Manager& m, int versionCode, int kind, OlderQuestio
     const QString base = source.startsWith(u"Q80_") ? source.mid(4) : source;
     const OutFolders f = olderOutputFolders(m.state());
     const QString prefix = namePrefix(versionCode);
-    const QString name = picked ? chooseOutput(f, kind, versionCode, [&] {
-                                      const QString n = q.askName(base, 10, kind == 1 ? 1 : 2, versionCode).trimmed();
-                                      return n.isEmpty() ? n : prefix + n;
-                                  }, true)
-                                : chooseOutput(f, kind, versionCode, [&] { return prefix + base; }, false);
+    const auto asked = [&] {
+        const QString n =
+            q.askName(base, NameDialogMode::OlderMasterOut, projects::masterSubject(kind), versionCode).trimmed();
+        return n.isEmpty() ? n : prefix + n;
+    };
+    const QString name = picked ? chooseOutput(f, kind, versionCode, asked, true)
+                                : chooseOutput(
+                                    f, kind, versionCode, [&] { return prefix + base; }, false);
     if (!name.isEmpty())
         writeOut(m, kind, versionCode, source, name);
 }

@@ -8,6 +8,7 @@
 #include "exchange/older/vxm_export.h"
 #include "exchange/older/vxm_source.h"
 #include "projects/manager.h"
+#include "projects/name_dialog_mode.h"
 
 #include <QString>
 #include <memory>
@@ -29,10 +30,10 @@ class OlderQuestions {
 public:
     virtual ~OlderQuestions() = default;
     virtual SourceChoice chooseSource(int versionCode, int kind) = 0;
-    // The name dialog (`Frm_BKCNV`): mode 7 data input, 8 master input, 9
-    // data output, 10 master output; sub-mode 1 name master, 2 finish-list
-    // file. Empty: cancelled.
-    virtual QString askName(const QString& proposed, int mode, int subMode, int versionCode) = 0;
+    // The name dialog (`Frm_BKCNV`) of an older version's data or master
+    // input or output. Empty: cancelled.
+    virtual QString askName(const QString& proposed, projects::NameDialogMode mode, projects::NameSubject subMode,
+                            int versionCode) = 0;
     // The master list ("マスタ選択") of kind 1 (name masters) or 5
     // (finish-list files); the database ("Q80_" + name), empty when none.
     virtual QString pickMaster(int kind) = 0;

@@ -37,19 +37,19 @@ QString TaniCodeNum(const QString& code)
     return code;
 }
 
-QString TaniConv(const std::vector<TaniEntry>& units, int mode, const QString& text)
+QString TaniConv(const std::vector<TaniEntry>& units, TaniLookup mode, const QString& text)
 {
     for (const TaniEntry& u : units) {
         switch (mode) {
-        case 0:
+        case TaniLookup::CodeOfName:
             if (u.name == text)
                 return TaniCodeNum(u.code);
             break;
-        case 1:
+        case TaniLookup::NameOfCode:
             if (u.code == text)
                 return u.name;
             break;
-        case 2:
+        case TaniLookup::LinkOfCode:
             if (u.code == text)
                 return u.rendo;
             break;
@@ -181,7 +181,7 @@ std::optional<MeisaiRow> HierarchyWriter::makeRow(const RowItems& it, int level)
     int unitCode = 0;
     if (!it.noUnitCode) {
         bool ok = false;
-        unitCode = TaniConv(units_, 0, it.unit).toInt(&ok);
+        unitCode = TaniConv(units_, TaniLookup::CodeOfName, it.unit).toInt(&ok);
         if (!ok) {
             error_ = QStringLiteral("単位｢%1｣が単位マスターにありません。").arg(it.unit);
             return std::nullopt;

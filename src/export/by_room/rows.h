@@ -24,10 +24,11 @@ QString PadRightChars(const QString& text, int n, const QString& fill = QStringL
 // code unchanged.
 QString TaniCodeNum(const QString& code);
 
-// mode 0: the code (through TaniCodeNum) of a unit name; 1: the name of a
-// code; 2: the quantity link of a code. Exact match, the first wins; "" when
-// none matches or for another mode.
-QString TaniConv(const std::vector<TaniEntry>& units, int mode, const QString& text);
+// What TaniConv looks up: the code (through TaniCodeNum) of a unit name,
+// the name of a code or the quantity link of a code.
+enum class TaniLookup { CodeOfName = 0, NameOfCode = 1, LinkOfCode = 2 };
+// Exact match, the first wins; "" when none matches or for another mode.
+QString TaniConv(const std::vector<TaniEntry>& units, TaniLookup mode, const QString& text);
 
 // The trimmed value of key "0" + number in `section` (階層1 … 階層3) of the
 // settings file; "" when it or the file is missing.

@@ -75,7 +75,7 @@ void dg_TrelvanOut(app::AppState& s, const QString& projectName, QWidget* parent
             ctx.env.names = project.databases();
             ctx.env.units = project.connections().get(modDBCommon::Shared::TaniMst);
             ctx.parts.steps = steps;
-            dlg_OutTrv d(1, ctx, parent);
+            dlg_OutTrv d(dlg_OutTrv_logic::OutTrvMode::Export, ctx, parent);
             d.Display();
         }
         project.close();
@@ -107,7 +107,7 @@ void mnu_OptOutTrelvan(app::AppState& s, QWidget* parent)
             OutTrvContext ctx;
             ctx.state = &s;
             ctx.settings = settings.get();
-            dlg_OutTrv d(0, ctx, parent);
+            dlg_OutTrv d(dlg_OutTrv_logic::OutTrvMode::DefaultSettings, ctx, parent);
             d.Display();
         } catch (const platform::Error& e) {
             platform::msgBox(e.description(), mb::Critical);

@@ -146,14 +146,14 @@ QWidget* commentPanel(const QString& name, const QString& title, const QString& 
 
 } // namespace
 
-dlg_OutTrv::dlg_OutTrv(int mode, OutTrvContext context, QWidget* parent)
+dlg_OutTrv::dlg_OutTrv(OutTrvMode mode, OutTrvContext context, QWidget* parent)
     : dialogs::ModalDialog(parent), DlgMode(mode), ctx_(std::move(context))
 {
     setObjectName(QStringLiteral("dlg_OutTrv"));
     build();
     loading_ = true;
     // Opening step 1.
-    if (DlgMode == 1) {
+    if (DlgMode == OutTrvMode::Export) {
         setWindowTitle(QStringLiteral("TRELVAN標準TXT出力"));
         imText1->setText(ctx_.projectName);
         imText2->setText(defaultOutputFile(2));
@@ -250,7 +250,7 @@ void dlg_OutTrv::build()
     top->addWidget(Label2, 1, 0);
     top->addWidget(imText2, 1, 1);
     top->addWidget(Command2, 1, 2);
-    if (DlgMode == 0)
+    if (DlgMode == OutTrvMode::DefaultSettings)
         top->addWidget(Command4, 0, 0, Qt::AlignLeft); // the close button at the top left
     root->addLayout(top);
 
@@ -351,7 +351,7 @@ void dlg_OutTrv::build()
     Command3->setObjectName(QStringLiteral("Command3"));
     Command3->setDefault(true);
     buttons->addWidget(Command3);
-    if (DlgMode != 0)
+    if (DlgMode != OutTrvMode::DefaultSettings)
         buttons->addWidget(Command4);
     root->addLayout(buttons);
 
@@ -588,7 +588,7 @@ void dlg_OutTrv::OutOpt_Load()
     try {
         if (ctx_.settings)
             s = OutOpt_Read(*ctx_.settings);
-        facts_ = DlgMode == 1 && ctx_.project ? projectFacts(*ctx_.project, s) : settingsFacts();
+        facts_ = DlgMode == OutTrvMode::Export && ctx_.project ? projectFacts(*ctx_.project, s) : settingsFacts();
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
     }
@@ -930,7 +930,7 @@ OutExecOutcome dlg_OutTrv::exec(bool saveOnly)
     t.env = ctx_.env;
     t.parts = ctx_.parts;
     t.defaultFolder = defaultOutputFolder();
-    const bool busy = DlgMode == 1 && !saveOnly;
+    const bool busy = DlgMode == OutTrvMode::Export && !saveOnly;
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     const OutExecOutcome o = Out_Exec(entries(), facts_, t, saveOnly);
@@ -943,7 +943,7 @@ OutExecOutcome dlg_OutTrv::exec(bool saveOnly)
 
 bool dlg_OutTrv::canClose(dialogs::CloseReason how)
 {
-    if (DlgMode == 0)
+    if (DlgMode == OutTrvMode::DefaultSettings)
         return exec(false) == OutExecOutcome::Saved;
     if (how == dialogs::CloseReason::Button && okPressed_)
         return exec(false) != OutExecOutcome::Stopped;

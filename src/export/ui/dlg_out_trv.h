@@ -1,7 +1,7 @@
 #pragma once
-// The export dialog "TRELVAN標準TXT出力" (mode 1, the project selected in the
-// project manager) and "TRELVAN標準TXT出力設定" (mode 0, the default settings
-// of the basic information). A thin window over dlg_OutTrv_logic: it loads
+// The export dialog "TRELVAN標準TXT出力" (Export, the project selected in the
+// project manager) and "TRELVAN標準TXT出力設定" (DefaultSettings, the default
+// settings of the basic information). A thin window over dlg_OutTrv_logic: it loads
 // the stored settings into its controls, keeps them consistent while the
 // user works, and hands its entries to the OK procedure (Out_Exec), which
 // checks them, saves them and runs the export.
@@ -33,25 +33,25 @@ class GridView;
 struct OutTrvContext {
     app::AppState* state = nullptr;
     // The option tables the settings are read from and saved to: the
-    // project's (mode 1) or the basic information's (mode 0).
+    // project's (an export) or the basic information's (the default settings).
     platform::db::Connection* settings = nullptr;
-    platform::db::Connection* project = nullptr; // mode 1
-    QString projectName;                         // mode 1
-    modOutTrv::ExportEnv env;                    // mode 1: the run's surroundings
+    platform::db::Connection* project = nullptr; // an export
+    QString projectName;                         // an export
+    modOutTrv::ExportEnv env;                    // an export: the run's surroundings
     modOutTrv::RunParts parts;
 };
 
 class dlg_OutTrv : public dialogs::ModalDialog {
     Q_OBJECT
 public:
-    dlg_OutTrv(int mode, OutTrvContext context, QWidget* parent = nullptr);
+    dlg_OutTrv(dlg_OutTrv_logic::OutTrvMode mode, OutTrvContext context, QWidget* parent = nullptr);
     ~dlg_OutTrv() override;
 
     // Shows the dialog modally (Display).
     void Display();
 
-    int DlgMode = 1;
-    // Whether the settings were saved (mode 0: closing saves them).
+    dlg_OutTrv_logic::OutTrvMode DlgMode = dlg_OutTrv_logic::OutTrvMode::Export;
+    // Whether the settings were saved (the default settings: closing saves them).
     bool saved() const { return saved_; }
     // The entries as Out_Exec reads them.
     dlg_OutTrv_logic::DialogEntries entries() const;

@@ -138,7 +138,7 @@ void Data_A12::buildMenus()
         a->setShortcut(QKeySequence(QLatin1String(keys[i])));
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(a);
-        connect(a, &QAction::triggered, this, [this, i] { rowCommand(i); });
+        connect(a, &QAction::triggered, this, [this, i] { rowCommand(static_cast<outline::RowCommand>(i)); });
     }
     connect(edit, &QMenu::aboutToShow, this, [this, edit] {
         const bool rows = Module2::wholeRowsSelected(*grid_);
@@ -246,36 +246,45 @@ void Data_A12::RE_Mei_Disp(int row)
     outline::ReMeiDisp(*grid_, row, project_.names());
 }
 
-void Data_A12::rowCommand(int which)
+void Data_A12::rowCommand(outline::RowCommand which)
 {
+    using outline::RowCommand;
     vaSpread1->stopEdit();
     Module2::CopyState& copy = project_.state().gridCopy;
     platform::GridModel& g = *grid_;
     switch (which) {
-    case 0: Module2::Spd_Cut(g, Module2::RowOpMode::Plain, copy, this); break;
-    case 1: Module2::Spd_Copy(g, copy); return;
-    case 2: Module2::Spd_Paste(g, copy); break;
-    case 3:
+    case RowCommand::Cut:
+        Module2::Spd_Cut(g, Module2::RowOpMode::Plain, copy, this);
+        break;
+    case RowCommand::Copy:
+        Module2::Spd_Copy(g, copy);
+        return;
+    case RowCommand::Paste:
+        Module2::Spd_Paste(g, copy);
+        break;
+    case RowCommand::InsertBlank:
         if (!outline::InsertWithinLimit(g, g.selRow2() - g.selRow1() + 1))
             return;
         Module2::Spd_InsertSpc(g, Module2::RowOpMode::Plain, this);
         g.setMaxRows(a12::kRows);
         break;
-    case 4:
+    case RowCommand::InsertCopy:
         if (!outline::InsertWithinLimit(g, copy.SpdCopyRowCnt))
             return;
         Module2::Spd_InsertCopy(g, Module2::RowOpMode::Plain, copy, this);
         g.setMaxRows(a12::kRows);
         break;
-    case 5: Module2::Spd_Clear(g); break;
-    case 6:
+    case RowCommand::Clear:
+        Module2::Spd_Clear(g);
+        break;
+    case RowCommand::Delete:
         if (!deleteRows(g, this))
             return;
         break;
     default: return;
     }
     UpdFlg = true;
-    if (which != 3 && which != 6)
+    if (which != RowCommand::InsertBlank && which != RowCommand::Delete)
         RE_Mei_Disp(0);
 }
 

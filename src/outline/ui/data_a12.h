@@ -41,7 +41,7 @@ public:
     void rebuildDefaultList(int area);
     // The row commands of the 編集 menu (0 cut, 1 copy, 2 paste, 3 insert
     // blank, 4 insert copy, 5 clear, 6 delete).
-    void rowCommand(int which);
+    void rowCommand(outline::RowCommand which);
     // F7: the row-number search on column 8.
     void seqSearch();
     // F1 and "マスタ参照(&A)...": the finish-class picker for column 1.

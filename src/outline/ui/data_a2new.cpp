@@ -464,8 +464,9 @@ platform::GridModel* Data_A2New::pickGrid(const QString& control)
 
 void Data_A2New::followUp(pickers::FollowUp, const QString&, int, int row) { showNames(row); }
 
-void Data_A2New::rowCommand(int which)
+void Data_A2New::rowCommand(outline::RowCommand which)
 {
+    using outline::RowCommand;
     SS->stopEdit();
     Module2::CopyState& copy = project_.state().gridCopy;
     platform::GridModel& g = grid();
@@ -475,13 +476,27 @@ void Data_A2New::rowCommand(int which)
             g.clearBlock({g.selCol1(), g.selRow1(), last + 1, g.selRow2()});
     };
     switch (which) {
-    case 0: Module2::Spd_Cut(g, Module2::RowOpMode::Plain, copy, this); clearNames(); break;
-    case 1: Module2::Spd_Copy(g, copy); return;
-    case 2: Module2::Spd_Paste(g, copy); break;
-    case 3: Module2::Spd_InsertSpc(g, Module2::RowOpMode::Plain, this); break;
-    case 4: Module2::Spd_InsertCopy(g, Module2::RowOpMode::Plain, copy, this); break;
-    case 5: Module2::Spd_Clear(g); clearNames(); break;
-    case 6:
+    case RowCommand::Cut:
+        Module2::Spd_Cut(g, Module2::RowOpMode::Plain, copy, this);
+        clearNames();
+        break;
+    case RowCommand::Copy:
+        Module2::Spd_Copy(g, copy);
+        return;
+    case RowCommand::Paste:
+        Module2::Spd_Paste(g, copy);
+        break;
+    case RowCommand::InsertBlank:
+        Module2::Spd_InsertSpc(g, Module2::RowOpMode::Plain, this);
+        break;
+    case RowCommand::InsertCopy:
+        Module2::Spd_InsertCopy(g, Module2::RowOpMode::Plain, copy, this);
+        break;
+    case RowCommand::Clear:
+        Module2::Spd_Clear(g);
+        clearNames();
+        break;
+    case RowCommand::Delete:
         if (!deleteRows(g, this))
             return;
         break;

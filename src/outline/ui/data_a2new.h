@@ -56,7 +56,7 @@ public:
     // A picked code taken into the active code cell when its kind fits.
     void MeiMstSet(const QString& code, int pickKind);
     // The row commands of the 編集 menu (as Data_A12's).
-    void rowCommand(int which) override;
+    void rowCommand(outline::RowCommand which) override;
     void seqSearch();
     void masterReference() override;
 

@@ -83,19 +83,32 @@ std::vector<a3::Line> Data_A3::lines()
     return gridLines<a3::Line>();
 }
 
-void Data_A3::rowCommand(int which)
+void Data_A3::rowCommand(outline::RowCommand which)
 {
+    using outline::RowCommand;
     SS->stopEdit();
     Module2::CopyState& copy = project_.state().gridCopy;
     platform::GridModel& g = grid();
     switch (which) {
-    case 0: Module2::Spd_Cut(g, Module2::RowOpMode::Plain, copy, this); break;
-    case 1: Module2::Spd_Copy(g, copy); return;
-    case 2: Module2::Spd_Paste(g, copy); break;
-    case 3: Module2::Spd_InsertSpc(g, Module2::RowOpMode::Plain, this); break;
-    case 4: Module2::Spd_InsertCopy(g, Module2::RowOpMode::Plain, copy, this); break;
-    case 5: Module2::Spd_Clear(g); break;
-    case 6:
+    case RowCommand::Cut:
+        Module2::Spd_Cut(g, Module2::RowOpMode::Plain, copy, this);
+        break;
+    case RowCommand::Copy:
+        Module2::Spd_Copy(g, copy);
+        return;
+    case RowCommand::Paste:
+        Module2::Spd_Paste(g, copy);
+        break;
+    case RowCommand::InsertBlank:
+        Module2::Spd_InsertSpc(g, Module2::RowOpMode::Plain, this);
+        break;
+    case RowCommand::InsertCopy:
+        Module2::Spd_InsertCopy(g, Module2::RowOpMode::Plain, copy, this);
+        break;
+    case RowCommand::Clear:
+        Module2::Spd_Clear(g);
+        break;
+    case RowCommand::Delete:
         if (!deleteRows(g, this))
             return;
         break;

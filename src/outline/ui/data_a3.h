@@ -15,7 +15,7 @@ public:
     ~Data_A3() override;
 
     void Command1_Click() override;
-    void rowCommand(int which) override;
+    void rowCommand(outline::RowCommand which) override;
     void masterReference() override;
     std::vector<outline::a3::Line> lines();
 

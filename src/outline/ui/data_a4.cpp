@@ -142,8 +142,9 @@ void Data_A4::clearKeysOfRows(int first, int count)
         grid().setText(a4::kKeyCol, r, QString());
 }
 
-void Data_A4::rowCommand(int which)
+void Data_A4::rowCommand(outline::RowCommand which)
 {
+    using outline::RowCommand;
     SS->stopEdit();
     Module2::CopyState& copy = project_.state().gridCopy;
     platform::GridModel& g = grid();
@@ -154,21 +155,21 @@ void Data_A4::rowCommand(int which)
         cutPending_ = false;
     };
     switch (which) {
-    case 0:
-    case 1:
+    case RowCommand::Cut:
+    case RowCommand::Copy:
         if (cutPending_ && A4_CutKeysInUse()) {
             platform::msgBox(a4::CutPendingMessage(), mb::Exclamation);
             return;
         }
         keepSelectedKeys();
-        cutPending_ = which == 0;
-        if (which == 1) {
+        cutPending_ = which == RowCommand::Cut;
+        if (which == RowCommand::Copy) {
             Module2::Spd_Copy(g, copy);
             return;
         }
         Module2::Spd_Cut(g, Module2::RowOpMode::Plain, copy, this);
         break;
-    case 2:
+    case RowCommand::Paste:
         Module2::Spd_Paste(g, copy);
         if (keptWholeRows_ && whole) {
             if (cutPending_)
@@ -177,21 +178,23 @@ void Data_A4::rowCommand(int which)
                 clearKeysOfRows(g.selRow1(), keptRows_);
         }
         break;
-    case 3: Module2::Spd_InsertSpc(g, Module2::RowOpMode::Plain, this); break;
-    case 4:
+    case RowCommand::InsertBlank:
+        Module2::Spd_InsertSpc(g, Module2::RowOpMode::Plain, this);
+        break;
+    case RowCommand::InsertCopy:
         Module2::Spd_InsertCopy(g, Module2::RowOpMode::Plain, copy, this);
         if (cutPending_)
             endCut();
         else if (whole)
             clearKeysOfRows(g.selRow1(), keptRows_);
         break;
-    case 5:
+    case RowCommand::Clear:
         if (whole)
             g.clearBlock({1, g.selRow1(), a4::kKeyCol - 1, g.selRow2()});
         else
             Module2::Spd_Clear(g);
         break;
-    case 6: {
+    case RowCommand::Delete: {
         if (platform::db::Connection* c = project_.project())
             for (int r = std::max(1, g.selRow1()); r <= g.selRow2(); ++r) {
                 bool ok = false;

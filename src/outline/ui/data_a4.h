@@ -18,7 +18,7 @@ public:
     ~Data_A4() override;
 
     void Command1_Click() override;
-    void rowCommand(int which) override;
+    void rowCommand(outline::RowCommand which) override;
     void masterReference() override;
     std::vector<outline::a4::Line> lines();
     // True when the screen may not close (its message shown).

@@ -59,7 +59,7 @@ void OutlineScreen::addEditMenu()
         a->setShortcut(QKeySequence(QLatin1String(items[i][2])));
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(a);
-        connect(a, &QAction::triggered, this, [this, i] { rowCommand(i); });
+        connect(a, &QAction::triggered, this, [this, i] { rowCommand(static_cast<RowCommand>(i)); });
     }
     // The popup 編集２: each item runs its 編集 twin.
     popEdit_ = new QMenu(QStringLiteral("編集２"), this);

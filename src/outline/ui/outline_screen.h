@@ -32,6 +32,9 @@ class PickReceiver;
 
 namespace outline {
 
+// The row commands of the 編集 menu of the outline grids, in the menu's order.
+enum class RowCommand { Cut = 0, Copy = 1, Paste = 2, InsertBlank = 3, InsertCopy = 4, Clear = 5, Delete = 6 };
+
 class OutlineScreen : public QWidget, public kyotu::ShellChild {
     Q_OBJECT
 public:
@@ -82,7 +85,7 @@ protected:
     QMenu* addMenu(const QString& objectName, const QString& title);
     // The 編集 menu of the outline-3 grids: "マスタ参照(&A)..." and the seven
     // row commands (cut, copy, paste, insert blank, insert copy, clear,
-    // delete) as rowCommand(0..6).
+    // delete) as rowCommand.
     void addEditMenu();
     // The popup 編集２ on a grid and the mouse rules of the outline-3
     // grids: the row items (insert blank, insert copy, delete) follow a
@@ -97,7 +100,7 @@ public:
     QMenu* popEdit_ = nullptr; // 編集２
 
 protected:
-    virtual void rowCommand(int which) { (void)which; }
+    virtual void rowCommand(RowCommand which) { (void)which; }
     virtual void masterReference() {}
 
     void closeEvent(QCloseEvent* e) override;

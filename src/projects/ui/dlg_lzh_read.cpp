@@ -58,11 +58,11 @@ dlgLzhRead* dlgLzhRead::open(archives::ArchiveHost& host, QWidget* manager)
     auto* w = new dlgLzhRead(host, manager);
     w->setAttribute(Qt::WA_DeleteOnClose);
     archives::ui::disableWhileOpen(manager, w);
-    w->Display(QStringLiteral("物件圧縮ﾌｧｲﾙ読込"), 0);
+    w->Display(QStringLiteral("物件圧縮ﾌｧｲﾙ読込"), ListKind::Projects);
     return w;
 }
 
-int dlgLzhRead::Display(const QString& caption, int kind)
+int dlgLzhRead::Display(const QString& caption, ListKind kind)
 {
     caption_ = caption;
     kind_ = kind;
@@ -77,7 +77,7 @@ void dlgLzhRead::Lzh_Read_Proc()
         grid_->setRowCount(0);
         return;
     }
-    const QString ending = kind_ == 0 ? QStringLiteral("001") : QStringLiteral("101");
+    const QString ending = kind_ == ListKind::Projects ? QStringLiteral("001") : QStringLiteral("101");
     archives::ui::fillFileGrid(grid_, 1, archives::listFiles(Module1::withSeparator(folder), [&](const QString& name) {
                                    return name.startsWith(archives::kDbPrefix) && name.right(3) == ending;
                                }));

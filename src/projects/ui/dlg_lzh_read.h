@@ -33,9 +33,11 @@ public:
 
     static dlgLzhRead* open(archives::ArchiveHost& host, QWidget* manager);
 
-    // Keeps the caption (not shown) and the list kind (0 project archives,
-    // another kind lists the "101" files), shows the window; 0.
-    int Display(const QString& caption, int kind);
+    // What the window lists: the first pieces of project archives (".001")
+    // or of master archives (".101").
+    enum class ListKind { Projects = 0, Masters = 1 };
+    // Keeps the caption (not shown) and the list kind, shows the window; 0.
+    int Display(const QString& caption, ListKind kind);
     // Lists the folder of the folder box.
     void Lzh_Read_Proc();
 
@@ -61,7 +63,7 @@ protected:
 private:
     archives::ArchiveHost& host_;
     QString caption_;
-    int kind_ = 0;
+    ListKind kind_ = ListKind::Projects;
     QLineEdit* folder_ = nullptr;
     QTableWidget* grid_ = nullptr;
     QPushButton* browse_ = nullptr;

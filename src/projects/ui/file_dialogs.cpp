@@ -324,20 +324,25 @@ void dlgTrashDelete::cmdDelete_Click()
 
 // ---------------------------------------------------------------------------
 
-Frm_DSelect::Frm_DSelect(app::AppState& s, int mode, QWidget* parent) : QDialog(parent)
+Frm_DSelect::Frm_DSelect(app::AppState& s, projects::DSelectMode mode, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Frm_DSelect"));
+    using projects::DSelectMode;
     struct ModeText {
-        int mode;
+        DSelectMode mode;
         const char* caption;
         const char* label;
     };
     static const ModeText kModes[] = {
-        {1, "図面データ選択", "複写元"}, {2, "図面データ削除", "削除するデータを選択してください"},
-        {3, "図面データ選択", "保存するデータを選択してください"}, {5, "図面データ選択", "変更元"},
-        {6, "新ファイル名選択", "変更先"}, {7, "ショット図面データ選択", "複写元"},
-        {8, "ショット図面データ削除", "削除するデータを選択してください"},
-        {9, "ショット図面データ選択", "保存するデータを選択してください"}, {10, "ショット図面データ選択", "変更元"}};
+        {DSelectMode::DrawingCopySource, "図面データ選択", "複写元"},
+        {DSelectMode::DrawingDelete, "図面データ削除", "削除するデータを選択してください"},
+        {DSelectMode::DrawingSave, "図面データ選択", "保存するデータを選択してください"},
+        {DSelectMode::DrawingRenameSource, "図面データ選択", "変更元"},
+        {DSelectMode::NewName, "新ファイル名選択", "変更先"},
+        {DSelectMode::ShotCopySource, "ショット図面データ選択", "複写元"},
+        {DSelectMode::ShotDelete, "ショット図面データ削除", "削除するデータを選択してください"},
+        {DSelectMode::ShotSave, "ショット図面データ選択", "保存するデータを選択してください"},
+        {DSelectMode::ShotRenameSource, "ショット図面データ選択", "変更元"}};
     QString label = QStringLiteral("取込元");
     for (const ModeText& m : kModes)
         if (m.mode == mode) {
@@ -384,7 +389,7 @@ void Frm_DSelect::build(const QString& label, const QStringList& entries)
     func::CenterForm(this);
 }
 
-int Frm_DSelect::Display(app::AppState& s, int mode, QString& chosen, QWidget* parent)
+int Frm_DSelect::Display(app::AppState& s, projects::DSelectMode mode, QString& chosen, QWidget* parent)
 {
     Frm_DSelect d(s, mode, parent);
     d.exec();
@@ -408,10 +413,11 @@ void Frm_DSelect::cmdOK_Click()
 
 // ---------------------------------------------------------------------------
 
-Frm_Copy2::Frm_Copy2(app::AppState& s, int kind, QWidget* parent) : QDialog(parent), s_(s), kind_(kind)
+Frm_Copy2::Frm_Copy2(app::AppState& s, projects::DrawingKind kind, QWidget* parent)
+    : QDialog(parent), s_(s), kind_(kind)
 {
     setObjectName(QStringLiteral("Frm_Copy2"));
-    const bool rename = kind == projects::RenameDrawing || kind == projects::RenameShot;
+    const bool rename = kind == projects::DrawingKind::RenameDrawing || kind == projects::DrawingKind::RenameShot;
     setWindowTitle(rename ? QStringLiteral("名前の変更") : QStringLiteral("図面複写"));
     auto* g = new QGridLayout(this);
     Label1 = new QLabel(rename ? QStringLiteral("変更元データ名と新データ名を参照して下さい")
@@ -439,15 +445,14 @@ Frm_Copy2::Frm_Copy2(app::AppState& s, int kind, QWidget* parent) : QDialog(pare
     h->addWidget(closeButton);
     h->addWidget(Insert);
     g->addLayout(h, 3, 0, 1, 3);
-    static const int kSourceMode[] = {0, 1, 5, 7, 10};
     connect(Command1, &QPushButton::clicked, this, [this] {
         QString c;
-        if (Frm_DSelect::Display(s_, kSourceMode[std::clamp(kind_, 1, 4)], c, this) == 1)
+        if (Frm_DSelect::Display(s_, projects::DSelectSourceMode(kind_), c, this) == 1)
             imText2->setText(c);
     });
     connect(Command2, &QPushButton::clicked, this, [this] {
         QString c;
-        if (Frm_DSelect::Display(s_, 6, c, this) == 1)
+        if (Frm_DSelect::Display(s_, projects::DSelectMode::NewName, c, this) == 1)
             imText1->setText(c);
     });
     connect(closeButton, &QPushButton::clicked, this, &Frm_Copy2::close_Click);

@@ -7,6 +7,7 @@
 // rename it). Each holds its lock from the opener and releases it when it
 // closes, by whatever path.
 #include "app/appstate.h"
+#include "projects/copy_rename.h"
 #include "projects/manager.h"
 
 #include <QDialog>
@@ -144,11 +145,11 @@ private:
 class Frm_DSelect : public QDialog {
     Q_OBJECT
 public:
-    Frm_DSelect(app::AppState& s, int mode, QWidget* parent = nullptr);
+    Frm_DSelect(app::AppState& s, projects::DSelectMode mode, QWidget* parent = nullptr);
     // The same list over given entries (the restore selection of trashed projects).
     Frm_DSelect(const QString& caption, const QString& label, const QStringList& entries, QWidget* parent = nullptr);
     // 1 with the chosen text when a row was confirmed, 0 otherwise.
-    static int Display(app::AppState& s, int mode, QString& chosen, QWidget* parent = nullptr);
+    static int Display(app::AppState& s, projects::DSelectMode mode, QString& chosen, QWidget* parent = nullptr);
     void cmdOK_Click();
 
     QLabel* Label1 = nullptr;
@@ -167,7 +168,7 @@ class Frm_Copy2 : public QDialog {
     Q_OBJECT
 public:
     // kind 1 copy / 2 rename of a drawing folder, 3 / 4 of a shot-drawing folder.
-    Frm_Copy2(app::AppState& s, int kind, QWidget* parent = nullptr);
+    Frm_Copy2(app::AppState& s, projects::DrawingKind kind, QWidget* parent = nullptr);
     void close_Click();
 
     QLabel* Label1 = nullptr;
@@ -181,7 +182,7 @@ public:
 
 private:
     app::AppState& s_;
-    int kind_;
+    projects::DrawingKind kind_;
 };
 
 // The projects of one folder with a check box each (at least 100 rows),

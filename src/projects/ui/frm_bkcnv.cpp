@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 namespace mb = platform::mb;
+using projects::NameDialogMode;
+using projects::NameSubject;
 
 namespace {
 
@@ -38,9 +40,23 @@ QString versionName(int version, const QString& word)
     }
 }
 
+// The inputs whose name is a new project's or a master's, checked on OK.
+bool namesNewProject(NameDialogMode m)
+{
+    return m == NameDialogMode::V1DataIn || m == NameDialogMode::V2DataIn || m == NameDialogMode::OcrDataIn
+           || m == NameDialogMode::OlderDataIn || m == NameDialogMode::V4DataIn;
+}
+
+bool namesNewMaster(NameDialogMode m)
+{
+    return m == NameDialogMode::V1MasterIn || m == NameDialogMode::V2MasterIn || m == NameDialogMode::OlderMasterIn
+           || m == NameDialogMode::V4MasterIn;
+}
+
 } // namespace
 
-Frm_BKCNV::Frm_BKCNV(app::AppState& s, const QString& name, int mode, int subMode, int version, QWidget* parent)
+Frm_BKCNV::Frm_BKCNV(app::AppState& s, const QString& name, NameDialogMode mode, NameSubject subMode, int version,
+                     QWidget* parent)
     : ModalDialog(parent), s_(s), mode_(mode), subMode_(subMode), result_(name)
 {
     setObjectName(QStringLiteral("Frm_BKCNV"));
@@ -94,9 +110,9 @@ Frm_BKCNV::~Frm_BKCNV() = default;
 
 void Frm_BKCNV::setCaptions(int version)
 {
-    const QString masterCaption = subMode_ == 1   ? QStringLiteral("名称ﾏｽﾀｰ変換")
-                                  : subMode_ == 2 ? QStringLiteral("ﾘｽﾄﾌｧｲﾙ変換")
-                                                  : windowTitle();
+    const QString masterCaption = subMode_ == NameSubject::NameMaster   ? QStringLiteral("名称ﾏｽﾀｰ変換")
+                                  : subMode_ == NameSubject::FinishList ? QStringLiteral("ﾘｽﾄﾌｧｲﾙ変換")
+                                                                        : windowTitle();
     const QString data = QStringLiteral("物件ﾃﾞｰﾀ変換");
     const auto set = [this](const QString& caption, const QString& l1, const QString& l7, const QString& l2, const QString& l3) {
         setWindowTitle(caption);
@@ -107,32 +123,46 @@ void Frm_BKCNV::setCaptions(int version)
     };
     const bool known = version == 30 || version == 35 || version == 40;
     // the older name's prefix ("Q35_", "Q40_") is not part of the new name
-    const bool cut = ((version == 35 || version == 40) && (mode_ == 7 || mode_ == 8)) || mode_ == 12 || mode_ == 13;
-    const QString fddNotice = mode_ == 9 || mode_ == 14 ? QStringLiteral("にFDD保存形式001で作成します。")
-                              : subMode_ == 1          ? QStringLiteral("にFDD保存形式201で作成します。")
-                              : subMode_ == 2          ? QStringLiteral("にFDD保存形式301で作成します。")
-                                                       : QStringLiteral("にFDD保存形式101で作成します。");
+    const bool cut = ((version == 35 || version == 40)
+                      && (mode_ == NameDialogMode::OlderDataIn || mode_ == NameDialogMode::OlderMasterIn))
+                     || mode_ == NameDialogMode::V4DataIn || mode_ == NameDialogMode::V4MasterIn;
+    const QString fddNotice = mode_ == NameDialogMode::OlderDataOut || mode_ == NameDialogMode::V4DataOut
+                                  ? QStringLiteral("にFDD保存形式001で作成します。")
+                              : subMode_ == NameSubject::NameMaster ? QStringLiteral("にFDD保存形式201で作成します。")
+                              : subMode_ == NameSubject::FinishList ? QStringLiteral("にFDD保存形式301で作成します。")
+                                                                    : QStringLiteral("にFDD保存形式101で作成します。");
     switch (mode_) {
-    case 0: set(data, QStringLiteral("Ver.1 ﾌｧｲﾙ名"), QStringLiteral(".RUV"), QStringLiteral("Ver.5 ﾌｧｲﾙ名"), {}); break;
-    case 1: set(data, QStringLiteral("Ver.2 ﾌｧｲﾙ名"), QStringLiteral(".RU2"), QStringLiteral("Ver.5 ﾌｧｲﾙ名"), {}); break;
-    case 2: set(masterCaption, QStringLiteral("Ver.1 ﾏｽﾀｰ名"), QStringLiteral(".RUV"), QStringLiteral("Ver.5 ﾏｽﾀｰ名"), {}); break;
-    case 3: set(masterCaption, QStringLiteral("Ver.2 ﾏｽﾀｰ名"), QStringLiteral(".RU2"), QStringLiteral("Ver.5 ﾏｽﾀｰ名"), {}); break;
-    case 4: set(QStringLiteral("OCRﾃﾞｰﾀ変換"), QStringLiteral("OCRﾃｷｽﾄﾌｧｲﾙ名"), QStringLiteral(".TXT"), QStringLiteral("Ver.5 ﾌｧｲﾙ名"), {}); break;
-    case 5: {
-        const QString caption = subMode_ == 0   ? QStringLiteral("Ver2 物件ﾃﾞｰﾀ変換出力")
-                                : subMode_ == 1 ? QStringLiteral("Ver2 名称ﾏｽﾀｰ変換出力")
-                                : subMode_ == 2 ? QStringLiteral("Ver2 仕上ﾘｽﾄﾌｧｲﾙ変換出力")
-                                                : windowTitle();
+    case NameDialogMode::V1DataIn:
+        set(data, QStringLiteral("Ver.1 ﾌｧｲﾙ名"), QStringLiteral(".RUV"), QStringLiteral("Ver.5 ﾌｧｲﾙ名"), {});
+        break;
+    case NameDialogMode::V2DataIn:
+        set(data, QStringLiteral("Ver.2 ﾌｧｲﾙ名"), QStringLiteral(".RU2"), QStringLiteral("Ver.5 ﾌｧｲﾙ名"), {});
+        break;
+    case NameDialogMode::V1MasterIn:
+        set(masterCaption, QStringLiteral("Ver.1 ﾏｽﾀｰ名"), QStringLiteral(".RUV"), QStringLiteral("Ver.5 ﾏｽﾀｰ名"), {});
+        break;
+    case NameDialogMode::V2MasterIn:
+        set(masterCaption, QStringLiteral("Ver.2 ﾏｽﾀｰ名"), QStringLiteral(".RU2"), QStringLiteral("Ver.5 ﾏｽﾀｰ名"), {});
+        break;
+    case NameDialogMode::OcrDataIn:
+        set(QStringLiteral("OCRﾃﾞｰﾀ変換"), QStringLiteral("OCRﾃｷｽﾄﾌｧｲﾙ名"), QStringLiteral(".TXT"),
+            QStringLiteral("Ver.5 ﾌｧｲﾙ名"), {});
+        break;
+    case NameDialogMode::V2Out: {
+        const QString caption = subMode_ == NameSubject::Data ? QStringLiteral("Ver2 物件ﾃﾞｰﾀ変換出力")
+                                : subMode_ == NameSubject::NameMaster ? QStringLiteral("Ver2 名称ﾏｽﾀｰ変換出力")
+                                : subMode_ == NameSubject::FinishList ? QStringLiteral("Ver2 仕上ﾘｽﾄﾌｧｲﾙ変換出力")
+                                                                      : windowTitle();
         set(caption, QStringLiteral("Ver.5.0 ﾌｧｲﾙ名"), {}, QStringLiteral("Ver.2.0 ﾌｧｲﾙ名"), QStringLiteral(".RU2"));
         Label4->setText(driveRoot() + QStringLiteral("または\\TEV2\\QZ\\DATAに作成します。"));
         break;
     }
-    case 7:
+    case NameDialogMode::OlderDataIn:
         if (known)
             set(data, version == 40 ? QStringLiteral("VXM ﾌｧｲﾙ名") : versionName(version, QStringLiteral("ﾌｧｲﾙ名")), {},
                 version == 40 ? QStringLiteral("Ver.6.0 ﾌｧｲﾙ名") : QStringLiteral("Ver.5.0 ﾌｧｲﾙ名"), {});
         break;
-    case 8:
+    case NameDialogMode::OlderMasterIn:
         setWindowTitle(masterCaption);
         if (known)
             Label1->setText(versionName(version, QStringLiteral("ﾏｽﾀｰ名")));
@@ -140,29 +170,36 @@ void Frm_BKCNV::setCaptions(int version)
         Label2->setText(QStringLiteral("Ver.5.0 ﾏｽﾀｰ名"));
         Label3->clear();
         break;
-    case 9:
-    case 10:
-        setWindowTitle(mode_ == 9 ? data : masterCaption);
-        Label1->setText(mode_ == 9 ? QStringLiteral("Ver.5.0 ﾌｧｲﾙ名") : QStringLiteral("Ver.5.0 ﾏｽﾀｰ名"));
+    case NameDialogMode::OlderDataOut:
+    case NameDialogMode::OlderMasterOut:
+        setWindowTitle(mode_ == NameDialogMode::OlderDataOut ? data : masterCaption);
+        Label1->setText(mode_ == NameDialogMode::OlderDataOut ? QStringLiteral("Ver.5.0 ﾌｧｲﾙ名")
+                                                              : QStringLiteral("Ver.5.0 ﾏｽﾀｰ名"));
         Label7->clear();
         if (known)
-            Label2->setText(versionName(version, mode_ == 9 ? QStringLiteral("ﾌｧｲﾙ名") : QStringLiteral("ﾏｽﾀｰ名")));
+            Label2->setText(versionName(version, mode_ == NameDialogMode::OlderDataOut ? QStringLiteral("ﾌｧｲﾙ名")
+                                                                                       : QStringLiteral("ﾏｽﾀｰ名")));
         Label3->clear();
         Label4->setText(driveRoot() + fddNotice);
         break;
-    case 12:
-    case 13:
-        set(mode_ == 12 ? data : masterCaption, mode_ == 12 ? QStringLiteral("Ver.4.0 ﾌｧｲﾙ名") : QStringLiteral("Ver.4.0 ﾏｽﾀｰ名"), {},
-            mode_ == 12 ? QStringLiteral("Ver.5.0 ﾌｧｲﾙ名") : QStringLiteral("Ver.5.0 ﾏｽﾀｰ名"), {});
+    case NameDialogMode::V4DataIn:
+    case NameDialogMode::V4MasterIn:
+        set(mode_ == NameDialogMode::V4DataIn ? data : masterCaption,
+            mode_ == NameDialogMode::V4DataIn ? QStringLiteral("Ver.4.0 ﾌｧｲﾙ名") : QStringLiteral("Ver.4.0 ﾏｽﾀｰ名"), {},
+            mode_ == NameDialogMode::V4DataIn ? QStringLiteral("Ver.5.0 ﾌｧｲﾙ名") : QStringLiteral("Ver.5.0 ﾏｽﾀｰ名"),
+            {});
         Label4->clear();
         break;
-    case 14:
-    case 15:
-        set(mode_ == 14 ? data : masterCaption, mode_ == 14 ? QStringLiteral("Ver.5.0 ﾌｧｲﾙ名") : QStringLiteral("Ver.5.0 ﾏｽﾀｰ名"), {},
-            mode_ == 14 ? QStringLiteral("Ver.4.0 ﾌｧｲﾙ名") : QStringLiteral("Ver.4.0 ﾏｽﾀｰ名"), {});
+    case NameDialogMode::V4DataOut:
+    case NameDialogMode::V4MasterOut:
+        set(mode_ == NameDialogMode::V4DataOut ? data : masterCaption,
+            mode_ == NameDialogMode::V4DataOut ? QStringLiteral("Ver.5.0 ﾌｧｲﾙ名") : QStringLiteral("Ver.5.0 ﾏｽﾀｰ名"),
+            {},
+            mode_ == NameDialogMode::V4DataOut ? QStringLiteral("Ver.4.0 ﾌｧｲﾙ名") : QStringLiteral("Ver.4.0 ﾏｽﾀｰ名"),
+            {});
         Label4->setText(driveRoot() + fddNotice);
         break;
-    case 11:
+    case NameDialogMode::VantorixIn:
         set(QStringLiteral("Vantorix CSV変換入力"), QStringLiteral("Vantorix ﾌｧｲﾙ名"), {}, QStringLiteral("Ver.5 ﾌｧｲﾙ名"), {});
         break;
     default: break;
@@ -202,9 +239,9 @@ void Frm_BKCNV::Com_Close_Click()
         return;
     }
     const QString database = QStringLiteral("Q80_") + name;
-    if ((mode_ == 0 || mode_ == 1 || mode_ == 4 || mode_ == 7 || mode_ == 12) && !app::Chk_NewName(s_, database))
+    if (namesNewProject(mode_) && !app::Chk_NewName(s_, database))
         return;
-    if ((mode_ == 2 || mode_ == 3 || mode_ == 8 || mode_ == 13) && !app::Chk_MstName(s_, database, subMode_))
+    if (namesNewMaster(mode_) && !app::Chk_MstName(s_, database, int(subMode_)))
         return;
     result_ = name;
     closeByButton(QDialog::Accepted);
@@ -216,7 +253,8 @@ void Frm_BKCNV::Insert_Click()
     closeByButton(QDialog::Rejected);
 }
 
-QString Frm_BKCNV::DlgMain(app::AppState& s, const QString& name, int mode, int subMode, int version, QWidget* parent)
+QString Frm_BKCNV::DlgMain(app::AppState& s, const QString& name, NameDialogMode mode, NameSubject subMode, int version,
+                           QWidget* parent)
 {
     Frm_BKCNV d(s, name, mode, subMode, version, parent);
     if (d.showModal() != dialogs::CloseReason::Button)
@@ -224,19 +262,20 @@ QString Frm_BKCNV::DlgMain(app::AppState& s, const QString& name, int mode, int 
     return d.result();
 }
 
-QString V2InputDialogs::askName(const QString& proposed, int mode)
+QString V2InputDialogs::askName(const QString& proposed, NameDialogMode mode)
 {
-    return Frm_BKCNV::DlgMain(s_, proposed, mode, 0, 0, parent_);
+    return Frm_BKCNV::DlgMain(s_, proposed, mode, NameSubject::Data, 0, parent_);
 }
 
-QString V2InputDialogs::askMasterName(const QString& proposed, int subMode, int version)
+QString V2InputDialogs::askMasterName(const QString& proposed, NameSubject subMode, int version)
 {
-    return Frm_BKCNV::DlgMain(s_, proposed, version == 1 ? 2 : 3, subMode, 0, parent_);
+    return Frm_BKCNV::DlgMain(s_, proposed, version == 1 ? NameDialogMode::V1MasterIn : NameDialogMode::V2MasterIn,
+                              subMode, 0, parent_);
 }
 
-QString V2OutputDialogs::askName(const QString& proposed, int subMode)
+QString V2OutputDialogs::askName(const QString& proposed, NameSubject subMode)
 {
-    return Frm_BKCNV::DlgMain(s_, proposed, 5, subMode, 0, parent_);
+    return Frm_BKCNV::DlgMain(s_, proposed, NameDialogMode::V2Out, subMode, 0, parent_);
 }
 
 QString V2OutputDialogs::pickMaster(int kind)

@@ -7,6 +7,7 @@
 // and the master picker.
 #include "app/appstate.h"
 #include "common/ui/modal_dialog.h"
+#include "projects/name_dialog_mode.h"
 #include "projects/v2_input.h"
 #include "projects/v2_output.h"
 
@@ -17,15 +18,14 @@ class QPushButton;
 class Frm_BKCNV : public dialogs::ModalDialog {
     Q_OBJECT
 public:
-    // mode as the callers pass it (5 the version-2 output); subMode 0 data,
-    // 1 name master, 2 finish-list file; version 30, 35 or 40 where the
-    // mode names an older version.
-    Frm_BKCNV(app::AppState& s, const QString& name, int mode, int subMode, int version, QWidget* parent = nullptr);
+    // `version` 30, 35 or 40 where the mode names an older version.
+    Frm_BKCNV(app::AppState& s, const QString& name, projects::NameDialogMode mode, projects::NameSubject subMode,
+              int version, QWidget* parent = nullptr);
     ~Frm_BKCNV() override;
 
     // Shows the dialog modally; the name confirmed, "" after ｷｬﾝｾﾙ.
-    static QString DlgMain(app::AppState& s, const QString& name, int mode, int subMode, int version,
-                           QWidget* parent = nullptr);
+    static QString DlgMain(app::AppState& s, const QString& name, projects::NameDialogMode mode,
+                           projects::NameSubject subMode, int version, QWidget* parent = nullptr);
 
     void Com_Close_Click();
     void Insert_Click();
@@ -49,17 +49,17 @@ private:
     void setCaptions(int version);
 
     app::AppState& s_;
-    int mode_;
-    int subMode_;
+    projects::NameDialogMode mode_;
+    projects::NameSubject subMode_;
     QString result_;
 };
 
 // The version-2 output's questions over the manager window: the name
-// dialog in mode 5 and the master list "マスタ選択".
+// dialog of the version-2 output and the master list "マスタ選択".
 class V2OutputDialogs : public projects::V2Questions {
 public:
     V2OutputDialogs(app::AppState& s, QWidget* parent) : s_(s), parent_(parent) {}
-    QString askName(const QString& proposed, int subMode) override;
+    QString askName(const QString& proposed, projects::NameSubject subMode) override;
     QString pickMaster(int kind) override;
 
 private:
@@ -71,8 +71,8 @@ private:
 class V2InputDialogs : public projects::V2InputQuestions {
 public:
     V2InputDialogs(app::AppState& s, QWidget* parent) : s_(s), parent_(parent) {}
-    QString askName(const QString& proposed, int mode) override;
-    QString askMasterName(const QString& proposed, int subMode, int version) override;
+    QString askName(const QString& proposed, projects::NameDialogMode mode) override;
+    QString askMasterName(const QString& proposed, projects::NameSubject subMode, int version) override;
 
 private:
     app::AppState& s_;

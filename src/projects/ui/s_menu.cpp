@@ -920,7 +920,7 @@ void s_menu::registerOwnCommands()
             showTree();
             return;
         }
-        const QString refuse = m_.FolderRenameChk(m_.TreeViewGetPath(0));
+        const QString refuse = m_.FolderRenameChk(m_.TreeViewGetPath(TreePath::WithSeparator));
         if (!refuse.isEmpty()) {
             platform::msgBox(refuse, mb::Exclamation, kConfirmTitle);
             return;
@@ -967,8 +967,8 @@ void s_menu::registerOwnCommands()
     setCommand(QStringLiteral("mnu_output_buibetsu"), [this] { mnu_output_buibetsu_Click(); });
     for (int shot = 0; shot < 2; ++shot) {
         const QString prefix = shot ? QStringLiteral("shot_") : QStringLiteral("drawing_");
-        const int copyKind = shot ? projects::CopyShot : projects::CopyDrawing;
-        const int renameKind = shot ? projects::RenameShot : projects::RenameDrawing;
+        const auto copyKind = shot ? projects::DrawingKind::CopyShot : projects::DrawingKind::CopyDrawing;
+        const auto renameKind = shot ? projects::DrawingKind::RenameShot : projects::DrawingKind::RenameDrawing;
         setCommand(prefix + QStringLiteral("C"), [this, copyKind] {
             Frm_Copy2 d(s_, copyKind, this);
             d.exec();
@@ -979,8 +979,9 @@ void s_menu::registerOwnCommands()
         });
         setCommand(prefix + QStringLiteral("D"), [this, shot] {
             QString folder;
-            if (Frm_DSelect::Display(s_, shot ? 8 : 2, folder, this) == 1)
-                drawingDelete(s_, shot, folder);
+            const auto mode = shot ? projects::DSelectMode::ShotDelete : projects::DSelectMode::DrawingDelete;
+            if (Frm_DSelect::Display(s_, mode, folder, this) == 1)
+                drawingDelete(s_, shot ? DrawingFolder::Shots : DrawingFolder::Drawings, folder);
         });
     }
     setCommand(QStringLiteral("fsv"), [this] {
@@ -997,10 +998,11 @@ void s_menu::registerOwnCommands()
     for (int shot = 0; shot < 2; ++shot)
         setCommand(shot ? QStringLiteral("shot_S") : QStringLiteral("drawing_S"), [this, shot] {
             QString folder;
-            if (Frm_DSelect::Display(s_, shot ? 9 : 3, folder, this) != 1)
+            const auto mode = shot ? projects::DSelectMode::ShotSave : projects::DSelectMode::DrawingSave;
+            if (Frm_DSelect::Display(s_, mode, folder, this) != 1)
                 return;
             openSaveDialog(shot ? archives::kKindShot : archives::kKindDrawing, folder,
-                           localPath(s_, drawingRoot(shot) + folder),
+                           localPath(s_, drawingRoot(shot ? DrawingFolder::Shots : DrawingFolder::Drawings) + folder),
                            shot ? QStringLiteral("ショット図面圧縮保存") : QStringLiteral("図面圧縮保存"));
         });
     // Masters kept as files of the share's MST folder (index of the save submenu, master).
@@ -1359,7 +1361,7 @@ void s_menu::returnFromShell(const QString& projectDb)
     }
     show();
     const QString name = projectDb.mid(4).trimmed();
-    if (m_.BukkenListRowSelect(0, name, 1) == 0) {
+    if (m_.BukkenListRowSelect(NameMatch::Exact, name, 1) == 0) {
         m_.txtName = name;
         m_.rowEntered(1, m_.list().activeRow());
     }

@@ -510,7 +510,7 @@ void clsPrintTategu::detailFormat(Report& r, Section& s)
         last.visible = false;
         if (!floorPending_ && grandPending_)
             heavyDue_ = true;
-        setTotalLine(1);
+        setTotalLine(TotalLine::Group);
     } else if (floorPending_) {
         floorPending_ = false;
         last.visible = false;
@@ -519,13 +519,13 @@ void clsPrintTategu::detailFormat(Report& r, Section& s)
             blankDue_ = true;
             heavyDue_ = true;
         }
-        setTotalLine(2);
+        setTotalLine(TotalLine::Floor);
     } else if (typePending_) {
         typePending_ = false;
         last.visible = false;
         floorShown_ = false;
         blankDue_ = true;
-        setTotalLine(3);
+        setTotalLine(TotalLine::Type);
         heavyDue_ = true;
     } else if (grandPending_) {
         grandPending_ = false;
@@ -534,7 +534,7 @@ void clsPrintTategu::detailFormat(Report& r, Section& s)
         grandDone_ = true;
         if (!current())
             dataEnd_ = true;
-        setTotalLine(4);
+        setTotalLine(TotalLine::Grand);
     } else if (current()) {
         setDetailLine();
         if (csvRun()) {
@@ -627,7 +627,7 @@ void clsPrintTategu::setDetailLine()
     }
 }
 
-void clsPrintTategu::setTotalLine(int kind)
+void clsPrintTategu::setTotalLine(TotalLine kind)
 {
     auto show = [this](const QString& label, const Acc& acc) {
         fields_[Spec]->text = label;
@@ -635,13 +635,13 @@ void clsPrintTategu::setTotalLine(int kind)
         fields_[TotalArea]->text = acc.area.scaled == 0 ? QString() : reports::FormatNumber(acc.area, kAreaPattern);
     };
     switch (kind) {
-    case 1:
+    case TotalLine::Group:
         show(QStringLiteral("小  計"), group_);
         floorAcc_.add(group_);
         grand_.add(group_);
         group_ = {};
         break;
-    case 2:
+    case TotalLine::Floor:
         if (args_.floorMode == 1)
             show(curFloor_.trimmed().isEmpty() ? QStringLiteral("計") : curFloor_.trimmed() + QStringLiteral("階  計"), floorAcc_);
         else if (args_.floorMode == 2)
@@ -649,7 +649,7 @@ void clsPrintTategu::setTotalLine(int kind)
         if (!typePending_)
             floorAcc_ = {};
         break;
-    case 3: {
+    case TotalLine::Type: {
         // A type without an entry in the type list counts once.
         const TypeEntry t = names_.types.value(curFloor_, TypeEntry{QString(), 1});
         const Currency units = Currency::fromScaled(qint64(t.count) * Currency::Scale);
@@ -661,7 +661,7 @@ void clsPrintTategu::setTotalLine(int kind)
         floorAcc_ = {};
         break;
     }
-    case 4:
+    case TotalLine::Grand:
         show(QStringLiteral("合  計"), grand_);
         grand_ = {};
         break;

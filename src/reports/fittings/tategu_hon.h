@@ -105,7 +105,10 @@ private:
     void setClassHead(platform::report::Layout& l);
     void detailFormat(platform::report::Report& r, platform::report::Section& s);
     void setDetailLine();
-    void setTotalLine(int kind);
+    // The total lines: a group's sub-total, a floor's, a type's (weighted by
+    // its count) and the grand total.
+    enum class TotalLine { Group = 1, Floor = 2, Type = 3, Grand = 4 };
+    void setTotalLine(TotalLine kind);
     bool totalPending() const { return subPending_ || floorPending_ || typePending_ || grandPending_; }
     const Row* current() const { return pos_ < rows_.size() ? &rows_[pos_] : nullptr; }
 

@@ -32,9 +32,9 @@ bool ActPrintStart(RunContext& ctx, const QString& projectDb, PrintDispatchers& 
     const QString workFile = PrintWorkPath(projectDb);
     try {
         if (ctx.IssikiFlg == 1)
-            dispatchers.ActPrintIssiki(ctx, workFile, 0);
+            dispatchers.ActPrintIssiki(ctx, workFile, DispatchMode::ReportScreen);
         else
-            dispatchers.ActPrintMain(ctx, workFile, 0);
+            dispatchers.ActPrintMain(ctx, workFile, DispatchMode::ReportScreen);
     } catch (const std::exception& e) {
         messages.msgBox(QString::fromUtf8(e.what()), platform::mb::Critical, QStringLiteral("印刷"));
         return false;

@@ -26,21 +26,25 @@ namespace mdlACT {
 // project's database name and ".Q80".
 QString PrintWorkPath(const QString& projectDb);
 
+// Where a dispatcher's run was started: from the report output screen (its
+// progress shown on that screen).
+enum class DispatchMode { ReportScreen = 0 };
+
 // The two dispatchers: each runs the reports selected in the work file one
-// after another (mode 0: started from the report output screen).
+// after another.
 class PrintDispatchers {
 public:
     virtual ~PrintDispatchers() = default;
     // The normal run; -1 after a complete run, anything else ends quietly.
-    virtual int ActPrintMain(RunContext& ctx, const QString& workFile, int mode) = 0;
+    virtual int ActPrintMain(RunContext& ctx, const QString& workFile, DispatchMode mode) = 0;
     // The complete print (一式印刷): the reports' pages collected and numbered
     // on from ctx.IssikiStartPage.
-    virtual int ActPrintIssiki(RunContext& ctx, const QString& workFile, int mode) = 0;
+    virtual int ActPrintIssiki(RunContext& ctx, const QString& workFile, DispatchMode mode) = 0;
 };
 
 // Starts a run from the report output screen on a context made for it: the
 // complete print when ctx.IssikiFlg is 1, else the normal run, with the
-// project's work file and mode 0. A complete print to Excel is refused with
+// project's work file, started from the report screen. A complete print to Excel is refused with
 // its message before anything runs. A failure that reaches the start is
 // shown with its text (critical icon, title "印刷"). False when nothing ran
 // or the run failed.

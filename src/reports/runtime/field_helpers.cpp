@@ -24,14 +24,14 @@ QString SpaceToZero(const QString& text)
     return out;
 }
 
-platform::Value NullChk(const platform::Value& value, const QString& mode)
+platform::Value NullChk(const platform::Value& value, NullAs mode)
 {
-    if (mode == QLatin1String("0")) {
+    if (mode == NullAs::Zero) {
         if (value.isNull() || value.toDisplayText().trimmed().isEmpty())
             return platform::Value(0);
         return value;
     }
-    if (mode == QLatin1String("X"))
+    if (mode == NullAs::Blank)
         return value.isNull() ? platform::Value(QString()) : value;
     return {};
 }

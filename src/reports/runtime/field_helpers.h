@@ -13,9 +13,11 @@ namespace mdlACT {
 QString Str_PadSpace(QString& text, int length, bool left);
 // Every blank character becomes "0".
 QString SpaceToZero(const QString& text);
-// Mode "0": 0 for Null or a blank text, else the value; mode "X": "" for
-// Null, else the value; any other mode: Empty.
-platform::Value NullChk(const platform::Value& value, const QString& mode);
+// What NullChk gives for a missing value: Zero gives 0 for Null or a blank
+// text, Blank gives "" for Null; otherwise the value itself.
+enum class NullAs { Zero, Blank };
+// Any other mode gives Empty.
+platform::Value NullChk(const platform::Value& value, NullAs mode);
 // The part of the text from byte `start` (from 1) of at most `length`
 // bytes, never splitting a double-byte character.
 QString MidB_Str(const QString& text, int start, int length);

@@ -622,7 +622,7 @@ private:
     }
 };
 
-int PrintDispatch::ActPrintMain(RunContext& ctx, const QString& workFile, int)
+int PrintDispatch::ActPrintMain(RunContext& ctx, const QString& workFile, DispatchMode)
 {
     for (auto* totals : {&ctx.state.TatSubTotal, &ctx.state.TatKaiTotal, &ctx.state.TatTotal})
         (*totals)[5] = (*totals)[6] = 0;
@@ -643,7 +643,7 @@ int PrintDispatch::ActPrintMain(RunContext& ctx, const QString& workFile, int)
     return -1;
 }
 
-int PrintDispatch::ActPrintIssiki(RunContext& ctx, const QString& workFile, int)
+int PrintDispatch::ActPrintIssiki(RunContext& ctx, const QString& workFile, DispatchMode)
 {
     ClearBuiPageRef(ctx.BuiPageRefType);
     Run run(registry_, ctx, workFile, true);

@@ -94,8 +94,8 @@ std::vector<const DispatchReport*> NormalOrder(bool pageOut, bool pageOutType, b
 class PrintDispatch : public PrintDispatchers {
 public:
     explicit PrintDispatch(const ReportRegistry& registry) : registry_(registry) {}
-    int ActPrintMain(RunContext& ctx, const QString& workFile, int mode) override;
-    int ActPrintIssiki(RunContext& ctx, const QString& workFile, int mode) override;
+    int ActPrintMain(RunContext& ctx, const QString& workFile, DispatchMode mode) override;
+    int ActPrintIssiki(RunContext& ctx, const QString& workFile, DispatchMode mode) override;
 
     // The inputs of a run on `workFile` for the run's project.
     static DispatchInputs Inputs(RunContext& ctx, const QString& workFile, PrintInfo& info);

@@ -220,6 +220,10 @@ RemarksLinkState RemarksLink(bool linked, bool summaryTicked);
 // The boxes (by name) of the reports that have no Excel output.
 const QStringList& NoExcelReports();
 
+// What Select_All does with the boxes of a tab: 全解除 clears them, 全選択
+// ticks them.
+enum class AllBoxes { Clear = 0, Check = 1 };
+
 // The boxes (by name) 全選択 ticks on a tab (0, 1, 2): those with Excel
 // output only when the output is Excel; 科目別集計表(階別) when shown.
 QStringList SelectAllBoxes(int tab, bool excel, bool kaiKamokuShown);

@@ -102,7 +102,7 @@ public:
 
     // The run commands "Ｏ   Ｋ" and "一式印刷".
     bool Command1_Click(FPrint_logic::RunCommand command);
-    void Select_All(int flag);
+    void Select_All(FPrint_logic::AllBoxes flag);
     // The output target rules after an option click.
     void SetOutputReports();
     void SetKamokuBikoLink();

@@ -89,11 +89,11 @@ void FPrint::SetOutputReports()
     }
 }
 
-void FPrint::Select_All(int flag)
+void FPrint::Select_All(FPrint_logic::AllBoxes flag)
 {
     const int tab = SSTab1->currentIndex();
     auto box = [this](const QString& name) { return qobject_cast<QCheckBox*>(controls_.value(name)); };
-    if (flag == 1) {
+    if (flag == FPrint_logic::AllBoxes::Check) {
         const bool kaiKamoku = tab == 0 && (Check34->isVisible() || opt_.kaiKamokuSel == 1);
         for (const QString& name : FPrint_logic::SelectAllBoxes(tab, Gwout == 2, kaiKamoku)) {
             QCheckBox* b = box(name);
@@ -139,8 +139,8 @@ void FPrint::connectRules()
     });
     connect(Check19, &QCheckBox::toggled, this, [this] { Check19_Click(); });
     connect(Combo2, &QComboBox::currentIndexChanged, this, [this] { Combo2_LostFocus(); });
-    connect(Com_All, &QPushButton::clicked, this, [this] { Select_All(1); });
-    connect(Com_All2, &QPushButton::clicked, this, [this] { Select_All(0); });
+    connect(Com_All, &QPushButton::clicked, this, [this] { Select_All(FPrint_logic::AllBoxes::Check); });
+    connect(Com_All2, &QPushButton::clicked, this, [this] { Select_All(FPrint_logic::AllBoxes::Clear); });
     connect(Command1[0], &QPushButton::clicked, this, [this] { Command1_Click(FPrint_logic::RunCommand::Ok); });
     connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(FPrint_logic::RunCommand::Issiki); });
     connect(Command2, &QPushButton::clicked, this, [this] {

@@ -63,7 +63,7 @@ void OCR_dbname::Command1_Click()
     }
     const QString name = typed.trimmed();
     hide();
-    const bool zerav = source_.kind == 1;
+    const bool zerav = source_.kind == OcrSource::Zerav;
     OcrConversionView view(zerav ? QStringLiteral("ZERAV ﾃﾞｰﾀ変換") : QStringLiteral("OCR ﾃﾞｰﾀ変換"),
                            zerav ? QStringLiteral("ZERAV  ﾃﾞｰﾀ変換中") : QStringLiteral("OCRﾃﾞｰﾀ変換中"), 24);
     view.show();

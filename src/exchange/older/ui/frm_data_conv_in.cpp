@@ -246,9 +246,9 @@ void Frm_DataConvIn::Command1_Click()
     }
 }
 
-SourceChoice Frm_DataConvIn::Display(app::AppState& s, int direction, int versionCode, int kind, QWidget* parent)
+SourceChoice Frm_DataConvIn::Display(app::AppState& s, Direction direction, int versionCode, int kind, QWidget* parent)
 {
-    if (direction != 0)
+    if (direction != Direction::Input)
         return {};
     Frm_DataConvIn d(s, versionCode, kind, parent);
     if (d.showModal() != dialogs::CloseReason::Button || d.result() != QDialog::Accepted)

@@ -26,8 +26,11 @@ public:
     Frm_DataConvIn(app::AppState& s, int versionCode, int kind, QWidget* parent = nullptr);
     ~Frm_DataConvIn() override;
 
-    // The dialog shown modally; empty when cancelled.
-    static SourceChoice Display(app::AppState& s, int direction, int versionCode, int kind, QWidget* parent = nullptr);
+    // The way of a conversion: only an input asks for its source.
+    enum class Direction { Input = 0, Output = 1 };
+    // The dialog shown modally for an input; empty when cancelled or for an output.
+    static SourceChoice Display(app::AppState& s, Direction direction, int versionCode, int kind,
+                                QWidget* parent = nullptr);
 
     // The folder of the kind's older files under the share root, and their pattern.
     static QString olderFolder(const QString& shareRoot, int versionCode, int kind);

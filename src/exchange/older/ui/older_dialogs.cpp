@@ -9,10 +9,11 @@ namespace modVer3Conv::ui {
 
 SourceChoice OlderDialogs::chooseSource(int versionCode, int kind)
 {
-    return Frm_DataConvIn::Display(s_, 0, versionCode, kind, parent_);
+    return Frm_DataConvIn::Display(s_, Frm_DataConvIn::Direction::Input, versionCode, kind, parent_);
 }
 
-QString OlderDialogs::askName(const QString& proposed, int mode, int subMode, int versionCode)
+QString OlderDialogs::askName(const QString& proposed, projects::NameDialogMode mode, projects::NameSubject subMode,
+                              int versionCode)
 {
     return Frm_BKCNV::DlgMain(s_, proposed, mode, subMode, versionCode, parent_);
 }

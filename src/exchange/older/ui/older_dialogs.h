@@ -12,7 +12,8 @@ class OlderDialogs : public OlderQuestions {
 public:
     OlderDialogs(app::AppState& s, QWidget* parent) : s_(s), parent_(parent) {}
     SourceChoice chooseSource(int versionCode, int kind) override;
-    QString askName(const QString& proposed, int mode, int subMode, int versionCode) override;
+    QString askName(const QString& proposed, projects::NameDialogMode mode, projects::NameSubject subMode,
+                    int versionCode) override;
     QString pickMaster(int kind) override;
 
 private:

@@ -25,7 +25,8 @@ void VantorixImportScreens::input(projects::Manager& manager, QWidget* parent)
     if (!chosen || chosen->trimmed().isEmpty() || !VantorixFileCheck(*chosen, box))
         return;
     const QString file = QFileInfo(*chosen).fileName();
-    const QString name = Frm_BKCNV::DlgMain(s_, file.left(file.size() - 4), 11, 0, 0, parent);
+    const QString name = Frm_BKCNV::DlgMain(s_, file.left(file.size() - 4), projects::NameDialogMode::VantorixIn,
+                                            projects::NameSubject::Data, 0, parent);
     if (name.isEmpty())
         return;
     VxRowsWritten written;

@@ -1,8 +1,8 @@
 #pragma once
 // The manager's "Vantorix CSV変換入力": the file chosen (".vx1"), the new
-// project's name asked with the file's base name proposed (Frm_BKCNV mode
-// 11), the import run, a closing warning for rooms sized as squares, and the
-// new project opened from the manager.
+// project's name asked with the file's base name proposed (Frm_BKCNV), the
+// import run, a closing warning for rooms sized as squares, and the new
+// project opened from the manager.
 #include "projects/vantorix_import.h"
 
 namespace app {

@@ -137,7 +137,7 @@ void FrmLoadFile::cmdOK_Click()
     if (!loaded_)
         return;
     JxRunInput in;
-    in.folder = manager_ ? manager_->TreeViewGetPath(0) : QString();
+    in.folder = manager_ ? manager_->TreeViewGetPath(projects::TreePath::WithSeparator) : QString();
     in.path = inputPath_;
     in.name = txtOutputFile_->text();
     in.pattern = cmbPattern_->currentIndex() + 1;
