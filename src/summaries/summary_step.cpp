@@ -68,7 +68,10 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
     MKamokuV4::KamokuKan_Write(work, ctx);
     Mkamoku::LoadRunTables(work, ctx, req.names, req.detailCodes ? *req.detailCodes : work);
 
+    Connection& workRowsDb = req.workRows ? *req.workRows : work;
     work.execute(QStringLiteral("DELETE FROM 科目別集計ワーク"));
+    if (&workRowsDb != &work)
+        workRowsDb.execute(QStringLiteral("DELETE FROM 科目別集計ワーク"));
     work.execute(QStringLiteral("DELETE FROM 科目別集計ワーク2"));
     work.execute(QStringLiteral("DELETE FROM 科目別集計"));
     Mkamoku::CompleteFinishList(work);
@@ -136,7 +139,7 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
         QStringList cols;
         const auto extra = extraRowValues(rows, cols);
         LineCopies<WorkRow, WorkRow::Columns> lineColumns;
-        work.bulkInsert(QStringLiteral("科目別集計ワーク"), workColumns(), rows.size(), [&](size_t i) {
+        workRowsDb.bulkInsert(QStringLiteral("科目別集計ワーク"), workColumns(), rows.size(), [&](size_t i) {
             const WorkRow* line = rows[i].line();
             if (!line)
                 return std::span<const Value>(rows[i].all());
