@@ -122,8 +122,6 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
     std::unordered_map<int, std::shared_ptr<const WorkRow::Lines>> extraOf;
     SummaryKeyCache keys;
     LineSharing sharing;
-    // What the first line of a shape found: whether it gives no row (no
-    // cost item), its summary class and detail kind.
     // A timber line mostly has a detail group of its own: its rows differ
     // from those of another line of the shape only in what the group gives
     // them. The rows of a shape are kept by that (the detail number, part,
@@ -132,6 +130,9 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
     // whose link keys find further lines (part "MOK") gives its rows those
     // lines: such rows are kept by their group alone.
     using DetailOf = std::tuple<QString, QString, QString, int>;
+    // What the first line of a shape found: whether it gives no row (no
+    // cost item), its summary class and detail kind; and the shape's rows
+    // by what their detail group gives them.
     struct Shape {
         bool skip = false;
         int sumClass = 0;
