@@ -176,11 +176,15 @@ calc::StepStatus SummaryRunStep::run(calc::StepContext& ctx)
     req.masters = {uses.get(), structures.get()};
     req.detailCodes = &ctx.project;
     req.calculated = ctx.calculated;
+    req.workRows = ctx.calculated;
     SummaryStepWindow window(ctx.progress);
     req.window = &window;
     const summaries::StepResult r = summaries::RunSummaryStep(ctx.copy, req);
-    if (r.ok)
+    if (r.ok) {
+        if (req.workRows)
+            ctx.writtenResults << QStringLiteral("科目別集計ワーク");
         return calc::StepStatus::Done;
+    }
     ctx.failure = r.message;
     return calc::StepStatus::Failed;
 }

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <unordered_map>
 
 namespace Mkamoku {
@@ -53,6 +55,13 @@ QString codeOrBlanks(const QString& code, bool zeros)
     if (code.trimmed().isEmpty())
         return QString(6, u' ');
     return zeros ? kyotu::PadZeroLB(code.trimmed(), 6) : kyotu::PadSpaceLB(code, 6);
+}
+
+// What a detail group's record gives a row besides its link keys (see
+// DetailLink_Set).
+std::tuple<QString, QString, QString, int> detailOf(const mdlChgSQL::SaimokuRec& rec)
+{
+    return {rec.saimoku, rec.buiCode, rec.siageCode, rec.edaNo};
 }
 
 } // namespace
@@ -113,12 +122,22 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
     std::unordered_map<int, std::shared_ptr<const WorkRow::Lines>> extraOf;
     SummaryKeyCache keys;
     LineSharing sharing;
+    // A timber line mostly has a detail group of its own: its rows differ
+    // from those of another line of the shape only in what the group gives
+    // them. The rows of a shape are kept by that (the detail number, part,
+    // finish and branch of the group's record; the link keys are a row's
+    // own), so that the line's rows are copies with their own keys. A group
+    // whose link keys find further lines (part "MOK") gives its rows those
+    // lines: such rows are kept by their group alone.
+    using DetailOf = std::tuple<QString, QString, QString, int>;
     // What the first line of a shape found: whether it gives no row (no
-    // cost item), its summary class and detail kind.
+    // cost item), its summary class and detail kind; and the shape's rows
+    // by what their detail group gives them.
     struct Shape {
         bool skip = false;
         int sumClass = 0;
         QString kind;
+        std::map<DetailOf, WorkRow> byDetail;
     };
     using Shapes = RowsByInputs<14, Shape, WorkRow>;
     std::array<Shapes, 2> shapes; // timber rows, painting rows
@@ -143,6 +162,11 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
         if (it == sizes.end())
             it = sizes.emplace(key, TimberSizeText(u, h, w, l)).first;
         return it->second;
+    };
+    // Whether the rows of a detail group's record take no further lines.
+    const auto withoutLines = [&](const mdlChgSQL::SaimokuRec& r) {
+        return r.buiCode != u"MOK" ||
+               !specOf.contains(Value(r.key1).toDisplayText() + u'\x1f' + Value(r.key2).toDisplayText());
     };
     const bool mokuSunpo = ctx.opt.mokuKikaku == 0 || ctx.opt.mokuKikaku == 1;
     const bool tosoSunpo = ctx.opt.mokuKikaku == 0 || ctx.opt.mokuKikaku == 2;
@@ -214,13 +238,25 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                     if (shape->info.skip)
                         continue;
                     const int group = groupOf(paint, shape->info.sumClass, shape->info.kind);
-                    if (const WorkRow* like = shape->row(group)) {
+                    const WorkRow* like = shape->row(group);
+                    std::optional<mdlChgSQL::SaimokuRec> rec;
+                    if (!like && group > 0) {
+                        rec = ctx.saimoku.group(group).at(shape->info.sumClass, shape->info.kind.toInt());
+                        const auto kept = shape->info.byDetail.find(detailOf(*rec));
+                        if (kept != shape->info.byDetail.end() && withoutLines(*rec))
+                            like = &kept->second;
+                    }
+                    if (like) {
                         WorkRow& w = out.emplace_back(*like);
                         w[W_Key1] = key1;
                         w[W_Key2] = (key1 == 0 && key2 == 0) ? ++keySeq : key2;
                         const Currency conv = converted(paint);
                         w[W_ConvQty] = conv;
                         w[W_ConvQty2] = conv;
+                        if (rec) {
+                            w[W_Link1] = rec->key1;
+                            w[W_Link2] = rec->key2;
+                        }
                         continue;
                     }
                 }
@@ -326,9 +362,17 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                 }
                 w = sharing.share(std::move(w));
                 if (shape) {
-                    shape->info = {false, sumClass, kind};
-                    if (!w.hasExtra())
-                        shape->add(group, w);
+                    shape->info.skip = false;
+                    shape->info.sumClass = sumClass;
+                    shape->info.kind = kind;
+                    if (!w.hasExtra()) {
+                        const mdlChgSQL::SaimokuRec r =
+                            group > 0 ? ctx.saimoku.group(group).at(sumClass, kind.toInt()) : mdlChgSQL::SaimokuRec{};
+                        if (group > 0 && withoutLines(r))
+                            shape->info.byDetail.try_emplace(detailOf(r), w);
+                        else
+                            shape->add(group, w);
+                    }
                 }
             }
         }

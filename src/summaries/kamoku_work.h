@@ -133,9 +133,12 @@ private:
     friend class LineSharing;
     // The columns a row of a line holds itself. The detail number of a
     // fitting or timber row is one of them: numbered row by row, it made
-    // nearly every fitting body a line of its own.
-    static constexpr std::array<W, 10> kOwn = {W_Key1,     W_Key2, W_Qty,       W_ConvQty,     W_Qty2,
-                                              W_ConvQty2, W_Seq,  W_OutOrder2, W_HontaiOrder, W_SaimokuTM};
+    // nearly every fitting body a line of its own. So are the link keys of
+    // a row's detail group: a timber line mostly has a group of its own,
+    // and with them in the line every timber row held all its columns.
+    static constexpr std::array<W, 12> kOwn = {W_Key1,     W_Key2, W_Qty,       W_ConvQty,     W_Qty2,
+                                              W_ConvQty2, W_Seq,  W_OutOrder2, W_HontaiOrder, W_SaimokuTM,
+                                              W_Link1,    W_Link2};
     static constexpr std::array<signed char, W_Count> kSlot = [] {
         std::array<signed char, W_Count> s{};
         s.fill(-1);

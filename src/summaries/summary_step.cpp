@@ -12,6 +12,7 @@
 
 #include <array>
 #include <iterator>
+#include <optional>
 #include <unordered_map>
 
 namespace summaries {
@@ -19,6 +20,14 @@ namespace summaries {
 using platform::Value;
 
 namespace {
+
+// The page cache of the work file while the step runs, in KiB. The step
+// reads the calculated lines once, in order, and writes its tables once;
+// a cache of a few MiB holds the index pages its inserts come back to, and
+// the memory no longer grows with the project. A larger cache wrote no
+// faster (8 and 16 MiB took the time 4 MiB does) and held its pages beside
+// the step's rows at its peak.
+constexpr int kSummaryPageCacheKib = 4096;
 
 void setBar(const SummaryRequest& req, int value)
 {
@@ -68,7 +77,10 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
     MKamokuV4::KamokuKan_Write(work, ctx);
     Mkamoku::LoadRunTables(work, ctx, req.names, req.detailCodes ? *req.detailCodes : work);
 
+    Connection& workRowsDb = req.workRows ? *req.workRows : work;
     work.execute(QStringLiteral("DELETE FROM 科目別集計ワーク"));
+    if (&workRowsDb != &work)
+        workRowsDb.execute(QStringLiteral("DELETE FROM 科目別集計ワーク"));
     work.execute(QStringLiteral("DELETE FROM 科目別集計ワーク2"));
     work.execute(QStringLiteral("DELETE FROM 科目別集計"));
     Mkamoku::CompleteFinishList(work);
@@ -136,7 +148,12 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
         QStringList cols;
         const auto extra = extraRowValues(rows, cols);
         LineCopies<WorkRow, WorkRow::Columns> lineColumns;
-        work.bulkInsert(QStringLiteral("科目別集計ワーク"), workColumns(), rows.size(), [&](size_t i) {
+        // Written into the work file, the rows take no more of its page
+        // cache than they do of the work copy's.
+        std::optional<platform::db::SqlitePageCacheHold> workRowsCache;
+        if (&workRowsDb != &work)
+            workRowsCache.emplace(workRowsDb, kSummaryPageCacheKib);
+        workRowsDb.bulkInsert(QStringLiteral("科目別集計ワーク"), workColumns(), rows.size(), [&](size_t i) {
             const WorkRow* line = rows[i].line();
             if (!line)
                 return std::span<const Value>(rows[i].all());
@@ -166,14 +183,6 @@ void KamokuKaiSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& 
         work.bulkInsert(QStringLiteral("科目別階別集計"), Mkamoku::summaryColumns(), rows);
     setBar(req, 100);
 }
-
-// The page cache of the work file while the step runs, in KiB. The step
-// reads the calculated lines once, in order, and writes its tables once;
-// a cache of a few MiB holds the index pages its inserts come back to, and
-// the memory no longer grows with the project. A larger cache wrote no
-// faster (8 and 16 MiB took the time 4 MiB does) and held its pages beside
-// the step's rows at its peak.
-constexpr int kSummaryPageCacheKib = 4096;
 
 StepResult RunSummaryStep(Connection& work, const SummaryRequest& req)
 {

@@ -34,6 +34,11 @@ struct SummaryRequest {
     // writes them straight into the work file's open transaction of its
     // results. Null: the work copy's own.
     Connection* calculated = nullptr;
+    // The database that takes the work rows `科目別集計ワーク`: the work
+    // file, whose open transaction of the run's results holds them (written
+    // once, not copied there from the work copy afterwards; a failed run
+    // rolls them back with its other results). Null: the work copy.
+    Connection* workRows = nullptr;
 };
 
 struct StepResult {

@@ -55,7 +55,10 @@ struct Summaries : calc::SummaryStep {
         req.floorSummary = true;
         req.detailCodes = &ctx.project;
         req.calculated = ctx.calculated;
+        req.workRows = ctx.calculated;
         const summaries::StepResult r = summaries::RunSummaryStep(ctx.copy, req);
+        if (r.ok && req.workRows)
+            ctx.writtenResults << QStringLiteral("科目別集計ワーク");
         ctx.failure = r.message;
         return r.ok ? calc::StepStatus::Done : calc::StepStatus::Failed;
     }

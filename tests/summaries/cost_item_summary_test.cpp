@@ -411,6 +411,34 @@ TEST_P(CostItemSummary, TimberWithLossRateSizesAndDetailNumbers)
                            "050|001|1|4|1|0.6999"}));
 }
 
+TEST_P(CostItemSummary, TimberLinesOfOneShapeWithADetailGroupEachKeepTheirOwnLinks)
+{
+    // Four lines of one shape: the first three with a detail group each of
+    // one detail code, the third's keys finding a further specification
+    // line, the fourth without a group.
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, "30"}, {3, "1"}});
+    floors({"1"});
+    db->execute(QStringLiteral("INSERT INTO C_木材拾E1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所) "
+                               "VALUES (0, 11, '1', '', '0001', 1)"));
+    db->execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード) VALUES ('1', 11)"));
+    for (int key = 1; key <= 4; ++key)
+        timber(key, "1", "030", "1", "1", 0.105, 0.045, 10, 0, "", 0, key, 1);
+    for (int key = 1; key <= 3; ++key)
+        for (int siage : {0, 11})
+            for (int naigai = 0; naigai <= 3; ++naigai)
+                db->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, "
+                                           "集計, 細目, 細目枝番) VALUES (4, ?, ?, 'MOK', '0000000000', 0, ?, 1, '030', '1', "
+                                           "'S03', 1)"),
+                            {Value(siage), Value(QString::number(naigai)), Value(key)});
+    db->execute(QStringLiteral("INSERT INTO O_木材拾E91 (キー１, キー２, 規格名称２) VALUES (3, 1, '節無')"));
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, リンクキー１, リンクキー２, 細目, 変換後数量 FROM 科目別集計ワーク "
+                                  "ORDER BY キー１")),
+              (QStringList{"1|1|1|S03|10", "2|2|1|S03|10", "3|3|1|S03|10", "4|0|0||10"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 規格名称２ FROM 科目別集計ワーク2")), QStringList{"3|節無"});
+}
+
 TEST_P(CostItemSummary, TimberOfAPortionOneSummaryRowEach)
 {
     // Two timber lines alike but for their length and keys, one of another

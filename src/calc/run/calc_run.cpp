@@ -634,6 +634,13 @@ int CalcRun::calculate(StepContext& ctx)
         tables.removeAt(at);
         targets.removeAt(at);
     }
+    for (const QString& t : ctx.writtenResults) {
+        const qsizetype at = tables.indexOf(t);
+        if (at >= 0) {
+            tables.removeAt(at);
+            targets.removeAt(at);
+        }
+    }
     moveTables(tables, targets);
     return 0;
 }

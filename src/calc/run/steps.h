@@ -15,6 +15,7 @@
 #include "takeoff/expand/moto_heya.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -57,6 +58,9 @@ struct StepContext {
     // (each row of a range once for each of its floors); null when
     // `calculated` is.
     const motoHeya::FloorList* floors = nullptr;
+    // Result tables a step has written whole into `calculated` (the work
+    // file's open transaction), which the write-back then leaves as they are.
+    QStringList writtenResults = {};
     // The texts of errorTextPath once a step has read them (see
     // LocalErrorTexts); the steps of the run share them.
     std::shared_ptr<const K_ERRCHK::ErrorTexts> localErrorTexts = nullptr;
