@@ -15,8 +15,10 @@
 // - the comparison table to PDF against raw sqlite3 sending its three
 //   statements and stepping their rows, plus the same kind of bare loop.
 // SQLite always; the by-part summary on PostgreSQL as well when TEV_TEST_PG
-// names a server (its bare figure reads the rows from the SQLite copy).
+// names a server (its bare figures read the rows by raw libpq from the
+// same database on the same server).
 // Times are the fastest of three runs in ms; "ratio" is report / bare.
+#include "bare_pg.h"
 #include "bench_pg.h"
 #include "by_part_bench_project.h"
 #include "report_bare.h"
@@ -47,6 +49,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 using platform::Value;
 using platform::db::Backend;
@@ -114,6 +117,22 @@ void byPart(Backend backend, const QString& dir, const QString& sqliteFile, bool
 
     const QStringList sqls = {QStringLiteral("SELECT * FROM 部位別集計横軸"), QStringLiteral("SELECT * FROM 部位別集計縦軸"),
                               QStringLiteral("SELECT * FROM C_仕上拾D1")};
+    // The bare read of the rows from the backend measured: raw sqlite3 on
+    // the SQLite copy, raw libpq on the server's database.
+    std::unique_ptr<RawPg> pg;
+    QStringList pgSqls;
+    if (backend == Backend::Postgres) {
+        pg = std::make_unique<RawPg>();
+        pg->use(cs.database);
+        for (const char* t : {"部位別集計横軸", "部位別集計縦軸", "C_仕上拾D1"})
+            pgSqls << QStringLiteral("SELECT * FROM \"%1\"").arg(QString::fromUtf8(t));
+    }
+    const auto bareRead = [&] {
+        if (pg)
+            pg->read(pgSqls);
+        else
+            rawRead(sqliteFile, sqls);
+    };
     // The first preview page against the bare loop's first page of `all`,
     // the fastest of `runs` of each.
     auto firstPage = [&](int runs, const PageList& all) {
@@ -125,7 +144,7 @@ void byPart(Backend backend, const QString& dir, const QString& sqliteFile, bool
         });
         services.formatPages = 0;
         const double tFirstBare = best(runs, [&] {
-            rawRead(sqliteFile, sqls);
+            bareRead();
             (void)bareImage(all.page(0));
         });
         report(name, "first preview page", tFirst, tFirstBare);
@@ -164,7 +183,7 @@ void byPart(Backend backend, const QString& dir, const QString& sqliteFile, bool
     }
     const qint64 cells = c->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別集計縦軸")).toInt();
     const double tBare = best(3, [&] {
-        rawRead(sqliteFile, sqls);
+        bareRead();
         barePdf(pages, dir + QStringLiteral("/bare.pdf"));
     });
     std::printf("[%s] by-part summary: %d pages, %lld cells of 部位別集計縦軸, %lld rows read (%.2f x)\n", name, pages.count(),
