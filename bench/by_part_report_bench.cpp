@@ -20,6 +20,7 @@
 // Times are the fastest of three runs in ms; "ratio" is report / bare.
 #include "bare_pg.h"
 #include "bench_pg.h"
+#include "bench_rounds.h"
 #include "by_part_bench_project.h"
 #include "report_bare.h"
 
@@ -50,6 +51,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 using platform::Value;
 using platform::db::Backend;
@@ -115,39 +117,64 @@ void byPart(Backend backend, const QString& dir, const QString& sqliteFile, bool
     ctx.services = &services;
     const QString pdf = dir + QStringLiteral("/buibet.pdf");
 
-    const QStringList sqls = {QStringLiteral("SELECT * FROM 部位別集計横軸"), QStringLiteral("SELECT * FROM 部位別集計縦軸"),
-                              QStringLiteral("SELECT * FROM C_仕上拾D1")};
-    // The bare read of the rows from the backend measured: raw sqlite3 on
-    // the SQLite copy, raw libpq on the server's database.
+    // The bare read of the rows the report reads, by its own statements
+    // with its range (all parts, type 0): the columns, the cells, the
+    // floors and the rooms. Raw sqlite3 on the SQLite copy; raw libpq on
+    // the server's database with the statements as the server is sent
+    // them (text comparisons through rtrim()) and the same values bound.
+    const QStringList sqls = {
+        QStringLiteral("SELECT * FROM 部位別集計横軸"),
+        QStringLiteral("SELECT 内外区分, 仕上区分コード, 階コード, 部屋コード, 部屋名称, 個所, 部位コード, 仕上コード, 数量 FROM "
+                       "部位別集計縦軸 WHERE 部位コード >= '   ' AND 部位コード <= '999' AND タイプ区分 = 0"),
+        QStringLiteral("SELECT キー, 階ｺｰﾄﾞ FROM 階構成"),
+        QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 部屋NO, 部屋名称, 個所 FROM C_仕上拾D1 WHERE タイプ区分 = 0")};
     std::unique_ptr<RawPg> pg;
-    QStringList pgSqls;
     if (backend == Backend::Postgres) {
         pg = std::make_unique<RawPg>();
         pg->use(cs.database);
-        for (const char* t : {"部位別集計横軸", "部位別集計縦軸", "C_仕上拾D1"})
-            pgSqls << QStringLiteral("SELECT * FROM \"%1\"").arg(QString::fromUtf8(t));
     }
     const auto bareRead = [&] {
-        if (pg)
-            pg->read(pgSqls);
-        else
+        if (!pg) {
             rawRead(sqliteFile, sqls);
+            return;
+        }
+        pg->read({QStringLiteral("SELECT * FROM \"部位別集計横軸\""),
+                  QStringLiteral("SELECT \"キー\", \"階ｺｰﾄﾞ\" FROM \"階構成\"")});
+        pg->read({QStringLiteral("SELECT \"内外区分\", \"仕上区分コード\", \"階コード\", \"部屋コード\", \"部屋名称\", "
+                                 "\"個所\", \"部位コード\", \"仕上コード\", \"数量\" FROM \"部位別集計縦軸\" WHERE "
+                                 "rtrim(\"部位コード\") >= $1 AND rtrim(\"部位コード\") <= $2 AND \"タイプ区分\" = $3")},
+                 {QString(), QStringLiteral("999"), QStringLiteral("0")});
+        pg->read({QStringLiteral("SELECT \"仕上区分ｺｰﾄﾞ\", \"階ｺｰﾄﾞ1\", \"部屋NO\", \"部屋名称\", \"個所\" FROM "
+                                 "\"C_仕上拾D1\" WHERE \"タイプ区分\" = $1")},
+                 {QStringLiteral("0")});
     };
-    // The first preview page against the bare loop's first page of `all`,
-    // the fastest of `runs` of each.
+    // The first preview page against the bare read and the bare loop's
+    // first page of `all` painted into an image, in `runs` alternated
+    // rounds (the rounds' medians and their ratios' median and range).
     auto firstPage = [&](int runs, const PageList& all) {
-        services.formatPages = 1;
-        const double tFirst = best(runs, [&] {
-            Printbuibet::Settings s = settings();
-            Printbuibet::Entry::Run(ctx, s, *c, names, services.box);
-            (void)renderPage(services.pages.page(0), 100);
-        });
-        services.formatPages = 0;
-        const double tFirstBare = best(runs, [&] {
-            bareRead();
-            (void)bareImage(all.page(0));
-        });
-        report(name, "first preview page", tFirst, tFirstBare);
+        bench::Rounds rounds;
+        for (int i = 0; i < runs; ++i)
+            rounds.measure(
+                i,
+                [&] {
+                    services.drawFirstPage = true;
+                    const double t = bench::ms([&] {
+                        Printbuibet::Settings s = settings();
+                        Printbuibet::Entry::Run(ctx, s, *c, names, services.box);
+                    });
+                    services.drawFirstPage = false;
+                    return t;
+                },
+                [&] {
+                    return bench::ms([&] {
+                        bareRead();
+                        (void)bareImage(all.page(0));
+                    });
+                });
+        const double tBareRead = best(runs, bareRead);
+        const double tBareImage = best(runs, [&] { (void)bareImage(all.page(0)); });
+        std::printf("[%s]   bare phases (fastest): raw read %.1f ms, page image %.1f ms\n", name, tBareRead, tBareImage);
+        rounds.print(name == std::string_view("SQLite") ? "[SQLite]" : "[PostgreSQL]", "first preview page");
     };
     if (firstOnly) {
         Printbuibet::Settings s = settings();
@@ -190,7 +217,7 @@ void byPart(Backend backend, const QString& dir, const QString& sqliteFile, bool
                 cells, rowsRead, double(rowsRead) / double(cells));
     report(name, "by-part summary to PDF", tReport, tBare);
 
-    firstPage(3, pages);
+    firstPage(5, pages);
 
     if (backend == Backend::Sqlite) {
         xlsx::Workbook book;
