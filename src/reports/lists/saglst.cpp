@@ -32,7 +32,8 @@ const QString kSaglstBlank = QStringLiteral(" ");
 constexpr int kUnitCacheKind = 20;
 
 QString saglstText(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
-bool saglstBlank(const QString& s) { return s.trimmed().isEmpty(); }
+// Nothing but white space (what trimmed() removes), read in place.
+bool saglstBlank(const QString& s) { return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.isSpace(); }); }
 QString saglstRtrim(QString s)
 {
     while (s.endsWith(u' '))
@@ -476,6 +477,7 @@ void clsPrintSaglstB1::initialize(Report& r)
         csv_->ClrCsvErr();
         csvHeader_ = true;
         csv_->CsvItemSet(r.layout());
+        csvDetail_ = csv_->writer().bind(QStringLiteral("Detail"), kSaglstFields);
     }
 }
 
@@ -522,8 +524,12 @@ void clsPrintSaglstB1::format(Report& r, Section& s)
                 ++n;
             fields_[kcFinish]->text = code.mid(n);
         }
-        if (csv_ && csv_->IsCsvOut())
-            csv_->CsvPut(QStringLiteral("Detail"));
+        if (csv_ && csv_->IsCsvOut()) {
+            std::array<QStringView, std::tuple_size_v<decltype(fields_)>> texts;
+            for (size_t k = 0; k < fields_.size(); ++k)
+                texts[k] = fields_[k]->visible ? QStringView(fields_[k]->text) : QStringView();
+            csv_->CsvPut(csvDetail_, texts.data());
+        }
     }
 }
 

@@ -155,6 +155,8 @@ private:
     const Data& data_;
     Reader reader_;
     std::unique_ptr<SiageListCsvMap> csv_;
+    // The detail row's cells bound to the texts of fields_ (slot k, field k).
+    platform::report::CsvWriter::Bound csvDetail_;
     bool csvHeader_ = false;
     int pageNo_ = 1;
     int rowCount_ = 0;
