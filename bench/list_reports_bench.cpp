@@ -14,6 +14,7 @@
 #include "app/schema/master_tables.h"
 #include "app/schema/summary_tables.h"
 #include "app/workfile.h"
+#include "bench_rounds.h"
 #include "bench_times.h"
 #include "report_bare.h"
 #include "platform/db/connection.h"
@@ -252,17 +253,22 @@ void BM_BareFinishListPdf(benchmark::State& state)
     }
 }
 
-void BM_FinishListCsv(benchmark::State& state)
+QString finishListCsvFile() { return tmp().filePath(QStringLiteral("saglst.csv")); }
+
+void finishListCsv()
 {
     NoServices services;
-    const QString csv = tmp().filePath(QStringLiteral("saglst.csv"));
-    for (auto _ : state) {
-        mdlACT::RunContext ctx;
-        ctx.services = &services;
-        PrintSaglstB1::Entry entry;
-        entry.ActMain(ctx, listArgs(csv));
-    }
-    state.counters["bytes"] = double(QFile(csv).size());
+    mdlACT::RunContext ctx;
+    ctx.services = &services;
+    PrintSaglstB1::Entry entry;
+    entry.ActMain(ctx, listArgs(finishListCsvFile()));
+}
+
+void BM_FinishListCsv(benchmark::State& state)
+{
+    for (auto _ : state)
+        finishListCsv();
+    state.counters["bytes"] = double(QFile(finishListCsvFile()).size());
 }
 
 // The data step of the finish list alone: 仕上リスト連番 refilled, the
@@ -290,19 +296,30 @@ const QStringList kListRunSql = {
 
 // Raw sqlite3 stepping the rows the run reads, plus QFile writing the
 // bytes the run wrote.
+void bareFinishListCsv(const QByteArray& bytes)
+{
+    benchmark::DoNotOptimize(bench::bare::rawRead(workFile(), kListRunSql));
+    QFile f(tmp().filePath(QStringLiteral("saglst_bare.csv")));
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    f.close();
+}
+
+QByteArray finishListCsvBytes()
+{
+    if (!QFile::exists(finishListCsvFile()))
+        finishListCsv();
+    QFile made(finishListCsvFile());
+    made.open(QIODevice::ReadOnly);
+    return made.readAll();
+}
+
 void BM_BareFinishListCsv(benchmark::State& state)
 {
-    QFile made(tmp().filePath(QStringLiteral("saglst.csv")));
-    made.open(QIODevice::ReadOnly);
-    const QByteArray bytes = made.readAll();
-    bench::bare::keepOutput(made.fileName(), QStringLiteral("saglst.csv"));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(bench::bare::rawRead(workFile(), kListRunSql));
-        QFile f(tmp().filePath(QStringLiteral("saglst_bare.csv")));
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        f.close();
-    }
+    const QByteArray bytes = finishListCsvBytes();
+    bench::bare::keepOutput(finishListCsvFile(), QStringLiteral("saglst.csv"));
+    for (auto _ : state)
+        bareFinishListCsv(bytes);
 }
 
 void BM_FinishListFirstPage(benchmark::State& state)
@@ -375,5 +392,11 @@ int main(int argc, char** argv)
     ratio("BM_FinishListPdf/iterations:3", "BM_BareFinishListPdf/iterations:3");
     ratio("BM_FinishListCsv/iterations:3", "BM_BareFinishListCsv/iterations:3");
     ratio("BM_FinishListFirstPage/iterations:5", "BM_BareFirstPage/iterations:5");
+    // The CSV file again in alternated rounds against its bare.
+    const QByteArray bytes = finishListCsvBytes();
+    bench::Rounds rounds;
+    for (int i = 0; i < 15; ++i)
+        rounds.measure(i, [] { return bench::ms(finishListCsv); }, [&] { return bench::ms([&] { bareFinishListCsv(bytes); }); });
+    rounds.print("SQLite", "finish list CSV");
     return 0;
 }
