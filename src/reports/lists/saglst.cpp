@@ -211,28 +211,41 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
                              "合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ FROM P_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ >= ? AND 仕上表部位ｺｰﾄﾞ <= ?"),
                          {args.partFrom, args.partTo});
     QSet<QString> unitCodes;
+    // The text fields of a row are read in one call; a text the line before
+    // held in the same field is shared with it (codes, units, flags and
+    // specifications mostly repeat from line to line).
+    static constexpr int kTextFields[] = {5, 6, 7, 8, 9, 10, 11, 12, 15, 16};
+    std::array<QStringView, std::size(kTextFields)> views;
+    std::array<QString, std::size(kTextFields)> last;
+    const auto text = [&](size_t k) -> const QString& {
+        if (views[k] != QStringView(last[k]))
+            last[k] = views[k].toString();
+        return last[k];
+    };
+    d.lines.reserve(chosen.size());
     for (; !rs->eof(); rs->moveNext()) {
+        rs->textViews(kTextFields, views);
         const std::optional<qlonglong> renban = saglstRenban(rs->value(0));
         if (!renban || !finishes.count(*renban))
             continue;
         Line l;
         l.renban = *renban;
+        l.tablePart = text(0);
+        l.tableFinish = text(1);
+        l.place = text(2);
+        l.finishName = text(3);
+        l.specName = text(4);
+        l.unit = text(5);
+        l.furikae = text(6);
+        l.kamoku = text(7);
+        l.shukei = text(8);
+        l.shiryo = text(9);
         l.edaban = saglstNumber(rs->value(1));
         l.listPart = rs->value(2);
         l.listFinish = rs->value(3);
         l.sumPart = rs->value(4);
-        l.tablePart = rs->text(5);
-        l.tableFinish = rs->text(6);
-        l.place = rs->text(7);
-        l.finishName = rs->text(8);
-        l.specName = rs->text(9);
-        l.unit = rs->text(10);
-        l.furikae = rs->text(11);
-        l.kamoku = rs->text(12);
         l.factor = rs->value(13);
         l.breaks = rs->value(14);
-        l.shukei = rs->text(15);
-        l.shiryo = rs->text(16);
         l.gosei = saglstFlag(rs->value(17));
         l.ketsugo = saglstFlag(rs->value(18));
         unitCodes.insert(l.unit);
