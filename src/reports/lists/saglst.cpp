@@ -482,6 +482,8 @@ void clsPrintSaglstB1::initialize(Report& r)
     partRule_ = &r.layout().control(QStringLiteral("brk_Line"));
     lastFactor_ = Value();
     lastFactorText_.clear();
+    breaksShown_ = unitShown_ = kamokuShown_ = Shown{};
+    csvPartCode_ = csvPartTrimmed_ = csvFinishCode_ = csvFinishTrimmed_ = QString();
     if (ctx_.ZoomValue <= 0)
         ctx_.ZoomValue = mdlACT::ReadZoom();
     ctx_.PageEndCnt = 0;
@@ -565,8 +567,16 @@ void clsPrintSaglstB1::headFormat(Report& r)
 
 void clsPrintSaglstB1::csvCodes()
 {
-    const QString part = reader_.CurPartCode.trimmed();
-    const QString finish = reader_.CurFinishCode.trimmed();
+    if (reader_.CurPartCode != csvPartCode_ || csvPartCode_.isNull()) {
+        csvPartCode_ = reader_.CurPartCode;
+        csvPartTrimmed_ = csvPartCode_.trimmed();
+    }
+    if (reader_.CurFinishCode != csvFinishCode_ || csvFinishCode_.isNull()) {
+        csvFinishCode_ = reader_.CurFinishCode;
+        csvFinishTrimmed_ = csvFinishCode_.trimmed();
+    }
+    const QString& part = csvPartTrimmed_;
+    const QString& finish = csvFinishTrimmed_;
     if (!saglstBlank(fields_[kcPart]->text) && part == csvLastPart_) {
         fields_[kcPart]->text = QString();
         fields_[kcPartName]->text = QString();
@@ -655,14 +665,27 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
                 fields_[kcSpec]->text = line.specName;
                 fields_[kcGosei]->text = line.gosei == 1 ? QStringLiteral("合成") : QString();
                 fields_[kcKetsugo]->text = line.ketsugo == 1 ? QStringLiteral("結合") : QString();
-                fields_[kcUnit]->text = saglstShown(unitText(line));
+                if (!unitShown_.made || line.unit != lastUnit_) {
+                    lastUnit_ = line.unit;
+                    unitShown_ = {true, saglstShown(unitText(line))};
+                }
+                fields_[kcUnit]->text = unitShown_.text;
                 if (!(line.factor == lastFactor_)) {
                     lastFactor_ = line.factor;
                     lastFactorText_ = saglstShown(PrintSaglstf::clsPrintSaglstf::factorText(line.factor));
                 }
                 fields_[kcFactor]->text = lastFactorText_;
-                fields_[kcBreaks]->text = saglstShown(PrintSaglstf::clsPrintSaglstf::breaksText(line.breaks));
-                fields_[kcKamoku]->text = saglstShown(kamokuText(line));
+                if (!breaksShown_.made || !(line.breaks == lastBreaks_)) {
+                    lastBreaks_ = line.breaks;
+                    breaksShown_ = {true, saglstShown(PrintSaglstf::clsPrintSaglstf::breaksText(line.breaks))};
+                }
+                fields_[kcBreaks]->text = breaksShown_.text;
+                if (!kamokuShown_.made || line.furikae != lastFurikae_ || line.kamoku != lastKamoku_) {
+                    lastFurikae_ = line.furikae;
+                    lastKamoku_ = line.kamoku;
+                    kamokuShown_ = {true, saglstShown(kamokuText(line))};
+                }
+                fields_[kcKamoku]->text = kamokuShown_.text;
                 fields_[kcShukei]->text = line.shukei.trimmed();
                 fields_[kcShiryo]->text = line.shiryo;
                 spec_ = nullptr;
