@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 #include "platform/report/engine.h"
+#include "platform/report/paint.h"
 #include "reports/buibet/buibet_data.h"
 #include "reports/runtime/runtime.h"
 #include "support/report_services.h"
@@ -105,6 +106,19 @@ struct Services : testsupport::FakeReportServices {
     {
         lastOnly = true;
         pagesFromPrint = true;
+    }
+    // On: a preview formats its first page and draws it from the report's
+    // own pages, as the preview window does, and keeps no copy of them.
+    bool drawFirstPage = false;
+    void showPreview(mdlACT::RunContext& ctx, platform::report::Report& r, const QString& name, Toolbar t) override
+    {
+        if (!drawFirstPage) {
+            FakeReportServices::showPreview(ctx, r, name, t);
+            return;
+        }
+        ++previews;
+        r.formatSome(1);
+        (void)platform::report::renderPage(r.pages().page(0), 100);
     }
 };
 

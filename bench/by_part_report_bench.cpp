@@ -15,9 +15,12 @@
 // - the comparison table to PDF against raw sqlite3 sending its three
 //   statements and stepping their rows, plus the same kind of bare loop.
 // SQLite always; the by-part summary on PostgreSQL as well when TEV_TEST_PG
-// names a server (its bare figure reads the rows from the SQLite copy).
+// names a server (its bare figures read the rows by raw libpq from the
+// same database on the same server).
 // Times are the fastest of three runs in ms; "ratio" is report / bare.
+#include "bare_pg.h"
 #include "bench_pg.h"
+#include "bench_rounds.h"
 #include "by_part_bench_project.h"
 #include "report_bare.h"
 
@@ -47,6 +50,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <string_view>
 
 using platform::Value;
 using platform::db::Backend;
@@ -112,23 +117,64 @@ void byPart(Backend backend, const QString& dir, const QString& sqliteFile, bool
     ctx.services = &services;
     const QString pdf = dir + QStringLiteral("/buibet.pdf");
 
-    const QStringList sqls = {QStringLiteral("SELECT * FROM 部位別集計横軸"), QStringLiteral("SELECT * FROM 部位別集計縦軸"),
-                              QStringLiteral("SELECT * FROM C_仕上拾D1")};
-    // The first preview page against the bare loop's first page of `all`,
-    // the fastest of `runs` of each.
-    auto firstPage = [&](int runs, const PageList& all) {
-        services.formatPages = 1;
-        const double tFirst = best(runs, [&] {
-            Printbuibet::Settings s = settings();
-            Printbuibet::Entry::Run(ctx, s, *c, names, services.box);
-            (void)renderPage(services.pages.page(0), 100);
-        });
-        services.formatPages = 0;
-        const double tFirstBare = best(runs, [&] {
+    // The bare read of the rows the report reads, by its own statements
+    // with its range (all parts, type 0): the columns, the cells, the
+    // floors and the rooms. Raw sqlite3 on the SQLite copy; raw libpq on
+    // the server's database with the statements as the server is sent
+    // them (text comparisons through rtrim()) and the same values bound.
+    const QStringList sqls = {
+        QStringLiteral("SELECT * FROM 部位別集計横軸"),
+        QStringLiteral("SELECT 内外区分, 仕上区分コード, 階コード, 部屋コード, 部屋名称, 個所, 部位コード, 仕上コード, 数量 FROM "
+                       "部位別集計縦軸 WHERE 部位コード >= '   ' AND 部位コード <= '999' AND タイプ区分 = 0"),
+        QStringLiteral("SELECT キー, 階ｺｰﾄﾞ FROM 階構成"),
+        QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 部屋NO, 部屋名称, 個所 FROM C_仕上拾D1 WHERE タイプ区分 = 0")};
+    std::unique_ptr<RawPg> pg;
+    if (backend == Backend::Postgres) {
+        pg = std::make_unique<RawPg>();
+        pg->use(cs.database);
+    }
+    const auto bareRead = [&] {
+        if (!pg) {
             rawRead(sqliteFile, sqls);
-            (void)bareImage(all.page(0));
-        });
-        report(name, "first preview page", tFirst, tFirstBare);
+            return;
+        }
+        pg->read({QStringLiteral("SELECT * FROM \"部位別集計横軸\""),
+                  QStringLiteral("SELECT \"キー\", \"階ｺｰﾄﾞ\" FROM \"階構成\"")});
+        pg->read({QStringLiteral("SELECT \"内外区分\", \"仕上区分コード\", \"階コード\", \"部屋コード\", \"部屋名称\", "
+                                 "\"個所\", \"部位コード\", \"仕上コード\", \"数量\" FROM \"部位別集計縦軸\" WHERE "
+                                 "rtrim(\"部位コード\") >= $1 AND rtrim(\"部位コード\") <= $2 AND \"タイプ区分\" = $3")},
+                 {QString(), QStringLiteral("999"), QStringLiteral("0")});
+        pg->read({QStringLiteral("SELECT \"仕上区分ｺｰﾄﾞ\", \"階ｺｰﾄﾞ1\", \"部屋NO\", \"部屋名称\", \"個所\" FROM "
+                                 "\"C_仕上拾D1\" WHERE \"タイプ区分\" = $1")},
+                 {QStringLiteral("0")});
+    };
+    // The first preview page against the bare read and the bare loop's
+    // first page of `all` painted into an image, in `runs` alternated
+    // rounds (the rounds' medians and their ratios' median and range).
+    auto firstPage = [&](int runs, const PageList& all) {
+        bench::Rounds rounds;
+        for (int i = 0; i < runs; ++i)
+            rounds.measure(
+                i,
+                [&] {
+                    services.drawFirstPage = true;
+                    const double t = bench::ms([&] {
+                        Printbuibet::Settings s = settings();
+                        Printbuibet::Entry::Run(ctx, s, *c, names, services.box);
+                    });
+                    services.drawFirstPage = false;
+                    return t;
+                },
+                [&] {
+                    return bench::ms([&] {
+                        bareRead();
+                        (void)bareImage(all.page(0));
+                    });
+                });
+        const double tBareRead = best(runs, bareRead);
+        const double tBareImage = best(runs, [&] { (void)bareImage(all.page(0)); });
+        std::printf("[%s]   bare phases (fastest): raw read %.1f ms, page image %.1f ms\n", name, tBareRead, tBareImage);
+        rounds.print(name == std::string_view("SQLite") ? "[SQLite]" : "[PostgreSQL]", "first preview page");
     };
     if (firstOnly) {
         Printbuibet::Settings s = settings();
@@ -164,14 +210,14 @@ void byPart(Backend backend, const QString& dir, const QString& sqliteFile, bool
     }
     const qint64 cells = c->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別集計縦軸")).toInt();
     const double tBare = best(3, [&] {
-        rawRead(sqliteFile, sqls);
+        bareRead();
         barePdf(pages, dir + QStringLiteral("/bare.pdf"));
     });
     std::printf("[%s] by-part summary: %d pages, %lld cells of 部位別集計縦軸, %lld rows read (%.2f x)\n", name, pages.count(),
                 cells, rowsRead, double(rowsRead) / double(cells));
     report(name, "by-part summary to PDF", tReport, tBare);
 
-    firstPage(3, pages);
+    firstPage(5, pages);
 
     if (backend == Backend::Sqlite) {
         xlsx::Workbook book;

@@ -96,6 +96,7 @@ int main(int argc, char** argv)
     });
     std::printf("comparison CSV: %lld bytes\n", qint64(bytes.size()));
     report("comparison form to CSV", csvTime, csvBare);
+    keepOutput(csv, QStringLiteral("cost_item_comparison.csv"));
     if (argc > 1 && QByteArray(argv[1]) == "csv")
         return 0;
 
@@ -162,6 +163,7 @@ int main(int argc, char** argv)
         bareXlsx(wb, dir.filePath(QStringLiteral("b.xlsx")));
     });
     report("workbook", book, bookBare);
+    keepOutput(xlsxFile, QStringLiteral("cost_item.xlsx"));
 
     return 0;
 }

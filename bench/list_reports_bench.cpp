@@ -4,8 +4,8 @@
 //   draws the same texts and rules, 35 lines a page;
 // - the finish list of 5,000 lines to PDF beside the bare query and a bare
 //   QPdfWriter loop over the same texts, 36 rows a page;
-// - the finish list's CSV file beside the bare query and a QFile write of
-//   the same bytes;
+// - the finish list's CSV file beside raw sqlite3 stepping the rows its
+//   run reads and a QFile write of the same bytes;
 // - the first preview page of the finish list beside the bare page image
 //   and its query.
 // The lists read the local work file, which is always a SQLite file.
@@ -14,7 +14,9 @@
 #include "app/schema/master_tables.h"
 #include "app/schema/summary_tables.h"
 #include "app/workfile.h"
+#include "bench_rounds.h"
 #include "bench_times.h"
+#include "report_bare.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 #include "platform/report/engine.h"
@@ -251,17 +253,22 @@ void BM_BareFinishListPdf(benchmark::State& state)
     }
 }
 
-void BM_FinishListCsv(benchmark::State& state)
+QString finishListCsvFile() { return tmp().filePath(QStringLiteral("saglst.csv")); }
+
+void finishListCsv()
 {
     NoServices services;
-    const QString csv = tmp().filePath(QStringLiteral("saglst.csv"));
-    for (auto _ : state) {
-        mdlACT::RunContext ctx;
-        ctx.services = &services;
-        PrintSaglstB1::Entry entry;
-        entry.ActMain(ctx, listArgs(csv));
-    }
-    state.counters["bytes"] = double(QFile(csv).size());
+    mdlACT::RunContext ctx;
+    ctx.services = &services;
+    PrintSaglstB1::Entry entry;
+    entry.ActMain(ctx, listArgs(finishListCsvFile()));
+}
+
+void BM_FinishListCsv(benchmark::State& state)
+{
+    for (auto _ : state)
+        finishListCsv();
+    state.counters["bytes"] = double(QFile(finishListCsvFile()).size());
 }
 
 // The data step of the finish list alone: 仕上リスト連番 refilled, the
@@ -276,18 +283,43 @@ void BM_FinishListData(benchmark::State& state)
     }
 }
 
+// The rows the finish list's run reads, by its own statements with its
+// range (all parts) in place of the bound values: the finishes of the
+// range, the finishes kept, the lines, the part and cost-item names.
+const QStringList kListRunSql = {
+    QStringLiteral("SELECT DISTINCT 連番 FROM P_仕上ﾘｽﾄB1 WHERE 仕上ﾘｽﾄ部位ｺｰﾄﾞ >= '   ' AND 仕上ﾘｽﾄ部位ｺｰﾄﾞ <= '999'"),
+    QStringLiteral("SELECT 連番 FROM 仕上リスト連番"),
+    QStringLiteral("SELECT 連番, 枝番, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 集計先部位ｺｰﾄﾞ, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 場所名称, "
+                   "仕上名称, 規格名称, 単位, 振替科目, 仕上名称ｺｰﾄﾞ科目, 変換係数, 改行数, 集計ｺｰﾄﾞ, 資料有無, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ "
+                   "FROM P_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ >= '   ' AND 仕上表部位ｺｰﾄﾞ <= '999'"),
+    QStringLiteral("SELECT 分類3, 分類名称 FROM 部位名称"), QStringLiteral("SELECT 分類2, 分類名称 FROM 科目名称")};
+
+// Raw sqlite3 stepping the rows the run reads, plus QFile writing the
+// bytes the run wrote.
+void bareFinishListCsv(const QByteArray& bytes)
+{
+    benchmark::DoNotOptimize(bench::bare::rawRead(workFile(), kListRunSql));
+    QFile f(tmp().filePath(QStringLiteral("saglst_bare.csv")));
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    f.close();
+}
+
+QByteArray finishListCsvBytes()
+{
+    if (!QFile::exists(finishListCsvFile()))
+        finishListCsv();
+    QFile made(finishListCsvFile());
+    made.open(QIODevice::ReadOnly);
+    return made.readAll();
+}
+
 void BM_BareFinishListCsv(benchmark::State& state)
 {
-    QFile made(tmp().filePath(QStringLiteral("saglst.csv")));
-    made.open(QIODevice::ReadOnly);
-    const QByteArray bytes = made.readAll();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(bareQuery(kListSql, 10));
-        QFile f(tmp().filePath(QStringLiteral("saglst_bare.csv")));
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        f.close();
-    }
+    const QByteArray bytes = finishListCsvBytes();
+    bench::bare::keepOutput(finishListCsvFile(), QStringLiteral("saglst.csv"));
+    for (auto _ : state)
+        bareFinishListCsv(bytes);
 }
 
 void BM_FinishListFirstPage(benchmark::State& state)
@@ -360,5 +392,11 @@ int main(int argc, char** argv)
     ratio("BM_FinishListPdf/iterations:3", "BM_BareFinishListPdf/iterations:3");
     ratio("BM_FinishListCsv/iterations:3", "BM_BareFinishListCsv/iterations:3");
     ratio("BM_FinishListFirstPage/iterations:5", "BM_BareFirstPage/iterations:5");
+    // The CSV file again in alternated rounds against its bare.
+    const QByteArray bytes = finishListCsvBytes();
+    bench::Rounds rounds;
+    for (int i = 0; i < 15; ++i)
+        rounds.measure(i, [] { return bench::ms(finishListCsv); }, [&] { return bench::ms([&] { bareFinishListCsv(bytes); }); });
+    rounds.print("SQLite", "finish list CSV");
     return 0;
 }

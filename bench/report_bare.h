@@ -38,6 +38,17 @@ inline double best(int runs, const std::function<void()>& f)
     return ms;
 }
 
+// A copy of an output file in the folder TEV_BENCH_KEEP names, when it
+// names one, so that two builds' outputs can be compared byte for byte.
+inline void keepOutput(const QString& file, const QString& as)
+{
+    const QString folder = qEnvironmentVariable("TEV_BENCH_KEEP");
+    if (folder.isEmpty())
+        return;
+    QFile::remove(folder + QLatin1Char('/') + as);
+    QFile::copy(file, folder + QLatin1Char('/') + as);
+}
+
 // Raw sqlite3: every row of each statement stepped and its texts fetched.
 inline qint64 rawRead(const QString& file, const QStringList& sqls)
 {

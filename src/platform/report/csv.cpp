@@ -233,7 +233,18 @@ Q_ALWAYS_INLINE char* writeQuoted(char* p, QStringView text)
 QStringView boundText(const CsvWriter::Bound& bound, size_t i, const QStringView* texts)
 {
     const int slot = bound.slotOf[i];
-    return slot < 0 ? QStringView(bound.fixed[i]) : trimmedBlanks(texts[slot]);
+    if (slot < 0)
+        return QStringView(bound.fixed[i]);
+    QStringView text = texts[slot];
+    switch (bound.trims[i]) {
+    case CsvWriter::Trim::Blanks: return trimmedBlanks(text);
+    case CsvWriter::Trim::Right:
+        while (!text.isEmpty() && text.back() == QLatin1Char(' '))
+            text.chop(1);
+        return text;
+    case CsvWriter::Trim::Keep: return text;
+    }
+    return text;
 }
 
 // A built line as it is written: every carriage return removed (a line feed
@@ -334,8 +345,14 @@ const Control* CsvWriter::controlOf(size_t i, const Layout& layout) const
     auto& [section, control] = places_[i];
     if (section >= 0 && size_t(section) < layout.sections.size()) {
         const auto& controls = layout.sections[size_t(section)].controls;
-        if (control >= 0 && size_t(control) < controls.size() && controls[size_t(control)].name == name)
-            return &controls[size_t(control)];
+        // The control found before, when it still bears the name (its
+        // characters compared in place: this runs for every cell).
+        if (control >= 0 && size_t(control) < controls.size()) {
+            const QString& found = controls[size_t(control)].name;
+            if (found.size() == name.size() &&
+                std::memcmp(found.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0)
+                return &controls[size_t(control)];
+        }
     }
     const Control* c = &layout.control(name);
     for (size_t s = 0; s < layout.sections.size(); ++s) {
@@ -427,9 +444,11 @@ CsvWriter::Bound CsvWriter::bind(const QString& section, const QStringList& cont
         if (!item.control.isEmpty() && slot < 0)
             throw std::invalid_argument(("CSV section " + section + " names a control not bound: " + item.control).toStdString());
         const bool affixed = !item.prefix.isEmpty() || !item.suffix.isEmpty();
-        if (!item.extra.isEmpty() || (affixed && slot >= 0) || item.trim != Trim::Blanks)
+        if (!item.extra.isEmpty() || (affixed && slot >= 0) || (slot < 0 && item.trim != Trim::Blanks))
             throw std::invalid_argument(("CSV section " + section + " has a cell that is not a plain text").toStdString());
         b.slotOf.push_back(slot);
+        b.trims.push_back(item.trim);
+        b.blanksTrimmed = b.blanksTrimmed && item.trim == Trim::Blanks;
         b.places.push_back({item.row, item.col});
         // A fixed cell's text as cellText() gives it.
         b.fixed.push_back(slot < 0 && affixed ? cellText(item, Layout()) : QString());
@@ -524,6 +543,8 @@ void CsvWriter::quoteCell(QStringView text, QByteArray& out)
 
 void CsvWriter::putQuoted(const Bound& bound, std::span<const QuotedCell> filled)
 {
+    if (!bound.blanksTrimmed)
+        throw std::logic_error("CsvWriter::putQuoted: a section whose cells are not trimmed of blanks");
     // Each line is copied from its blank form with the given cells put in
     // place of their "" in the order of their items: the room a line takes
     // is known exactly before it is written.
@@ -573,7 +594,7 @@ void CsvWriter::putQuoted(const Bound& bound, std::span<const QuotedCell> filled
 
 CsvWriter::LineOut CsvWriter::openLines(const Bound& bound, qsizetype lines, qsizetype room)
 {
-    if (!bound.inPlace() || lines < 0 || room < 0)
+    if (!bound.inPlace() || !bound.blanksTrimmed || lines < 0 || room < 0)
         throw std::logic_error("CsvWriter::openLines: a section of one line, each slot in one cell");
     const Bound::Line& line = bound.lines.front();
     const qsizetype at = body_.size();

@@ -78,12 +78,17 @@ public:
     // slot k of the texts put() is given stands for controls[k]. Its cells
     // must be plain: each a control among `controls` without prefix or
     // suffix, or a fixed text (a cell without a control), without extra
-    // control or other trim (std::invalid_argument otherwise).
+    // control (std::invalid_argument otherwise); a control's cell keeps its
+    // trim.
     struct Bound {
         QString section;
         size_t start = 0;       // the section's first item
         std::vector<int> slotOf; // per item of the section: its slot, -1 for a fixed text
         std::vector<QString> fixed; // per item of the section: its fixed text as written (empty for a control)
+        std::vector<Trim> trims;    // per item of the section: its trim
+        // Every control's cell trimmed of blanks, as quoteCell() trims it
+        // (putQuoted() and openLines() take only such sections).
+        bool blanksTrimmed = true;
         struct Place {
             int row = 0, col = 0;
         };

@@ -87,6 +87,9 @@ Outcome ExcelMain(mdlACT::RunContext& ctx, const PrintPKamoku::Args& args, std::
                                              comparison);
         events.setSheet(&pages);
         platform::report::Report report(PrintPKamoku::apPrintPKamoku(), events);
+        // The sheet is filled from the controls as each section is
+        // formatted; the pages keep only their breaks.
+        report.setDrawing(false);
         report.run();
     }
     QString why;

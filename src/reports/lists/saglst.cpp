@@ -32,7 +32,8 @@ const QString kSaglstBlank = QStringLiteral(" ");
 constexpr int kUnitCacheKind = 20;
 
 QString saglstText(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
-bool saglstBlank(const QString& s) { return s.trimmed().isEmpty(); }
+// Nothing but white space (what trimmed() removes), read in place.
+bool saglstBlank(const QString& s) { return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.isSpace(); }); }
 QString saglstRtrim(QString s)
 {
     while (s.endsWith(u' '))
@@ -210,28 +211,41 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
                              "合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ FROM P_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ >= ? AND 仕上表部位ｺｰﾄﾞ <= ?"),
                          {args.partFrom, args.partTo});
     QSet<QString> unitCodes;
+    // The text fields of a row are read in one call; a text the line before
+    // held in the same field is shared with it (codes, units, flags and
+    // specifications mostly repeat from line to line).
+    static constexpr int kTextFields[] = {5, 6, 7, 8, 9, 10, 11, 12, 15, 16};
+    std::array<QStringView, std::size(kTextFields)> views;
+    std::array<QString, std::size(kTextFields)> last;
+    const auto text = [&](size_t k) -> const QString& {
+        if (views[k] != QStringView(last[k]))
+            last[k] = views[k].toString();
+        return last[k];
+    };
+    d.lines.reserve(chosen.size());
     for (; !rs->eof(); rs->moveNext()) {
+        rs->textViews(kTextFields, views);
         const std::optional<qlonglong> renban = saglstRenban(rs->value(0));
         if (!renban || !finishes.count(*renban))
             continue;
         Line l;
         l.renban = *renban;
+        l.tablePart = text(0);
+        l.tableFinish = text(1);
+        l.place = text(2);
+        l.finishName = text(3);
+        l.specName = text(4);
+        l.unit = text(5);
+        l.furikae = text(6);
+        l.kamoku = text(7);
+        l.shukei = text(8);
+        l.shiryo = text(9);
         l.edaban = saglstNumber(rs->value(1));
         l.listPart = rs->value(2);
         l.listFinish = rs->value(3);
         l.sumPart = rs->value(4);
-        l.tablePart = rs->text(5);
-        l.tableFinish = rs->text(6);
-        l.place = rs->text(7);
-        l.finishName = rs->text(8);
-        l.specName = rs->text(9);
-        l.unit = rs->text(10);
-        l.furikae = rs->text(11);
-        l.kamoku = rs->text(12);
         l.factor = rs->value(13);
         l.breaks = rs->value(14);
-        l.shukei = rs->text(15);
-        l.shiryo = rs->text(16);
         l.gosei = saglstFlag(rs->value(17));
         l.ketsugo = saglstFlag(rs->value(18));
         unitCodes.insert(l.unit);
@@ -468,6 +482,8 @@ void clsPrintSaglstB1::initialize(Report& r)
     partRule_ = &r.layout().control(QStringLiteral("brk_Line"));
     lastFactor_ = Value();
     lastFactorText_.clear();
+    breaksShown_ = unitShown_ = kamokuShown_ = Shown{};
+    csvPartCode_ = csvPartTrimmed_ = csvFinishCode_ = csvFinishTrimmed_ = QString();
     if (ctx_.ZoomValue <= 0)
         ctx_.ZoomValue = mdlACT::ReadZoom();
     ctx_.PageEndCnt = 0;
@@ -476,6 +492,7 @@ void clsPrintSaglstB1::initialize(Report& r)
         csv_->ClrCsvErr();
         csvHeader_ = true;
         csv_->CsvItemSet(r.layout());
+        csvDetail_ = csv_->writer().bind(QStringLiteral("Detail"), kSaglstFields);
     }
 }
 
@@ -522,8 +539,12 @@ void clsPrintSaglstB1::format(Report& r, Section& s)
                 ++n;
             fields_[kcFinish]->text = code.mid(n);
         }
-        if (csv_ && csv_->IsCsvOut())
-            csv_->CsvPut(QStringLiteral("Detail"));
+        if (csv_ && csv_->IsCsvOut()) {
+            std::array<QStringView, std::tuple_size_v<decltype(fields_)>> texts;
+            for (size_t k = 0; k < fields_.size(); ++k)
+                texts[k] = fields_[k]->visible ? QStringView(fields_[k]->text) : QStringView();
+            csv_->CsvPut(csvDetail_, texts.data());
+        }
     }
 }
 
@@ -546,8 +567,16 @@ void clsPrintSaglstB1::headFormat(Report& r)
 
 void clsPrintSaglstB1::csvCodes()
 {
-    const QString part = reader_.CurPartCode.trimmed();
-    const QString finish = reader_.CurFinishCode.trimmed();
+    if (reader_.CurPartCode != csvPartCode_ || csvPartCode_.isNull()) {
+        csvPartCode_ = reader_.CurPartCode;
+        csvPartTrimmed_ = csvPartCode_.trimmed();
+    }
+    if (reader_.CurFinishCode != csvFinishCode_ || csvFinishCode_.isNull()) {
+        csvFinishCode_ = reader_.CurFinishCode;
+        csvFinishTrimmed_ = csvFinishCode_.trimmed();
+    }
+    const QString& part = csvPartTrimmed_;
+    const QString& finish = csvFinishTrimmed_;
     if (!saglstBlank(fields_[kcPart]->text) && part == csvLastPart_) {
         fields_[kcPart]->text = QString();
         fields_[kcPartName]->text = QString();
@@ -636,14 +665,27 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
                 fields_[kcSpec]->text = line.specName;
                 fields_[kcGosei]->text = line.gosei == 1 ? QStringLiteral("合成") : QString();
                 fields_[kcKetsugo]->text = line.ketsugo == 1 ? QStringLiteral("結合") : QString();
-                fields_[kcUnit]->text = saglstShown(unitText(line));
+                if (!unitShown_.made || line.unit != lastUnit_) {
+                    lastUnit_ = line.unit;
+                    unitShown_ = {true, saglstShown(unitText(line))};
+                }
+                fields_[kcUnit]->text = unitShown_.text;
                 if (!(line.factor == lastFactor_)) {
                     lastFactor_ = line.factor;
                     lastFactorText_ = saglstShown(PrintSaglstf::clsPrintSaglstf::factorText(line.factor));
                 }
                 fields_[kcFactor]->text = lastFactorText_;
-                fields_[kcBreaks]->text = saglstShown(PrintSaglstf::clsPrintSaglstf::breaksText(line.breaks));
-                fields_[kcKamoku]->text = saglstShown(kamokuText(line));
+                if (!breaksShown_.made || !(line.breaks == lastBreaks_)) {
+                    lastBreaks_ = line.breaks;
+                    breaksShown_ = {true, saglstShown(PrintSaglstf::clsPrintSaglstf::breaksText(line.breaks))};
+                }
+                fields_[kcBreaks]->text = breaksShown_.text;
+                if (!kamokuShown_.made || line.furikae != lastFurikae_ || line.kamoku != lastKamoku_) {
+                    lastFurikae_ = line.furikae;
+                    lastKamoku_ = line.kamoku;
+                    kamokuShown_ = {true, saglstShown(kamokuText(line))};
+                }
+                fields_[kcKamoku]->text = kamokuShown_.text;
                 fields_[kcShukei]->text = line.shukei.trimmed();
                 fields_[kcShiryo]->text = line.shiryo;
                 spec_ = nullptr;

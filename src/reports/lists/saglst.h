@@ -155,6 +155,8 @@ private:
     const Data& data_;
     Reader reader_;
     std::unique_ptr<SiageListCsvMap> csv_;
+    // The detail row's cells bound to the texts of fields_ (slot k, field k).
+    platform::report::CsvWriter::Bound csvDetail_;
     bool csvHeader_ = false;
     int pageNo_ = 1;
     int rowCount_ = 0;
@@ -173,6 +175,20 @@ private:
     platform::report::Control* partRule_ = nullptr;
     Value lastFactor_;
     QString lastFactorText_;
+    // Likewise the last line's breaks, unit and cost-item codes and their
+    // cells' texts, each kept once one was made.
+    struct Shown {
+        bool made = false;
+        QString text;
+    };
+    Value lastBreaks_;
+    Shown breaksShown_;
+    QString lastUnit_;
+    Shown unitShown_;
+    QString lastFurikae_, lastKamoku_;
+    Shown kamokuShown_;
+    // The part and finish codes csvCodes() compares, trimmed once a code.
+    QString csvPartCode_, csvPartTrimmed_, csvFinishCode_, csvFinishTrimmed_;
 };
 
 inline const QString kDocumentName = QStringLiteral("仕上リスト");

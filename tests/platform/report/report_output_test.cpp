@@ -339,6 +339,34 @@ TEST(ReportCsv, BoundTextsWriteTheLinesTheControlsWould)
     EXPECT_FALSE(wideBytes.isEmpty());
     EXPECT_EQ(wide(false), wideBytes);
 
+    // A control's cell keeps its trim when bound: the right-trimmed and the
+    // kept cell as the controls give them; such a section takes no cells
+    // quoted for blanks trimmed.
+    col = 1;
+    w.addItem(1, col, QStringLiteral("Trims"), QStringLiteral("fld名称"), {}, {}, {}, CsvWriter::Trim::Right);
+    w.addItem(1, col, QStringLiteral("Trims"), QStringLiteral("fld数量"), {}, {}, {}, CsvWriter::Trim::Keep);
+    const CsvWriter::Bound trims = w.bind(QStringLiteral("Trims"), controls);
+    const QString trimsByControls = dir.filePath(QStringLiteral("trims1.csv")), trimsByTexts = dir.filePath(QStringLiteral("trims2.csv"));
+    ASSERT_TRUE(w.open(trimsByControls));
+    for (const QString& n : names) {
+        l.setText(QStringLiteral("fld名称"), n);
+        l.setText(QStringLiteral("fld数量"), QStringLiteral(" 12.50 "));
+        w.put(QStringLiteral("Trims"), l);
+    }
+    ASSERT_TRUE(w.close());
+    ASSERT_TRUE(w.open(trimsByTexts));
+    for (const QString& n : names) {
+        const QStringView texts[] = {n, u" 12.50 ", QStringView()};
+        w.put(trims, texts);
+    }
+    EXPECT_THROW(w.putQuoted(trims, {}), std::logic_error);
+    ASSERT_TRUE(w.close());
+    QFile ta(trimsByControls), tb(trimsByTexts);
+    ASSERT_TRUE(ta.open(QIODevice::ReadOnly) && tb.open(QIODevice::ReadOnly));
+    const QByteArray trimBytes = tb.readAll();
+    EXPECT_EQ(trimBytes, ta.readAll());
+    EXPECT_TRUE(trimBytes.startsWith(platform::cp932::encode(QStringLiteral("\"　ﾀｲﾙ \"\"300角\"\",目地\n共\",\" 12.50 \"\r\n"))));
+
     // Only plain cells of bound controls can be bound.
     EXPECT_THROW(w.bind(QStringLiteral("Detail"), {QStringLiteral("fld名称")}), std::invalid_argument);
     col = 1;
