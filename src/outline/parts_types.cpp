@@ -1,6 +1,7 @@
 #include "outline/parts_types.h"
 
 #include "outline/outline_text.h"
+#include "platform/db/key_chunks.h"
 
 #include <set>
 
@@ -231,6 +232,19 @@ bool KeyInUse(platform::db::Connection& project, int key)
     return !rs->eof();
 }
 
+std::set<int> KeysInUse(platform::db::Connection& project, const std::set<int>& keys)
+{
+    std::set<int> used;
+    const std::vector<int> asked(keys.begin(), keys.end());
+    for (const platform::db::KeyChunk& k :
+         platform::db::keyChunks(asked, QStringLiteral("ﾀｲﾌﾟﾘﾝｸｷｰ"), platform::db::kMaxKeysOfOneColumn)) {
+        auto rs = project.query(QStringLiteral("SELECT DISTINCT ﾀｲﾌﾟﾘﾝｸｷｰ FROM O_仕上TYPEﾘﾝｸ WHERE ") + k.condition, k.params);
+        for (; !rs->eof(); rs->moveNext())
+            used.insert(int(rs->value(0).toInt()));
+    }
+    return used;
+}
+
 std::optional<int> KeyOf(const Line& line) { return number(line[kKeyCol - 1]); }
 
 bool CodesBlank(const Line& l)
@@ -274,12 +288,20 @@ QString SaveTypes(platform::db::Connection& project, const std::vector<Line>& gr
     for (const Line& l : grid)
         if (const auto k = KeyOf(l))
             base = std::max(base, *k);
+    // The keys of blanked rows and of rows taken away, asked in one go.
+    std::set<int> blanked;
+    for (const Line& l : grid)
+        if (const auto key = KeyOf(l); key && CodesBlank(l))
+            blanked.insert(*key);
+    std::set<int> asked = blanked;
+    asked.insert(before.begin(), before.end());
+    const std::set<int> inUse = KeysInUse(project, asked);
     std::vector<TypeRow> rows;
     std::set<int> kept;
     for (const Line& l : grid) {
         const auto key = KeyOf(l);
         if (CodesBlank(l)) {
-            if (key && KeyInUse(project, *key))
+            if (key && inUse.count(*key))
                 return BlankedInUseMessage();
             continue;
         }
@@ -293,7 +315,7 @@ QString SaveTypes(platform::db::Connection& project, const std::vector<Line>& gr
         rows.push_back(r);
     }
     for (int k : before)
-        if (!kept.count(k) && KeyInUse(project, k))
+        if (!kept.count(k) && inUse.count(k))
             return DeletedInUseMessage();
     project.execute(QStringLiteral("DELETE FROM O_建物ﾀｲﾌﾟA4"));
     // As the parts: grid order, one bulk insert, Null for a missing SEQ.
