@@ -226,12 +226,6 @@ QString CutPendingMessage()
                           "切取りを行った行にﾀｲﾌﾟ一覧で登録されているﾀｲﾌﾟがありますので行挿入（ｺﾋﾟｰ)を行い再度確認してください。");
 }
 
-bool KeyInUse(platform::db::Connection& project, int key)
-{
-    auto rs = project.query(QStringLiteral("SELECT ﾀｲﾌﾟﾘﾝｸｷｰ FROM O_仕上TYPEﾘﾝｸ WHERE ﾀｲﾌﾟﾘﾝｸｷｰ = ?"), {Value(key)});
-    return !rs->eof();
-}
-
 std::set<int> KeysInUse(platform::db::Connection& project, const std::set<int>& keys)
 {
     std::set<int> used;
@@ -288,14 +282,16 @@ QString SaveTypes(platform::db::Connection& project, const std::vector<Line>& gr
     for (const Line& l : grid)
         if (const auto k = KeyOf(l))
             base = std::max(base, *k);
-    // The keys of blanked rows and of rows taken away, asked in one go.
-    std::set<int> blanked;
+    // The keys of blanked rows and of stored rows no longer in the grid,
+    // asked in one go (none when the grid keeps every stored key).
+    std::set<int> asked, stays;
     for (const Line& l : grid)
-        if (const auto key = KeyOf(l); key && CodesBlank(l))
-            blanked.insert(*key);
-    std::set<int> asked = blanked;
-    asked.insert(before.begin(), before.end());
-    const std::set<int> inUse = KeysInUse(project, asked);
+        if (const auto key = KeyOf(l))
+            (CodesBlank(l) ? asked : stays).insert(*key);
+    for (int k : before)
+        if (!stays.count(k))
+            asked.insert(k);
+    const std::set<int> inUse = asked.empty() ? std::set<int>{} : KeysInUse(project, asked);
     std::vector<TypeRow> rows;
     std::set<int> kept;
     for (const Line& l : grid) {

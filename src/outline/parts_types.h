@@ -99,9 +99,8 @@ QString BlankedInUseMessage();
 QString DeletedInUseMessage();
 QString CutPendingMessage();
 
-// True when type rooms hang on the link key.
-bool KeyInUse(platform::db::Connection& project, int key);
-// Those of `keys` on which type rooms hang, in one statement a chunk.
+// Those of `keys` on which type rooms hang (their link key), in one
+// statement a few thousand keys.
 std::set<int> KeysInUse(platform::db::Connection& project, const std::set<int>& keys);
 // The number in the key cell, when it holds one.
 std::optional<int> KeyOf(const Line& line);
