@@ -278,25 +278,32 @@ QString SaveTypes(platform::db::Connection& project, const std::vector<Line>& gr
                 base = std::max(base, k);
             }
     }
-    // Keys still in the grid count too, so a new key never meets one typed back.
-    for (const Line& l : grid)
-        if (const auto k = KeyOf(l))
-            base = std::max(base, *k);
-    // The keys of blanked rows and of stored rows no longer in the grid,
-    // asked in one go (none when the grid keeps every stored key).
+    // Keys still in the grid count too, so a new key never meets one typed
+    // back. The keys of blanked rows and of stored rows no longer in the
+    // grid are asked in one go (none when the grid keeps every stored key).
+    std::vector<std::optional<int>> keys;
+    std::vector<char> blank;
+    keys.reserve(grid.size());
+    blank.reserve(grid.size());
     std::set<int> asked, stays;
-    for (const Line& l : grid)
-        if (const auto key = KeyOf(l))
-            (CodesBlank(l) ? asked : stays).insert(*key);
+    for (const Line& l : grid) {
+        const auto key = keys.emplace_back(KeyOf(l));
+        const bool b = blank.emplace_back(CodesBlank(l));
+        if (key) {
+            base = std::max(base, *key);
+            (b ? asked : stays).insert(*key);
+        }
+    }
     for (int k : before)
         if (!stays.count(k))
             asked.insert(k);
     const std::set<int> inUse = asked.empty() ? std::set<int>{} : KeysInUse(project, asked);
     std::vector<TypeRow> rows;
     std::set<int> kept;
-    for (const Line& l : grid) {
-        const auto key = KeyOf(l);
-        if (CodesBlank(l)) {
+    for (size_t i = 0; i < grid.size(); ++i) {
+        const Line& l = grid[i];
+        const auto& key = keys[i];
+        if (blank[i]) {
             if (key && inUse.count(*key))
                 return BlankedInUseMessage();
             continue;
