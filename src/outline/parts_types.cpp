@@ -1,6 +1,7 @@
 #include "outline/parts_types.h"
 
 #include "outline/outline_text.h"
+#include "platform/db/key_chunks.h"
 
 #include <set>
 
@@ -225,10 +226,17 @@ QString CutPendingMessage()
                           "切取りを行った行にﾀｲﾌﾟ一覧で登録されているﾀｲﾌﾟがありますので行挿入（ｺﾋﾟｰ)を行い再度確認してください。");
 }
 
-bool KeyInUse(platform::db::Connection& project, int key)
+std::set<int> KeysInUse(platform::db::Connection& project, const std::set<int>& keys)
 {
-    auto rs = project.query(QStringLiteral("SELECT ﾀｲﾌﾟﾘﾝｸｷｰ FROM O_仕上TYPEﾘﾝｸ WHERE ﾀｲﾌﾟﾘﾝｸｷｰ = ?"), {Value(key)});
-    return !rs->eof();
+    std::set<int> used;
+    const std::vector<int> asked(keys.begin(), keys.end());
+    for (const platform::db::KeyChunk& k :
+         platform::db::keyChunks(asked, QStringLiteral("ﾀｲﾌﾟﾘﾝｸｷｰ"), platform::db::kMaxKeysOfOneColumn)) {
+        auto rs = project.query(QStringLiteral("SELECT DISTINCT ﾀｲﾌﾟﾘﾝｸｷｰ FROM O_仕上TYPEﾘﾝｸ WHERE ") + k.condition, k.params);
+        for (; !rs->eof(); rs->moveNext())
+            used.insert(int(rs->value(0).toInt()));
+    }
+    return used;
 }
 
 std::optional<int> KeyOf(const Line& line) { return number(line[kKeyCol - 1]); }
@@ -270,16 +278,33 @@ QString SaveTypes(platform::db::Connection& project, const std::vector<Line>& gr
                 base = std::max(base, k);
             }
     }
-    // Keys still in the grid count too, so a new key never meets one typed back.
-    for (const Line& l : grid)
-        if (const auto k = KeyOf(l))
-            base = std::max(base, *k);
+    // Keys still in the grid count too, so a new key never meets one typed
+    // back. The keys of blanked rows and of stored rows no longer in the
+    // grid are asked in one go (none when the grid keeps every stored key).
+    std::vector<std::optional<int>> keys;
+    std::vector<char> blank;
+    keys.reserve(grid.size());
+    blank.reserve(grid.size());
+    std::set<int> asked, stays;
+    for (const Line& l : grid) {
+        const auto key = keys.emplace_back(KeyOf(l));
+        const bool b = blank.emplace_back(CodesBlank(l));
+        if (key) {
+            base = std::max(base, *key);
+            (b ? asked : stays).insert(*key);
+        }
+    }
+    for (int k : before)
+        if (!stays.count(k))
+            asked.insert(k);
+    const std::set<int> inUse = asked.empty() ? std::set<int>{} : KeysInUse(project, asked);
     std::vector<TypeRow> rows;
     std::set<int> kept;
-    for (const Line& l : grid) {
-        const auto key = KeyOf(l);
-        if (CodesBlank(l)) {
-            if (key && KeyInUse(project, *key))
+    for (size_t i = 0; i < grid.size(); ++i) {
+        const Line& l = grid[i];
+        const auto& key = keys[i];
+        if (blank[i]) {
+            if (key && inUse.count(*key))
                 return BlankedInUseMessage();
             continue;
         }
@@ -293,7 +318,7 @@ QString SaveTypes(platform::db::Connection& project, const std::vector<Line>& gr
         rows.push_back(r);
     }
     for (int k : before)
-        if (!kept.count(k) && KeyInUse(project, k))
+        if (!kept.count(k) && inUse.count(k))
             return DeletedInUseMessage();
     project.execute(QStringLiteral("DELETE FROM O_建物ﾀｲﾌﾟA4"));
     // As the parts: grid order, one bulk insert, Null for a missing SEQ.

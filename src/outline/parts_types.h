@@ -14,6 +14,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace outline::cells {
@@ -98,8 +99,9 @@ QString BlankedInUseMessage();
 QString DeletedInUseMessage();
 QString CutPendingMessage();
 
-// True when type rooms hang on the link key.
-bool KeyInUse(platform::db::Connection& project, int key);
+// Those of `keys` on which type rooms hang (their link key), in one
+// statement a few thousand keys.
+std::set<int> KeysInUse(platform::db::Connection& project, const std::set<int>& keys);
 // The number in the key cell, when it holds one.
 std::optional<int> KeyOf(const Line& line);
 // The three codes of a row are blank.

@@ -218,6 +218,53 @@ TEST_P(StoreTest, DetailCodesFollowTheirLines)
     EXPECT_EQ(codes(), "");
 }
 
+// Mode 1 clears the places its buffer leaves and meets (the partner kind's
+// too; a key 0 every line of the fitting) and writes the buffer there,
+// leaving the other lines and fittings as they were.
+TEST_P(StoreTest, RewriteClearsThePlacesOfItsBufferAndWritesIt)
+{
+    using saimoku::MovedRow;
+    auto moved = [](long long key1, long long from, long long to, const char* code) {
+        MovedRow r;
+        r.kind = 2;
+        r.naigai = QStringLiteral("0");
+        r.key1 = key1;
+        r.previousKey2 = from;
+        r.newKey2 = to;
+        r.code = QString::fromUtf8(code);
+        return r;
+    };
+    struct Case {
+        const char* what;
+        saimoku::MoveBuffer buffer;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a line moved onto another", {moved(1, 1, 2, "N")}, "2|1|2|N|0\n2|1|3|C|1\n2|2|1|D|1\n3|1|3|F|1\n3|2|1|G|1"},
+        {"two lines of a run of one previous key",
+         {moved(1, 1, 3, "N"), moved(1, 1, 4, "M")},
+         "2|1|2|B|1\n2|1|3|N|0\n2|1|4|M|0\n2|2|1|D|1\n3|2|1|G|1"},
+        {"a previous key 0 after another clears the whole fitting",
+         {moved(2, 1, 5, "N"), moved(1, 0, 4, "M")},
+         "2|1|4|M|0\n2|2|5|N|0"},
+        {"a first previous key 0 clears nothing", {moved(1, 0, 9, "N")},
+         "2|1|1|A|1\n2|1|2|B|1\n2|1|3|C|1\n2|1|9|N|0\n2|2|1|D|1\n3|1|1|E|1\n3|1|3|F|1\n3|2|1|G|1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db_->execute(QStringLiteral("DELETE FROM 細目"));
+        addCode(2, 1, 1, QStringLiteral("010"), QStringLiteral("01"), QStringLiteral("A"));
+        addCode(2, 1, 2, QStringLiteral("010"), QStringLiteral("01"), QStringLiteral("B"));
+        addCode(2, 1, 3, QStringLiteral("010"), QStringLiteral("01"), QStringLiteral("C"));
+        addCode(2, 2, 1, QStringLiteral("010"), QStringLiteral("01"), QStringLiteral("D"));
+        addCode(3, 1, 1, QStringLiteral("010"), QStringLiteral("01"), QStringLiteral("E"));
+        addCode(3, 1, 3, QStringLiteral("010"), QStringLiteral("01"), QStringLiteral("F"));
+        addCode(3, 2, 1, QStringLiteral("010"), QStringLiteral("01"), QStringLiteral("G"));
+        saimoku::SaimokuRec_Upd(*db_, saimoku::SaimokuMode::Rewrite, 2, 0, 0, 0, {}, {}, c.buffer);
+        EXPECT_EQ(codes(), c.expected);
+    }
+}
+
 // A save that fails after the body row was written keeps what was stored and what was typed.
 // Widths and heights of items as the older fittings window stores them
 // (right-aligned in six): the editor shows them and never sets them. A save

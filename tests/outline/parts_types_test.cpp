@@ -153,6 +153,8 @@ TEST_P(PartsTypesDb, TypeKeys)
         {"blanked in use", {{" 1", 1}}, {1}, {type("", "1")}, {}, "空白にした行に"},
         {"blanked free", {{" 1", 1}}, {}, {type("", "1")}, {}, "-"},
         {"lost in use", {{" 1", 1}, {" 2", 2}}, {2}, {type(" 1", "1"), type(" 3")}, {}, "削除選択した行に"},
+        {"blanked and lost in use", {{" 1", 1}, {" 2", 2}}, {1, 2}, {type("", "1")}, {}, "空白にした行に"},
+        {"lost free, blanked in use", {{" 1", 1}, {" 2", 2}}, {1}, {type("", "1"), type(" 3")}, {}, "空白にした行に"},
     };
     for (const auto& c : cases) {
         project_->execute(QStringLiteral("DELETE FROM O_建物ﾀｲﾌﾟA4"));

@@ -116,16 +116,48 @@ MovedRow movedRow(const platform::db::Recordset& rs, long long key1, long long p
 
 void Rewrite(Connection& db, int kind, const MoveBuffer& buffer)
 {
+    if (buffer.empty())
+        return;
+    // The places the rows leave and meet: where the previous key changes
+    // from the row before (the first row against 0), its old and its new
+    // line; a key 0 stands for every line of the fitting. All of them are
+    // deleted before the buffer is written, a few hundred a statement.
+    std::vector<std::pair<long long, long long>> lines;
+    std::vector<long long> fittings;
+    auto place = [&](long long key1, long long key2) {
+        if (key2 == 0)
+            fittings.push_back(key1);
+        else
+            lines.emplace_back(key1, key2);
+    };
     long long previous = 0;
     for (const MovedRow& r : buffer) {
         if (r.previousKey2 == previous)
             continue;
-        Delete(db, kind, r.key1, r.previousKey2);
+        place(r.key1, r.previousKey2);
         previous = r.previousKey2;
-        Delete(db, kind, r.key1, r.newKey2);
+        place(r.key1, r.newKey2);
     }
-    if (buffer.empty())
-        return;
+    std::sort(fittings.begin(), fittings.end());
+    fittings.erase(std::unique(fittings.begin(), fittings.end()), fittings.end());
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    std::vector<int> kinds;
+    if (const int partner = PartnerOf(kind))
+        kinds.push_back(partner);
+    kinds.push_back(kind);
+    for (const int k : kinds) {
+        auto deleteWhere = [&](const platform::db::KeyChunk& c) {
+            platform::db::Params p{k};
+            p.insert(p.end(), c.params.begin(), c.params.end());
+            db.execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = ? AND (") + c.condition + QStringLiteral(")"), p);
+        };
+        for (const platform::db::KeyChunk& c : platform::db::keyChunks(fittings, QStringLiteral("キー１"), codec::kKeysAStatement))
+            deleteWhere(c);
+        for (const platform::db::KeyChunk& c :
+             platform::db::keyChunks(lines, QStringLiteral("キー１"), QStringLiteral("キー２"), codec::kKeysAStatement))
+            deleteWhere(c);
+    }
     insertMoved(db, buffer);
 }
 

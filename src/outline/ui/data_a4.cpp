@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QMenu>
+#include <set>
 
 namespace a4 = outline::a4;
 namespace mb = platform::mb;
@@ -94,10 +95,7 @@ bool Data_A4::A4_CutKeysInUse()
     platform::db::Connection* c = project_.project();
     if (!c)
         return false;
-    for (int k : keptKeys_)
-        if (a4::KeyInUse(*c, k))
-            return true;
-    return false;
+    return !keptKeys_.empty() && !a4::KeysInUse(*c, {keptKeys_.begin(), keptKeys_.end()}).empty();
 }
 
 bool Data_A4::A4_CloseCheck()
@@ -111,12 +109,13 @@ bool Data_A4::A4_CloseCheck()
     platform::db::Connection* c = project_.project();
     if (!c)
         return refuse;
-    for (const a4::Line& l : lines()) {
-        const auto key = a4::KeyOf(l);
-        if (a4::CodesBlank(l) && key && a4::KeyInUse(*c, *key)) {
-            platform::msgBox(a4::BlankedInUseMessage(), mb::Exclamation);
-            return true;
-        }
+    std::set<int> blanked;
+    for (const a4::Line& l : lines())
+        if (const auto key = a4::KeyOf(l); key && a4::CodesBlank(l))
+            blanked.insert(*key);
+    if (!blanked.empty() && !a4::KeysInUse(*c, blanked).empty()) {
+        platform::msgBox(a4::BlankedInUseMessage(), mb::Exclamation);
+        return true;
     }
     return refuse;
 }
@@ -195,15 +194,19 @@ void Data_A4::rowCommand(outline::RowCommand which)
             Module2::Spd_Clear(g);
         break;
     case RowCommand::Delete: {
-        if (platform::db::Connection* c = project_.project())
+        if (platform::db::Connection* c = project_.project()) {
+            std::set<int> selected;
             for (int r = std::max(1, g.selRow1()); r <= g.selRow2(); ++r) {
                 bool ok = false;
                 const int k = g.text(a4::kKeyCol, r).trimmed().toInt(&ok);
-                if (ok && a4::KeyInUse(*c, k)) {
-                    platform::msgBox(a4::DeletedInUseMessage(), mb::Exclamation);
-                    return;
-                }
+                if (ok)
+                    selected.insert(k);
             }
+            if (!selected.empty() && !a4::KeysInUse(*c, selected).empty()) {
+                platform::msgBox(a4::DeletedInUseMessage(), mb::Exclamation);
+                return;
+            }
+        }
         if (!deleteRows(g, this))
             return;
         break;

@@ -4,6 +4,7 @@
 #include "common/sjis_text.h"
 #include "exchange/outside/outside_line_totals.h"
 #include "fittings/store/codec.h"
+#include "platform/db/key_chunks.h"
 #include "platform/error.h"
 #include "platform/progress.h"
 #include "takeoff/expand/eda_no_set.h"
@@ -179,6 +180,108 @@ private:
     size_t made_ = 0;
 };
 
+// A name of a code (分類3) of one code class of a name table (分類1 "00",
+// 分類2 "000"), and where it came from.
+struct JxName {
+    QString code;
+    QString name;
+    JxWhere where;
+};
+
+// The names over a stored row of their code and added where none is:
+// the stored codes read in one statement, the renamed rows given their names
+// by one statement and the new rows by one bulk insert. Where that cannot
+// tell the rows apart exactly (a code twice, a stored code the database
+// finds equal to one of them without being the same text) or a statement is
+// refused, the names are written one by one in their order, so that the
+// failure names the first refused.
+void jxWriteNames(Connection& db, const QString& table, const QString& codeClass, const std::vector<JxName>& names)
+{
+    if (names.empty())
+        return;
+    const QString keys = QStringLiteral("ｺｰﾄﾞ分類 = ? AND 分類1 = ? AND 分類2 = ? AND ");
+    const platform::db::Params keyValues{codeClass, QStringLiteral("00"), QStringLiteral("000")};
+    auto oneByOne = [&] {
+        for (const JxName& n : names) {
+            try {
+                platform::db::Params p{n.name};
+                p.insert(p.end(), keyValues.begin(), keyValues.end());
+                p.push_back(n.code);
+                if (db.execute(QStringLiteral("UPDATE %1 SET 分類名称 = ? WHERE ").arg(table) + keys + QStringLiteral("分類3 = ?"), p)
+                    == 0)
+                    jxInsert(db, table,
+                             {{QStringLiteral("ｺｰﾄﾞ分類"), codeClass},
+                              {QStringLiteral("分類1"), QStringLiteral("00")},
+                              {QStringLiteral("分類2"), QStringLiteral("000")},
+                              {QStringLiteral("分類3"), n.code},
+                              {QStringLiteral("分類名称"), n.name}});
+            } catch (const platform::Error& e) {
+                jxFail(n.where.what, n.where.section, n.where.line, e);
+            }
+        }
+    };
+    QSet<QString> wanted;
+    std::vector<Value> codes;
+    for (const JxName& n : names) {
+        wanted.insert(n.code);
+        codes.emplace_back(n.code);
+    }
+    if (size_t(wanted.size()) != names.size())
+        return oneByOne();
+    QSet<QString> stored;
+    bool exact = true;
+    try {
+        for (const platform::db::KeyChunk& k : platform::db::keyChunks(codes, QStringLiteral("分類3"), codes.size())) {
+            platform::db::Params p = keyValues;
+            p.insert(p.end(), k.params.begin(), k.params.end());
+            for (auto rs = db.query(QStringLiteral("SELECT 分類3 FROM %1 WHERE ").arg(table) + keys + k.condition, p);
+                 exact && !rs->eof(); rs->moveNext()) {
+                const QString code = rs->value(0).toDisplayText();
+                exact = wanted.contains(code);
+                stored.insert(code);
+            }
+        }
+    } catch (const platform::Error&) {
+        exact = false;
+    }
+    if (!exact)
+        return oneByOne();
+    std::vector<Value> renamedCodes;
+    platform::db::Params cases;
+    JxTableRows added(db, table, {QStringLiteral("ｺｰﾄﾞ分類"), QStringLiteral("分類1"), QStringLiteral("分類2"), QStringLiteral("分類3"),
+                                  QStringLiteral("分類名称")});
+    for (const JxName& n : names) {
+        if (stored.contains(n.code)) {
+            renamedCodes.emplace_back(n.code);
+            cases.insert(cases.end(), {Value(n.code), Value(n.name)});
+        } else {
+            added.add(platform::db::Params{codeClass, QStringLiteral("00"), QStringLiteral("000"), n.code, n.name}, n.where);
+        }
+    }
+    constexpr size_t kRowsAStatement = 128;
+    bool renamed = true;
+    try {
+        for (const platform::db::KeyChunk& k : platform::db::keyChunks(renamedCodes, QStringLiteral("分類3"), kRowsAStatement)) {
+            platform::db::Params p(cases.begin() + std::ptrdiff_t(2 * k.from), cases.begin() + std::ptrdiff_t(2 * k.to));
+            p.insert(p.end(), keyValues.begin(), keyValues.end());
+            p.insert(p.end(), k.params.begin(), k.params.end());
+            db.execute(QStringLiteral("UPDATE %1 SET 分類名称 = CASE 分類3%2 END WHERE ")
+                               .arg(table, QStringLiteral(" WHEN ? THEN ?").repeated(qsizetype(k.to - k.from)))
+                           + keys + k.condition,
+                       p);
+        }
+    } catch (const platform::Error&) {
+        renamed = false;
+    }
+    if (!renamed)
+        return oneByOne();
+    if (!added.tryWrite()) {
+        const auto [i, e] = added.firstRefused();
+        const JxWhere& w = added.where(std::min(i, added.size() - 1));
+        jxFail(w.what, w.section, w.line, e);
+    }
+}
+
 } // namespace
 
 QString JxWorkTypeTarget::summaryCode() const
@@ -280,37 +383,34 @@ void JxWriteOutline(Connection& db, const JxPreRead& data, const QDate& today)
     } catch (const platform::Error& e) {
         jxFail(QStringLiteral("階構成"), building, 0, e);
     }
+    // A finish class a building (O_概要２, one bulk insert), named by the
+    // building's name, also over a name the name master gave the class.
+    // Each building's class row comes before its name, so a refused class
+    // row is named only when no earlier building's name was refused.
+    JxTableRows classes(db, QStringLiteral("O_概要２"),
+                        {QStringLiteral("区分"), QStringLiteral("仕上区分コード"), QStringLiteral("仕上区分名称"),
+                         QStringLiteral("資料建築面積"), QStringLiteral("資料外壁面積"), QStringLiteral("資料延床面積"),
+                         QStringLiteral("資料延容積"), QStringLiteral("資料戸数"), QStringLiteral("SEQNO")});
+    std::vector<JxName> names;
     int i = 0;
     for (const BuildingRec& b : data.buildings) {
         ++i;
         const QString name = func::SjisCutB(b.name, 40);
-        try {
-            jxInsert(db, QStringLiteral("O_概要２"),
-                     {{QStringLiteral("区分"), QStringLiteral("A5")},
-                      {QStringLiteral("仕上区分コード"), 10 + i},
-                      {QStringLiteral("仕上区分名称"), name},
-                      {QStringLiteral("資料建築面積"), jxRight(jxTimes100(b.buildingArea).toString(), 7)},
-                      {QStringLiteral("資料外壁面積"), jxRight(QStringLiteral("100"), 7)},
-                      {QStringLiteral("資料延床面積"), jxRight(jxTimes100(b.totalFloorArea).toString(), 8)},
-                      {QStringLiteral("資料延容積"), jxRight(QStringLiteral("100"), 9)},
-                      {QStringLiteral("資料戸数"), jxRight(QStringLiteral("0"), 5)},
-                      {QStringLiteral("SEQNO"), i}});
-            // The class name: the building's name, also over a name the name master gave the class.
-            const Value code = jxZero(10 + i, 3);
-            if (db.execute(QStringLiteral("UPDATE 区分名称 SET 分類名称 = ? WHERE ｺｰﾄﾞ分類 = ? AND 分類1 = ? AND "
-                                          "分類2 = ? AND 分類3 = ?"),
-                           {name, QStringLiteral("B"), QStringLiteral("00"), QStringLiteral("000"), code})
-                == 0)
-                jxInsert(db, QStringLiteral("区分名称"),
-                         {{QStringLiteral("ｺｰﾄﾞ分類"), QStringLiteral("B")},
-                          {QStringLiteral("分類1"), QStringLiteral("00")},
-                          {QStringLiteral("分類2"), QStringLiteral("000")},
-                          {QStringLiteral("分類3"), code},
-                          {QStringLiteral("分類名称"), name}});
-        } catch (const platform::Error& e) {
-            jxFail(QStringLiteral("仕上区分"), building + QStringLiteral(" 棟ID ") + b.buildingId, 0, e);
-        }
+        const JxWhere where{QStringLiteral("仕上区分"), building + QStringLiteral(" 棟ID ") + b.buildingId, 0};
+        classes.add(platform::db::Params{QStringLiteral("A5"), 10 + i, name, jxRight(jxTimes100(b.buildingArea).toString(), 7),
+                                         jxRight(QStringLiteral("100"), 7), jxRight(jxTimes100(b.totalFloorArea).toString(), 8),
+                                         jxRight(QStringLiteral("100"), 9), jxRight(QStringLiteral("0"), 5), i},
+                    where);
+        names.push_back({jxZero(10 + i, 3), name, where});
     }
+    if (!classes.tryWrite()) {
+        const auto [refused, e] = classes.firstRefused();
+        names.resize(std::min(refused, names.size()));
+        jxWriteNames(db, QStringLiteral("区分名称"), QStringLiteral("B"), names);
+        const JxWhere& w = classes.where(std::min(refused, classes.size() - 1));
+        jxFail(w.what, w.section, w.line, e);
+    }
+    jxWriteNames(db, QStringLiteral("区分名称"), QStringLiteral("B"), names);
     if (!data.buildings.empty()) {
         try {
             db.execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_内部仕上区分集計 = ?, V4_Opt_外部仕上区分集計 = ?, "
@@ -1318,26 +1418,15 @@ void JxWriteCostItems(Connection& db, const JxCodeConversions& codes)
 void JxWritePartNames(Connection& db, const JxCodeConversions& codes)
 {
     QSet<QString> met;
+    std::vector<JxName> names;
     for (const JxPartRow& row : codes.partTable) {
         const bool earlier = met.contains(row.part);
         met.insert(row.part);
         if (earlier || row.kind != u"1" || row.pattern != codes.pattern)
             continue;
-        try {
-            if (db.execute(QStringLiteral("UPDATE 部位名称 SET 分類名称 = ? WHERE ｺｰﾄﾞ分類 = ? AND 分類1 = ? AND 分類2 = ? "
-                                          "AND 分類3 = ?"),
-                           {row.name, QStringLiteral("4"), QStringLiteral("00"), QStringLiteral("000"), row.part})
-                == 0)
-                jxInsert(db, QStringLiteral("部位名称"),
-                         {{QStringLiteral("ｺｰﾄﾞ分類"), QStringLiteral("4")},
-                          {QStringLiteral("分類1"), QStringLiteral("00")},
-                          {QStringLiteral("分類2"), QStringLiteral("000")},
-                          {QStringLiteral("分類3"), row.part},
-                          {QStringLiteral("分類名称"), row.name}});
-        } catch (const platform::Error& e) {
-            jxFail(QStringLiteral("部位名称"), QStringLiteral("部位コード ") + row.part, 0, e);
-        }
+        names.push_back({row.part, row.name, {QStringLiteral("部位名称"), QStringLiteral("部位コード ") + row.part, 0}});
     }
+    jxWriteNames(db, QStringLiteral("部位名称"), QStringLiteral("4"), names);
 }
 
 void Data_Write(Connection& db, const JxPreRead& data, const JxCodeConversions& codes, const JxWriteOptions& options,
