@@ -127,7 +127,7 @@ QString AreaText(const QString& formula)
     const auto v = typedNumber(k.Get_Kaitou());
     if (!v)
         return {};
-    const Value r = kyotu::RoundCur(Value(k.Get_Kaitou()), 2, 0);
+    const Value r = kyotu::RoundCur(Value(k.Get_Kaitou()), 2, kyotu::RoundMode::HalfUp);
     return QString::number(r.toDouble(), 'f', 2);
 }
 
