@@ -86,12 +86,12 @@ TEST_F(Zoom, ApplyAndResetScaleTheGrid)
     EXPECT_NEAR(g.colWidth(0), 5.5, 1e-4);
 
     // Rows and columns only by their flags; the detail-item mode has a tall header.
-    Spd_ApplyZoom(g, zoom, 0, 0, 4);
+    Spd_ApplyZoom(g, zoom, 0, 0, HeaderRow::Tall);
     EXPECT_NEAR(g.rowHeight(0), 27.4 * 1.5, 1e-4);
     EXPECT_NEAR(g.colWidth(1), 10, 1e-4);
     EXPECT_NEAR(g.rowHeight(2), 10.22, 1e-4);
 
-    Spd_ResetZoomBatch(g, 1, 4);
+    Spd_ResetZoomBatch(g, 1, HeaderRow::Tall);
     EXPECT_NEAR(g.colWidth(0), 4.0, 1e-4);
     EXPECT_NEAR(g.rowHeight(0), 27.4, 1e-4);
     EXPECT_DOUBLE_EQ(g.font(2, 2).pointSizeF(), 9);

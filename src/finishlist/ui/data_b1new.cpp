@@ -620,7 +620,7 @@ void Data_B1New::mnu_ViewZoom_Click(int index)
     const func::ZoomFactor before = zoom_;
     if (!func::Choose_Zoom(this, index, zoom_))
         return;
-    const int dispMode = engine_->detailView() ? finishlist::ModeSaimoku : 0;
+    const func::HeaderRow header = engine_->detailView() ? func::HeaderRow::Tall : func::HeaderRow::Plain;
     const int c = grid_->activeCol(), r = grid_->activeRow();
     const bool hadFocus = SS_B1L->hasFocus();
     if (!loading_) {
@@ -628,8 +628,8 @@ void Data_B1New::mnu_ViewZoom_Click(int index)
         SS_B1L->hide();
     }
     if (!blnZoomRowsOnly && blnZoomReset)
-        func::Spd_ResetZoom(*grid_, before, dispMode);
-    func::Spd_ApplyZoom(*grid_, zoom_, 1, blnZoomRowsOnly ? 0 : 1, dispMode);
+        func::Spd_ResetZoom(*grid_, before, header);
+    func::Spd_ApplyZoom(*grid_, zoom_, 1, blnZoomRowsOnly ? 0 : 1, header);
     if (!loading_) {
         SS_B1L->show();
         if (r >= 1 && c >= 1)

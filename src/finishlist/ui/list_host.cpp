@@ -381,12 +381,13 @@ bool ListHost::zoomGrid(int index, func::ZoomFactor& zoom, bool rowOp)
     const int r = grid_->activeRow(), c = grid_->activeCol();
     SS_B1L->stopEdit();
     grid_->setRedraw(false);
-    const int mode = engine_->displayMode();
+    const func::HeaderRow header =
+        engine_->displayMode() == finishlist::ModeSaimoku ? func::HeaderRow::Tall : func::HeaderRow::Plain;
     if (rowOp) {
-        func::Spd_ResetZoom(*grid_, zoom, mode);
-        func::Spd_ApplyZoom(*grid_, zoom, 1, 1, mode);
+        func::Spd_ResetZoom(*grid_, zoom, header);
+        func::Spd_ApplyZoom(*grid_, zoom, 1, 1, header);
     } else {
-        func::Spd_ApplyZoom(*grid_, zoom, 1, 0, mode);
+        func::Spd_ApplyZoom(*grid_, zoom, 1, 0, header);
     }
     grid_->setRedraw(true);
     grid_->setActiveCell(c, r);
