@@ -315,10 +315,10 @@ Value Fmt_NumFixed(const Value& value, int intDigits, int decDigits)
     return Value(platform::cp932::decode(work));
 }
 
-QString Fmt_NumDisp(QStringView text, int intDigits, int decDigits, int minusMode, QStringView typedText)
+QString Fmt_NumDisp(QStringView text, int intDigits, int decDigits, MinusMode minusMode, QStringView typedText)
 {
     QString t = text.toString();
-    if (minusMode == 1)
+    if (minusMode == MinusMode::FromTyped)
         t.replace(QLatin1Char('-'), QLatin1Char(' '));
     QString mask(std::max(intDigits, 1), QLatin1Char('@'));
     if (decDigits > 0)
@@ -339,7 +339,7 @@ QString Fmt_NumDisp(QStringView text, int intDigits, int decDigits, int minusMod
             result = zeroed;
     }
 
-    if (minusMode == 1) {
+    if (minusMode == MinusMode::FromTyped) {
         const Value typed(typedText.toString());
         if (!typedText.isEmpty() && typed.isNumeric() && typed.toDouble() < 0) {
             if (platform::cp932::inputByteLength(result) >= intDigits + decDigits + 1)

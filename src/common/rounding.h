@@ -43,10 +43,12 @@ namespace func {
 // the decimals cut to decDigits ('1.5', 3, 2 -> '  15 '). Null gives Null.
 // A value of more than 255 bytes, or counts outside 0-255, raise error 6.
 platform::Value Fmt_NumFixed(const platform::Value& value, int intDigits, int decDigits);
-// The display text of such a layout ('  15 ', 3, 2 -> '1.50'). minusMode 1
-// treats "-" in `text` as blanks and puts "-" in front when `typedText` reads
-// as a negative number.
-QString Fmt_NumDisp(QStringView text, int intDigits, int decDigits, int minusMode, QStringView typedText);
+// How a layout shows a minus: AsLaid keeps `text` as it is; FromTyped treats
+// "-" in `text` as blanks and puts "-" in front when `typedText` reads as a
+// negative number.
+enum class MinusMode { AsLaid, FromTyped };
+// The display text of such a layout ('  15 ', 3, 2 -> '1.50').
+QString Fmt_NumDisp(QStringView text, int intDigits, int decDigits, MinusMode minusMode, QStringView typedText);
 // True when the value has a fractional part.
 bool HasFraction(double value);
 

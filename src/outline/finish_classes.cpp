@@ -109,7 +109,7 @@ QString AreaCellText(int col, const QString& text)
     const int digits = kIntDigits[col - a12::kArea1];
     try {
         const Value fixed = func::Fmt_NumFixed(Value(text), digits, 2);
-        return func::Fmt_NumDisp(fixed.toText(), digits, 2, 0, text);
+        return func::Fmt_NumDisp(fixed.toText(), digits, 2, func::MinusMode::AsLaid, text);
     } catch (const platform::Error&) {
         return text;
     }

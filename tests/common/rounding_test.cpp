@@ -126,7 +126,9 @@ TEST(Rounding, FixedLayoutAndDisplay)
     for (const auto& c : cases) {
         const Value fixed = func::Fmt_NumFixed(Value(c.typed), c.intDigits, c.decDigits);
         EXPECT_EQ(fixed, Value(c.fixed)) << c.typed;
-        EXPECT_EQ(func::Fmt_NumDisp(fixed.toDisplayText(), c.intDigits, c.decDigits, 0, u""), QString::fromLatin1(c.display)) << c.typed;
+        EXPECT_EQ(func::Fmt_NumDisp(fixed.toDisplayText(), c.intDigits, c.decDigits, func::MinusMode::AsLaid, u""),
+                  QString::fromLatin1(c.display))
+            << c.typed;
     }
     EXPECT_EQ(func::Fmt_NumFixed(Value::null(), 3, 2), Value::null());
     EXPECT_THROW(func::Fmt_NumFixed(Value(QString(256, QLatin1Char('1'))), 3, 2), platform::Error);
@@ -137,13 +139,14 @@ TEST(Rounding, DisplayOfNegativeNumbers)
     // The minus sign is blanked out of the layout and put back in front.
     const Value fixed = func::Fmt_NumFixed(Value("-1.5"), 3, 2);
     EXPECT_EQ(fixed, Value(" -15 "));
-    EXPECT_EQ(func::Fmt_NumDisp(fixed.toDisplayText(), 3, 2, 1, u"-1.5"), QStringLiteral("-1.50"));
+    EXPECT_EQ(func::Fmt_NumDisp(fixed.toDisplayText(), 3, 2, func::MinusMode::FromTyped, u"-1.5"),
+              QStringLiteral("-1.50"));
     // A display that already fills the box gives up its first character for the sign.
-    EXPECT_EQ(func::Fmt_NumDisp(u"12345", 3, 2, 1, u"-123.45"), QStringLiteral("-23.45"));
-    EXPECT_EQ(func::Fmt_NumDisp(u" 2345", 3, 2, 1, u"-23.45"), QStringLiteral("-23.45"));
-    EXPECT_EQ(func::Fmt_NumDisp(u"  15 ", 3, 2, 1, u"1.5"), QStringLiteral("1.50"));
+    EXPECT_EQ(func::Fmt_NumDisp(u"12345", 3, 2, func::MinusMode::FromTyped, u"-123.45"), QStringLiteral("-23.45"));
+    EXPECT_EQ(func::Fmt_NumDisp(u" 2345", 3, 2, func::MinusMode::FromTyped, u"-23.45"), QStringLiteral("-23.45"));
+    EXPECT_EQ(func::Fmt_NumDisp(u"  15 ", 3, 2, func::MinusMode::FromTyped, u"1.5"), QStringLiteral("1.50"));
     // A layout that is no number comes back as laid out.
-    EXPECT_EQ(func::Fmt_NumDisp(u"ab", 2, 0, 0, u""), QStringLiteral("ab"));
+    EXPECT_EQ(func::Fmt_NumDisp(u"ab", 2, 0, func::MinusMode::AsLaid, u""), QStringLiteral("ab"));
 }
 
 TEST(Rounding, HasFraction)
