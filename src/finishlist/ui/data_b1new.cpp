@@ -586,7 +586,7 @@ void Data_B1New::Command2_Click()
     addPart([this] { setEditEnabled(); });
 }
 
-kyotu::ReplaceDialog* Data_B1New::openReplace(int mode) { return openReplaceDialog(mode); }
+kyotu::ReplaceDialog* Data_B1New::openReplace(kyotu::ReplaceDialog::Mode mode) { return openReplaceDialog(mode); }
 
 kyotu::ReplaceDialog* Data_B1New::openDetailSearch() { return openReplaceDialog(kyotu::ReplaceDialog::DetailSearch); }
 

@@ -318,7 +318,7 @@ void followNameCheck(QWidget& screen, platform::GridView& view, func::DispCheckF
         });
 }
 
-kyotu::ReplaceDialog* ListHost::openReplaceDialog(int mode)
+kyotu::ReplaceDialog* ListHost::openReplaceDialog(kyotu::ReplaceDialog::Mode mode)
 {
     const bool detail = mode == kyotu::ReplaceDialog::DetailSearch;
     QPointer<kyotu::ReplaceDialog>& d = detail ? detailSearch_ : replace_;
@@ -328,8 +328,8 @@ kyotu::ReplaceDialog* ListHost::openReplaceDialog(int mode)
         delete d.data();
     }
     if (!d) {
-        d = new kyotu::ReplaceDialog(*grid_, SS_B1L, 0, {col::PartName, col::LocName, col::MatName, col::SpecName}, mode,
-                                     &screen_);
+        d = new kyotu::ReplaceDialog(*grid_, SS_B1L, kyotu::ReplaceHost::FinishList,
+                                     {col::PartName, col::LocName, col::MatName, col::SpecName}, mode, &screen_);
         d->setAttribute(Qt::WA_DeleteOnClose);
         if (detail) {
             d->setWindowTitle(QStringLiteral("細目検索"));
