@@ -150,7 +150,8 @@ private:
     void applyEditionTexts(int edition);
     void applyOptions();
     void loadCheckItems();
-    void closeToolWindows(int mode);
+    enum class ToolWindows { Hide, Show };
+    void closeToolWindows(ToolWindows mode);
     void deleteShotFiles();
     void hiddenKey(int key);
     void zoomStep(int delta);

@@ -182,13 +182,13 @@ void MDI_data_main::checkItemClicked(const QString& name)
 // ---- tool windows ----
 
 // The tool windows the project's screens registered with the open project
-// (the take-off's search and replace windows among them): 3 hides them, 4
-// shows them again.
-void MDI_data_main::closeToolWindows(int mode)
+// (the take-off's search and replace windows among them): hidden, or
+// shown again.
+void MDI_data_main::closeToolWindows(ToolWindows mode)
 {
     for (QObject* o : project_->toolWindows().all())
         if (auto* w = qobject_cast<QWidget*>(o))
-            w->setVisible(mode == 4);
+            w->setVisible(mode == ToolWindows::Show);
 }
 
 void MDI_data_main::deleteShotFiles()
