@@ -83,7 +83,10 @@ public:
     {
         return showRoomErrorList(shell_, rooms, screens_) != nullptr;
     }
-    void menusOff(bool off) override { shell::MenuCtl_SumForm(shell_, nullptr, off ? 1 : 0); }
+    void menusOff(bool off) override
+    {
+        shell::MenuCtl_SumForm(shell_, nullptr, off ? shell::SumMenu::HoldOff : shell::SumMenu::Release);
+    }
     void shellEnabled(bool on) override { shell_.QWidget::setEnabled(on); }
     bool openPrint() override { return print_ && print_->offer(shell_, project_) != nullptr; }
     calc::RunProgress& progress() override { return progress_; }

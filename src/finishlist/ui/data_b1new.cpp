@@ -856,14 +856,14 @@ void Data_B1New::closeEvent(QCloseEvent* e)
         pickers_->setCallingScreen(nullptr, nullptr);
     closeReplaceDialogs();
     if (menuHost_)
-        menuHost_->menuCtlInputForm(this, 0);
+        menuHost_->menuCtlInputForm(this, kyotu::FormMenu::Close);
     e->accept();
 }
 
 void Data_B1New::Form_Activate()
 {
     if (menuHost_ && !closing_)
-        menuHost_->menuCtlInputForm(this, 1);
+        menuHost_->menuCtlInputForm(this, kyotu::FormMenu::Open);
 }
 
 QMenuBar* Data_B1New::screenMenuBar() const { return layout() ? qobject_cast<QMenuBar*>(layout()->menuBar()) : nullptr; }

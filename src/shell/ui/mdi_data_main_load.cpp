@@ -124,11 +124,20 @@ void MDI_data_main::setTypeHiroiEnabled(bool on)
     setEnabled("mnu_TYPE_HIROI", on);
 }
 
-bool MDI_data_main::chkTypeTateguOk(QWidget* form, int checkKind) { return shell::ChkTypeTateguOk(*this, form, checkKind); }
+bool MDI_data_main::chkTypeTateguOk(QWidget* form, kyotu::TypeCheck check)
+{
+    return shell::ChkTypeTateguOk(*this, form, check);
+}
 
-bool MDI_data_main::chkTypeHiroiOk(QWidget* form, int checkKind) { return shell::ChkTypeHiroiOk(*this, form, checkKind); }
+bool MDI_data_main::chkTypeHiroiOk(QWidget* form, kyotu::TypeCheck check)
+{
+    return shell::ChkTypeHiroiOk(*this, form, check);
+}
 
-void MDI_data_main::menuCtlInputForm(QWidget* form, int mode) { shell::MenuCtl_InputForm(*this, form, mode); }
+void MDI_data_main::menuCtlInputForm(QWidget* form, kyotu::FormMenu mode)
+{
+    shell::MenuCtl_InputForm(*this, form, mode);
+}
 
 void MDI_data_main::loadCheckItems()
 {
