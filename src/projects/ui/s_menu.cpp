@@ -1107,7 +1107,8 @@ void s_menu::registerOwnCommands()
         QApplication::restoreOverrideCursor();
         platform::msgBox(QStringLiteral("マスタを修復しました。"), mb::Information, kConfirmTitle);
     });
-    setCommand(QStringLiteral("sqltimeout"), [this] { dlg_SQLTimeOut::Display(s_, 0, this); });
+    setCommand(QStringLiteral("sqltimeout"),
+               [this] { dlg_SQLTimeOut::Display(s_, dlg_SQLTimeOut::Scope::System, this); });
     setCommand(QStringLiteral("mnu_Kihon"), [this] {
         if (auto* d = Frm_Kihon::Open(s_, this))
             connect(d, &Frm_Kihon::pathStored, this, [this](const QString& path) { m_.Current_Dir = path; });
