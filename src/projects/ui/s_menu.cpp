@@ -949,7 +949,8 @@ void s_menu::registerOwnCommands()
     setCommand(QStringLiteral("initbukken"), [this] { InitBukken(m_); });
     setCommand(QStringLiteral("mst_lockclear"), [this] { masterLockClear(s_); });
     setCommand(QStringLiteral("initkihon"), [this] {
-        dlg_ExclusiveClear::Display(s_, 1, s_.loginName, [this] { m_.refreshList(); }, this);
+        dlg_ExclusiveClear::Display(
+            s_, dlg_ExclusiveClear_logic::ClearFrom::Manager, s_.loginName, [this] { m_.refreshList(); }, this);
     });
     setCommand(QStringLiteral("loginusr"), [this] {
         if (m_.HaitaLockMst(app::LockKind::UserSet, QString()) == app::LockResult::Busy) {
