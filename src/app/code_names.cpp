@@ -199,13 +199,13 @@ std::vector<SiageKbnName>& SiageKbnNameArr()
     return arr;
 }
 
-void Read_SiageKbnArr(const app::NameSources& s, int mode)
+void Read_SiageKbnArr(const app::NameSources& s, KbnArr mode)
 {
-    if (mode != 0 && mode != 1)
+    if (mode != KbnArr::Clear && mode != KbnArr::Load)
         return;
     auto& arr = SiageKbnNameArr();
     arr.clear();
-    if (mode == 0)
+    if (mode == KbnArr::Clear)
         return;
     Connection& project = s.project();
     std::vector<QString> codes;

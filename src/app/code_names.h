@@ -68,13 +68,14 @@ struct SiageKbnName {
     QString code; // as stored
     QString name; // padded to at least 10 bytes
 };
-// The finish classes of the project loaded by Read_SiageKbnArr(1), in code
+// The finish classes of the project loaded by Read_SiageKbnArr, in code
 // order (the first is element 0).
 std::vector<SiageKbnName>& SiageKbnNameArr();
-// Mode 1 loads the array (names from the project's `区分名称`, else the
-// name master's; 10 blanks when neither has one), mode 0 empties it; other
-// modes do nothing.
-void Read_SiageKbnArr(const app::NameSources& s, int mode);
+// Load loads the array (names from the project's `区分名称`, else the
+// name master's; 10 blanks when neither has one), Clear empties it; any
+// other value does nothing.
+enum class KbnArr { Clear = 0, Load = 1 };
+void Read_SiageKbnArr(const app::NameSources& s, KbnArr mode);
 
 // Adds the project's finish classes (key: the code right-aligned in 3
 // characters, item: `仕上区分名称`) when the finish-class summing of the

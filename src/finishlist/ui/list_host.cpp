@@ -1056,7 +1056,7 @@ void ProjectListHost::prepareLoad()
     engine_->SaiColsAdd();
     grid_->setRedraw(false);
     engine_->updMode = ListNone;
-    app::Read_SiageKbnArr(project_, 1);
+    app::Read_SiageKbnArr(project_, app::KbnArr::Load);
     engine_->setFinishClasses(app::SiageKbnNameArr());
     engine_->setEdition(s.kihonJohoOpt);
     engine_->setColours(ListColours::fromSettings());
@@ -1181,7 +1181,7 @@ void ProjectListHost::releaseNames()
 {
     for (int kind : kNameKinds)
         project_.names().clear(kind);
-    app::Read_SiageKbnArr(project_, 0);
+    app::Read_SiageKbnArr(project_, app::KbnArr::Clear);
 }
 
 bool ProjectListHost::loadRows(bool tankaBiko)

@@ -516,7 +516,7 @@ void dlg_EditBuiSumS1New::Display(int col, bool isNew)
     e.updMode = finishlist::ListNone;
     d_.openProject = project_;
     if (project_) {
-        app::Read_SiageKbnArr(*project_, 1);
+        app::Read_SiageKbnArr(*project_, app::KbnArr::Load);
         e.setFinishClasses(app::SiageKbnNameArr());
         e.B1L_ComboListSetFrom([this] { return app::Get_BuiList(*project_); }, [this] { return app::Get_TaniList(*project_); });
         e.trelvanOutVer = project_->options().trelvanOutVer;
