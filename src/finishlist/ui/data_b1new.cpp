@@ -99,7 +99,8 @@ void Data_B1New::build()
             if (!SS_B1L->isEnabled())
                 return;
             SS_B1L->stopEdit(true);
-            mdlUndoRedo::Do_UndoRedo(*grid_, kUndoScreen, a == mnu_Redo ? 1 : -1);
+            mdlUndoRedo::Do_UndoRedo(*grid_, kUndoScreen,
+                                     a == mnu_Redo ? mdlUndoRedo::UndoStep::Redo : mdlUndoRedo::UndoStep::Undo);
             B1UpdFlg = 1;
         });
     edit->addSeparator();
