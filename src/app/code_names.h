@@ -38,12 +38,14 @@ enum CodeNameKind : int {
 // none is found. Except for kind 10 the code is first normalised
 // (right-aligned in the kind's width, blanks as "0") and `code` receives
 // that form; a code whose leading number is 0 finds nothing and reads
-// nothing. `source` says where to look: 0 the project then the name
-// master, 1 the project only, 2 the name master only. An unknown kind gives nothing at all (the caller's box stays as it is).
+// nothing. `source` says where to look: the project then the name
+// master, the project only, or the name master only. An unknown kind gives nothing at all (the caller's box stays as it is).
 // A project whose table holds no row is not searched. Materials and
 // remarks (8, 9) are looked up in the name master alone when no project
 // is open.
-std::optional<QString> Code_To_Name(const NameSources& s, QString& code, int kind, int source = 0);
+enum class NameLookup { ProjectThenMaster = 0, ProjectOnly = 1, MasterOnly = 2 };
+std::optional<QString> Code_To_Name(const NameSources& s, QString& code, int kind,
+                                    NameLookup source = NameLookup::ProjectThenMaster);
 
 // The work type (`分類1`) of a cost item, right-aligned in 3 characters;
 // " 20" for a code that is 0 or blank, an unknown cost item and a work type

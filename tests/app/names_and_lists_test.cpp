@@ -96,14 +96,14 @@ TEST_P(NamesTest, CodesFindTheProjectsNameThenTheMasters)
     EXPECT_EQ(app::Code_To_Name(s_, code, app::NameBui), QStringLiteral("壁")) << "missing in the project";
 
     // Source 1: the project only; 2: the master only.
-    EXPECT_EQ(app::Code_To_Name(s_, code, app::NameBui, 1), QString());
+    EXPECT_EQ(app::Code_To_Name(s_, code, app::NameBui, app::NameLookup::ProjectOnly), QString());
     code = QStringLiteral("5");
-    EXPECT_EQ(app::Code_To_Name(s_, code, app::NameBui, 2), QStringLiteral("床"));
+    EXPECT_EQ(app::Code_To_Name(s_, code, app::NameBui, app::NameLookup::MasterOnly), QStringLiteral("床"));
 
     // Zero codes and unknown kinds read nothing.
     for (const char* zero : {"0", "", "  "}) {
         code = QString::fromUtf8(zero);
-        EXPECT_EQ(app::Code_To_Name(s_, code, app::NameBui, 2), QString());
+        EXPECT_EQ(app::Code_To_Name(s_, code, app::NameBui, app::NameLookup::MasterOnly), QString());
         EXPECT_EQ(code, QStringLiteral("000"));
     }
     EXPECT_EQ(app::Code_To_Name(s_, code, 12), std::nullopt);
