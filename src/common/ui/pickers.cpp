@@ -96,13 +96,13 @@ void SetPickersTopMost(const WindowSet& windows, TopMost mode)
         if (!w)
             continue;
         if (!release)
-            SetTopMost(w, 0, 0, 1);
+            SetTopMost(w, 0, 0, func::OnTop::On);
         else if (!w->isMinimized())
-            SetTopMost(w, 0, 0, 0);
+            SetTopMost(w, 0, 0, func::OnTop::Off);
     }
     if (release && LoadedForm(windows, QStringLiteral("Data_S1New")))
         if (QWidget* kikaku = LoadedForm(windows, QStringLiteral("Frm_Kikaku")))
-            SetTopMost(kikaku, 0, 0, 0);
+            SetTopMost(kikaku, 0, 0, func::OnTop::Off);
 }
 
 } // namespace func

@@ -682,7 +682,7 @@ bool Data_S4::setEditMode(bool on)
         if (category_ != Misc)
             resize(wideWidth(), height());
         placeOverShell();
-        func::SetTopMost(this, 0, 0, 0);
+        func::SetTopMost(this, 0, 0, func::OnTop::Off);
         return true;
     }
     // Leaving edit mode: check and save first.
@@ -699,7 +699,7 @@ bool Data_S4::setEditMode(bool on)
     layoutForMode();
     resize(narrowWidth(), height());
     placeOverShell();
-    func::SetTopMost(this, 0, 0, 1);
+    func::SetTopMost(this, 0, 0, func::OnTop::On);
     return true;
 }
 
