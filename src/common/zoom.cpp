@@ -246,12 +246,12 @@ namespace {
 const char* const kRoomListSection = "仕上部屋一覧画面サイズ";
 } // namespace
 
-FormSizeTwips Read_FormSizeS4(int wide)
+FormSizeTwips Read_FormSizeS4(FormWidth wide)
 {
     const QString file = appIni(), section = QString::fromUtf8(kRoomListSection);
     const QString h = ReadIni(file, section, QStringLiteral("FormHeight"));
     const QString w = ReadIni(file, section, QStringLiteral("FormWidth"));
-    return {h.isEmpty() ? 6780 : widthValue(h), w.isEmpty() ? (wide == 1 ? 9780 : 9470) : widthValue(w)};
+    return {h.isEmpty() ? 6780 : widthValue(h), w.isEmpty() ? (wide == FormWidth::Wide ? 9780 : 9470) : widthValue(w)};
 }
 
 void Write_FormSizeS4(const FormSizeTwips& size, bool heightOnly)

@@ -80,12 +80,13 @@ void Save_SpdColWidth(const platform::GridModel& grid, const QString& section);
 void Load_SpdColWidth(const platform::GridModel& grid, const QString& section, QStringList& widths);
 
 // The room list's ("S4") stored window size in twips: height (default
-// 6780) and width (default 9780 when wide is 1, else 9470).
+// 6780) and width (default 9780 for the Wide layout, else 9470).
 struct FormSizeTwips {
     double height = 0;
     double width = 0;
 };
-FormSizeTwips Read_FormSizeS4(int wide);
+enum class FormWidth { Normal = 0, Wide = 1 };
+FormSizeTwips Read_FormSizeS4(FormWidth wide);
 // Stores the height and, unless heightOnly, the width.
 void Write_FormSizeS4(const FormSizeTwips& size, bool heightOnly);
 

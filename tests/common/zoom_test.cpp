@@ -179,10 +179,10 @@ TEST_F(Zoom, WholeGridWidthsAndRoomListSize)
     EXPECT_EQ(widths, QStringList({"", "", ""}));
 
     QWidget form;
-    Load_FormSizeS4(&form, "S4", 0);
+    Load_FormSizeS4(&form, "S4", FormWidth::Normal);
     EXPECT_EQ(form.width(), 9470 / 15);
     EXPECT_EQ(form.height(), 6780 / 15);
-    Load_FormSizeS4(&form, "S4", 1);
+    Load_FormSizeS4(&form, "S4", FormWidth::Wide);
     EXPECT_EQ(form.width(), 9780 / 15);
     form.resize(700, 500);
     Save_FormSizeS4(&form, "S4", true);
@@ -190,7 +190,7 @@ TEST_F(Zoom, WholeGridWidthsAndRoomListSize)
     EXPECT_EQ(ReadIni(app(), "仕上部屋一覧画面サイズ", "FormWidth"), "");
     Save_FormSizeS4(&form, "S4", false);
     QWidget other;
-    Load_FormSizeS4(&other, "S4", 0);
+    Load_FormSizeS4(&other, "S4", FormWidth::Normal);
     EXPECT_EQ(other.size(), QSize(700, 500));
 }
 
