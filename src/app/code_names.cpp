@@ -112,7 +112,7 @@ std::optional<QString> nameIn(Connection& c, const QString& table, const QString
 
 namespace app {
 
-std::optional<QString> Code_To_Name(const NameSources& s, QString& code, int kind, int source)
+std::optional<QString> Code_To_Name(const NameSources& s, QString& code, int kind, NameLookup source)
 {
     if (kind == NameTani) {
         QString name;
@@ -136,13 +136,14 @@ std::optional<QString> Code_To_Name(const NameSources& s, QString& code, int kin
     if (!material || s.projectOpen()) {
         Connection& project = s.project();
         std::optional<QString> found;
-        if (source != 2 && project.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt() > 0)
+        if (source != NameLookup::MasterOnly
+            && project.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt() > 0)
             found = nameIn(project, table, cond, p);
         if (found)
             name = *found;
-        else if (source != 1)
+        else if (source != NameLookup::ProjectOnly)
             name = nameIn(s.shared(Shared::MeishoMst), table, cond, p).value_or(QString());
-    } else if (source != 1) {
+    } else if (source != NameLookup::ProjectOnly) {
         const bool wasOpen = s.connections().isOpen(Shared::MeishoMst);
         Connection& master = s.shared(Shared::MeishoMst);
         name = nameIn(master, table, cond, p).value_or(QString());
@@ -199,13 +200,13 @@ std::vector<SiageKbnName>& SiageKbnNameArr()
     return arr;
 }
 
-void Read_SiageKbnArr(const app::NameSources& s, int mode)
+void Read_SiageKbnArr(const app::NameSources& s, KbnArr mode)
 {
-    if (mode != 0 && mode != 1)
+    if (mode != KbnArr::Clear && mode != KbnArr::Load)
         return;
     auto& arr = SiageKbnNameArr();
     arr.clear();
-    if (mode == 0)
+    if (mode == KbnArr::Clear)
         return;
     Connection& project = s.project();
     std::vector<QString> codes;

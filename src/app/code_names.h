@@ -38,12 +38,14 @@ enum CodeNameKind : int {
 // none is found. Except for kind 10 the code is first normalised
 // (right-aligned in the kind's width, blanks as "0") and `code` receives
 // that form; a code whose leading number is 0 finds nothing and reads
-// nothing. `source` says where to look: 0 the project then the name
-// master, 1 the project only, 2 the name master only. An unknown kind gives nothing at all (the caller's box stays as it is).
+// nothing. `source` says where to look: the project then the name
+// master, the project only, or the name master only. An unknown kind gives nothing at all (the caller's box stays as it is).
 // A project whose table holds no row is not searched. Materials and
 // remarks (8, 9) are looked up in the name master alone when no project
 // is open.
-std::optional<QString> Code_To_Name(const NameSources& s, QString& code, int kind, int source = 0);
+enum class NameLookup { ProjectThenMaster = 0, ProjectOnly = 1, MasterOnly = 2 };
+std::optional<QString> Code_To_Name(const NameSources& s, QString& code, int kind,
+                                    NameLookup source = NameLookup::ProjectThenMaster);
 
 // The work type (`分類1`) of a cost item, right-aligned in 3 characters;
 // " 20" for a code that is 0 or blank, an unknown cost item and a work type
@@ -68,13 +70,14 @@ struct SiageKbnName {
     QString code; // as stored
     QString name; // padded to at least 10 bytes
 };
-// The finish classes of the project loaded by Read_SiageKbnArr(1), in code
+// The finish classes of the project loaded by Read_SiageKbnArr, in code
 // order (the first is element 0).
 std::vector<SiageKbnName>& SiageKbnNameArr();
-// Mode 1 loads the array (names from the project's `区分名称`, else the
-// name master's; 10 blanks when neither has one), mode 0 empties it; other
-// modes do nothing.
-void Read_SiageKbnArr(const app::NameSources& s, int mode);
+// Load loads the array (names from the project's `区分名称`, else the
+// name master's; 10 blanks when neither has one), Clear empties it; any
+// other value does nothing.
+enum class KbnArr { Clear = 0, Load = 1 };
+void Read_SiageKbnArr(const app::NameSources& s, KbnArr mode);
 
 // Adds the project's finish classes (key: the code right-aligned in 3
 // characters, item: `仕上区分名称`) when the finish-class summing of the

@@ -243,23 +243,23 @@ bool SiageKbnSummingOn(const app::NameSources& s, int workKind)
     return v.toDisplayText().trimmed() == QStringLiteral("1");
 }
 
-QString Get_SiageKbnList(const app::NameSources& s, int workKind, int mode, int width)
+QString Get_SiageKbnList(const app::NameSources& s, int workKind, KbnList mode, int width)
 {
-    if (mode != 0 && mode != 1)
+    if (mode != KbnList::Names && mode != KbnList::Codes)
         return {};
-    QString out = mode == 0 ? blanks(width) : QString();
+    QString out = mode == KbnList::Names ? blanks(width) : QString();
     if (!SiageKbnSummingOn(s, workKind))
         return out;
     Connection& project = s.project();
     QHash<QString, QString> own, master;
-    if (mode == 0) {
+    if (mode == KbnList::Names) {
         own = nameMap(project, meisho::tableName(meisho::NameTable::Kubun));
         master = nameMap(s.shared(Shared::MeishoMst), meisho::tableName(meisho::NameTable::Kubun));
     }
     auto rs = project.query(QStringLiteral("SELECT 仕上区分コード FROM O_概要２ ORDER BY 仕上区分コード"));
     for (; !rs->eof(); rs->moveNext()) {
         const QString code = rs->value(0).toDisplayText();
-        if (mode == 1) {
+        if (mode == KbnList::Codes) {
             out += kTab + code;
             continue;
         }

@@ -46,11 +46,12 @@ QString Get_TypeList(const app::NameSources& s);
 // option V4_Opt_階別指示 ("" by floor, "2" by type).
 QString Get_FloorTypeList(const app::NameSources& s, const QString& division, int kind);
 // The finish classes of the project when the summing switch of the work
-// kind (-1 always, 0 interior, 1 exterior, 2 miscellaneous) is on: mode 0
-// `width` blanks then TAB and the name per class, mode 1 "" then TAB and the
-// code per class. Switch off: mode 0 the blanks alone, mode 1 "". Any other
-// mode "".
-QString Get_SiageKbnList(const app::NameSources& s, int workKind, int mode, int width);
+// kind (-1 always, 0 interior, 1 exterior, 2 miscellaneous) is on: Names
+// `width` blanks then TAB and the name per class, Codes "" then TAB and the
+// code per class. Switch off: Names the blanks alone, Codes "". Any other
+// value "".
+enum class KbnList { Names = 0, Codes = 1 };
+QString Get_SiageKbnList(const app::NameSources& s, int workKind, KbnList mode, int width);
 // 17 blanks, then per automatic formula of the type (blank: type 0), in
 // code order: TAB, the code, two full-width blanks, the formula and 12
 // blanks. A type that is not a number is error 13.

@@ -107,10 +107,10 @@ bool databaseGone(app::AppState& s, const QString& name)
     }
 }
 
-void clearAll(app::AppState& s, int w_flg, const QString& actor)
+void clearAll(app::AppState& s, ClearFrom w_flg, const QString& actor)
 {
     Connection& c = *s.cnSystem;
-    if (w_flg == 0)
+    if (w_flg == ClearFrom::SignIn)
         c.execute(QStringLiteral("UPDATE ログイン SET 使用状況 = ''"));
     else // the clearing program's own login stays signed in
         c.execute(QStringLiteral("UPDATE ログイン SET 使用状況 = '' WHERE ユーザー名 <> ?"), {Value(actor.trimmed())});
@@ -139,7 +139,7 @@ void clearProject(Connection& db, const QString& login)
         db.execute(QStringLiteral("UPDATE 科目鑑 SET ＬＯＧＩＮ = '' WHERE ＬＯＧＩＮ = ?"), {who});
 }
 
-void clearLogin(app::AppState& s, const QString& login, int w_flg)
+void clearLogin(app::AppState& s, const QString& login, ClearFrom w_flg)
 {
     Connection& c = *s.cnSystem;
     Params p{Value(login)};
@@ -170,7 +170,7 @@ void clearLogin(app::AppState& s, const QString& login, int w_flg)
             throw;
         }
     }
-    if (w_flg == 0)
+    if (w_flg == ClearFrom::SignIn)
         c.execute(QStringLiteral("UPDATE ログイン SET 使用状況 = '' WHERE ユーザー名 = ?"), {Value(login)});
     c.execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = ?"), {Value(login)});
     openNameMaster(s)->execute(
@@ -203,7 +203,7 @@ bool MayClear(const app::AppState& s, const QString& selection, const QString& a
     return app::rights::grants(s, app::rights::Need::Master);
 }
 
-bool ClearHaita(app::AppState& s, const QString& selection, int w_flg, const QString& actor)
+bool ClearHaita(app::AppState& s, const QString& selection, ClearFrom w_flg, const QString& actor)
 {
     if (!MayClear(s, selection, actor)) {
         platform::msgBox(app::rights::refusalText(actor, s.kihonJohoOpt, app::rights::Need::Master), mb::Critical);

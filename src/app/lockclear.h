@@ -38,15 +38,18 @@ QStringList Logins(app::AppState& s, const QString& actor);
 // the one the sign-in window has just checked the password of).
 bool MayClear(const app::AppState& s, const QString& selection, const QString& actor);
 
+// Where a clear is asked from: SignIn, the sign-in window (the login's
+// in-use mark is emptied too); Manager, the project manager or a sign-in
+// that took the login over (the mark stays: the whole system's clear keeps
+// the actor's own in-use mark).
+enum class ClearFrom { SignIn = 0, Manager = 1 };
+
 // Clears the selection (kAll or a login) for `actor`, after MayClear (a
-// refusal is shown and nothing is cleared). w_flg 0: opened from the sign-in
-// window (the login's in-use mark is emptied too), 1: from the project
-// manager or by a sign-in that took the login over (the mark stays: the
-// whole system's clear keeps the actor's own in-use mark).
+// refusal is shown and nothing is cleared).
 // A login's clear removes every row of that login whatever databases they
 // name; the record locks of a database that no longer exists (a project
 // renamed or deleted since) are passed over. Failures are reported in the
 // system's boxes; what was done stays. False when refused.
-bool ClearHaita(app::AppState& s, const QString& selection, int w_flg, const QString& actor);
+bool ClearHaita(app::AppState& s, const QString& selection, ClearFrom w_flg, const QString& actor);
 
 } // namespace dlg_ExclusiveClear_logic

@@ -159,8 +159,9 @@ std::vector<DataTblRow> DataTblRows(Connection& c, const QString& name, const QD
 namespace {
 
 // The statement of a change of the register; empty for an unknown mode.
-std::pair<QString, Params> dataTblStatement(const QString& folder, int mode, const QString& name, std::optional<QDate> date,
-                                            const QString& oldName, const DataTblFields& fields)
+std::pair<QString, Params> dataTblStatement(const QString& folder, DataTblMode mode, const QString& name,
+                                            std::optional<QDate> date, const QString& oldName,
+                                            const DataTblFields& fields)
 {
     const QString dateText = date ? DataTblDate(*date) : QString();
     QString sql;
@@ -214,16 +215,16 @@ std::pair<QString, Params> dataTblStatement(const QString& folder, int mode, con
 
 } // namespace
 
-void Upd_DataTblOn(Connection& c, const QString& folder, int mode, const QString& name, std::optional<QDate> date,
-                   const QString& oldName, const DataTblFields& fields)
+void Upd_DataTblOn(Connection& c, const QString& folder, DataTblMode mode, const QString& name,
+                   std::optional<QDate> date, const QString& oldName, const DataTblFields& fields)
 {
     const auto [sql, p] = dataTblStatement(folder, mode, name, date, oldName, fields);
     if (!sql.isEmpty())
         c.execute(sql, p);
 }
 
-bool Upd_DataTbl(app::AppState& s, int mode, const QString& name, std::optional<QDate> date, const QString& oldName,
-                 const DataTblFields& fields)
+bool Upd_DataTbl(app::AppState& s, DataTblMode mode, const QString& name, std::optional<QDate> date,
+                 const QString& oldName, const DataTblFields& fields)
 {
     const auto [sql, p] = dataTblStatement(s.bukkenFolder, mode, name, date, oldName, fields);
     if (sql.isEmpty())

@@ -21,7 +21,7 @@
 
 namespace app {
 
-// What mode 1 of Upd_DataTbl writes besides the date and the folder; a
+// What DataTblUpdate of Upd_DataTbl writes besides the date and the folder; a
 // field left unset is not touched.
 struct DataTblFields {
     std::optional<QString> kanriNo; // 物件管理番号
@@ -35,25 +35,27 @@ struct DataTblFields {
 enum DataTblMode : int { DataTblInsert = 0, DataTblUpdate = 1, DataTblDelete = 2, DataTblRename = 3 };
 
 // Keeps the register in step with a project (`name` without "Q80_"):
-//   0 adds a row: 物件名 = name, 更新日付 = the date ("" without one),
+//   DataTblInsert adds a row: 物件名 = name, 更新日付 = the date ("" without one),
 //     物件フォルダ = the current folder s.bukkenFolder;
-//   1 updates the rows of the name: 更新日付 when a date is given, the
+//   DataTblUpdate updates the rows of the name: 更新日付 when a date is given, the
 //     given fields, and 物件フォルダ = s.bukkenFolder unless keepFolder;
-//   2 deletes the rows of the name, in whatever folder;
-//   3 renames the rows of `oldName` to `name`, nothing else changes.
-// True when the statement ran (any other mode runs nothing and gives true).
+//   DataTblDelete deletes the rows of the name, in whatever folder;
+//   DataTblRename renames the rows of `oldName` to `name`, nothing else changes.
+// True when the statement ran (a value outside the modes runs nothing and
+// gives true).
 // When the basic-information database cannot be opened its error is shown
 // (OK button) and the result is false; a failing statement gives false
 // without a message.
-bool Upd_DataTbl(app::AppState& s, int mode, const QString& name, std::optional<QDate> date = std::nullopt,
+bool Upd_DataTbl(app::AppState& s, DataTblMode mode, const QString& name, std::optional<QDate> date = std::nullopt,
                  const QString& oldName = {}, const DataTblFields& fields = {});
 
 // The same change on the basic-information connection `c`, inside the
 // caller's transaction when it has one (the file operations write the row
 // together with the record of the attached database); `folder` stands for
 // s.bukkenFolder. Errors are thrown.
-void Upd_DataTblOn(platform::db::Connection& c, const QString& folder, int mode, const QString& name,
-                   std::optional<QDate> date = std::nullopt, const QString& oldName = {}, const DataTblFields& fields = {});
+void Upd_DataTblOn(platform::db::Connection& c, const QString& folder, DataTblMode mode, const QString& name,
+                   std::optional<QDate> date = std::nullopt, const QString& oldName = {},
+                   const DataTblFields& fields = {});
 
 // The register's date text: "YYYY/MM/DD".
 QString DataTblDate(const QDate& date);

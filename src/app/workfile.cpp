@@ -45,25 +45,24 @@ int OnJetFile(const QString& file, const std::function<int(Connection&)>& work)
 
 namespace query_run {
 
-int Que_Run(int mode, const QString& workFile, const QString&, const QString& sql)
+int Que_Run(QueryMode mode, const QString& workFile, const QString&, const QString& sql)
 {
     switch (mode) {
-    case 1:
+    case QueryMode::Execute:
         return app::OnJetFile(workFile, [&](Connection& c) {
             c.execute(sql);
             return 0;
         });
-    case 2:
+    case QueryMode::Refused:
         platform::msgBox(QStringLiteral("Que_Run:この関数の引数「CD=2」は指定不可としました。\n"
                                         "呼び出しもとのプログラムを修正してください。"),
                          platform::mb::OKOnly);
         return 1;
-    case 3:
+    case QueryMode::Skip:
         return 0;
-    default:
-        platform::msgBox(QStringLiteral("Que_Run:引数が矛盾しています。CD=%1").arg(mode));
-        return 1;
     }
+    platform::msgBox(QStringLiteral("Que_Run:引数が矛盾しています。CD=%1").arg(int(mode)));
+    return 1;
 }
 
 int Que_RunDel(const QString& table, const QString& workFile)
@@ -71,7 +70,8 @@ int Que_RunDel(const QString& table, const QString& workFile)
     // The name is bracketed (a "]" in it doubled), so it stays one identifier.
     QString name = table;
     name.replace(QLatin1Char(']'), QStringLiteral("]]"));
-    return Que_Run(1, workFile, QStringLiteral("Q_W_DEL"), QStringLiteral("DELETE FROM [%1]").arg(name));
+    return Que_Run(QueryMode::Execute, workFile, QStringLiteral("Q_W_DEL"),
+                   QStringLiteral("DELETE FROM [%1]").arg(name));
 }
 
 } // namespace query_run

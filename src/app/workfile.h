@@ -31,16 +31,18 @@ int OnJetFile(const QString& file, const std::function<int(platform::db::Connect
 
 namespace query_run {
 
+// What Que_Run does; the numbers are the codes its messages name.
+//   Execute: opens the file, runs `sql`, closes; 0 when it ran, else the
+//            number of the failure (never 0), without a message;
+//   Refused: refused with a box, answers 1;
+//   Skip:    does nothing, answers 0;
+//   other:   a box naming the code, answers 1.
+enum class QueryMode { Execute = 1, Refused = 2, Skip = 3 };
 // Runs one statement on a work file with a connection of its own.
-//   mode 1: opens the file, runs `sql`, closes; 0 when it ran, else the
-//           number of the failure (never 0), without a message;
-//   mode 2: refused with a box, answers 1;
-//   mode 3: does nothing, answers 0;
-//   other:  a box naming the mode, answers 1.
 // `queryName` is kept for the callers; no stored query is made.
-int Que_Run(int mode, const QString& workFile, const QString& queryName, const QString& sql);
+int Que_Run(QueryMode mode, const QString& workFile, const QString& queryName, const QString& sql);
 
-// Empties one table of a work file: Que_Run mode 1 with a DELETE of every row.
+// Empties one table of a work file: Que_Run's Execute with a DELETE of every row.
 int Que_RunDel(const QString& table, const QString& workFile);
 
 } // namespace query_run

@@ -31,37 +31,38 @@ struct WaitCursor {
 
 } // namespace
 
-int Spd_Replace(platform::GridModel& grid, ReplacePosition& at, int mode, int host, const ReplaceTexts& texts, platform::GridEditor* view,
-                const std::function<void(int, int)>& changed)
+int Spd_Replace(platform::GridModel& grid, ReplacePosition& at, ReplaceWalk mode, ReplaceHost host,
+                const ReplaceTexts& texts, platform::GridEditor* view, const std::function<void(int, int)>& changed)
 {
-    const QString search = mode == 3 ? texts.saimoku : texts.search;
+    const QString search = mode == ReplaceWalk::FindDetail ? texts.saimoku : texts.search;
     const int col = at.col;
     // An empty search text would match every cell (and a replacement would
     // insert the new text between all characters): nothing to find.
-    if (col < 1 || col > grid.maxCols() || (mode != 3 && search.isEmpty()))
+    if (col < 1 || col > grid.maxCols() || (mode != ReplaceWalk::FindDetail && search.isEmpty()))
         return 0;
-    const QString kamoku = mode == 3 ? normalisedKamoku(texts.kamoku) : QString();
+    const QString kamoku = mode == ReplaceWalk::FindDetail ? normalisedKamoku(texts.kamoku) : QString();
     const QString wanted = search.trimmed();
 
     WaitCursor wait;
     int hits = 0;
     const int last = grid.lastDataRow();
     for (int row = std::max(at.nextRow, 1); row <= last; ++row) {
-        if (mode == 3 && normalisedKamoku(grid.text(kReplKamokuCol, row)) != kamoku)
+        if (mode == ReplaceWalk::FindDetail && normalisedKamoku(grid.text(kReplKamokuCol, row)) != kamoku)
             continue;
         QString text = grid.text(col, row);
-        const bool hit = mode == 3 ? text.trimmed() == wanted : text.contains(search, Qt::CaseSensitive);
+        const bool hit =
+            mode == ReplaceWalk::FindDetail ? text.trimmed() == wanted : text.contains(search, Qt::CaseSensitive);
         if (!hit)
             continue;
         ++hits;
         wait.restore();
         at.nextRow = row + 1;
-        if (mode == 1 || mode == 2) {
+        if (mode == ReplaceWalk::ReplaceNext || mode == ReplaceWalk::ReplaceAll) {
             text.replace(search, texts.replace, Qt::CaseSensitive);
             grid.setText(col, row, text);
-            if (host == 0)
+            if (host == ReplaceHost::FinishList)
                 grid.setText(kReplChangedCol, row, QStringLiteral("1"));
-            else if (host == 1 && changed)
+            else if (host == ReplaceHost::CostItems && changed)
                 changed(col, row);
         }
         // Shown after the replacement, so that the open editor holds the new text.
@@ -71,7 +72,7 @@ int Spd_Replace(platform::GridModel& grid, ReplacePosition& at, int mode, int ho
         grid.setActiveCell(col, row);
         if (view)
             view->startEdit();
-        if (mode != 2)
+        if (mode != ReplaceWalk::ReplaceAll)
             break;
     }
     return hits;

@@ -307,24 +307,26 @@ std::optional<Mask> timber(int op)
 
 } // namespace
 
-std::optional<Mask> SelEdit_Mask(int kind, int op)
+std::optional<Mask> SelEdit_Mask(GridKind kind, int op)
 {
     switch (kind) {
     case Takeoff: return takeoff(op);
     case List: return list(op);
-    case Timber: return timber(op);
-    default: return std::nullopt;
+    case Timber:
+        return timber(op);
     }
+    return std::nullopt;
 }
 
-int savedWidth(int kind) { return kind == List ? kListCols : 33; }
+int savedWidth(GridKind kind) { return kind == List ? kListCols : 33; }
 
-void SelEditBuffer::SelEdit_Save(const GridModel& grid, int kind, int firstRow, int lastRow)
+void SelEditBuffer::SelEdit_Save(const GridModel& grid, GridKind kind, int firstRow, int lastRow)
 {
     saved_ = grid.saveTexts(firstRow, lastRow, 1, std::min(savedWidth(kind), grid.maxCols()));
 }
 
-void SelEditBuffer::SelEdit_Restore(GridModel& grid, int kind, int op, int firstRow, int, int firstCol, int lastCol) const
+void SelEditBuffer::SelEdit_Restore(GridModel& grid, GridKind kind, int op, int firstRow, int, int firstCol,
+                                    int lastCol) const
 {
     const std::optional<Mask> mask = SelEdit_Mask(kind, op);
     if (!mask)

@@ -99,7 +99,7 @@ void Spd_ClearKeepCols(platform::GridModel& grid);
 namespace Mod_SelEdit {
 
 // Grid kinds: 0 the finish take-off grid, 1 the finish-list grid, 2 the timber grid.
-enum GridKind { Takeoff = 0, List = 1, Timber = 2 };
+enum GridKind : int { Takeoff = 0, List = 1, Timber = 2 };
 
 // Per column (index = grid column, index 0 unused): 0 put the saved text
 // back, 1 keep what the operation left, 2 write an empty text.
@@ -110,19 +110,19 @@ using Mask = std::vector<std::uint8_t>;
 // columns (33, 756, 32): every column not named by the kind's table is 0.
 // No mask for a code the kind does not list (nothing is put back) or an
 // unknown kind.
-std::optional<Mask> SelEdit_Mask(int kind, int op);
+std::optional<Mask> SelEdit_Mask(GridKind kind, int op);
 // Columns saved per kind: 33 (take-off, timber) and 756 (finish list, so
 // that its hidden columns are protected too).
-int savedWidth(int kind);
+int savedWidth(GridKind kind);
 
 // The texts saved before an operation and put back after it by the mask.
 class SelEditBuffer {
 public:
-    void SelEdit_Save(const platform::GridModel& grid, int kind, int firstRow, int lastRow);
+    void SelEdit_Save(const platform::GridModel& grid, GridKind kind, int firstRow, int lastRow);
     // Puts back, from firstRow on, columns firstCol..lastCol of the saved
     // rows by the mask of kind and op. Columns beyond the saved width keep
     // what the operation left. lastRow is not used (the save decides).
-    void SelEdit_Restore(platform::GridModel& grid, int kind, int op, int firstRow, int lastRow, int firstCol,
+    void SelEdit_Restore(platform::GridModel& grid, GridKind kind, int op, int firstRow, int lastRow, int firstCol,
                          int lastCol) const;
     int SelEditRowCnt() const { return int(saved_.rows.size()); }
 

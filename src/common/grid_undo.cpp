@@ -71,13 +71,13 @@ void Save_Undo(platform::GridModel& grid, int screen, bool discardNewer)
         Del_UndoFiles(UndoGen[screen] + 1, screen);
 }
 
-void Do_UndoRedo(platform::GridModel& grid, int screen, int direction)
+void Do_UndoRedo(platform::GridModel& grid, int screen, UndoStep direction)
 {
     if (!validScreen(screen))
         return;
     int& gen = UndoGen[screen];
     const int before = gen;
-    gen += direction == 1 ? 1 : -1;
+    gen += direction == UndoStep::Redo ? 1 : -1;
     const QString file = Get_UndoFileName(screen, gen);
     const bool exists = gen >= 1 && gen <= kGenerations && QFile::exists(file);
     if (exists) {
@@ -103,7 +103,7 @@ void Do_UndoRedo(platform::GridModel& grid, int screen, int direction)
     if (gen <= 0 && QFile::exists(Get_UndoFileName(screen, gen))) {
         platform::msgBox(QStringLiteral("これ以上元に戻りません。"), platform::mb::Information);
         gen = 1;
-    } else if (direction == 1) {
+    } else if (direction == UndoStep::Redo) {
         platform::msgBox(QStringLiteral("やり直しできません。"), platform::mb::Information);
         gen -= 1;
     } else {

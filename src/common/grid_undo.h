@@ -42,9 +42,10 @@ QString UndoFolder();
 // newer than the one written (the redo chain). A failure to create the
 // folder or write the file raises platform::Error to the calling screen.
 void Save_Undo(platform::GridModel& grid, int screen, bool discardNewer);
-// direction 1 redoes, anything else undoes. Messages (information boxes):
+// Undo or Redo one snapshot. Messages (information boxes):
 // "これ以上元に戻りません。", "やり直しできません。", "元に戻りません。".
-void Do_UndoRedo(platform::GridModel& grid, int screen, int direction);
+enum class UndoStep { Undo, Redo };
+void Do_UndoRedo(platform::GridModel& grid, int screen, UndoStep direction);
 // firstGeneration <= 0: every snapshot of the index, counter set to 0;
 // otherwise the generations from firstGeneration to 11, counter kept.
 // Failures are ignored.

@@ -34,17 +34,22 @@ int KeyChk_Hankaku(int key)
     return verdict(isControl(key, true) || (key >= 32 && key <= 126) || (key >= 160 && key <= 223));
 }
 
-int KeyChk_AlphaNum(int key, std::uint8_t mode)
+int KeyChk_AlphaNum(int key, AlphaNumKeys mode)
 {
     const bool upper = key >= 'A' && key <= 'Z';
     const bool lower = key >= 'a' && key <= 'z';
     const bool base = isControl(key, true) || isDigit(key);
     switch (mode) {
-    case 0: return verdict(base || upper || lower);
-    case 1: return verdict(base || upper);
-    case 2: return verdict(base || lower);
-    default: return 0;
+    case AlphaNumKeys::Letters:
+        return verdict(base || upper || lower);
+    case AlphaNumKeys::Capitals:
+        return verdict(base || upper);
+    case AlphaNumKeys::Small:
+        return verdict(base || lower);
+    case AlphaNumKeys::AnyKey:
+        break;
     }
+    return 0;
 }
 
 } // namespace func

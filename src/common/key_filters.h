@@ -19,9 +19,10 @@ int KeyChk_Decimal(int key);
 // BS, TAB, LF, CR, codes 32-126 and 160-223 (half-width katakana); every
 // double-byte character is refused.
 int KeyChk_Hankaku(int key);
-// Mode 0: BS, TAB, LF, CR, digits and letters; 1: digits and capitals;
-// 2: digits and small letters; any other mode accepts every key.
-int KeyChk_AlphaNum(int key, std::uint8_t mode);
+// The keys KeyChk_AlphaNum lets through besides BS, TAB, LF, CR and the
+// digits: Letters, Capitals or Small letters; AnyKey accepts every key.
+enum class AlphaNumKeys : std::uint8_t { Letters = 0, Capitals = 1, Small = 2, AnyKey = 3 };
+int KeyChk_AlphaNum(int key, AlphaNumKeys mode);
 
 } // namespace func
 

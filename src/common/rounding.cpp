@@ -124,19 +124,22 @@ Int128 floorDiv(Int128 a, Int128 b)
 }
 
 // The rounded magnitude in units of 10^-digits, or nothing for an unknown mode.
-std::optional<Int128> roundedUnits(const Magnitude& m, int digits, int mode)
+std::optional<Int128> roundedUnits(const Magnitude& m, int digits, kyotu::RoundMode mode)
 {
     switch (mode) {
-    case 0: return floorDiv(scaledFixed(m, digits) + kScale / 2, kScale);
-    case 2: return floorDiv(scaledFixed(m, digits), kScale);
-    case 3: return floorDiv(scaledFixed(m, digits) + kScale * 4 / 10, kScale);
-    case 1: {
+    case kyotu::RoundMode::HalfUp:
+        return floorDiv(scaledFixed(m, digits) + kScale / 2, kScale);
+    case kyotu::RoundMode::Cut:
+        return floorDiv(scaledFixed(m, digits), kScale);
+    case kyotu::RoundMode::SixUp:
+        return floorDiv(scaledFixed(m, digits) + kScale * 4 / 10, kScale);
+    case kyotu::RoundMode::Up: {
         // Cut to one digit more than kept; only that digit decides.
         const Int128 finer = floorDiv(scaledFixed(m, digits + 1), kScale);
         return finer / 10 + (finer % 10 != 0 ? 1 : 0);
     }
-    default: return std::nullopt;
     }
+    return std::nullopt;
 }
 
 Value unitsToValue(Int128 units, int digits, bool negative)
@@ -155,16 +158,19 @@ Value unitsToValue(Int128 units, int digits, bool negative)
     return Value(Currency::fromScaled(static_cast<std::int64_t>(scaled)));
 }
 
-double roundMagnitudeDbl(double v, int digits, int mode)
+double roundMagnitudeDbl(double v, int digits, kyotu::RoundMode mode)
 {
     const double p = std::pow(10.0, std::abs(digits));
     auto finish = [&](double r) { return digits >= 0 ? r / p : r * p; };
     const double s = digits >= 0 ? v * p : v / p;
     switch (mode) {
-    case 0: return finish(std::floor(s + 0.5));
-    case 2: return finish(std::floor(s));
-    case 3: return finish(std::floor(s + 0.4));
-    case 1:
+    case kyotu::RoundMode::HalfUp:
+        return finish(std::floor(s + 0.5));
+    case kyotu::RoundMode::Cut:
+        return finish(std::floor(s));
+    case kyotu::RoundMode::SixUp:
+        return finish(std::floor(s + 0.4));
+    case kyotu::RoundMode::Up:
         if (digits >= 0) {
             const double t = std::floor(v * 10 * p) / (10 * p);
             if (std::floor(t * p) / p == t)
@@ -178,8 +184,8 @@ double roundMagnitudeDbl(double v, int digits, int mode)
                 return t;
             return (std::floor(t / unit) + 1) * unit;
         }
-    default: return 0;
     }
+    return 0;
 }
 
 // Right-aligns the bytes in n: blanks in front, or only the last n bytes kept.
@@ -253,7 +259,7 @@ QString layIntoMask(QStringView text, const QString& mask)
 
 namespace kyotu {
 
-Value RoundCur(const Value& value, int digits, int mode)
+Value RoundCur(const Value& value, int digits, RoundMode mode)
 {
     if (!value.isNumeric())
         return value;
@@ -269,7 +275,7 @@ Value RoundCur(const Value& value, int digits, int mode)
     }
 }
 
-double RoundDbl(const Value& value, int digits, int mode)
+double RoundDbl(const Value& value, int digits, RoundMode mode)
 {
     const double v = value.toDouble();
     const double r = roundMagnitudeDbl(std::fabs(v), digits, mode);
@@ -309,10 +315,10 @@ Value Fmt_NumFixed(const Value& value, int intDigits, int decDigits)
     return Value(platform::cp932::decode(work));
 }
 
-QString Fmt_NumDisp(QStringView text, int intDigits, int decDigits, int minusMode, QStringView typedText)
+QString Fmt_NumDisp(QStringView text, int intDigits, int decDigits, MinusMode minusMode, QStringView typedText)
 {
     QString t = text.toString();
-    if (minusMode == 1)
+    if (minusMode == MinusMode::FromTyped)
         t.replace(QLatin1Char('-'), QLatin1Char(' '));
     QString mask(std::max(intDigits, 1), QLatin1Char('@'));
     if (decDigits > 0)
@@ -333,7 +339,7 @@ QString Fmt_NumDisp(QStringView text, int intDigits, int decDigits, int minusMod
             result = zeroed;
     }
 
-    if (minusMode == 1) {
+    if (minusMode == MinusMode::FromTyped) {
         const Value typed(typedText.toString());
         if (!typedText.isEmpty() && typed.isNumeric() && typed.toDouble() < 0) {
             if (platform::cp932::inputByteLength(result) >= intDigits + decDigits + 1)

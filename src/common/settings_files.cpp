@@ -41,15 +41,19 @@ QString ReadIni(const QString& file, const QString& section, const QString& key)
     return readBuffered(file, section, key, 255);
 }
 
-QString ReadIni90(const QString& file, const QString& section, const QString& key, int mode)
+QString ReadIni90(const QString& file, const QString& section, const QString& key, IniCut cut)
 {
     const QString v = readBuffered(file, section, key, 90);
     if (v.isEmpty())
         return v;
-    if (mode == 0)
+    switch (cut) {
+    case IniCut::Bytes20:
         return SjisCutB(v, 20);
-    if (mode == 1)
+    case IniCut::Bytes80:
         return SjisCutB(v, 80);
+    case IniCut::BufferOnly:
+        break;
+    }
     return v;
 }
 
@@ -76,7 +80,8 @@ void Read_IniColList(const QString& section, QStringList& list)
     const QString file = SystemIni(QStringLiteral("TEVQZ8.ini"));
     list = QStringList(11, QString());
     for (int i = 1; i <= 10; ++i)
-        list[i] = ReadIni90(file, section, QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')), i <= 5 ? 0 : 1);
+        list[i] = ReadIni90(file, section, QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')),
+                            i <= 5 ? IniCut::Bytes20 : IniCut::Bytes80);
 }
 
 } // namespace func

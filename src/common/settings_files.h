@@ -22,10 +22,12 @@ QString SystemIni(const QString& name);
 // The value, or "" when the key is missing or empty; at most 254 bytes, never
 // ending in half a character. Errors read as "".
 QString ReadIni(const QString& file, const QString& section, const QString& key);
-// Through the 90-byte buffer (at most 89 bytes); then mode 0 cuts to 20
-// bytes and mode 1 to 80, one byte less where the cut would split a
-// character. "" when nothing is read.
-QString ReadIni90(const QString& file, const QString& section, const QString& key, int mode);
+// The cut of a value read through the 90-byte buffer (at most 89 bytes):
+// to 20 bytes, to 80 bytes, or the buffer's limit only; one byte less where
+// the cut would split a character.
+enum class IniCut { Bytes20, Bytes80, BufferOnly };
+// The value cut so; "" when nothing is read.
+QString ReadIni90(const QString& file, const QString& section, const QString& key, IniCut cut);
 // Writes the value; failures are ignored.
 void WriteIni(const QString& file, const QString& section, const QString& key, const QString& value);
 

@@ -54,13 +54,15 @@ QString SjisMidB(QStringView text, int start, int length)
     return piece(cp932::encodeInput(text), start - 1, length);
 }
 
-QString SjisLeftRightB(QStringView text, int mode, int n)
+QString SjisLeftRightB(QStringView text, ByteSide side, int n)
 {
-    switch (mode) {
-    case 1: return func::SjisRightB(text, n);
-    case 2: return func::SjisLeftB(text, n);
-    default: return {};
+    switch (side) {
+    case ByteSide::Right:
+        return func::SjisRightB(text, n);
+    case ByteSide::Left:
+        return func::SjisLeftB(text, n);
     }
+    return {};
 }
 
 bool HasZenkaku(const platform::Value& value)

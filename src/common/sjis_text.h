@@ -28,8 +28,10 @@ int SjisLenB(QStringView text);
 // The `length` bytes from byte `start`; a piece past the end stops at the end,
 // a start past the end gives "". start < 1 or length < 0 raise error 5.
 QString SjisMidB(QStringView text, int start, int length);
-// Mode 1: the last n bytes; mode 2: the first n bytes; any other mode: "".
-QString SjisLeftRightB(QStringView text, int mode, int n);
+// The end of a text a byte piece is taken from; the numbers are the codes.
+enum class ByteSide { Right = 1, Left = 2 };
+// Right: the last n bytes; Left: the first n bytes; any other value: "".
+QString SjisLeftRightB(QStringView text, ByteSide side, int n);
 // True when the value holds a full-width (double-byte) character, or a
 // half-width katakana with a sound mark that widens into one (ｶﾞ). Null gives
 // false; a number is taken as its text.

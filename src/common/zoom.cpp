@@ -13,7 +13,7 @@ namespace {
 
 QString appIni() { return SystemIni(QStringLiteral("TevQzApp.ini")); }
 
-double headerHeight(int dispMode) { return dispMode == 4 ? kDetailHeaderHeight : kRowHeight; }
+double headerHeight(HeaderRow header) { return header == HeaderRow::Tall ? kDetailHeaderHeight : kRowHeight; }
 
 // Widths as text: single precision, shortest form ("5.5", "10", "20.375").
 QString widthText(double w) { return QString::number(float(w), 'g', 7); }
@@ -78,12 +78,12 @@ void Set_ZoomRate(int zoomIndex, ZoomFactor& zoom)
     zoom.fontSize = step.fontSize;
 }
 
-void Spd_ApplyZoom(GridModel& grid, const ZoomFactor& zoom, int scaleRows, int scaleCols, int dispMode)
+void Spd_ApplyZoom(GridModel& grid, const ZoomFactor& zoom, int scaleRows, int scaleCols, HeaderRow header)
 {
     const double r = zoom.rate;
     grid.setRedraw(false);
     grid.setColWidth(0, kRowHeaderWidth * r);
-    grid.setRowHeight(0, headerHeight(dispMode) * r);
+    grid.setRowHeight(0, headerHeight(header) * r);
     if (scaleCols == 1)
         for (int c = 1; c <= grid.maxCols(); ++c)
             grid.setColWidth(c, grid.colWidth(c) * r);
@@ -93,7 +93,7 @@ void Spd_ApplyZoom(GridModel& grid, const ZoomFactor& zoom, int scaleRows, int s
     grid.setRedraw(true);
 }
 
-void Spd_ResetZoom(GridModel& grid, const ZoomFactor& zoom, int dispMode)
+void Spd_ResetZoom(GridModel& grid, const ZoomFactor& zoom, HeaderRow header)
 {
     const double r = zoom.rate;
     if (r <= 0)
@@ -102,7 +102,7 @@ void Spd_ResetZoom(GridModel& grid, const ZoomFactor& zoom, int dispMode)
     // column widths divided by the factor they were multiplied by.
     grid.setRedraw(false);
     grid.setColWidth(0, kRowHeaderWidth);
-    grid.setRowHeight(0, headerHeight(dispMode));
+    grid.setRowHeight(0, headerHeight(header));
     for (int c = 1; c <= grid.maxCols(); ++c)
         grid.setColWidth(c, grid.colWidth(c) / r);
     grid.setRowHeight(platform::kGridAll, kRowHeight);
@@ -117,11 +117,11 @@ void Spd_RescaleColWidths(GridModel& grid, double fromRate, double toRate)
         grid.setColWidth(c, grid.colWidth(c) / fromRate * toRate);
 }
 
-void Spd_ResetZoomBatch(GridModel& grid, int layout, int dispMode)
+void Spd_ResetZoomBatch(GridModel& grid, int layout, HeaderRow header)
 {
     grid.setRedraw(false);
     grid.setColWidth(0, layout == 1 ? kBatchRowHeaderWidth : kRowHeaderWidth);
-    grid.setRowHeight(0, headerHeight(dispMode));
+    grid.setRowHeight(0, headerHeight(header));
     grid.setRowHeight(platform::kGridAll, kRowHeight);
     grid.setFontSize(CellRange::all(), kGridFontSize);
     grid.setRedraw(true);
@@ -246,12 +246,12 @@ namespace {
 const char* const kRoomListSection = "仕上部屋一覧画面サイズ";
 } // namespace
 
-FormSizeTwips Read_FormSizeS4(int wide)
+FormSizeTwips Read_FormSizeS4(FormWidth wide)
 {
     const QString file = appIni(), section = QString::fromUtf8(kRoomListSection);
     const QString h = ReadIni(file, section, QStringLiteral("FormHeight"));
     const QString w = ReadIni(file, section, QStringLiteral("FormWidth"));
-    return {h.isEmpty() ? 6780 : widthValue(h), w.isEmpty() ? (wide == 1 ? 9780 : 9470) : widthValue(w)};
+    return {h.isEmpty() ? 6780 : widthValue(h), w.isEmpty() ? (wide == FormWidth::Wide ? 9780 : 9470) : widthValue(w)};
 }
 
 void Write_FormSizeS4(const FormSizeTwips& size, bool heightOnly)

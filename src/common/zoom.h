@@ -40,18 +40,20 @@ struct ZoomFactor {
 void Set_ZoomRate(int zoomIndex, ZoomFactor& zoom);
 // Scales the grid by zoom.rate (a flag is on when it is 1): header
 // sizes, every column width (scaleCols), every row height (scaleRows) and
-// the font of all cells. `dispMode` is the finish list's display mode
-// (4: the detail items' tall header row; 0 for the other grids).
-void Spd_ApplyZoom(platform::GridModel& grid, const ZoomFactor& zoom, int scaleRows, int scaleCols, int dispMode = 0);
+// the font of all cells. The header row is Tall in the finish list's
+// detail-item mode, Plain in the other grids.
+enum class HeaderRow { Plain, Tall };
+void Spd_ApplyZoom(platform::GridModel& grid, const ZoomFactor& zoom, int scaleRows, int scaleCols,
+                   HeaderRow header = HeaderRow::Plain);
 // Undoes Spd_ApplyZoom at the factor `zoom`: header sizes and row heights
 // back at 100 %, column widths divided by the factor; the font stays.
-void Spd_ResetZoom(platform::GridModel& grid, const ZoomFactor& zoom, int dispMode = 0);
+void Spd_ResetZoom(platform::GridModel& grid, const ZoomFactor& zoom, HeaderRow header = HeaderRow::Plain);
 // Every column width (1..last) from the factor it carries to `toRate`, so
 // that widths kept at 100 % are shown at the zoom and nothing is scaled
 // twice; a factor that is not above 0 changes nothing.
 void Spd_RescaleColWidths(platform::GridModel& grid, double fromRate, double toRate);
 // The bulk fittings grid back at 100 % (layout 1: row-header width 4.0).
-void Spd_ResetZoomBatch(platform::GridModel& grid, int layout, int dispMode = 0);
+void Spd_ResetZoomBatch(platform::GridModel& grid, int layout, HeaderRow header = HeaderRow::Plain);
 
 // The TevQzApp.ini section of a screen code ("D9" finish take-off, "B1"
 // finish list, others the cost-item summary editor), display mode and room
@@ -78,12 +80,13 @@ void Save_SpdColWidth(const platform::GridModel& grid, const QString& section);
 void Load_SpdColWidth(const platform::GridModel& grid, const QString& section, QStringList& widths);
 
 // The room list's ("S4") stored window size in twips: height (default
-// 6780) and width (default 9780 when wide is 1, else 9470).
+// 6780) and width (default 9780 for the Wide layout, else 9470).
 struct FormSizeTwips {
     double height = 0;
     double width = 0;
 };
-FormSizeTwips Read_FormSizeS4(int wide);
+enum class FormWidth { Normal = 0, Wide = 1 };
+FormSizeTwips Read_FormSizeS4(FormWidth wide);
 // Stores the height and, unless heightOnly, the width.
 void Write_FormSizeS4(const FormSizeTwips& size, bool heightOnly);
 

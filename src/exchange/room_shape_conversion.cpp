@@ -105,7 +105,7 @@ void ConvRoomShape(platform::db::Connection& project)
         }
         const double wall = (r.type <= 1 ? 2 * (X + Y) : 2 * (X + Y + dX)) * H;
         if (wall != 0)
-            set.push_back({QStringLiteral("壁巾木影響無"), kyotu::RoundCur(Value(wall), 2, 0)});
+            set.push_back({QStringLiteral("壁巾木影響無"), kyotu::RoundCur(Value(wall), 2, kyotu::RoundMode::HalfUp)});
         QStringList assigns;
         platform::db::Params params;
         for (const auto& [column, value] : set) {

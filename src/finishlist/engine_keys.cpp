@@ -165,7 +165,7 @@ void B1L_LeaveCell(Engine& e, int c, int row)
             break;
         try {
             const Value laid = func::Fmt_NumFixed(Value(t.trimmed()), 3, 3);
-            g.setText(c, row, func::Fmt_NumDisp(laid.toText(), 3, 3, 1, t.trimmed()));
+            g.setText(c, row, func::Fmt_NumDisp(laid.toText(), 3, 3, func::MinusMode::FromTyped, t.trimmed()));
         } catch (const platform::Error&) {
             // A text no layout takes stays as typed; the check before the save refuses it.
         }

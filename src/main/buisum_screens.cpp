@@ -139,7 +139,7 @@ public:
     {
         mdlChgSQL::HaitaUnlock(project_.state(), kLock, project_.database());
         if (shell_) {
-            shell::MenuCtl_SumForm(*shell_, nullptr, 0);
+            shell::MenuCtl_SumForm(*shell_, nullptr, shell::SumMenu::Release);
             shell_->setEnabled(QStringLiteral("Zoom_0"), true);
             shell_->setEnabled(QStringLiteral("Zoom_1"), true);
         }
@@ -181,7 +181,7 @@ public:
         if (refusal) {
             platform::msgBox(refusal->message, refusal->icon);
             mdlChgSQL::HaitaUnlock(s, kLock, db);
-            shell::MenuCtl_SumForm(shell, nullptr, 0);
+            shell::MenuCtl_SumForm(shell, nullptr, shell::SumMenu::Release);
             return;
         }
         auto host = std::make_unique<Host>(calc_, shell, project);

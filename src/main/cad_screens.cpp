@@ -44,10 +44,10 @@ private:
 
 class MasterOpener : public shell::ScreenOpener {
 public:
-    MasterOpener(int mode, platform::ProgramStarter& starter) : mode_(mode), starter_(starter) {}
+    MasterOpener(CadMasterMode mode, platform::ProgramStarter& starter) : mode_(mode), starter_(starter) {}
     void open(MDI_data_main&, app::OpenProject& project) override
     {
-        if (mode_ == 1) {
+        if (mode_ == CadMasterMode::Report) {
             HiddenTools hide(project);
             CadMasterOut(project, mode_, starter_);
         } else {
@@ -56,7 +56,7 @@ public:
     }
 
 private:
-    int mode_;
+    CadMasterMode mode_;
     platform::ProgramStarter& starter_;
 };
 
@@ -76,7 +76,7 @@ public:
 
 } // namespace
 
-bool CadMasterOut(app::OpenProject& project, int mode, platform::ProgramStarter& starter)
+bool CadMasterOut(app::OpenProject& project, CadMasterMode mode, platform::ProgramStarter& starter)
 {
     app::AppState& s = project.state();
     platform::db::Connection* db = project.project();
@@ -108,7 +108,7 @@ bool CadMasterOut(app::OpenProject& project, int mode, platform::ProgramStarter&
         platform::msgBox(e.description(), mb::Critical);
         return false;
     }
-    if (mode == 1)
+    if (mode == CadMasterMode::Report)
         platform::msgBox(QStringLiteral("仕上ﾘｽﾄ、建具を出力しました。"), mb::Information);
     else
         takeoff::cadlink::StartDrawing(starter, {project.name(), folder});
@@ -117,15 +117,15 @@ bool CadMasterOut(app::OpenProject& project, int mode, platform::ProgramStarter&
 
 bool CadMasterList(app::OpenProject& project)
 {
-    platform::DetachedStarter none; // mode 1 starts nothing
+    platform::DetachedStarter none; // a report starts nothing
     HiddenTools hide(project);
-    return CadMasterOut(project, 1, none);
+    return CadMasterOut(project, CadMasterMode::Report, none);
 }
 
 void RegisterCadScreens(shell::ScreenRegistry& screens, platform::ProgramStarter& starter)
 {
-    screens.set(shell::Cmd::Digitaiza, std::make_unique<MasterOpener>(0, starter));
-    screens.set(shell::Cmd::ShiageList, std::make_unique<MasterOpener>(1, starter));
+    screens.set(shell::Cmd::Digitaiza, std::make_unique<MasterOpener>(CadMasterMode::StartCad, starter));
+    screens.set(shell::Cmd::ShiageList, std::make_unique<MasterOpener>(CadMasterMode::Report, starter));
     screens.set(shell::Cmd::DigitaizaIn, std::make_unique<DigitiserOpener>());
 }
 

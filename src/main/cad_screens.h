@@ -11,11 +11,13 @@ class OpenProject;
 
 namespace wiring {
 
-// `CadMst_Out` for the open project: mode 1 writes TEVMst.DAT and reports
-// it; mode 0 writes it and starts the CAD program. False when nothing was
-// written (its message shown).
-bool CadMasterOut(app::OpenProject& project, int mode, platform::ProgramStarter& starter);
-// `CadMst_Out` mode 1 (the master file written and reported, no program
+// What `CadMst_Out` does after writing TEVMst.DAT: starts the CAD program
+// (StartCad) or reports the file (Report).
+enum class CadMasterMode { StartCad = 0, Report = 1 };
+// `CadMst_Out` for the open project. False when nothing was written (its
+// message shown).
+bool CadMasterOut(app::OpenProject& project, CadMasterMode mode, platform::ProgramStarter& starter);
+// `CadMst_Out` reporting (the master file written and reported, no program
 // started): ﾘｽﾄ of the shell and ﾏｽﾀ出力 of the finish list.
 bool CadMasterList(app::OpenProject& project);
 

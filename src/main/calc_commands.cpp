@@ -83,7 +83,10 @@ public:
     {
         return showRoomErrorList(shell_, rooms, screens_) != nullptr;
     }
-    void menusOff(bool off) override { shell::MenuCtl_SumForm(shell_, nullptr, off ? 1 : 0); }
+    void menusOff(bool off) override
+    {
+        shell::MenuCtl_SumForm(shell_, nullptr, off ? shell::SumMenu::HoldOff : shell::SumMenu::Release);
+    }
     void shellEnabled(bool on) override { shell_.QWidget::setEnabled(on); }
     bool openPrint() override { return print_ && print_->offer(shell_, project_) != nullptr; }
     calc::RunProgress& progress() override { return progress_; }
@@ -105,7 +108,9 @@ public:
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
         switch (which_) {
-        case Which::Keisan: commands_.keisan(shell, project, 0); break;
+        case Which::Keisan:
+            commands_.keisan(shell, project, shell::CalcChecks::Run);
+            break;
         case Which::Check: commands_.check(shell, project); break;
         case Which::CalcSum: commands_.calcSum(shell, project); break;
         case Which::CalcKamSum: commands_.calcKamSum(shell, project); break;
@@ -275,12 +280,12 @@ CalcCommands::CalcCommands()
     parts_.steps.timber = &timber_;
 }
 
-int CalcCommands::keisan(MDI_data_main& shell, app::OpenProject& project, int skip)
+int CalcCommands::keisan(MDI_data_main& shell, app::OpenProject& project, shell::CalcChecks checks)
 {
     Bound bound(*this, project);
     DialogChooser dialog;
     ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_, print_);
-    return calc::KeisanMain(project, host, parts_, skip);
+    return calc::KeisanMain(project, host, parts_, checks == shell::CalcChecks::Skip ? 1 : 0);
 }
 
 int CalcCommands::check(MDI_data_main& shell, app::OpenProject& project)

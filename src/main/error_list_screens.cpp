@@ -286,11 +286,11 @@ public:
             // The jumps live as long as the window.
             QObject::connect(w, &QObject::destroyed, [jumps] {});
             project.toolWindows().add(name, w);
-            shell.menuCtlInputForm(w, 1);
+            shell.menuCtlInputForm(w, kyotu::FormMenu::Open);
             QPointer<MDI_data_main> keep(&shell);
             QObject::connect(w, &Frm_ErrorList::closing, &shell, [keep, w] {
                 if (keep)
-                    keep->menuCtlInputForm(w, 0);
+                    keep->menuCtlInputForm(w, kyotu::FormMenu::Close);
             });
         }
         w->show();

@@ -50,7 +50,7 @@ public:
             screen->Load();
             screen->show();
         }
-        shell.menuCtlInputForm(screen, 1);
+        shell.menuCtlInputForm(screen, kyotu::FormMenu::Open);
     }
 
 private:

@@ -205,11 +205,11 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
         hintKeys(shell, *screen);
         // The shell's commands follow the screen: its own entry and the
         // runs off while it is open, on again once it has closed.
-        shell.menuCtlInputForm(screen, 1);
+        shell.menuCtlInputForm(screen, kyotu::FormMenu::Open);
         QPointer<MDI_data_main> keep(&shell);
         QObject::connect(screen, &Data_C1S2_Main::closing, &shell, [keep, screen] {
             if (keep)
-                keep->menuCtlInputForm(screen, 0);
+                keep->menuCtlInputForm(screen, kyotu::FormMenu::Close);
         });
     }
     return screen;
@@ -506,10 +506,10 @@ public:
         names.reset();
         if (!w)
             return;
-        shell.menuCtlInputForm(w, 1);
+        shell.menuCtlInputForm(w, kyotu::FormMenu::Open);
         QObject::connect(w, &older::ui::Data_C1S2::closing, &shell, [&shell, w] {
             if (shell.isVisible())
-                shell.menuCtlInputForm(w, 0);
+                shell.menuCtlInputForm(w, kyotu::FormMenu::Close);
         });
     }
 

@@ -159,7 +159,7 @@ public:
     {
         mdlChgSQL::HaitaUnlock(project_.state(), kLock, project_.database());
         if (shell_)
-            shell::MenuCtl_SumForm(*shell_, nullptr, 0);
+            shell::MenuCtl_SumForm(*shell_, nullptr, shell::SumMenu::Release);
     }
 
 private:
@@ -203,7 +203,7 @@ public:
         auto refuse = [&](const QString& text, int icon) {
             platform::msgBox(text, icon);
             mdlChgSQL::HaitaUnlock(s, kLock, db);
-            shell::MenuCtl_SumForm(shell, nullptr, 0);
+            shell::MenuCtl_SumForm(shell, nullptr, shell::SumMenu::Release);
         };
         std::optional<ke::Refusal> refusal;
         try {

@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     Top_Menu splash(s);
     frm_Login login(s);
     login.setExclusiveClear([&login](app::AppState& st, const QString& name) {
-        dlg_ExclusiveClear::Display(st, 0, name, {}, &login);
+        dlg_ExclusiveClear::Display(st, dlg_ExclusiveClear_logic::ClearFrom::SignIn, name, {}, &login);
     });
     wiring::Program program(s);
     // File operations a killed program left half way on the embedded

@@ -42,14 +42,14 @@ public:
             // its entry for the screen off; both come back when it closes.
             // The name pickers are windows of their own and stay usable.
             const bool inputOff = anyInputButtonOff(shell);
-            shell.menuCtlInputForm(w, inputOff ? 2 : 1);
+            shell.menuCtlInputForm(w, inputOff ? kyotu::FormMenu::NamesOpen : kyotu::FormMenu::Open);
             shell.QWidget::setEnabled(false);
             QPointer<MDI_data_main> keep(&shell);
             auto* screen = static_cast<name_change*>(w);
             QObject::connect(screen, &name_change::unloading, &shell, [keep, screen, inputOff] {
                 if (!keep)
                     return;
-                keep->menuCtlInputForm(screen, inputOff ? 3 : 0);
+                keep->menuCtlInputForm(screen, inputOff ? kyotu::FormMenu::NamesClose : kyotu::FormMenu::Close);
                 keep->QWidget::setEnabled(true);
             });
             // A screen taken down without closing (the project closed) still

@@ -28,7 +28,10 @@ class ShellPrintHost : public QObject, public reports_ui::FPrintHost {
 public:
     explicit ShellPrintHost(MDI_data_main& shell) : QObject(&shell), shell_(shell) {}
     void setScreen(QWidget* screen) { screen_ = screen; }
-    void printMode(bool on) override { shell::MenuCtl_SumForm(shell_, screen_, on ? 1 : 0); }
+    void printMode(bool on) override
+    {
+        shell::MenuCtl_SumForm(shell_, screen_, on ? shell::SumMenu::HoldOff : shell::SumMenu::Release);
+    }
     void zoomButtons(bool enabled) override
     {
         shell_.setEnabled(QStringLiteral("Zoom_0"), enabled);
@@ -180,7 +183,7 @@ reports_ui::FPrint* PrintScreens::print(MDI_data_main& shell, app::OpenProject& 
         platform::msgBox(mdlChgSQL::HaitaMessage(s_.haitaUser), mb::Exclamation, QStringLiteral("確認"));
         return nullptr;
     }
-    shell::MenuCtl_SumForm(shell, nullptr, 1);
+    shell::MenuCtl_SumForm(shell, nullptr, shell::SumMenu::HoldOff);
     FPrint_logic::PrintCopy copy(s_, project.databases());
     FPrint_logic::PrintCopy::Made made;
     {
@@ -189,7 +192,7 @@ reports_ui::FPrint* PrintScreens::print(MDI_data_main& shell, app::OpenProject& 
     }
     if (!FPrint_logic::PrintCopy::ok(made)) {
         mdlChgSQL::HaitaUnlockKbn(s_, kLockPrintScreen, project.database());
-        shell::MenuCtl_SumForm(shell, nullptr, 0);
+        shell::MenuCtl_SumForm(shell, nullptr, shell::SumMenu::Release);
         return nullptr;
     }
     return show(shell, project);
@@ -200,7 +203,7 @@ reports_ui::FPrint* PrintScreens::offer(MDI_data_main& shell, app::OpenProject& 
     if (auto* open = openScreen(shell))
         return open;
     if (mdlChgSQL::HaitaLockSolo(s_, kLockPrintScreen, project.database()) == app::LockResult::Busy) {
-        shell::MenuCtl_SumForm(shell, nullptr, 0);
+        shell::MenuCtl_SumForm(shell, nullptr, shell::SumMenu::Release);
         return nullptr;
     }
     return show(shell, project);

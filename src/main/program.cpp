@@ -84,9 +84,9 @@ bool TakeoffSteps::cadInstalled()
     return takeoff::cadlink::cadInstalled();
 }
 
-void TakeoffSteps::keisanMain(MDI_data_main& shell, app::OpenProject& project, int mode)
+void TakeoffSteps::keisanMain(MDI_data_main& shell, app::OpenProject& project, shell::CalcChecks checks)
 {
-    calc_.keisan(shell, project, mode);
+    calc_.keisan(shell, project, checks);
 }
 
 void MasterEditorScreens::showSmallMaster(projects::SmallMaster which, QWidget* parent)

@@ -57,7 +57,7 @@ public:
     void loadTakeoffSettings(app::OpenProject& project) override;
     // Ctrl+Alt+K: the calculation without checks.
     bool hasCalculation() const override { return true; }
-    void keisanMain(MDI_data_main& shell, app::OpenProject& project, int mode) override;
+    void keisanMain(MDI_data_main& shell, app::OpenProject& project, shell::CalcChecks checks) override;
     // A CAD program is set or installed on this machine.
     bool cadInstalled() override;
 

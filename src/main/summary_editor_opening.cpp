@@ -25,7 +25,7 @@ bool SummaryEditorPrologue(MDI_data_main& shell, app::OpenProject& project)
     FPrint_logic::PrintCopy copy(s, project.databases());
     if (!copy.exists() && !FPrint_logic::PrintCopy::ok(copy.make(&project.connection()))) {
         mdlChgSQL::HaitaUnlockKbn(s, app::LockKind::ChohyoGamen, db);
-        shell::MenuCtl_SumForm(shell, nullptr, 0);
+        shell::MenuCtl_SumForm(shell, nullptr, shell::SumMenu::Release);
         return false;
     }
     return true;
@@ -39,7 +39,7 @@ void ShowSummaryEditor(MDI_data_main& shell, QWidget* w)
     // The editor's own 閉じる closes the editor, not its frame: the frame
     // goes with it rather than stay behind empty in the window area.
     QObject::connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
-    shell::MenuCtl_SumForm(shell, w, 1);
+    shell::MenuCtl_SumForm(shell, w, shell::SumMenu::HoldOff);
     sub->showMaximized();
     shell.mdiArea->setActiveSubWindow(sub);
 }

@@ -129,7 +129,7 @@ frmTypeEstimationMain* openTypeScreen(MDI_data_main& shell, app::OpenProject& pr
     const QRect g = shell.frameGeometry();
     screen->move(g.left() + (g.width() - screen->width()) / 2, g.top() + (g.height() - screen->height()) / 2);
     screen->show();
-    shell.menuCtlInputForm(screen, 1);
+    shell.menuCtlInputForm(screen, kyotu::FormMenu::Open);
     return screen;
 }
 

@@ -109,7 +109,7 @@ QString AreaCellText(int col, const QString& text)
     const int digits = kIntDigits[col - a12::kArea1];
     try {
         const Value fixed = func::Fmt_NumFixed(Value(text), digits, 2);
-        return func::Fmt_NumDisp(fixed.toText(), digits, 2, 0, text);
+        return func::Fmt_NumDisp(fixed.toText(), digits, 2, func::MinusMode::AsLaid, text);
     } catch (const platform::Error&) {
         return text;
     }
@@ -235,7 +235,7 @@ std::vector<ClassRow> WrittenClassRows(const GridModel& g)
             QString digits;
             if (Currency::parse(g.text(a12::kArea1 + i, r).trimmed(), c))
                 digits = QString::number(
-                    kyotu::RoundCur(Value(c * Currency::fromScaled(100 * Currency::Scale)), 0, 0).toInt());
+                    kyotu::RoundCur(Value(c * Currency::fromScaled(100 * Currency::Scale)), 0, kyotu::RoundMode::HalfUp).toInt());
             w.areas[size_t(i)] = RightAligned(digits, kStoredWidths[i]);
         }
         w.dwellings = RightAligned(g.text(a12::kDwellings, r).trimmed(), 5);

@@ -76,7 +76,7 @@ QString areaDigits(const QString& box)
     Currency c;
     if (!Currency::parse(box.trimmed(), c))
         return {};
-    const Value r = kyotu::RoundCur(Value(c * Currency::fromScaled(100 * Currency::Scale)), 0, 0);
+    const Value r = kyotu::RoundCur(Value(c * Currency::fromScaled(100 * Currency::Scale)), 0, kyotu::RoundMode::HalfUp);
     return QString::number(r.toInt());
 }
 
@@ -150,7 +150,7 @@ QString AreaBoxText(const QString& typed)
     Currency c;
     if (typed.trimmed().isEmpty() || !Currency::parse(typed.trimmed(), c))
         return typed;
-    return Fixed2(kyotu::RoundCur(Value(c), 2, 0).toCurrency());
+    return Fixed2(kyotu::RoundCur(Value(c), 2, kyotu::RoundMode::HalfUp).toCurrency());
 }
 
 QString DwellingBoxText(const QString& typed)
@@ -158,7 +158,7 @@ QString DwellingBoxText(const QString& typed)
     Currency c;
     if (typed.trimmed().isEmpty() || !Currency::parse(typed.trimmed(), c))
         return typed;
-    return QString::number(kyotu::RoundCur(Value(c), 0, 0).toInt());
+    return QString::number(kyotu::RoundCur(Value(c), 0, kyotu::RoundMode::HalfUp).toInt());
 }
 
 std::optional<Refusal> CloseChecks(JobData& d)

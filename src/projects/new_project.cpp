@@ -139,7 +139,7 @@ QString FitProjectName(const QString& text)
 QString IfcProjectName()
 {
     const QString file = platform::paths::workstationPath(QStringLiteral("QZ/BIM/INI/BIM.ini"));
-    QString name = func::ReadIni90(file, QStringLiteral("COMMON"), QStringLiteral("NAME"), 1);
+    QString name = func::ReadIni90(file, QStringLiteral("COMMON"), QStringLiteral("NAME"), func::IniCut::Bytes80);
     name = FilterProjectName(name);
     name.remove(QLatin1Char(' '));
     return name;

@@ -55,6 +55,6 @@ bool ProjectSteps::cadInstalled() { return false; }
 
 bool ProjectSteps::hasCalculation() const { return false; }
 
-void ProjectSteps::keisanMain(MDI_data_main&, app::OpenProject&, int) {}
+void ProjectSteps::keisanMain(MDI_data_main&, app::OpenProject&, CalcChecks) {}
 
 } // namespace shell

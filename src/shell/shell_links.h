@@ -22,6 +22,9 @@ class OpenProject;
 
 namespace shell {
 
+// 計算 with its checks (Run) or without them (Skip).
+enum class CalcChecks { Run, Skip };
+
 // Opens the screen of one command in the shell, for the project the shell
 // shows.
 class ScreenOpener {
@@ -77,10 +80,10 @@ public:
     virtual void loadTakeoffSettings(app::OpenProject& project);
     // A CAD link program is installed.
     virtual bool cadInstalled();
-    // The calculation run (Ctrl+Alt+K: without checks, mode 1); false when
-    // there is none.
+    // The calculation run (Ctrl+Alt+K: without checks); false when there is
+    // none.
     virtual bool hasCalculation() const;
-    virtual void keisanMain(MDI_data_main& shell, app::OpenProject& project, int mode);
+    virtual void keisanMain(MDI_data_main& shell, app::OpenProject& project, CalcChecks checks);
 };
 
 // The name pickers as the shell uses them: told when a project opens in a

@@ -63,7 +63,7 @@ Currency round2(Currency c)
 {
     if (c.scaled <= 0)
         return Currency{};
-    return kyotu::RoundCur(Value(c), 2, 0).toCurrency();
+    return kyotu::RoundCur(Value(c), 2, kyotu::RoundMode::HalfUp).toCurrency();
 }
 
 } // namespace
@@ -136,7 +136,7 @@ QString ceilingShown(const QString& stored)
     const Currency v = money(five.left(3) + QLatin1Char('.') + five.mid(3, 3));
     if (v.scaled == 0)
         return {};
-    const Currency r = kyotu::RoundCur(Value(v), 2, 0).toCurrency();
+    const Currency r = kyotu::RoundCur(Value(v), 2, kyotu::RoundMode::HalfUp).toCurrency();
     return QString::number(r.toDouble(), 'f', 2);
 }
 

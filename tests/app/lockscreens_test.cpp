@@ -112,7 +112,8 @@ protected:
     QStringList masterHolders() { return values(*master_, QStringLiteral("SELECT LOGIN材料 || LOGIN規格 FROM 科目名称 ORDER BY 分類1")); }
 
     // Opens the clearer for kA, chooses `choice`, clicks OK and answers the question.
-    dlg_ExclusiveClear* clear(int w_flg, const QString& choice, int answer, int* refreshed = nullptr)
+    dlg_ExclusiveClear* clear(dlg_ExclusiveClear_logic::ClearFrom w_flg, const QString& choice, int answer,
+                              int* refreshed = nullptr)
     {
         dlg_ = std::make_unique<dlg_ExclusiveClear>(s_, w_flg, kA, [refreshed] { if (refreshed) ++*refreshed; });
         if (dlg_->cmbLogin->findText(choice) < 0) // not offered: as if the item were there
@@ -162,7 +163,7 @@ TEST_P(LockScreensTest, ViewerListsOneLinePerUserWithTheTextOfItsOperation)
 
 TEST_P(LockScreensTest, ClearerOffersEveryLoginAndPreselectsTheGivenOne)
 {
-    dlg_ExclusiveClear d(s_, 0, kB);
+    dlg_ExclusiveClear d(s_, dlg_ExclusiveClear_logic::ClearFrom::SignIn, kB);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("排他情報ｸﾘｱ"));
     EXPECT_EQ(d.Label1->text(), QStringLiteral("排他情報をｸﾘｱするﾛｸﾞｲﾝを選択して下さい。"));
     EXPECT_EQ(d.cmdOK->text(), QStringLiteral("O  K"));
@@ -170,7 +171,7 @@ TEST_P(LockScreensTest, ClearerOffersEveryLoginAndPreselectsTheGivenOne)
     ASSERT_EQ(d.cmbLogin->count(), 3);
     EXPECT_EQ(d.cmbLogin->itemText(0), QStringLiteral("全ての排他情報"));
     EXPECT_EQ(d.cmbLogin->currentText(), kB);
-    dlg_ExclusiveClear unknown(s_, 0, QStringLiteral("いない人"));
+    dlg_ExclusiveClear unknown(s_, dlg_ExclusiveClear_logic::ClearFrom::SignIn, QStringLiteral("いない人"));
     EXPECT_EQ(unknown.cmbLogin->currentIndex(), 0);
 }
 
@@ -182,13 +183,13 @@ TEST_P(LockScreensTest, ClearingOneLoginRemovesItsRowsRecordLocksAndMarks)
     lock(kB, kProject, "17");
 
     // Declining changes nothing and keeps the dialog.
-    auto* d = clear(0, kA, mb::No);
+    auto* d = clear(dlg_ExclusiveClear_logic::ClearFrom::SignIn, kA, mb::No);
     EXPECT_EQ(lockRows().size(), 4);
     EXPECT_EQ(messages_->calls().back().text, QStringLiteral("ﾛｸﾞｲﾝ [田中] の排他情報をｸﾘｱします。よろしいですか？"));
     EXPECT_EQ(d->result(), 0);
 
     int refreshed = 0;
-    d = clear(0, kA, mb::Yes, &refreshed);
+    d = clear(dlg_ExclusiveClear_logic::ClearFrom::SignIn, kA, mb::Yes, &refreshed);
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(d->login, kA);
     EXPECT_EQ(refreshed, 0); // from the sign-in window: no project list
@@ -201,7 +202,7 @@ TEST_P(LockScreensTest, ClearingOneLoginRemovesItsRowsRecordLocksAndMarks)
 
     // From the project manager the signed-in login keeps its mark.
     sys_->execute(QStringLiteral("UPDATE ログイン SET 使用状況 = '1'"));
-    clear(1, kA, mb::Yes, &refreshed);
+    clear(dlg_ExclusiveClear_logic::ClearFrom::Manager, kA, mb::Yes, &refreshed);
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(inUse(), (QStringList{"1", "1"}));
 }
@@ -213,7 +214,7 @@ TEST_P(LockScreensTest, ClearingOneLoginPassesOverProjectsThatAreGoneAndStopsAtO
     lock(kA, QStringLiteral("Q80_改名前"), "17");
     lock(kA, kProject, "17");
     lock(kB, QStringLiteral("Q80_改名前"), "30");
-    clear(0, kA, mb::Yes);
+    clear(dlg_ExclusiveClear_logic::ClearFrom::SignIn, kA, mb::Yes);
     EXPECT_EQ(messages_->calls().size(), 1u); // the question only
     EXPECT_EQ(lockRows(), QStringList{QStringLiteral("佐藤/30")});
     EXPECT_EQ(roomHolders(), (QStringList{QString(), kB}));
@@ -228,7 +229,7 @@ TEST_P(LockScreensTest, ClearingOneLoginPassesOverProjectsThatAreGoneAndStopsAtO
     };
     lock(kA, QStringLiteral("Q80_壊れた物件"), "17");
     messages_->clear();
-    clear(0, kA, mb::Yes);
+    clear(dlg_ExclusiveClear_logic::ClearFrom::SignIn, kA, mb::Yes);
     ASSERT_EQ(messages_->calls().size(), 2u);
     EXPECT_EQ(messages_->calls()[1].text,
               QStringLiteral("物件｢Q80_壊れた物件｣の情報を取得できません。\n｢ﾛｸﾞｲﾝ｣を｢全ての排他情報｣に変更し｢排他情報ｸﾘｱ｣を実行して下さい。"));
@@ -247,7 +248,7 @@ TEST_P(LockScreensTest, ClearingOneLoginPassesOverTheRecordLockTablesAMasterDoes
     lock(kA, QStringLiteral("Q80_姿図ﾏｽﾀｰ"), "07");
     lock(kA, QStringLiteral("Q80_学習ﾏｽﾀｰ"), "G1");
     lock(kA, kProject, "17");
-    clear(0, kA, mb::Yes);
+    clear(dlg_ExclusiveClear_logic::ClearFrom::SignIn, kA, mb::Yes);
     EXPECT_EQ(messages_->calls().size(), 1u); // the question only
     EXPECT_TRUE(lockRows().isEmpty());
     EXPECT_EQ(roomHolders(), (QStringList{QString(), kB}));
@@ -258,7 +259,7 @@ TEST_P(LockScreensTest, ClearingTheWholeSystemEmptiesTheTableMarksAndNameMaster)
 {
     lock(kA, kProject, "17");
     lock(kB, kProject, "99");
-    clear(1, QStringLiteral("全ての排他情報"), mb::Yes);
+    clear(dlg_ExclusiveClear_logic::ClearFrom::Manager, QStringLiteral("全ての排他情報"), mb::Yes);
     EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("システム全体の排他情報をｸﾘｱします。よろしいですか？"));
     EXPECT_EQ(messages_->calls()[0].icon, mb::Question);
     EXPECT_TRUE(lockRows().isEmpty());
@@ -270,7 +271,7 @@ TEST_P(LockScreensTest, ClearingTheWholeSystemEmptiesTheTableMarksAndNameMaster)
 
     // From the sign-in window nobody is signed in by this program yet.
     sys_->execute(QStringLiteral("UPDATE ログイン SET 使用状況 = '1'"));
-    clear(0, QStringLiteral("全ての排他情報"), mb::Yes);
+    clear(dlg_ExclusiveClear_logic::ClearFrom::SignIn, QStringLiteral("全ての排他情報"), mb::Yes);
     EXPECT_EQ(inUse(), (QStringList{"", ""}));
 }
 
@@ -290,12 +291,12 @@ TEST_P(LockScreensTest, ALoginWithoutTheMasterRightClearsItsOwnRowsOnly)
         master_->execute(QStringLiteral("UPDATE 科目名称 SET LOGIN材料 = ?, LOGIN規格 = ? WHERE 分類1 = '1'"), {Value(kA), Value(kA)});
         messages_->clear();
 
-        dlg_ExclusiveClear d(s_, 1, kA);
+        dlg_ExclusiveClear d(s_, dlg_ExclusiveClear_logic::ClearFrom::Manager, kA);
         ASSERT_EQ(d.cmbLogin->count(), 1);
         EXPECT_EQ(d.cmbLogin->currentText(), kA);
 
         for (const QString& other : {kB, dlg_ExclusiveClear_logic::kAll}) {
-            auto* dlg = clear(1, other, mb::Yes);
+            auto* dlg = clear(dlg_ExclusiveClear_logic::ClearFrom::Manager, other, mb::Yes);
             EXPECT_NE(dlg->result(), QDialog::Accepted);
             ASSERT_FALSE(messages_->calls().empty());
             EXPECT_EQ(messages_->calls().back().text, QStringLiteral("ﾛｸﾞｲﾝﾕｰｻﾞｰ｢田中｣にはﾏｽﾀｰ管理実行の権限がありません。"));
@@ -304,11 +305,11 @@ TEST_P(LockScreensTest, ALoginWithoutTheMasterRightClearsItsOwnRowsOnly)
             EXPECT_EQ(inUse(), (QStringList{"1", "1"}));
             EXPECT_EQ(masterHolders(), (QStringList{kA + kA, kB + kB}));
         }
-        EXPECT_FALSE(dlg_ExclusiveClear_logic::ClearHaita(s_, kB, 1, kA));
+        EXPECT_FALSE(dlg_ExclusiveClear_logic::ClearHaita(s_, kB, dlg_ExclusiveClear_logic::ClearFrom::Manager, kA));
         EXPECT_EQ(lockRows().size(), 2);
 
         // Its own rows: cleared, and the signed-in login keeps its mark.
-        auto* own = clear(1, kA, mb::Yes);
+        auto* own = clear(dlg_ExclusiveClear_logic::ClearFrom::Manager, kA, mb::Yes);
         EXPECT_EQ(own->result(), QDialog::Accepted);
         EXPECT_EQ(lockRows(), QStringList{QStringLiteral("佐藤/17")});
         EXPECT_EQ(roomHolders(), (QStringList{QString(), kB}));

@@ -96,14 +96,14 @@ TEST_P(NamesTest, CodesFindTheProjectsNameThenTheMasters)
     EXPECT_EQ(app::Code_To_Name(s_, code, app::NameBui), QStringLiteral("壁")) << "missing in the project";
 
     // Source 1: the project only; 2: the master only.
-    EXPECT_EQ(app::Code_To_Name(s_, code, app::NameBui, 1), QString());
+    EXPECT_EQ(app::Code_To_Name(s_, code, app::NameBui, app::NameLookup::ProjectOnly), QString());
     code = QStringLiteral("5");
-    EXPECT_EQ(app::Code_To_Name(s_, code, app::NameBui, 2), QStringLiteral("床"));
+    EXPECT_EQ(app::Code_To_Name(s_, code, app::NameBui, app::NameLookup::MasterOnly), QStringLiteral("床"));
 
     // Zero codes and unknown kinds read nothing.
     for (const char* zero : {"0", "", "  "}) {
         code = QString::fromUtf8(zero);
-        EXPECT_EQ(app::Code_To_Name(s_, code, app::NameBui, 2), QString());
+        EXPECT_EQ(app::Code_To_Name(s_, code, app::NameBui, app::NameLookup::MasterOnly), QString());
         EXPECT_EQ(code, QStringLiteral("000"));
     }
     EXPECT_EQ(app::Code_To_Name(s_, code, 12), std::nullopt);
@@ -164,12 +164,12 @@ TEST_P(NamesTest, WorkTypesFinishClassesAndAutomaticFormulas)
 
     finishClasses({{12, "外部"}, {11, "内部"}});
     name(*project_, QStringLiteral("区分名称"), QStringLiteral("000"), QStringLiteral("011"), QStringLiteral("内装"));
-    app::Read_SiageKbnArr(s_, 1);
+    app::Read_SiageKbnArr(s_, app::KbnArr::Load);
     const auto& arr = app::SiageKbnNameArr();
     ASSERT_EQ(arr.size(), 2u);
     EXPECT_EQ(arr[0].code + QLatin1Char('|') + arr[0].name, QStringLiteral("11|内装      "));
     EXPECT_EQ(arr[1].name, b(10));
-    app::Read_SiageKbnArr(s_, 0);
+    app::Read_SiageKbnArr(s_, app::KbnArr::Clear);
     EXPECT_TRUE(app::SiageKbnNameArr().empty());
 
     QMap<QString, QString> dict{{QStringLiteral("x"), QStringLiteral("y")}};
@@ -237,17 +237,19 @@ TEST_P(NamesTest, FloorTypeUnitAndPortionLists)
 TEST_P(NamesTest, FinishClassAndAutomaticFormulaLists)
 {
     finishClasses({{12, "外部"}, {11, "内部"}});
-    EXPECT_EQ(app::Get_SiageKbnList(s_, 0, 0, 10), b(10)) << "no option row: off";
+    EXPECT_EQ(app::Get_SiageKbnList(s_, 0, app::KbnList::Names, 10), b(10)) << "no option row: off";
     switches("0");
-    EXPECT_EQ(app::Get_SiageKbnList(s_, 0, 0, 10), b(10));
-    EXPECT_EQ(app::Get_SiageKbnList(s_, 0, 1, 10), QString());
+    EXPECT_EQ(app::Get_SiageKbnList(s_, 0, app::KbnList::Names, 10), b(10));
+    EXPECT_EQ(app::Get_SiageKbnList(s_, 0, app::KbnList::Codes, 10), QString());
     project_->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_内部仕上区分集計 = '1'"));
     name(*master_, QStringLiteral("区分名称"), QStringLiteral("000"), QStringLiteral("012"), QStringLiteral("外装"));
-    EXPECT_EQ(app::Get_SiageKbnList(s_, 0, 0, 4), b(4) + T + T + QStringLiteral("外装"));
-    EXPECT_EQ(app::Get_SiageKbnList(s_, 0, 1, 4), T + QStringLiteral("11") + T + QStringLiteral("12"));
-    EXPECT_EQ(app::Get_SiageKbnList(s_, 1, 1, 4), QString()) << "exterior switch off";
-    EXPECT_EQ(app::Get_SiageKbnList(s_, -1, 1, 4), T + QStringLiteral("11") + T + QStringLiteral("12"));
-    EXPECT_EQ(app::Get_SiageKbnList(s_, 0, 2, 4), QString());
+    EXPECT_EQ(app::Get_SiageKbnList(s_, 0, app::KbnList::Names, 4), b(4) + T + T + QStringLiteral("外装"));
+    EXPECT_EQ(app::Get_SiageKbnList(s_, 0, app::KbnList::Codes, 4),
+              T + QStringLiteral("11") + T + QStringLiteral("12"));
+    EXPECT_EQ(app::Get_SiageKbnList(s_, 1, app::KbnList::Codes, 4), QString()) << "exterior switch off";
+    EXPECT_EQ(app::Get_SiageKbnList(s_, -1, app::KbnList::Codes, 4),
+              T + QStringLiteral("11") + T + QStringLiteral("12"));
+    EXPECT_EQ(app::Get_SiageKbnList(s_, 0, static_cast<app::KbnList>(2), 4), QString());
 
     project_->execute(QStringLiteral("INSERT INTO 自動演算式 (ﾀｲﾌﾟ, コード, 演算式) VALUES (0, 2, 'A*B'), (0, 1, 'C'), (1, 1, 'D')"));
     EXPECT_EQ(app::Get_AutoShikiList(s_, QStringLiteral(" ")),

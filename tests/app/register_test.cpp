@@ -93,7 +93,7 @@ TEST_P(RegisterTest, EachModeTouchesOnlyWhatItNames)
     ASSERT_TRUE(app::Upd_DataTbl(s_, app::DataTblInsert, QStringLiteral("日付なし"), QDate(2020, 1, 2)));
     ASSERT_TRUE(app::Upd_DataTbl(s_, app::DataTblDelete, QStringLiteral("日付なし")));
     EXPECT_EQ(rows().size(), 1u);
-    EXPECT_TRUE(app::Upd_DataTbl(s_, 7, QStringLiteral("x")));
+    EXPECT_TRUE(app::Upd_DataTbl(s_, static_cast<app::DataTblMode>(7), QStringLiteral("x")));
     EXPECT_TRUE(messages_->calls().empty());
 }
 

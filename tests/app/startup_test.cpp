@@ -217,7 +217,7 @@ TEST_P(SharedConnTest, OpenedOnceFailuresShownAndRetried)
     modDBCommon::KihonJoho_Close(s_); // closing again is harmless
 
     // The dialog of the system default: shows the stored value, stores the typed one.
-    dlg_SQLTimeOut dlg(s_, 0);
+    dlg_SQLTimeOut dlg(s_, dlg_SQLTimeOut::Scope::System);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("SQL接続時間設定"));
     ASSERT_TRUE(dlg.Form_Load());
     EXPECT_EQ(dlg.imTimeOut->text(), QStringLiteral("300"));

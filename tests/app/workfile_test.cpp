@@ -73,14 +73,16 @@ TEST_F(WorkFileTest, QueRunModes)
     // A table the work file lacks, a file that is missing, a name that tries
     // to end its brackets: a failure number, no message.
     EXPECT_NE(query_run::Que_RunDel(QStringLiteral("無いテーブル"), file_), 0);
-    EXPECT_NE(query_run::Que_Run(1, root_.path() + QStringLiteral("/none.Q80"), {}, QStringLiteral("DELETE FROM オプション")), 0);
+    EXPECT_NE(query_run::Que_Run(query_run::QueryMode::Execute, root_.path() + QStringLiteral("/none.Q80"), {},
+                                 QStringLiteral("DELETE FROM オプション")),
+              0);
     EXPECT_NE(query_run::Que_RunDel(QStringLiteral("オプション]; DELETE FROM [オプション"), file_), 0);
     EXPECT_TRUE(messages_->calls().empty());
 
     // Mode 3 opens nothing (a missing file is no failure).
-    EXPECT_EQ(query_run::Que_Run(3, root_.path() + QStringLiteral("/none.Q80"), {}, {}), 0);
-    EXPECT_EQ(query_run::Que_Run(2, file_, {}, {}), 1);
-    EXPECT_EQ(query_run::Que_Run(7, file_, {}, {}), 1);
+    EXPECT_EQ(query_run::Que_Run(query_run::QueryMode::Skip, root_.path() + QStringLiteral("/none.Q80"), {}, {}), 0);
+    EXPECT_EQ(query_run::Que_Run(query_run::QueryMode::Refused, file_, {}, {}), 1);
+    EXPECT_EQ(query_run::Que_Run(static_cast<query_run::QueryMode>(7), file_, {}, {}), 1);
     ASSERT_EQ(messages_->calls().size(), 2u);
     EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("Que_Run:この関数の引数「CD=2」は指定不可としました。\n"
                                                          "呼び出しもとのプログラムを修正してください。"));

@@ -127,7 +127,7 @@ TEST_P(WorkstationsTest, TheLockClearerFreesWhatAKilledWorkstationLeft)
     admin.loginName = QStringLiteral("管理者");
     admin.userKengen = QStringLiteral("  1  "); // another login's rows: the master management right
     admin.openDatabase = [this](const QString& name) { return connect(name); };
-    dlg_ExclusiveClear_logic::ClearHaita(admin, kTanaka, 0, admin.loginName);
+    dlg_ExclusiveClear_logic::ClearHaita(admin, kTanaka, dlg_ExclusiveClear_logic::ClearFrom::SignIn, admin.loginName);
     EXPECT_TRUE(messages_->calls().empty());
 
     EXPECT_EQ(lockRows(kTanaka), 0);

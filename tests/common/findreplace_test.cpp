@@ -58,37 +58,39 @@ TEST_F(FinishListReplace, FindStepsThroughHitsExactCase)
     platform::GridView view;
     view.setGridModel(&grid);
     view.resize(600, 300);
-    EXPECT_EQ(Spd_Replace(grid, at, 0, 0, {"A", "B"}, &view), 1);
+    EXPECT_EQ(Spd_Replace(grid, at, ReplaceWalk::FindNext, ReplaceHost::FinishList, {"A", "B"}, &view), 1);
     EXPECT_EQ(at.nextRow, 2);
     EXPECT_EQ(grid.activeRow(), 1);
     EXPECT_EQ(grid.activeCol(), 8);
     EXPECT_TRUE(view.isEditing());
     EXPECT_EQ(grid.text(8, 1), "モルタルA"); // find only
 
-    EXPECT_EQ(Spd_Replace(grid, at, 0, 0, {"A", "B"}, &view), 1); // "a" in row 2 is no hit
+    EXPECT_EQ(Spd_Replace(grid, at, ReplaceWalk::FindNext, ReplaceHost::FinishList, {"A", "B"}, &view),
+              1); // "a" in row 2 is no hit
     EXPECT_EQ(at.nextRow, 4);
     EXPECT_EQ(grid.topRow(), 3);
     EXPECT_EQ(view.editorText(), "ボードAxA");
     view.stopEdit(true);
 
     at.nextRow = 6; // beyond the last data row
-    EXPECT_EQ(Spd_Replace(grid, at, 0, 0, {"A", "B"}), 0);
+    EXPECT_EQ(Spd_Replace(grid, at, ReplaceWalk::FindNext, ReplaceHost::FinishList, {"A", "B"}), 0);
     EXPECT_EQ(at.nextRow, 6);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     at.nextRow = 1;
-    EXPECT_EQ(Spd_Replace(grid, at, 0, 0, {"", "B"}), 0); // an empty search finds nothing
+    EXPECT_EQ(Spd_Replace(grid, at, ReplaceWalk::FindNext, ReplaceHost::FinishList, {"", "B"}),
+              0); // an empty search finds nothing
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(FinishListReplace, ReplaceMarksChangedRows)
 {
-    EXPECT_EQ(Spd_Replace(grid, at, 1, 0, {"A", "B"}), 1);
+    EXPECT_EQ(Spd_Replace(grid, at, ReplaceWalk::ReplaceNext, ReplaceHost::FinishList, {"A", "B"}), 1);
     EXPECT_EQ(grid.text(8, 1), "モルタルB");
     EXPECT_EQ(grid.text(8, 3), "ボードAxA");
     EXPECT_EQ(grid.text(747, 1), "1");
 
-    EXPECT_EQ(Spd_Replace(grid, at, 2, 0, {"A", "BB"}), 2);
+    EXPECT_EQ(Spd_Replace(grid, at, ReplaceWalk::ReplaceAll, ReplaceHost::FinishList, {"A", "BB"}), 2);
     EXPECT_EQ(grid.text(8, 3), "ボードBBxBB"); // both occurrences
     EXPECT_EQ(grid.text(8, 5), "塗装BB");
     EXPECT_EQ(grid.text(8, 2), "a");
@@ -100,11 +102,12 @@ TEST_F(FinishListReplace, ReplaceMarksChangedRows)
 TEST_F(FinishListReplace, SummaryHostGetsChangeEvents)
 {
     std::vector<std::pair<int, int>> changes;
-    Spd_Replace(grid, at, 2, 1, {"A", "Z"}, nullptr, [&](int c, int r) { changes.emplace_back(c, r); });
+    Spd_Replace(grid, at, ReplaceWalk::ReplaceAll, ReplaceHost::CostItems, {"A", "Z"}, nullptr,
+                [&](int c, int r) { changes.emplace_back(c, r); });
     EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{8, 1}, {8, 3}, {8, 5}}));
     EXPECT_EQ(grid.text(747, 1), "");
     at.nextRow = 1;
-    Spd_Replace(grid, at, 2, 5, {"Z", "Y"}); // another host: only the text
+    Spd_Replace(grid, at, ReplaceWalk::ReplaceAll, ReplaceHost::Other, {"Z", "Y"}); // another host: only the text
     EXPECT_EQ(grid.text(8, 5), "塗装Y");
 }
 
@@ -119,7 +122,7 @@ TEST_F(FinishListReplace, DetailSearchByCostItemCode)
         grid.setText(33, r, details[r - 1]);
     }
     std::vector<int> found;
-    while (Spd_Replace(grid, at, 3, 0, {"", "", "D1", "5"}) == 1)
+    while (Spd_Replace(grid, at, ReplaceWalk::FindDetail, ReplaceHost::FinishList, {"", "", "D1", "5"}) == 1)
         found.push_back(grid.activeRow());
     EXPECT_EQ(found, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(grid.text(747, 1), ""); // finding changes nothing
@@ -129,7 +132,7 @@ TEST_F(FinishListReplace, DialogDrivesTheSearch)
 {
     testsupport::ScriptedMessagesScope msgs;
     grid.setText(10, 2, "aaa");
-    ReplaceDialog dlg(grid, nullptr, 0, {8, 10, 12, 14}, ReplaceDialog::Replace);
+    ReplaceDialog dlg(grid, nullptr, ReplaceHost::FinishList, {8, 10, 12, 14}, ReplaceDialog::Replace);
     dlg.show();
     EXPECT_EQ(dlg.objectName(), "dlgReplase");
     EXPECT_EQ(dlg.windowTitle(), "置換");
@@ -176,7 +179,7 @@ TEST_F(FinishListReplace, DialogDrivesTheSearch)
     EXPECT_EQ(dlg.position().nextRow, 0);
 
     // Opened for searching: no replacement; 置換 first turns it into 置換.
-    ReplaceDialog search(grid, nullptr, 0, {8, 10, 12, 14}, ReplaceDialog::Search);
+    ReplaceDialog search(grid, nullptr, ReplaceHost::FinishList, {8, 10, 12, 14}, ReplaceDialog::Search);
     search.show();
     EXPECT_EQ(search.windowTitle(), "検索");
     EXPECT_FALSE(search.replaceText()->isVisible());
@@ -192,7 +195,7 @@ TEST_F(FinishListReplace, DialogDrivesTheSearch)
 TEST_F(FinishListReplace, DetailSearchChecksItsKeys)
 {
     testsupport::ScriptedMessagesScope msgs;
-    ReplaceDialog detail(grid, nullptr, 0, {8, 10, 12, 14}, ReplaceDialog::DetailSearch);
+    ReplaceDialog detail(grid, nullptr, ReplaceHost::FinishList, {8, 10, 12, 14}, ReplaceDialog::DetailSearch);
     detail.show();
     EXPECT_EQ(detail.windowTitle(), "細目検索");
     EXPECT_EQ(detail.option(3)->text(), "外部");

@@ -177,7 +177,7 @@ struct SelEditFixture {
         for (int c = 1; c <= cols; ++c)
             g.setText(c, 2, QStringLiteral("o%1").arg(c));
     }
-    void operate(int kind, int op, int col1, int col2)
+    void operate(Mod_SelEdit::GridKind kind, int op, int col1, int col2)
     {
         Mod_SelEdit::SelEditBuffer buf;
         buf.SelEdit_Save(g, kind, 2, 2);
@@ -193,20 +193,28 @@ TEST(SelEdit, EachKindAndOperationPutsBackExactlyTheColumnsItsMaskNames)
 {
     struct Case {
         const char* name;
-        int kind, op, cols, col1, col2;
+        Mod_SelEdit::GridKind kind;
+        int op, cols, col1, col2;
         std::vector<int> keep, restore;
     } cases[] = {
-        {"list cut N keeps SEQNO", 1, 0, 756, 1, 24, {1, 2, 3, 4, 5, 6, 11, 13, 23}, {12, 18, 19, 20, 21, 22, 24}},
-        {"list clear C restores the names", 1, 21, 756, 1, 24, {4, 5, 7, 9, 20}, {6, 8, 10}},
-        {"list paste T", 1, 14, 756, 1, 30, {4, 21, 22}, {13, 14, 20, 23, 25, 30}},
-        {"list hidden columns past 100", 1, 0, 756, 740, 756, {}, {740, 745, 756}},
-        {"takeoff paste K", 0, 12, 40, 1, 40, {1, 6, 11, 21, 23}, {12, 15, 18, 25, 28, 33}},
-        {"takeoff clear C", 0, 21, 40, 1, 33, {11, 15, 21}, {6, 8, 10, 12}},
-        {"takeoff past the saved width", 0, 0, 40, 30, 40, {34, 40}, {30, 33}},
-        {"timber clear code display", 2, 21, 33, 1, 33, {1, 7, 8, 12, 33}, {2, 4, 6, 11, 19, 32}},
-        {"timber cut name display", 2, 0, 33, 1, 32, {2, 4, 6, 11}, {7, 8, 19}},
-        {"an unlisted code puts nothing back", 0, 5, 33, 1, 33, {12, 28}, {}},
-        {"an unlisted list code", 1, 2, 756, 1, 24, {24}, {}},
+        {"list cut N keeps SEQNO",
+         Mod_SelEdit::List,
+         0,
+         756,
+         1,
+         24,
+         {1, 2, 3, 4, 5, 6, 11, 13, 23},
+         {12, 18, 19, 20, 21, 22, 24}},
+        {"list clear C restores the names", Mod_SelEdit::List, 21, 756, 1, 24, {4, 5, 7, 9, 20}, {6, 8, 10}},
+        {"list paste T", Mod_SelEdit::List, 14, 756, 1, 30, {4, 21, 22}, {13, 14, 20, 23, 25, 30}},
+        {"list hidden columns past 100", Mod_SelEdit::List, 0, 756, 740, 756, {}, {740, 745, 756}},
+        {"takeoff paste K", Mod_SelEdit::Takeoff, 12, 40, 1, 40, {1, 6, 11, 21, 23}, {12, 15, 18, 25, 28, 33}},
+        {"takeoff clear C", Mod_SelEdit::Takeoff, 21, 40, 1, 33, {11, 15, 21}, {6, 8, 10, 12}},
+        {"takeoff past the saved width", Mod_SelEdit::Takeoff, 0, 40, 30, 40, {34, 40}, {30, 33}},
+        {"timber clear code display", Mod_SelEdit::Timber, 21, 33, 1, 33, {1, 7, 8, 12, 33}, {2, 4, 6, 11, 19, 32}},
+        {"timber cut name display", Mod_SelEdit::Timber, 0, 33, 1, 32, {2, 4, 6, 11}, {7, 8, 19}},
+        {"an unlisted code puts nothing back", Mod_SelEdit::Takeoff, 5, 33, 1, 33, {12, 28}, {}},
+        {"an unlisted list code", Mod_SelEdit::List, 2, 756, 1, 24, {24}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,10 +229,10 @@ TEST(SelEdit, EachKindAndOperationPutsBackExactlyTheColumnsItsMaskNames)
 
 TEST(SelEdit, EveryListedMaskIsCompleteForItsKindAndOtherCodesHaveNone)
 {
-    const std::vector<std::pair<int, std::vector<int>>> listed{
-        {0, {0, 1, 2, 3, 10, 11, 12, 13, 20, 21, 22, 23}},
-        {1, {0, 1, 3, 4, 10, 11, 13, 14, 20, 21, 23, 24}},
-        {2, {0, 1, 10, 11, 20, 21}},
+    const std::vector<std::pair<Mod_SelEdit::GridKind, std::vector<int>>> listed{
+        {Mod_SelEdit::Takeoff, {0, 1, 2, 3, 10, 11, 12, 13, 20, 21, 22, 23}},
+        {Mod_SelEdit::List, {0, 1, 3, 4, 10, 11, 13, 14, 20, 21, 23, 24}},
+        {Mod_SelEdit::Timber, {0, 1, 10, 11, 20, 21}},
     };
     const size_t widths[] = {34, 757, 33};
     for (const auto& [kind, ops] : listed) {
@@ -237,7 +245,7 @@ TEST(SelEdit, EveryListedMaskIsCompleteForItsKindAndOtherCodesHaveNone)
             }
         }
     }
-    EXPECT_FALSE(Mod_SelEdit::SelEdit_Mask(3, 0).has_value());
+    EXPECT_FALSE(Mod_SelEdit::SelEdit_Mask(static_cast<Mod_SelEdit::GridKind>(3), 0).has_value());
 }
 
 } // namespace

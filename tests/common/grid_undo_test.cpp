@@ -83,7 +83,7 @@ TEST_F(GridUndo, UndoRedoRestoreWholeGridAndScrollPosition)
     grid.setActiveCell(3, 20);
     grid.setTopRow(15);
 
-    Do_UndoRedo(grid, 2, 0);
+    Do_UndoRedo(grid, 2, UndoStep::Undo);
     EXPECT_EQ(UndoGen[2], 1);
     EXPECT_EQ(grid.text(1, 1), "s1");
     EXPECT_FALSE(grid.isLocked(2, 2));
@@ -93,7 +93,7 @@ TEST_F(GridUndo, UndoRedoRestoreWholeGridAndScrollPosition)
     EXPECT_EQ(grid.topRow(), 15);
     EXPECT_TRUE(grid.redraw());
 
-    Do_UndoRedo(grid, 2, 1);
+    Do_UndoRedo(grid, 2, UndoStep::Redo);
     EXPECT_EQ(grid.text(1, 1), "s2");
     EXPECT_TRUE(grid.isLocked(2, 2));
     EXPECT_EQ(grid.backColor(2, 2), QColor(Qt::red));
@@ -107,7 +107,7 @@ TEST_F(GridUndo, ActiveCellNotRestoredWhenSnapshotHasFewerRows)
     grid.setMaxRows(30);
     snap(1, 2);
     grid.setActiveCell(2, 25);
-    Do_UndoRedo(grid, 1, 0);
+    Do_UndoRedo(grid, 1, UndoStep::Undo);
     EXPECT_EQ(grid.maxRows(), 10);
     EXPECT_NE(grid.activeRow(), 25);
 }
@@ -116,13 +116,13 @@ TEST_F(GridUndo, LimitsGiveMessagesAndLeaveTheGrid)
 {
     snap(3, 1, false);
     grid.setText(2, 2, "edited");
-    Do_UndoRedo(grid, 3, 0);
+    Do_UndoRedo(grid, 3, UndoStep::Undo);
     EXPECT_EQ(lastMessage(), "元に戻りません。");
     EXPECT_EQ(messages->calls().back().icon, platform::mb::Information);
     EXPECT_EQ(UndoGen[3], 1);
     EXPECT_EQ(grid.text(2, 2), "edited");
 
-    Do_UndoRedo(grid, 3, 1);
+    Do_UndoRedo(grid, 3, UndoStep::Redo);
     EXPECT_EQ(lastMessage(), "やり直しできません。");
     EXPECT_EQ(UndoGen[3], 1);
 }
@@ -143,8 +143,8 @@ TEST_F(GridUndo, SnapshotAfterUndoDropsRedoChainAndMenuFollows)
 
     snap(2, 2);
     snap(2, 3);
-    Do_UndoRedo(grid, 2, 0);
-    Do_UndoRedo(grid, 2, 0);
+    Do_UndoRedo(grid, 2, UndoStep::Undo);
+    Do_UndoRedo(grid, 2, UndoStep::Undo);
     Set_UndoMenu(&form);
     EXPECT_FALSE(undo->isEnabled()); // counter 1
     EXPECT_TRUE(redo->isEnabled());
@@ -184,7 +184,7 @@ TEST_F(GridUndo, DamagedSnapshotLeavesGridAndCounter)
     f.write("not a grid");
     f.close();
     grid.setText(3, 3, "kept");
-    Do_UndoRedo(grid, 1, 0);
+    Do_UndoRedo(grid, 1, UndoStep::Undo);
     EXPECT_EQ(UndoGen[1], 2);
     EXPECT_EQ(grid.text(3, 3), "kept");
     EXPECT_EQ(grid.text(1, 1), "s2");
@@ -223,10 +223,10 @@ TEST_F(GridUndo, TypedEditUndoneThroughTheView)
     ASSERT_EQ(grid.text(2, 3), "abc");
     EXPECT_EQ(UndoGen[1], 2);
 
-    Do_UndoRedo(grid, 1, 0);
+    Do_UndoRedo(grid, 1, UndoStep::Undo);
     EXPECT_EQ(grid.text(2, 3), "");
     EXPECT_EQ(grid.activeRow(), 4); // Enter had moved down; the position is kept
-    Do_UndoRedo(grid, 1, 1);
+    Do_UndoRedo(grid, 1, UndoStep::Redo);
     EXPECT_EQ(grid.text(2, 3), "abc");
 }
 

@@ -49,10 +49,10 @@ TEST(KeyFilters, AcceptedKeysPerFilter)
         EXPECT_EQ(KeyChk_DigitSpace(c.key), c.ds) << c.key;
         EXPECT_EQ(KeyChk_Decimal(c.key), c.dec) << c.key;
         EXPECT_EQ(KeyChk_Hankaku(c.key), c.han) << c.key;
-        EXPECT_EQ(KeyChk_AlphaNum(c.key, 0), c.an0) << c.key;
-        EXPECT_EQ(KeyChk_AlphaNum(c.key, 1), c.an1) << c.key;
-        EXPECT_EQ(KeyChk_AlphaNum(c.key, 2), c.an2) << c.key;
-        EXPECT_EQ(KeyChk_AlphaNum(c.key, 5), c.an5) << c.key;
+        EXPECT_EQ(KeyChk_AlphaNum(c.key, AlphaNumKeys::Letters), c.an0) << c.key;
+        EXPECT_EQ(KeyChk_AlphaNum(c.key, AlphaNumKeys::Capitals), c.an1) << c.key;
+        EXPECT_EQ(KeyChk_AlphaNum(c.key, AlphaNumKeys::Small), c.an2) << c.key;
+        EXPECT_EQ(KeyChk_AlphaNum(c.key, AlphaNumKeys::AnyKey), c.an5) << c.key;
         EXPECT_EQ(KeyChk_Digit(c.key, 0), c.dg0) << c.key;
         EXPECT_EQ(KeyChk_Digit(c.key, 1), c.dg1) << c.key;
     }

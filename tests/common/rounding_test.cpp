@@ -21,54 +21,54 @@ Value cur(const char* text)
 struct RoundCase {
     Value value;
     int digits;
-    int mode;
+    kyotu::RoundMode mode;
     Value expected;
 };
 
 TEST(Rounding, RoundCurTable)
 {
     const RoundCase cases[] = {
-        {1.005, 2, 0, cur("1.01")},
-        {Value(u"1.005"), 2, 0, cur("1.01")},
-        {cur("1.005"), 2, 0, cur("1.01")},
-        {2.5, 0, 0, cur("3")},
-        {-2.5, 0, 0, cur("-3")},
-        {2.5, 0, 3, cur("2")},
-        {2.6, 0, 3, cur("3")},
-        {-2.6, 0, 3, cur("-3")},
-        {2.19, 1, 2, cur("2.1")},
-        {-2.19, 1, 2, cur("-2.1")},
-        {2.11, 1, 1, cur("2.2")},
-        {2.101, 1, 1, cur("2.1")},
-        {2.01, 0, 1, cur("2")},
-        {2.1, 0, 1, cur("3")},
-        {0.07, 2, 1, cur("0.07")},            // 0.07 * 1000 is 70.00000000000001 in binary
-        {12345, -2, 0, cur("12300")},
-        {12355, -1, 0, cur("12360")},
-        {123.7, -1, 1, cur("130")},
-        {120.9, -1, 1, cur("120")},
-        {cur("-123.7"), -1, 1, cur("-130")},
-        {Value(u"120.95"), -1, 1, cur("120")},
-        {12399, -2, 2, cur("12300")},
-        {1234.5678, 4, 0, cur("1234.5678")},
-        {1.2345675, 6, 0, Value(1.234568)},   // beyond four decimals: a double
-        {Value(), 2, 0, cur("0")},
-        {true, 0, 0, cur("-1")},
-        {Value(u"1,234.5"), 0, 0, cur("1235")},
-        {1.5, 2, 7, Value()},
-        {-1.5, 2, 7, Value(0)},
+        {1.005, 2, kyotu::RoundMode::HalfUp, cur("1.01")},
+        {Value(u"1.005"), 2, kyotu::RoundMode::HalfUp, cur("1.01")},
+        {cur("1.005"), 2, kyotu::RoundMode::HalfUp, cur("1.01")},
+        {2.5, 0, kyotu::RoundMode::HalfUp, cur("3")},
+        {-2.5, 0, kyotu::RoundMode::HalfUp, cur("-3")},
+        {2.5, 0, kyotu::RoundMode::SixUp, cur("2")},
+        {2.6, 0, kyotu::RoundMode::SixUp, cur("3")},
+        {-2.6, 0, kyotu::RoundMode::SixUp, cur("-3")},
+        {2.19, 1, kyotu::RoundMode::Cut, cur("2.1")},
+        {-2.19, 1, kyotu::RoundMode::Cut, cur("-2.1")},
+        {2.11, 1, kyotu::RoundMode::Up, cur("2.2")},
+        {2.101, 1, kyotu::RoundMode::Up, cur("2.1")},
+        {2.01, 0, kyotu::RoundMode::Up, cur("2")},
+        {2.1, 0, kyotu::RoundMode::Up, cur("3")},
+        {0.07, 2, kyotu::RoundMode::Up, cur("0.07")}, // 0.07 * 1000 is 70.00000000000001 in binary
+        {12345, -2, kyotu::RoundMode::HalfUp, cur("12300")},
+        {12355, -1, kyotu::RoundMode::HalfUp, cur("12360")},
+        {123.7, -1, kyotu::RoundMode::Up, cur("130")},
+        {120.9, -1, kyotu::RoundMode::Up, cur("120")},
+        {cur("-123.7"), -1, kyotu::RoundMode::Up, cur("-130")},
+        {Value(u"120.95"), -1, kyotu::RoundMode::Up, cur("120")},
+        {12399, -2, kyotu::RoundMode::Cut, cur("12300")},
+        {1234.5678, 4, kyotu::RoundMode::HalfUp, cur("1234.5678")},
+        {1.2345675, 6, kyotu::RoundMode::HalfUp, Value(1.234568)}, // beyond four decimals: a double
+        {Value(), 2, kyotu::RoundMode::HalfUp, cur("0")},
+        {true, 0, kyotu::RoundMode::HalfUp, cur("-1")},
+        {Value(u"1,234.5"), 0, kyotu::RoundMode::HalfUp, cur("1235")},
+        {1.5, 2, static_cast<kyotu::RoundMode>(7), Value()},
+        {-1.5, 2, static_cast<kyotu::RoundMode>(7), Value(0)},
     };
     for (const auto& c : cases) {
         const Value got = kyotu::RoundCur(c.value, c.digits, c.mode);
-        EXPECT_EQ(got, c.expected) << c.value.toDisplayText().toStdString() << " digits " << c.digits
-                                   << " mode " << c.mode << " got " << got.toDisplayText().toStdString();
+        EXPECT_EQ(got, c.expected) << c.value.toDisplayText().toStdString() << " digits " << c.digits << " mode "
+                                   << int(c.mode) << " got " << got.toDisplayText().toStdString();
     }
 }
 
 TEST(Rounding, RoundCurReturnsNonNumbersUnchanged)
 {
-    EXPECT_EQ(kyotu::RoundCur(Value(u"abc"), 2, 0), Value(u"abc"));
-    EXPECT_EQ(kyotu::RoundCur(Value::null(), 2, 0), Value::null());
+    EXPECT_EQ(kyotu::RoundCur(Value(u"abc"), 2, kyotu::RoundMode::HalfUp), Value(u"abc"));
+    EXPECT_EQ(kyotu::RoundCur(Value::null(), 2, kyotu::RoundMode::HalfUp), Value::null());
 }
 
 TEST(Rounding, RoundCurShowsArithmeticErrorsAndGivesZero)
@@ -76,9 +76,9 @@ TEST(Rounding, RoundCurShowsArithmeticErrorsAndGivesZero)
     auto scripted = std::make_shared<platform::ScriptedMessages>();
     platform::Messages::install(scripted);
     scripted->answer(platform::mb::OK);
-    const Value got = kyotu::RoundCur(1e15, 2, 0);
+    const Value got = kyotu::RoundCur(1e15, 2, kyotu::RoundMode::HalfUp);
     scripted->answer(platform::mb::OK);
-    EXPECT_EQ(kyotu::RoundCur(Value(9000000000000000000LL), 0, 0), Value(Currency{}));
+    EXPECT_EQ(kyotu::RoundCur(Value(9000000000000000000LL), 0, kyotu::RoundMode::HalfUp), Value(Currency{}));
     platform::Messages::install(nullptr);
     EXPECT_EQ(got.toDouble(), 0.0);
     ASSERT_EQ(scripted->calls().size(), 2u);
@@ -89,19 +89,19 @@ TEST(Rounding, RoundCurShowsArithmeticErrorsAndGivesZero)
 
 TEST(Rounding, RoundDbl)
 {
-    EXPECT_EQ(kyotu::RoundDbl(1.005, 2, 0), 1.0);
-    EXPECT_EQ(kyotu::RoundDbl(-2.5, 0, 0), -3.0);
-    EXPECT_EQ(kyotu::RoundDbl(0.1 + 0.2, 10, 0), 0.3);
-    EXPECT_EQ(kyotu::RoundDbl(2.199, 2, 2), 2.19);
-    EXPECT_EQ(kyotu::RoundDbl(2.15, 1, 1), 2.2);
-    EXPECT_EQ(kyotu::RoundDbl(2.11, 1, 1), 2.1); // 2.11 * 100 is 210.99999999999997 in binary
-    EXPECT_EQ(kyotu::RoundDbl(123.7, -1, 1), 130.0);
-    EXPECT_EQ(kyotu::RoundDbl(120.9, -1, 1), 120.0);
-    EXPECT_EQ(kyotu::RoundDbl(12355, -1, 0), 12360.0);
-    EXPECT_EQ(kyotu::RoundDbl(1.5, 2, 7), 0.0);
-    EXPECT_EQ(kyotu::RoundDbl(Value(), 2, 0), 0.0);
-    EXPECT_THROW(kyotu::RoundDbl(Value(u"abc"), 2, 0), platform::Error);
-    EXPECT_THROW(kyotu::RoundDbl(Value::null(), 2, 0), platform::Error);
+    EXPECT_EQ(kyotu::RoundDbl(1.005, 2, kyotu::RoundMode::HalfUp), 1.0);
+    EXPECT_EQ(kyotu::RoundDbl(-2.5, 0, kyotu::RoundMode::HalfUp), -3.0);
+    EXPECT_EQ(kyotu::RoundDbl(0.1 + 0.2, 10, kyotu::RoundMode::HalfUp), 0.3);
+    EXPECT_EQ(kyotu::RoundDbl(2.199, 2, kyotu::RoundMode::Cut), 2.19);
+    EXPECT_EQ(kyotu::RoundDbl(2.15, 1, kyotu::RoundMode::Up), 2.2);
+    EXPECT_EQ(kyotu::RoundDbl(2.11, 1, kyotu::RoundMode::Up), 2.1); // 2.11 * 100 is 210.99999999999997 in binary
+    EXPECT_EQ(kyotu::RoundDbl(123.7, -1, kyotu::RoundMode::Up), 130.0);
+    EXPECT_EQ(kyotu::RoundDbl(120.9, -1, kyotu::RoundMode::Up), 120.0);
+    EXPECT_EQ(kyotu::RoundDbl(12355, -1, kyotu::RoundMode::HalfUp), 12360.0);
+    EXPECT_EQ(kyotu::RoundDbl(1.5, 2, static_cast<kyotu::RoundMode>(7)), 0.0);
+    EXPECT_EQ(kyotu::RoundDbl(Value(), 2, kyotu::RoundMode::HalfUp), 0.0);
+    EXPECT_THROW(kyotu::RoundDbl(Value(u"abc"), 2, kyotu::RoundMode::HalfUp), platform::Error);
+    EXPECT_THROW(kyotu::RoundDbl(Value::null(), 2, kyotu::RoundMode::HalfUp), platform::Error);
 }
 
 struct DisplayCase {
@@ -126,7 +126,9 @@ TEST(Rounding, FixedLayoutAndDisplay)
     for (const auto& c : cases) {
         const Value fixed = func::Fmt_NumFixed(Value(c.typed), c.intDigits, c.decDigits);
         EXPECT_EQ(fixed, Value(c.fixed)) << c.typed;
-        EXPECT_EQ(func::Fmt_NumDisp(fixed.toDisplayText(), c.intDigits, c.decDigits, 0, u""), QString::fromLatin1(c.display)) << c.typed;
+        EXPECT_EQ(func::Fmt_NumDisp(fixed.toDisplayText(), c.intDigits, c.decDigits, func::MinusMode::AsLaid, u""),
+                  QString::fromLatin1(c.display))
+            << c.typed;
     }
     EXPECT_EQ(func::Fmt_NumFixed(Value::null(), 3, 2), Value::null());
     EXPECT_THROW(func::Fmt_NumFixed(Value(QString(256, QLatin1Char('1'))), 3, 2), platform::Error);
@@ -137,13 +139,14 @@ TEST(Rounding, DisplayOfNegativeNumbers)
     // The minus sign is blanked out of the layout and put back in front.
     const Value fixed = func::Fmt_NumFixed(Value("-1.5"), 3, 2);
     EXPECT_EQ(fixed, Value(" -15 "));
-    EXPECT_EQ(func::Fmt_NumDisp(fixed.toDisplayText(), 3, 2, 1, u"-1.5"), QStringLiteral("-1.50"));
+    EXPECT_EQ(func::Fmt_NumDisp(fixed.toDisplayText(), 3, 2, func::MinusMode::FromTyped, u"-1.5"),
+              QStringLiteral("-1.50"));
     // A display that already fills the box gives up its first character for the sign.
-    EXPECT_EQ(func::Fmt_NumDisp(u"12345", 3, 2, 1, u"-123.45"), QStringLiteral("-23.45"));
-    EXPECT_EQ(func::Fmt_NumDisp(u" 2345", 3, 2, 1, u"-23.45"), QStringLiteral("-23.45"));
-    EXPECT_EQ(func::Fmt_NumDisp(u"  15 ", 3, 2, 1, u"1.5"), QStringLiteral("1.50"));
+    EXPECT_EQ(func::Fmt_NumDisp(u"12345", 3, 2, func::MinusMode::FromTyped, u"-123.45"), QStringLiteral("-23.45"));
+    EXPECT_EQ(func::Fmt_NumDisp(u" 2345", 3, 2, func::MinusMode::FromTyped, u"-23.45"), QStringLiteral("-23.45"));
+    EXPECT_EQ(func::Fmt_NumDisp(u"  15 ", 3, 2, func::MinusMode::FromTyped, u"1.5"), QStringLiteral("1.50"));
     // A layout that is no number comes back as laid out.
-    EXPECT_EQ(func::Fmt_NumDisp(u"ab", 2, 0, 0, u""), QStringLiteral("ab"));
+    EXPECT_EQ(func::Fmt_NumDisp(u"ab", 2, 0, func::MinusMode::AsLaid, u""), QStringLiteral("ab"));
 }
 
 TEST(Rounding, HasFraction)

@@ -43,11 +43,11 @@ TEST_F(SettingsFiles, ReadIniCutsByBytes)
     EXPECT_EQ(ReadIni(file, "S", "missing"), "");
     EXPECT_EQ(ReadIni(root.root() + "/nofile.ini", "S", "v"), "");
 
-    EXPECT_EQ(ReadIni90(file, "S", "c25", 0), QString(20, 'a'));
-    EXPECT_EQ(ReadIni90(file, "S", "c19z", 0), QString(19, 'a'));
-    EXPECT_EQ(ReadIni90(file, "S", "c100", 1), QString(80, 'b'));
-    EXPECT_EQ(ReadIni90(file, "S", "c100", 7), QString(89, 'b')); // the buffer's limit only
-    EXPECT_EQ(ReadIni90(file, "S", "missing", 0), "");
+    EXPECT_EQ(ReadIni90(file, "S", "c25", IniCut::Bytes20), QString(20, 'a'));
+    EXPECT_EQ(ReadIni90(file, "S", "c19z", IniCut::Bytes20), QString(19, 'a'));
+    EXPECT_EQ(ReadIni90(file, "S", "c100", IniCut::Bytes80), QString(80, 'b'));
+    EXPECT_EQ(ReadIni90(file, "S", "c100", IniCut::BufferOnly), QString(89, 'b')); // the buffer's limit only
+    EXPECT_EQ(ReadIni90(file, "S", "missing", IniCut::Bytes20), "");
     // Written through the generic writer, read back.
     WriteIni(file, "新規", "キー", "値");
     EXPECT_EQ(ReadIni(file, "新規", "キー"), "値");

@@ -43,9 +43,9 @@ TEST(SjisText, Pieces)
     EXPECT_EQ(func::SjisLeftB(u"ab", 5), u"ab");
     EXPECT_EQ(func::SjisRightB(u"あいう", 2), u"う");
     EXPECT_EQ(func::SjisRightB(u"ab", 5), u"ab");
-    EXPECT_EQ(kyotu::SjisLeftRightB(u"ABCDE", 1, 2), u"DE");
-    EXPECT_EQ(kyotu::SjisLeftRightB(u"ABCDE", 2, 2), u"AB");
-    EXPECT_EQ(kyotu::SjisLeftRightB(u"ABCDE", 3, 2), u"");
+    EXPECT_EQ(kyotu::SjisLeftRightB(u"ABCDE", kyotu::ByteSide::Right, 2), u"DE");
+    EXPECT_EQ(kyotu::SjisLeftRightB(u"ABCDE", kyotu::ByteSide::Left, 2), u"AB");
+    EXPECT_EQ(kyotu::SjisLeftRightB(u"ABCDE", static_cast<kyotu::ByteSide>(3), 2), u"");
 }
 
 TEST(SjisText, PieceArgumentsOutOfRangeRaise)

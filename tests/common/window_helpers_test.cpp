@@ -48,16 +48,16 @@ TEST(WindowHelpers, TopMostKeepsPlaceAndSize)
 {
     QWidget w;
     w.setGeometry(120, 80, 300, 200);
-    EXPECT_EQ(func::SetTopMost(&w, 0, 0, 1), 1);
+    EXPECT_EQ(func::SetTopMost(&w, 0, 0, func::OnTop::On), 1);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.geometry(), QRect(120, 80, 300, 200));
-    EXPECT_EQ(func::SetTopMost(&w, 999, 999, 0), 1);
+    EXPECT_EQ(func::SetTopMost(&w, 999, 999, func::OnTop::Off), 1);
     EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(w.geometry(), QRect(120, 80, 300, 200));
-    EXPECT_EQ(func::SetTopMost(&w, 0, 0, 2), 0);
+    EXPECT_EQ(func::SetTopMost(&w, 0, 0, static_cast<func::OnTop>(2)), 0);
     QWidget child(&w);
-    EXPECT_EQ(func::SetTopMost(&child, 0, 0, 1), 0);
+    EXPECT_EQ(func::SetTopMost(&child, 0, 0, func::OnTop::On), 0);
     EXPECT_FALSE(child.isWindow());
 }
 

@@ -86,12 +86,12 @@ TEST_F(Zoom, ApplyAndResetScaleTheGrid)
     EXPECT_NEAR(g.colWidth(0), 5.5, 1e-4);
 
     // Rows and columns only by their flags; the detail-item mode has a tall header.
-    Spd_ApplyZoom(g, zoom, 0, 0, 4);
+    Spd_ApplyZoom(g, zoom, 0, 0, HeaderRow::Tall);
     EXPECT_NEAR(g.rowHeight(0), 27.4 * 1.5, 1e-4);
     EXPECT_NEAR(g.colWidth(1), 10, 1e-4);
     EXPECT_NEAR(g.rowHeight(2), 10.22, 1e-4);
 
-    Spd_ResetZoomBatch(g, 1, 4);
+    Spd_ResetZoomBatch(g, 1, HeaderRow::Tall);
     EXPECT_NEAR(g.colWidth(0), 4.0, 1e-4);
     EXPECT_NEAR(g.rowHeight(0), 27.4, 1e-4);
     EXPECT_DOUBLE_EQ(g.font(2, 2).pointSizeF(), 9);
@@ -179,10 +179,10 @@ TEST_F(Zoom, WholeGridWidthsAndRoomListSize)
     EXPECT_EQ(widths, QStringList({"", "", ""}));
 
     QWidget form;
-    Load_FormSizeS4(&form, "S4", 0);
+    Load_FormSizeS4(&form, "S4", FormWidth::Normal);
     EXPECT_EQ(form.width(), 9470 / 15);
     EXPECT_EQ(form.height(), 6780 / 15);
-    Load_FormSizeS4(&form, "S4", 1);
+    Load_FormSizeS4(&form, "S4", FormWidth::Wide);
     EXPECT_EQ(form.width(), 9780 / 15);
     form.resize(700, 500);
     Save_FormSizeS4(&form, "S4", true);
@@ -190,7 +190,7 @@ TEST_F(Zoom, WholeGridWidthsAndRoomListSize)
     EXPECT_EQ(ReadIni(app(), "仕上部屋一覧画面サイズ", "FormWidth"), "");
     Save_FormSizeS4(&form, "S4", false);
     QWidget other;
-    Load_FormSizeS4(&other, "S4", 0);
+    Load_FormSizeS4(&other, "S4", FormWidth::Normal);
     EXPECT_EQ(other.size(), QSize(700, 500));
 }
 

@@ -398,7 +398,7 @@ TEST_P(FinishListScreenTest, AddPartAndReplaceAllAsOneUndoStep)
     d->replaceAllButton()->click();
     EXPECT_EQ(screen.grid().text(col::MatName, 1), "FL00R");
     EXPECT_EQ(screen.grid().text(col::Changed, 1), "1");
-    mdlUndoRedo::Do_UndoRedo(screen.grid(), 1, -1);
+    mdlUndoRedo::Do_UndoRedo(screen.grid(), 1, mdlUndoRedo::UndoStep::Undo);
     EXPECT_EQ(screen.grid().text(col::MatName, 1), "FLOOR");
     EXPECT_EQ(screen.grid().text(col::MatName, 2), "BASE");
     screen.close();

@@ -105,11 +105,11 @@ TEST(FittingsCodec, NumbersFromText)
     // Half up in decimal as RoundCur rounds a double, without its values.
     for (double x : {1.805, -1.805, 0.02673, 2.675, 1.0049999, 0.125, 12345.6789, 0.0, -0.005, 1e12 + 0.5})
         for (int d = 0; d <= 4; ++d)
-            EXPECT_EQ(RoundHalfUp(x, d), kyotu::RoundCur(Value(x), d, 0).toDouble()) << x << " " << d;
+            EXPECT_EQ(RoundHalfUp(x, d), kyotu::RoundCur(Value(x), d, kyotu::RoundMode::HalfUp).toDouble()) << x << " " << d;
     for (int i = 0; i < 20000; ++i) {
         const double x = (i * 7919 % 100003) / 997.0 - 40 + (i % 7) * 0.00005;
         for (int d = 0; d <= 4; ++d)
-            ASSERT_EQ(RoundHalfUp(x, d), kyotu::RoundCur(Value(x), d, 0).toDouble()) << x << " " << d;
+            ASSERT_EQ(RoundHalfUp(x, d), kyotu::RoundCur(Value(x), d, kyotu::RoundMode::HalfUp).toDouble()) << x << " " << d;
     }
     EXPECT_EQ(RoundHalfUp(1.805, 2), 1.81);
     EXPECT_EQ(RoundHalfUp(0.02673, 4), 0.0267);

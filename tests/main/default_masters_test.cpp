@@ -262,7 +262,8 @@ TEST_P(DefaultMasters, ALoginTakenOverAtTheLoginWindowIsClearedOnTheNameMasterIn
     program_ = std::make_unique<wiring::Program>(s_);
     messages_->clear();
 
-    dlg_ExclusiveClear_logic::ClearHaita(s_, QStringLiteral("佐藤"), 1, QStringLiteral("佐藤"));
+    dlg_ExclusiveClear_logic::ClearHaita(s_, QStringLiteral("佐藤"), dlg_ExclusiveClear_logic::ClearFrom::Manager,
+                                         QStringLiteral("佐藤"));
     EXPECT_EQ(boxes(), QString());
     auto names = s_.openDatabase(kNames);
     auto rs = names->query(QStringLiteral("SELECT LOGIN材料, LOGIN規格 FROM 科目名称 WHERE 分類名称 = '内装'"));

@@ -939,7 +939,7 @@ TEST_P(FittingsEditorTest, JumpsLocksAndRefusals)
     // turns them on again, also after another screen closed meanwhile.
     EXPECT_FALSE(shell->button(QStringLiteral("Com_H15"))->isEnabled());
     EXPECT_FALSE(shell->button(QStringLiteral("Com_H10"))->isEnabled());
-    shell->menuCtlInputForm(shell, 0);
+    shell->menuCtlInputForm(shell, kyotu::FormMenu::Close);
     // Its floor columns hold building types and are headed so; the other
     // headings are those of the normal editor.
     EXPECT_EQ(t->windowTitle(), QStringLiteral("タイプ建具拾い"));

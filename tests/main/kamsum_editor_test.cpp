@@ -894,7 +894,7 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
 
     // 置換 in the active cell goes through the grid's change handling.
     f->SS().setActiveCell(kcol::Siage, 1);
-    kyotu::ReplaceDialog* d = f->openReplace(1);
+    kyotu::ReplaceDialog* d = f->openReplace(kyotu::ReplaceDialog::Replace);
     ASSERT_NE(d, nullptr);
     d->searchText()->setText(QStringLiteral("シート"));
     d->replaceText()->setText(QStringLiteral("タイル"));

@@ -266,7 +266,7 @@ TEST_P(RoomListWindowTest, TheWindowTakesItsSizeFromTheSettingsAndKeepsItOnTheSc
     ASSERT_TRUE(list->setEditMode(true)) << boxes().toStdString();
     EXPECT_GE(list->width(), opened);
     EXPECT_FALSE(list->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(func::Read_FormSizeS4(0).width, opened * 15);
+    EXPECT_EQ(func::Read_FormSizeS4(func::FormWidth::Normal).width, opened * 15);
     list->resize(list->width(), 420);
     ASSERT_TRUE(list->setEditMode(false)) << boxes().toStdString();
     EXPECT_EQ(list->width(), opened);
@@ -275,8 +275,8 @@ TEST_P(RoomListWindowTest, TheWindowTakesItsSizeFromTheSettingsAndKeepsItOnTheSc
     // Closing stores the size.
     list->resize(740, 430);
     ASSERT_TRUE(list->close());
-    EXPECT_EQ(func::Read_FormSizeS4(0).height, 430 * 15);
-    EXPECT_EQ(func::Read_FormSizeS4(0).width, 740 * 15);
+    EXPECT_EQ(func::Read_FormSizeS4(func::FormWidth::Normal).height, 430 * 15);
+    EXPECT_EQ(func::Read_FormSizeS4(func::FormWidth::Normal).width, 740 * 15);
 }
 
 TEST_P(RoomListWindowTest, EditModeWidensTheWindowOnlyAsFarAsTheShell)

@@ -211,7 +211,7 @@ TEST_P(ShellWindowTest, EntriesWithoutTheirScreenStayDisabledAndTheEditMenuNever
     EXPECT_FALSE(on("mnu_MASTER"));
     for (const char* c : {"mnu_FileInfomation", "mnu_CLOSE", "mnu_END", "HEYACAL"})
         EXPECT_TRUE(on(c)) << c;
-    shell::MenuCtl_SumForm(*shell_, nullptr, 0);
+    shell::MenuCtl_SumForm(*shell_, nullptr, shell::SumMenu::Release);
     EXPECT_FALSE(on("mnu_HENSYUU"));
     EXPECT_FALSE(on("mnu_MASTER"));
     EXPECT_FALSE(on("mnuGaiyou2"));
@@ -319,10 +319,10 @@ TEST_P(ShellWindowTest, ARunSwitchesTheWholeShellOffAndBackOn)
     for (int c = 0; c <= static_cast<int>(shell::kLastCmd); ++c)
         screen(static_cast<Cmd>(c));
     load();
-    shell::MenuCtl_SumForm(*shell_, nullptr, 1);
+    shell::MenuCtl_SumForm(*shell_, nullptr, shell::SumMenu::HoldOff);
     for (const char* c : {"mnu_file", "mnu_HIROI", "mnu_OPTION", "Com_H1", "Com_H10", "mnu_TYPE_HIROI"})
         EXPECT_FALSE(on(c)) << c;
-    shell::MenuCtl_SumForm(*shell_, nullptr, 0);
+    shell::MenuCtl_SumForm(*shell_, nullptr, shell::SumMenu::Release);
     for (const char* c : {"mnu_file", "mnu_HIROI", "mnu_OPTION", "Com_H1", "Com_H10"})
         EXPECT_TRUE(on(c)) << c;
     EXPECT_FALSE(on("Com_H15")); // types do not coexist in this project
@@ -343,13 +343,13 @@ TEST_P(ShellWindowTest, AClosingScreenFocusesItsButtonUnlessTheRoomListSwitches)
     QApplication::setActiveWindow(shell_.get());
 
     shell_->setHeyaListChanging(true);
-    shell::MenuCtl_InputForm(*shell_, &finishList, 1);
-    shell::MenuCtl_InputForm(*shell_, &finishList, 0);
+    shell::MenuCtl_InputForm(*shell_, &finishList, kyotu::FormMenu::Open);
+    shell::MenuCtl_InputForm(*shell_, &finishList, kyotu::FormMenu::Close);
     EXPECT_NE(shell_->focusWidget(), h3);
 
     shell_->setHeyaListChanging(false);
-    shell::MenuCtl_InputForm(*shell_, &finishList, 1);
-    shell::MenuCtl_InputForm(*shell_, &finishList, 0);
+    shell::MenuCtl_InputForm(*shell_, &finishList, kyotu::FormMenu::Open);
+    shell::MenuCtl_InputForm(*shell_, &finishList, kyotu::FormMenu::Close);
     EXPECT_EQ(shell_->focusWidget(), h3);
 }
 

@@ -607,14 +607,14 @@ TEST_F(FormulaTest, RegisterNotesAgreeWithTheReferenceTexts)
         ASSERT_TRUE(dbl(u"AB").ok());
         EXPECT_EQ(ctx.Siki_DispStr, QStringLiteral("AB[") + platform::Value::doubleText(v) + QStringLiteral("]"));
         QString note;
-        if (std::fabs(v) == std::fabs(kyotu::RoundDbl(platform::Value(v), 2, 2)))
+        if (std::fabs(v) == std::fabs(kyotu::RoundDbl(platform::Value(v), 2, kyotu::RoundMode::Cut)))
             note = formatDecimals(v, 2);
-        else if (v == kyotu::RoundDbl(platform::Value(v), 10, 0))
+        else if (v == kyotu::RoundDbl(platform::Value(v), 10, kyotu::RoundMode::HalfUp))
             note = platform::Value::doubleText(v);
-        else if (kyotu::RoundDbl(platform::Value(v), 10, 0) == 0)
+        else if (kyotu::RoundDbl(platform::Value(v), 10, kyotu::RoundMode::HalfUp) == 0)
             note = QStringLiteral("0.0000000000");
         else
-            note = platform::Value::doubleText(kyotu::RoundDbl(platform::Value(v), 10, 0));
+            note = platform::Value::doubleText(kyotu::RoundDbl(platform::Value(v), 10, kyotu::RoundMode::HalfUp));
         EXPECT_EQ(ctx.Siki_KigoDispStr, QStringLiteral("AB[") + note + QStringLiteral("]"));
         // A shot side shows "###0.00" of its length.
         stand.shots[QStringLiteral("ac")] = v;

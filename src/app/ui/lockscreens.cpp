@@ -76,14 +76,10 @@ void Frm_UsrView::Display(app::AppState& s, const QString& projectName, QWidget*
 
 // ---- dlg_ExclusiveClear ----
 
-dlg_ExclusiveClear::dlg_ExclusiveClear(app::AppState& s, int wFlg, const QString& loginName,
-                                       std::function<void()> refreshList, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , w_flg(wFlg)
-    , login(loginName)
-    , s_(s)
-    , actor_(loginName)
-    , refreshList_(std::move(refreshList))
+dlg_ExclusiveClear::dlg_ExclusiveClear(app::AppState& s, dlg_ExclusiveClear_logic::ClearFrom wFlg,
+                                       const QString& loginName, std::function<void()> refreshList, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      w_flg(wFlg), login(loginName), s_(s), actor_(loginName), refreshList_(std::move(refreshList))
 {
     setWindowTitle(QStringLiteral("排他情報ｸﾘｱ"));
     Label1 = new QLabel(QStringLiteral("排他情報をｸﾘｱするﾛｸﾞｲﾝを選択して下さい。"), this);
@@ -131,13 +127,13 @@ void dlg_ExclusiveClear::cmdOK_Click()
     if (!dlg_ExclusiveClear_logic::ClearHaita(s_, chosen, w_flg, actor_))
         return;
     login = chosen;
-    if (w_flg == 1 && refreshList_)
+    if (w_flg == dlg_ExclusiveClear_logic::ClearFrom::Manager && refreshList_)
         refreshList_();
     accept();
 }
 
-QString dlg_ExclusiveClear::Display(app::AppState& s, int w_flg, const QString& login, std::function<void()> refreshList,
-                                    QWidget* parent)
+QString dlg_ExclusiveClear::Display(app::AppState& s, dlg_ExclusiveClear_logic::ClearFrom w_flg, const QString& login,
+                                    std::function<void()> refreshList, QWidget* parent)
 {
     dlg_ExclusiveClear dlg(s, w_flg, login, std::move(refreshList), parent);
     dlg.exec();

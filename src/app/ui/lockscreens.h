@@ -5,6 +5,7 @@
 // manager's menu items "編集者確認(&H)..." and "排他情報ｸﾘｱ(&E)..." and the
 // sign-in window's button "排他情報ｸﾘｱ" open them through Display.
 #include "app/appstate.h"
+#include "app/lockclear.h"
 
 #include <QDialog>
 #include <functional>
@@ -36,18 +37,18 @@ private:
 class dlg_ExclusiveClear : public QDialog {
     Q_OBJECT
 public:
-    // w_flg 1: opened from the project manager, 0: from the sign-in window;
+    // w_flg: opened from the project manager (Manager) or the sign-in window (SignIn);
     // login: the login that opens it (the signed-in login, or the one whose
     // password the sign-in window checked), preselected; a login without
     // the master management right is offered its own login only. refreshList: the project manager's list
     // refresh, run after a clearing when opened from the project manager.
-    dlg_ExclusiveClear(app::AppState& s, int w_flg, const QString& login, std::function<void()> refreshList = {},
-                       QWidget* parent = nullptr);
+    dlg_ExclusiveClear(app::AppState& s, dlg_ExclusiveClear_logic::ClearFrom w_flg, const QString& login,
+                       std::function<void()> refreshList = {}, QWidget* parent = nullptr);
     // Shows the dialog modally; the login chosen when it cleared, else the one given.
-    static QString Display(app::AppState& s, int w_flg, const QString& login, std::function<void()> refreshList = {},
-                           QWidget* parent = nullptr);
+    static QString Display(app::AppState& s, dlg_ExclusiveClear_logic::ClearFrom w_flg, const QString& login,
+                           std::function<void()> refreshList = {}, QWidget* parent = nullptr);
 
-    int w_flg = 0;
+    dlg_ExclusiveClear_logic::ClearFrom w_flg = dlg_ExclusiveClear_logic::ClearFrom::SignIn;
     QString login;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;

@@ -295,7 +295,9 @@ void frm_Login::cmdOk_Click()
     if (takenOver) {
         // What the ended program held goes too; the mark is now this program's.
         platform::msgBox(signin::TakeOverText(Combo1->currentText()), platform::mb::Information, kConfirm);
-        dlg_ExclusiveClear_logic::ClearHaita(s_, Combo1->currentText().trimmed(), 1, Combo1->currentText().trimmed());
+        dlg_ExclusiveClear_logic::ClearHaita(s_, Combo1->currentText().trimmed(),
+                                             dlg_ExclusiveClear_logic::ClearFrom::Manager,
+                                             Combo1->currentText().trimmed());
     }
     if (!free) {
         platform::msgBox(QStringLiteral("入力したＬＯＧＩＮは使用中です。もう一度入力してください !"), platform::mb::Critical);

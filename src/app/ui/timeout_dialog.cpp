@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-dlg_SQLTimeOut::dlg_SQLTimeOut(app::AppState& s, int mode, QWidget* parent, platform::db::Connection* project)
+dlg_SQLTimeOut::dlg_SQLTimeOut(app::AppState& s, Scope mode, QWidget* parent, platform::db::Connection* project)
     : QDialog(parent), PFlg(mode), s_(s), project_(project)
 {
     setObjectName(QStringLiteral("dlg_SQLTimeOut"));
@@ -36,7 +36,7 @@ dlg_SQLTimeOut::dlg_SQLTimeOut(app::AppState& s, int mode, QWidget* parent, plat
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void dlg_SQLTimeOut::Display(app::AppState& s, int mode, QWidget* parent, platform::db::Connection* project)
+void dlg_SQLTimeOut::Display(app::AppState& s, Scope mode, QWidget* parent, platform::db::Connection* project)
 {
     dlg_SQLTimeOut dlg(s, mode, parent, project);
     if (dlg.Form_Load())
@@ -45,7 +45,7 @@ void dlg_SQLTimeOut::Display(app::AppState& s, int mode, QWidget* parent, platfo
 
 platform::db::Connection* dlg_SQLTimeOut::connection()
 {
-    if (PFlg == 0) {
+    if (PFlg == Scope::System) {
         if (!modDBCommon::KihonJoho_Open(s_))
             return nullptr;
         return modDBCommon::Get(s_, modDBCommon::Shared::KihonJoho);
@@ -55,7 +55,7 @@ platform::db::Connection* dlg_SQLTimeOut::connection()
 
 void dlg_SQLTimeOut::release()
 {
-    if (PFlg == 0)
+    if (PFlg == Scope::System)
         modDBCommon::KihonJoho_Close(s_);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The dialog "SQL接続時間設定": the connection time-out kept in
-// `オプションＶ２.接続ﾀｲﾑｱｳﾄ秒数`, in mode 0 the system default of the
-// basic-information database, in mode 1 the open project's own (on the
+// `オプションＶ２.接続ﾀｲﾑｱｳﾄ秒数`: System, the system default of the
+// basic-information database, or Project, the open project's own (on the
 // project connection handed in).
 #include "app/appstate.h"
 
@@ -13,16 +13,17 @@ class QPushButton;
 class dlg_SQLTimeOut : public QDialog {
     Q_OBJECT
 public:
-    dlg_SQLTimeOut(app::AppState& s, int mode, QWidget* parent = nullptr,
+    enum class Scope { System = 0, Project = 1 };
+    dlg_SQLTimeOut(app::AppState& s, Scope mode, QWidget* parent = nullptr,
                    platform::db::Connection* project = nullptr);
     // Builds the dialog for the mode and shows it modally.
-    static void Display(app::AppState& s, int mode, QWidget* parent = nullptr,
+    static void Display(app::AppState& s, Scope mode, QWidget* parent = nullptr,
                         platform::db::Connection* project = nullptr);
     // Reads the stored value into the box; false (after a box naming the
     // database error) when it cannot be read.
     bool Form_Load();
 
-    int PFlg = 0;
+    Scope PFlg = Scope::System;
     QLineEdit* imTimeOut = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;

@@ -22,7 +22,7 @@ namespace {
 // Half up to two decimals in fixed point (1.005 gives 1.01).
 double round2(double v)
 {
-    return kyotu::RoundCur(platform::Value(v), 2, 0).toDouble();
+    return kyotu::RoundCur(platform::Value(v), 2, kyotu::RoundMode::HalfUp).toDouble();
 }
 
 QString fmt2(double v)

@@ -23,7 +23,7 @@ using platform::fieldtext::text;
 
 double round2(double v)
 {
-    return kyotu::RoundCur(platform::Value(v), 2, 0).toDouble();
+    return kyotu::RoundCur(platform::Value(v), 2, kyotu::RoundMode::HalfUp).toDouble();
 }
 
 bool number(const QString& s, double& out)

@@ -37,7 +37,7 @@ double number(const Value& v)
     }
 }
 
-double round2(double v) { return kyotu::RoundCur(Value(v), 2, 0).toDouble(); }
+double round2(double v) { return kyotu::RoundCur(Value(v), 2, kyotu::RoundMode::HalfUp).toDouble(); }
 
 Value code(const QString& c)
 {

@@ -14,10 +14,10 @@
 
 namespace kyotu {
 
-ReplaceDialog::ReplaceDialog(platform::GridModel& grid, platform::GridView* view, int host,
-                             std::array<int, 4> nameCols, int mode, QWidget* parent)
+ReplaceDialog::ReplaceDialog(platform::GridModel& grid, platform::GridView* view, ReplaceHost host,
+                             std::array<int, 4> nameCols, Mode mode, QWidget* parent)
     : QDialog(parent), grid_(grid), view_(view), host_(host), nameCols_(nameCols), detail_(mode == DetailSearch),
-      mode_(mode == DetailSearch ? DetailSearch : mode == Search ? Search : Replace)
+      mode_(mode)
 {
     setObjectName(QStringLiteral("dlgReplase"));
     auto* layout = new QVBoxLayout(this);
@@ -77,7 +77,7 @@ ReplaceDialog::ReplaceDialog(platform::GridModel& grid, platform::GridView* view
     connect(find_, &QPushButton::clicked, this, [this] {
         if (detail_ && !detailKeysValid())
             return;
-        run(detail_ ? 3 : 0);
+        run(detail_ ? ReplaceWalk::FindDetail : ReplaceWalk::FindNext);
     });
     connect(replaceOne_, &QPushButton::clicked, this, &ReplaceDialog::replaceInActiveCell);
     connect(replaceAll_, &QPushButton::clicked, this, &ReplaceDialog::replaceAll);
@@ -152,9 +152,9 @@ void ReplaceDialog::replaceInActiveCell()
     if (text.isEmpty())
         return;
     grid_.setText(c, r, text);
-    if (host_ == 0)
+    if (host_ == ReplaceHost::FinishList)
         grid_.setText(kReplChangedCol, r, QStringLiteral("1"));
-    else if (host_ == 1 && changed_)
+    else if (host_ == ReplaceHost::CostItems && changed_)
         changed_(c, r);
 }
 
@@ -169,7 +169,7 @@ void ReplaceDialog::replaceAll()
     if (platform::msgBox(QStringLiteral("全置換して宜しいですか？"), platform::mb::OKCancel | platform::mb::Information)
         != platform::mb::OK)
         return;
-    run(2);
+    run(ReplaceWalk::ReplaceAll);
 }
 
 void ReplaceDialog::chooseColumn()
@@ -187,10 +187,10 @@ void ReplaceDialog::chooseColumn()
     }
 }
 
-void ReplaceDialog::run(int mode)
+void ReplaceDialog::run(ReplaceWalk walk)
 {
     chooseColumn();
-    Spd_Replace(grid_, at_, mode, host_, {search_->text(), replace_->text(), saimoku_->text(), kamoku_->text()}, view_,
+    Spd_Replace(grid_, at_, walk, host_, {search_->text(), replace_->text(), saimoku_->text(), kamoku_->text()}, view_,
                 changed_);
 }
 

@@ -18,12 +18,12 @@ class GridView;
 
 namespace kyotu {
 
-// The find-and-replace dialog. The host gives the grid, its host number,
+// The find-and-replace dialog. The host gives the grid, its screen,
 // the columns of the four name options (detail search: see DetailReplCol),
-// the mode and, for host 1, its change handler.
+// the mode and, for the cost-item summary editor, its change handler.
 //
-// Modes: 0 検索 (the replacement and 全て置換 hidden; 置換 turns the dialog
-// into 置換 first); 1 置換 (2 behaves as 1); 3 細目検索 (finish class,
+// Modes: Search 検索 (the replacement and 全て置換 hidden; 置換 turns the
+// dialog into 置換 first); Replace 置換; DetailSearch 細目検索 (finish class,
 // 科目 and 細目 codes, each checked to be a number, the class 0 to 8; the
 // options are the inside/outside kinds 内部, 雑, 内外なし, 外部). 置換
 // replaces in the grid's active cell (an empty result is not written);
@@ -33,9 +33,9 @@ class ReplaceDialog : public QDialog {
     Q_OBJECT
 public:
     enum Mode : int { Search = 0, Replace = 1, DetailSearch = 3 };
-    ReplaceDialog(platform::GridModel& grid, platform::GridView* view, int host, std::array<int, 4> nameCols, int mode,
-                  QWidget* parent = nullptr);
-    int mode() const { return mode_; }
+    ReplaceDialog(platform::GridModel& grid, platform::GridView* view, ReplaceHost host, std::array<int, 4> nameCols,
+                  Mode mode, QWidget* parent = nullptr);
+    Mode mode() const { return mode_; }
     void setChangeHandler(std::function<void(int col, int row)> h) { changed_ = std::move(h); }
 
     QLineEdit* searchText() const { return search_; }
@@ -55,7 +55,7 @@ protected:
 
 private:
     void chooseColumn();
-    void run(int mode);
+    void run(ReplaceWalk walk);
     void showMode();
     void replaceInActiveCell();
     void replaceAll();
@@ -65,10 +65,10 @@ private:
 
     platform::GridModel& grid_;
     platform::GridView* view_;
-    int host_;
+    ReplaceHost host_;
     std::array<int, 4> nameCols_;
     bool detail_;
-    int mode_;
+    Mode mode_;
     std::function<void(int, int)> changed_;
     ReplacePosition at_;
     QLineEdit *search_, *replace_, *kubun_, *saimoku_, *kamoku_;

@@ -96,35 +96,38 @@ void SetPickersTopMost(const WindowSet& windows, TopMost mode)
         if (!w)
             continue;
         if (!release)
-            SetTopMost(w, 0, 0, 1);
+            SetTopMost(w, 0, 0, func::OnTop::On);
         else if (!w->isMinimized())
-            SetTopMost(w, 0, 0, 0);
+            SetTopMost(w, 0, 0, func::OnTop::Off);
     }
     if (release && LoadedForm(windows, QStringLiteral("Data_S1New")))
         if (QWidget* kikaku = LoadedForm(windows, QStringLiteral("Frm_Kikaku")))
-            SetTopMost(kikaku, 0, 0, 0);
+            SetTopMost(kikaku, 0, 0, func::OnTop::Off);
 }
 
 } // namespace func
 
 namespace kyotu {
 
-void TypeMenu_Enable(TypeMenuHost* host, bool enable, QWidget* form, int checkKind)
+void TypeMenu_Enable(TypeMenuHost* host, bool enable, QWidget* form, TypeCheck check)
 {
     if (!host)
         return;
     bool tategu = enable, hiroi = enable;
     if (enable && form) {
-        tategu = host->chkTypeTateguOk(form, checkKind);
-        hiroi = host->chkTypeHiroiOk(form, checkKind);
+        tategu = host->chkTypeTateguOk(form, check);
+        hiroi = host->chkTypeHiroiOk(form, check);
     }
     host->setTypeTateguEnabled(tategu);
     host->setTypeHiroiEnabled(hiroi);
 }
 
-void TypeMenu_Refresh(TypeMenuHost* host, bool enable) { TypeMenu_Enable(host, enable, nullptr, 0); }
+void TypeMenu_Refresh(TypeMenuHost* host, bool enable)
+{
+    TypeMenu_Enable(host, enable, nullptr, TypeCheck::OthersOnly);
+}
 
-void MenuCtl_D9Kind(TypeMenuHost* host, QWidget* form, int mode, int kind)
+void MenuCtl_D9Kind(TypeMenuHost* host, QWidget* form, FormMenu mode, int kind)
 {
     if (!host)
         return;

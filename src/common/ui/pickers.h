@@ -49,6 +49,14 @@ void SetPickersTopMost(const WindowSet* windows, TopMost mode);
 
 namespace kyotu {
 
+// What a screen tells the shell's menus: it opens (or is activated) or
+// closes; the name additions open and close with NamesOpen and NamesClose
+// while an input entry is off.
+enum class FormMenu { Close = 0, Open = 1, NamesOpen = 2, NamesClose = 3 };
+// Which screens the type checks look at: the open input screens other than
+// the form (OthersOnly), or the form too (WithForm).
+enum class TypeCheck { OthersOnly = 0, WithForm = 1 };
+
 // The editing shell's side of the type take-off commands, implemented by
 // the shell and handed to the screens it opens: the Enabled state of the
 // type-fittings and type take-off commands (toolbar button, menu item and
@@ -60,9 +68,9 @@ public:
     virtual ~TypeMenuHost() = default;
     virtual void setTypeTateguEnabled(bool on) = 0;
     virtual void setTypeHiroiEnabled(bool on) = 0;
-    virtual bool chkTypeTateguOk(QWidget* form, int checkKind) = 0;
-    virtual bool chkTypeHiroiOk(QWidget* form, int checkKind) = 0;
-    virtual void menuCtlInputForm(QWidget* form, int mode) = 0;
+    virtual bool chkTypeTateguOk(QWidget* form, TypeCheck check) = 0;
+    virtual bool chkTypeHiroiOk(QWidget* form, TypeCheck check) = 0;
+    virtual void menuCtlInputForm(QWidget* form, FormMenu mode) = 0;
     // The kind of the finish take-off screen last recorded by MenuCtl_D9Kind.
     int d9MenuKind = 0;
 };
@@ -70,10 +78,10 @@ public:
 // Without a host (no shell) each does nothing. false: both commands
 // disabled; true without a form: both enabled; true with a form: each as
 // its check allows.
-void TypeMenu_Enable(TypeMenuHost* host, bool enable, QWidget* form, int checkKind);
+void TypeMenu_Enable(TypeMenuHost* host, bool enable, QWidget* form, TypeCheck check);
 void TypeMenu_Refresh(TypeMenuHost* host, bool enable);
 // Records the take-off's kind, then lets the shell enable its commands for
 // the screen opening or closing.
-void MenuCtl_D9Kind(TypeMenuHost* host, QWidget* form, int mode, int kind);
+void MenuCtl_D9Kind(TypeMenuHost* host, QWidget* form, FormMenu mode, int kind);
 
 } // namespace kyotu

@@ -171,7 +171,7 @@ void sak_jyoho::storePosition()
 void sak_jyoho::Show()
 {
     // Shown first: the frame's size is known only then.
-    func::SetTopMost(this, 0, 0, 1);
+    func::SetTopMost(this, 0, 0, func::OnTop::On);
     if (!placed_)
         place();
     raise();
@@ -273,7 +273,7 @@ void PrintProgressWindow::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
     if (isVisible() && !(windowFlags() & Qt::WindowStaysOnTopHint))
-        func::SetTopMost(this, 0, 0, 1);
+        func::SetTopMost(this, 0, 0, func::OnTop::On);
 }
 
 void PrintProgressWindow::keyPressEvent(QKeyEvent* e)
@@ -310,7 +310,7 @@ void P_Prn::M_Start(const QString& title1, const QString& title2, long max, std:
     stopRequested_ = false;
     if (!isVisible()) {
         show();
-        func::SetTopMost(this, 0, 0, 1);
+        func::SetTopMost(this, 0, 0, func::OnTop::On);
     }
     progress::DoEvents();
 }

@@ -19,14 +19,14 @@
 
 namespace func {
 
-int SetTopMost(QWidget* form, int /*left*/, int /*top*/, std::int16_t mode)
+int SetTopMost(QWidget* form, int /*left*/, int /*top*/, OnTop mode)
 {
-    if (!form || !form->isWindow() || (mode != 0 && mode != 1))
+    if (!form || !form->isWindow() || (mode != OnTop::Off && mode != OnTop::On))
         return 0;
     // Changing the flags re-creates the native window; keep its place.
     const bool placed = form->isVisible() || form->testAttribute(Qt::WA_Moved);
     const QRect geometry = form->geometry();
-    form->setWindowFlag(Qt::WindowStaysOnTopHint, mode == 1);
+    form->setWindowFlag(Qt::WindowStaysOnTopHint, mode == OnTop::On);
     form->show();
     if (placed && form->geometry() != geometry)
         form->setGeometry(geometry);

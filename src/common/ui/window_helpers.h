@@ -11,11 +11,13 @@ class QWidget;
 
 namespace func {
 
-// Mode 1 keeps the window above all other windows, mode 0 ends that; either
-// way the window is shown and keeps its place and size (left and top are
-// not used). Returns 1 then; any other mode, or a widget that is not a
+// On keeps the window above all other windows, Off ends that; the numbers
+// are the modes' codes.
+enum class OnTop : std::int16_t { Off = 0, On = 1 };
+// Either way the window is shown and keeps its place and size (left and top
+// are not used). Returns 1 then; any other value, or a widget that is not a
 // window, does nothing and returns 0.
-int SetTopMost(QWidget* form, int left, int top, std::int16_t mode);
+int SetTopMost(QWidget* form, int left, int top, OnTop mode);
 
 // Centres `form` over the window of `owner`, else over the window of the
 // form's parent, else over the active window of the program (the editing

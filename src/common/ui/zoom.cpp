@@ -40,7 +40,7 @@ bool Choose_Zoom(QWidget* form, int zoomIndex, ZoomFactor& zoom)
     return true;
 }
 
-void Load_FormSizeS4(QWidget* form, const QString& screenCode, int wide)
+void Load_FormSizeS4(QWidget* form, const QString& screenCode, FormWidth wide)
 {
     if (!form || screenCode != QLatin1String("S4"))
         return;

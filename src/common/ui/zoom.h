@@ -20,8 +20,8 @@ void Set_ZoomMenu(QWidget* form, int zoomIndex);
 bool Choose_Zoom(QWidget* form, int zoomIndex, ZoomFactor& zoom);
 
 // The room list's ("S4") window size: height (default 6780 twips) and width
-// (default 9780 when wide is 1, else 9470). Other screen codes: nothing.
-void Load_FormSizeS4(QWidget* form, const QString& screenCode, int wide);
+// (default 9780 for the Wide layout, else 9470). Other screen codes: nothing.
+void Load_FormSizeS4(QWidget* form, const QString& screenCode, FormWidth wide);
 void Save_FormSizeS4(QWidget* form, const QString& screenCode, bool heightOnly);
 
 // Sets the width in pixels of the combo box's drop-down list; false when

@@ -48,7 +48,7 @@ double leadingNumber(QStringView s)
 QString metres(const Value& mm)
 {
     const double v = mm.isNumeric() ? mm.toDouble() : leadingNumber(text(mm));
-    const Value r = kyotu::RoundCur(Value(v / 1000.0), 2, 0);
+    const Value r = kyotu::RoundCur(Value(v / 1000.0), 2, kyotu::RoundMode::HalfUp);
     return QString::number(r.isNumeric() ? r.toDouble() : 0.0, 'f', 2);
 }
 
@@ -84,7 +84,7 @@ OlderSurroundings Tategu2_OutValues(const OutSurroundings& row)
         v = Currency::fromScaled(999999 * Currency::Scale);
     QString q;
     if (!countUnit) {
-        const Value w = kyotu::RoundCur(Value(v), 0, 0);
+        const Value w = kyotu::RoundCur(Value(v), 0, kyotu::RoundMode::HalfUp);
         out.width = QString::number(w.toInt()).rightJustified(6, u' ');
     } else {
         out.width = QString(6, u' ');
@@ -100,7 +100,7 @@ OlderSurroundings Tategu2_OutValues(const OutSurroundings& row)
         (trimmed == row.bodyCount.trimmed() && (!trimmed.isEmpty() || !blank(row.bodyCount))))
         count = QString(3, u' ');
     if (!blank(count)) {
-        const Value r = kyotu::RoundCur(Value(count.trimmed()), 0, 0);
+        const Value r = kyotu::RoundCur(Value(count.trimmed()), 0, kyotu::RoundMode::HalfUp);
         if (r.isNumeric())
             count = QString::number(r.toInt());
     }

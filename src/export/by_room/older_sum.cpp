@@ -540,9 +540,9 @@ void OtherSum_Write(Connection& work, const makeOtherLayerData::OutFlags& flags)
             if (olderSumInt(g.value(u"データ種別コード")) == 8) {
                 const platform::Currency loss = platform::Currency::fromDouble(Get_LossRitu(rates, g.text(u"単位ｺｰﾄﾞ")));
                 const platform::Currency base = q != platform::Currency{} ? (factor != platform::Currency{} ? factor * q : q) : kq;
-                converted = kyotu::RoundCur(Value(loss * base), 4, 0);
+                converted = kyotu::RoundCur(Value(loss * base), 4, kyotu::RoundMode::HalfUp);
             } else if (q != platform::Currency{}) {
-                converted = kyotu::RoundCur(Value(factor != platform::Currency{} ? factor * q : q), 2, 0);
+                converted = kyotu::RoundCur(Value(factor != platform::Currency{} ? factor * q : q), 2, kyotu::RoundMode::HalfUp);
             } else {
                 converted = Value(kq);
             }

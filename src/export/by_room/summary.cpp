@@ -79,10 +79,10 @@ bool isNumberText(const QString& t)
 }
 
 Value money(double d) { return Value(Currency::fromDouble(d)); }
-Value round2(double d) { return kyotu::RoundCur(Value(d), 2, 0); }
+Value round2(double d) { return kyotu::RoundCur(Value(d), 2, kyotu::RoundMode::HalfUp); }
 Value roundMm(double metres, double factor)
 {
-    return kyotu::RoundCur(Value(metres * factor), 0, 0);
+    return kyotu::RoundCur(Value(metres * factor), 0, kyotu::RoundMode::HalfUp);
 }
 QString mmText(const Value& v) { return QString::number(v.isNumeric() ? v.toInt() : 0); }
 QString p6(const QString& t) { return t.size() >= 6 ? t : QString(6 - t.size(), u' ') + t; }
@@ -884,9 +884,9 @@ void Run::finishes(int typeKbn)
                 suryo = round2(double(typeFactor) * (double(leadingNumber(c)) * d9));
                 const double f = lc.kansanFactor;
                 if (f != 0.0)
-                    kansan = kyotu::RoundCur(Value(Currency::fromDouble(f) * suryo.toCurrency()), 2, 0);
+                    kansan = kyotu::RoundCur(Value(Currency::fromDouble(f) * suryo.toCurrency()), 2, kyotu::RoundMode::HalfUp);
                 else
-                    kansan = kyotu::RoundCur(suryo, 2, 0);
+                    kansan = kyotu::RoundCur(suryo, 2, kyotu::RoundMode::HalfUp);
             };
             // Plain rows the adding-up sums: outside and inside ones of the
             // normal take-off, inside ones of the type take-off.
@@ -1033,7 +1033,7 @@ void Run::tateguC9(const platform::db::Recordset& s, int typeKbn, int cls, const
     Currency product = Currency::fromScaled(Currency::Scale * typeFactor) * qc;
     if (trim(s.value(QStringLiteral("符号"))) == u"-")
         product = -product;
-    r[KansanSuryo] = kyotu::RoundCur(Value(product), 2, 0);
+    r[KansanSuryo] = kyotu::RoundCur(Value(product), 2, kyotu::RoundMode::HalfUp);
     r[Suryo2] = r[Suryo];
     r[Kansan2] = r[Kansan];
     r[KansanSuryo2] = r[KansanSuryo];
@@ -1183,7 +1183,7 @@ void Run::timber(int typeKbn)
                 q = metres(v(u"木材寸法横")) * metres(v(u"木材長さ計"));
             else
                 q = metres(v(u"木材材積計"));
-            r[KansanSuryo] = kyotu::RoundCur(Value(q), 4, 0);
+            r[KansanSuryo] = kyotu::RoundCur(Value(q), 4, kyotu::RoundMode::HalfUp);
             r[Suryo2] = r[Suryo];
             r[Kansan2] = r[Kansan];
             r[KansanSuryo2] = r[KansanSuryo];
@@ -1212,7 +1212,7 @@ void Run::timber(int typeKbn)
                                      + pr(mmText(roundMm(metres(v(u"塗装寸法高")), 1000)), 6);
                 r[SunpoMae] = sizeChecked(size, r.text(RoomNo), r.text(SiageName));
             }
-            r[KansanSuryo] = kyotu::RoundCur(Value(metres(v(u"数量"))), 2, 0);
+            r[KansanSuryo] = kyotu::RoundCur(Value(metres(v(u"数量"))), 2, kyotu::RoundMode::HalfUp);
             r[Suryo2] = r[Suryo];
             r[Kansan2] = r[Kansan];
             r[KansanSuryo2] = r[KansanSuryo];

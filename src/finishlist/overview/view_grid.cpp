@@ -198,11 +198,13 @@ void tidyCell(GridModel& g, View v, const ViewLists& lists, int col, int row)
     }
     case vcol::Ceiling:
         if (!blank(t))
-            g.setText(col, row, func::Fmt_NumDisp(func::Fmt_NumFixed(platform::Value(t.trimmed()), 3, 2).toDisplayText(), 3, 2, 0, {}));
+            g.setText(col, row,
+                      func::Fmt_NumDisp(func::Fmt_NumFixed(platform::Value(t.trimmed()), 3, 2).toDisplayText(), 3, 2,
+                                        func::MinusMode::AsLaid, {}));
         break;
     case vcol::Skirting:
         if (!blank(t))
-            g.setText(col, row, func::Fmt_NumDisp(t.trimmed(), 3, 0, 0, {}));
+            g.setText(col, row, func::Fmt_NumDisp(t.trimmed(), 3, 0, func::MinusMode::AsLaid, {}));
         break;
     default:
         break;

@@ -99,7 +99,8 @@ void Data_B1New::build()
             if (!SS_B1L->isEnabled())
                 return;
             SS_B1L->stopEdit(true);
-            mdlUndoRedo::Do_UndoRedo(*grid_, kUndoScreen, a == mnu_Redo ? 1 : -1);
+            mdlUndoRedo::Do_UndoRedo(*grid_, kUndoScreen,
+                                     a == mnu_Redo ? mdlUndoRedo::UndoStep::Redo : mdlUndoRedo::UndoStep::Undo);
             B1UpdFlg = 1;
         });
     edit->addSeparator();
@@ -586,7 +587,7 @@ void Data_B1New::Command2_Click()
     addPart([this] { setEditEnabled(); });
 }
 
-kyotu::ReplaceDialog* Data_B1New::openReplace(int mode) { return openReplaceDialog(mode); }
+kyotu::ReplaceDialog* Data_B1New::openReplace(kyotu::ReplaceDialog::Mode mode) { return openReplaceDialog(mode); }
 
 kyotu::ReplaceDialog* Data_B1New::openDetailSearch() { return openReplaceDialog(kyotu::ReplaceDialog::DetailSearch); }
 
@@ -620,7 +621,7 @@ void Data_B1New::mnu_ViewZoom_Click(int index)
     const func::ZoomFactor before = zoom_;
     if (!func::Choose_Zoom(this, index, zoom_))
         return;
-    const int dispMode = engine_->detailView() ? finishlist::ModeSaimoku : 0;
+    const func::HeaderRow header = engine_->detailView() ? func::HeaderRow::Tall : func::HeaderRow::Plain;
     const int c = grid_->activeCol(), r = grid_->activeRow();
     const bool hadFocus = SS_B1L->hasFocus();
     if (!loading_) {
@@ -628,8 +629,8 @@ void Data_B1New::mnu_ViewZoom_Click(int index)
         SS_B1L->hide();
     }
     if (!blnZoomRowsOnly && blnZoomReset)
-        func::Spd_ResetZoom(*grid_, before, dispMode);
-    func::Spd_ApplyZoom(*grid_, zoom_, 1, blnZoomRowsOnly ? 0 : 1, dispMode);
+        func::Spd_ResetZoom(*grid_, before, header);
+    func::Spd_ApplyZoom(*grid_, zoom_, 1, blnZoomRowsOnly ? 0 : 1, header);
     if (!loading_) {
         SS_B1L->show();
         if (r >= 1 && c >= 1)
@@ -856,14 +857,14 @@ void Data_B1New::closeEvent(QCloseEvent* e)
         pickers_->setCallingScreen(nullptr, nullptr);
     closeReplaceDialogs();
     if (menuHost_)
-        menuHost_->menuCtlInputForm(this, 0);
+        menuHost_->menuCtlInputForm(this, kyotu::FormMenu::Close);
     e->accept();
 }
 
 void Data_B1New::Form_Activate()
 {
     if (menuHost_ && !closing_)
-        menuHost_->menuCtlInputForm(this, 1);
+        menuHost_->menuCtlInputForm(this, kyotu::FormMenu::Open);
 }
 
 QMenuBar* Data_B1New::screenMenuBar() const { return layout() ? qobject_cast<QMenuBar*>(layout()->menuBar()) : nullptr; }

@@ -6,12 +6,13 @@
 // one save of the engine at the part change, the mode switch and closing.
 // While it is open its login holds the finish-list lock "58" on the
 // project.
-#include "common/ui/pickers.h"
-#include "common/ui/shell_child.h"
-#include "finishlist/ui/list_host.h"
 #include "common/code_text.h"
 #include "common/grid_rowops.h"
+#include "common/ui/findreplace.h"
+#include "common/ui/pickers.h"
+#include "common/ui/shell_child.h"
 #include "common/zoom.h"
+#include "finishlist/ui/list_host.h"
 #include "masters/pickers/pick_receiver.h"
 
 #include <QPointer>
@@ -21,10 +22,6 @@
 namespace app { class ProjectPicker; }
 class QAction;
 class QMenu;
-
-namespace kyotu {
-class ReplaceDialog;
-}
 
 class Data_B1New : public QWidget,
                    public finishlist::ui::ProjectListHost,
@@ -60,11 +57,11 @@ public:
     // 部位追加: the list is checked and saved, then a part chosen in Add_Bui
     // is appended to the part list and chosen.
     void Command2_Click();
-    // 検索 (mode 0) and 置換 (mode 1): the find-and-replace dialog over the
+    // 検索 (Search) and 置換 (Replace): the find-and-replace dialog over the
     // grid (non-modal); each replacement is an undo step, replace-all one
     // step for all.
-    kyotu::ReplaceDialog* openReplace(int mode = 1);
-    // 置換(全角→半角) (mode 1) and 置換(半角→全角) (mode 2), after the
+    kyotu::ReplaceDialog* openReplace(kyotu::ReplaceDialog::Mode mode = kyotu::ReplaceDialog::Replace);
+    // 置換(全角→半角) (Half) and 置換(半角→全角) (Full), after the
     // question: the names of every row without blanks in that width.
     void nameWidthConvert(func::WidthMode mode);
     // Ctrl+Alt+S in the grid: the dialog's 細目検索 (a line by its 科目 and

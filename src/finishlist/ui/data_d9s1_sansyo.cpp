@@ -166,7 +166,7 @@ void Data_D9S1_Sansyo::load()
     engine_->SaiColsAdd();
     grid_->setRedraw(false);
     engine_->updMode = finishlist::ListNone;
-    app::Read_SiageKbnArr(project_, 1);
+    app::Read_SiageKbnArr(project_, app::KbnArr::Load);
     engine_->setFinishClasses(app::SiageKbnNameArr());
     engine_->setEdition(s.kihonJohoOpt);
     try {

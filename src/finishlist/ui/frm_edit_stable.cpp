@@ -474,7 +474,7 @@ void FrmEditSTable::showInShell()
     QMdiSubWindow* sub = shell_.mdiArea->addSubWindow(this);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(windowTitle());
-    shell_.menuCtlInputForm(this, 1);
+    shell_.menuCtlInputForm(this, kyotu::FormMenu::Open);
     sub->showMaximized();
     shell_.mdiArea->setActiveSubWindow(sub);
     QTimer::singleShot(0, this, [this] { layoutHeader(); });
@@ -489,7 +489,7 @@ bool FrmEditSTable::closeScreen()
     closed_ = true;
     if (pickers_)
         pickers_->setCallingScreen(nullptr, nullptr);
-    shell_.menuCtlInputForm(this, 0);
+    shell_.menuCtlInputForm(this, kyotu::FormMenu::Close);
     if (locked_) {
         mdlChgSQL::HaitaUnlockKbn(project_.state(), app::LockKind::SiageHyo, project_.database());
         locked_ = false;

@@ -318,7 +318,7 @@ void followNameCheck(QWidget& screen, platform::GridView& view, func::DispCheckF
         });
 }
 
-kyotu::ReplaceDialog* ListHost::openReplaceDialog(int mode)
+kyotu::ReplaceDialog* ListHost::openReplaceDialog(kyotu::ReplaceDialog::Mode mode)
 {
     const bool detail = mode == kyotu::ReplaceDialog::DetailSearch;
     QPointer<kyotu::ReplaceDialog>& d = detail ? detailSearch_ : replace_;
@@ -328,8 +328,8 @@ kyotu::ReplaceDialog* ListHost::openReplaceDialog(int mode)
         delete d.data();
     }
     if (!d) {
-        d = new kyotu::ReplaceDialog(*grid_, SS_B1L, 0, {col::PartName, col::LocName, col::MatName, col::SpecName}, mode,
-                                     &screen_);
+        d = new kyotu::ReplaceDialog(*grid_, SS_B1L, kyotu::ReplaceHost::FinishList,
+                                     {col::PartName, col::LocName, col::MatName, col::SpecName}, mode, &screen_);
         d->setAttribute(Qt::WA_DeleteOnClose);
         if (detail) {
             d->setWindowTitle(QStringLiteral("細目検索"));
@@ -381,12 +381,13 @@ bool ListHost::zoomGrid(int index, func::ZoomFactor& zoom, bool rowOp)
     const int r = grid_->activeRow(), c = grid_->activeCol();
     SS_B1L->stopEdit();
     grid_->setRedraw(false);
-    const int mode = engine_->displayMode();
+    const func::HeaderRow header =
+        engine_->displayMode() == finishlist::ModeSaimoku ? func::HeaderRow::Tall : func::HeaderRow::Plain;
     if (rowOp) {
-        func::Spd_ResetZoom(*grid_, zoom, mode);
-        func::Spd_ApplyZoom(*grid_, zoom, 1, 1, mode);
+        func::Spd_ResetZoom(*grid_, zoom, header);
+        func::Spd_ApplyZoom(*grid_, zoom, 1, 1, header);
     } else {
-        func::Spd_ApplyZoom(*grid_, zoom, 1, 0, mode);
+        func::Spd_ApplyZoom(*grid_, zoom, 1, 0, header);
     }
     grid_->setRedraw(true);
     grid_->setActiveCell(c, r);
@@ -1055,7 +1056,7 @@ void ProjectListHost::prepareLoad()
     engine_->SaiColsAdd();
     grid_->setRedraw(false);
     engine_->updMode = ListNone;
-    app::Read_SiageKbnArr(project_, 1);
+    app::Read_SiageKbnArr(project_, app::KbnArr::Load);
     engine_->setFinishClasses(app::SiageKbnNameArr());
     engine_->setEdition(s.kihonJohoOpt);
     engine_->setColours(ListColours::fromSettings());
@@ -1180,7 +1181,7 @@ void ProjectListHost::releaseNames()
 {
     for (int kind : kNameKinds)
         project_.names().clear(kind);
-    app::Read_SiageKbnArr(project_, 0);
+    app::Read_SiageKbnArr(project_, app::KbnArr::Clear);
 }
 
 bool ProjectListHost::loadRows(bool tankaBiko)

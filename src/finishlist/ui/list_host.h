@@ -12,6 +12,7 @@
 // share: the mode buttons, the list-mode buttons and their runs, the
 // checks' remedy text, 部位追加 and the names of codes.
 #include "common/grid_rowops.h"
+#include "common/ui/findreplace.h"
 #include "finishlist/engine.h"
 #include "finishlist/engine_keys.h"
 #include "finishlist/save.h"
@@ -43,10 +44,6 @@ class OpenProject;
 namespace platform {
 class GridView;
 struct GridKeyEvent;
-}
-
-namespace kyotu {
-class ReplaceDialog;
 }
 
 namespace func {
@@ -238,7 +235,7 @@ protected:
     // The search and replace dialog over the name columns of the grid in
     // its mode (検索, 置換 or the 細目 search); one replace dialog and one
     // 細目 search per screen, shown again when open.
-    kyotu::ReplaceDialog* openReplaceDialog(int mode);
+    kyotu::ReplaceDialog* openReplaceDialog(kyotu::ReplaceDialog::Mode mode);
     // Cells were replaced through the dialog (their rows are marked changed).
     virtual void replacedByDialog() {}
     // The dialogs closed with the screen.

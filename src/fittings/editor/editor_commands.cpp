@@ -333,7 +333,8 @@ void Editor::undoRedo(int direction)
     std::vector<double> widths;
     for (int c = 1; c <= g.maxCols(); ++c)
         widths.push_back(g.colWidth(c));
-    mdlUndoRedo::Do_UndoRedo(g, undoScreen(), direction);
+    mdlUndoRedo::Do_UndoRedo(g, undoScreen(),
+                             direction == 1 ? mdlUndoRedo::UndoStep::Redo : mdlUndoRedo::UndoStep::Undo);
     for (int c = 1; c <= std::min(g.maxCols(), int(widths.size())); ++c)
         g.setColWidth(c, widths[size_t(c - 1)]);
     if (layout_ == Layout::Normal)

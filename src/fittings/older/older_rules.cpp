@@ -89,7 +89,7 @@ std::optional<QString> ListSizeTyped(const QString& typed)
         return QString();
     if (v >= 1000)
         return QStringLiteral("999.999");
-    return QString::number(kyotu::RoundCur(platform::Value(t), 3, 0).toDouble(), 'f', 3);
+    return QString::number(kyotu::RoundCur(platform::Value(t), 3, kyotu::RoundMode::HalfUp).toDouble(), 'f', 3);
 }
 
 QString ListSizeStored(const QString& cell, const QString& storedMm)

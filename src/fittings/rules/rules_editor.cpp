@@ -184,7 +184,8 @@ void RulesEditor::leaveCell(int tab, int col, int row)
             QString code = t;
             try {
                 const std::optional<QString> name = app::Code_To_Name(
-                    *nameSources_, code, col == RuleCol::MaterialCode ? app::NameZairyo : app::NameTekiyo, project_ ? 0 : 2);
+                    *nameSources_, code, col == RuleCol::MaterialCode ? app::NameZairyo : app::NameTekiyo,
+                    project_ ? app::NameLookup::ProjectThenMaster : app::NameLookup::MasterOnly);
                 g.setText(nameCol, row, name.value_or(QString()));
             } catch (const platform::Error&) {
                 // A name that cannot be read stays empty, as a code without one.

@@ -176,7 +176,7 @@ double RoundHalfUp(double x, int d)
         } catch (const platform::Error&) {
         }
     }
-    return kyotu::RoundCur(Value(x), d, 0).toDouble();
+    return kyotu::RoundCur(Value(x), d, kyotu::RoundMode::HalfUp).toDouble();
 }
 
 QString NumberText(double v)

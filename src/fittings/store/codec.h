@@ -54,7 +54,7 @@ bool IsNumber(const Value& v);
 // nothing for "", "ERR" and any other text that is no number.
 std::optional<double> TextNumber(QStringView text);
 // x rounded half up to `d` decimals on its absolute value with the sign put
-// back, in decimal fixed point as kyotu::RoundCur with mode 0 rounds a
+// back, in decimal fixed point as kyotu::RoundCur in its half-up mode rounds a
 // double (1.805 to 1.81); for 0 to 4 decimals without making values.
 double RoundHalfUp(double x, int d);
 // The plain decimal text of a value: no exponent, no trailing zeros, up to

@@ -289,7 +289,7 @@ void Data_A2New::showType()
     // code), the other code columns digits.
     for (int c = 1; c <= 9; c += 2) {
         if (pickKind(options_.type, c) == 3)
-            SS->setKeyFilter(c, [](int key) { return func::KeyChk_AlphaNum(key, 1); });
+            SS->setKeyFilter(c, [](int key) { return func::KeyChk_AlphaNum(key, func::AlphaNumKeys::Capitals); });
         else
             SS->setKeyFilter(c, &func::KeyChk_DigitSpace);
     }

@@ -186,7 +186,7 @@ void OutlineScreen::addWindowMenu()
 void OutlineScreen::Form_Activate()
 {
     if (!closed_)
-        shell_.menuCtlInputForm(this, 1);
+        shell_.menuCtlInputForm(this, kyotu::FormMenu::Open);
 }
 
 void OutlineScreen::Form_Deactivate() { shell_.Status_Info_Ctl(0); }
@@ -264,7 +264,7 @@ void OutlineScreen::showInShell()
     QMdiSubWindow* sub = shell_.mdiArea->addSubWindow(this);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(windowTitle());
-    shell_.menuCtlInputForm(this, 1);
+    shell_.menuCtlInputForm(this, kyotu::FormMenu::Open);
     sub->showMaximized();
     shell_.mdiArea->setActiveSubWindow(sub);
 }
@@ -278,7 +278,7 @@ bool OutlineScreen::closeScreen()
     closed_ = true;
     if (pickers_)
         pickers_->setCallingScreen(nullptr, nullptr);
-    shell_.menuCtlInputForm(this, 0);
+    shell_.menuCtlInputForm(this, kyotu::FormMenu::Close);
     return true;
 }
 

@@ -949,7 +949,8 @@ void s_menu::registerOwnCommands()
     setCommand(QStringLiteral("initbukken"), [this] { InitBukken(m_); });
     setCommand(QStringLiteral("mst_lockclear"), [this] { masterLockClear(s_); });
     setCommand(QStringLiteral("initkihon"), [this] {
-        dlg_ExclusiveClear::Display(s_, 1, s_.loginName, [this] { m_.refreshList(); }, this);
+        dlg_ExclusiveClear::Display(
+            s_, dlg_ExclusiveClear_logic::ClearFrom::Manager, s_.loginName, [this] { m_.refreshList(); }, this);
     });
     setCommand(QStringLiteral("loginusr"), [this] {
         if (m_.HaitaLockMst(app::LockKind::UserSet, QString()) == app::LockResult::Busy) {
@@ -1109,7 +1110,8 @@ void s_menu::registerOwnCommands()
         QApplication::restoreOverrideCursor();
         platform::msgBox(QStringLiteral("マスタを修復しました。"), mb::Information, kConfirmTitle);
     });
-    setCommand(QStringLiteral("sqltimeout"), [this] { dlg_SQLTimeOut::Display(s_, 0, this); });
+    setCommand(QStringLiteral("sqltimeout"),
+               [this] { dlg_SQLTimeOut::Display(s_, dlg_SQLTimeOut::Scope::System, this); });
     setCommand(QStringLiteral("mnu_Kihon"), [this] {
         if (auto* d = Frm_Kihon::Open(s_, this))
             connect(d, &Frm_Kihon::pathStored, this, [this](const QString& path) { m_.Current_Dir = path; });

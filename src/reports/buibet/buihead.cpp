@@ -207,7 +207,7 @@ bool BuibetuMain(Connection& work, const Options& o, const QString& partFrom, co
                      ++i) {
                     const Line& l = lines[i];
                     progress();
-                    const Value rounded = kyotu::RoundCur(l.qty.isNull() ? Value(0) : l.qty, 2, 0);
+                    const Value rounded = kyotu::RoundCur(l.qty.isNull() ? Value(0) : l.qty, 2, kyotu::RoundMode::HalfUp);
                     Currency one = rounded.isNumeric() ? rounded.toCurrency() : Currency{};
                     int types = 1;
                     if (o.kaibetuSiji == QStringLiteral("2")) {

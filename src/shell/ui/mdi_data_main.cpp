@@ -630,7 +630,7 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
             if (auto* w = qobject_cast<QWidget*>(project_->toolWindows().find(QLatin1String(f))))
                 w->hide();
     } else if (frame != shell::Frame::None) {
-        closeToolWindows(3);
+        closeToolWindows(ToolWindows::Hide);
     }
     static const QList<app::LockKind> allDeleteCodes{app::LockKind::TateguHiroi, app::LockKind::TateguIchiran,
                                                      app::LockKind::TypeTateguHiroi, app::LockKind::TypeTateguIchiran};
@@ -658,7 +658,7 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
     if (frame == shell::Frame::Full || frame == shell::Frame::HideOnly)
         func::SetPickersTopMost(project_->toolWindows(), func::TopMost::Raise);
     if (frame == shell::Frame::Full || frame == shell::Frame::ToolsAndBack)
-        closeToolWindows(4);
+        closeToolWindows(ToolWindows::Show);
 }
 
 void MDI_data_main::errorList()

@@ -98,9 +98,9 @@ public:
     // kyotu::TypeMenuHost: the type take-off commands of this shell.
     void setTypeTateguEnabled(bool on) override;
     void setTypeHiroiEnabled(bool on) override;
-    bool chkTypeTateguOk(QWidget* form, int checkKind) override;
-    bool chkTypeHiroiOk(QWidget* form, int checkKind) override;
-    void menuCtlInputForm(QWidget* form, int mode) override;
+    bool chkTypeTateguOk(QWidget* form, kyotu::TypeCheck check) override;
+    bool chkTypeHiroiOk(QWidget* form, kyotu::TypeCheck check) override;
+    void menuCtlInputForm(QWidget* form, kyotu::FormMenu mode) override;
 
     // Controls by their names.
     QAction* action(const QString& name) const { return actions_.value(name); }
@@ -150,7 +150,8 @@ private:
     void applyEditionTexts(int edition);
     void applyOptions();
     void loadCheckItems();
-    void closeToolWindows(int mode);
+    enum class ToolWindows { Hide, Show };
+    void closeToolWindows(ToolWindows mode);
     void deleteShotFiles();
     void hiddenKey(int key);
     void zoomStep(int delta);

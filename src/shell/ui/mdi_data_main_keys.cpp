@@ -70,7 +70,7 @@ void MDI_data_main::hiddenKey(int key)
     switch (key) {
     case Qt::Key_K:
         if (links_.steps && links_.steps->hasCalculation())
-            links_.steps->keisanMain(*this, *project_, 1);
+            links_.steps->keisanMain(*this, *project_, shell::CalcChecks::Skip);
         break;
     case Qt::Key_T:
         if (links_.steps && links_.steps->hasCalculation() && isAvailable(Cmd::Keisan)) {

@@ -124,11 +124,20 @@ void MDI_data_main::setTypeHiroiEnabled(bool on)
     setEnabled("mnu_TYPE_HIROI", on);
 }
 
-bool MDI_data_main::chkTypeTateguOk(QWidget* form, int checkKind) { return shell::ChkTypeTateguOk(*this, form, checkKind); }
+bool MDI_data_main::chkTypeTateguOk(QWidget* form, kyotu::TypeCheck check)
+{
+    return shell::ChkTypeTateguOk(*this, form, check);
+}
 
-bool MDI_data_main::chkTypeHiroiOk(QWidget* form, int checkKind) { return shell::ChkTypeHiroiOk(*this, form, checkKind); }
+bool MDI_data_main::chkTypeHiroiOk(QWidget* form, kyotu::TypeCheck check)
+{
+    return shell::ChkTypeHiroiOk(*this, form, check);
+}
 
-void MDI_data_main::menuCtlInputForm(QWidget* form, int mode) { shell::MenuCtl_InputForm(*this, form, mode); }
+void MDI_data_main::menuCtlInputForm(QWidget* form, kyotu::FormMenu mode)
+{
+    shell::MenuCtl_InputForm(*this, form, mode);
+}
 
 void MDI_data_main::loadCheckItems()
 {
@@ -182,13 +191,13 @@ void MDI_data_main::checkItemClicked(const QString& name)
 // ---- tool windows ----
 
 // The tool windows the project's screens registered with the open project
-// (the take-off's search and replace windows among them): 3 hides them, 4
-// shows them again.
-void MDI_data_main::closeToolWindows(int mode)
+// (the take-off's search and replace windows among them): hidden, or
+// shown again.
+void MDI_data_main::closeToolWindows(ToolWindows mode)
 {
     for (QObject* o : project_->toolWindows().all())
         if (auto* w = qobject_cast<QWidget*>(o))
-            w->setVisible(mode == 4);
+            w->setVisible(mode == ToolWindows::Show);
 }
 
 void MDI_data_main::deleteShotFiles()

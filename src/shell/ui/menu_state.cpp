@@ -125,15 +125,15 @@ void sumFormScreen(ShellControls& c, QWidget* f, bool on)
         setAll(c, {"Com_H8", "mnu_ErrorList"}, false);
 }
 
-bool typeCheck(const ShellControls& c, QWidget* form, int mode, const QStringList& excluding)
+bool typeCheck(const ShellControls& c, QWidget* form, kyotu::TypeCheck check, const QStringList& excluding)
 {
     for (QWidget* f : OpenInputForms(c)) {
-        if (f == form && mode != 1)
+        if (f == form && check != kyotu::TypeCheck::WithForm)
             continue;
         if (excluding.contains(nameOf(f)))
             return false;
     }
-    if (mode == 1 && form && excluding.contains(nameOf(form)))
+    if (check == kyotu::TypeCheck::WithForm && form && excluding.contains(nameOf(form)))
         return false;
     return true;
 }
@@ -146,8 +146,8 @@ bool allEnabled(const ShellControls& c, const QStringList& names)
     return true;
 }
 
-// The whole-shell switch of modes 1 to 3 (mode 0 is the state from the open screens).
-void sumFormSwitch(ShellControls& c, int mode)
+// The whole-shell switch (Release is the state from the open screens).
+void sumFormSwitch(ShellControls& c, SumMenu mode)
 {
     const bool coexist = c.typeCoexist();
     setAll(c, {"mnu_KYOUTUU_GAIYOU", "mnuGaiyou2", "mnu_TATEMONO_GAIYOU", "mnu_TATEGU_HIROI", "mnu_SIAGE_HYO", "mnu_SIAGE_HIROI",
@@ -158,28 +158,28 @@ void sumFormSwitch(ShellControls& c, int mode)
     c.setEnabled("Com_H15", coexist);
     c.setEnabled("Com_H16", coexist);
     switch (mode) {
-    case 1:
-    case 2:
+    case SumMenu::HoldOff:
+    case SumMenu::NamesOpen:
         shellTops(c, false);
         setAll(c, kHiroiItems, false);
         setAll(c, kEntryButtons, false);
         setAll(c, RunButtons(), false);
         c.setEnabled("Com_H15", false);
         c.setEnabled("Com_H16", false);
-        if (mode == 1)
+        if (mode == SumMenu::HoldOff)
             setAll(c, kDrawing, false);
         break;
-    case 3:
+    case SumMenu::NamesClose:
         shellTops(c, true);
         setAll(c, {"mnu_NAME_ADD", "mnu_ErrorList", "Com_H7"}, true);
         setAll(c, kDrawing, true);
         break;
-    default:
+    case SumMenu::Release:
         break;
     }
-    if (mode == 2 || mode == 3)
+    if (mode == SumMenu::NamesOpen || mode == SumMenu::NamesClose)
         for (QWidget* f : c.loadedForms())
-            sumFormScreen(c, f, mode == 3);
+            sumFormScreen(c, f, mode == SumMenu::NamesClose);
 }
 
 // What one open screen switches off: its own entry, the entries of the
@@ -233,7 +233,7 @@ void openingStep(ShellControls& c, QWidget* form, bool coexist)
         setAll(c, RunButtons(), false);
     }
 
-    kyotu::TypeMenu_Enable(c.typeMenu(), coexist, form, 1);
+    kyotu::TypeMenu_Enable(c.typeMenu(), coexist, form, kyotu::TypeCheck::WithForm);
     if (n == QLatin1String("NAME_CHANGE") || n == QLatin1String("FRM_ERRORLIST"))
         return;
     setOwn(form, "mnu_TYPE_TATEGU", c.isEnabled("mnu_TYPE_TATEGU"));
@@ -261,28 +261,29 @@ const QStringList& RunButtons()
     return r;
 }
 
-bool ChkTypeTateguOk(const ShellControls& shell, QWidget* form, int mode)
+bool ChkTypeTateguOk(const ShellControls& shell, QWidget* form, kyotu::TypeCheck check)
 {
-    return typeCheck(shell, form, mode, {"DATA_A2NEW", "DATA_A3", "DATA_A4", "FRMEDITSTABLE", "NAME_CHANGE", "DATA_C1S2_TYPE_MAIN"});
+    return typeCheck(shell, form, check,
+                     {"DATA_A2NEW", "DATA_A3", "DATA_A4", "FRMEDITSTABLE", "NAME_CHANGE", "DATA_C1S2_TYPE_MAIN"});
 }
 
-bool ChkTypeHiroiOk(const ShellControls& shell, QWidget* form, int mode)
+bool ChkTypeHiroiOk(const ShellControls& shell, QWidget* form, kyotu::TypeCheck check)
 {
-    return typeCheck(shell, form, mode,
+    return typeCheck(shell, form, check,
                      {"DATA_A2NEW", "DATA_A3", "DATA_A4", "DATA_B1NEW", "DATA_D9", "FRMEDITSTABLE", "NAME_CHANGE",
                       "FRMTYPEESTIMATIONMAIN"});
 }
 
-void MenuCtl_SumForm(ShellControls& c, QWidget* form, int mode)
+void MenuCtl_SumForm(ShellControls& c, QWidget* form, SumMenu mode)
 {
-    if (mode == 0) {
+    if (mode == SumMenu::Release) {
         // The run or editor that held the shell off has ended: the state
         // again from the screens open now.
         c.setHeldOff(false);
         MenuCtl_Refresh(c);
         return;
     }
-    if (mode == 1)
+    if (mode == SumMenu::HoldOff)
         c.setHeldOff(true);
     sumFormSwitch(c, mode);
     Q_UNUSED(form);
@@ -321,7 +322,7 @@ void MenuCtl_Refresh(ShellControls& c, QWidget* opening, QWidget* closing)
     const auto names = std::find_if(open.begin(), open.end(), [](QWidget* f) { return nameOf(f) == QLatin1String("NAME_CHANGE"); });
     if (names != open.end()) {
         const bool others = open.size() > 1;
-        sumFormSwitch(c, others ? 2 : 1);
+        sumFormSwitch(c, others ? SumMenu::NamesOpen : SumMenu::HoldOff);
         return;
     }
 
@@ -344,9 +345,9 @@ void MenuCtl_Refresh(ShellControls& c, QWidget* opening, QWidget* closing)
     setAll(c, RunButtons(), free);
 }
 
-void MenuCtl_InputForm(ShellControls& c, QWidget* form, int mode)
+void MenuCtl_InputForm(ShellControls& c, QWidget* form, kyotu::FormMenu mode)
 {
-    const bool opening = mode == 1 || mode == 2;
+    const bool opening = mode == kyotu::FormMenu::Open || mode == kyotu::FormMenu::NamesOpen;
     const QString n = nameOf(form);
     if (c.heldOff()) {
         // A run holds the shell off: only the screen's open or closed mark is kept,
@@ -358,13 +359,13 @@ void MenuCtl_InputForm(ShellControls& c, QWidget* form, int mode)
         return;
     }
     // The name additions closing over open screens gives them back.
-    if (mode == 3 && n == QLatin1String("NAME_CHANGE"))
+    if (mode == kyotu::FormMenu::NamesClose && n == QLatin1String("NAME_CHANGE"))
         for (QWidget* f : c.loadedForms())
             if (f != form)
                 sumFormScreen(c, f, true);
     MenuCtl_Refresh(c, opening ? form : nullptr, opening ? nullptr : form);
 
-    if (mode == 0 && !c.heyaListChanging()) {
+    if (mode == kyotu::FormMenu::Close && !c.heyaListChanging()) {
         static const std::vector<std::pair<QStringList, QString>> focus{
             {{"DATA_A11"}, "Com_H1"}, {{"DATA_A12"}, "Com_H14"}, {{"DATA_A2NEW", "DATA_A3", "DATA_A4"}, "Com_H2"},
             {{"DATA_C1S2_MAIN"}, "Com_H4"}, {{"DATA_B1NEW"}, "Com_H3"}, {{"DATA_D9"}, "Com_H5"}, {{"DATA_E9NEW"}, "Com_H6"},

@@ -10,6 +10,8 @@
 //
 // The logic works on ShellControls, the shell's controls addressed by
 // name; a screen is recognised by its object name in upper case.
+#include "common/ui/pickers.h"
+
 #include <QList>
 #include <QString>
 
@@ -42,15 +44,18 @@ public:
 // The shell's run buttons.
 const QStringList& RunButtons();
 
-// mode 1: an input screen is activated or loaded; 0: it closes; the
-// name-addition screen passes 2 and 3. Each call recomputes the whole state
-// from the screens open now (MenuCtl_Refresh), so a call missed or made
-// twice, or screens closed in any order, never leave an entry off that
+// Open: an input screen is activated or loaded; Close: it closes; the
+// name-addition screen passes NamesOpen and NamesClose. Each call
+// recomputes the whole state from the screens open now (MenuCtl_Refresh),
+// so a call missed or made twice, or screens closed in any order, never leave an entry off that
 // nothing holds, nor on while its screen is open.
-void MenuCtl_InputForm(ShellControls& shell, QWidget* form, int mode);
-// mode 1 switches the shell off, 0 on again as the open screens allow; 2
-// and 3 for the name-addition screen.
-void MenuCtl_SumForm(ShellControls& shell, QWidget* form, int mode);
+void MenuCtl_InputForm(ShellControls& shell, QWidget* form, kyotu::FormMenu mode);
+// How a summary editor, a run or the name additions switch the whole
+// shell: HoldOff switches it off, Release on again as the open screens
+// allow; NamesOpen and NamesClose for the name-addition screen over open
+// input screens.
+enum class SumMenu { Release = 0, HoldOff = 1, NamesOpen = 2, NamesClose = 3 };
+void MenuCtl_SumForm(ShellControls& shell, QWidget* form, SumMenu mode);
 
 // The state from the open input screens: every entry on, then each open
 // screen's exclusions (its own entry, the screens it cannot be open with,
@@ -65,8 +70,8 @@ void MenuCtl_Refresh(ShellControls& shell, QWidget* opening = nullptr, QWidget* 
 QList<QWidget*> OpenInputForms(const ShellControls& shell);
 
 // False when a screen that excludes the type fittings (type take-off) is
-// loaded: any loaded form other than `form` (also `form` itself when mode is 1).
-bool ChkTypeTateguOk(const ShellControls& shell, QWidget* form, int mode);
-bool ChkTypeHiroiOk(const ShellControls& shell, QWidget* form, int mode);
+// loaded: any loaded form other than `form` (also `form` itself with WithForm).
+bool ChkTypeTateguOk(const ShellControls& shell, QWidget* form, kyotu::TypeCheck check);
+bool ChkTypeHiroiOk(const ShellControls& shell, QWidget* form, kyotu::TypeCheck check);
 
 } // namespace shell

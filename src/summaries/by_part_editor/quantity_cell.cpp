@@ -38,7 +38,7 @@ double num(const Value& v)
     }
 }
 qint64 whole(const Value& v) { return qint64(std::llround(num(v))); }
-double round2(double v) { return kyotu::RoundCur(Value(v), 2, 0).toDouble(); }
+double round2(double v) { return kyotu::RoundCur(Value(v), 2, kyotu::RoundMode::HalfUp).toDouble(); }
 qint64 fixed4(double v) { return qint64(std::llround(v * 10000.0)); }
 
 QString lineTable(int typeNo) { return typeNo == 1 ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９"); }

@@ -127,7 +127,7 @@ QString AreaText(const QString& formula)
     const auto v = typedNumber(k.Get_Kaitou());
     if (!v)
         return {};
-    const Value r = kyotu::RoundCur(Value(k.Get_Kaitou()), 2, 0);
+    const Value r = kyotu::RoundCur(Value(k.Get_Kaitou()), 2, kyotu::RoundMode::HalfUp);
     return QString::number(r.toDouble(), 'f', 2);
 }
 
@@ -254,7 +254,7 @@ std::optional<QString> NormalisePartitionHeight(const QString& text)
     if (!typedNumber(text))
         return std::nullopt;
     const Value fixed = func::Fmt_NumFixed(Value(text.trimmed()), 3, 2);
-    return func::Fmt_NumDisp(fixed.toText(), 3, 2, 0, text.trimmed());
+    return func::Fmt_NumDisp(fixed.toText(), 3, 2, func::MinusMode::AsLaid, text.trimmed());
 }
 
 bool AppendPattern(platform::GridModel& ss, int row, const QString& symbol, const QString& formula)

@@ -80,7 +80,7 @@ QString tenths(const QString& field)
 {
     double d = 0;
     numericText(field, d);
-    return kyotu::RoundCur(Value(d / 10), 0, 0).toText();
+    return kyotu::RoundCur(Value(d / 10), 0, kyotu::RoundMode::HalfUp).toText();
 }
 
 } // namespace

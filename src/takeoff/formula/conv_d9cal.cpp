@@ -15,7 +15,7 @@ namespace {
 
 double round2(double v)
 {
-    return kyotu::RoundCur(Value(v), 2, 0).toDouble();
+    return kyotu::RoundCur(Value(v), 2, kyotu::RoundMode::HalfUp).toDouble();
 }
 
 QString numberText(Currency c)
@@ -147,7 +147,7 @@ bool Conv_KigoSuchi(const Context& ctx, QString& formula, ConvFlags& flags, bool
             QString value;
             if (sym.size() == 2 && IsEijiUpper(sym[0].unicode()) && IsEijiUpper(sym[1].unicode()) && sym[0] != QLatin1Char('X')
                 && sym[1] != QLatin1Char('X') && ctx.Reg_Tbl.isDefined(sym[0].unicode(), sym[1].unicode())) {
-                value = numberText(kyotu::RoundCur(Value(ctx.Reg_Tbl.value(sym[0].unicode(), sym[1].unicode())), 4, 0).toCurrency());
+                value = numberText(kyotu::RoundCur(Value(ctx.Reg_Tbl.value(sym[0].unicode(), sym[1].unicode())), 4, kyotu::RoundMode::HalfUp).toCurrency());
                 flags.registers = true;
             } else if (sym.size() == 1) {
                 const char16_t c = sym[0].unicode();
@@ -224,7 +224,7 @@ void evaluate(Work& w, bool roundValue)
         return;
     }
     w.status = QStringLiteral("1");
-    w.value = roundValue ? numberText(kyotu::RoundCur(Value(*v), 2, 0).toCurrency()) : numberText(*v);
+    w.value = roundValue ? numberText(kyotu::RoundCur(Value(*v), 2, kyotu::RoundMode::HalfUp).toCurrency()) : numberText(*v);
 }
 
 // The scan both passes make of a formula into `sub`: digits and operators

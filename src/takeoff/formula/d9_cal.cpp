@@ -233,7 +233,7 @@ struct DblOps {
     }
     // Half up to two decimals by the rounding rule of the amounts: a value
     // beyond its fixed-point range is reported there and adds 0.
-    static T roundForRegister(T v) { return kyotu::RoundCur(Value(v), 2, 0).toDouble(); }
+    static T roundForRegister(T v) { return kyotu::RoundCur(Value(v), 2, kyotu::RoundMode::HalfUp).toDouble(); }
     static bool addToRegister(double& reg, T v)
     {
         const double s = reg + v;
@@ -294,7 +294,7 @@ struct CurOps {
             return true;
         return toFixed(std::strtod(t.c_str(), nullptr), r);
     }
-    static T roundForRegister(T v) { return kyotu::RoundCur(Value(v), 2, 0).toCurrency(); }
+    static T roundForRegister(T v) { return kyotu::RoundCur(Value(v), 2, kyotu::RoundMode::HalfUp).toCurrency(); }
     static bool addToRegister(double& reg, T v)
     {
         Currency c;
@@ -357,7 +357,7 @@ void putNote(Text& t, typename Ops::T v, bool registerNote)
         Ops::putFmt2(t, v);
         return;
     }
-    const double r10 = kyotu::RoundDbl(Value(d), 10, 0);
+    const double r10 = kyotu::RoundDbl(Value(d), 10, kyotu::RoundMode::HalfUp);
     if (!registerNote || d == r10)
         Ops::putPlain(t, v);
     else if (r10 == 0)

@@ -157,7 +157,7 @@ int A08_SikiCal(QStringView text, double& result, const FittingSource& source)
     // Rounding works in fixed point; a value beyond it cannot be rounded.
     if (!v || !(std::fabs(*v) < 9.2e12))
         return kFailed;
-    result = kyotu::RoundCur(Value(*v), 2, 0).toDouble();
+    result = kyotu::RoundCur(Value(*v), 2, kyotu::RoundMode::HalfUp).toDouble();
     return kOk;
 }
 

@@ -18,7 +18,7 @@ bool numericText(QStringView text, double& out)
 
 platform::Currency roundHalfUp(platform::Currency value, int digits)
 {
-    return kyotu::RoundCur(platform::Value(value), digits, 0).toCurrency();
+    return kyotu::RoundCur(platform::Value(value), digits, kyotu::RoundMode::HalfUp).toCurrency();
 }
 
 platform::Currency roundHalfUp(double value, int digits)

@@ -167,7 +167,7 @@ void SS_LeaveCell(platform::GridModel& ss, int c, int row, int newCol, int newRo
             const QString t = text(ss, c, row);
             if (!blank(t)) {
                 const platform::Value laid = func::Fmt_NumFixed(platform::Value(t), 3, 3);
-                setIfChanged(ss, c, row, func::Fmt_NumDisp(laid.toText(), 3, 3, 0, t));
+                setIfChanged(ss, c, row, func::Fmt_NumDisp(laid.toText(), 3, 3, func::MinusMode::AsLaid, t));
             }
             break;
         }

@@ -23,7 +23,7 @@ GridLists gridListsOf(app::OpenProject& project, int category)
     lists.floors = read([&] { return app::Get_FloorTypeList(project, project.options().kaibetuSiji, 1); });
     lists.portions = read([&] { return app::Get_BubunCdList(project); });
     lists.users = read([&] { return app::Get_UserList(project); });
-    lists.siageKbn = read([&] { return app::Get_SiageKbnList(project, category, 0, 12); });
+    lists.siageKbn = read([&] { return app::Get_SiageKbnList(project, category, app::KbnList::Names, 12); });
     try {
         QMap<QString, QString> classes;
         const app::NameSources sources(project);

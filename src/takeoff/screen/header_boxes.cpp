@@ -40,7 +40,7 @@ QString formatArea(const QString& text, int box, bool* ok)
         return text;
     const int digits = box == 0 ? 6 : 4;
     const platform::Value laid = func::Fmt_NumFixed(platform::Value(text.trimmed()), digits, 2);
-    return func::Fmt_NumDisp(laid.toText(), digits, 2, 1, text.trimmed());
+    return func::Fmt_NumDisp(laid.toText(), digits, 2, func::MinusMode::FromTyped, text.trimmed());
 }
 
 void workOutWallAreas(OpenRoom& room)

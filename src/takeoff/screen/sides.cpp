@@ -86,7 +86,7 @@ DimLeave LeaveDimensionBox(DimBox box, QStringView typed, int shapeCode)
         return {typed.toString(), true};
     const int decimals = (box == DimBox::F && shapeCode != 6) ? 0 : 2;
     const platform::Value laid = func::Fmt_NumFixed(platform::Value(t), 3, decimals);
-    r.text = func::Fmt_NumDisp(laid.toText(), 3, decimals, 1, t);
+    r.text = func::Fmt_NumDisp(laid.toText(), 3, decimals, func::MinusMode::FromTyped, t);
     return r;
 }
 

@@ -47,7 +47,7 @@ std::optional<QString> fixedText(const QString& text, int intDigits, int decDigi
     if (!enteredNumber(text))
         return std::nullopt;
     const Value laid = func::Fmt_NumFixed(Value(text.trimmed()), intDigits, decDigits);
-    QString shown = func::Fmt_NumDisp(laid.toText(), intDigits, decDigits, 1, text.trimmed());
+    QString shown = func::Fmt_NumDisp(laid.toText(), intDigits, decDigits, func::MinusMode::FromTyped, text.trimmed());
     if (shown.trimmed().isEmpty())
         shown = decDigits > 0 ? QStringLiteral("0.") + QString(decDigits, u'0') : QStringLiteral("0");
     return shown;

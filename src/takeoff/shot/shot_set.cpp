@@ -32,7 +32,7 @@ double plainNumber(const QString& s)
 
 QString twoDecimals(double v)
 {
-    return QString::number(kyotu::RoundCur(platform::Value(v), 2, 0).toDouble(), 'f', 2);
+    return QString::number(kyotu::RoundCur(platform::Value(v), 2, kyotu::RoundMode::HalfUp).toDouble(), 'f', 2);
 }
 
 ShotLine lineOf(const QString& key, const QString& formula, Reduces reduces, bool insert)

@@ -32,7 +32,7 @@ QString ceilingLabel(const QString& stored)
         t = QString(5 - t.size(), QLatin1Char(' ')) + t;
     t.replace(QLatin1Char(' '), QLatin1Char('0'));
     const double metres = t.left(3).toDouble() + t.right(2).toDouble() / 100;
-    return QString::number(kyotu::RoundCur(Value(metres), 2, 0).toDouble(), 'f', 2);
+    return QString::number(kyotu::RoundCur(Value(metres), 2, kyotu::RoundMode::HalfUp).toDouble(), 'f', 2);
 }
 
 ShotSettings loadShotSettings(platform::db::Connection& c, int hiroiKbn, long long heyaKey1, bool exterior)

@@ -872,7 +872,7 @@ void Data_D9::Display()
     if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
         frame->showMaximized();
     show();
-    kyotu::MenuCtl_D9Kind(menuHost_, this, 1, room_.hiroiKbn);
+    kyotu::MenuCtl_D9Kind(menuHost_, this, kyotu::FormMenu::Open, room_.hiroiKbn);
     const bool interiorDoc = room_.category == kInterior && !room_.siryoHidden;
     if (interiorDoc) {
         room_.spD14.setActiveCell(1, 1);
@@ -1143,7 +1143,7 @@ bool Data_D9::requestClose()
     if (errorWindow_)
         errorWindow_->close();
     closed_ = true;
-    kyotu::MenuCtl_D9Kind(menuHost_, this, 0, room_.hiroiKbn);
+    kyotu::MenuCtl_D9Kind(menuHost_, this, kyotu::FormMenu::Close, room_.hiroiKbn);
     emit closedTakeoff();
     return true;
 }
@@ -1151,7 +1151,7 @@ bool Data_D9::requestClose()
 void Data_D9::Form_Activate()
 {
     if (!closed_ && isVisible())
-        kyotu::MenuCtl_D9Kind(menuHost_, this, 1, room_.hiroiKbn);
+        kyotu::MenuCtl_D9Kind(menuHost_, this, kyotu::FormMenu::Open, room_.hiroiKbn);
 }
 
 void Data_D9::closeEvent(QCloseEvent* e)

@@ -862,7 +862,7 @@ void Data_D9::undoGrid()
     if (ssView_->isEditing())
         ssView_->stopEdit();
     try {
-        mdlUndoRedo::Do_UndoRedo(g, kUndoScreen, -1);
+        mdlUndoRedo::Do_UndoRedo(g, kUndoScreen, mdlUndoRedo::UndoStep::Undo);
     } catch (const platform::Error&) {
         return; // a snapshot that cannot be read changes nothing
     }
@@ -883,7 +883,7 @@ void Data_D9::redoGrid()
     if (ssView_->isEditing())
         ssView_->stopEdit();
     try {
-        mdlUndoRedo::Do_UndoRedo(g, kUndoScreen, 1);
+        mdlUndoRedo::Do_UndoRedo(g, kUndoScreen, mdlUndoRedo::UndoStep::Redo);
     } catch (const platform::Error&) {
         return;
     }

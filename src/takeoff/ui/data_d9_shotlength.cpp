@@ -178,7 +178,7 @@ void Data_D9_ShotChangeSideLength::formatCell(platform::GridModel& g, int row, i
     if (typed.trimmed().isEmpty())
         return;
     const platform::Value fixed = func::Fmt_NumFixed(platform::Value(typed), intDigits, 2);
-    g.setText(col, row, func::Fmt_NumDisp(fixed.toText(), intDigits, 2, 0, typed));
+    g.setText(col, row, func::Fmt_NumDisp(fixed.toText(), intDigits, 2, func::MinusMode::AsLaid, typed));
 }
 
 void Data_D9_ShotChangeSideLength::initialise()

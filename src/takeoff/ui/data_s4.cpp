@@ -296,7 +296,7 @@ Data_S4::Data_S4(app::OpenProject& project, RoomTaker* taker, QWidget* shell, pi
     SS_KirikaeS4();
     // Size from the settings, centred over the editing window, topmost
     // while the list is in reference mode.
-    func::Load_FormSizeS4(this, QStringLiteral("S4"), 0);
+    func::Load_FormSizeS4(this, QStringLiteral("S4"), func::FormWidth::Normal);
     placeOverShell();
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     {
@@ -682,7 +682,7 @@ bool Data_S4::setEditMode(bool on)
         if (category_ != Misc)
             resize(wideWidth(), height());
         placeOverShell();
-        func::SetTopMost(this, 0, 0, 0);
+        func::SetTopMost(this, 0, 0, func::OnTop::Off);
         return true;
     }
     // Leaving edit mode: check and save first.
@@ -699,7 +699,7 @@ bool Data_S4::setEditMode(bool on)
     layoutForMode();
     resize(narrowWidth(), height());
     placeOverShell();
-    func::SetTopMost(this, 0, 0, 1);
+    func::SetTopMost(this, 0, 0, func::OnTop::On);
     return true;
 }
 
@@ -1250,7 +1250,8 @@ int Data_S4::wideWidth() const { return columnsWidth(width()); }
 
 int Data_S4::narrowWidth() const
 {
-    return columnsWidth(int(func::Read_FormSizeS4(0).width / platform::gridunits::kTwipsPerPixel));
+    return columnsWidth(
+        int(func::Read_FormSizeS4(func::FormWidth::Normal).width / platform::gridunits::kTwipsPerPixel));
 }
 
 int Data_S4::columnsWidth(int atLeast) const

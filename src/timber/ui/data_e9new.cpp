@@ -349,9 +349,9 @@ void Data_E9NEW::showList()
     // The list is part of the timber take-off: while it is shown the shell
     // holds the timber entry and the runs off, opened from the shell too.
     project_.toolWindows().add(QStringLiteral("Data_S6"), &list);
-    shell_.menuCtlInputForm(&list, 1);
+    shell_.menuCtlInputForm(&list, kyotu::FormMenu::Open);
     list.showModal();
-    shell_.menuCtlInputForm(&list, 0);
+    shell_.menuCtlInputForm(&list, kyotu::FormMenu::Close);
     if (errorsShown && errors)
         errors->show();
     updated_ = updated_ || list.changed();
@@ -895,7 +895,7 @@ void Data_E9NEW::Form_Activate()
 {
     if (released_)
         return;
-    shell_.menuCtlInputForm(this, 1);
+    shell_.menuCtlInputForm(this, kyotu::FormMenu::Open);
     shell_.Status_Info_Ctl(3);
 }
 
@@ -911,7 +911,7 @@ void Data_E9NEW::closeEvent(QCloseEvent* e)
     release();
     // The shell's entries of the screen on again, its key hints cleared.
     if (shell_.isVisible()) {
-        shell_.menuCtlInputForm(this, 0);
+        shell_.menuCtlInputForm(this, kyotu::FormMenu::Close);
         shell_.Status_Info_Ctl(0);
     }
     e->accept();

@@ -1649,7 +1649,7 @@ void frmTypeEstimationMain::closeEvent(QCloseEvent* e)
             shell_->setEnabled(true);
         // The shell's commands as the windows still open allow.
         if (auto* host = dynamic_cast<kyotu::TypeMenuHost*>(shell_.data()))
-            host->menuCtlInputForm(this, 0);
+            host->menuCtlInputForm(this, kyotu::FormMenu::Close);
     }
     sideWindows(true);
     e->accept();

@@ -169,35 +169,36 @@ TEST_F(Pickers, KikakuReleasedWithFinishListOnlyWhenOpen)
 TEST(TypeMenu, EnablingThroughTheShellsHost)
 {
     struct Host : kyotu::TypeMenuHost {
-        int tategu = -1, hiroi = -1, inputMode = -1;
+        int tategu = -1, hiroi = -1;
+        kyotu::FormMenu inputMode = kyotu::FormMenu::Close;
         QWidget* checkedForm = nullptr;
         void setTypeTateguEnabled(bool on) override { tategu = on; }
         void setTypeHiroiEnabled(bool on) override { hiroi = on; }
-        bool chkTypeTateguOk(QWidget* f, int kind) override
+        bool chkTypeTateguOk(QWidget* f, kyotu::TypeCheck check) override
         {
             checkedForm = f;
-            return kind == 1;
+            return check == kyotu::TypeCheck::WithForm;
         }
-        bool chkTypeHiroiOk(QWidget*, int) override { return false; }
-        void menuCtlInputForm(QWidget*, int mode) override { inputMode = mode; }
+        bool chkTypeHiroiOk(QWidget*, kyotu::TypeCheck) override { return false; }
+        void menuCtlInputForm(QWidget*, kyotu::FormMenu mode) override { inputMode = mode; }
     } h;
     kyotu::TypeMenu_Refresh(&h, true);
     EXPECT_EQ(h.tategu, 1);
     EXPECT_EQ(h.hiroi, 1);
-    kyotu::TypeMenu_Enable(&h, false, nullptr, 0);
+    kyotu::TypeMenu_Enable(&h, false, nullptr, kyotu::TypeCheck::OthersOnly);
     EXPECT_EQ(h.tategu, 0);
     EXPECT_EQ(h.hiroi, 0);
     QWidget form;
-    kyotu::TypeMenu_Enable(&h, true, &form, 1);
+    kyotu::TypeMenu_Enable(&h, true, &form, kyotu::TypeCheck::WithForm);
     EXPECT_EQ(h.checkedForm, &form);
     EXPECT_EQ(h.tategu, 1);
     EXPECT_EQ(h.hiroi, 0);
 
-    kyotu::MenuCtl_D9Kind(&h, &form, 2, 3);
+    kyotu::MenuCtl_D9Kind(&h, &form, kyotu::FormMenu::NamesOpen, 3);
     EXPECT_EQ(h.d9MenuKind, 3);
-    EXPECT_EQ(h.inputMode, 2);
+    EXPECT_EQ(h.inputMode, kyotu::FormMenu::NamesOpen);
     kyotu::TypeMenu_Refresh(nullptr, true);        // without a shell: nothing to do
-    kyotu::MenuCtl_D9Kind(nullptr, &form, 2, 1);
+    kyotu::MenuCtl_D9Kind(nullptr, &form, kyotu::FormMenu::NamesOpen, 1);
 }
 
 } // namespace pickers_test

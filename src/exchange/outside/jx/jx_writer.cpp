@@ -331,7 +331,7 @@ QString JxDisplayFormula(std::int32_t width, std::int32_t height)
 std::int64_t JxRoundedArea(std::int32_t width, std::int32_t height)
 {
     const platform::Currency area = platform::Currency::fromDouble((width / 1000.0) * (height / 1000.0));
-    return kyotu::RoundCur(Value(area), 0, 0).toInt();
+    return kyotu::RoundCur(Value(area), 0, kyotu::RoundMode::HalfUp).toInt();
 }
 
 void JxWriteOutline(Connection& db, const JxPreRead& data, const QDate& today)

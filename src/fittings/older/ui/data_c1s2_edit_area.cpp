@@ -73,7 +73,7 @@ void OcEditArea::build(QWidget* right, QVBoxLayout* rv)
     // the box is empty.
     for (QLineEdit* e : {w_.Txt_A, w_.Txt_B, w_.Txt_C, w_.Txt_D})
         QObject::connect(e, &QLineEdit::editingFinished, &w_, [this, e] {
-            const QString shown = func::Fmt_NumDisp(e->text().trimmed(), 6, 0, 0, QString());
+            const QString shown = func::Fmt_NumDisp(e->text().trimmed(), 6, 0, func::MinusMode::AsLaid, QString());
             if (shown != e->text()) {
                 e->setText(shown);
                 bodyEdited();

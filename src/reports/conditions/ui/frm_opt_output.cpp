@@ -1052,7 +1052,7 @@ bool Frm_Opt_Output::closing()
                              QStringLiteral("確認"));
     }
     if (project && o_.typeMenu)
-        o_.typeMenu->menuCtlInputForm(this, 0);
+        o_.typeMenu->menuCtlInputForm(this, kyotu::FormMenu::Close);
     if (project && changed_)
         platform::msgBox(QStringLiteral("新しい設定で帳票を出力するには再計算をしてください。"), mb::Exclamation,
                          QStringLiteral("出力帳票指示"));

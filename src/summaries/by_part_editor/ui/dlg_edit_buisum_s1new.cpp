@@ -516,7 +516,7 @@ void dlg_EditBuiSumS1New::Display(int col, bool isNew)
     e.updMode = finishlist::ListNone;
     d_.openProject = project_;
     if (project_) {
-        app::Read_SiageKbnArr(*project_, 1);
+        app::Read_SiageKbnArr(*project_, app::KbnArr::Load);
         e.setFinishClasses(app::SiageKbnNameArr());
         e.B1L_ComboListSetFrom([this] { return app::Get_BuiList(*project_); }, [this] { return app::Get_TaniList(*project_); });
         e.trelvanOutVer = project_->options().trelvanOutVer;
@@ -604,12 +604,13 @@ void dlg_EditBuiSumS1New::mnu_ViewZoom_Click(int index)
     const int r = g.activeRow(), c = g.activeCol();
     SS_B1L->stopEdit();
     g.setRedraw(false);
-    const int mode = d_.engine().displayMode();
+    const func::HeaderRow header =
+        d_.engine().displayMode() == finishlist::ModeSaimoku ? func::HeaderRow::Tall : func::HeaderRow::Plain;
     if (rowOp_) {
-        func::Spd_ResetZoom(g, zoom, mode);
-        func::Spd_ApplyZoom(g, zoom, 1, 1, mode);
+        func::Spd_ResetZoom(g, zoom, header);
+        func::Spd_ApplyZoom(g, zoom, 1, 1, header);
     } else {
-        func::Spd_ApplyZoom(g, zoom, 1, 0, mode);
+        func::Spd_ApplyZoom(g, zoom, 1, 0, header);
     }
     g.setRedraw(true);
     g.setActiveCell(c, r);

@@ -248,8 +248,8 @@ void FrmEditKamSum::buildMenus()
         })->setCheckable(true);
     edit("mnu_StdColWidth", "列幅を標準に戻す(&N)", [this] { setDisplayMode(dspMode_, true); });
     mnuEdit->addSeparator();
-    edit("mnu_Search", "検索(&S)...", [this] { openReplace(0); });
-    edit("mnu_Replase", "置換(&T)...", [this] { openReplace(1); });
+    edit("mnu_Search", "検索(&S)...", [this] { openReplace(kyotu::ReplaceDialog::Search); });
+    edit("mnu_Replase", "置換(&T)...", [this] { openReplace(kyotu::ReplaceDialog::Replace); });
     mnuEdit->addSeparator();
     edit("mnu_SEditUpdInfo", "最新の情報に更新(&U)", [this] { refreshSources(); });
     edit("mnu_SEditChgDsp", "科目鑑ﾃﾞｰﾀ出力順変更(&O)...", [this] {
@@ -323,11 +323,12 @@ void FrmEditKamSum::zoom(int index)
     ss_->setActiveCell(c, r);
 }
 
-kyotu::ReplaceDialog* FrmEditKamSum::openReplace(int mode)
+kyotu::ReplaceDialog* FrmEditKamSum::openReplace(kyotu::ReplaceDialog::Mode mode)
 {
     if (mode == 1 && !editor_->editMode())
         return nullptr;
-    auto* d = new kyotu::ReplaceDialog(*ss_, view_, 1, {col::BuiTategu, col::Basho, col::Siage, col::Kikaku}, mode, this);
+    auto* d = new kyotu::ReplaceDialog(*ss_, view_, kyotu::ReplaceHost::CostItems,
+                                       {col::BuiTategu, col::Basho, col::Siage, col::Kikaku}, mode, this);
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setChangeHandler([this](int c, int r) { SS_Change(c, r); });
     // The option of the active column: 部位 for 部位建具, 場所, 規格, else 材料.

@@ -6,6 +6,7 @@
 // and hands the user's edits to it. What the close needs of the program
 // (the cost-item rows of outline 3, the summary run, the lock and the
 // shell's menus) it asks of its host.
+#include "common/ui/findreplace.h"
 #include "common/zoom.h"
 #include "masters/pickers/pick_receiver.h"
 #include "platform/grid/gridtypes.h"
@@ -23,10 +24,6 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QPushButton;
-
-namespace kyotu {
-class ReplaceDialog;
-}
 
 namespace platform {
 class Error;
@@ -129,8 +126,8 @@ public:
     // 50 % .. 200 % (index 0..6), stored for the screens.
     void zoom(int index);
     const func::ZoomFactor& zoomFactor() const { return zoom_; }
-    // 検索 (mode 0) and 置換 (mode 1) over the grid from its first row.
-    kyotu::ReplaceDialog* openReplace(int mode);
+    // 検索 (Search) and 置換 (Replace) over the grid from its first row.
+    kyotu::ReplaceDialog* openReplace(kyotu::ReplaceDialog::Mode mode);
 
     // Picks from the name pickers land in the active cell.
     pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::KamSumEditor; }
