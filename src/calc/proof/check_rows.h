@@ -23,15 +23,11 @@ public:
             index_.insert(fold(rs->field(i).name), i);
         if (width_ == 0)
             return;
-        for (; !rs->eof(); rs->moveNext()) {
-            if (size_ % kChunkRows == 0) {
-                chunks_.emplace_back();
-                chunks_.back().reserve(static_cast<size_t>(kChunkRows) * static_cast<size_t>(width_));
-            }
-            std::vector<platform::Value>& chunk = chunks_.back();
-            for (int i = 0; i < width_; ++i)
-                chunk.push_back(rs->value(i));
-            ++size_;
+        // A chunk at a time, each value straight from the statement.
+        while (!rs->eof()) {
+            platform::db::RowArray part = rs->getRows(kChunkRows, kChunkRows);
+            size_ += part.rowCount;
+            chunks_.push_back(std::move(part.cells));
         }
     }
     int size() const { return size_; }
