@@ -145,6 +145,12 @@ private:
     std::array<UCollator*, 3> coll_{};
 };
 
+UCollator* collator(Collation c)
+{
+    thread_local Collators collators;
+    return collators.get(c);
+}
+
 // A pattern element of LIKE: one character, any one character, any run, or a class.
 struct Token {
     enum Kind { Char, One, Run, Class };
@@ -343,15 +349,30 @@ int asciiOrder(QStringView a, QStringView b)
 
 int compare(QStringView a, QStringView b, Collation c)
 {
-    thread_local Collators collators;
     a = withoutTrailingBlanks(a);
     b = withoutTrailingBlanks(b);
     if (const int quick = asciiOrder(a, b); quick != 2)
         return quick;
-    const UCollationResult r = ucol_strcoll(collators.get(c),
+    const UCollationResult r = ucol_strcoll(collator(c),
         reinterpret_cast<const UChar*>(a.utf16()), static_cast<int32_t>(a.size()),
         reinterpret_cast<const UChar*>(b.utf16()), static_cast<int32_t>(b.size()));
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+
+QByteArray sortKey(QStringView s, Collation c)
+{
+    s = withoutTrailingBlanks(s);
+    const auto* text = reinterpret_cast<const UChar*>(s.utf16());
+    const auto length = static_cast<int32_t>(s.size());
+    QByteArray key(static_cast<qsizetype>(length) * 4 + 16, Qt::Uninitialized);
+    int32_t n = ucol_getSortKey(collator(c), text, length, reinterpret_cast<uint8_t*>(key.data()),
+                                static_cast<int32_t>(key.size()));
+    if (n > key.size()) {
+        key.resize(n);
+        n = ucol_getSortKey(collator(c), text, length, reinterpret_cast<uint8_t*>(key.data()), n);
+    }
+    key.resize(n > 0 ? n - 1 : 0); // without its closing zero
+    return key;
 }
 
 bool like(QStringView value, QStringView pattern, Collation c, QChar escape)

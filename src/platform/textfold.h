@@ -13,6 +13,7 @@
 // LIKE works on likeFold() of value and pattern; foldPairs() gives the same
 // fold as data so that the PostgreSQL backend can build it as an SQL
 // function: translate()/replace() of the pairs, then lower() of ASCII.
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <vector>
@@ -31,6 +32,11 @@ QStringView withoutTrailingBlanks(QStringView s);
 
 // <0, 0, >0. Trailing U+0020 of both sides are removed first.
 int compare(QStringView a, QStringView b, Collation c);
+
+// The bytes of `s` under the collation: two texts' keys compare (as bytes)
+// as compare() orders the texts, and are equal where it finds them equal.
+// For a sort that compares each text many times.
+QByteArray sortKey(QStringView s, Collation c);
 
 // The fold a LIKE uses: Default = identifierFold + hiragana -> katakana + the
 // case pairs of the Greek and Cyrillic letters of the code page;

@@ -51,12 +51,16 @@ TEST(TextFold, CollationTable)
                 EXPECT_EQ(got, want[i]) << a.toStdString() << " / " << b.toStdString() << " coll " << i;
             }
             EXPECT_EQ(back, -got);
+            // The collation keys order the pair the same way.
+            EXPECT_EQ(sign(sortKey(a, colls[i]).compare(sortKey(b, colls[i]))), got)
+                << a.toStdString() << " / " << b.toStdString() << " coll " << i;
         }
     }
 }
 
 // Texts of printable ASCII, some around Japanese: every pair orders as the
-// collator of each collation orders it (trailing blanks removed first).
+// collator of each collation orders it (trailing blanks removed first), by
+// compare() and by the texts' collation keys.
 TEST(TextFold, AsciiTextsOrderAsTheCollator)
 {
     const QString chars = QStringLiteral("019aAbBzZ -_.~");
@@ -80,8 +84,13 @@ TEST(TextFold, AsciiTextsOrderAsTheCollator)
         std::unique_ptr<UCollator, void (*)(UCollator*)> coll(ucol_open(locale, &status), ucol_close);
         ASSERT_TRUE(U_SUCCESS(status));
         int differ = 0;
-        for (const QString& a : texts)
-            for (const QString& b : texts) {
+        std::vector<QByteArray> keys;
+        for (const QString& t : texts)
+            keys.push_back(sortKey(t, colls[i]));
+        for (qsizetype ia = 0; ia < texts.size(); ++ia)
+            for (qsizetype ib = 0; ib < texts.size(); ++ib) {
+                const QString& a = texts[ia];
+                const QString& b = texts[ib];
                 QStringView x(a), y(b);
                 while (x.endsWith(u' '))
                     x.chop(1);
@@ -93,6 +102,7 @@ TEST(TextFold, AsciiTextsOrderAsTheCollator)
                 const int want = x == y ? 0 : r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
                 differ += want != 0;
                 ASSERT_EQ(sign(compare(a, b, colls[i])), want) << a.toStdString() << " / " << b.toStdString() << " coll " << i;
+                ASSERT_EQ(sign(keys[size_t(ia)].compare(keys[size_t(ib)])), want) << a.toStdString() << " / " << b.toStdString();
             }
         EXPECT_GT(differ, 0);
     }

@@ -23,18 +23,50 @@ public:
             index_.insert(fold(rs->field(i).name), i);
         if (width_ == 0)
             return;
-        for (; !rs->eof(); rs->moveNext()) {
-            if (size_ % kChunkRows == 0) {
-                chunks_.emplace_back();
-                chunks_.back().reserve(static_cast<size_t>(kChunkRows) * static_cast<size_t>(width_));
-            }
-            std::vector<platform::Value>& chunk = chunks_.back();
-            for (int i = 0; i < width_; ++i)
-                chunk.push_back(rs->value(i));
-            ++size_;
+        // A chunk at a time, each value straight from the statement.
+        while (!rs->eof()) {
+            platform::db::RowArray part = rs->getRows(kChunkRows, kChunkRows);
+            size_ += part.rowCount;
+            chunks_.push_back(std::move(part.cells));
         }
     }
+    // Only the columns `names` of `table` that the table has, in their
+    // order, then ordered by `orderBy`: a column the table lacks is found as
+    // absent (read as Null), as with every column read.
+    Rows(platform::db::Connection& db, const QString& table, const QStringList& names, const QString& orderBy)
+        : Rows(db, QStringLiteral("SELECT ") + selectList(db, table, names) + QStringLiteral(" FROM ") + table +
+                       (orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderBy))
+    {
+    }
+    // The stored names of the columns `names` that `table` has, in the
+    // order of `names`; the position in `names` of each, when asked.
+    static QStringList storedColumns(platform::db::Connection& db, const QString& table, const QStringList& names,
+                                     std::vector<int>* positions = nullptr)
+    {
+        QHash<QString, QString> stored;
+        for (const platform::db::ColumnInfo& c : db.tableColumns(table))
+            stored.insert(fold(c.name), c.name);
+        QStringList select;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const auto it = stored.constFind(fold(names[i]));
+            if (it == stored.constEnd())
+                continue;
+            select << *it;
+            if (positions)
+                positions->push_back(static_cast<int>(i));
+        }
+        return select;
+    }
     int size() const { return size_; }
+private:
+    // The columns of the select: those of `names` the table has, or all
+    // when it has none of them.
+    static QString selectList(platform::db::Connection& db, const QString& table, const QStringList& names)
+    {
+        const QStringList stored = storedColumns(db, table, names);
+        return stored.isEmpty() ? QStringLiteral("*") : stored.join(QStringLiteral(", "));
+    }
+public:
     // The position of a column; -1 when the table has none (read as Null).
     int column(const QString& name) const
     {
@@ -92,17 +124,7 @@ public:
     RowStream(platform::db::Connection& db, const QString& table, const QStringList& names, const QString& orderBy)
         : row_(static_cast<size_t>(names.size()))
     {
-        QHash<QString, QString> stored;
-        for (const platform::db::ColumnInfo& c : db.tableColumns(table))
-            stored.insert(fold(c.name), c.name);
-        QStringList select;
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            const auto it = stored.constFind(fold(names[i]));
-            if (it == stored.constEnd())
-                continue;
-            select << *it;
-            read_.push_back(static_cast<int>(i));
-        }
+        const QStringList select = Rows::storedColumns(db, table, names, &read_);
         if (select.isEmpty())
             return;
         rs_ = db.query(QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table +
@@ -125,7 +147,6 @@ public:
     const platform::Value& at(int col) const { return row_[static_cast<size_t>(col)]; }
 
 private:
-    static QString fold(const QString& name) { return name.normalized(QString::NormalizationForm_KC).toLower(); }
     std::unique_ptr<platform::db::Recordset> rs_;
     std::vector<int> read_; // the position in the names of each column read
     std::vector<platform::Value> row_;

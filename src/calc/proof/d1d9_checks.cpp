@@ -398,13 +398,18 @@ void checkLiteMainD9(CheckRun& run, bool type)
 {
     CheckState& s = run.state;
     TblName_Set(s, type);
-    const Rows lines(run.calc, QStringLiteral("SELECT * FROM ") + s.TblD9 +
-                                   QStringLiteral(" ORDER BY 連番Ｄ１, 連番Ｄ９, 枝番"));
-    if (lines.size() == 0)
-        return;
     static const char16_t* const kItem[] = {u"仕上名称ｺｰﾄﾞ材料", u"仕上名称ｺｰﾄﾞ科目", u"仕上ﾘｽﾄｺｰﾄﾞ仕上", u"仕上ﾘｽﾄｺｰﾄﾞ部位",
                                             u"振替科目", u"細目", u"資料有無", u"集計ｺｰﾄﾞ", u"仕上名称", u"規格名称ｺｰﾄﾞ分類",
                                             u"規格名称ｺｰﾄﾞ規格", u"規格名称", u"単位", u"変換係数"};
+    // Only the columns the check reads.
+    QStringList read;
+    for (const char16_t* c : kItem)
+        read << QString::fromUtf16(c);
+    read << QStringLiteral("合成ﾌﾗｸﾞ") << QStringLiteral("結合ﾌﾗｸﾞ") << QStringLiteral("ＳＥＱＮＯ") << QStringLiteral("ＳＥＱＮＯＳｕｂ")
+         << QStringLiteral("区分");
+    const Rows lines(run.calc, s.TblD9, read, QStringLiteral("連番Ｄ１, 連番Ｄ９, 枝番"));
+    if (lines.size() == 0)
+        return;
     std::vector<int> item;
     for (const char16_t* c : kItem)
         item.push_back(lines.column(QString::fromUtf16(c)));

@@ -264,9 +264,22 @@ private:
     const Value& col(const char* name) const { return rows_->at(row_, name); }
     QString str(const char* name) const { return text(col(name)); }
 
+    // The name lookups, each answer kept for the walk: the same codes come
+    // back on most lines (a code found only in the master is taken into the
+    // project by the first lookup, and found there after it).
     bool lookup(const QString& table, const QString& key, const QString& code)
     {
-        return K_ERRCHK::IsFound名称名追(run_.shared, table, key, code);
+        return remembered(table + u'\x1f' + key + u'\x1f' + code,
+                          [&] { return K_ERRCHK::IsFound名称名追(run_.shared, table, key, code); });
+    }
+    template<class Ask>
+    bool remembered(const QString& question, Ask ask)
+    {
+        if (const auto it = answers_.constFind(question); it != answers_.constEnd())
+            return *it;
+        const bool found = ask();
+        answers_.insert(question, found);
+        return found;
     }
 
     // The position of a floor code in the run's floor list, 0 when none.
@@ -459,9 +472,12 @@ private:
             return !(trimmed(x) == u"1" && !trimmed(y).isEmpty());
         case 535:
         case 540:
-            if (!blank(x) && !blank(y))
-                K_ERRCHK::IsFound名称名追2(run_.shared, QString::fromUtf8(rule == 535 ? "材料名称" : "摘要名称"),
-                                            QStringLiteral("分類2"), QStringLiteral("分類3"), x, y);
+            if (!blank(x) && !blank(y)) {
+                const QString table = QString::fromUtf8(rule == 535 ? "材料名称" : "摘要名称");
+                remembered(table + u'\x1f' + x + u'\x1f' + y, [&] {
+                    return K_ERRCHK::IsFound名称名追2(run_.shared, table, QStringLiteral("分類2"), QStringLiteral("分類3"), x, y);
+                });
+            }
             return true;
         default:
             return true;
@@ -527,6 +543,7 @@ private:
     QHash<QString, RoomRow> roomRows_;
     QHash<QString, int> roomByNoFloor_;
     QSet<QString> roomsWithLines_, roomSeqs_;
+    QHash<QString, bool> answers_; // the name lookups' answers (remembered)
     int floorCount_ = 0;
     std::vector<std::vector<char>> occupied_;
 };

@@ -602,32 +602,46 @@ Outcome Numbering::collect(int kind, std::vector<Item>& items, const std::vector
             lend(byDestination, likeKey(*c, true), r->code, r->branch);
     }
 
-    std::vector<std::pair<QStringList, Item*>> ordered;
+    // Each text of the order is turned into its collation key once: the
+    // sort compares keys as bytes, in the order the texts compare.
+    struct Ordered {
+        std::vector<QByteArray> keys; // 科目, 集計, 内外, then the sort keys
+        Item* item;
+    };
+    using platform::textfold::Collation;
+    const auto key = [](const QString& t) { return platform::textfold::sortKey(t, Collation::Default); };
+    std::vector<Ordered> ordered;
     ordered.reserve(todo.size());
-    for (Item* it : todo)
-        ordered.emplace_back(sortKeys(*it), it);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
-        const Item& x = *a.second;
-        const Item& y = *b.second;
+    for (Item* it : todo) {
+        const QStringList sk = sortKeys(*it);
+        Ordered& o = ordered.emplace_back(Ordered{{}, it});
+        o.keys.reserve(static_cast<size_t>(sk.size()) + 3);
+        for (const QString* t : {&it->kamoku, &it->syukei, &it->naigai})
+            o.keys.push_back(key(*t));
+        for (const QString& t : sk)
+            o.keys.push_back(key(t));
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Ordered& a, const Ordered& b) {
+        const Item& x = *a.item;
+        const Item& y = *b.item;
         if (x.cls != y.cls)
             return x.cls < y.cls;
-        using platform::textfold::Collation;
-        for (const auto& [p, q] : {std::pair{&x.kamoku, &y.kamoku}, {&x.syukei, &y.syukei}, {&x.naigai, &y.naigai}})
-            if (const int c = platform::textfold::compare(*p, *q, Collation::Default))
+        for (size_t i = 0; i < 3; ++i)
+            if (const int c = a.keys[i].compare(b.keys[i]))
                 return c < 0;
         if (x.kind != y.kind)
             return x.kind < y.kind;
         if (x.key3 != y.key3)
             return x.key3 < y.key3;
-        for (qsizetype i = 0; i < a.first.size() && i < b.first.size(); ++i)
-            if (const int c = platform::textfold::compare(a.first[i], b.first[i], Collation::Default))
+        for (size_t i = 3; i < a.keys.size() && i < b.keys.size(); ++i)
+            if (const int c = a.keys[i].compare(b.keys[i]))
                 return c < 0;
         return x.key2 < y.key2;
     });
 
     if (env_.progress) {
         static const char16_t* names[] = {u"", u"仕上拾い", u"建具本体", u"建具廻り", u"木材拾い", u"木材塗装", u"建具本体", u"建具廻り"};
-        const Item& first = *ordered.front().second;
+        const Item& first = *ordered.front().item;
         const QString n = first.naigai == u"1"   ? QStringLiteral("外部")
                           : first.naigai == u"2" ? QStringLiteral("雑")
                           : first.naigai == u"3" ? QStringLiteral("内外なし")
@@ -641,7 +655,8 @@ Outcome Numbering::collect(int kind, std::vector<Item>& items, const std::vector
     }
 
     int done = 0;
-    for (const auto& [keys, it] : ordered) {
+    for (const Ordered& o : ordered) {
+        Item* const it = o.item;
         if (env_.progress && (++done % 256) == 0 && env_.progress->stopRequested()) {
             flush();
             return Outcome::Stopped;

@@ -308,9 +308,10 @@ public:
     const FieldInfo& field(const QString& name) const;
     int fieldIndex(const QString& name) const;   // -1 when absent
     // Value of the current row; no current row: Error err::NoCurrentRecord.
-    Value value(int i) const;
-    Value value(const QString& name) const;
-    Value operator[](const QString& name) const { return value(name); }
+    // The reference holds until the record set moves, changes or closes.
+    const Value& value(int i) const;
+    const Value& value(const QString& name) const;
+    const Value& operator[](const QString& name) const { return value(name); }
     // The field's text as shown: value(i).toDisplayText(), an empty text for
     // Null and Empty. A forward-only record set reads a text field's text
     // straight from the row, without making its Value (a walk that only

@@ -363,7 +363,10 @@ void Recordset::Impl::load()
 const Value& Recordset::Impl::currentValue(size_t i)
 {
     if (i < currentRead.size() && !currentRead[i]) {
-        current.values[i] = coerce(stream->value(static_cast<int>(i) + streamOffset), shape->types[i]);
+        Value& slot = current.values[i];
+        slot = stream->value(static_cast<int>(i) + streamOffset);
+        if (!coerceKeeps(shape->types[i]))
+            slot = coerce(std::move(slot), shape->types[i]);
         currentRead[i] = 1;
         anyRead = true;
     }
@@ -865,7 +868,7 @@ const FieldInfo& Recordset::field(const QString& name) const
 
 int Recordset::fieldIndex(const QString& name) const { return impl_->findField(name); }
 
-Value Recordset::value(int i) const
+const Value& Recordset::value(int i) const
 {
     Impl& r = *impl_;
     Impl::Nav::checkOpen(r);
@@ -880,7 +883,7 @@ Value Recordset::value(int i) const
     return Impl::Nav::currentRow(r).values[static_cast<size_t>(i)];
 }
 
-Value Recordset::value(const QString& name) const { return value(Impl::Nav::fieldOrThrow(*impl_, name)); }
+const Value& Recordset::value(const QString& name) const { return value(Impl::Nav::fieldOrThrow(*impl_, name)); }
 
 QString Recordset::text(int i) const
 {
