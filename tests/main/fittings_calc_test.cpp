@@ -292,7 +292,7 @@ TEST_P(FittingsCalcTest, TermsOfTheRunAgreeWithTheScreensReads)
     tategu_jyoho::TermCache cache;
     cache.load(*c);
     const tategu_jyoho::TermEnv env;
-    auto screen = tategu_jyoho::DirectReads(*c, 0, 1, env);
+    auto screen = tategu_jyoho::DirectReads(*c, tategu_jyoho::ReadMode::Screen, 1, env);
     int compared = 0;
     for (const char16_t* term : {u"AW1", u"SD1", u"KV1", u"AW1:W", u"SD1:h", u"SD1:w", u"XX9"})
         for (const char16_t* part : {u"001", u"011", u"021", u"035", u"045"}) {
