@@ -163,8 +163,8 @@ int shapeNumber(const QString& shape) { return static_cast<int>(fittings::codec:
 // parenthesis, order and evaluation tests.
 bool formulaFails(const QString& f)
 {
-    return spd::ChkShiki_Moji(f, {}, 1) || spd::ChkShiki_Kakko(f, {}, 1) || spd::ChkShiki_Syntax(f, {}, 1)
-           || spd::ChkShiki_Keisan(f, {}, 1);
+    return spd::ChkShiki_Moji(f, {}, spd::CheckMode::Judge) || spd::ChkShiki_Kakko(f, {}, spd::CheckMode::Judge)
+           || spd::ChkShiki_Syntax(f, {}, spd::CheckMode::Judge) || spd::ChkShiki_Keisan(f, {}, spd::CheckMode::Judge);
 }
 
 // A type or floor code compared without its leading blanks and zeros.
@@ -385,13 +385,13 @@ private:
                               + v(cItemSummary) + v(cUnit))
                           .isEmpty();
         case rFormulaEmpty:
-            return !setB() || !spd::ChkShiki_Empty(x, {}, 1);
+            return !setB() || !spd::ChkShiki_Empty(x, {}, spd::CheckMode::Judge);
         case rFormulaAlpha:
-            return trimmed(x).isEmpty() || !spd::ChkShiki_Alpha(trimmed(x), {}, 1);
+            return trimmed(x).isEmpty() || !spd::ChkShiki_Alpha(trimmed(x), {}, spd::CheckMode::Judge);
         case rFormulaTest:
             return trimmed(x).isEmpty() || !formulaFails(trimmed(x));
         case rFormulaAB:
-            return trimmed(x).isEmpty() || !spd::ChkShiki_AB(trimmed(x), {}, 1, trimmed(shape_));
+            return trimmed(x).isEmpty() || !spd::ChkShiki_AB(trimmed(x), {}, spd::CheckMode::Judge, trimmed(shape_));
         case rMemoWithoutFormula: {
             const Col memo = v(cKind).toInt() == 1 ? cTypeMemo : cMemo;
             return !trimmed(x).isEmpty() || trimmed(v(memo)).isEmpty();
