@@ -105,7 +105,9 @@ public:
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
         switch (which_) {
-        case Which::Keisan: commands_.keisan(shell, project, 0); break;
+        case Which::Keisan:
+            commands_.keisan(shell, project, calc::CalcChecks::Run);
+            break;
         case Which::Check: commands_.check(shell, project); break;
         case Which::CalcSum: commands_.calcSum(shell, project); break;
         case Which::CalcKamSum: commands_.calcKamSum(shell, project); break;
@@ -271,12 +273,12 @@ CalcCommands::CalcCommands()
     parts_.steps.timber = &timber_;
 }
 
-int CalcCommands::keisan(MDI_data_main& shell, app::OpenProject& project, int skip)
+int CalcCommands::keisan(MDI_data_main& shell, app::OpenProject& project, calc::CalcChecks checks)
 {
     Bound bound(*this, project);
     DialogChooser dialog;
     ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_, print_);
-    return calc::KeisanMain(project, host, parts_, skip);
+    return calc::KeisanMain(project, host, parts_, checks);
 }
 
 int CalcCommands::check(MDI_data_main& shell, app::OpenProject& project)

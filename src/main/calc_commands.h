@@ -66,7 +66,7 @@ public:
     // The report output screen the runs offer at their end.
     void setPrintScreens(PrintScreens* print) { print_ = print; }
 
-    int keisan(MDI_data_main& shell, app::OpenProject& project, int skip);
+    int keisan(MDI_data_main& shell, app::OpenProject& project, calc::CalcChecks checks);
     int check(MDI_data_main& shell, app::OpenProject& project);
     // 集計 and 階別科目別集計 (or its other kinds).
     int calcSum(MDI_data_main& shell, app::OpenProject& project);

@@ -86,7 +86,7 @@ bool TakeoffSteps::cadInstalled()
 
 void TakeoffSteps::keisanMain(MDI_data_main& shell, app::OpenProject& project, int mode)
 {
-    calc_.keisan(shell, project, mode);
+    calc_.keisan(shell, project, mode == 1 ? calc::CalcChecks::Skip : calc::CalcChecks::Run);
 }
 
 void MasterEditorScreens::showSmallMaster(projects::SmallMaster which, QWidget* parent)
