@@ -463,7 +463,7 @@ private:
             return K_ERRCHK::IsSpace(x) || K_ERRCHK::AreRange(x, u'A', u'I');
         case rItemCostInStructure:
         case rBodyCostInStructure:
-            return bl || run_.gaiyo3.isFound(0, naigaiKey_, classKey_, x, QString());
+            return bl || run_.gaiyo3.isFound(K_ERRCHK::PathQuery::CostItem, naigaiKey_, classKey_, x, QString());
         case rPatternWithFactor: {
             const QString& f = v(cFactor);
             const bool factorBlank = !f.isEmpty() && f[0] == u' ' && f.back() == u' ';
@@ -650,8 +650,8 @@ private:
     bool summaryPath(const QString& costItem, const QString& summary) const
     {
         if (K_ERRCHK::AreSpace(summary))
-            return run_.gaiyo3.isFound(2, naigaiKey_, classKey_, costItem, QString());
-        return run_.gaiyo3.isFound(1, naigaiKey_, classKey_, costItem, summary);
+            return run_.gaiyo3.isFound(K_ERRCHK::PathQuery::NoSummaryBelow, naigaiKey_, classKey_, costItem, QString());
+        return run_.gaiyo3.isFound(K_ERRCHK::PathQuery::WithSummary, naigaiKey_, classKey_, costItem, summary);
     }
 
     bool floorTest(const QString& floor) const
