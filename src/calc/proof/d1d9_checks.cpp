@@ -840,7 +840,7 @@ void checkMainD9(CheckRun& run, bool type)
     RuleTargets t;
     t.proof = &s;
     t.jidoEnzanFind = [&run](QStringView shape, QStringView code) { return run.autos.find(shape, code) >= 0; };
-    PairSeq_Get(s, 0, false, QString(), QString());
+    PairSeq_Get(s, PairMode::Reset, false, QString(), QString());
     s.CurBui.clear();
     s.CurSiage.clear();
     s.CurJidoEnzan.clear();
