@@ -900,7 +900,7 @@ bool Data_D9::showRoomList()
         // The aids act on the room shown; the list leaves it.
         closeAidWindows();
         collectHeader();
-        const int r = leaveRoom(0);
+        const int r = leaveRoom(screen::SaveMode::Leave);
         if (r == 2 || r == 3)
             return false;
     }
@@ -1066,7 +1066,7 @@ private:
     Data_D9& screen_;
 };
 
-int Data_D9::leaveRoom(int mode)
+int Data_D9::leaveRoom(screen::SaveMode mode)
 {
     platform::db::Connection* c = project_.project();
     if (!c)
@@ -1082,8 +1082,7 @@ int Data_D9::leaveRoom(int mode)
     o.names = &project_.names();
     o.recalcMinus = true;
     const bool edited = room_.changed || room_.memoryChanged;
-    const screen::SaveOutcome out =
-        screen::Chk_SListCode_B1_Main(room_, *c, static_cast<screen::SaveMode>(mode), host, o);
+    const screen::SaveOutcome out = screen::Chk_SListCode_B1_Main(room_, *c, mode, host, o);
     if (!out.saved)
         return 2; // refused, cancelled or failed (shown): the room stays as typed
     // The take-off changed since the last calculation.
@@ -1118,7 +1117,7 @@ bool Data_D9::requestClose()
         return false;
     room_.closing = true;
     collectHeader();
-    const int r = leaveRoom(0);
+    const int r = leaveRoom(screen::SaveMode::Leave);
     if (r == 2 || r == 3) {
         room_.closing = false;
         return false;

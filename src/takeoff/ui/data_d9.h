@@ -9,30 +9,31 @@
 // The room list hands rooms to it through RoomTaker; picks arrive through
 // PickReceiver. While it is loaded it holds the lock row "17" and the
 // record lock of the room it shows.
-#include "masters/pickers/kikaku_host.h"
-#include "masters/pickers/pick_receiver.h"
-#include "platform/process_start.h"
-#include "takeoff/cadlink/digitising.h"
-#include "takeoff/shot/shot_files.h"
-#include "takeoff/roomlist/room_locks.h"
-#include "takeoff/roomlist/room_taker.h"
-#include "takeoff/screen/entry_leave.h"
-#include "takeoff/screen/error_lists.h"
-#include "takeoff/screen/js_info.h"
-#include "takeoff/screen/open_room.h"
-#include "takeoff/screen/screen_layout.h"
-#include "takeoff/ui/data_d9_heyashape.h"
-#include "takeoff/ui/data_d9_roomshapezoom.h"
-#include "takeoff/ui/data_d9_shotsub.h"
-#include "takeoff/ui/room_header_panels.h"
-#include "takeoff/screen/keys.h"
-#include "takeoff/screen/row_fixing.h"
-#include "takeoff/screen/steps.h"
 #include "common/grid_rowops.h"
 #include "common/ui/pickers.h"
 #include "common/ui/shell_child.h"
 #include "common/zoom.h"
 #include "finishlist/check_view.h"
+#include "masters/pickers/kikaku_host.h"
+#include "masters/pickers/pick_receiver.h"
+#include "platform/process_start.h"
+#include "takeoff/cadlink/digitising.h"
+#include "takeoff/roomlist/room_locks.h"
+#include "takeoff/roomlist/room_taker.h"
+#include "takeoff/screen/entry_leave.h"
+#include "takeoff/screen/error_lists.h"
+#include "takeoff/screen/js_info.h"
+#include "takeoff/screen/keys.h"
+#include "takeoff/screen/open_room.h"
+#include "takeoff/screen/row_fixing.h"
+#include "takeoff/screen/save.h"
+#include "takeoff/screen/screen_layout.h"
+#include "takeoff/screen/steps.h"
+#include "takeoff/shot/shot_files.h"
+#include "takeoff/ui/data_d9_heyashape.h"
+#include "takeoff/ui/data_d9_roomshapezoom.h"
+#include "takeoff/ui/data_d9_shotsub.h"
+#include "takeoff/ui/room_header_panels.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -396,7 +397,7 @@ private:
     bool modeKey(int key);
     // The steps that read and save the open room.
     bool readRoom();
-    int leaveRoom(int mode);
+    int leaveRoom(screen::SaveMode mode);
     void showAreas();
     void heyaCalAuto();
     // What the recalculation and the memory evaluation read of the screen.
