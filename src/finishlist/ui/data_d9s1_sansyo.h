@@ -56,7 +56,7 @@ public:
     // 最新の情報に更新.
     void cmdDataUpd_Click();
     // 名称表示 … 単価・備考表示.
-    void setDisplayMode(int mode) override;
+    void setDisplayMode(finishlist::DisplayMode mode) override;
     // The double click of the grid.
     void SS_B1L_DblClick(int col, int row);
     // The zoom 0..6 (50 % … 200 %), stored for the finish screens.

@@ -62,11 +62,12 @@ void Data_SL::build()
     if (maint)
         buildEditMenu();
     const char16_t* disp[] = {u"名称表示(&N)", u"ｺｰﾄﾞ表示(&Z)", u"単価・備考表示(&T)"};
-    const int modes[] = {finishlist::ModeName, finishlist::ModeCode, finishlist::ModeTankaBiko};
+    const finishlist::DisplayMode modes[] = {finishlist::DisplayMode::Name, finishlist::DisplayMode::Code,
+                                             finishlist::DisplayMode::TankaBiko};
     for (int i = 0; i < 3; ++i) {
         mnu_Disp[size_t(i)] = mnu_Edit->addAction(QString::fromUtf16(disp[i]));
         mnu_pop_Edit->addAction(mnu_Disp[size_t(i)]);
-        const int m = modes[i];
+        const finishlist::DisplayMode m = modes[i];
         connect(mnu_Disp[size_t(i)], &QAction::triggered, this, [this, m] { setDisplayMode(m); });
     }
     setDisplayActions({{modes[0], mnu_Disp[0]}, {modes[1], mnu_Disp[1]}, {modes[2], mnu_Disp[2]}});
@@ -330,7 +331,7 @@ void Data_SL::Load()
     loading_ = true;
     engine_->SaiColsAdd();
     grid_->setRedraw(false);
-    engine_->updMode = finishlist::ListNone;
+    engine_->updMode = finishlist::ListMode::None;
     engine_->setFinishClasses(finishlist::LibraryClasses());
     engine_->setEdition(edition_);
     engine_->setColours(finishlist::ListColours::fromSettings());
@@ -344,7 +345,7 @@ void Data_SL::Load()
     }
     setPartList(texts, codes);
     finishlist::SL_ComboListSet(*engine_, lib_);
-    engine_->B1L_Display(finishlist::ModeName);
+    engine_->B1L_Display(finishlist::DisplayMode::Name);
     if (options_)
         engine_->readOptions(*options_);
     grid_->setMaxRows(500);
@@ -453,7 +454,7 @@ void Data_SL::SS_B1L_DblClick(int c, int r)
     }
 }
 
-void Data_SL::setDisplayMode(int mode)
+void Data_SL::setDisplayMode(finishlist::DisplayMode mode)
 {
     if (mode == engine_->displayMode())
         return;

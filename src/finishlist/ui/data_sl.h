@@ -91,7 +91,7 @@ public:
     bool B1New_DataUpd();
     // The double click of the grid: a paste in the reference role.
     void SS_B1L_DblClick(int col, int row);
-    void setDisplayMode(int mode) override;
+    void setDisplayMode(finishlist::DisplayMode mode) override;
 
     // ---- finishlist::HostControls ----
     bool editModeChosen() const override { return Cd_EditFlg == Maintenance; }

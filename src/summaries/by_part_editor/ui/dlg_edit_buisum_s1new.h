@@ -133,7 +133,7 @@ public:
     // list and is chosen, its (empty) entry shown.
     void Command2_Click();
     QPushButton* Command2 = nullptr;
-    void setDisplayMode(int mode);
+    void setDisplayMode(finishlist::DisplayMode mode);
     finishlist::UndoSet& undoSet() { return undo_; }
     platform::GridView* SS_B1L = nullptr;
 
