@@ -191,7 +191,7 @@ void Editor::init()
         const QString g = txt(rs->value(0)).trimmed();
         kaibetuMode_ = g == u"1" ? 1 : g == u"2" ? 2 : 0;
     }
-    zogenInpMode_ = readZogenInpMode(project_).value_or(kZogenFormulas) == kZogenTyped ? kZogenTyped : kZogenFormulas;
+    zogenInpMode_ = readZogenInpMode(project_).value_or(ZogenInput::Formulas);
     EditFlg = 0;
     debugMode = 0;
     dspNoAllMode = 0;

@@ -16,6 +16,7 @@
 // the project, so that the finish list, the take-off, the calculated lines,
 // the formula lines and both axes name the item under one code.
 #include "platform/db/connection.h"
+#include "summaries/by_part_editor/input_mode.h"
 
 #include <QString>
 #include <QStringList>
@@ -337,8 +338,8 @@ public:
 
     // 増減式入力設定 of the project, read at init: 0 formulas through the
     // formula dialog, 1 quantities typed into the cells.
-    int zogenInpMode() const { return zogenInpMode_; }
-    void setZogenInpMode(int mode) { zogenInpMode_ = mode; }
+    ZogenInput zogenInpMode() const { return zogenInpMode_; }
+    void setZogenInpMode(ZogenInput mode) { zogenInpMode_ = mode; }
     // The cell of quantity column `col` (from 1) and room row `index` (from
     // 0) as the tables store it; none on a group row or outside the grid.
     std::optional<CellRef> cellAt(int col, int index) const;
@@ -405,7 +406,7 @@ private:
     std::vector<NgSKbnRec> ngSKbnBuf_;
     int ngSKbnBufCnt_ = -1;
     int kaibetuMode_ = 0; // V4_Opt_階別指示: 0 by floor, 1 all rooms, 2 by type
-    int zogenInpMode_ = 0;
+    ZogenInput zogenInpMode_ = ZogenInput::Formulas;
     std::vector<Column> cols_;
     std::vector<RoomRow> rooms_;
     std::vector<bool> minusLocked_;

@@ -256,13 +256,13 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     });
     connect(v3_, &platform::GridView::leaveCell, this, [this](int, int, int newCol, int, bool*) { followCursor(newCol - 7, 0); });
     connect(v3_, &platform::GridView::cellDoubleClicked, this, [this](int c, int r) {
-        if (editor_->zogenInpMode() == 0 && editor_->dspNoAllMode == 0)
+        if (editor_->zogenInpMode() == ZogenInput::Formulas && editor_->dspNoAllMode == 0)
             openFormulaDialog(c, r);
     });
     // 数量編集: the formula dialog of the active cell, as a double-click.
     mnuSuuEdit = new QAction(QStringLiteral("数量編集"), this);
     connect(mnuSuuEdit, &QAction::triggered, this, [this] {
-        if (editor_->zogenInpMode() == 0)
+        if (editor_->zogenInpMode() == ZogenInput::Formulas)
             openFormulaDialog(ss3_->activeCol(), ss3_->activeRow());
     });
     connect(v3_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS3_Change(c, r); });
@@ -289,7 +289,7 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
             const QString v = c == 7 ? QStringLiteral("  1") : QString();
             ss3_->setText(c, r, v);
             SS3_RoomChange(c, r, v, QStringLiteral("   "));
-        } else if (c > 7 && editor_->zogenInpMode() == 1) {
+        } else if (c > 7 && editor_->zogenInpMode() == ZogenInput::Typed) {
             e->key = 0;
             v3_->stopEdit();
             ss3_->setText(c, r, QString());
@@ -657,7 +657,7 @@ void FrmEditBuiSum::SS3_Change(int col, int r)
         return;
     }
     const int c = col - 7;
-    if (loading_ || inSuuChange_ || editor_->zogenInpMode() != 1 || c < 1 || c > editor_->columnCount())
+    if (loading_ || inSuuChange_ || editor_->zogenInpMode() != ZogenInput::Typed || c < 1 || c > editor_->columnCount())
         return;
     // The grid shown again below commits nothing back into this.
     const QScopedValueRollback<bool> guard(inSuuChange_, true);
@@ -1080,7 +1080,7 @@ void FrmEditBuiSum::showColumns()
             ss3_->setLocked(CellRange(7, gr, 7, gr), editor_->typeNo() == 1);
         }
         // Typed quantities: the room rows' quantity cells take input.
-        if (!group && n > 0 && editor_->zogenInpMode() == 1)
+        if (!group && n > 0 && editor_->zogenInpMode() == ZogenInput::Typed)
             ss3_->setLocked(CellRange(8, gr, n + 7, gr), false);
     }
     SS3_KaiHeadSet();
@@ -1107,7 +1107,7 @@ void FrmEditBuiSum::paintModeColours()
     ss2_->setBackColor(CellRange(1, 1, n, 4), white);
     ss2_->setForeColor(CellRange(1, 1, n, 4), black);
     ss2_->setBackColor(CellRange(1, 2, n, 2), yellow);
-    const QColor quantities = editor_->zogenInpMode() == 0 ? cyan : white;
+    const QColor quantities = editor_->zogenInpMode() == ZogenInput::Formulas ? cyan : white;
     const int rows = int(editor_->rooms().size());
     if (rows > 0)
         ss3_->setForeColor(CellRange(8, 1, n + 7, rows), black);
@@ -1427,7 +1427,7 @@ QMenu* FrmEditBuiSum::SS3_PopupMenu(int col, int r)
     popup3_->clear();
     if (col >= 8) {
         popup3_->addActions({mnuSuuSel, mnuSuuSelClear, mnuSuuMove});
-        if (editor_->zogenInpMode() == 0) {
+        if (editor_->zogenInpMode() == ZogenInput::Formulas) {
             popup3_->addSeparator();
             popup3_->addAction(mnuSuuEdit);
         }
