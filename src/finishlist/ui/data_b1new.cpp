@@ -876,6 +876,7 @@ void Data_B1New::setProjectPicker(app::ProjectPicker* picker)
     if (picker)
         connect(cmd_OtherDBS1, &QPushButton::clicked, this, [this] {
             if (projectPicker_)
-                Data_D9S1_Sansyo::pickAndShow(project_, *projectPicker_, nullptr, window(), 1, 1);
+                Data_D9S1_Sansyo::pickAndShow(project_, *projectPicker_, nullptr, window(), 1,
+                                              Data_D9S1_Sansyo::Opener::ListScreen);
         });
 }

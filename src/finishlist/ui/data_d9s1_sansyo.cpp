@@ -110,7 +110,8 @@ void Data_D9S1_Sansyo::build()
 }
 
 Data_D9S1_Sansyo* Data_D9S1_Sansyo::pickAndShow(app::OpenProject& project, app::ProjectPicker& picker,
-                                                finishlist::S1TakeoffSide* side, QWidget* owner, int s4Flag, int frmFlg)
+                                                finishlist::S1TakeoffSide* side, QWidget* owner, int s4Flag,
+                                                Opener from)
 {
     const auto choice = picker.choose(owner, app::ProjectPicker::Purpose::Reference, project.database());
     if (!choice)
@@ -118,17 +119,17 @@ Data_D9S1_Sansyo* Data_D9S1_Sansyo::pickAndShow(app::OpenProject& project, app::
     auto* w = new Data_D9S1_Sansyo(project, side, owner);
     w->setWindowFlag(Qt::Window);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    if (!w->Display(choice->database, s4Flag, frmFlg, choice->server)) {
+    if (!w->Display(choice->database, s4Flag, from, choice->server)) {
         delete w;
         return nullptr;
     }
     return w;
 }
 
-bool Data_D9S1_Sansyo::Display(const QString& dbName, int s4Flag, int frmFlg, const QString& server)
+bool Data_D9S1_Sansyo::Display(const QString& dbName, int s4Flag, Opener from, const QString& server)
 {
     s4Flag_ = s4Flag;
-    B1_SanshoFlg = frmFlg == 1;
+    B1_SanshoFlg = from == Opener::ListScreen;
     dbName_ = dbName;
     other_.reset();
     app::AppState& s = project_.state();

@@ -1060,7 +1060,8 @@ void Data_S1New::cmd_S1OtherDb_Click()
     if (referenceShown)
         reference->hide();
     func::CtlFloatingTools(project_.toolWindows(), func::FormAction::Hide);
-    QPointer<Data_D9S1_Sansyo> other = Data_D9S1_Sansyo::pickAndShow(project_, *projectPicker_, &side_, owner, 1, 0);
+    QPointer<Data_D9S1_Sansyo> other = Data_D9S1_Sansyo::pickAndShow(project_, *projectPicker_, &side_, owner, 1,
+                                                                     Data_D9S1_Sansyo::Opener::TakeoffList);
     func::CtlFloatingTools(project_.toolWindows(), func::FormAction::Show);
     if (reference && referenceShown)
         reference->show();
