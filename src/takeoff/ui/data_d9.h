@@ -131,14 +131,14 @@ public:
     void cancelled() override;
 
     // ---- the user's actions ----
-    // Field_Change: display mode 1 names, 2 codes, 3 formulas, 4 cost items.
-    // Ends with the stored zoom applied to the item grid.
-    void Field_Change(int idx);
-    int displayMode() const { return room_.displayMode; }
-    // The 表示 menu's mode items (1 to 4) and 計非表示 (0): the active cell
+    // Field_Change: the display mode of the item grid. Ends with the stored
+    // zoom applied to the item grid.
+    void Field_Change(screen::ItemView view);
+    screen::ItemView displayMode() const { return room_.displayMode; }
+    // The 表示 menu's mode items and 計非表示 (nullopt): the active cell
     // left, the mode switched, the grid focused in edit mode; a mode item
     // also starts the undo history anew.
-    void viewModeCommand(int idx);
+    void viewModeCommand(std::optional<screen::ItemView> view);
     // ---- zoom and column widths (data_d9_zoom.cpp) ----
     // ズーム (index 0..6: 50 % to 200 %; the shell's zoom command calls it by
     // name): the menu item checked, the index stored, the item grid scaled:

@@ -808,14 +808,14 @@ void Data_D9::deleteRows()
     mdlUndoRedo::Save_Undo(g, kUndoScreen, true);
 }
 
-void Data_D9::viewModeCommand(int idx)
+void Data_D9::viewModeCommand(std::optional<screen::ItemView> view)
 {
     // 計非表示 shows the mode of the input-mode mark again (nothing for K)
     // and keeps the undo history; the four mode items start it anew.
-    const bool redisplay = idx == 0;
+    const bool redisplay = !view;
     if (redisplay) {
-        idx = screen::modeOfMark(QString(QChar(room_.inputMode)));
-        if (idx < 1 || idx > 3)
+        view = screen::modeOfMark(QString(QChar(room_.inputMode)));
+        if (*view == screen::ItemView::CostItems)
             return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -826,7 +826,7 @@ void Data_D9::viewModeCommand(int idx)
         ssView_->stopEdit();
     if (c >= 1 && r >= 1)
         leaveItemCell(c, r, c, r);
-    Field_Change(idx);
+    Field_Change(*view);
     if (isEnabled()) {
         ssView_->setFocus();
         g.setEditModePermanent(true);
