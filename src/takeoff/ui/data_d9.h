@@ -79,10 +79,11 @@ public:
     // True while the finish list is open in its edit mode.
     virtual bool finishListEditing(Data_D9& screen) { (void)screen; return false; }
     // The shell's commands the screen's 拾い menu runs, and the arrangement
-    // of the shell's windows (0 cascade, 1 side by side, 2 one above the other).
+    // of the shell's windows (cascade, side by side, one above the other).
     enum class ShellCommand { Gaiyou1, Gaiyou3, TateguHiroi, MokuzaiHiroi, NameAdd, TypeTategu, TypeHiroi };
     virtual void runShellCommand(Data_D9& screen, ShellCommand cmd) { (void)screen, (void)cmd; }
-    virtual void arrangeWindows(Data_D9& screen, int how) { (void)screen, (void)how; }
+    enum class Arrangement { Cascade, SideBySide, Stacked };
+    virtual void arrangeWindows(Data_D9& screen, Arrangement how) { (void)screen, (void)how; }
 };
 
 // The program's finish-list tools the take-off opens.

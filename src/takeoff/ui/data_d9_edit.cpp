@@ -386,12 +386,18 @@ void Data_D9::buildScreenMenus()
     }
     QMenu* window = bar->addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
     window->setObjectName(QStringLiteral("mnu_D9Window"));
-    const std::pair<const char16_t*, int> arrangements[] = {
-        {u"重ねて表示(&C)", 0}, {u"左右に並べて表示(&V)", 1}, {u"上下に並べて表示(&O)", 2}};
-    for (const auto& [caption, how] : arrangements) {
-        QAction* a = window->addAction(QString::fromUtf16(caption));
-        a->setObjectName(QStringLiteral("mnu_Arrange%1").arg(how));
-        connect(a, &QAction::triggered, this, [this, how = how] {
+    using Arrangement = TakeoffLinks::Arrangement;
+    const struct {
+        const char16_t* caption;
+        Arrangement how;
+    } arrangements[] = {{u"重ねて表示(&C)", Arrangement::Cascade},
+                        {u"左右に並べて表示(&V)", Arrangement::SideBySide},
+                        {u"上下に並べて表示(&O)", Arrangement::Stacked}};
+    for (int i = 0; i < 3; ++i) {
+        const Arrangement how = arrangements[i].how;
+        QAction* a = window->addAction(QString::fromUtf16(arrangements[i].caption));
+        a->setObjectName(QStringLiteral("mnu_Arrange%1").arg(i));
+        connect(a, &QAction::triggered, this, [this, how] {
             if (links_)
                 links_->arrangeWindows(*this, how);
         });
