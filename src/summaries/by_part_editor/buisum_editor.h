@@ -265,8 +265,10 @@ public:
     // typed into row 3 (a text that is no number as 0; equal numbers keep
     // their order); the numbers stay as typed.
     void orderByTypedNumbers();
-    // SS1_DspNoUpdate: flag 1 numbers row 3 by position, 0 per part as 100, 200, ...
-    void SS1_DspNoUpdate(int flag);
+    // How SS1_DspNoUpdate numbers row 3: per part as 100, 200, ... (the
+    // columns marked 1 or 3 skipped) or by position.
+    enum class OrderNumbers { PerPart = 0, ByPosition = 1 };
+    void SS1_DspNoUpdate(OrderNumbers numbers);
 
     // The write-back of the marked columns or of the order of every column.
     // A refusal (nothing written) or a failure of the transaction (rolled

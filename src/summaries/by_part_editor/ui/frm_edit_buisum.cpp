@@ -252,9 +252,11 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     connect(v1_, &platform::GridView::leaveCell, this, [this](int, int, int newCol, int, bool*) {
         if (newCol >= 1)
             ss3_->setActiveCell(newCol + 7, std::max(1, ss3_->activeRow()));
-        followCursor(newCol, 0);
+        followCursor(newCol, dlg_EditBuiSumDspS1::IfClosed::StayClosed);
     });
-    connect(v3_, &platform::GridView::leaveCell, this, [this](int, int, int newCol, int, bool*) { followCursor(newCol - 7, 0); });
+    connect(v3_, &platform::GridView::leaveCell, this, [this](int, int, int newCol, int, bool*) {
+        followCursor(newCol - 7, dlg_EditBuiSumDspS1::IfClosed::StayClosed);
+    });
     connect(v3_, &platform::GridView::cellDoubleClicked, this, [this](int c, int r) {
         if (editor_->zogenInpMode() == ZogenInput::Formulas && editor_->dspNoAllMode == 0)
             openFormulaDialog(c, r);
@@ -561,7 +563,7 @@ dlg_EditBuiSumS4* FrmEditBuiSum::openRoomDialog()
         } catch (const platform::Error& e) {
             platform::msgBox(e.description(), mb::Critical, kTitle);
         }
-        editor_->SS1_DspNoUpdate(0);
+        editor_->SS1_DspNoUpdate(Editor::OrderNumbers::PerPart);
         showColumns();
         editor_->EditFlg = -1;
     });
@@ -1011,7 +1013,7 @@ bool FrmEditBuiSum::chooseCombination(int index)
         platform::msgBox(err.description(), mb::Critical, kTitle);
         return back();
     }
-    editor_->SS1_DspNoUpdate(0);
+    editor_->SS1_DspNoUpdate(Editor::OrderNumbers::PerPart);
     shownIndex_ = index;
     loading_ = true;
     cmbKbn->setCurrentIndex(index);
@@ -1154,21 +1156,22 @@ void FrmEditBuiSum::showFinishList()
         connect(dspS1_, &QObject::destroyed, this, [this] { dspS1_ = nullptr; });
     }
     const int c = focusWidget() == v3_ ? ss3_->activeCol() - 7 : ss1_->activeCol();
-    followCursor(c, 1);
+    followCursor(c, dlg_EditBuiSumDspS1::IfClosed::Open);
 }
 
 // The item of finish-item column c (none outside the columns) handed to the
 // read-only finish list.
-void FrmEditBuiSum::followCursor(int c, int show)
+void FrmEditBuiSum::followCursor(int c, dlg_EditBuiSumDspS1::IfClosed ifClosed)
 {
     if (!dspS1_)
         return;
     if (c < 1 || c > editor_->columnCount() || shownIndex_ < 0) {
-        dspS1_->Display(show, QString(), QStringLiteral("000"), QString(10, u'0'));
+        dspS1_->Display(ifClosed, QString(), QStringLiteral("000"), QString(10, u'0'));
         return;
     }
     const Column& col = editor_->column(c);
-    dspS1_->Display(show, col[row::Part] + QStringLiteral("  ") + col[row::Finish], col.oldPartCode(), col.oldFinishCode());
+    dspS1_->Display(ifClosed, col[row::Part] + QStringLiteral("  ") + col[row::Finish], col.oldPartCode(),
+                    col.oldFinishCode());
 }
 
 void FrmEditBuiSum::setPickerCalls(pickers::PickerCalls* calls, int sanshoKind)
