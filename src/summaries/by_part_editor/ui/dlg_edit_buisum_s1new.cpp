@@ -361,15 +361,15 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
     });
     connect(imSListCode, &QLineEdit::returnPressed, this, [this] { SS_B1L->setFocus(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] {
-        closeMode_ = 1;
+        closeMode_ = CloseBy::Ok;
         close();
     });
     connect(cmdCan, &QPushButton::clicked, this, [this] {
-        closeMode_ = 2;
+        closeMode_ = CloseBy::Cancel;
         close();
     });
     connect(mnu_Close, &QAction::triggered, this, [this] {
-        closeMode_ = 3;
+        closeMode_ = CloseBy::CloseItem;
         close();
     });
     connect(SS_B1L, &platform::GridView::cellChanged, this, [this](int c, int r) {
@@ -715,11 +715,11 @@ void dlg_EditBuiSumS1New::closeEvent(QCloseEvent* e)
         e->accept();
         return;
     }
-    bool save = closeMode_ == 1;
-    if (closeMode_ == 0 || closeMode_ == 3) {
+    bool save = closeMode_ == CloseBy::Ok;
+    if (closeMode_ == CloseBy::Window || closeMode_ == CloseBy::CloseItem) {
         const int answer = platform::msgBox(QStringLiteral("変更内容を保存します。よろしいですか？"), mb::YesNoCancel | mb::Question);
         if (answer == mb::Cancel) {
-            closeMode_ = 0;
+            closeMode_ = CloseBy::Window;
             e->ignore();
             return;
         }
@@ -729,7 +729,7 @@ void dlg_EditBuiSumS1New::closeEvent(QCloseEvent* e)
     if (save)
         kikakuFollow(true);
     if (save && !SList_Save()) {
-        closeMode_ = 0;
+        closeMode_ = CloseBy::Window;
         e->ignore();
         return;
     }
