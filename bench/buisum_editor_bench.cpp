@@ -226,7 +226,7 @@ Figures runEditor(Connection& c, int round, const QString& file)
     Figures f;
     e.init();
     e.Buf_SS(0);
-    e.SS1_DspNoUpdate(0);
+    e.SS1_DspNoUpdate(Editor::OrderNumbers::PerPart);
     for (int col = 1; col <= 50; ++col)
         e.setCell(col, 6, QStringLiteral("ビニル床タイル %1-%2").arg(col).arg(round));
     emptyLog(file);
@@ -279,7 +279,7 @@ double openEditor(Connection& c)
     return ms([&] {
         e.init();
         e.Buf_SS(0);
-        e.SS1_DspNoUpdate(0);
+        e.SS1_DspNoUpdate(Editor::OrderNumbers::PerPart);
     });
 }
 

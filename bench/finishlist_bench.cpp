@@ -40,7 +40,7 @@ class NoHost : public finishlist::HostControls {
 public:
     void setPartList(const QStringList&, const QStringList&) override {}
     QString chosenPartCode() const override { return part; }
-    void showDisplayMode(int) override {}
+    void showDisplayMode(finishlist::DisplayMode) override {}
     QString part = QStringLiteral("ALL");
 };
 
@@ -195,10 +195,10 @@ void BM_NameToDetailView89(benchmark::State& state)
     e.B1L_Load(*db.conn, nullptr, true);
     double t1 = 0, bare = 0;
     for (auto _ : state) {
-        e.B1L_Display(finishlist::ModeName);
+        e.B1L_Display(finishlist::DisplayMode::Name);
         auto t = Clock::now();
         // What the screen does: the layout, then the detail items of the part.
-        e.B1L_Display(finishlist::ModeSaimoku);
+        e.B1L_Display(finishlist::DisplayMode::Saimoku);
         e.B1L_SaiLoad(*db.conn);
         t1 = since(t);
         t = Clock::now();

@@ -45,7 +45,7 @@ class PartHost : public finishlist::HostControls {
 public:
     void setPartList(const QStringList&, const QStringList&) override {}
     QString chosenPartCode() const override { return QStringLiteral("001"); }
-    void showDisplayMode(int) override {}
+    void showDisplayMode(finishlist::DisplayMode) override {}
 };
 
 QString finishCode(int f) { return QString::number(f).rightJustified(10, u'0'); }

@@ -42,7 +42,7 @@ class Host : public finishlist::HostControls {
 public:
     void setPartList(const QStringList&, const QStringList&) override {}
     QString chosenPartCode() const override { return part; }
-    void showDisplayMode(int) override {}
+    void showDisplayMode(finishlist::DisplayMode) override {}
     QString codeName(int, const QString& code) override { return code; }
     QString part = QStringLiteral("001");
 };

@@ -150,7 +150,7 @@ struct Screen {
         room.newRoom = false;
         screen::readRoom(room, db);
         screen::D9_FormDsp(room, QString());
-        screen::Field_Change(room, 1, 0, {}, 0);
+        screen::Field_Change(room, screen::ItemView::Names, 0, {}, 0);
         screen::SS_ColorSet(room, finishlist::ScreenColours::defaults());
         static const mdlChgSQL::JidoEnzanCache autos;
         screen::RecalcEnv env;

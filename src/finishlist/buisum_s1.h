@@ -94,7 +94,7 @@ public:
     QString codeName(int kind, const QString& code) override;
     void setPartList(const QStringList& texts, const QStringList& codes) override;
     QString chosenPartCode() const override;
-    void showDisplayMode(int) override {}
+    void showDisplayMode(DisplayMode) override {}
     void showDetailSelector(bool on, const QStringList& classItems) override;
     int detailClassChoice() const override { return detailClass; }
     bool detailKindTicked(int kind) const override { return kind >= 0 && kind < 4 && detailKinds[size_t(kind)]; }

@@ -57,7 +57,7 @@ struct Shown {
     double width;
 };
 // Columns shown per mode and grid (mode 1 names, 2 codes).
-const std::vector<Shown>& shownColumns(bool list, int mode)
+const std::vector<Shown>& shownColumns(bool list, ViewMode mode)
 {
     static const std::vector<Shown> takeoffNames{{2, 6.5},  {3, 12},  {4, 5.1},  {6, 12},  {8, 30},  {10, 30},
                                                  {11, 5.1}, {16, 5.1}, {17, 9.2}, {19, 6.5}, {20, 5.1}, {26, 6}};
@@ -69,13 +69,13 @@ const std::vector<Shown>& shownColumns(bool list, int mode)
     static const std::vector<Shown> listCodes{{1, 5.5}, {3, 12},  {4, 5.1},  {5, 5.5},  {7, 7.3},  {9, 7.3}, {11, 5.1},
                                               {14, 3.5}, {15, 2.9}, {17, 9.1}, {18, 5.5}, {21, 5.1}, {22, 6}};
     if (list)
-        return mode == 1 ? listNames : listCodes;
-    return mode == 1 ? takeoffNames : takeoffCodes;
+        return mode == ViewMode::Names ? listNames : listCodes;
+    return mode == ViewMode::Names ? takeoffNames : takeoffCodes;
 }
 
-void applyMode(GridModel& g, bool list, int mode, bool misc)
+void applyMode(GridModel& g, bool list, ViewMode mode, bool misc)
 {
-    if (mode != 1 && mode != 2)
+    if (mode == ViewMode::SummaryCodes)
         return;
     const std::vector<Shown>& shown = shownColumns(list, mode);
     std::vector<bool> visible(size_t(kCols + 1), false);
@@ -84,7 +84,7 @@ void applyMode(GridModel& g, bool list, int mode, bool misc)
         g.setColWidth(s.col, s.width);
     }
     if (!list && misc)
-        visible[size_t(mode == 1 ? 2 : 1)] = false;
+        visible[size_t(mode == ViewMode::Names ? 2 : 1)] = false;
     for (int c = 1; c <= g.maxCols(); ++c)
         g.setColHidden(c, c > kCols || !visible[size_t(c)]);
 }
@@ -271,12 +271,12 @@ int Set_VS1Data(GridModel& g, platform::db::Connection& c, const QString& projec
     return row;
 }
 
-void Field_Change_VD9(GridModel& g, int mode, bool misc) { applyMode(g, false, mode, misc); }
+void Field_Change_VD9(GridModel& g, ViewMode mode, bool misc) { applyMode(g, false, mode, misc); }
 
-void Field_Change_VS1(GridModel& g, int mode)
+void Field_Change_VS1(GridModel& g, ViewMode mode)
 {
     applyMode(g, true, mode, false);
-    if (mode == 2)
+    if (mode == ViewMode::Codes)
         g.setActiveCell(1, g.topRow());
 }
 

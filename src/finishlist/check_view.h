@@ -48,11 +48,15 @@ QString VS1Statement(const QString& projectDb, const QString& nameMasterDb, cons
 int Set_VS1Data(platform::GridModel& g, platform::db::Connection& c, const QString& projectDb,
                 const QString& nameMasterDb, const QString& unitMasterDb);
 
-// `Field_Change_VD9` / `Field_Change_VS1`: mode 1 names, 2 codes (3 changes
-// no column). `misc`: the take-off room is a miscellaneous one (its part
-// column is hidden in the take-off grid).
-void Field_Change_VD9(platform::GridModel& g, int mode, bool misc);
-void Field_Change_VS1(platform::GridModel& g, int mode);
+// The views of both grids: 名称表示, ｺｰﾄﾞ表示 and 集計科目ｺｰﾄﾞ表示 (which
+// changes no column).
+enum class ViewMode { Names = 1, Codes = 2, SummaryCodes = 3 };
+
+// `Field_Change_VD9` / `Field_Change_VS1`: the columns of the view. `misc`:
+// the take-off room is a miscellaneous one (its part column is hidden in the
+// take-off grid).
+void Field_Change_VD9(platform::GridModel& g, ViewMode mode, bool misc);
+void Field_Change_VS1(platform::GridModel& g, ViewMode mode);
 
 // The double click on take-off row `row`: the list row (from 1) of the
 // item's finish, found from the nearest row at or above with a finish

@@ -209,27 +209,35 @@ struct Block {
 
 // ---------------------------------------------------------------------------
 
-QChar modeLetter(int mode)
+QChar modeLetter(DisplayMode mode)
 {
     static const char letters[] = " NCKST";
-    return (mode >= 1 && mode <= 5) ? QChar::fromLatin1(letters[mode]) : QChar();
+    return QChar::fromLatin1(letters[modeNumber(mode)]);
 }
 
-QString modeCaption(int mode)
+QString modeCaption(DisplayMode mode)
 {
     switch (mode) {
-    case ModeName: return QStringLiteral("名称表示");
-    case ModeCode: return QStringLiteral("ｺｰﾄﾞ表示");
-    case ModeSaimoku: return QStringLiteral("細目表示");
-    case ModeTankaBiko: return QStringLiteral("単価・備考表示");
-    default: return {};
+    case DisplayMode::Name:
+        return QStringLiteral("名称表示");
+    case DisplayMode::Code:
+        return QStringLiteral("ｺｰﾄﾞ表示");
+    case DisplayMode::Saimoku:
+        return QStringLiteral("細目表示");
+    case DisplayMode::TankaBiko:
+        return QStringLiteral("単価・備考表示");
+    case DisplayMode::K:
+        break;
     }
+    return {};
 }
 
-int modeOfLetter(QChar letter)
+std::optional<DisplayMode> modeOfLetter(QChar letter)
 {
-    const int i = QStringLiteral(" NCKST").indexOf(letter);
-    return i > 0 ? i : 0;
+    const qsizetype i = QStringLiteral(" NCKST").indexOf(letter);
+    if (i <= 0)
+        return std::nullopt;
+    return static_cast<DisplayMode>(i);
 }
 
 QString B1L_LoadStatement(bool onePart) { return lineStatement(onePart); }
@@ -950,13 +958,13 @@ void Engine::B1L_ChildSaiHide()
 
 // ---------------------------------------------------------------------------
 
-void Engine::B1L_Display(int mode)
+void Engine::B1L_Display(DisplayMode mode)
 {
     if (host_ == HostTakeoffGrid || host_ == HostShot)
         return;
-    if (mode == ModeSaimoku && host_ == HostLibrary)
+    if (mode == DisplayMode::Saimoku && host_ == HostLibrary)
         return;
-    const bool saimoku = mode == ModeSaimoku;
+    const bool saimoku = mode == DisplayMode::Saimoku;
     const CellRange lines(1, platform::kGridAll, 22, platform::kGridAll);
     grid_.setLocked(lines, saimoku);
     grid_.setLockColors(saimoku ? colours_.lock : QColor(212, 208, 200));
@@ -964,7 +972,7 @@ void Engine::B1L_Display(int mode)
                     !saimoku);
     grid_.clearRowAttributes(1, grid_.maxRows(), platform::CellStyle::FLocked);
     const int top = grid_.topRow();
-    if (mode == ModeK) {
+    if (mode == DisplayMode::K) {
         mode_ = mode;
         controls_.showDisplayMode(mode);
         return;
@@ -1010,10 +1018,13 @@ void Engine::B1L_Display(int mode)
         show.push_back(c);
     grid_.setColumnsHidden(show, false);
     for (const auto& [c, v] : w) {
-        double width = mode == ModeName ? v.name : mode == ModeCode ? v.code : saimoku ? v.sai : v.tanka;
+        double width = mode == DisplayMode::Name   ? v.name
+                       : mode == DisplayMode::Code ? v.code
+                       : saimoku                   ? v.sai
+                                                   : v.tanka;
         if (c == 3 && host_ == HostSummaryDialog)
             width = -1;
-        if (c == 24 && (updMode != ListNone || host_ == HostLibrary))
+        if (c == 24 && (updMode != ListMode::None || host_ == HostLibrary))
             width = -1;
         if (host_ == HostLibrary && width > 0 && (c == 8 || c == 10))
             width += c == 8 ? 4 : 2;
@@ -1022,11 +1033,11 @@ void Engine::B1L_Display(int mode)
         else if (width > 0)
             grid_.setColWidth(c, width);
     }
-    if (updMode != ListTransfer)
+    if (updMode != ListMode::Transfer)
         hide.push_back(col::Transfer);
     else
         grid_.setColWidth(col::Transfer, 10);
-    if (updMode != ListOutputOrder)
+    if (updMode != ListMode::OutputOrder)
         hide.push_back(col::OutOrder);
     else
         grid_.setColWidth(col::OutOrder, 6);
@@ -1041,10 +1052,10 @@ void Engine::B1L_Display(int mode)
     grid_.setColumnsHidden(hide, true);
     grid_.setFrozenCols(saimoku ? 24 : grid_.frozenCols());
     grid_.setRowHeight(0, saimoku ? 26.4 : 9.5);
-    if (mode == ModeName || mode == ModeCode) {
+    if (mode == DisplayMode::Name || mode == DisplayMode::Code) {
         grid_.setProtected(false);
         grid_.setLocked(CellRange::column(col::Gousei), false);
-    } else if (mode == ModeTankaBiko) {
+    } else if (mode == DisplayMode::TankaBiko) {
         grid_.setProtected(true);
         grid_.setLockColors(colours_.lock);
         grid_.setLocked(CellRange::column(col::Gousei), true);
@@ -1085,12 +1096,12 @@ void Engine::B1L_Display(int mode)
         B1L_KamokuNameColumnSet();
     }
     int activeCol = col::Finish;
-    if (updMode == ListTransfer)
+    if (updMode == ListMode::Transfer)
         activeCol = col::Transfer;
-    else if (updMode == ListOutputOrder)
+    else if (updMode == ListMode::OutputOrder)
         activeCol = col::OutOrder;
     else if (all)
-        activeCol = mode == ModeCode ? col::Part : col::PartName;
+        activeCol = mode == DisplayMode::Code ? col::Part : col::PartName;
     if (host_ == HostSummaryDialog && activeCol == col::Finish)
         activeCol = col::Gousei;
     grid_.setLeftCol(1);

@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,15 +40,19 @@ enum Host : int {
     HostReference = 6,
 };
 
-// Display modes (Lbl_IMode letters N, C, K, S, T).
-enum DisplayMode : int { ModeName = 1, ModeCode = 2, ModeK = 3, ModeSaimoku = 4, ModeTankaBiko = 5 };
-QChar modeLetter(int mode);
-QString modeCaption(int mode);
-// N 1, C 2, K 3, S 4, T 5; 0 for anything else.
-int modeOfLetter(QChar letter);
+// Display modes (Lbl_IMode letters N, C, K, S, T): names, codes, K, detail
+// items, unit prices and notes.
+enum class DisplayMode { Name = 1, Code = 2, K = 3, Saimoku = 4, TankaBiko = 5 };
+// The number of a mode where it leaves the list: the column-width sections
+// and the zoom of the grid (1 to 5).
+constexpr int modeNumber(DisplayMode mode) { return static_cast<int>(mode); }
+QChar modeLetter(DisplayMode mode);
+QString modeCaption(DisplayMode mode);
+// The mode of a letter N, C, K, S or T; nullopt for anything else.
+std::optional<DisplayMode> modeOfLetter(QChar letter);
 
-// List modes (UpdMode).
-enum ListMode : int { ListNone = 0, ListTransfer = 1, ListOutputOrder = 2 };
+// List modes (UpdMode): none, 仕上ｺｰﾄﾞ振替, 出力順変更.
+enum class ListMode { None = 0, Transfer = 1, OutputOrder = 2 };
 
 // The two statements the load runs: the lines (in their order) and their
 // further spec lines; with `onePart` both take the part code as parameter.
@@ -87,7 +92,7 @@ public:
     virtual QString chosenPartCode() const = 0;
     // Lbl_DspMode and Lbl_IMode, and the menus of the mode (the pair of the
     // mode itself disabled).
-    virtual void showDisplayMode(int mode) = 0;
+    virtual void showDisplayMode(DisplayMode mode) = 0;
     // 編集 chosen among the mode buttons.
     virtual bool editModeChosen() const { return false; }
     // The 細目 selector: shown in 細目表示 only; the class chosen (0 all,
@@ -196,9 +201,9 @@ public:
     void B1L_CodeToName(int row, int col);
 
     // ---- display modes ----------------------------------------------------
-    void B1L_Display(int mode);
-    int displayMode() const { return mode_; }
-    bool detailView() const { return mode_ == ModeSaimoku; }
+    void B1L_Display(DisplayMode mode);
+    DisplayMode displayMode() const { return mode_; }
+    bool detailView() const { return mode_ == DisplayMode::Saimoku; }
     void B1L_SaiColShow();
     void B1L_SaiRowLock(int row, bool lock);
 
@@ -236,7 +241,7 @@ public:
     // The shown part: three characters or "ALL".
     const QString& listBuiCode() const { return listBuiCode_; }
     bool allParts() const { return listBuiCode_ == QStringLiteral("ALL"); }
-    int updMode = ListNone;
+    ListMode updMode = ListMode::None;
     int optMode = 0; // the host's chosen mode button
     // part -> finish -> mark (1 loaded, 0 still in the grid)
     std::map<QString, std::map<QString, int>> codeReg;
@@ -272,7 +277,7 @@ private:
     bool numericCodes_ = true;
     int nameMaxBytes_ = 64;
     int edition_ = 0;
-    int mode_ = ModeName;
+    DisplayMode mode_ = DisplayMode::Name;
     QString listBuiCode_;
     std::vector<app::SiageKbnName> classes_;
     ListColours colours_;

@@ -25,7 +25,7 @@ bool isUpper(int code) { return code >= 'A' && code <= 'Z'; }
 bool isLower(int code) { return code >= 'a' && code <= 'z'; }
 int upper(int code) { return isLower(code) ? code - 32 : code; }
 
-bool editing(const Engine& e) { return e.optMode == 1 && e.updMode == ListNone; }
+bool editing(const Engine& e) { return e.optMode == 1 && e.updMode == ListMode::None; }
 bool holdsFinish(const Engine& e, int row) { return !e.grid().text(col::Finish, row).trimmed().isEmpty(); }
 
 // Control keys and digits, capitals (small letters raised) with `letters`.
@@ -205,7 +205,7 @@ int B1L_KeyPress(Engine& e, int c, int row, int code, int lastKey)
             out = (isControl(code) || isDigit(code) || code == '-' || code == '.') ? code : 0;
         else if (c == col::Seq || c == col::Border)
             out = code == kEnter ? code : 0;
-    } else if (e.updMode != ListNone) {
+    } else if (e.updMode != ListMode::None) {
         out = listModeChar(e, c, row, code);
     }
     // Ctrl+H and Ctrl+I arrive as Backspace and Tab: they type nothing.
@@ -219,7 +219,7 @@ int B1L_KeyPress(Engine& e, int c, int row, int code, int lastKey)
 std::pair<int, int> B1L_EnterTarget(const Engine& e, int c, int row, bool back)
 {
     const GridModel& g = e.grid();
-    if (e.updMode != ListNone) {
+    if (e.updMode != ListMode::None) {
         const int r = back ? std::max(1, row - 1) : std::min(g.maxRows(), row + 1);
         return {c, r};
     }
@@ -254,14 +254,14 @@ std::pair<int, int> B1L_EnterTarget(const Engine& e, int c, int row, bool back)
 
 int B1L_HomeEndCol(const Engine& e, bool home)
 {
-    const int mode = e.displayMode();
+    const DisplayMode mode = e.displayMode();
     if (!home)
-        return mode == ModeSaimoku ? col::TaniName : mode == ModeTankaBiko ? col::Biko : col::Ketsugo;
+        return mode == DisplayMode::Saimoku ? col::TaniName : mode == DisplayMode::TankaBiko ? col::Biko : col::Ketsugo;
     if (e.host() == HostSummaryDialog)
-        return mode == ModeCode ? col::MatCode : col::MatName;
+        return mode == DisplayMode::Code ? col::MatCode : col::MatName;
     if (!e.allParts())
         return col::Finish;
-    return mode == ModeCode ? col::Part : col::PartName;
+    return mode == DisplayMode::Code ? col::Part : col::PartName;
 }
 
 bool B1L_DeleteRefused(int c)
@@ -329,7 +329,7 @@ void B1L_SelBlockSet(Engine& e, int activeCol)
 {
     GridModel& g = e.grid();
     constexpr int rowsAndBlocks = GridModel::SelRows | GridModel::SelBlocks;
-    if (e.updMode != ListNone) {
+    if (e.updMode != ListMode::None) {
         g.setEditModePermanent(true);
         g.setSelBlockOptions(GridModel::SelNone);
         return;
@@ -358,9 +358,9 @@ void B1L_SelBlockSet(Engine& e, int activeCol)
 EditMenuState B1L_EditMenuState(const Engine& e, int c, int row, bool wholeRows, bool popup)
 {
     EditMenuState m;
-    const bool codeView = e.displayMode() == ModeCode;
+    const bool codeView = e.displayMode() == DisplayMode::Code;
     const bool saiHost = e.host() != HostSummaryDialog && e.host() != HostLibrary;
-    if (e.updMode != ListNone)
+    if (e.updMode != ListMode::None)
         return m; // a list mode: nothing of the edit menus
     if (!editing(e)) {
         m.kikaku = !codeView;

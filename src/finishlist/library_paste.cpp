@@ -245,7 +245,7 @@ PasteResult B1L_D9Paste(Engine& source, Connection& c, int /*col*/, int row, Tak
     if (!target.canPaste() || row < 1)
         return {};
     // Outside the reference mode, or in a list mode, a double click pastes nothing.
-    if (source.optMode != 0 || source.updMode != ListNone)
+    if (source.optMode != 0 || source.updMode != ListMode::None)
         return {};
     const ChosenFinish f = ChosenInList(source, row);
 

@@ -34,7 +34,7 @@ bool refuse(int row, const QString& text, int style = mb::Exclamation)
 }
 
 // The column of the mode: 748 for the transfer, 749 for the output order.
-int modeColumn(int mode) { return mode == ListTransfer ? col::Transfer : col::OutOrder; }
+int modeColumn(ListMode mode) { return mode == ListMode::Transfer ? col::Transfer : col::OutOrder; }
 
 // The typed target code of the transfer and the finishes to merge into it.
 struct Transfer {
@@ -175,7 +175,7 @@ bool outOrdersValid(const GridModel& g)
 
 } // namespace
 
-bool B1L_ModeBegin(Engine& e, int mode)
+bool B1L_ModeBegin(Engine& e, ListMode mode)
 {
     GridModel& g = e.grid();
     if (g.lastDataRow() < 1) {
@@ -185,13 +185,14 @@ bool B1L_ModeBegin(Engine& e, int mode)
     }
     e.updMode = mode;
     const int column = modeColumn(mode);
-    e.B1L_Display(e.displayMode() == ModeSaimoku ? ModeName : e.displayMode());
+    e.B1L_Display(e.displayMode() == DisplayMode::Saimoku ? DisplayMode::Name : e.displayMode());
     g.setOperationMode(GridModel::OperationMode::Normal);
     g.setSelBlockOptions(GridModel::SelCells);
-    platform::CellType type = platform::CellType::edit(mode == ListTransfer ? 10 : 9, platform::CharSet::AlphaNumeric);
+    platform::CellType type =
+        platform::CellType::edit(mode == ListMode::Transfer ? 10 : 9, platform::CharSet::AlphaNumeric);
     g.setCellType(CellRange::column(column), type);
     g.setHAlign(CellRange::column(column), Qt::AlignRight | Qt::AlignVCenter);
-    if (mode == ListTransfer)
+    if (mode == ListMode::Transfer)
         g.clearBlock(CellRange::column(col::Transfer));
     g.setLocked(CellRange(1, platform::kGridAll, column, platform::kGridAll), true);
     g.setLocked(CellRange::column(column), false);
@@ -206,7 +207,7 @@ bool B1L_ModeBegin(Engine& e, int mode)
 void B1L_ModeEnd(Engine& e)
 {
     GridModel& g = e.grid();
-    e.updMode = ListNone;
+    e.updMode = ListMode::None;
     g.setLocked(CellRange(1, platform::kGridAll, col::OutOrder, platform::kGridAll), false);
     g.clearRowAttributes(1, g.maxRows(), platform::CellStyle::FLocked);
     e.B1L_Display(e.displayMode());
@@ -216,18 +217,18 @@ void B1L_ModeEnd(Engine& e)
 
 bool B1L_ModeCheck(Engine& e)
 {
-    if (e.updMode == ListTransfer)
+    if (e.updMode == ListMode::Transfer)
         return readTransfer(e.grid()).has_value();
-    return e.updMode == ListOutputOrder && outOrdersValid(e.grid());
+    return e.updMode == ListMode::OutputOrder && outOrdersValid(e.grid());
 }
 
 void B1L_ModeWrite(Engine& e, Connection& c, bool typeCoexist)
 {
-    if (e.updMode == ListTransfer) {
+    if (e.updMode == ListMode::Transfer) {
         // The check has passed: the same reading shows no box.
         if (const auto t = readTransfer(e.grid()))
             writeTransfer(e, c, *t, typeCoexist);
-    } else if (e.updMode == ListOutputOrder) {
+    } else if (e.updMode == ListMode::OutputOrder) {
         e.controls().progress(QStringLiteral("仕上表更新中"), 0, 100);
         B1L_OutOrderWrite(e, c);
         e.controls().progress({}, 0, 0);
@@ -259,8 +260,8 @@ void B1L_OutOrderWrite(Engine& e, Connection& c)
 bool B1L_OutOrderRenum(Engine& e, Connection& c, int order)
 {
     e.controls().progress(QStringLiteral("仕上表更新中"), 0, 100);
-    const int mode = e.updMode;
-    e.updMode = ListNone; // the writer saves whatever the grid holds
+    const ListMode mode = e.updMode;
+    e.updMode = ListMode::None; // the writer saves whatever the grid holds
     const bool saved = B1L_Save(e, c);
     e.updMode = mode;
     e.controls().progress({}, 0, 0);

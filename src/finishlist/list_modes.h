@@ -15,10 +15,10 @@
 
 namespace finishlist {
 
-// Begins mode ListTransfer or ListOutputOrder on the grid: false with
+// Begins ListMode::Transfer or ListMode::OutputOrder on the grid: false with
 // "この部位には仕上ﾘｽﾄが１件もありません" when the grid has no line. Only
 // the column of the mode takes input; the transfer column is cleared.
-bool B1L_ModeBegin(Engine& e, int mode);
+bool B1L_ModeBegin(Engine& e, ListMode mode);
 // Ends the list mode: the locks of the mode are lifted and the layout of
 // the display mode is laid out again.
 void B1L_ModeEnd(Engine& e);

@@ -841,9 +841,9 @@ void Read_SiageListDb(app::AppState& s, const QString& partCode, const QString& 
     c->close();
 }
 
-void ReNum_Edaban(app::AppState& s, const QString& path, int mode)
+void ReNum_Edaban(app::AppState& s, const QString& path, EdabanScope scope)
 {
-    if (mode == -1) {
+    if (scope == EdabanScope::OpenProject) {
         ReNum_EdabanCur(s);
         return;
     }

@@ -66,11 +66,13 @@ void Read_SiageListDb(app::AppState& s, const QString& partCode, const QString& 
 void Read_SiageListOn(platform::db::Connection& c, const QString& partCode, const QString& finishCode,
                       qint32 roomKey);
 
-// Mode -1: ReNum_EdabanCur. Any other mode: every finish of the finish list
-// of the project database that `path` names (the part after its last
-// separator, without ".001" and ".MDF") is propagated into all its rooms.
+// What ReNum_Edaban renumbers: OpenProject runs ReNum_EdabanCur (`path`
+// unused); NamedProject propagates every finish of the finish list of the
+// project database that `path` names (the part after its last separator,
+// without ".001" and ".MDF") into all its rooms.
+enum class EdabanScope { OpenProject = -1, NamedProject = 0 };
 // Failures are thrown.
-void ReNum_Edaban(app::AppState& s, const QString& path, int mode);
+void ReNum_Edaban(app::AppState& s, const QString& path, EdabanScope scope);
 // Renumbers `枝番` of every take-off line of the open project: counting from
 // 1 within each run of lines that starts at a line carrying a finish-list
 // code, and moves the matching lines of `O_仕上ﾘｽﾄB2` along. Failures

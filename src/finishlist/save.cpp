@@ -615,7 +615,7 @@ void AddFinishBatch::write(Connection& c)
 
 bool CheckBeforeSave(Engine& e, const QString& remedy)
 {
-    if (e.updMode != ListNone)
+    if (e.updMode != ListMode::None)
         return true;
     GridModel& g = e.grid();
     if (e.host() != HostLibrary)
@@ -638,7 +638,7 @@ bool CheckBeforeSave(Engine& e, const QString& remedy)
 
 SaveResult SaveList(Engine& e, Connection& c, const SaveOptions& o)
 {
-    if (e.updMode != ListNone || e.host() == HostSummaryDialog || e.host() == HostReference)
+    if (e.updMode != ListMode::None || e.host() == HostSummaryDialog || e.host() == HostReference)
         return SaveResult::Skipped;
     // The only question of a save is asked before the table lock is taken.
     bool cleanup = true;

@@ -285,7 +285,8 @@ int CalcCommands::keisan(MDI_data_main& shell, app::OpenProject& project, shell:
     Bound bound(*this, project);
     DialogChooser dialog;
     ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_, print_);
-    return calc::KeisanMain(project, host, parts_, checks == shell::CalcChecks::Skip ? 1 : 0);
+    return calc::KeisanMain(project, host, parts_,
+                            checks == shell::CalcChecks::Skip ? calc::CalcChecks::Skip : calc::CalcChecks::Run);
 }
 
 int CalcCommands::check(MDI_data_main& shell, app::OpenProject& project)

@@ -28,7 +28,8 @@ bool TakeoffRecalcLinks::fitting(const D9_Cal::Resolver::FittingQuery& query, do
     env.siageListKbn = siageListKbn_;
     env.openScreenSkirting = skirtingMm;
     try {
-        const std::unique_ptr<tategu_jyoho::TermData> data = tategu_jyoho::DirectReads(*project_, 0, query.kind, env);
+        const std::unique_ptr<tategu_jyoho::TermData> data =
+            tategu_jyoho::DirectReads(*project_, tategu_jyoho::ReadMode::Screen, query.kind, env);
         tategu_jyoho::EngineTerms terms(*data, env);
         return terms.fitting(query, out);
     } catch (const platform::Error&) {

@@ -328,12 +328,22 @@ public:
         case ShellCommand::TypeHiroi: main->runCommand(shell::Cmd::TypeHiroi); break;
         }
     }
-    void arrangeWindows(takeoff::ui::Data_D9& screen, int how) override
+    void arrangeWindows(takeoff::ui::Data_D9& screen, Arrangement how) override
     {
-        if (auto* main = qobject_cast<MDI_data_main*>(screen.window()))
-            main->arrangeWindows(how == 0   ? MDI_data_main::Arrange::Cascade
-                                 : how == 1 ? MDI_data_main::Arrange::Vertical
-                                            : MDI_data_main::Arrange::Horizontal);
+        auto* main = qobject_cast<MDI_data_main*>(screen.window());
+        if (!main)
+            return;
+        switch (how) {
+        case Arrangement::Cascade:
+            main->arrangeWindows(MDI_data_main::Arrange::Cascade);
+            break;
+        case Arrangement::SideBySide:
+            main->arrangeWindows(MDI_data_main::Arrange::Vertical);
+            break;
+        case Arrangement::Stacked:
+            main->arrangeWindows(MDI_data_main::Arrange::Horizontal);
+            break;
+        }
     }
     // 他部屋参照: the rooms of the open project of the screen's take-off kind
     // (finish or type rooms), read only, over the take-off.

@@ -50,7 +50,8 @@ bool TakeoffRoomSteps::minusCal(platform::GridModel& ss, double heyaKey1)
     env.tateguKaiko = tateguKaiko_;
     env.tatKigoInputX = tatKigoInputX_;
     try {
-        const std::unique_ptr<tategu_jyoho::TermData> data = tategu_jyoho::DirectReads(*c, 0, kind, env.terms);
+        const std::unique_ptr<tategu_jyoho::TermData> data =
+            tategu_jyoho::DirectReads(*c, tategu_jyoho::ReadMode::Screen, kind, env.terms);
         env.fittings = data.get();
         fittings::Calc_MinusShiage(heyaKey1, in, out, kind, env);
     } catch (const platform::Error&) {

@@ -116,7 +116,7 @@ protected:
         s.workFile = work_;
         s.copyFile = copy_;
         Quiet progress;
-        return calc::CalcRun(*project_, s, {}, progress).CheckCalc_Main(0);
+        return calc::CalcRun(*project_, s, {}, progress).CheckCalc_Main(calc::CalcChecks::Run);
     }
     // The calculated quantities and the outcome flag of the work file.
     struct Result {

@@ -231,7 +231,8 @@ TEST_P(CalcRunTest, GoldenRoomsBothParameterSets)
         ui_->clear();
         ui_->answer(platform::mb::OK); // the minus warning
         calc::CalcRun run(*project_, settings(), {}, progress_);
-        ASSERT_EQ(mode == 1 ? run.Calc_Main() : run.CheckCalc_Main(0), 0) << run.failure().toStdString();
+        ASSERT_EQ(mode == 1 ? run.Calc_Main() : run.CheckCalc_Main(calc::CalcChecks::Run), 0)
+            << run.failure().toStdString();
         auto w = work();
         EXPECT_EQ(quantities(*w), (std::map<int, QString>{{1, "16.47"}, {3, "82.80"}, {5, "12.35"}, {6, "-0.01"},
                                                          {7, "16.78"}, {8, "43.20"}}));
@@ -298,7 +299,7 @@ TEST_P(CalcRunTest, OutcomeOfEachEnding)
     {
         ui_->answer(platform::mb::OK);
         calc::CalcRun run(*project_, settings(1), {}, progress_);
-        EXPECT_EQ(run.CheckCalc_Main(0), 0);
+        EXPECT_EQ(run.CheckCalc_Main(calc::CalcChecks::Run), 0);
         EXPECT_EQ(flag(*work()), 10);
     }
     // An E error of the checks: result 9, flag 3, the project's results cleared.
@@ -309,7 +310,7 @@ TEST_P(CalcRunTest, OutcomeOfEachEnding)
         steps.checks = &checks;
         steps.summaries = &sums;
         calc::CalcRun run(*project_, settings(), steps, progress_);
-        EXPECT_EQ(run.CheckCalc_Main(0), 9);
+        EXPECT_EQ(run.CheckCalc_Main(calc::CalcChecks::Run), 9);
         EXPECT_EQ(checks.calls, QStringList({"open", "simplified", "close"}));
         EXPECT_EQ(sums.runs, 0);
         auto w = work();
@@ -322,7 +323,7 @@ TEST_P(CalcRunTest, OutcomeOfEachEnding)
     {
         progress_.stopAt = QStringLiteral("仕上拾い計算処理");
         calc::CalcRun run(*project_, settings(), {}, progress_);
-        EXPECT_EQ(run.CheckCalc_Main(0), 2);
+        EXPECT_EQ(run.CheckCalc_Main(calc::CalcChecks::Run), 2);
         EXPECT_EQ(flag(*work()), 4);
         EXPECT_EQ(flag(*project_), 4);
         progress_.stopAt.clear();
@@ -553,7 +554,7 @@ TEST_P(CalcRunTest, TheLocalErrorTextsAreReadOnceARunForAllItsSteps)
     s.errorTextPath = file;
     ui_->answer(platform::mb::OK); // the minus warning
     calc::CalcRun run(*project_, s, steps, progress_);
-    ASSERT_EQ(run.CheckCalc_Main(0), 0) << run.failure().toStdString();
+    ASSERT_EQ(run.CheckCalc_Main(calc::CalcChecks::Run), 0) << run.failure().toStdString();
     ASSERT_EQ(detail.checks, 1);
     EXPECT_EQ(detail.seen, QStringLiteral("数量がマイナス（手元）"));
     EXPECT_EQ(workRows(QStringLiteral("SELECT レベル, ｴﾗｰﾒｯｾｰｼﾞ, 内容 FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE エラーＮＯ = 'D91230'"), u'|'),
@@ -999,7 +1000,7 @@ TEST_P(CalcRunTest, ChecksOfTheRunStopOnErrors)
     {
         // The rooms' finish classes 1 and 2 are not in outline 2.
         calc::CalcRun run(*project_, settings(), steps, progress_);
-        EXPECT_EQ(run.CheckCalc_Main(0), 9);
+        EXPECT_EQ(run.CheckCalc_Main(calc::CalcChecks::Run), 9);
         EXPECT_EQ(run.outcomeFlag(), 3);
         EXPECT_TRUE(findings().contains(QStringLiteral("D10460 E")));
         EXPECT_TRUE(progress_.steps.contains(QStringLiteral("仕上拾い（簡易）エラーチェック開始 ")));
@@ -1008,7 +1009,7 @@ TEST_P(CalcRunTest, ChecksOfTheRunStopOnErrors)
     completeOutline(*work());
     progress_.steps.clear();
     calc::CalcRun run(*project_, settings(), steps, progress_);
-    EXPECT_EQ(run.CheckCalc_Main(0), 9);
+    EXPECT_EQ(run.CheckCalc_Main(calc::CalcChecks::Run), 9);
     const QStringList f = findings();
     EXPECT_FALSE(f.contains(QStringLiteral("D10460 E"))) << f.join(u',').toStdString();
     // Shape 1 needs 増減寸法 on a normal floor.
@@ -1046,7 +1047,7 @@ TEST_P(CalcRunTest, RunCodesOfTheChecks)
     };
     {
         calc::CalcRun run(*project_, settings(1), steps, progress_);
-        run.CheckCalc_Main(0);
+        run.CheckCalc_Main(calc::CalcChecks::Run);
         EXPECT_EQ(codes(), QStringList{QStringLiteral("Y99999|W| ")});
     }
     {
@@ -1062,7 +1063,7 @@ TEST_P(CalcRunTest, RunCodesOfTheChecks)
     }
     {
         calc::CalcRun run(*project_, settings(), steps, progress_);
-        EXPECT_EQ(run.CheckCalc_Main(0), 9);
+        EXPECT_EQ(run.CheckCalc_Main(calc::CalcChecks::Run), 9);
         EXPECT_EQ(run.outcomeFlag(), 3);
         EXPECT_EQ(codes(), QStringList{QStringLiteral("Z99999|E| ")});
     }

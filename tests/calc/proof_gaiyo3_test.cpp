@@ -8,6 +8,7 @@
 namespace proof_gaiyo3_test {
 
 using K_ERRCHK::Gaiyo3List;
+using K_ERRCHK::PathQuery;
 
 namespace {
 
@@ -85,38 +86,38 @@ TEST(Gaiyo3, PathQueries)
     struct Case {
         int layout;
         std::vector<Row> rows;
-        int mode;
+        PathQuery mode;
         const char *kind, *cls, *item, *sum;
         bool expected;
     };
     const Case cases[] = {
         // empty list
-        {4, {}, 0, "  2", "  0", "10", "", false},
-        {4, {}, 2, "  2", "  0", "10", "", true},
-        {1, {}, 3, "  2", "  0", "10", "", true},
-        {5, {}, 3, "  2", "  0", "10", "", false},
+        {4, {}, PathQuery::CostItem, "  2", "  0", "10", "", false},
+        {4, {}, PathQuery::NoSummaryBelow, "  2", "  0", "10", "", true},
+        {1, {}, PathQuery::FullPath, "  2", "  0", "10", "", true},
+        {5, {}, PathQuery::FullPath, "  2", "  0", "10", "", false},
         // 5 and 005 are one code; a summary code below it
-        {1, {row("A", "005", "1")}, 0, "  2", "  0", "5", "", true},
-        {1, {row("A", "005", "1")}, 1, "  2", "  0", "5", "1", true},
-        {1, {row("A", "005", "1")}, 1, "  2", "  0", "5", "2", false},
-        {1, {row("A", "005", "1")}, 2, "  2", "  0", "5", "", false},
-        {1, {row("A", "005", "")}, 2, "  2", "  0", "5", "", true},
+        {1, {row("A", "005", "1")}, PathQuery::CostItem, "  2", "  0", "5", "", true},
+        {1, {row("A", "005", "1")}, PathQuery::WithSummary, "  2", "  0", "5", "1", true},
+        {1, {row("A", "005", "1")}, PathQuery::WithSummary, "  2", "  0", "5", "2", false},
+        {1, {row("A", "005", "1")}, PathQuery::NoSummaryBelow, "  2", "  0", "5", "", false},
+        {1, {row("A", "005", "")}, PathQuery::NoSummaryBelow, "  2", "  0", "5", "", true},
         // layout 4: "000" admits any kind in modes 0-2, in mode 3 only "000"
-        {4, {row("A", "10", "1", "", "11")}, 0, "  1", " 11", "10", "1", true},
-        {4, {row("A", "10", "1", "", "11")}, 3, "  1", " 11", "10", "1", false},
-        {4, {row("A", "10", "1", "2", "11")}, 3, "  2", " 11", "10", "1", true},
-        {4, {row("A", "10", "1", "2", "11")}, 0, "  1", " 11", "10", "1", false},
+        {4, {row("A", "10", "1", "", "11")}, PathQuery::CostItem, "  1", " 11", "10", "1", true},
+        {4, {row("A", "10", "1", "", "11")}, PathQuery::FullPath, "  1", " 11", "10", "1", false},
+        {4, {row("A", "10", "1", "2", "11")}, PathQuery::FullPath, "  2", " 11", "10", "1", true},
+        {4, {row("A", "10", "1", "2", "11")}, PathQuery::CostItem, "  1", " 11", "10", "1", false},
         // layouts 3 and 5: the kind-or-class code matches either
-        {3, {row("A", "10", "1", "11")}, 3, "  2", " 11", "10", "1", true},
-        {5, {row("A", "2", "10", "1")}, 3, "  2", " 11", "10", "1", true},
-        {5, {row("A", "3", "10", "1")}, 1, "  2", " 11", "10", "1", false},
+        {3, {row("A", "10", "1", "11")}, PathQuery::FullPath, "  2", " 11", "10", "1", true},
+        {5, {row("A", "2", "10", "1")}, PathQuery::FullPath, "  2", " 11", "10", "1", true},
+        {5, {row("A", "3", "10", "1")}, PathQuery::WithSummary, "  2", " 11", "10", "1", false},
     };
     for (const Case& c : cases) {
         const Gaiyo3List l = list(c.layout, c.rows);
         EXPECT_EQ(l.isFound(c.mode, QString::fromUtf8(c.kind), QString::fromUtf8(c.cls), QString::fromUtf8(c.item),
                             QString::fromUtf8(c.sum)),
                   c.expected)
-            << "layout " << c.layout << " mode " << c.mode << " item " << c.item << " sum " << c.sum;
+            << "layout " << c.layout << " mode " << static_cast<int>(c.mode) << " item " << c.item << " sum " << c.sum;
     }
 }
 

@@ -87,11 +87,11 @@ TEST_P(ProofLookups, FinishClassesAndCarriedPortions)
 {
     EXPECT_FALSE(IsFoundSKbn(t, 0)); // not loaded
     calc->execute(QStringLiteral("INSERT INTO O_概要２ (仕上区分コード) VALUES (3)"));
-    SKbnList(t, 1, 0);
+    SKbnList(t, ClassListOp::Load, 0);
     EXPECT_TRUE(IsFoundSKbn(t, 0));
-    EXPECT_EQ(SKbnList(t, 2, 3), 1);
-    EXPECT_EQ(SKbnList(t, 2, 4), 0);
-    SKbnList(t, 0, 0);
+    EXPECT_EQ(SKbnList(t, ClassListOp::Find, 3), 1);
+    EXPECT_EQ(SKbnList(t, ClassListOp::Find, 4), 0);
+    SKbnList(t, ClassListOp::Free, 0);
     EXPECT_FALSE(IsFoundSKbn(t, 0));
 
     const QString ins = QStringLiteral("INSERT INTO O_建物部分別A3 (SEQNO, 種目ｺｰﾄﾞ, 部分ｺｰﾄﾞ1, 部分ｺｰﾄﾞ2) VALUES (?, ?, ?, ?)");

@@ -48,20 +48,20 @@ protected:
 
 TEST_P(ServerCheckServices, LevelsAndClearing)
 {
-    EXPECT_EQ(ErrLevel_Get(*copy, 0), 0);
+    EXPECT_EQ(ErrLevel_Get(*copy, LevelRows::All), 0);
     finding("B1", "W");
-    EXPECT_EQ(ErrLevel_Get(*copy, 0), 3);
-    EXPECT_EQ(ErrLevel_Get(*copy, 1), 0); // B rows do not count in mode 1
+    EXPECT_EQ(ErrLevel_Get(*copy, LevelRows::All), 3);
+    EXPECT_EQ(ErrLevel_Get(*copy, LevelRows::FinishChecks), 0); // B rows do not count in FinishChecks
     finding("A2", "C");
-    EXPECT_EQ(ErrLevel_Get(*copy, 0), 2);
-    EXPECT_EQ(ErrLevel_Get(*copy, 1), 2);
+    EXPECT_EQ(ErrLevel_Get(*copy, LevelRows::All), 2);
+    EXPECT_EQ(ErrLevel_Get(*copy, LevelRows::FinishChecks), 2);
     finding("D9", "F");
-    EXPECT_EQ(ErrLevel_Get(*copy, 1), 1);
-    ErrTbl_Clear(*copy, 4);
+    EXPECT_EQ(ErrLevel_Get(*copy, LevelRows::FinishChecks), 1);
+    ErrTbl_Clear(*copy, ErrorRows::FinishTakeoff);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ")), 2);
-    ErrTbl_Clear(*copy, 9);
+    ErrTbl_Clear(*copy, ErrorRows::Timber);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ")), 2);
-    ErrTbl_Clear(*copy, 0);
+    ErrTbl_Clear(*copy, ErrorRows::All);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ")), 0);
 }
 

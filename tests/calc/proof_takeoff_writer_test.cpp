@@ -217,12 +217,12 @@ TEST_P(TakeoffWriter, FittingSymbolsKeepTheirCase)
 TEST(TakeoffCheckState, PairRegistryAndPredicates)
 {
     CheckState s;
-    EXPECT_EQ(PairSeq_Get(s, 1, false, QStringLiteral("b"), QStringLiteral("a")), 1);
-    EXPECT_EQ(PairSeq_Get(s, 1, true, QStringLiteral("b"), QStringLiteral("a")), 2);
-    EXPECT_EQ(PairSeq_Get(s, 1, false, QStringLiteral("b"), QStringLiteral("a")), 1);
-    EXPECT_EQ(PairSeq_Get(s, 7, false, QStringLiteral("x"), QStringLiteral("y")), 0);
-    EXPECT_EQ(PairSeq_Get(s, 0, false, {}, {}), 0);
-    EXPECT_EQ(PairSeq_Get(s, 1, true, QStringLiteral("b"), QStringLiteral("a")), 1);
+    EXPECT_EQ(PairSeq_Get(s, PairMode::Number, false, QStringLiteral("b"), QStringLiteral("a")), 1);
+    EXPECT_EQ(PairSeq_Get(s, PairMode::Number, true, QStringLiteral("b"), QStringLiteral("a")), 2);
+    EXPECT_EQ(PairSeq_Get(s, PairMode::Number, false, QStringLiteral("b"), QStringLiteral("a")), 1);
+    EXPECT_EQ(PairSeq_Get(s, PairMode::Reset, false, QStringLiteral("x"), QStringLiteral("y")), 0);
+    EXPECT_EQ(PairSeq_Get(s, PairMode::Reset, false, {}, {}), 0);
+    EXPECT_EQ(PairSeq_Get(s, PairMode::Number, true, QStringLiteral("b"), QStringLiteral("a")), 1);
     TblName_Set(s, true);
     EXPECT_EQ(s.TblD9, QStringLiteral("O_仕上拾D9TYPE"));
     EXPECT_EQ(s.KbnD1, QStringLiteral("DA"));

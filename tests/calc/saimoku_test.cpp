@@ -385,7 +385,7 @@ TEST_P(SaimokuTest, BothStepsInsideACalculationRun)
     rs.copyFile = tempPath() + QStringLiteral("/Q80_TMPTEV.Q80");
     Steps progress;
     calc::CalcRun run(*db, rs, steps, progress, job50);
-    EXPECT_EQ(run.CheckCalc_Main(0), 0) << run.failure().toStdString();
+    EXPECT_EQ(run.CheckCalc_Main(calc::CalcChecks::Run), 0) << run.failure().toStdString();
     EXPECT_EQ(codes(*db), kGolden);
     const qsizetype set = progress.texts.indexOf(QStringLiteral("細目セット"));
     const qsizetype chk = progress.texts.indexOf(QStringLiteral("細目チェック"));
@@ -400,7 +400,7 @@ TEST_P(SaimokuTest, BothStepsInsideACalculationRun)
     const std::string before = codes(*db);
     db->dropTable(QStringLiteral("O_木材拾E91"));
     calc::CalcRun failing(*db, rs, steps, progress, job50);
-    EXPECT_EQ(failing.CheckCalc_Main(0), 2);
+    EXPECT_EQ(failing.CheckCalc_Main(calc::CalcChecks::Run), 2);
     EXPECT_TRUE(failing.failure().startsWith(QStringLiteral("細目の設定に失敗しました。細目は変更されていません。")))
         << failing.failure().toStdString();
     EXPECT_EQ(codes(*db), before);

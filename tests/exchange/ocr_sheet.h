@@ -40,7 +40,7 @@ class PartOneHost : public finishlist::HostControls {
 public:
     void setPartList(const QStringList&, const QStringList&) override {}
     QString chosenPartCode() const override { return QStringLiteral("001"); }
-    void showDisplayMode(int) override {}
+    void showDisplayMode(finishlist::DisplayMode) override {}
 };
 
 // The first line of part "001" given the material name `name` in the finish

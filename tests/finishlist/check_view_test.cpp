@@ -73,15 +73,15 @@ TEST(CheckView, ModesShowTheSameItemsAndHideTheMiscPartColumn)
                 v.push_back(c);
         return v;
     };
-    cv::Field_Change_VD9(d9, 1, false);
-    cv::Field_Change_VS1(s1, 1);
+    cv::Field_Change_VD9(d9, cv::ViewMode::Names, false);
+    cv::Field_Change_VS1(s1, cv::ViewMode::Names);
     EXPECT_EQ(shown(d9), (std::vector<int>{2, 3, 4, 6, 8, 10, 11, 16, 17, 19, 20, 26}));
     EXPECT_EQ(shown(s1), (std::vector<int>{2, 3, 4, 6, 8, 10, 11, 16, 17, 19, 21, 22}));
-    cv::Field_Change_VD9(d9, 2, true);
-    cv::Field_Change_VS1(s1, 2);
+    cv::Field_Change_VD9(d9, cv::ViewMode::Codes, true);
+    cv::Field_Change_VS1(s1, cv::ViewMode::Codes);
     EXPECT_EQ(shown(d9), (std::vector<int>{3, 4, 5, 7, 9, 11, 14, 15, 17, 18, 20, 26}));
     EXPECT_EQ(shown(s1), (std::vector<int>{1, 3, 4, 5, 7, 9, 11, 14, 15, 17, 18, 21, 22}));
-    cv::Field_Change_VD9(d9, 3, true); // 集計科目ｺｰﾄﾞ表示 changes no column
+    cv::Field_Change_VD9(d9, cv::ViewMode::SummaryCodes, true); // 集計科目ｺｰﾄﾞ表示 changes no column
     EXPECT_EQ(shown(d9), (std::vector<int>{3, 4, 5, 7, 9, 11, 14, 15, 17, 18, 20, 26}));
     EXPECT_EQ(d9.text(20, 0), "結合");
     EXPECT_EQ(s1.text(20, 0), "改行数");

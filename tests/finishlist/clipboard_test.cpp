@@ -15,7 +15,7 @@ class Host : public finishlist::HostControls {
 public:
     void setPartList(const QStringList&, const QStringList&) override {}
     QString chosenPartCode() const override { return QStringLiteral("ALL"); }
-    void showDisplayMode(int) override {}
+    void showDisplayMode(finishlist::DisplayMode) override {}
 };
 
 } // namespace

@@ -292,7 +292,7 @@ TEST_P(FinishListScreenTest, TransferThroughTheScreen)
     openOnPart001(screen);
     ASSERT_TRUE(screen.Option1[2]->isEnabled());
     QTest::mouseClick(screen.Option1[2], Qt::LeftButton);
-    ASSERT_EQ(screen.engine().updMode, finishlist::ListTransfer);
+    ASSERT_EQ(screen.engine().updMode, finishlist::ListMode::Transfer);
     EXPECT_TRUE(screen.Option1[2]->isChecked());
     EXPECT_TRUE(screen.Com_Update->isVisible());
     EXPECT_FALSE(screen.Com_ReNum->isVisible());
@@ -316,7 +316,7 @@ TEST_P(FinishListScreenTest, TransferThroughTheScreen)
     // Closing now asks; No keeps the screen and the mode.
     msgs_->answer(platform::mb::No);
     EXPECT_FALSE(screen.close());
-    EXPECT_EQ(screen.engine().updMode, finishlist::ListTransfer);
+    EXPECT_EQ(screen.engine().updMode, finishlist::ListMode::Transfer);
 
     msgs_->answer(platform::mb::Yes);
     QTest::mouseClick(screen.Com_Update, Qt::LeftButton);
@@ -325,7 +325,7 @@ TEST_P(FinishListScreenTest, TransferThroughTheScreen)
                                          "仕上表仕上ｺｰﾄﾞ = '0000000015'"))
                   .toInt(),
               2);
-    EXPECT_EQ(screen.engine().updMode, finishlist::ListNone);
+    EXPECT_EQ(screen.engine().updMode, finishlist::ListMode::None);
     EXPECT_TRUE(screen.Option1[1]->isChecked());
     EXPECT_FALSE(screen.Com_Update->isVisible());
     EXPECT_TRUE(screen.Combo1->isEnabled());

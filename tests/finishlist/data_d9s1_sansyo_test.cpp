@@ -127,7 +127,7 @@ TEST_P(SansyoTest, FromTheTakeoffListItReadsTheOtherProjectAndPastesIntoTheRoom)
 {
     auto w = std::make_unique<Data_D9S1_Sansyo>(*project_, &side_);
     QSignalSpy closed(w.get(), &Data_D9S1_Sansyo::closed);
-    ASSERT_TRUE(w->Display(QStringLiteral("Q80_他物件"), 1, 0));
+    ASSERT_TRUE(w->Display(QStringLiteral("Q80_他物件"), 1, Data_D9S1_Sansyo::Opener::TakeoffList));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("他物件仕上表参照 [ 他物件 ] "));
     EXPECT_TRUE(w->Option1->isChecked());
@@ -175,7 +175,7 @@ TEST_P(SansyoTest, FromTheTakeoffListItReadsTheOtherProjectAndPastesIntoTheRoom)
 TEST_P(SansyoTest, FromTheListScreenItIsLockedAndTheDoubleClickPastesNothing)
 {
     auto w = std::make_unique<Data_D9S1_Sansyo>(*project_, &side_);
-    ASSERT_TRUE(w->Display(QStringLiteral("Q80_他物件"), 1, 1));
+    ASSERT_TRUE(w->Display(QStringLiteral("Q80_他物件"), 1, Data_D9S1_Sansyo::Opener::ListScreen));
     EXPECT_TRUE(w->B1_SanshoFlg);
     EXPECT_TRUE(w->mnu_Copy->isEnabled());
     EXPECT_EQ(w->Combo1->currentIndex(), -1); // no preselection
@@ -190,7 +190,7 @@ TEST_P(SansyoTest, FromTheListScreenItIsLockedAndTheDoubleClickPastesNothing)
 TEST_P(SansyoTest, ADatabaseThatCannotBeOpenedIsNamedAndNoWindowShows)
 {
     auto w = std::make_unique<Data_D9S1_Sansyo>(*project_, &side_);
-    EXPECT_FALSE(w->Display(QStringLiteral("Q80_無い物件"), 1, 0));
+    EXPECT_FALSE(w->Display(QStringLiteral("Q80_無い物件"), 1, Data_D9S1_Sansyo::Opener::TakeoffList));
     EXPECT_FALSE(w->isVisible());
     ASSERT_EQ(msgs_->calls().size(), 1u);
     EXPECT_EQ(msgs_->calls()[0].text, QStringLiteral("｢Q80_無い物件｣が開けません．処理を中止します．"));

@@ -508,7 +508,7 @@ TEST_P(S1NewTest, OutputOrderAppliesAtOnceAndCancelDropsTheNumbers)
     auto w = open();
     ASSERT_EQ(w->engine().listBuiCode(), "001");
     w->Option1_Click(3);
-    ASSERT_EQ(w->engine().updMode, finishlist::ListOutputOrder) << msgs_->calls().size();
+    ASSERT_EQ(w->engine().updMode, finishlist::ListMode::OutputOrder) << msgs_->calls().size();
     EXPECT_EQ(locks58(), 1);
     EXPECT_TRUE(w->Com_100->isVisible());
     const auto order = [&] {
@@ -516,13 +516,13 @@ TEST_P(S1NewTest, OutputOrderAppliesAtOnceAndCancelDropsTheNumbers)
     };
     w->grid().setText(col::OutOrder, 1, QStringLiteral("700"));
     w->Com_Cancel->click();
-    EXPECT_EQ(w->engine().updMode, finishlist::ListNone);
+    EXPECT_EQ(w->engine().updMode, finishlist::ListMode::None);
     EXPECT_TRUE(w->Option1[0]->isChecked());
     EXPECT_EQ(locks58(), 0);
     EXPECT_NE(order(), QStringLiteral("700"));
 
     w->Option1_Click(3);
-    ASSERT_EQ(w->engine().updMode, finishlist::ListOutputOrder);
+    ASSERT_EQ(w->engine().updMode, finishlist::ListMode::OutputOrder);
     // 検索 of a list mode opens the search dialog; 参照 closes it again.
     EXPECT_EQ(w->mnu_Serch->text(), QStringLiteral("検索"));
     ASSERT_TRUE(w->mnu_Serch->isEnabled());
@@ -537,7 +537,7 @@ TEST_P(S1NewTest, OutputOrderAppliesAtOnceAndCancelDropsTheNumbers)
     EXPECT_TRUE(!search || !search->isVisible());
     EXPECT_TRUE(msgs_->calls().empty()) << msgs_->calls().front().text.toStdString();
     EXPECT_EQ(order(), QStringLiteral("700"));
-    EXPECT_EQ(w->engine().updMode, finishlist::ListNone);
+    EXPECT_EQ(w->engine().updMode, finishlist::ListMode::None);
     EXPECT_TRUE(w->Option1[0]->isChecked());
     EXPECT_EQ(locks58(), 0);
     EXPECT_TRUE(side_.enabled);
@@ -756,16 +756,18 @@ TEST_P(S1NewTest, ZoomColumnWidthsAndPlaceAreKeptInTheSettings)
 
     // A width the user sets is stored for the display; 列幅を標準に戻す
     // brings back and stores the built-in one.
-    const QString names = func::DispColWidthSection(QStringLiteral("B1"), finishlist::ModeName, 0);
+    const QString names =
+        func::DispColWidthSection(QStringLiteral("B1"), finishlist::modeNumber(finishlist::DisplayMode::Name), 0);
     w->grid().setColWidth(col::MatName, 33);
     emit w->view()->colWidthChanged(col::MatName, col::MatName);
     EXPECT_EQ(func::ReadIni(app, names, QStringLiteral("C008")).toDouble(), 33.0);
     // ... and applied again when the display comes back.
-    w->setDisplayMode(finishlist::ModeCode);
-    w->setDisplayMode(finishlist::ModeName);
+    w->setDisplayMode(finishlist::DisplayMode::Code);
+    w->setDisplayMode(finishlist::DisplayMode::Name);
     EXPECT_DOUBLE_EQ(w->grid().colWidth(col::MatName), 33.0);
     w->mnu_StdColWidth->trigger();
-    const double builtIn = func::DefaultColWidth(QStringLiteral("B1"), finishlist::ModeName, col::MatName, 0, 0);
+    const double builtIn = func::DefaultColWidth(
+        QStringLiteral("B1"), finishlist::modeNumber(finishlist::DisplayMode::Name), col::MatName, 0, 0);
     EXPECT_DOUBLE_EQ(w->grid().colWidth(col::MatName), builtIn);
     EXPECT_DOUBLE_EQ(func::ReadIni(app, names, QStringLiteral("C008")).toDouble(), builtIn);
 
@@ -783,14 +785,14 @@ TEST_P(S1NewTest, EveryShownHeadingFitsItsColumn)
 {
     auto w = open();
     const QFontMetrics fm(w->view()->font());
-    for (int mode : {finishlist::ModeName, finishlist::ModeCode}) {
+    for (finishlist::DisplayMode mode : {finishlist::DisplayMode::Name, finishlist::DisplayMode::Code}) {
         w->setDisplayMode(mode);
         for (int c = 1; c <= 24; ++c) {
             const QString head = w->grid().text(c, 0);
             if (w->grid().isColHidden(c) || head.trimmed().isEmpty())
                 continue;
             EXPECT_LE(fm.horizontalAdvance(head) + 5, platform::gridunits::widthToPixels(w->grid().colWidth(c)))
-                << "mode " << mode << " column " << c << " " << head.toStdString();
+                << "mode " << finishlist::modeNumber(mode) << " column " << c << " " << head.toStdString();
         }
     }
 }

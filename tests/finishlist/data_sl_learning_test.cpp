@@ -64,7 +64,7 @@ protected:
     {
         MdlAPI_INIFile::PutIniValue(QStringLiteral("学習マスター登録"), QStringLiteral("FLG"), on ? "1" : "0");
         finishlist::Library lib(QStringLiteral("Q80_仕上学習L"), *lib_, nullptr, nullptr);
-        Data_SL screen(lib, Data_SL::Maintenance, nullptr);
+        Data_SL screen(lib, Data_SL::Role::Maintenance, nullptr);
         screen.setBasicInfo(basic_.get());
         screen.Load();
         ASSERT_TRUE(screen.choosePart(1));
@@ -98,7 +98,7 @@ TEST_P(LibraryLearningTest, TypedNameTakesTheLearntCostItem)
 TEST_P(LibraryLearningTest, UnitPickedFromTheListKeepsItsCode)
 {
     finishlist::Library lib(QStringLiteral("Q80_仕上学習L"), *lib_, nullptr, nullptr);
-    Data_SL screen(lib, Data_SL::Maintenance, nullptr);
+    Data_SL screen(lib, Data_SL::Role::Maintenance, nullptr);
     screen.Load();
     screen.resize(900, 500);
     screen.show();

@@ -93,7 +93,7 @@ protected:
     // The maintenance screen shown and loaded, part 001 chosen.
     std::unique_ptr<Data_SL> openOnPart1(int edition = 0, pickers::PickerCalls* pickers = nullptr)
     {
-        auto screen = std::make_unique<Data_SL>(library(), Data_SL::Maintenance, nullptr);
+        auto screen = std::make_unique<Data_SL>(library(), Data_SL::Role::Maintenance, nullptr);
         screen->setEdition(edition);
         screen->setPickerCalls(pickers);
         screen->resize(900, 500);
@@ -125,7 +125,7 @@ QStringList matNames(GridModel& g, int rows)
 // without items.
 TEST_P(LibraryMaintenanceTest, DropDownsComeFromTheLibrarysMasters)
 {
-    Data_SL screen(library(), Data_SL::Maintenance, nullptr);
+    Data_SL screen(library(), Data_SL::Role::Maintenance, nullptr);
     screen.Load();
     const QStringList parts{QString(26, u' '), QStringLiteral("床") + QString(22, u' ') + QStringLiteral("   1"),
                             QStringLiteral("ABC 　　　　　　　　　　   7")};
@@ -134,7 +134,7 @@ TEST_P(LibraryMaintenanceTest, DropDownsComeFromTheLibrarysMasters)
     EXPECT_EQ(screen.grid().cellType(col::TaniName, 1).items, (QStringList{" ", "m2", "m"}));
 
     units_->dropTable(QStringLiteral("単位ﾏｽﾀｰ"));
-    Data_SL second(library(), Data_SL::Maintenance, nullptr);
+    Data_SL second(library(), Data_SL::Role::Maintenance, nullptr);
     second.Load();
     EXPECT_EQ(second.grid().cellType(col::PartName, 1).items, parts);
     EXPECT_EQ(second.grid().cellType(col::TaniName, 1).items, (QStringList{" "}));

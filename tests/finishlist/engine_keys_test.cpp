@@ -28,7 +28,7 @@ public:
     QString part = QStringLiteral("001");
     void setPartList(const QStringList&, const QStringList&) override {}
     QString chosenPartCode() const override { return part; }
-    void showDisplayMode(int) override {}
+    void showDisplayMode(finishlist::DisplayMode) override {}
 };
 
 struct Fixture {
@@ -74,7 +74,7 @@ TEST(FinishListKeys, ListModeTakesDigitsOnFinishRowsAndLettersInTheNewCode)
 {
     Fixture f;
     f.engine.optMode = 2;
-    f.engine.updMode = finishlist::ListTransfer;
+    f.engine.updMode = finishlist::ListMode::Transfer;
     f.grid.setText(col::Finish, 1, QStringLiteral("12"));
     EXPECT_EQ(finishlist::B1L_KeyPress(f.engine, col::Transfer, 1, '5', 0), '5');
     EXPECT_EQ(finishlist::B1L_KeyPress(f.engine, col::Transfer, 1, 'z', 0), 'Z');
@@ -138,7 +138,7 @@ TEST(FinishListKeys, DropDownCodes)
 TEST(FinishListKeys, EnterWalksOverOpenCells)
 {
     Fixture f;
-    f.engine.B1L_Display(finishlist::ModeName);
+    f.engine.B1L_Display(finishlist::DisplayMode::Name);
     f.grid.setProtected(true);
     f.grid.setLocked(CellRange::column(col::LocCode), true);
     f.grid.setColHidden(col::LocName, true);
@@ -161,7 +161,7 @@ TEST(FinishListKeys, EnterWalksOverOpenCells)
     // The last row stays.
     EXPECT_EQ(finishlist::B1L_EnterTarget(f.engine, col::Ketsugo, 20, false).second, 20);
     // A list mode walks down the column.
-    f.engine.updMode = finishlist::ListOutputOrder;
+    f.engine.updMode = finishlist::ListMode::OutputOrder;
     EXPECT_EQ(finishlist::B1L_EnterTarget(f.engine, col::OutOrder, 3, false), std::make_pair(int(col::OutOrder), 4));
     EXPECT_EQ(finishlist::B1L_EnterTarget(f.engine, col::OutOrder, 1, true), std::make_pair(int(col::OutOrder), 1));
 }
@@ -361,10 +361,10 @@ TEST(FinishListKeys, PastedNamesTakeTheLearntCostItem)
 TEST(FinishListKeys, HomeEndAndDeleteGuard)
 {
     Fixture f;
-    f.engine.B1L_Display(finishlist::ModeName);
+    f.engine.B1L_Display(finishlist::DisplayMode::Name);
     EXPECT_EQ(finishlist::B1L_HomeEndCol(f.engine, false), col::Ketsugo);
     EXPECT_EQ(finishlist::B1L_HomeEndCol(f.engine, true), col::Finish); // one part shown after a load
-    f.engine.B1L_Display(finishlist::ModeTankaBiko);
+    f.engine.B1L_Display(finishlist::DisplayMode::TankaBiko);
     EXPECT_EQ(finishlist::B1L_HomeEndCol(f.engine, false), col::Biko);
     for (int c : {16, 24, 745, 746, 747, 750})
         EXPECT_TRUE(finishlist::B1L_DeleteRefused(c)) << c;
@@ -375,7 +375,7 @@ TEST(FinishListKeys, HomeEndAndDeleteGuard)
 TEST(FinishListKeys, EditMenusByModeAndCell)
 {
     Fixture f;
-    f.engine.B1L_Display(finishlist::ModeName);
+    f.engine.B1L_Display(finishlist::DisplayMode::Name);
     auto m = finishlist::B1L_EditMenuState(f.engine, col::MatName, 1, false, false);
     EXPECT_TRUE(m.masterRef && m.edit && m.addRows && m.replace && m.saiClear && m.kikaku);
     EXPECT_FALSE(m.insertBlank || m.insertCopyDelete);
@@ -389,7 +389,7 @@ TEST(FinishListKeys, EditMenusByModeAndCell)
     EXPECT_FALSE(m.edit || m.masterRef || m.saiClear || m.replace);
     EXPECT_TRUE(m.kikaku);
     f.engine.optMode = 2;
-    f.engine.updMode = finishlist::ListTransfer;
+    f.engine.updMode = finishlist::ListMode::Transfer;
     m = finishlist::B1L_EditMenuState(f.engine, col::MatName, 1, false, true);
     EXPECT_FALSE(m.edit || m.kikaku || m.masterRef);
 }

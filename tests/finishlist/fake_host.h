@@ -12,7 +12,7 @@ class FakeHost : public HostControls {
 public:
     void setPartList(const QStringList&, const QStringList&) override {}
     QString chosenPartCode() const override { return QStringLiteral("001"); }
-    void showDisplayMode(int) override {}
+    void showDisplayMode(finishlist::DisplayMode) override {}
 };
 
 } // namespace finishlist::testing

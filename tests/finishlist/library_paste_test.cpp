@@ -24,7 +24,7 @@ public:
     QString chosen = QStringLiteral("001");
     void setPartList(const QStringList&, const QStringList&) override {}
     QString chosenPartCode() const override { return chosen; }
-    void showDisplayMode(int) override {}
+    void showDisplayMode(finishlist::DisplayMode) override {}
     QString codeName(int kind, const QString& code) override
     {
         return QStringLiteral("N%1:%2").arg(kind).arg(code);

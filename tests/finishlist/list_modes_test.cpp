@@ -71,12 +71,12 @@ protected:
     }
     QString scalar(const QString& sql) { return db_->scalar(sql).toDisplayText().trimmed(); }
     // Loads part 001, begins the mode and types `typed` (row -> text) into its column.
-    void begin(int mode, const std::map<int, QString>& typed)
+    void begin(finishlist::ListMode mode, const std::map<int, QString>& typed)
     {
         engine_->B1L_Load(*db_, nullptr, true);
         ASSERT_TRUE(finishlist::B1L_ModeBegin(*engine_, mode));
         for (const auto& [row, text] : typed)
-            grid_->setText(mode == finishlist::ListTransfer ? col::Transfer : col::OutOrder, row, text);
+            grid_->setText(mode == finishlist::ListMode::Transfer ? col::Transfer : col::OutOrder, row, text);
     }
     bool run()
     {
@@ -101,21 +101,21 @@ protected:
 TEST_P(ListModesTest, BeginningLocksAllButTheColumnOfTheMode)
 {
     line(F12, 1, "a");
-    begin(finishlist::ListTransfer, {});
-    EXPECT_EQ(engine_->updMode, finishlist::ListTransfer);
+    begin(finishlist::ListMode::Transfer, {});
+    EXPECT_EQ(engine_->updMode, finishlist::ListMode::Transfer);
     EXPECT_FALSE(grid_->isColHidden(col::Transfer));
     EXPECT_TRUE(grid_->isColHidden(col::Seq));
     EXPECT_TRUE(grid_->isProtectedCell(col::MatName, 1));
     EXPECT_FALSE(grid_->isProtectedCell(col::Transfer, 1));
     EXPECT_TRUE(grid_->isProtectedCell(col::Transfer, 2)) << "below the data";
     finishlist::B1L_ModeEnd(*engine_);
-    EXPECT_EQ(engine_->updMode, finishlist::ListNone);
+    EXPECT_EQ(engine_->updMode, finishlist::ListMode::None);
     EXPECT_TRUE(grid_->isColHidden(col::Transfer));
     EXPECT_FALSE(grid_->isProtectedCell(col::MatName, 1));
 
     // A part without lines cannot begin a mode.
     grid_->clearAll();
-    EXPECT_FALSE(finishlist::B1L_ModeBegin(*engine_, finishlist::ListOutputOrder));
+    EXPECT_FALSE(finishlist::B1L_ModeBegin(*engine_, finishlist::ListMode::OutputOrder));
     ASSERT_EQ(msgs_->calls().size(), 1u);
     EXPECT_EQ(msgs_->calls()[0].text, QStringLiteral("この部位には仕上ﾘｽﾄが１件もありません"));
 }
@@ -134,7 +134,7 @@ TEST_P(ListModesTest, TransferToANewCodeMovesTheLinesWithTheirSpecLinesAndDetail
     item(2, F13);
     item(3, QStringLiteral("0000000099"), F12); // refers to 12 as its minus finish
     // Rows: 12 (and its spec line), 12 line 2, 13; 12 and 13 both typed 15.
-    begin(finishlist::ListTransfer, {{1, "15"}, {4, "15"}});
+    begin(finishlist::ListMode::Transfer, {{1, "15"}, {4, "15"}});
     ASSERT_TRUE(run());
     EXPECT_EQ(names(F15), (QStringList{"十二の一", "十二の二"})) << "the first source's lines";
     EXPECT_TRUE(names(F12).isEmpty());
@@ -160,7 +160,7 @@ TEST_P(ListModesTest, TransferToAnExistingCodeKeepsItsLines)
     line(F12, 1, "十二");
     line(F15, 1, "十五");
     item(1, F12);
-    begin(finishlist::ListTransfer, {{1, "15"}});
+    begin(finishlist::ListMode::Transfer, {{1, "15"}});
     ASSERT_TRUE(run());
     EXPECT_EQ(names(F15), (QStringList{"十五"}));
     EXPECT_TRUE(names(F12).isEmpty());
@@ -172,18 +172,20 @@ TEST_P(ListModesTest, TypedValuesAreCheckedBeforeAnythingIsWritten)
     line(F12, 1, "十二", QStringLiteral("       300"));
     line(F13, 1, "十三");
     struct Case {
-        int mode;
+        finishlist::ListMode mode;
         std::map<int, QString> typed;
         QString message;
     };
     const Case cases[] = {
-        {finishlist::ListTransfer, {{1, "15"}, {2, "015"}}, "2 行目：振り替える仕上ｺｰﾄﾞは１種類にしてください"},
-        {finishlist::ListTransfer, {{2, "0"}}, "2 行目：仕上ｺｰﾄﾞ '0'には振り替えられません"},
-        {finishlist::ListTransfer, {{1, "ZZZZZZZZZZ"}}, "1 行目：仕上ｺｰﾄﾞに「ZZZZZZZZZZ」を使用することは出来ません。"},
-        {finishlist::ListTransfer, {{1, "12"}}, "振り替え先仕上ｺｰﾄﾞを記入してください"},
-        {finishlist::ListOutputOrder, {{2, "1a"}}, "2 行目：数字以外の文字が入力されています"},
-        {finishlist::ListOutputOrder, {{2, "000"}}, "2 行目：出力順NOは1以上にしてください"},
-        {finishlist::ListOutputOrder, {{1, "1234567890"}}, "1 行目：出力順NOは９桁以内にしてください"},
+        {finishlist::ListMode::Transfer, {{1, "15"}, {2, "015"}}, "2 行目：振り替える仕上ｺｰﾄﾞは１種類にしてください"},
+        {finishlist::ListMode::Transfer, {{2, "0"}}, "2 行目：仕上ｺｰﾄﾞ '0'には振り替えられません"},
+        {finishlist::ListMode::Transfer,
+         {{1, "ZZZZZZZZZZ"}},
+         "1 行目：仕上ｺｰﾄﾞに「ZZZZZZZZZZ」を使用することは出来ません。"},
+        {finishlist::ListMode::Transfer, {{1, "12"}}, "振り替え先仕上ｺｰﾄﾞを記入してください"},
+        {finishlist::ListMode::OutputOrder, {{2, "1a"}}, "2 行目：数字以外の文字が入力されています"},
+        {finishlist::ListMode::OutputOrder, {{2, "000"}}, "2 行目：出力順NOは1以上にしてください"},
+        {finishlist::ListMode::OutputOrder, {{1, "1234567890"}}, "1 行目：出力順NOは９桁以内にしてください"},
     };
     for (const Case& c : cases) {
         msgs_->clear();
@@ -211,7 +213,7 @@ TEST_P(ListModesTest, OutputOrdersGoOntoFirstLinesTypedOrRenumbered)
         return out.join(u' ');
     };
     // Typed: 12 gets 123456789 on its first line, 13 is cleared, 15 keeps 200.
-    begin(finishlist::ListOutputOrder, {{1, "123456789"}, {3, ""}});
+    begin(finishlist::ListMode::OutputOrder, {{1, "123456789"}, {3, ""}});
     EXPECT_EQ(grid_->text(col::OutOrder, 4), "200") << "the whole stored number";
     ASSERT_TRUE(run());
     EXPECT_EQ(orders(), "[ 123456789] [          ] [          ] [       200]");

@@ -34,7 +34,7 @@ public:
         codes = c;
     }
     QString chosenPartCode() const override { return chosen; }
-    void showDisplayMode(int) override {}
+    void showDisplayMode(finishlist::DisplayMode) override {}
 };
 
 struct Stored {
@@ -543,7 +543,7 @@ TEST_P(ListSaveTest, AnEditedLineKeepsTheBranchesOfItsDetailCodes)
     detail(F12, 1, "D1", 3);
     detail(F12, 2, "D2", 0);
     load();
-    engine_->B1L_Display(finishlist::ModeSaimoku);
+    engine_->B1L_Display(finishlist::DisplayMode::Saimoku);
     engine_->B1L_SaiLoad(*db_);
     EXPECT_EQ(grid_->text(col::slotCode(1), 1), "D1");
     EXPECT_EQ(grid_->text(col::slotBranch(1), 1), "3");

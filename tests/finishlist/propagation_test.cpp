@@ -211,7 +211,7 @@ TEST_P(PropagationTest, LineNumbersCountFromEachListCopy)
                      {Value(k3 + 10), Value(k3)});
     }
     db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 枝番 = 4 WHERE キー３ = 4"));
-    finishlist::ReNum_Edaban(s_, QString(), -1);
+    finishlist::ReNum_Edaban(s_, QString(), finishlist::EdabanScope::OpenProject);
     QStringList numbers;
     for (const Line& l : item(1, 1))
         numbers << l.edaban;
@@ -219,7 +219,8 @@ TEST_P(PropagationTest, LineNumbersCountFromEachListCopy)
     EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 枝番 FROM O_仕上ﾘｽﾄB2")).toInt(), 3) << "the B2 line moves with line 4";
 
     // Another project database, named by its data file.
-    finishlist::ReNum_Edaban(s_, QStringLiteral("C:\\TEV8SVQZ\\QZ\\DATA\\") + kProject + QStringLiteral(".MDF"), 0);
+    finishlist::ReNum_Edaban(s_, QStringLiteral("C:\\TEV8SVQZ\\QZ\\DATA\\") + kProject + QStringLiteral(".MDF"),
+                             finishlist::EdabanScope::NamedProject);
     EXPECT_EQ(item(1, 1).size(), 3u);
     EXPECT_EQ(item(1, 1)[0].total, QStringLiteral("0"));
 }

@@ -41,10 +41,10 @@ TEST(FittingFormulaChecks, FirstFailingCheck)
     for (const Case& c : cases)
         EXPECT_EQ(ChkShiki_First(c.formula), c.failing) << QString::fromUtf16(c.formula).toStdString();
     // Each check reports only in mode 1.
-    EXPECT_TRUE(ChkShiki_Empty(u"", u"", 1));
-    EXPECT_FALSE(ChkShiki_Empty(u"", u"", 0));
-    EXPECT_FALSE(ChkShiki_Keisan(u"W*h", u"", 2));
-    EXPECT_TRUE(fittings::MdlTateguSpdType::ChkShiki_KeisanType(u"W*h", u"", 1));
+    EXPECT_TRUE(ChkShiki_Empty(u"", u"", CheckMode::Judge));
+    EXPECT_FALSE(ChkShiki_Empty(u"", u"", CheckMode::Skip));
+    EXPECT_FALSE(ChkShiki_Keisan(u"W*h", u"", CheckMode::Skip));
+    EXPECT_TRUE(fittings::MdlTateguSpdType::ChkShiki_KeisanType(u"W*h", u"", fittings::MdlTateguSpd::CheckMode::Judge));
 }
 
 // The one-pass check of the recalculation agrees with checks 1, 3, 4 and 5
@@ -55,8 +55,8 @@ TEST(FittingFormulaChecks, OnePassTextCheckAgreesWithTheSingleChecks)
 {
     const QString alphabet = QStringLiteral(" 1.W(h)-*/Xa１");
     const auto single = [](QStringView f) {
-        return ChkShiki_Empty(f, u"", 1) || ChkShiki_Moji(f, u"", 1) || ChkShiki_Kakko(f, u"", 1) ||
-               ChkShiki_Syntax(f, u"", 1);
+        return ChkShiki_Empty(f, u"", CheckMode::Judge) || ChkShiki_Moji(f, u"", CheckMode::Judge)
+               || ChkShiki_Kakko(f, u"", CheckMode::Judge) || ChkShiki_Syntax(f, u"", CheckMode::Judge);
     };
     int passing = 0;
     std::vector<qsizetype> at;
@@ -82,11 +82,11 @@ TEST(FittingFormulaChecks, OnePassTextCheckAgreesWithTheSingleChecks)
 
 TEST(FittingFormulaChecks, AAndBInACircle)
 {
-    EXPECT_TRUE(ChkShiki_AB(u"W*A", u"", 1, u"13"));
-    EXPECT_TRUE(ChkShiki_AB(u"W*A", u"", 1, u" "));
-    EXPECT_FALSE(ChkShiki_AB(u"W*A", u"", 1, u"5"));
-    EXPECT_FALSE(ChkShiki_AB(u"W*H", u"", 1, u"13"));
-    EXPECT_FALSE(ChkShiki_AB(u"W*b", u"", 0, u"13"));
+    EXPECT_TRUE(ChkShiki_AB(u"W*A", u"", CheckMode::Judge, u"13"));
+    EXPECT_TRUE(ChkShiki_AB(u"W*A", u"", CheckMode::Judge, u" "));
+    EXPECT_FALSE(ChkShiki_AB(u"W*A", u"", CheckMode::Judge, u"5"));
+    EXPECT_FALSE(ChkShiki_AB(u"W*H", u"", CheckMode::Judge, u"13"));
+    EXPECT_FALSE(ChkShiki_AB(u"W*b", u"", CheckMode::Skip, u"13"));
     EXPECT_TRUE(IsAlphaChar(u'z'));
     EXPECT_FALSE(IsAlphaChar(u'１'));
     EXPECT_TRUE(IsWHABChar(u'h'));

@@ -593,10 +593,10 @@ TEST_P(StoreTest, ListsSortAndOptions)
             r << grids_.list->text(col, i);
         return r.join(u' ').toStdString();
     };
-    store_->Sort_Ikkatu(1); // class, 内外, cost item descending
+    store_->Sort_Ikkatu(ListOrder::FinishClassFirst); // class, 内外, cost item descending
     EXPECT_EQ(column(ListCol::Symbol), "Ａ1 A2 a1 A1");
     EXPECT_EQ(column(ListCol::Key2), "1 2 3 4");
-    store_->Sort_Ikkatu(2); // 内外 first
+    store_->Sort_Ikkatu(ListOrder::InsideOutsideFirst); // 内外 first
     EXPECT_EQ(column(ListCol::Symbol), "Ａ1 A1 A2 a1");
     EXPECT_GE(grids_.list->maxRows(), ListCol::kMinRows);
 

@@ -216,7 +216,8 @@ protected:
     double screen(double key, const char16_t* term, const char16_t* part, const TermEnv& env, bool* flag = nullptr)
     {
         bool f = false;
-        const double v = Calc_TateguZogen(*db, key, QString::fromUtf16(term), QString::fromUtf16(part), 0, 1, env, f);
+        const double v =
+            Calc_TateguZogen(*db, key, QString::fromUtf16(term), QString::fromUtf16(part), ReadMode::Screen, 1, env, f);
         if (flag)
             *flag = f;
         return v;
@@ -266,11 +267,13 @@ TEST_P(FittingTerms, ChoiceOfTheFittingAndSelectors)
     EXPECT_DOUBLE_EQ(screen(1, u"SD", u"070", env(u"0")), 3.14);
     // The text variant.
     bool f2 = false;
-    EXPECT_EQ(Get_TateguZogenShiki(*db, 1, u"AW1", u"055", 0, 1, env(u"0"), f2), QStringLiteral("0.9*(2.1-(60/ 1000))"));
-    EXPECT_EQ(Get_TateguZogenShiki(*db, 1, u"AW1:W", u"055", 0, 1, env(u"0"), f2), QStringLiteral("0.9"));
-    EXPECT_EQ(Get_TateguZogenShiki(*db, 1, u"ZZ", u"055", 0, 1, env(u"0"), f2), QString());
+    EXPECT_EQ(Get_TateguZogenShiki(*db, 1, u"AW1", u"055", ReadMode::Screen, 1, env(u"0"), f2),
+              QStringLiteral("0.9*(2.1-(60/ 1000))"));
+    EXPECT_EQ(Get_TateguZogenShiki(*db, 1, u"AW1:W", u"055", ReadMode::Screen, 1, env(u"0"), f2),
+              QStringLiteral("0.9"));
+    EXPECT_EQ(Get_TateguZogenShiki(*db, 1, u"ZZ", u"055", ReadMode::Screen, 1, env(u"0"), f2), QString());
     // Another mode: nothing.
-    EXPECT_EQ(Calc_TateguZogen(*db, 1, u"AW1", u"055", 2, 1, env(u"0"), f2), 0);
+    EXPECT_EQ(Calc_TateguZogen(*db, 1, u"AW1", u"055", ReadMode::Nothing, 1, env(u"0"), f2), 0);
 }
 
 TEST_P(FittingTerms, RoomNotStoredAndOptions)
@@ -316,8 +319,12 @@ TEST_P(FittingTerms, CalculationCacheAnswersAsItsReads)
                     for (const char16_t* part : parts) {
                         const TermEnv e = env(cat);
                         bool f1 = false, f2 = false;
-                        const double direct = Calc_TateguZogen(*db, key, QString::fromUtf16(term), QString::fromUtf16(part), 1, kind, e, f1);
-                        const QString text = kind == 1 ? Get_TateguZogenShiki(*db, key, QString::fromUtf16(term), QString::fromUtf16(part), 1, kind, e, f1)
+                        const double direct =
+                            Calc_TateguZogen(*db, key, QString::fromUtf16(term), QString::fromUtf16(part),
+                                             ReadMode::Calculation, kind, e, f1);
+                        const QString text = kind == 1 ? Get_TateguZogenShiki(*db, key, QString::fromUtf16(term),
+                                                                              QString::fromUtf16(part),
+                                                                              ReadMode::Calculation, kind, e, f1)
                                                        : QString();
                         const TermResult cached = Lookup(cache, key, QString::fromUtf16(term), QString::fromUtf16(part), kind, e);
                         f2 = cached.dimension;
@@ -336,8 +343,10 @@ TEST_P(FittingTerms, CalculationCacheAnswersAsItsReads)
         for (const char16_t* part : parts)
             for (const char16_t* cat : cats) {
                 const TermEnv e = env(cat);
-                EXPECT_DOUBLE_EQ(Calc_TateguZogen(*db, 11, QString::fromUtf16(term), QString::fromUtf16(part), 1, 1, e, f),
-                                 Calc_TateguZogen(*db, 1, QString::fromUtf16(term), QString::fromUtf16(part), 0, 1, e, f))
+                EXPECT_DOUBLE_EQ(Calc_TateguZogen(*db, 11, QString::fromUtf16(term), QString::fromUtf16(part),
+                                                  ReadMode::Calculation, 1, e, f),
+                                 Calc_TateguZogen(*db, 1, QString::fromUtf16(term), QString::fromUtf16(part),
+                                                  ReadMode::Screen, 1, e, f))
                     << QString::fromUtf16(term).toStdString() << " " << QString::fromUtf16(part).toStdString();
             }
     // The type room 13 has skirting 80.

@@ -285,7 +285,7 @@ int main(int argc, char** argv)
             s.copyFile = args.value(8);
             QuietProgress progress;
             calc::CalcRun run(*project, s, {}, progress);
-            const int result = run.CheckCalc_Main(0);
+            const int result = run.CheckCalc_Main(calc::CalcChecks::Run);
             std::cout << "done " << result << std::endl;
             return 0;
         }

@@ -292,7 +292,7 @@ TEST_P(FittingsCalcTest, TermsOfTheRunAgreeWithTheScreensReads)
     tategu_jyoho::TermCache cache;
     cache.load(*c);
     const tategu_jyoho::TermEnv env;
-    auto screen = tategu_jyoho::DirectReads(*c, 0, 1, env);
+    auto screen = tategu_jyoho::DirectReads(*c, tategu_jyoho::ReadMode::Screen, 1, env);
     int compared = 0;
     for (const char16_t* term : {u"AW1", u"SD1", u"KV1", u"AW1:W", u"SD1:h", u"SD1:w", u"XX9"})
         for (const char16_t* part : {u"001", u"011", u"021", u"035", u"045"}) {
@@ -1037,15 +1037,15 @@ TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
     {
         fittings::ui::FrmJoinerySortConditions d;
         d.OKButton->click();
-        EXPECT_EQ(d.sortFlag(), 1);
+        EXPECT_EQ(d.sortFlag(), fst::ListOrder::FinishClassFirst);
         fittings::ui::FrmJoinerySortConditions d2;
         d2.Option1[1]->click();
         d2.OKButton->click();
-        EXPECT_EQ(d2.sortFlag(), 2);
+        EXPECT_EQ(d2.sortFlag(), fst::ListOrder::InsideOutsideFirst);
         fittings::ui::FrmJoinerySortConditions d3;
         d3.Option1[1]->click();
         d3.CancelButton->click();
-        EXPECT_EQ(d3.sortFlag(), 0);
+        EXPECT_EQ(d3.sortFlag(), std::nullopt);
     }
     db()->execute(QStringLiteral("UPDATE O_建具拾１ SET 本体科目コード = '020' WHERE キー１ = 3"));
     // Type fittings beside the floor-wise ones, cost items 010 and 020.
@@ -1072,12 +1072,12 @@ TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
     moveToFittingRow(*w, 2);
     ASSERT_EQ(e.currentRow(), 2);
     // Finish class, 内外 (共用 first), then the cost item descending: KV1 before SD1.
-    ASSERT_TRUE(e.sort(1)) << boxes().toStdString();
+    ASSERT_TRUE(e.sort(fst::ListOrder::FinishClassFirst)) << boxes().toStdString();
     EXPECT_EQ(e.currentRow(), 3);
     EXPECT_EQ(w->body1View()->gridModel()->text(fst::Hontai1Col::Symbol, 1), QStringLiteral("SD1"));
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT RTRIM(建具記号), キー２, 連番 FROM O_建具拾１ ORDER BY キー２"))),
               lines({"AW1|1|1", "KV1|2|2", "SD1|3|3"}));
-    EXPECT_FALSE(e.sort(0));
+    EXPECT_FALSE(e.sort(fst::ListOrder::Key2));
     // The sort wants the fitting shown to have a symbol: a new one is refused
     // before the dialog opens.
     EXPECT_TRUE(e.readyToSort());
@@ -1152,7 +1152,7 @@ TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
     // The type take-off's sorted order is stored too.
     Data_C1S2_Main* t = openEditor(*shell, true);
     ASSERT_NE(t, nullptr) << boxes().toStdString();
-    ASSERT_TRUE(t->editor().sort(1)) << boxes().toStdString();
+    ASSERT_TRUE(t->editor().sort(fst::ListOrder::FinishClassFirst)) << boxes().toStdString();
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT RTRIM(建具記号), キー２, 連番 FROM O_建具拾1TYPE ORDER BY キー２"))),
               lines({"TA1|1|1", "TB1|2|2"}));
     EXPECT_TRUE(t->closeScreen()) << boxes().toStdString();

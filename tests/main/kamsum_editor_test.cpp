@@ -50,6 +50,7 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
 namespace {
 
 using summaries::cost_item_editor::ui::FrmEditKamSum;
+using ViewMode = FrmEditKamSum::ViewMode;
 namespace kcol = summaries::cost_item_editor::col;
 namespace mb = platform::mb;
 
@@ -836,15 +837,15 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
     f->action(QStringLiteral("mnu_ViewZoom_2"))->trigger();
     f->action(QStringLiteral("mnu_SEditDspMode_3"))->trigger();
     EXPECT_FALSE(f->SS().isColHidden(kcol::Qty2));
-    EXPECT_EQ(f->displayMode(), 3);
+    EXPECT_EQ(f->displayMode(), ViewMode::Quantities);
     EXPECT_EQ(f->SS().leftCol(), 1);
     f->action(QStringLiteral("mnu_SEditDspMode_0"))->trigger();
     EXPECT_TRUE(f->SS().isColHidden(kcol::Qty2));
     // F12 and F8: 数量表示 and back to 標準表示.
     QTest::keyClick(f, Qt::Key_F12);
-    EXPECT_EQ(f->displayMode(), 3);
+    EXPECT_EQ(f->displayMode(), ViewMode::Quantities);
     QTest::keyClick(f, Qt::Key_F8);
-    EXPECT_EQ(f->displayMode(), 0);
+    EXPECT_EQ(f->displayMode(), ViewMode::Standard);
     // The combos' own keys: F11 標準表示, F12 名称全表示, F13 and Shift+F3
     // 科目･集計表示, F14 and Shift+F4 数量表示.
     QComboBox* combo = f->findChild<QComboBox*>(QStringLiteral("cmbSyuk1"));
@@ -852,11 +853,15 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
     const struct {
         int key;
         Qt::KeyboardModifiers mods;
-        int mode;
-    } comboKeys[] = {{Qt::Key_F12, Qt::NoModifier, 1}, {Qt::Key_F11, Qt::NoModifier, 0},
-                     {Qt::Key_F13, Qt::NoModifier, 2}, {Qt::Key_F14, Qt::NoModifier, 3},
-                     {Qt::Key_F11, Qt::NoModifier, 0}, {Qt::Key_F3, Qt::ShiftModifier, 2},
-                     {Qt::Key_F4, Qt::ShiftModifier, 3}, {Qt::Key_F3, Qt::ShiftModifier | Qt::ControlModifier, 3}};
+        ViewMode mode;
+    } comboKeys[] = {{Qt::Key_F12, Qt::NoModifier, ViewMode::FullNames},
+                     {Qt::Key_F11, Qt::NoModifier, ViewMode::Standard},
+                     {Qt::Key_F13, Qt::NoModifier, ViewMode::CostItems},
+                     {Qt::Key_F14, Qt::NoModifier, ViewMode::Quantities},
+                     {Qt::Key_F11, Qt::NoModifier, ViewMode::Standard},
+                     {Qt::Key_F3, Qt::ShiftModifier, ViewMode::CostItems},
+                     {Qt::Key_F4, Qt::ShiftModifier, ViewMode::Quantities},
+                     {Qt::Key_F3, Qt::ShiftModifier | Qt::ControlModifier, ViewMode::Quantities}};
     for (const auto& k : comboKeys) {
         QTest::keyClick(combo, Qt::Key(k.key), k.mods);
         EXPECT_EQ(f->displayMode(), k.mode) << k.key;
@@ -867,10 +872,10 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
     messages_->answer(mb::OK);
     messages_->answer(mb::OK);
     QTest::keyClick(f, Qt::Key_B, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(f->displayMode(), -1);
+    EXPECT_EQ(f->displayMode(), ViewMode::Debug);
     EXPECT_FALSE(f->SS().isColHidden(kcol::Count));
     QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(f->displayMode(), 0);
+    EXPECT_EQ(f->displayMode(), ViewMode::Standard);
     EXPECT_EQ(boxes(), QStringLiteral("ﾃﾞﾊﾞｯｸﾓｰﾄﾞに変更します。 | 編集ﾓｰﾄﾞに変更します。"));
     // A typed name longer than a line (20 bytes: the project exports for
     // version 2): the character across the line's end starts the second line.

@@ -34,6 +34,7 @@ namespace takeoff_keys_test {
 
 using namespace filestest;
 using platform::Value;
+using takeoff::screen::ItemView;
 using takeoff::ui::Data_D9;
 namespace ss = finishlist::layout::ss;
 namespace mb = platform::mb;
@@ -72,7 +73,7 @@ protected:
                      {Value(key), Value(key), Value(key), Value(floor), Value(no.rightJustified(4)), Value(key * 100)});
     }
     // The take-off screen on room `key` in display mode `mode` (1 N, 2 C, 3 Z, 4 K).
-    Data_D9& open(long long key, int category, int mode = 1)
+    Data_D9& open(long long key, int category, ItemView mode = ItemView::Names)
     {
         d9_ = new Data_D9(shell_->project(), shell_);
         d9_->setWindowFlag(Qt::Window);
@@ -140,40 +141,43 @@ TEST_P(TakeoffKeysTest, EnterWalksTheItemGridByInputModeAndCategory)
     ASSERT_FALSE(shell_.isNull());
     struct Case {
         long long room;
-        int category, mode, col;
+        int category;
+        ItemView mode;
+        int col;
         bool shift;
         const char* cells;
     };
     const Case cases[] = {
         // N, interior: the names, then on to column 2 of the next row.
-        {3, 0, 1, 2, false, "3 4 6 8 10 17 18 20 23 24 26 27 2@6"},
+        {3, 0, ItemView::Names, 2, false, "3 4 6 8 10 17 18 20 23 24 26 27 2@6"},
         // C, interior and exterior: the codes; the exterior walks 22 too.
-        {3, 0, 2, 1, false, "3 4 5 7 9 11 15 16 18 19 21 23 24 25 27 1@6"},
-        {4, 1, 2, 19, false, "21 22 23 24 25 27 1@6"},
+        {3, 0, ItemView::Codes, 1, false, "3 4 5 7 9 11 15 16 18 19 21 23 24 25 27 1@6"},
+        {4, 1, ItemView::Codes, 19, false, "21 22 23 24 25 27 1@6"},
         // K: cost items row by row; the formula goes on to the next row's part.
-        {3, 0, 4, 10, false, "11 11@6"},
-        {3, 0, 4, 24, false, "2@6"},
+        {3, 0, ItemView::CostItems, 10, false, "11 11@6"},
+        {3, 0, ItemView::CostItems, 24, false, "2@6"},
         // Z: formula to the next row's memo.
-        {3, 0, 3, 23, false, "24 23@6"},
+        {3, 0, ItemView::Formulas, 23, false, "24 23@6"},
         // Miscellaneous rooms start a row at the finish code.
-        {5, 2, 1, 24, false, "3@6"},
-        {5, 2, 1, 11, false, "18"},
+        {5, 2, ItemView::Names, 24, false, "3@6"},
+        {5, 2, ItemView::Names, 11, false, "18"},
         // Shift+Enter back through the row and on to the row above.
-        {3, 0, 1, 27, true, "26 24 23 20 18 17 10 8 6 4 3 2 27@4"},
-        {3, 0, 2, 27, true, "25 24 23 21 19 18 16 15 11 9 7 5 4 3 1 27@4"},
-        {3, 0, 4, 2, true, "24@4"},
-        {5, 2, 1, 3, true, "24@4"},
+        {3, 0, ItemView::Names, 27, true, "26 24 23 20 18 17 10 8 6 4 3 2 27@4"},
+        {3, 0, ItemView::Codes, 27, true, "25 24 23 21 19 18 16 15 11 9 7 5 4 3 1 27@4"},
+        {3, 0, ItemView::CostItems, 2, true, "24@4"},
+        {5, 2, ItemView::Names, 3, true, "24@4"},
     };
     for (const Case& c : cases) {
         Data_D9& d9 = open(c.room, c.category, c.mode);
         const QStringList expected = split(c.cells);
         EXPECT_EQ(walk(c.col, 5, int(expected.size()), c.shift), expected)
-            << "room " << c.room << " mode " << c.mode << " from " << c.col << (c.shift ? " shift" : "");
+            << "room " << c.room << " mode " << takeoff::screen::viewNumber(c.mode) << " from " << c.col
+            << (c.shift ? " shift" : "");
         d9.room().changed = false;
         EXPECT_TRUE(d9.close());
     }
     // The first row and the last row stop the walk.
-    Data_D9& d9 = open(3, 0, 1);
+    Data_D9& d9 = open(3, 0, ItemView::Names);
     EXPECT_EQ(walk(2, 1, 1, true), QStringList{QStringLiteral("2")});
     const int last = d9.room().ss.maxRows();
     EXPECT_EQ(walk(27, last, 1), QStringList{QStringLiteral("27")});
@@ -184,7 +188,7 @@ TEST_P(TakeoffKeysTest, EnterWalksTheItemGridByInputModeAndCategory)
 TEST_P(TakeoffKeysTest, ARoomShownAfterASaveStartsFromTheFirstColumns)
 {
     ASSERT_FALSE(shell_.isNull());
-    Data_D9& d9 = open(3, 0, 1);
+    Data_D9& d9 = open(3, 0, ItemView::Names);
     d9.resize(700, 900);
     d9.show();
     platform::GridModel& g = d9.room().ss;
@@ -202,7 +206,7 @@ TEST_P(TakeoffKeysTest, ARoomShownAfterASaveStartsFromTheFirstColumns)
 TEST_P(TakeoffKeysTest, AfterTheFormulaEnterBringsTheNextRowsPartIntoView)
 {
     ASSERT_FALSE(shell_.isNull());
-    Data_D9& d9 = open(3, 0, 1);
+    Data_D9& d9 = open(3, 0, ItemView::Names);
     d9.resize(700, 900);
     d9.show();
     platform::GridView& v = d9.itemView();
@@ -237,7 +241,7 @@ TEST_P(TakeoffKeysTest, AfterTheFormulaEnterBringsTheNextRowsPartIntoView)
 TEST_P(TakeoffKeysTest, ItemGridKeysRefuseWhatAColumnDoesNotTakeAndTurnDigitsIntoCodes)
 {
     ASSERT_FALSE(shell_.isNull());
-    Data_D9& d9 = open(3, 0, 1);
+    Data_D9& d9 = open(3, 0, ItemView::Names);
     platform::GridModel& g = d9.room().ss;
     typeInto(ss::BuiName, 6, QStringLiteral("12"));
     EXPECT_EQ(g.text(ss::BuiCode, 6), QStringLiteral("12"));
@@ -283,7 +287,7 @@ TEST_P(TakeoffKeysTest, ItemGridKeysRefuseWhatAColumnDoesNotTakeAndTurnDigitsInt
 TEST_P(TakeoffKeysTest, RightClickInTheCellBeingTypedOpensThePopUpAndKeepsTheText)
 {
     ASSERT_FALSE(shell_.isNull());
-    Data_D9& d9 = open(3, 0, 1);
+    Data_D9& d9 = open(3, 0, ItemView::Names);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d9));
     platform::GridView& v = d9.itemView();
     platform::GridModel& g = d9.room().ss;
@@ -307,7 +311,7 @@ TEST_P(TakeoffKeysTest, RightClickInTheCellBeingTypedOpensThePopUpAndKeepsTheTex
 TEST_P(TakeoffKeysTest, HeaderEnterWalksThroughGridsAndBoxes)
 {
     ASSERT_FALSE(shell_.isNull());
-    Data_D9& d9 = open(3, 0, 1);
+    Data_D9& d9 = open(3, 0, ItemView::Names);
     platform::GridView& spd11 = d9.headerView(11);
     auto enter = [](QWidget& w, bool shift = false) {
         QTest::keyClick(&w, Qt::Key_Return, shift ? Qt::ShiftModifier : Qt::NoModifier);
@@ -318,7 +322,7 @@ TEST_P(TakeoffKeysTest, HeaderEnterWalksThroughGridsAndBoxes)
     enter(spd11); // name mode, documents shown: the count of SpD15
     EXPECT_EQ(d9.activeControl(), QStringLiteral("SpD15"));
     EXPECT_EQ(d9.room().spD15.activeCol(), 1);
-    d9.Field_Change(2); // codes: the room-name code comes next
+    d9.Field_Change(ItemView::Codes); // codes: the room-name code comes next
     d9.room().spD11.setActiveCell(5, 1);
     enter(spd11);
     EXPECT_EQ(d9.room().spD11.activeCol(), 6);
@@ -350,7 +354,7 @@ TEST_P(TakeoffKeysTest, HeaderEnterWalksThroughGridsAndBoxes)
 TEST_P(TakeoffKeysTest, F1OpensThePickerOfTheColumnAndThePickComesBack)
 {
     ASSERT_FALSE(shell_.isNull());
-    Data_D9& d9 = open(3, 0, 1);
+    Data_D9& d9 = open(3, 0, ItemView::Names);
     PickerDesk& desk = program_->pickers().desk();
     d9.setPickerCalls(&desk);
     const std::pair<int, const char*> cases[] = {{ss::BuiName, "nt_bui_s"},   {ss::BasyoName, "nt_basyo_s"},
@@ -405,7 +409,7 @@ TEST_P(TakeoffKeysTest, F1OpensThePickerOfTheColumnAndThePickComesBack)
 TEST_P(TakeoffKeysTest, ClipboardKeepsPairsTogetherAndTheInputModesProtectedColumns)
 {
     ASSERT_FALSE(shell_.isNull());
-    Data_D9& d9 = open(3, 0, 1);
+    Data_D9& d9 = open(3, 0, ItemView::Names);
     platform::GridModel& g = d9.room().ss;
     platform::GridView& v = d9.itemView();
     focus(v);
@@ -432,7 +436,7 @@ TEST_P(TakeoffKeysTest, ClipboardKeepsPairsTogetherAndTheInputModesProtectedColu
         g.setText(ss::Syukei, row, QStringLiteral("3"));
         g.setText(ss::Ketugou, row, QString());
     };
-    for (int mode : {1, 2}) {
+    for (ItemView mode : {ItemView::Names, ItemView::Codes}) {
         d9.Field_Change(mode);
         source();
         target(11);
@@ -442,14 +446,17 @@ TEST_P(TakeoffKeysTest, ClipboardKeepsPairsTogetherAndTheInputModesProtectedColu
         g.setActiveCell(11, 11);
         g.setSelection(platform::CellRange(11, 11));
         d9.editPaste();
-        const bool names = mode == 1;
-        EXPECT_EQ(g.text(ss::Kamoku, 11), names ? QStringLiteral("9") : QStringLiteral("5")) << mode;
-        EXPECT_EQ(g.text(ss::Syukei, 11), names ? QStringLiteral("3") : QStringLiteral("7")) << mode;
-        EXPECT_EQ(g.text(ss::Ketugou, 11), names ? QString() : QStringLiteral("1")) << mode;
+        const bool names = mode == ItemView::Names;
+        EXPECT_EQ(g.text(ss::Kamoku, 11), names ? QStringLiteral("9") : QStringLiteral("5"))
+            << takeoff::screen::viewNumber(mode);
+        EXPECT_EQ(g.text(ss::Syukei, 11), names ? QStringLiteral("3") : QStringLiteral("7"))
+            << takeoff::screen::viewNumber(mode);
+        EXPECT_EQ(g.text(ss::Ketugou, 11), names ? QString() : QStringLiteral("1"))
+            << takeoff::screen::viewNumber(mode);
     }
 
     // Pasted codes get the names a typed code gets.
-    d9.Field_Change(2);
+    d9.Field_Change(ItemView::Codes);
     g.setText(ss::BuiCode, 12, QStringLiteral("12"));
     g.setText(ss::TaniCode, 12, QStringLiteral("0"));
     g.setActiveCell(1, 12);
@@ -479,7 +486,7 @@ TEST_P(TakeoffKeysTest, ClipboardKeepsPairsTogetherAndTheInputModesProtectedColu
 TEST_P(TakeoffKeysTest, RowCommandsAndSpreadsheetNames)
 {
     ASSERT_FALSE(shell_.isNull());
-    Data_D9& d9 = open(3, 0, 1);
+    Data_D9& d9 = open(3, 0, ItemView::Names);
     platform::GridModel& g = d9.room().ss;
     focus(d9.itemView());
     // Names pasted from a spreadsheet: one per line from the active row, an
@@ -523,7 +530,7 @@ TEST_P(TakeoffKeysTest, PreviousAndNextFollowTheRoomsOfTheCategory)
 {
     ASSERT_FALSE(shell_.isNull());
     room(6, QStringLiteral(" 2"), QStringLiteral("201"));
-    Data_D9& d9 = open(3, 0, 1);
+    Data_D9& d9 = open(3, 0, ItemView::Names);
     EXPECT_FALSE(d9.commandButton(4).isEnabled()); // the first interior room
     EXPECT_TRUE(d9.commandButton(5).isEnabled());
     // A move closes the memory-formula copy, whose list leaves out the room
@@ -537,11 +544,11 @@ TEST_P(TakeoffKeysTest, PreviousAndNextFollowTheRoomsOfTheCategory)
     EXPECT_TRUE(d9.commandButton(4).isEnabled());
     EXPECT_FALSE(d9.commandButton(5).isEnabled());
     d9.close();
-    Data_D9& ext = open(4, 1, 1); // the only exterior room
+    Data_D9& ext = open(4, 1, ItemView::Names); // the only exterior room
     EXPECT_FALSE(ext.commandButton(4).isEnabled());
     EXPECT_FALSE(ext.commandButton(5).isEnabled());
     ext.close();
-    Data_D9& last = open(6, 0, 1);
+    Data_D9& last = open(6, 0, ItemView::Names);
     EXPECT_TRUE(last.commandButton(4).isEnabled());
     EXPECT_FALSE(last.commandButton(5).isEnabled());
 }
@@ -549,7 +556,7 @@ TEST_P(TakeoffKeysTest, PreviousAndNextFollowTheRoomsOfTheCategory)
 TEST_P(TakeoffKeysTest, F7JumpsToTheHeaderOrALineOfTheRoom)
 {
     ASSERT_FALSE(shell_.isNull());
-    Data_D9& d9 = open(3, 0, 1);
+    Data_D9& d9 = open(3, 0, ItemView::Names);
     platform::GridModel& g = d9.room().ss;
     g.setText(ss::Seq, 7, QStringLiteral("42"));
     g.setActiveCell(ss::Zogensiki, 2);
@@ -577,7 +584,7 @@ TEST_P(TakeoffKeysTest, TheShellsEditMenuRunsTheScreensCommands)
     QMenu* edit = shell_->menu(QStringLiteral("mnu_HENSYUU"));
     ASSERT_TRUE(edit);
     EXPECT_FALSE(edit->menuAction()->isEnabled()); // nothing to edit yet
-    Data_D9& d9 = open(3, 0, 1);
+    Data_D9& d9 = open(3, 0, ItemView::Names);
     wiring::connectTakeoffEdit(*shell_, d9);
     EXPECT_TRUE(edit->menuAction()->isEnabled());
     auto run = [&](const char* item) {
@@ -657,7 +664,7 @@ TEST_P(TakeoffKeysTest, RowFixingFollowsTheRowCommandsAndEndsWithTheRoom)
         return static_cast<QAction*>(nullptr);
     };
     // Other editions do not offer it.
-    Data_D9& plain = open(3, 0, 1);
+    Data_D9& plain = open(3, 0, ItemView::Names);
     plain.Edit_Lock(2);
     ASSERT_NE(action("mnu_pop_RowKotei"), nullptr);
     EXPECT_FALSE(action("mnu_pop_RowKotei")->isVisible());
@@ -665,7 +672,7 @@ TEST_P(TakeoffKeysTest, RowFixingFollowsTheRowCommandsAndEndsWithTheRoom)
     plain.close();
 
     shell_->project().state().kihonJohoOpt = 7;
-    Data_D9& d9 = open(3, 0, 1);
+    Data_D9& d9 = open(3, 0, ItemView::Names);
     platform::GridModel& g = d9.room().ss;
     for (int r = 1; r <= 20; ++r)
         g.setText(ss::ZairyoName, r, QStringLiteral("r%1").arg(r));
@@ -760,7 +767,7 @@ TEST_P(TakeoffKeysTest, RowFixingFollowsTheRowCommandsAndEndsWithTheRoom)
 TEST_P(TakeoffKeysTest, TheDisplayModesHaveTheirMenuItemsAndTheStatusBarNamesTheirKeys)
 {
     ASSERT_FALSE(shell_.isNull());
-    Data_D9& d9 = open(3, 0, 1);
+    Data_D9& d9 = open(3, 0, ItemView::Names);
     auto item = [&](QMenu& m, const char* name) {
         for (QAction* a : m.actions())
             if (a->objectName() == QLatin1String(name))
@@ -783,7 +790,7 @@ TEST_P(TakeoffKeysTest, TheDisplayModesHaveTheirMenuItemsAndTheStatusBarNamesThe
 
     // ｺｰﾄﾞ表示 of the pop-up: the code columns shown, the name columns hidden.
     item(popup, "mnu_pop_CodeIn")->trigger();
-    EXPECT_EQ(d9.displayMode(), 2);
+    EXPECT_EQ(d9.displayMode(), ItemView::Codes);
     EXPECT_EQ(d9.modeLabel().text(), QStringLiteral("ｺｰﾄﾞ表示"));
     EXPECT_FALSE(d9.room().ss.isColHidden(ss::BuiCode));
     EXPECT_TRUE(d9.room().ss.isColHidden(ss::BuiName));
@@ -791,12 +798,12 @@ TEST_P(TakeoffKeysTest, TheDisplayModesHaveTheirMenuItemsAndTheStatusBarNamesThe
     EXPECT_TRUE(item(*view, "mnu_NameIn")->isEnabled());
     // 集計科目ｺｰﾄﾞ表示 disables 計非表示; from a mode 1 to 3 it shows that mode again.
     item(*view, "mnu_SKIn")->trigger();
-    EXPECT_EQ(d9.displayMode(), 4);
+    EXPECT_EQ(d9.displayMode(), ItemView::CostItems);
     EXPECT_FALSE(item(*view, "mnu_VOff")->isEnabled());
     item(*view, "mnu_ZIn")->trigger();
     EXPECT_TRUE(item(popup, "mnu_pop_VOff")->isEnabled());
     item(popup, "mnu_pop_VOff")->trigger();
-    EXPECT_EQ(d9.displayMode(), 3);
+    EXPECT_EQ(d9.displayMode(), ItemView::Formulas);
     d9.room().changed = false;
     EXPECT_TRUE(d9.close());
 
@@ -824,7 +831,7 @@ TEST_P(TakeoffKeysTest, TheDisplayModesHaveTheirMenuItemsAndTheStatusBarNamesThe
 TEST_P(TakeoffKeysTest, TheMemoryGridWalksItsEntryCellsAndShowsItsValueAtOnce)
 {
     ASSERT_FALSE(shell_.isNull());
-    Data_D9& d9 = open(3, 0, 1);
+    Data_D9& d9 = open(3, 0, ItemView::Names);
     d9.setMemoryShown(true);
     platform::GridView& v = d9.memoryView();
     platform::GridModel& m = d9.room().memory;

@@ -260,12 +260,16 @@ TEST_P(TakeoffScreenTest, DisplayModesFollowTheFunctionKeys)
         EXPECT_EQ(g.text(ss::Zogensiki, 1), QStringLiteral("A*B")); // the content stays
     }
     key(d9->dimensionBox(0), Qt::Key_F9); // from a header box
-    EXPECT_EQ(d9->displayMode(), 2);
+    EXPECT_EQ(d9->displayMode(), takeoff::screen::ItemView::Codes);
     EXPECT_FALSE(d9->room().spD11.isColHidden(6)); // the room-name code beside the name
     // F11 in the box D, and F9 to F12 on the room buttons, end one mode earlier.
     key(d9->dimensionBox(3), Qt::Key_F11);
-    EXPECT_EQ(d9->displayMode(), 1);
-    const std::pair<int, int> buttonKeys[] = {{Qt::Key_F10, 2}, {Qt::Key_F11, 3}, {Qt::Key_F12, 4}, {Qt::Key_F9, 1}};
+    EXPECT_EQ(d9->displayMode(), takeoff::screen::ItemView::Names);
+    using takeoff::screen::ItemView;
+    const std::pair<int, ItemView> buttonKeys[] = {{Qt::Key_F10, ItemView::Codes},
+                                                   {Qt::Key_F11, ItemView::Formulas},
+                                                   {Qt::Key_F12, ItemView::CostItems},
+                                                   {Qt::Key_F9, ItemView::Names}};
     for (const auto& [k, mode] : buttonKeys) {
         key(d9->commandButton(5), k);
         EXPECT_EQ(d9->displayMode(), mode) << k;

@@ -137,7 +137,7 @@ TEST_P(TakeoffShapeTest, CancelAndFrameCloseDropTheCopy)
         ed->dimBox(sh::RightUp, 0).setText(QStringLiteral("1"));
         ed->dimBox(sh::RightUp, 1).setText(QStringLiteral("1"));
         ed->deductionOption(2).click();
-        EXPECT_TRUE(ed->MakeShape(0));
+        EXPECT_TRUE(ed->MakeShape(Data_D9_HeyaShape::ShapeDraw::Check));
         if (byFrame)
             ed->close();
         else

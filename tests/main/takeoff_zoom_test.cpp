@@ -27,6 +27,7 @@ namespace takeoff_zoom_test {
 
 using namespace filestest;
 using platform::Value;
+using takeoff::screen::ItemView;
 using takeoff::ui::Data_D9;
 namespace ss = finishlist::layout::ss;
 namespace mb = platform::mb;
@@ -166,8 +167,8 @@ TEST_P(TakeoffZoomTest, ShellZoomReachesTheTakeoffRowCommandsReapplyItAndTheNext
     }
     d9->g_RMenuFlag = 0;
     d9->g_FieldChangeFlag = -1;
-    d9->Field_Change(2);
-    d9->Field_Change(1);
+    d9->Field_Change(ItemView::Codes);
+    d9->Field_Change(ItemView::Names);
     for (int c = 1; c <= 31; ++c) {
         if (!g.isColHidden(c)) {
             EXPECT_NEAR(g.colWidth(c), w100[size_t(c - 1)] * 2.0, 0.01) << "column " << c;
@@ -209,7 +210,7 @@ TEST_P(TakeoffZoomTest, DraggedWidthsAreKeptForTheModeAndTheStandardWidthsComeBa
     auto* view = d9->findChild<platform::GridView*>(QStringLiteral("SS"));
     ASSERT_NE(view, nullptr);
     const QString names = QStringLiteral("仕上拾い名称表示");
-    ASSERT_EQ(d9->displayMode(), 1);
+    ASSERT_EQ(d9->displayMode(), ItemView::Names);
     const double material = g.colWidth(ss::ZairyoName);
 
     // The right edge of the material-name header dragged 35 pixels (5 units).
@@ -237,9 +238,9 @@ TEST_P(TakeoffZoomTest, DraggedWidthsAreKeptForTheModeAndTheStandardWidthsComeBa
     EXPECT_EQ(appIni(names, QStringLiteral("C032")), QString());
 
     // Another mode and back: the stored width returns; the code mode keeps its own.
-    d9->Field_Change(2);
+    d9->Field_Change(ItemView::Codes);
     EXPECT_TRUE(appIni(QStringLiteral("仕上拾いコード表示"), QStringLiteral("C008")).isEmpty());
-    d9->Field_Change(1);
+    d9->Field_Change(ItemView::Names);
     EXPECT_NEAR(g.colWidth(ss::ZairyoName), material + 5, 0.01);
 
     // 列幅を標準に戻す: the mode's standard widths, stored as its widths.
@@ -263,11 +264,12 @@ TEST_P(TakeoffZoomTest, EveryShownHeadingFitsItsColumn)
     ASSERT_FALSE(d9.isNull()) << boxes().toStdString();
     QAction* standard = d9->findChild<QAction*>(QStringLiteral("mnu_StdColWidth"));
     ASSERT_NE(standard, nullptr);
-    for (int mode = 1; mode <= 4; ++mode) {
+    for (ItemView mode : {ItemView::Names, ItemView::Codes, ItemView::Formulas, ItemView::CostItems}) {
         d9->Field_Change(mode);
-        EXPECT_EQ(testsupport::cutHeadings(d9->room().ss, 1, 31), "") << "mode " << mode;
-        EXPECT_EQ(testsupport::cutHeadings(d9->room().spD11, 1, 14), "") << "mode " << mode;
-        EXPECT_EQ(testsupport::cutHeadings(d9->room().spD13, 1, 3), "") << "mode " << mode;
+        EXPECT_EQ(testsupport::cutHeadings(d9->room().ss, 1, 31), "") << "mode " << takeoff::screen::viewNumber(mode);
+        EXPECT_EQ(testsupport::cutHeadings(d9->room().spD11, 1, 14), "")
+            << "mode " << takeoff::screen::viewNumber(mode);
+        EXPECT_EQ(testsupport::cutHeadings(d9->room().spD13, 1, 3), "") << "mode " << takeoff::screen::viewNumber(mode);
         // The one-row grids show their last column whole.
         QCoreApplication::processEvents();
         for (const char* name : {"SpD11", "SpD12", "SpD13"}) {
@@ -276,10 +278,12 @@ TEST_P(TakeoffZoomTest, EveryShownHeadingFitsItsColumn)
             int last = v->gridModel()->maxCols();
             while (last > 1 && v->gridModel()->isColHidden(last))
                 --last;
-            EXPECT_LE(v->cellRect(last, 0).right(), v->viewport()->width()) << name << " mode " << mode;
+            EXPECT_LE(v->cellRect(last, 0).right(), v->viewport()->width())
+                << name << " mode " << takeoff::screen::viewNumber(mode);
         }
         standard->trigger();
-        EXPECT_EQ(testsupport::cutHeadings(d9->room().ss, 1, 31), "") << "standard, mode " << mode;
+        EXPECT_EQ(testsupport::cutHeadings(d9->room().ss, 1, 31), "")
+            << "standard, mode " << takeoff::screen::viewNumber(mode);
     }
     EXPECT_TRUE(d9->close());
     EXPECT_TRUE(shell_->close());

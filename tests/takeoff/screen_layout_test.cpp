@@ -33,23 +33,33 @@ bool hidden(const std::vector<int>& cols, int c)
 TEST(TakeoffDisplayModes, ColumnsShownByModeCategoryAndEdition)
 {
     struct Case {
-        int mode, category, edition, col;
+        ItemView mode;
+        int category, edition, col;
         bool hidden;
     };
     const Case cases[] = {
-        {1, Interior, 0, ss::BuiName, false}, {1, Interior, 0, ss::BuiCode, true},
-        {2, Interior, 0, ss::BuiCode, false}, {2, Interior, 0, ss::BuiName, true},
-        {2, Misc, 0, ss::BuiCode, true},      {1, Misc, 0, ss::MinusSiage, true},
-        {1, Exterior, 0, ss::JidoEnzan, false}, {3, Interior, 0, ss::JidoEnzan, true},
-        {4, Exterior, 0, ss::JidoEnzan, false}, {4, Interior, 0, ss::SyukeiBuiName, false}, // mode 4 shows 20
-        {4, Interior, 0, ss::KamokuName, true}, {4, Interior, 7, ss::KamokuName, false},
-        {4, Interior, 0, ss::Kei, true},      {3, Interior, 0, ss::Henkan, true},
-        {1, Interior, 0, ss::Henkan, false},  {6, Interior, 0, ss::BuiCode, false}, // 6 lays out as 2
-        {1, Interior, 0, ss::Keisen, true},
+        {ItemView::Names, Interior, 0, ss::BuiName, false},
+        {ItemView::Names, Interior, 0, ss::BuiCode, true},
+        {ItemView::Codes, Interior, 0, ss::BuiCode, false},
+        {ItemView::Codes, Interior, 0, ss::BuiName, true},
+        {ItemView::Codes, Misc, 0, ss::BuiCode, true},
+        {ItemView::Names, Misc, 0, ss::MinusSiage, true},
+        {ItemView::Names, Exterior, 0, ss::JidoEnzan, false},
+        {ItemView::Formulas, Interior, 0, ss::JidoEnzan, true},
+        {ItemView::CostItems, Exterior, 0, ss::JidoEnzan, false},
+        {ItemView::CostItems, Interior, 0, ss::SyukeiBuiName, false}, // mode 4 shows 20
+        {ItemView::CostItems, Interior, 0, ss::KamokuName, true},
+        {ItemView::CostItems, Interior, 7, ss::KamokuName, false},
+        {ItemView::CostItems, Interior, 0, ss::Kei, true},
+        {ItemView::Formulas, Interior, 0, ss::Henkan, true},
+        {ItemView::Names, Interior, 0, ss::Henkan, false},
+        {ItemView::CodesBuiltIn, Interior, 0, ss::BuiCode, false}, // 6 lays out as 2
+        {ItemView::Names, Interior, 0, ss::Keisen, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(hidden(hiddenColumns(c.mode, c.category, c.edition), c.col), c.hidden)
-            << "mode " << c.mode << " category " << c.category << " edition " << c.edition << " col " << c.col;
+            << "mode " << viewNumber(c.mode) << " category " << c.category << " edition " << c.edition << " col "
+            << c.col;
 }
 
 TEST(TakeoffDisplayModes, SwitchKeepsContentAndTopRowAndMovesToTheModesFirstColumn)
@@ -60,7 +70,7 @@ TEST(TakeoffDisplayModes, SwitchKeepsContentAndTopRowAndMovesToTheModesFirstColu
     room.ss.setTopRow(30);
     std::vector<QString> saved(33);
     saved[ss::SiageCode] = QStringLiteral("12.5");
-    const DisplayModeLabels l = Field_Change(room, 2, 0, saved, 0x00FF00);
+    const DisplayModeLabels l = Field_Change(room, ItemView::Codes, 0, saved, 0x00FF00);
     EXPECT_EQ(l.dspMode, QStringLiteral("ｺｰﾄﾞ表示"));
     EXPECT_EQ(l.iMode, QStringLiteral("CT"));
     EXPECT_EQ(room.inputMode, 'C');
@@ -72,27 +82,27 @@ TEST(TakeoffDisplayModes, SwitchKeepsContentAndTopRowAndMovesToTheModesFirstColu
     EXPECT_DOUBLE_EQ(room.ss.colWidth(ss::SiageCode), 12.5); // the saved width wins
     EXPECT_NEAR(room.ss.colWidth(ss::Zogensiki), 36.05, 1e-4); // no saved width: the built-in one
     // Mode 7 lays out as 3 without the saved widths.
-    Field_Change(room, 7, 0, saved, 0);
+    Field_Change(room, ItemView::FormulasBuiltIn, 0, saved, 0);
     EXPECT_DOUBLE_EQ(room.ss.colWidth(ss::SiageCode), 9.25);
     EXPECT_EQ(room.inputMode, 'Z');
-    EXPECT_EQ(modeOfMark(u" CT"), 2);
-    EXPECT_EQ(modeOfMark(u"K"), 4);
-    EXPECT_EQ(modeOfMark(u""), 1);
+    EXPECT_EQ(modeOfMark(u" CT"), ItemView::Codes);
+    EXPECT_EQ(modeOfMark(u"K"), ItemView::CostItems);
+    EXPECT_EQ(modeOfMark(u""), ItemView::Names);
 }
 
 TEST(TakeoffDisplayModes, CostItemModeLocksColumn12AndColoursTheExteriorAutoColumn)
 {
     OpenRoom room;
     room.category = Exterior;
-    Field_Change(room, 4, 7, {}, 8454016);
+    Field_Change(room, ItemView::CostItems, 7, {}, 8454016);
     EXPECT_TRUE(room.ss.isLocked(ss::KamokuName, 55));
     EXPECT_FALSE(room.ss.isColHidden(ss::KamokuName));
     EXPECT_EQ(room.ss.backColor(ss::JidoEnzan, 3), QColor(128, 255, 128));
-    Field_Change(room, 2, 7, {}, 8454016);
+    Field_Change(room, ItemView::Codes, 7, {}, 8454016);
     EXPECT_EQ(room.ss.backColor(ss::JidoEnzan, 3), QColor(Qt::white));
     // The header: codes shown in mode 2 only.
     EXPECT_FALSE(room.spD11.isColHidden(6));
-    Field_Change(room, 1, 7, {}, 8454016);
+    Field_Change(room, ItemView::Names, 7, {}, 8454016);
     EXPECT_TRUE(room.spD11.isColHidden(6));
     EXPECT_TRUE(room.spD12.isColHidden(2));
 }

@@ -163,8 +163,8 @@ int shapeNumber(const QString& shape) { return static_cast<int>(fittings::codec:
 // parenthesis, order and evaluation tests.
 bool formulaFails(const QString& f)
 {
-    return spd::ChkShiki_Moji(f, {}, 1) || spd::ChkShiki_Kakko(f, {}, 1) || spd::ChkShiki_Syntax(f, {}, 1)
-           || spd::ChkShiki_Keisan(f, {}, 1);
+    return spd::ChkShiki_Moji(f, {}, spd::CheckMode::Judge) || spd::ChkShiki_Kakko(f, {}, spd::CheckMode::Judge)
+           || spd::ChkShiki_Syntax(f, {}, spd::CheckMode::Judge) || spd::ChkShiki_Keisan(f, {}, spd::CheckMode::Judge);
 }
 
 // A type or floor code compared without its leading blanks and zeros.
@@ -385,13 +385,13 @@ private:
                               + v(cItemSummary) + v(cUnit))
                           .isEmpty();
         case rFormulaEmpty:
-            return !setB() || !spd::ChkShiki_Empty(x, {}, 1);
+            return !setB() || !spd::ChkShiki_Empty(x, {}, spd::CheckMode::Judge);
         case rFormulaAlpha:
-            return trimmed(x).isEmpty() || !spd::ChkShiki_Alpha(trimmed(x), {}, 1);
+            return trimmed(x).isEmpty() || !spd::ChkShiki_Alpha(trimmed(x), {}, spd::CheckMode::Judge);
         case rFormulaTest:
             return trimmed(x).isEmpty() || !formulaFails(trimmed(x));
         case rFormulaAB:
-            return trimmed(x).isEmpty() || !spd::ChkShiki_AB(trimmed(x), {}, 1, trimmed(shape_));
+            return trimmed(x).isEmpty() || !spd::ChkShiki_AB(trimmed(x), {}, spd::CheckMode::Judge, trimmed(shape_));
         case rMemoWithoutFormula: {
             const Col memo = v(cKind).toInt() == 1 ? cTypeMemo : cMemo;
             return !trimmed(x).isEmpty() || trimmed(v(memo)).isEmpty();
@@ -463,7 +463,7 @@ private:
             return K_ERRCHK::IsSpace(x) || K_ERRCHK::AreRange(x, u'A', u'I');
         case rItemCostInStructure:
         case rBodyCostInStructure:
-            return bl || run_.gaiyo3.isFound(0, naigaiKey_, classKey_, x, QString());
+            return bl || run_.gaiyo3.isFound(K_ERRCHK::PathQuery::CostItem, naigaiKey_, classKey_, x, QString());
         case rPatternWithFactor: {
             const QString& f = v(cFactor);
             const bool factorBlank = !f.isEmpty() && f[0] == u' ' && f.back() == u' ';
@@ -650,8 +650,8 @@ private:
     bool summaryPath(const QString& costItem, const QString& summary) const
     {
         if (K_ERRCHK::AreSpace(summary))
-            return run_.gaiyo3.isFound(2, naigaiKey_, classKey_, costItem, QString());
-        return run_.gaiyo3.isFound(1, naigaiKey_, classKey_, costItem, summary);
+            return run_.gaiyo3.isFound(K_ERRCHK::PathQuery::NoSummaryBelow, naigaiKey_, classKey_, costItem, QString());
+        return run_.gaiyo3.isFound(K_ERRCHK::PathQuery::WithSummary, naigaiKey_, classKey_, costItem, summary);
     }
 
     bool floorTest(const QString& floor) const

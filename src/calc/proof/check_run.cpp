@@ -25,7 +25,7 @@ void CheckRun::open()
         shared.errorTexts.load(*sources.errorTexts);
     shared.open = true;
     gaiyo3.load(calc);
-    K_ERRCHK::SKbnList(shared, 1, 0);
+    K_ERRCHK::SKbnList(shared, K_ERRCHK::ClassListOp::Load, 0);
     if (sources.project)
         autos.load(*sources.project);
     floors = calc::CalcRun::KaiList_Create(calc, settings.options.kaibetuSiji == u"2");

@@ -13,21 +13,20 @@ using cell_text::blank;
 using platform::fieldtext::text;
 using cell_text::trimmed;
 
-void ErrTbl_Clear(Connection& project, int mode)
+void ErrTbl_Clear(Connection& project, ErrorRows rows)
 {
     static const char16_t* const first[] = {nullptr, u"A", u"C", u"B", u"D", u"E"};
-    if (mode < 0 || mode > 5)
-        return;
-    if (mode == 0)
+    if (rows == ErrorRows::All)
         project.execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
     else
-        project.execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE LEFT(区分, 1) = ?"), {QString::fromUtf16(first[mode])});
+        project.execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE LEFT(区分, 1) = ?"),
+                        {QString::fromUtf16(first[static_cast<int>(rows)])});
 }
 
-int ErrLevel_Get(Connection& project, int mode)
+int ErrLevel_Get(Connection& project, LevelRows rows)
 {
     QString sql = QStringLiteral("SELECT DISTINCT レベル FROM ﾌﾟﾙｰﾌｴﾗｰ");
-    if (mode == 1)
+    if (rows == LevelRows::FinishChecks)
         sql += QStringLiteral(" WHERE LEFT(区分, 1) IN ('A', 'C', 'D')");
     bool e = false, c = false, w = false;
     for (auto rs = project.query(sql); !rs->eof(); rs->moveNext()) {
@@ -39,13 +38,13 @@ int ErrLevel_Get(Connection& project, int mode)
     return e ? 1 : c ? 2 : w ? 3 : 0;
 }
 
-void ErrorCodes::load(Connection& errorTexts, int mode)
+void ErrorCodes::load(Connection& errorTexts, CodeSet set)
 {
     rows_.clear();
     QString sql = QStringLiteral("SELECT エラーコード, 区分, カラム, エラー内容, エラー対処, 項目名, 仕上拾いフラグ FROM エラーファイル");
-    if (mode == 1)
+    if (set == CodeSet::Outline)
         sql += QStringLiteral(" WHERE LEFT(エラーコード, 1) = 'A'");
-    else if (mode == 2)
+    else if (set == CodeSet::FinishList)
         sql += QStringLiteral(" WHERE LEFT(エラーコード, 1) IN ('B', 'M')");
     sql += QStringLiteral(" ORDER BY エラーコード");
     for (auto rs = errorTexts.query(sql); !rs->eof(); rs->moveNext())

@@ -14,20 +14,27 @@ namespace Chk_ErrorCommon {
 
 using platform::db::Connection;
 
-// Deletes the rows of ﾌﾟﾙｰﾌｴﾗｰ: all (mode 0) or those whose 区分 begins with
-// "A" (1), "C" (2), "B" (3), "D" (4) or "E" (5); other modes do nothing.
-void ErrTbl_Clear(Connection& project, int mode);
+// The rows of ﾌﾟﾙｰﾌｴﾗｰ a clear deletes: all, or those of one check by the
+// first letter of their 区分: Outline "A", FinishList "C", Fittings "B",
+// FinishTakeoff "D", Timber "E".
+enum class ErrorRows { All = 0, Outline = 1, FinishList = 2, Fittings = 3, FinishTakeoff = 4, Timber = 5 };
+void ErrTbl_Clear(Connection& project, ErrorRows rows);
 
-// The worst level among all rows (mode 0) or among the rows whose 区分
-// begins with "A", "C" or "D" (mode 1): 1 for E or F, else 2 for C, else 3
-// for W, else 0.
-int ErrLevel_Get(Connection& project, int mode);
+// The rows a level is graded over: all, or those of the finish checks (区分
+// beginning with "A", "C" or "D").
+enum class LevelRows { All = 0, FinishChecks = 1 };
+// The worst level among `rows`: 1 for E or F, else 2 for C, else 3 for W,
+// else 0.
+int ErrLevel_Get(Connection& project, LevelRows rows);
 
-// The error texts of one check: all codes (mode 0), those beginning with "A"
-// (1), or with "B" or "M" (2), read from エラーファイル in code order.
+// The error texts a check holds: all codes, those of the outline check
+// (beginning with "A"), or those of the finish-list check ("B" or "M").
+enum class CodeSet { All = 0, Outline = 1, FinishList = 2 };
+
+// The error texts of one check, read from エラーファイル in code order.
 class ErrorCodes {
 public:
-    void load(Connection& errorTexts, int mode);
+    void load(Connection& errorTexts, CodeSet set);
     void clear() { rows_.clear(); }
     const K_ERRCHK::ErrorText* find(const QString& code) const;
 

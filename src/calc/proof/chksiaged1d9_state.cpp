@@ -116,17 +116,15 @@ void ErrorOutCur(CheckState& s)
     s.PairSeq = 0;
 }
 
-qint32 PairSeq_Get(CheckState& s, int mode, bool setFlag, const QString& second, const QString& first)
+qint32 PairSeq_Get(CheckState& s, PairMode mode, bool setFlag, const QString& second, const QString& first)
 {
-    if (mode == 0) {
+    if (mode == PairMode::Reset) {
         s.PairSeq = 0;
         s.pairCounter = 0;
         s.pairs[0].clear();
         s.pairs[1].clear();
         return 0;
     }
-    if (mode != 1)
-        return 0;
     auto& set = s.pairs[setFlag ? 1 : 0];
     for (const auto& p : set)
         if (p.first == first && p.second == second)

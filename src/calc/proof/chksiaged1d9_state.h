@@ -97,7 +97,10 @@ void ErrorOut(CheckState& s, double linePos, double itemPos, const QString& code
 void InsertRow(CheckState& s, Connection& calc, const K_ERRCHK::ProofErrorRow& row);
 // Writes ErrCode for the current room (codes below 90001) or line, then PairSeq = 0.
 void ErrorOutCur(CheckState& s);
-qint32 PairSeq_Get(CheckState& s, int mode, bool setFlag, const QString& second, const QString& first);
+// What PairSeq_Get does: Reset forgets every pair and answers 0; Number
+// answers the pair's number, a new pair the next one.
+enum class PairMode { Reset = 0, Number = 1 };
+qint32 PairSeq_Get(CheckState& s, PairMode mode, bool setFlag, const QString& second, const QString& first);
 // Refills the lookups from the fitting bodies of the project (ordinary and type).
 void TateguDic_Load(Connection& project, TateguDic& dic);
 QString GetHeyaNo(Connection& db, double seq, QString& roomNo, const QString& table);

@@ -845,7 +845,7 @@ void checkMainD9(CheckRun& run, bool type)
     RuleTargets t;
     t.proof = &s;
     t.jidoEnzanFind = [&run](QStringView shape, QStringView code) { return run.autos.find(shape, code) >= 0; };
-    PairSeq_Get(s, 0, false, QString(), QString());
+    PairSeq_Get(s, PairMode::Reset, false, QString(), QString());
     s.CurBui.clear();
     s.CurSiage.clear();
     s.CurJidoEnzan.clear();
@@ -1003,14 +1003,16 @@ void checkMainD9(CheckRun& run, bool type)
                         ErrorOut(s, seq, sub, QStringLiteral("M99999"), s.KbnD9);
                         return;
                     }
-                    if (run.gaiyo3.isFound(0, kind, clsText, T, S))
+                    if (run.gaiyo3.isFound(K_ERRCHK::PathQuery::CostItem, kind, clsText, T, S))
                         K_ERRCHK::IsFound名称名追(run.shared, meisho::tableName(meisho::NameTable::Kamoku),
                                                   QStringLiteral("分類2"), T);
                     else
                         ErrorOut(s, seq, sub, QStringLiteral("91050"), s.KbnD9);
-                    if (!run.gaiyo3.isFound(blankText(S) ? 2 : 1, kind, clsText, T, S))
+                    if (!run.gaiyo3.isFound(blankText(S) ? K_ERRCHK::PathQuery::NoSummaryBelow
+                                                         : K_ERRCHK::PathQuery::WithSummary,
+                                            kind, clsText, T, S))
                         ErrorOut(s, seq, sub, QStringLiteral("91100"), s.KbnD9);
-                    if (!blankText(clsText) && !run.gaiyo3.isFound(3, kind, clsText, T, S))
+                    if (!blankText(clsText) && !run.gaiyo3.isFound(K_ERRCHK::PathQuery::FullPath, kind, clsText, T, S))
                         ErrorOut(s, seq, sub, QStringLiteral("91480"), s.KbnD9);
                 });
                 if (formulas && floor1 == u"ZZ") {

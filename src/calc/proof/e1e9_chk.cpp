@@ -387,7 +387,7 @@ private:
             if (bl)
                 return true;
             const RoomRow room = lineRoom();
-            return run_.gaiyo3.isFound(0, room.tag, room.cls, v, QString());
+            return run_.gaiyo3.isFound(K_ERRCHK::PathQuery::CostItem, room.tag, room.cls, v, QString());
         }
         case 303:
         case 306:
@@ -400,7 +400,8 @@ private:
                 summary[i] = u' ';
             summary = rtrimmed(summary).rightJustified(3, u' ');
             const QString cost = str(rule == 307 ? "木材振替科目" : "塗装振替科目");
-            return run_.gaiyo3.isFound(bl ? 2 : 1, room.tag, room.cls, cost, bl ? QString() : summary);
+            return run_.gaiyo3.isFound(bl ? K_ERRCHK::PathQuery::NoSummaryBelow : K_ERRCHK::PathQuery::WithSummary,
+                                       room.tag, room.cls, cost, bl ? QString() : summary);
         }
         case 314:
             return !blank(str("塗装名称")) || bl;

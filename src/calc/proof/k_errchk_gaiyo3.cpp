@@ -198,15 +198,13 @@ bool Gaiyo3List::dupChk(int column, int e) const
     }
 }
 
-bool Gaiyo3List::isFound(int mode, const QString& kind, const QString& finishClass, const QString& costItem,
+bool Gaiyo3List::isFound(PathQuery query, const QString& kind, const QString& finishClass, const QString& costItem,
                          const QString& summary) const
 {
-    if (mode < 0 || mode > 3)
-        return false;
     const bool l12 = layout_ == 1 || layout_ == 2;
     const bool l35 = layout_ == 3 || layout_ == 5;
     const QString item = Format000(costItem), sum = Format000(summary);
-    if (mode == 3) {
+    if (query == PathQuery::FullPath) {
         if (l12)
             return true;
         const auto f = [](const QString& s) { return Format000(cell_text::rtrimmed(s)); };
@@ -239,14 +237,14 @@ bool Gaiyo3List::isFound(int mode, const QString& kind, const QString& finishCla
             admitted = matches(e.carried[kNaigai], k) && matches(e.carried[kSiageKbn], c);
         if (!admitted || Format000(e.carried[kKamoku]) != item)
             continue;
-        if (mode == 0)
+        if (query == PathQuery::CostItem)
             return true;
-        if (mode == 1 && Format000(e.carried[kSyukei]) == sum)
+        if (query == PathQuery::WithSummary && Format000(e.carried[kSyukei]) == sum)
             return true;
-        if (mode == 2 && stated(e.carried[kSyukei]))
+        if (query == PathQuery::NoSummaryBelow && stated(e.carried[kSyukei]))
             return false;
     }
-    return mode == 2;
+    return query == PathQuery::NoSummaryBelow;
 }
 
 } // namespace K_ERRCHK

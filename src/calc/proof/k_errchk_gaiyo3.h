@@ -20,6 +20,11 @@ struct Gaiyo3Entry {
     std::array<QString, kLevelCount> carried; // the codes in force for the row
 };
 
+// What Gaiyo3List::isFound asks of the outline: CostItem the cost item is
+// present, WithSummary present with the summary code, NoSummaryBelow present
+// with no summary level below it, FullPath the full path.
+enum class PathQuery { CostItem = 0, WithSummary = 1, NoSummaryBelow = 2, FullPath = 3 };
+
 class Gaiyo3List {
 public:
     // Mode 1 of the list: reads the layout of `calc` and loads the rows of
@@ -42,10 +47,9 @@ public:
     bool pathChk(int column, const std::array<QString, 5>& c) const;
     // The duplicate rule of column 1..5 for entry `e` (its list position).
     bool dupChk(int column, int e) const;
-    // IsFoundGaiyo3: mode 0 cost item present, 1 with the summary code, 2 no
-    // summary level below it, 3 the full path. `kind` is "  1" exterior,
-    // "  2" interior, "  3" miscellaneous; `finishClass` right-aligned in three.
-    bool isFound(int mode, const QString& kind, const QString& finishClass, const QString& costItem,
+    // IsFoundGaiyo3 by `query`. `kind` is "  1" exterior, "  2" interior,
+    // "  3" miscellaneous; `finishClass` right-aligned in three.
+    bool isFound(PathQuery query, const QString& kind, const QString& finishClass, const QString& costItem,
                  const QString& summary) const;
 
 private:

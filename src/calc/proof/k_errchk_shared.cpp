@@ -143,9 +143,10 @@ void ChkTbl_Close(SharedTables& t)
     t.open = false;
 }
 
-int SKbnList(SharedTables& t, int mode, int code)
+int SKbnList(SharedTables& t, ClassListOp op, int code)
 {
-    if (mode == 1) {
+    switch (op) {
+    case ClassListOp::Load:
         t.SKbnChk_List.assign(1, 0);
         t.SKbnChk_Cnt = 0;
         if (t.calc) {
@@ -157,14 +158,13 @@ int SKbnList(SharedTables& t, int mode, int code)
             }
         }
         return 0;
-    }
-    if (mode == 0) {
+    case ClassListOp::Free:
         t.SKbnChk_List.clear();
         t.SKbnChk_Cnt = 0;
         return 0;
-    }
-    if (mode == 2)
+    case ClassListOp::Find:
         return IsFoundSKbn(t, code) ? 1 : 0;
+    }
     return 0;
 }
 

@@ -41,8 +41,10 @@ void ChkTbl_Close(SharedTables& t);
 // work kind and portion codes down to the rows that leave them blank.
 void WorkA3_Fill(Connection& calc);
 
-// Mode 1 loads the finish-class list, 0 frees it, 2 answers 1 when the code is listed.
-int SKbnList(SharedTables& t, int mode, int code);
+// What SKbnList does with the finish-class list: Load reads it, Free
+// empties it, Find answers 1 when the code is listed (the others answer 0).
+enum class ClassListOp { Free = 0, Load = 1, Find = 2 };
+int SKbnList(SharedTables& t, ClassListOp op, int code);
 bool IsFoundSKbn(const SharedTables& t, int code);
 
 bool IsFoundDB(SharedTables& t, const QString& code, const QString& database, const QString& table, const QString& column);

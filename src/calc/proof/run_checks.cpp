@@ -123,7 +123,7 @@ void RunChecks::close(calc::StepContext&)
     if (!run_)
         return;
     run_->gaiyo3.clear();
-    K_ERRCHK::SKbnList(run_->shared, 0, 0);
+    K_ERRCHK::SKbnList(run_->shared, K_ERRCHK::ClassListOp::Free, 0);
     K_ERRCHK::ChkTbl_Close(run_->shared);
     run_.reset();
 }

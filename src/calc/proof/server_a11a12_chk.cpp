@@ -29,7 +29,7 @@ public:
     int main()
     {
         if (s_.errorTexts)
-            codes_.load(*s_.errorTexts, 1);
+            codes_.load(*s_.errorTexts, Chk_ErrorCommon::CodeSet::Outline);
         for (const char* t : {"O_建物科目A2", "O_建物部分別A3", "O_建物ﾀｲﾌﾟA4"})
             renumber(QString::fromUtf8(t));
         A1Check();

@@ -36,7 +36,7 @@ public:
     int main()
     {
         if (s_.errorTexts)
-            codes_.load(*s_.errorTexts, 2);
+            codes_.load(*s_.errorTexts, Chk_ErrorCommon::CodeSet::FinishList);
         bar(0);
         db_.callProcedure(finishlist::Is_SiageCodeNum(db_) ? QStringLiteral("sp_B1SEQ_Set")
                                                             : QStringLiteral("sp_B1SEQ_Set_SCodeChar"));

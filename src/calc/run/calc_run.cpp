@@ -645,7 +645,7 @@ int CalcRun::calculate(StepContext& ctx)
     return 0;
 }
 
-int CalcRun::CheckCalc_Main(int mode)
+int CalcRun::CheckCalc_Main(CalcChecks checks)
 {
     progress::runWindow().setCancelFlg(0);
     progress_.caption(QStringLiteral("計算処理"));
@@ -668,7 +668,7 @@ int CalcRun::CheckCalc_Main(int mode)
                                                         option(*copy_, QStringLiteral("オプションＶ４"),
                                                                QStringLiteral("V4_Opt_階別科目別集計選択")) == 1,
                                                         progress_, {}});
-        if (mode != 1) {
+        if (checks != CalcChecks::Skip) {
             const auto ok = [&](StepStatus st) {
                 if (st == StepStatus::Failed && failure_.isEmpty())
                     failure_ = ctx->failure;

@@ -41,10 +41,10 @@ public:
     CalcRun(platform::db::Connection& project, RunSettings settings, RunSteps steps, RunProgress& progress,
             DetailLineTransfer job50 = {});
 
-    // The check-and-calculate run; mode 1 calculates without any check.
-    int CheckCalc_Main(int mode);
+    // The check-and-calculate run; CalcChecks::Skip calculates without any check.
+    int CheckCalc_Main(CalcChecks checks);
     // The calculate-only run: the same pipeline, calculation steps only.
-    int Calc_Main() { return CheckCalc_Main(1); }
+    int Calc_Main() { return CheckCalc_Main(CalcChecks::Skip); }
     // The check-only run: 0 no findings, 2 warnings only, 9 errors, 1
     // stopped. Outcome flags 5, 6, 3 and 7.
     int Check_Main();

@@ -313,7 +313,7 @@ int toldOnFailure(const std::function<int()>& command)
     }
 }
 
-int keisan(app::OpenProject& project, CommandHost& host, const CommandParts& parts, int skip)
+int keisan(app::OpenProject& project, CommandHost& host, const CommandParts& parts, CalcChecks checks)
 {
     app::AppState& s = project.state();
     Connection* db = project.project();
@@ -352,7 +352,7 @@ int keisan(app::OpenProject& project, CommandHost& host, const CommandParts& par
         if (!frame.buildWorkFile(true, parts.steps))
             return -1;
         CalcRun run(*db, frame.settings(*method), parts.steps, host.progress(), frame.job50());
-        g = run.CheckCalc_Main(skip);
+        g = run.CheckCalc_Main(checks);
         if (g == 2 || !frame.import(g))
             return g == 2 ? 2 : -1;
     }
@@ -409,9 +409,9 @@ int check(app::OpenProject& project, CommandHost& host, const CommandParts& part
 
 } // namespace
 
-int KeisanMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts, int skip)
+int KeisanMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts, CalcChecks checks)
 {
-    return toldOnFailure([&] { return keisan(project, host, parts, skip); });
+    return toldOnFailure([&] { return keisan(project, host, parts, checks); });
 }
 
 int CheckMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts)

@@ -53,9 +53,9 @@ struct CommandParts {
     RunSteps steps;
 };
 
-// 計算: skip 1 leaves every check out (Ctrl+Alt+K). Returns the run's result
-// (0, 2, 9) or -1 when the command ended before a run.
-int KeisanMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts, int skip);
+// 計算: CalcChecks::Skip leaves every check out (Ctrl+Alt+K). Returns the
+// run's result (0, 2, 9) or -1 when the command ended before a run.
+int KeisanMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts, CalcChecks checks);
 // ﾁｪｯｸ: returns the check's result (0, 1, 2, 9) or -1.
 int CheckMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts);
 

@@ -33,6 +33,10 @@ enum class StepStatus { Done, Stopped, Failed };
 // summary alone (the per-floor summary command).
 enum class SummaryScope { Full, WithoutAxes, CostItems };
 
+// Whether a run checks the input before it calculates (Run) or calculates
+// without any check (Skip).
+enum class CalcChecks { Run = 0, Skip = 1 };
+
 // What a step sees of the run. The connections stay open for the whole run.
 struct StepContext {
     platform::db::Connection& copy;     // the calculation copy (Q80_TMPTEV.Q80)

@@ -97,8 +97,10 @@ void V5_CountRule(QString& count, QString& formula, const QString& quantity)
         return;
     }
     namespace spd = fittings::MdlTateguSpd;
-    const bool fails = spd::ChkShiki_Empty(f, {}, 1) || spd::ChkShiki_Alpha(f, {}, 1) || spd::ChkShiki_Moji(f, {}, 1) ||
-                       spd::ChkShiki_Kakko(f, {}, 1) || spd::ChkShiki_Syntax(f, {}, 1) || spd::ChkShiki_Keisan(f, {}, 1);
+    const bool fails =
+        spd::ChkShiki_Empty(f, {}, spd::CheckMode::Judge) || spd::ChkShiki_Alpha(f, {}, spd::CheckMode::Judge)
+        || spd::ChkShiki_Moji(f, {}, spd::CheckMode::Judge) || spd::ChkShiki_Kakko(f, {}, spd::CheckMode::Judge)
+        || spd::ChkShiki_Syntax(f, {}, spd::CheckMode::Judge) || spd::ChkShiki_Keisan(f, {}, spd::CheckMode::Judge);
     if (fails) {
         formula = QLatin1Char('(') + f.left(39 - s.size()) + s;
         return;

@@ -187,10 +187,10 @@ void Data_B1New::build()
     mnu_CodeIn = view->addAction(QStringLiteral("ｺｰﾄﾞ表示(&Z)"));
     mnu_SaimokuIn = view->addAction(QStringLiteral("細目表示(&S)"));
     mnu_TankaBikoIn = view->addAction(QStringLiteral("単価・備考表示(&T)"));
-    connect(mnu_NameIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeName); });
-    connect(mnu_CodeIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeCode); });
-    connect(mnu_SaimokuIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeSaimoku); });
-    connect(mnu_TankaBikoIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeTankaBiko); });
+    connect(mnu_NameIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::DisplayMode::Name); });
+    connect(mnu_CodeIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::DisplayMode::Code); });
+    connect(mnu_SaimokuIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::DisplayMode::Saimoku); });
+    connect(mnu_TankaBikoIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::DisplayMode::TankaBiko); });
     view->addSeparator();
     mnu_StdColWidth = view->addAction(QStringLiteral("列幅を標準に戻す(&U)"));
     connect(mnu_StdColWidth, &QAction::triggered, this, [this] { resetWidths(project_.state().kihonJohoOpt); });
@@ -203,10 +203,10 @@ void Data_B1New::build()
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, i] { mnu_ViewZoom_Click(i); });
     }
-    setDisplayActions({{finishlist::ModeName, mnu_NameIn},
-                       {finishlist::ModeCode, mnu_CodeIn},
-                       {finishlist::ModeSaimoku, mnu_SaimokuIn},
-                       {finishlist::ModeTankaBiko, mnu_TankaBikoIn}});
+    setDisplayActions({{finishlist::DisplayMode::Name, mnu_NameIn},
+                       {finishlist::DisplayMode::Code, mnu_CodeIn},
+                       {finishlist::DisplayMode::Saimoku, mnu_SaimokuIn},
+                       {finishlist::DisplayMode::TankaBiko, mnu_TankaBikoIn}});
     mnu_MASTER = bar->addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"));
     const char16_t* names[] = {u"種目", u"部分", u"科目", u"部位", u"集計", u"ﾀｲﾌﾟ", u"部屋", u"材料", u"規格", u"場所"};
     const int kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11};
@@ -416,7 +416,7 @@ void Data_B1New::cellEdited(int c, int r)
 {
     B1UpdFlg = 1;
     if (engine_->optMode != 1) {
-        if (engine_->updMode != finishlist::ListNone)
+        if (engine_->updMode != finishlist::ListMode::None)
             trySnapshot(*grid_, true);
         return;
     }
@@ -469,7 +469,7 @@ void Data_B1New::restartUndo()
 void Data_B1New::setEditEnabled()
 {
     const bool onePart = chosenIndex_ >= 0 && !engine_->allParts();
-    const bool listMode = engine_->updMode != finishlist::ListNone;
+    const bool listMode = engine_->updMode != finishlist::ListMode::None;
     Command2->setEnabled(onePart && !listMode && engine_->optMode == 1);
     for (QRadioButton* b : Option2)
         b->setEnabled(onePart && !listMode);
@@ -477,7 +477,7 @@ void Data_B1New::setEditEnabled()
         Option1[2]->setEnabled(onePart);
         Option1[3]->setEnabled(onePart);
     }
-    mnu_SaimokuIn->setEnabled(!listMode && engine_->displayMode() != finishlist::ModeSaimoku);
+    mnu_SaimokuIn->setEnabled(!listMode && engine_->displayMode() != finishlist::DisplayMode::Saimoku);
     mnu_SaiCrear->setEnabled(!listMode);
     for (QAction* a : {mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku})
         a->setEnabled(!listMode && !engine_->detailView());
@@ -488,7 +488,7 @@ void Data_B1New::setEditEnabled()
 
 void Data_B1New::editMenuSet(bool popup)
 {
-    if (!popup && engine_->updMode != finishlist::ListNone)
+    if (!popup && engine_->updMode != finishlist::ListMode::None)
         return; // a list mode leaves the main menu as the mode set it
     const finishlist::EditMenuState m = editMenuState(popup);
     for (QAction* a : {mnu_Cut, mnu_Copy, mnu_Paste, mnu_Clear})
@@ -510,8 +510,8 @@ void Data_B1New::editMenuSet(bool popup)
 
 bool Data_B1New::rowsEditable() const
 {
-    return SS_B1L->isEnabled() && chosenIndex_ >= 0 && engine_->optMode == 1 && engine_->updMode == finishlist::ListNone
-        && !engine_->detailView();
+    return SS_B1L->isEnabled() && chosenIndex_ >= 0 && engine_->optMode == 1
+           && engine_->updMode == finishlist::ListMode::None && !engine_->detailView();
 }
 
 void Data_B1New::mnu_IR_Click()
@@ -554,7 +554,7 @@ void Data_B1New::mnu_Delete_Click()
 
 void Data_B1New::listModeControls(bool begin)
 {
-    const int mode = engine_->updMode;
+    const int mode = static_cast<int>(engine_->updMode);
     for (int i = 1; i < 4; ++i)
         Option1[size_t(i)]->setEnabled(!begin || i == mode + 1);
     Combo1->setEnabled(!begin);
@@ -664,7 +664,7 @@ void Data_B1New::Color_Set()
 
 void Data_B1New::B1L_InsertCopy()
 {
-    if (!SS_B1L->isEnabled() || engine_->optMode != 1 || engine_->updMode != finishlist::ListNone)
+    if (!SS_B1L->isEnabled() || engine_->optMode != 1 || engine_->updMode != finishlist::ListMode::None)
         return;
     const Module2::CopyState& copy = copyState();
     if (!copy.SpdCopyRowMode || copy.SpdCopyWholeRows <= 0)
@@ -711,7 +711,7 @@ void Data_B1New::renumber(int order)
     if (!runRenumber(order))
         return;
     B1UpdFlg = 1;
-    const int mode = engine_->updMode;
+    const finishlist::ListMode mode = engine_->updMode;
     loadPart();
     finishlist::B1L_ModeBegin(*engine_, mode);
     restartUndo();
@@ -754,7 +754,7 @@ bool Data_B1New::B1New_DataUpd()
 void Data_B1New::Option1_Click(int index)
 {
     if (index == 2 || index == 3) {
-        if (engine_->updMode != finishlist::ListNone)
+        if (engine_->updMode != finishlist::ListMode::None)
             return;
         Option1[1]->setChecked(true);
         if (chosenIndex_ < 0) {
@@ -769,10 +769,10 @@ void Data_B1New::Option1_Click(int index)
             return;
         grid_->setRedraw(false);
         if (engine_->detailView())
-            engine_->B1L_Display(finishlist::ModeName);
+            engine_->B1L_Display(finishlist::DisplayMode::Name);
         loadPart();
-        const bool begun = finishlist::B1L_ModeBegin(*engine_, index == 2 ? finishlist::ListTransfer
-                                                                          : finishlist::ListOutputOrder);
+        const bool begun = finishlist::B1L_ModeBegin(*engine_, index == 2 ? finishlist::ListMode::Transfer
+                                                                          : finishlist::ListMode::OutputOrder);
         grid_->setRedraw(true);
         if (!begun) {
             setEditEnabled();
@@ -791,12 +791,12 @@ void Data_B1New::Option1_Click(int index)
     }
 }
 
-void Data_B1New::setDisplayMode(int mode)
+void Data_B1New::setDisplayMode(finishlist::DisplayMode mode)
 {
     if (mode == engine_->displayMode())
         return;
     platform::db::Connection* c = project_.project();
-    const bool crossesDetail = (mode == finishlist::ModeSaimoku) != engine_->detailView();
+    const bool crossesDetail = (mode == finishlist::DisplayMode::Saimoku) != engine_->detailView();
     if (crossesDetail && chosenIndex_ >= 0 && engine_->optMode == 1) {
         if (!engine_->detailView() && !B1New_DataChk())
             return;
@@ -805,7 +805,7 @@ void Data_B1New::setDisplayMode(int mode)
     }
     grid_->setRedraw(false);
     engine_->B1L_Display(mode);
-    if (mode == finishlist::ModeSaimoku && c && chosenIndex_ >= 0)
+    if (mode == finishlist::DisplayMode::Saimoku && c && chosenIndex_ >= 0)
         engine_->B1L_SaiLoad(*c);
     Color_Set();
     grid_->setRedraw(true);
@@ -877,6 +877,7 @@ void Data_B1New::setProjectPicker(app::ProjectPicker* picker)
     if (picker)
         connect(cmd_OtherDBS1, &QPushButton::clicked, this, [this] {
             if (projectPicker_)
-                Data_D9S1_Sansyo::pickAndShow(project_, *projectPicker_, nullptr, window(), 1, 1);
+                Data_D9S1_Sansyo::pickAndShow(project_, *projectPicker_, nullptr, window(), 1,
+                                              Data_D9S1_Sansyo::Opener::ListScreen);
         });
 }

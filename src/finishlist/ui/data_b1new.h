@@ -72,7 +72,7 @@ public:
     void Com_Cancel_Click() override;
     // A display mode from the menus (1 名称, 2 ｺｰﾄﾞ, 4 細目, 5 単価・備考):
     // the list is saved first when it leaves or enters 細目表示.
-    void setDisplayMode(int mode) override;
+    void setDisplayMode(finishlist::DisplayMode mode) override;
     // 行の追加: 100 rows more, sized and lettered at the zoom in use.
     void mnu_IR_Click();
     // 行挿入（空白）: as many blank rows as the selection spans inserted

@@ -59,14 +59,14 @@ Data_B1Sai::Data_B1Sai(platform::db::Connection& project, QWidget* parent) : QDi
     top->addLayout(buttons);
 }
 
-void Data_B1Sai::prepare(int mode, int kind)
+void Data_B1Sai::prepare(Mode mode, int kind)
 {
     mode_ = mode;
     kind_ = kind;
     done_ = false;
-    setWindowTitle(mode == 1 ? QStringLiteral("細目ｸﾘｱ") : QStringLiteral("細目ｺﾋﾟｰ"));
-    Frame7[1]->setVisible(mode == 0);
-    Label1->setVisible(mode == 0);
+    setWindowTitle(mode == Mode::Clear ? QStringLiteral("細目ｸﾘｱ") : QStringLiteral("細目ｺﾋﾟｰ"));
+    Frame7[1]->setVisible(mode == Mode::Copy);
+    Label1->setVisible(mode == Mode::Copy);
     const QString third = finishlist::SaiThirdKindCaption(kind);
     ChkS[2]->setText(third);
     ChkS[6]->setText(third);
@@ -85,7 +85,7 @@ void Data_B1Sai::prepare(int mode, int kind)
     }
 }
 
-void Data_B1Sai::Display(int mode, int kind)
+void Data_B1Sai::Display(Mode mode, int kind)
 {
     prepare(mode, kind);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -98,7 +98,7 @@ void Data_B1Sai::Command1_Click(Button button)
         reject();
         return;
     }
-    if (mode_ == 0) {
+    if (mode_ == Mode::Copy) {
         if (finishlist::SaiHiroiKubun(kind_).empty())
             return;
         if (platform::msgBox(finishlist::SaiCopyConfirmText(kind_), mb::OKCancel | mb::Information, kConfirm) != mb::OK)

@@ -21,11 +21,13 @@ class Data_B1Sai : public QDialog {
 public:
     Data_B1Sai(platform::db::Connection& project, QWidget* parent = nullptr);
 
-    // Mode 0 copy, 1 clear; `kind` the take-off kind (SwKubun 1..7). Lays
-    // the dialog out and fills the class lists.
-    void prepare(int mode, int kind);
+    // What the dialog does to the detail items: 細目ｺﾋﾟｰ or 細目ｸﾘｱ.
+    enum class Mode { Copy = 0, Clear = 1 };
+    // `kind` the take-off kind (SwKubun 1..7). Lays the dialog out and fills
+    // the class lists.
+    void prepare(Mode mode, int kind);
     // prepare, then shown modally.
-    void Display(int mode, int kind);
+    void Display(Mode mode, int kind);
     // The buttons of Command1, in their order: OK and ｷｬﾝｾﾙ.
     enum class Button { Ok, Cancel };
     void Command1_Click(Button button);
@@ -43,7 +45,7 @@ private:
     void clear();
 
     platform::db::Connection& c_;
-    int mode_ = 0;
+    Mode mode_ = Mode::Copy;
     int kind_ = 1;
     bool done_ = false;
 };

@@ -163,7 +163,7 @@ void Data_B1Shot::Combo1_Click()
     grid_->setChangeMade(false);
 }
 
-void Data_B1Shot::setDisplayMode(int mode)
+void Data_B1Shot::setDisplayMode(finishlist::DisplayMode mode)
 {
     if (mode == engine_->displayMode())
         return;
@@ -171,7 +171,7 @@ void Data_B1Shot::setDisplayMode(int mode)
     engine_->B1L_Display(mode);
     platform::db::Connection* c = project_.project();
     try {
-        if (mode == finishlist::ModeSaimoku && c && chosenIndex_ >= 0)
+        if (mode == finishlist::DisplayMode::Saimoku && c && chosenIndex_ >= 0)
             engine_->B1L_SaiLoad(*c);
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), mb::Critical, windowTitle());

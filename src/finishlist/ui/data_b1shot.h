@@ -42,7 +42,7 @@ public:
     // for a large list). Also run to reload the list.
     void Combo1_Click() override;
     bool Combo1_GotFocus() override { return true; }
-    void setDisplayMode(int mode) override;
+    void setDisplayMode(finishlist::DisplayMode mode) override;
     // 参照 0, 編集 1, 仕上ｺｰﾄﾞ振替 2, 出力順変更 3.
     void Option1_Click(int index) override;
     void Com_Update_Click() override {}

@@ -63,11 +63,12 @@ void Data_D9S1_Sansyo::build()
     });
     edit->addSeparator();
     const char16_t* disp[] = {u"名称表示(&N)", u"ｺｰﾄﾞ表示(&Z)", u"細目表示(&S)", u"単価・備考表示(&T)"};
-    const int modes[] = {finishlist::ModeName, finishlist::ModeCode, finishlist::ModeSaimoku, finishlist::ModeTankaBiko};
-    std::vector<std::pair<int, QAction*>> actions;
+    const finishlist::DisplayMode modes[] = {finishlist::DisplayMode::Name, finishlist::DisplayMode::Code,
+                                             finishlist::DisplayMode::Saimoku, finishlist::DisplayMode::TankaBiko};
+    std::vector<std::pair<finishlist::DisplayMode, QAction*>> actions;
     for (int i = 0; i < 4; ++i) {
         mnu_Disp[size_t(i)] = edit->addAction(QString::fromUtf16(disp[i]));
-        const int m = modes[i];
+        const finishlist::DisplayMode m = modes[i];
         connect(mnu_Disp[size_t(i)], &QAction::triggered, this, [this, m] { setDisplayMode(m); });
         actions.emplace_back(m, mnu_Disp[size_t(i)]);
     }
@@ -109,7 +110,8 @@ void Data_D9S1_Sansyo::build()
 }
 
 Data_D9S1_Sansyo* Data_D9S1_Sansyo::pickAndShow(app::OpenProject& project, app::ProjectPicker& picker,
-                                                finishlist::S1TakeoffSide* side, QWidget* owner, int s4Flag, int frmFlg)
+                                                finishlist::S1TakeoffSide* side, QWidget* owner, int s4Flag,
+                                                Opener from)
 {
     const auto choice = picker.choose(owner, app::ProjectPicker::Purpose::Reference, project.database());
     if (!choice)
@@ -117,17 +119,17 @@ Data_D9S1_Sansyo* Data_D9S1_Sansyo::pickAndShow(app::OpenProject& project, app::
     auto* w = new Data_D9S1_Sansyo(project, side, owner);
     w->setWindowFlag(Qt::Window);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    if (!w->Display(choice->database, s4Flag, frmFlg, choice->server)) {
+    if (!w->Display(choice->database, s4Flag, from, choice->server)) {
         delete w;
         return nullptr;
     }
     return w;
 }
 
-bool Data_D9S1_Sansyo::Display(const QString& dbName, int s4Flag, int frmFlg, const QString& server)
+bool Data_D9S1_Sansyo::Display(const QString& dbName, int s4Flag, Opener from, const QString& server)
 {
     s4Flag_ = s4Flag;
-    B1_SanshoFlg = frmFlg == 1;
+    B1_SanshoFlg = from == Opener::ListScreen;
     dbName_ = dbName;
     other_.reset();
     app::AppState& s = project_.state();
@@ -165,7 +167,7 @@ void Data_D9S1_Sansyo::load()
     loading_ = true;
     engine_->SaiColsAdd();
     grid_->setRedraw(false);
-    engine_->updMode = finishlist::ListNone;
+    engine_->updMode = finishlist::ListMode::None;
     app::Read_SiageKbnArr(project_, app::KbnArr::Load);
     engine_->setFinishClasses(app::SiageKbnNameArr());
     engine_->setEdition(s.kihonJohoOpt);
@@ -190,7 +192,7 @@ void Data_D9S1_Sansyo::load()
     engine_->readOptions(*other_);
     engine_->trelvanOutVer = project_.options().trelvanOutVer;
     grid_->setMaxRows(500);
-    engine_->B1L_Display(finishlist::ModeName);
+    engine_->B1L_Display(finishlist::DisplayMode::Name);
     loadStoredWidths();
     engine_->optMode = 0;
     if (B1_SanshoFlg) {
@@ -277,13 +279,13 @@ void Data_D9S1_Sansyo::cmdDataUpd_Click()
     SS_B1L->setFocus();
 }
 
-void Data_D9S1_Sansyo::setDisplayMode(int mode)
+void Data_D9S1_Sansyo::setDisplayMode(finishlist::DisplayMode mode)
 {
     if (mode == engine_->displayMode())
         return;
     grid_->setRedraw(false);
     engine_->B1L_Display(mode);
-    if (mode == finishlist::ModeSaimoku && other_ && chosenIndex_ >= 0) {
+    if (mode == finishlist::DisplayMode::Saimoku && other_ && chosenIndex_ >= 0) {
         try {
             engine_->B1L_SaiLoad(*other_);
         } catch (const platform::Error& e) {

@@ -37,17 +37,19 @@ public:
     Data_D9S1_Sansyo(app::OpenProject& project, finishlist::S1TakeoffSide* side, QWidget* parent = nullptr);
     ~Data_D9S1_Sansyo() override;
 
+    // The screen the reference is opened from: the take-off's finish list or
+    // the project's finish-list screen.
+    enum class Opener { TakeoffList = 0, ListScreen = 1 };
     // Opens the list of database `dbName` ("Q80_" + project name) for
-    // take-off kind `s4Flag`; `frmFlg` 0 from the take-off's finish list, 1
-    // from the project's finish-list screen. False, after the message naming
-    // the database, when it cannot be opened (the window is not shown).
-    // `server`: the server of the database (empty: the signed-in one).
-    bool Display(const QString& dbName, int s4Flag, int frmFlg, const QString& server = {});
+    // take-off kind `s4Flag`, opened from `from`. False, after the message
+    // naming the database, when it cannot be opened (the window is not
+    // shown). `server`: the server of the database (empty: the signed-in one).
+    bool Display(const QString& dbName, int s4Flag, Opener from, const QString& server = {});
     // 他物件参照 of the finish lists: the project chosen in `picker`, then
     // its finish list over `owner` (deleted on close). nullptr when the
     // user cancelled or the database could not be opened.
     static Data_D9S1_Sansyo* pickAndShow(app::OpenProject& project, app::ProjectPicker& picker,
-                                         finishlist::S1TakeoffSide* side, QWidget* owner, int s4Flag, int frmFlg);
+                                         finishlist::S1TakeoffSide* side, QWidget* owner, int s4Flag, Opener from);
 
     // Reloads the part chosen in Combo1.
     void Combo1_Click() override;
@@ -56,7 +58,7 @@ public:
     // 最新の情報に更新.
     void cmdDataUpd_Click();
     // 名称表示 … 単価・備考表示.
-    void setDisplayMode(int mode) override;
+    void setDisplayMode(finishlist::DisplayMode mode) override;
     // The double click of the grid.
     void SS_B1L_DblClick(int col, int row);
     // The zoom 0..6 (50 % … 200 %), stored for the finish screens.

@@ -47,9 +47,11 @@ Data_D9S1View::Data_D9S1View(app::OpenProject& project, QWidget* parent)
     QMenu* view = bar->addMenu(QStringLiteral("表示"));
     mnu_pop = new QMenu(QStringLiteral("表示２"), this);
     const char16_t* modes[] = {u"名称表示", u"ｺｰﾄﾞ表示", u"集計科目ｺｰﾄﾞ表示"};
+    const cv::ViewMode views[] = {cv::ViewMode::Names, cv::ViewMode::Codes, cv::ViewMode::SummaryCodes};
     for (int i = 1; i <= 3; ++i) {
         mnu_ViewMode[size_t(i)] = view->addAction(QString::fromUtf16(modes[i - 1]));
-        connect(mnu_ViewMode[size_t(i)], &QAction::triggered, this, [this, i] { setViewMode(i); });
+        const cv::ViewMode m = views[i - 1];
+        connect(mnu_ViewMode[size_t(i)], &QAction::triggered, this, [this, m] { setViewMode(m); });
     }
     view->addSeparator();
     const char16_t* arrangements[] = {u"横に並べて表示", u"縦に並べて表示"};
@@ -121,8 +123,8 @@ void Data_D9S1View::load(const std::vector<cv::Line>& lines, const std::vector<c
         // The list stays empty; the take-off lines are still shown.
         platform::msgBox(e.description(), platform::mb::Critical, windowTitle());
     }
-    cv::Field_Change_VD9(*vd9_, 1, misc_);
-    cv::Field_Change_VS1(*vs1_, 1);
+    cv::Field_Change_VD9(*vd9_, cv::ViewMode::Names, misc_);
+    cv::Field_Change_VS1(*vs1_, cv::ViewMode::Names);
     vd9_->setLocked(platform::CellRange::all(), true);
     vs1_->setLocked(platform::CellRange::all(), true);
     focusName_ = QStringLiteral("VD9SS");
@@ -140,7 +142,7 @@ void Data_D9S1View::Display(const std::vector<cv::Line>& lines, const std::vecto
     exec();
 }
 
-void Data_D9S1View::setViewMode(int mode)
+void Data_D9S1View::setViewMode(finishlist::checkview::ViewMode mode)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     vd9_->setRedraw(false);

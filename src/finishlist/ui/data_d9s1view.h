@@ -41,8 +41,8 @@ public:
     void Display(const std::vector<finishlist::checkview::Line>& lines,
                  const std::vector<finishlist::checkview::Span>& differing, bool misc);
 
-    // 名称表示 (1), ｺｰﾄﾞ表示 (2), 集計科目ｺｰﾄﾞ表示 (3: no column changes).
-    void setViewMode(int mode);
+    // 名称表示, ｺｰﾄﾞ表示, 集計科目ｺｰﾄﾞ表示 (no column changes).
+    void setViewMode(finishlist::checkview::ViewMode mode);
     // 0 side by side, 1 one above the other; the grid that last had the
     // focus comes first.
     void arrange(int index);

@@ -106,10 +106,11 @@ void Data_S1New::build()
     }
     mnu_Edit->addSeparator();
     const char16_t* disp[] = {u"名称表示(&N)", u"ｺｰﾄﾞ表示(&Z)", u"細目表示(&S)", u"単価・備考表示(&T)"};
-    const int modes[] = {finishlist::ModeName, finishlist::ModeCode, finishlist::ModeSaimoku, finishlist::ModeTankaBiko};
+    const finishlist::DisplayMode modes[] = {finishlist::DisplayMode::Name, finishlist::DisplayMode::Code,
+                                             finishlist::DisplayMode::Saimoku, finishlist::DisplayMode::TankaBiko};
     for (int i = 0; i < 4; ++i) {
         mnu_Disp[size_t(i)] = mnu_Edit->addAction(QString::fromUtf16(disp[i]));
-        const int m = modes[i];
+        const finishlist::DisplayMode m = modes[i];
         connect(mnu_Disp[size_t(i)], &QAction::triggered, this, [this, m] { setDisplayMode(m); });
     }
     setDisplayActions({{modes[0], mnu_Disp[0]}, {modes[1], mnu_Disp[1]}, {modes[2], mnu_Disp[2]}, {modes[3], mnu_Disp[3]}});
@@ -135,7 +136,7 @@ void Data_S1New::build()
     connect(mnu_Serch, &QAction::triggered, this, [this] {
         // In 参照 the filter bar; in 編集 and in the list modes the search
         // dialog.
-        if (engine_->optMode == Sansyo && engine_->updMode == finishlist::ListNone) {
+        if (engine_->optMode == Sansyo && engine_->updMode == finishlist::ListMode::None) {
             fraSearchTop->show();
             txtSearchKey->setFocus();
         } else {
@@ -144,7 +145,7 @@ void Data_S1New::build()
     });
     mnu_Replace = mnu_Edit->addAction(QStringLiteral("置換"));
     connect(mnu_Replace, &QAction::triggered, this, [this] {
-        if (engine_->optMode == Henshu && engine_->updMode == finishlist::ListNone)
+        if (engine_->optMode == Henshu && engine_->updMode == finishlist::ListMode::None)
             openReplaceDialog(kyotu::ReplaceDialog::Replace);
     });
     mnu_Edit->addSeparator();
@@ -156,7 +157,7 @@ void Data_S1New::build()
     connect(mnu_Edit_Redo, &QAction::triggered, this, &Data_S1New::redo);
     connect(mnu_Edit, &QMenu::aboutToShow, this, [this] {
         // The main menu follows the mode (the pop-up may have narrowed it).
-        const bool listMode = engine_->updMode != finishlist::ListNone;
+        const bool listMode = engine_->updMode != finishlist::ListMode::None;
         for (QAction* a : {mnu_Cut, mnu_Paste, mnu_Clear, mnu_Delete})
             a->setEnabled(engine_->optMode == Henshu && !listMode);
         // The row commands and the pickers are not offered in 細目表示.
@@ -388,7 +389,7 @@ void Data_S1New::cellEdited(int c, int r)
 {
     changedSinceOpen_ = true;
     if (engine_->optMode != Henshu) {
-        if (engine_->updMode != finishlist::ListNone)
+        if (engine_->updMode != finishlist::ListMode::None)
             snapshot();
         return;
     }
@@ -520,7 +521,7 @@ void Data_S1New::applyMode(int index)
 {
     const bool edit = index == Henshu;
     const bool onePart = chosenIndex_ >= 0 && !engine_->allParts();
-    const bool listMode = engine_->updMode != finishlist::ListNone;
+    const bool listMode = engine_->updMode != finishlist::ListMode::None;
     if (!listMode) {
         if (edit) {
             grid_->setOperationMode(GridModel::OperationMode::Normal);
@@ -556,8 +557,8 @@ void Data_S1New::applyMode(int index)
         closeReplaceDialogs();
     Option1[Henshu]->setEnabled(!listMode);
     Option1[Sansyo]->setEnabled(!listMode);
-    Option1[Furikae]->setEnabled(listMode ? engine_->updMode == finishlist::ListTransfer : !edit && onePart);
-    Option1[ReNum]->setEnabled(listMode ? engine_->updMode == finishlist::ListOutputOrder : !edit && onePart);
+    Option1[Furikae]->setEnabled(listMode ? engine_->updMode == finishlist::ListMode::Transfer : !edit && onePart);
+    Option1[ReNum]->setEnabled(listMode ? engine_->updMode == finishlist::ListMode::OutputOrder : !edit && onePart);
     for (QRadioButton* b : Option2)
         b->setEnabled(onePart && !listMode);
     Option2[0]->parentWidget()->setVisible(onePart);
@@ -629,7 +630,7 @@ bool Data_S1New::Combo1_GotFocus()
 void Data_S1New::Option1_Click(int index)
 {
     const int current = engine_->optMode;
-    if (index == current && engine_->updMode == finishlist::ListNone)
+    if (index == current && engine_->updMode == finishlist::ListMode::None)
         return;
     if (index == Henshu) {
         if (chosenIndex_ < 0) {
@@ -652,7 +653,8 @@ void Data_S1New::Option1_Click(int index)
         return;
     }
     if (index == Furikae || index == ReNum) {
-        if (engine_->updMode != finishlist::ListNone || current != Sansyo || chosenIndex_ < 0 || engine_->allParts()) {
+        if (engine_->updMode != finishlist::ListMode::None || current != Sansyo || chosenIndex_ < 0
+            || engine_->allParts()) {
             setChecked(current);
             return;
         }
@@ -662,10 +664,10 @@ void Data_S1New::Option1_Click(int index)
         }
         grid_->setRedraw(false);
         if (engine_->detailView())
-            engine_->B1L_Display(finishlist::ModeName);
+            engine_->B1L_Display(finishlist::DisplayMode::Name);
         loadPart();
-        const bool begun = finishlist::B1L_ModeBegin(*engine_, index == Furikae ? finishlist::ListTransfer
-                                                                                : finishlist::ListOutputOrder);
+        const bool begun = finishlist::B1L_ModeBegin(*engine_, index == Furikae ? finishlist::ListMode::Transfer
+                                                                                : finishlist::ListMode::OutputOrder);
         grid_->setRedraw(true);
         if (!begun) {
             leaveLocked();
@@ -681,7 +683,7 @@ void Data_S1New::Option1_Click(int index)
         return;
     }
     // 参照
-    if (engine_->updMode != finishlist::ListNone) {
+    if (engine_->updMode != finishlist::ListMode::None) {
         // A list mode left through 参照 writes nothing.
         endListMode();
         return;
@@ -717,7 +719,7 @@ void Data_S1New::endListMode()
 
 void Data_S1New::Com_Update_Click()
 {
-    const bool transfer = engine_->updMode == finishlist::ListTransfer;
+    const bool transfer = engine_->updMode == finishlist::ListMode::Transfer;
     if (!runListMode())
         return;
     changedSinceOpen_ = true;
@@ -738,7 +740,7 @@ void Data_S1New::renumber(int order)
 {
     if (runRenumber(order)) {
         changedSinceOpen_ = true;
-        const int mode = engine_->updMode;
+        const finishlist::ListMode mode = engine_->updMode;
         loadPart();
         finishlist::B1L_ModeBegin(*engine_, mode);
         applyMode(engine_->optMode);
@@ -755,17 +757,17 @@ void Data_S1New::Command2_Click()
     addPart([this] { applyMode(engine_->optMode); });
 }
 
-void Data_S1New::setDisplayMode(int mode)
+void Data_S1New::setDisplayMode(finishlist::DisplayMode mode)
 {
     if (mode == engine_->displayMode())
         return;
     platform::db::Connection* c = project_.project();
-    const bool crossesDetail = (mode == finishlist::ModeSaimoku) != engine_->detailView();
+    const bool crossesDetail = (mode == finishlist::DisplayMode::Saimoku) != engine_->detailView();
     if (crossesDetail && !Combo1_GotFocus())
         return;
     grid_->setRedraw(false);
     engine_->B1L_Display(mode);
-    if (mode == finishlist::ModeSaimoku && c && chosenIndex_ >= 0)
+    if (mode == finishlist::DisplayMode::Saimoku && c && chosenIndex_ >= 0)
         engine_->B1L_SaiLoad(*c);
     loadStoredWidths();
     if (engine_->optMode != Henshu)
@@ -776,7 +778,7 @@ void Data_S1New::setDisplayMode(int mode)
 
 void Data_S1New::cmdSearch_Click()
 {
-    if (engine_->optMode != Sansyo || engine_->updMode != finishlist::ListNone)
+    if (engine_->optMode != Sansyo || engine_->updMode != finishlist::ListMode::None)
         return;
     // The buttons name the column searched: 規格, 材料, 場所.
     const int kind = optSearchKind[0]->isChecked() ? 2 : optSearchKind[2]->isChecked() ? 0 : 1;
@@ -796,7 +798,7 @@ void Data_S1New::cmdSearchCancel_Click()
 
 void Data_S1New::SS_B1L_DblClick(int c, int r)
 {
-    if (engine_->optMode != Sansyo || engine_->updMode != finishlist::ListNone)
+    if (engine_->optMode != Sansyo || engine_->updMode != finishlist::ListMode::None)
         return;
     platform::db::Connection* db = project_.project();
     if (!db)
@@ -810,7 +812,7 @@ void Data_S1New::SS_B1L_DblClick(int c, int r)
 
 bool Data_S1New::closeChecks()
 {
-    if (engine_->updMode != finishlist::ListNone) {
+    if (engine_->updMode != finishlist::ListMode::None) {
         if (!confirmLeaveListMode())
             return false;
         finishlist::B1L_ModeEnd(*engine_);
@@ -856,8 +858,8 @@ void Data_S1New::closeEvent(QCloseEvent* e)
 
 bool Data_S1New::rowsEditable() const
 {
-    return engine_->optMode == Henshu && engine_->updMode == finishlist::ListNone && SS_B1L->isEnabled()
-        && !engine_->detailView();
+    return engine_->optMode == Henshu && engine_->updMode == finishlist::ListMode::None && SS_B1L->isEnabled()
+           && !engine_->detailView();
 }
 
 void Data_S1New::mnu_Select_In_Click()
@@ -976,7 +978,7 @@ void Data_S1New::reapplyZoom()
 
 void Data_S1New::FindListdata()
 {
-    if (engine_->optMode != Henshu || engine_->updMode != finishlist::ListNone || !SS_B1L->isEnabled())
+    if (engine_->optMode != Henshu || engine_->updMode != finishlist::ListMode::None || !SS_B1L->isEnabled())
         return;
     SS_B1L->stopEdit();
     if (finishlist::ui::FindListdata(*this)) {
@@ -992,7 +994,7 @@ void Data_S1New::mnu_SaiCopy_Click()
         return;
     const int top = grid_->topRow(), row = grid_->activeRow(), column = grid_->activeCol();
     // In 編集 the pending edits are saved first; 編集 and its lock stay.
-    if (engine_->optMode == Henshu && engine_->updMode == finishlist::ListNone) {
+    if (engine_->optMode == Henshu && engine_->updMode == finishlist::ListMode::None) {
         markActiveRow();
         if (!checkList() || !saveList()) {
             SS_B1L->setFocus();
@@ -1001,7 +1003,7 @@ void Data_S1New::mnu_SaiCopy_Click()
     }
     {
         Data_B1Sai dialog(*c, this);
-        dialog.Display(0, 1);
+        dialog.Display(Data_B1Sai::Mode::Copy, 1);
     }
     Combo1_Click();
     grid_->setTopRow(top);
@@ -1010,7 +1012,7 @@ void Data_S1New::mnu_SaiCopy_Click()
 
 void Data_S1New::mnu_SaiCrear_Click()
 {
-    if (engine_->optMode != Henshu || engine_->updMode != finishlist::ListNone || !SS_B1L->isEnabled())
+    if (engine_->optMode != Henshu || engine_->updMode != finishlist::ListMode::None || !SS_B1L->isEnabled())
         return;
     SS_B1L->stopEdit();
     if (!finishlist::B1L_SaiClear(*engine_))
@@ -1029,7 +1031,7 @@ void Data_S1New::detailSearchKey()
 {
     // Ctrl+Alt+S: the replace dialog, in 編集 only (in the other modes the
     // list is not held and a replacement would never be saved).
-    if (engine_->optMode == Henshu && engine_->updMode == finishlist::ListNone)
+    if (engine_->optMode == Henshu && engine_->updMode == finishlist::ListMode::None)
         openReplaceDialog(kyotu::ReplaceDialog::Replace);
 }
 
@@ -1058,7 +1060,8 @@ void Data_S1New::cmd_S1OtherDb_Click()
     if (referenceShown)
         reference->hide();
     func::CtlFloatingTools(project_.toolWindows(), func::FormAction::Hide);
-    QPointer<Data_D9S1_Sansyo> other = Data_D9S1_Sansyo::pickAndShow(project_, *projectPicker_, &side_, owner, 1, 0);
+    QPointer<Data_D9S1_Sansyo> other = Data_D9S1_Sansyo::pickAndShow(project_, *projectPicker_, &side_, owner, 1,
+                                                                     Data_D9S1_Sansyo::Opener::TakeoffList);
     func::CtlFloatingTools(project_.toolWindows(), func::FormAction::Show);
     if (reference && referenceShown)
         reference->show();

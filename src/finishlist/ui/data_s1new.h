@@ -90,7 +90,7 @@ public:
     void Com_Update_Click() override;
     void Com_Cancel_Click() override;
     // 名称表示 … 単価・備考表示.
-    void setDisplayMode(int mode) override;
+    void setDisplayMode(finishlist::DisplayMode mode) override;
     // The double click of the grid.
     void SS_B1L_DblClick(int col, int row);
     // 絞込 (the filter bar of 参照) and its ｷｬﾝｾﾙ.

@@ -30,12 +30,13 @@ using platform::GridModel;
 namespace col = finishlist::col;
 namespace mb = platform::mb;
 
-Data_SL::Data_SL(finishlist::Library& library, int cdEditFlg, platform::db::Connection* options, QWidget* parent)
-    : dialogs::ModalDialog(parent), ListHost(*this, finishlist::HostLibrary),
-      Cd_EditFlg(cdEditFlg == Maintenance ? Maintenance : Reference), lib_(library), options_(options)
+Data_SL::Data_SL(finishlist::Library& library, Role role, platform::db::Connection* options, QWidget* parent)
+    : dialogs::ModalDialog(parent), ListHost(*this, finishlist::HostLibrary), Cd_EditFlg(role), lib_(library),
+      options_(options)
 {
     setObjectName(QStringLiteral("Data_SL"));
-    setWindowTitle(Cd_EditFlg == Maintenance ? QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙﾒﾝﾃﾅﾝｽ") : QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ参照"));
+    setWindowTitle(Cd_EditFlg == Role::Maintenance ? QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙﾒﾝﾃﾅﾝｽ")
+                                                   : QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ参照"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setStyleSheet(QStringLiteral("#Data_SL { background-color: rgb(51, 204, 204); }"));
     build();
@@ -45,7 +46,7 @@ Data_SL::~Data_SL() = default;
 
 void Data_SL::build()
 {
-    const bool maint = Cd_EditFlg == Maintenance;
+    const bool maint = Cd_EditFlg == Role::Maintenance;
     auto* top = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
     top->setMenuBar(bar);
@@ -62,11 +63,12 @@ void Data_SL::build()
     if (maint)
         buildEditMenu();
     const char16_t* disp[] = {u"名称表示(&N)", u"ｺｰﾄﾞ表示(&Z)", u"単価・備考表示(&T)"};
-    const int modes[] = {finishlist::ModeName, finishlist::ModeCode, finishlist::ModeTankaBiko};
+    const finishlist::DisplayMode modes[] = {finishlist::DisplayMode::Name, finishlist::DisplayMode::Code,
+                                             finishlist::DisplayMode::TankaBiko};
     for (int i = 0; i < 3; ++i) {
         mnu_Disp[size_t(i)] = mnu_Edit->addAction(QString::fromUtf16(disp[i]));
         mnu_pop_Edit->addAction(mnu_Disp[size_t(i)]);
-        const int m = modes[i];
+        const finishlist::DisplayMode m = modes[i];
         connect(mnu_Disp[size_t(i)], &QAction::triggered, this, [this, m] { setDisplayMode(m); });
     }
     setDisplayActions({{modes[0], mnu_Disp[0]}, {modes[1], mnu_Disp[1]}, {modes[2], mnu_Disp[2]}});
@@ -117,7 +119,7 @@ void Data_SL::build()
     connect(SS_B1L, &platform::GridView::cellsChanged, this, &Data_SL::blockEdited);
     connect(SS_B1L, &platform::GridView::cellClicked, this, [this](int c, int r) {
         recorded_ = {QStringLiteral("SS_B1L"), r, c, 0};
-        if (pickers_ && Cd_EditFlg == Maintenance)
+        if (pickers_ && Cd_EditFlg == Role::Maintenance)
             pickers_->setCaller(this);
     });
     // The cell a pick goes to follows the cursor: a picker left open serves
@@ -190,12 +192,12 @@ void Data_SL::buildEditMenu()
 
 bool Data_SL::rowsEditable() const
 {
-    return Cd_EditFlg == Maintenance && SS_B1L->isEnabled() && chosenIndex_ >= 0 && engine_->optMode == 1;
+    return Cd_EditFlg == Role::Maintenance && SS_B1L->isEnabled() && chosenIndex_ >= 0 && engine_->optMode == 1;
 }
 
 void Data_SL::editMenuSet(bool popup)
 {
-    if (Cd_EditFlg != Maintenance)
+    if (Cd_EditFlg != Role::Maintenance)
         return;
     const finishlist::EditMenuState m = editMenuState(popup);
     const bool on = rowsEditable();
@@ -210,7 +212,7 @@ void Data_SL::editMenuSet(bool popup)
 
 void Data_SL::masterPicker(int kind)
 {
-    if (!pickers_ || Cd_EditFlg != Maintenance)
+    if (!pickers_ || Cd_EditFlg != Role::Maintenance)
         return;
     const int c = grid_->activeCol(), r = grid_->activeRow();
     if (r >= 1)
@@ -238,7 +240,7 @@ void Data_SL::B1L_MstSansyo()
 
 void Data_SL::masterRefKey(bool withText)
 {
-    if (Cd_EditFlg != Maintenance)
+    if (Cd_EditFlg != Role::Maintenance)
         return;
     const QString text = SS_B1L->isEditing() ? SS_B1L->editorText() : grid_->text(grid_->activeCol(), grid_->activeRow());
     if (pickers_)
@@ -257,7 +259,7 @@ void Data_SL::blockCommand(int which)
 
 QAction* Data_SL::clipboardAction(int which)
 {
-    if (Cd_EditFlg != Maintenance)
+    if (Cd_EditFlg != Role::Maintenance)
         return nullptr;
     const std::array<QAction*, 4> items{mnu_Copy, mnu_Cut, mnu_Paste, mnu_Clear};
     return which >= 0 && which < 4 ? items[size_t(which)] : nullptr;
@@ -330,7 +332,7 @@ void Data_SL::Load()
     loading_ = true;
     engine_->SaiColsAdd();
     grid_->setRedraw(false);
-    engine_->updMode = finishlist::ListNone;
+    engine_->updMode = finishlist::ListMode::None;
     engine_->setFinishClasses(finishlist::LibraryClasses());
     engine_->setEdition(edition_);
     engine_->setColours(finishlist::ListColours::fromSettings());
@@ -344,14 +346,14 @@ void Data_SL::Load()
     }
     setPartList(texts, codes);
     finishlist::SL_ComboListSet(*engine_, lib_);
-    engine_->B1L_Display(finishlist::ModeName);
+    engine_->B1L_Display(finishlist::DisplayMode::Name);
     if (options_)
         engine_->readOptions(*options_);
     grid_->setMaxRows(500);
     finishlist::Gakushu_Load(*engine_, basicInfo_, finishlist::LearningSwitchOn());
     if (mnu_MASTER)
         mnu_MASTER->menuAction()->setVisible(edition_ != 7);
-    if (Cd_EditFlg == Maintenance) {
+    if (Cd_EditFlg == Role::Maintenance) {
         engine_->optMode = 1;
         grid_->setSelBlockOptions(GridModel::SelRows | GridModel::SelBlocks);
         grid_->setEditModePermanent(true);
@@ -391,8 +393,8 @@ void Data_SL::loadPart()
     const bool onePart = chosenIndex_ >= 0 && !engine_->allParts();
     for (QRadioButton* b : Option2)
         b->setEnabled(onePart);
-    Command2->setEnabled(onePart && Cd_EditFlg == Maintenance);
-    if (Cd_EditFlg == Reference) {
+    Command2->setEnabled(onePart && Cd_EditFlg == Role::Maintenance);
+    if (Cd_EditFlg == Role::Reference) {
         grid_->setLocked(CellRange::all(), true);
     }
     grid_->setRedraw(true);
@@ -443,7 +445,7 @@ bool Data_SL::B1New_DataUpd()
 
 void Data_SL::SS_B1L_DblClick(int c, int r)
 {
-    if (Cd_EditFlg != Reference || !pasteTarget_)
+    if (Cd_EditFlg != Role::Reference || !pasteTarget_)
         return;
     try {
         finishlist::B1L_D9Paste(*engine_, lib_.lines(), c, r, *pasteTarget_, edition_);
@@ -453,7 +455,7 @@ void Data_SL::SS_B1L_DblClick(int c, int r)
     }
 }
 
-void Data_SL::setDisplayMode(int mode)
+void Data_SL::setDisplayMode(finishlist::DisplayMode mode)
 {
     if (mode == engine_->displayMode())
         return;
@@ -478,7 +480,7 @@ bool Data_SL::canClose(dialogs::CloseReason how)
 
 bool Data_SL::closeChecks(dialogs::CloseReason how)
 {
-    if (Cd_EditFlg != Maintenance || chosenIndex_ < 0)
+    if (Cd_EditFlg != Role::Maintenance || chosenIndex_ < 0)
         return true;
     if (how == dialogs::CloseReason::CloseBox && grid_->activeRow() >= 1 && grid_->activeRow() <= grid_->lastDataRow())
         grid_->setText(col::Changed, grid_->activeRow(), QStringLiteral("1"));

@@ -37,14 +37,15 @@ public:
 class Data_SL : public dialogs::ModalDialog, public finishlist::ui::ListHost, public pickers::PickReceiver {
     Q_OBJECT
 public:
-    enum Role : int { Reference = 0, Maintenance = 1 };
+    // 仕上ﾘｽﾄﾌｧｲﾙ参照 or 仕上ﾘｽﾄﾌｧｲﾙﾒﾝﾃﾅﾝｽ.
+    enum class Role { Reference = 0, Maintenance = 1 };
     // `options`: the database whose `オプションＶ５` holds the finish-code
     // order and the name length (the basic information in maintenance,
     // the project in reference); may be null (defaults).
-    Data_SL(finishlist::Library& library, int cdEditFlg, platform::db::Connection* options, QWidget* parent = nullptr);
+    Data_SL(finishlist::Library& library, Role role, platform::db::Connection* options, QWidget* parent = nullptr);
     ~Data_SL() override;
 
-    const int Cd_EditFlg;
+    const Role Cd_EditFlg;
     // Builds the grid and the part list; a library with lines opens with
     // no part chosen and the grid disabled, an empty one on 全件.
     void Load();
@@ -91,10 +92,10 @@ public:
     bool B1New_DataUpd();
     // The double click of the grid: a paste in the reference role.
     void SS_B1L_DblClick(int col, int row);
-    void setDisplayMode(int mode) override;
+    void setDisplayMode(finishlist::DisplayMode mode) override;
 
     // ---- finishlist::HostControls ----
-    bool editModeChosen() const override { return Cd_EditFlg == Maintenance; }
+    bool editModeChosen() const override { return Cd_EditFlg == Role::Maintenance; }
     QString codeName(int kind, const QString& code) override;
 
     // 部位追加 (maintenance, one part chosen): the shown lines checked and

@@ -20,7 +20,7 @@ namespace {
 class ReferenceWindow : public Data_SL {
 public:
     ReferenceWindow(std::unique_ptr<Library> lib, platform::db::Connection* options, QWidget* parent)
-        : Data_SL(*lib, Reference, options, parent), lib_(std::move(lib))
+        : Data_SL(*lib, Role::Reference, options, parent), lib_(std::move(lib))
     {
     }
 
@@ -60,7 +60,7 @@ void OpenLibraryMaintenance(app::AppState& s, QWidget* parent, pickers::PickerCa
     std::unique_ptr<Library> lib = Library::openDefault(s);
     if (!lib)
         return;
-    Data_SL screen(*lib, Data_SL::Maintenance, s.cnSystem, parent);
+    Data_SL screen(*lib, Data_SL::Role::Maintenance, s.cnSystem, parent);
     screen.setEdition(s.kihonJohoOpt);
     screen.setBasicInfo(s.cnSystem);
     screen.setPickerCalls(pickers);

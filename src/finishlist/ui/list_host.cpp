@@ -370,7 +370,7 @@ void ListHost::addZoomMenu(QMenuBar* bar)
 void ListHost::storeWidthsWhenChanged()
 {
     QObject::connect(SS_B1L, &platform::GridView::colWidthChanged, &screen_, [this](int, int) {
-        func::Save_DispColWidth(QStringLiteral("B1"), engine_->displayMode(), *grid_, 0);
+        func::Save_DispColWidth(QStringLiteral("B1"), modeNumber(engine_->displayMode()), *grid_, 0);
     });
 }
 
@@ -382,7 +382,7 @@ bool ListHost::zoomGrid(int index, func::ZoomFactor& zoom, bool rowOp)
     SS_B1L->stopEdit();
     grid_->setRedraw(false);
     const func::HeaderRow header =
-        engine_->displayMode() == finishlist::ModeSaimoku ? func::HeaderRow::Tall : func::HeaderRow::Plain;
+        engine_->displayMode() == finishlist::DisplayMode::Saimoku ? func::HeaderRow::Tall : func::HeaderRow::Plain;
     if (rowOp) {
         func::Spd_ResetZoom(*grid_, zoom, header);
         func::Spd_ApplyZoom(*grid_, zoom, 1, 1, header);
@@ -409,10 +409,10 @@ bool ListHost::pickWritten(bool codeToName, const QString& control, int c, int r
     return true;
 }
 
-void applyStoredWidths(platform::GridModel& grid, int mode)
+void applyStoredWidths(platform::GridModel& grid, DisplayMode mode)
 {
     const QString code = QStringLiteral("B1");
-    const QString section = func::DispColWidthSection(code, mode, 0);
+    const QString section = func::DispColWidthSection(code, modeNumber(mode), 0);
     if (section.isEmpty())
         return;
     // A display whose widths were never stored keeps the engine's layout.
@@ -423,14 +423,14 @@ void applyStoredWidths(platform::GridModel& grid, int mode)
         ++first;
     if (func::ReadIni(func::SystemIni(QStringLiteral("TevQzApp.ini")), section, func::ColWidthKey(first)).trimmed().isEmpty())
         return;
-    func::Load_DispColWidth(code, mode, grid, 0);
+    func::Load_DispColWidth(code, modeNumber(mode), grid, 0);
 }
 
 void ListHost::loadStoredWidths() { applyStoredWidths(*grid_, engine_->displayMode()); }
 
 void ListHost::resetWidths(int editionCode)
 {
-    func::Reset_DispColWidth(QStringLiteral("B1"), engine_->displayMode(), *grid_, 0, editionCode);
+    func::Reset_DispColWidth(QStringLiteral("B1"), modeNumber(engine_->displayMode()), *grid_, 0, editionCode);
 }
 
 // ---------------------------------------------------------------------------
@@ -440,7 +440,7 @@ void ListHost::gridKeyDown(platform::GridKeyEvent* e)
     const int key = e->key;
     lastKey_ = key;
     const int c = grid_->activeCol(), r = grid_->activeRow();
-    const bool editing = engine_->optMode == 1 && engine_->updMode == ListNone;
+    const bool editing = engine_->optMode == 1 && engine_->updMode == ListMode::None;
     if (key == Qt::Key_Delete && B1L_DeleteRefused(c)) {
         e->key = 0;
         return;
@@ -454,18 +454,26 @@ void ListHost::gridKeyDown(platform::GridKeyEvent* e)
             return;
         }
     }
-    int mode = 0;
+    std::optional<DisplayMode> mode;
     switch (key) {
-    case Qt::Key_F6: mode = ModeTankaBiko; break;
-    case Qt::Key_F8: mode = ModeName; break;
-    case Qt::Key_F9: mode = ModeCode; break;
-    case Qt::Key_F11: mode = ModeSaimoku; break;
+    case Qt::Key_F6:
+        mode = DisplayMode::TankaBiko;
+        break;
+    case Qt::Key_F8:
+        mode = DisplayMode::Name;
+        break;
+    case Qt::Key_F9:
+        mode = DisplayMode::Code;
+        break;
+    case Qt::Key_F11:
+        mode = DisplayMode::Saimoku;
+        break;
     default: break;
     }
-    if (mode != 0) {
+    if (mode) {
         e->key = 0;
         SS_B1L->stopEdit();
-        displayKey(mode);
+        displayKey(*mode);
         return;
     }
     if (key == Qt::Key_B && (e->modifiers & Qt::ControlModifier) && (e->modifiers & Qt::AltModifier)
@@ -505,7 +513,7 @@ void ListHost::gridKeyDown(platform::GridKeyEvent* e)
         grid_->setActiveCell(B1L_HomeEndCol(*engine_, key == Qt::Key_Home), r);
         return;
     }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (editing || engine_->updMode != ListNone)) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (editing || engine_->updMode != ListMode::None)) {
         e->key = 0;
         SS_B1L->stopEdit();
         const auto [nc, nr] = B1L_EnterTarget(*engine_, c, r, e->modifiers & Qt::ShiftModifier);
@@ -524,7 +532,7 @@ void ListHost::gridComboClosed(int, int, bool)
 {
     // The chosen item reaches the cell as an edit, whose commit writes its
     // code; the grid goes on editing in place with rows and blocks selectable.
-    if (engine_->optMode != 1 || engine_->updMode != ListNone)
+    if (engine_->optMode != 1 || engine_->updMode != ListMode::None)
         return;
     grid_->setEditModePermanent(true);
     grid_->setSelBlockOptions(GridModel::SelRows | GridModel::SelBlocks);
@@ -555,7 +563,7 @@ QString ListHost::chosenPartCode() const
     return (chosenIndex_ >= 0 && chosenIndex_ < partCodes_.size()) ? partCodes_[chosenIndex_] : QString();
 }
 
-void ListHost::showDisplayMode(int mode)
+void ListHost::showDisplayMode(DisplayMode mode)
 {
     Lbl_DspMode->setText(modeCaption(mode));
     Lbl_IMode->setText(QString(modeLetter(mode)));
@@ -615,10 +623,10 @@ void ListHost::progress(const QString& caption, int value, int max)
 
 // ---------------------------------------------------------------------------
 
-int ListHost::shownDisplayMode() const
+DisplayMode ListHost::shownDisplayMode() const
 {
     const QString letter = Lbl_IMode->text();
-    return modeOfLetter(letter.isEmpty() ? QChar() : letter.at(0));
+    return modeOfLetter(letter.isEmpty() ? QChar() : letter.at(0)).value_or(DisplayMode::Name);
 }
 
 int ListHost::chosenSort() const { return Option2[1]->isChecked() ? 1 : Option2[2]->isChecked() ? 2 : 0; }
@@ -639,9 +647,9 @@ void ListHost::layoutLoaded(bool tankaBiko)
 {
     grid_->setTopRow(1);
     grid_->setActiveCell(col::Finish, 1);
-    const int mode = shownDisplayMode();
-    if (tankaBiko || mode != ModeTankaBiko)
-        engine_->B1L_Display(std::max<int>(ModeName, mode));
+    const DisplayMode mode = shownDisplayMode();
+    if (tankaBiko || mode != DisplayMode::TankaBiko)
+        engine_->B1L_Display(mode);
     if (!engine_->allParts()) {
         const int order = chosenSort();
         if (order != 2)
@@ -795,7 +803,7 @@ void ListHost::blockOp(int which)
         B1L_LeaveCell(*engine_, firstCol, top);
     if (cells) {
         // Tens: 0 cut, 1 paste, 2 clear; units: the display mode (N 0, C 1, S 3, T 4).
-        const int op = (which == 1 ? 0 : which == 2 ? 10 : 20) + (engine_->displayMode() - 1);
+        const int op = (which == 1 ? 0 : which == 2 ? 10 : 20) + (modeNumber(engine_->displayMode()) - 1);
         keys.SelEdit_Restore(*grid_, Mod_SelEdit::List, op, top, r2, 1, col::kCols);
     }
     if (which == 1 && cells) {
@@ -900,7 +908,7 @@ bool ListHost::insertCopiedRows()
         return false;
     const int first = std::max(1, grid_->selRow1());
     // In 単価・備考表示 the locked cells take the copied rows too.
-    const bool unlock = engine_->displayMode() == ModeTankaBiko && grid_->isProtected();
+    const bool unlock = engine_->displayMode() == DisplayMode::TankaBiko && grid_->isProtected();
     if (unlock)
         grid_->setProtected(false);
     Module2::Spd_InsertCopy(*grid_, rowOpMode(*engine_), copy, rowHost());
@@ -933,7 +941,8 @@ ProjectListHost::ProjectListHost(QWidget& screen, int hostKind, app::OpenProject
 
 bool ProjectListHost::kikakuOffered() const
 {
-    return kikaku_ && SS_B1L->isEnabled() && engine_->updMode == ListNone && engine_->displayMode() != ModeCode;
+    return kikaku_ && SS_B1L->isEnabled() && engine_->updMode == ListMode::None
+           && engine_->displayMode() != DisplayMode::Code;
 }
 
 void ProjectListHost::mnu_KikakuIn_Click()
@@ -948,7 +957,7 @@ void ProjectListHost::mnu_KikakuIn_Click()
 
 bool ProjectListHost::kikakuEditable() const
 {
-    return editModeChosen() && engine_->optMode == 1 && engine_->updMode == ListNone;
+    return editModeChosen() && engine_->optMode == 1 && engine_->updMode == ListMode::None;
 }
 
 int ProjectListHost::kikakuLineRow(int row) const { return KikakuLineRow(*engine_, row); }
@@ -1043,7 +1052,7 @@ void ProjectListHost::addListModeButtons(QBoxLayout* row)
 
 void ProjectListHost::showListModeButtons(bool on)
 {
-    const bool order = on && engine_->updMode == ListOutputOrder;
+    const bool order = on && engine_->updMode == ListMode::OutputOrder;
     Com_Update->setVisible(on);
     Com_Cancel->setVisible(on);
     Com_ReNum->setVisible(order);
@@ -1055,7 +1064,7 @@ void ProjectListHost::prepareLoad()
     app::AppState& s = project_.state();
     engine_->SaiColsAdd();
     grid_->setRedraw(false);
-    engine_->updMode = ListNone;
+    engine_->updMode = ListMode::None;
     app::Read_SiageKbnArr(project_, app::KbnArr::Load);
     engine_->setFinishClasses(app::SiageKbnNameArr());
     engine_->setEdition(s.kihonJohoOpt);
@@ -1077,7 +1086,7 @@ void ProjectListHost::prepareLoad()
     loadLearning();
     grid_->setMaxRows(500);
     engine_->B1L_KamokuNameColumnSet();
-    engine_->B1L_Display(ModeName);
+    engine_->B1L_Display(DisplayMode::Name);
 }
 
 void ProjectListHost::partNamesChanged()
@@ -1131,7 +1140,7 @@ void ProjectListHost::mergeLearning()
     }
 }
 
-void ProjectListHost::displayKey(int mode)
+void ProjectListHost::displayKey(DisplayMode mode)
 {
     if (!Combo1_GotFocus())
         return;
@@ -1206,7 +1215,7 @@ QString ProjectListHost::checkRemedy()
 
 bool ProjectListHost::runListMode()
 {
-    const bool transfer = engine_->updMode == ListTransfer;
+    const bool transfer = engine_->updMode == ListMode::Transfer;
     // The finish-list screen asks before it applies; 仕上表 beside the
     // take-off applies at once.
     if (engine_->host() == HostList
@@ -1256,9 +1265,10 @@ void ProjectListHost::Com_100_Click() { renumber(1); }
 
 bool ProjectListHost::confirmLeaveListMode()
 {
-    if (engine_->updMode == ListNone)
+    if (engine_->updMode == ListMode::None)
         return true;
-    const QString what = engine_->updMode == ListTransfer ? QStringLiteral("仕上ｺｰﾄﾞ振替") : QStringLiteral("出力順変更");
+    const QString what =
+        engine_->updMode == ListMode::Transfer ? QStringLiteral("仕上ｺｰﾄﾞ振替") : QStringLiteral("出力順変更");
     return platform::msgBox(QStringLiteral("このまま仕上表を閉じると") + what + QStringLiteral("されませんがよろしいですか"),
                             mb::YesNo | mb::DefaultButton2 | mb::Question, QStringLiteral("確認"))
         == mb::Yes;

@@ -62,7 +62,7 @@ int storedZoom();
 
 // The column widths stored for display `mode` of a finish-list grid
 // applied, when that display has any stored.
-void applyStoredWidths(platform::GridModel& grid, int mode);
+void applyStoredWidths(platform::GridModel& grid, DisplayMode mode);
 
 // The name of a code of kind `kind` in the open project ("" when none or
 // when the names cannot be read).
@@ -84,12 +84,12 @@ public:
     virtual void Combo1_Click() = 0;
     virtual bool Combo1_GotFocus() = 0;
     // A display mode from the menus or the function keys.
-    virtual void setDisplayMode(int mode) = 0;
+    virtual void setDisplayMode(DisplayMode mode) = 0;
 
     // ---- HostControls ----
     void setPartList(const QStringList& texts, const QStringList& codes) override;
     QString chosenPartCode() const override;
-    void showDisplayMode(int mode) override;
+    void showDisplayMode(DisplayMode mode) override;
     void showDetailSelector(bool on, const QStringList& classItems) override;
     int detailClassChoice() const override;
     bool detailKindTicked(int kind) const override;
@@ -142,7 +142,10 @@ protected:
     // A column width the user sets is stored for the display shown.
     void storeWidthsWhenChanged();
     // The menu items that choose a display mode, disabled while it is shown.
-    void setDisplayActions(std::vector<std::pair<int, QAction*>> actions) { displayActions_ = std::move(actions); }
+    void setDisplayActions(std::vector<std::pair<DisplayMode, QAction*>> actions)
+    {
+        displayActions_ = std::move(actions);
+    }
 
     // ---- shared routines ----
     // The grid a pick lands in: SS_B1L by that name, else none.
@@ -159,8 +162,8 @@ protected:
     // 列幅を標準に戻す: the built-in widths of the display shown, stored.
     void resetWidths(int editionCode);
 
-    // The display mode the mode letter shows (0 none).
-    int shownDisplayMode() const;
+    // The display mode the mode letter shows (names when it shows none).
+    DisplayMode shownDisplayMode() const;
     // The sort button chosen: 0 code, 1 name, 2 location.
     int chosenSort() const;
     // The sort of the shown part by button `kind`; the undo history restarts.
@@ -266,7 +269,7 @@ protected:
     virtual bool debugColumnsKey() const { return false; }
     // The display switch of F6, F8, F9 and F11 (the host saves first where
     // it must).
-    virtual void displayKey(int mode) { setDisplayMode(mode); }
+    virtual void displayKey(DisplayMode mode) { setDisplayMode(mode); }
 
     // ---- the grid's keys (connected by addGridView) ----
     void gridKeyDown(platform::GridKeyEvent* e);
@@ -286,7 +289,7 @@ protected:
 private:
     void dispCheckEditMode(int c, bool on);
 
-    std::vector<std::pair<int, QAction*>> displayActions_;
+    std::vector<std::pair<DisplayMode, QAction*>> displayActions_;
     QMetaObject::Connection checkFollow_;
     QPointer<kyotu::ReplaceDialog> replace_, detailSearch_;
     Module2::CopyState ownCopy_;
@@ -388,7 +391,7 @@ protected:
     void markActiveRow();
     void seqJump() override;
     // F6, F8, F9, F11: the shown list saved first (in 編集).
-    void displayKey(int mode) override;
+    void displayKey(DisplayMode mode) override;
     // The learning master read for the fill (when its switch is on), and
     // the merge of the project's names into it (when its switch is on).
     void loadLearning();

@@ -161,7 +161,7 @@ void SaiCopyRun(Data_B1New& s)
     if (!c)
         return;
     Data_B1Sai dialog(*c, &s);
-    dialog.Display(0, 1);
+    dialog.Display(Data_B1Sai::Mode::Copy, 1);
     s.Combo1_Click();
     g.setTopRow(top);
     g.setActiveCell(col, row);

@@ -345,7 +345,8 @@ MawariAmounts MawariQuantity(const QString& formula, const QString& multiplier, 
         ClsKeisan k;
         k.start(QStringView(e.constData(), e.size()));
         double v = 0;
-        if (calcNumberText(k.Get_Kaitou(), v) && (!F.contains(u'/') || !MdlTateguSpd::ChkShiki_Keisan(F, {}, 1)))
+        if (calcNumberText(k.Get_Kaitou(), v)
+            && (!F.contains(u'/') || !MdlTateguSpd::ChkShiki_Keisan(F, {}, MdlTateguSpd::CheckMode::Judge)))
             Q = v;
     }
     if (!a.multiplier.isEmpty()) {

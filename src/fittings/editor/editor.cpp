@@ -495,15 +495,15 @@ bool Editor::addNew()
     return moveTo(grids_.list->lastDataRow() + 1 == row_ && keyOfRow(row_) == 0 ? row_ : grids_.list->lastDataRow() + 1);
 }
 
-bool Editor::sort(int sortFlag)
+bool Editor::sort(st::ListOrder order)
 {
-    if (sortFlag != 1 && sortFlag != 2)
+    if (order == st::ListOrder::Key2)
         return false;
     if (!saveCurrent())
         return false;
     try {
         const long long shown = layout_ == Layout::Normal ? keyOfRow(row_) : 0;
-        store_->Sort_Ikkatu(sortFlag);
+        store_->Sort_Ikkatu(order);
         // Both take-offs keep the order shown: a type list re-sorted and
         // not stored would come back in its old order at the next reload.
         if (!store_->Upd_RenbanKey2())

@@ -202,11 +202,11 @@ public:
     const codec::CostItemDefaults& defaults() const { return setup_.defaults; }
     // 建具追加: a new fitting on the first empty row of the list.
     bool addNew();
-    // 表示順変更 after the sort dialog: `sortFlag` 1 (finish class, 内外,
-    // cost item, summary) or 2 (内外 first); 0 does nothing. The fitting
-    // shown is saved first (a refusal keeps the order), the list re-sorted
-    // and stored in that order, and the fitting shown stays shown.
-    bool sort(int sortFlag);
+    // 表示順変更 after the sort dialog: `order` finish class first or 内外
+    // first; Key2 does nothing. The fitting shown is saved first (a refusal
+    // keeps the order), the list re-sorted and stored in that order, and the
+    // fitting shown stays shown.
+    bool sort(store::ListOrder order);
     // Before the sort dialog: the fitting shown has a symbol (normal
     // layout), every batch row with data one; refused with
     // "建具記号が未入力です。" otherwise.

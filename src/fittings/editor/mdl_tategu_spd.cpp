@@ -86,14 +86,14 @@ bool IsABChar(QChar c)
     }
 }
 
-bool ChkShiki_Empty(QStringView formula, QStringView, int mode)
+bool ChkShiki_Empty(QStringView formula, QStringView, CheckMode mode)
 {
-    return mode == 1 && trimmed(formula).isEmpty();
+    return mode == CheckMode::Judge && trimmed(formula).isEmpty();
 }
 
-bool ChkShiki_Alpha(QStringView formula, QStringView, int mode)
+bool ChkShiki_Alpha(QStringView formula, QStringView, CheckMode mode)
 {
-    if (mode != 1)
+    if (mode != CheckMode::Judge)
         return false;
     for (QChar c : trimmed(formula))
         if (IsAlphaChar(c) && !IsWHABChar(c))
@@ -101,9 +101,9 @@ bool ChkShiki_Alpha(QStringView formula, QStringView, int mode)
     return false;
 }
 
-bool ChkShiki_Moji(QStringView formula, QStringView, int mode)
+bool ChkShiki_Moji(QStringView formula, QStringView, CheckMode mode)
 {
-    if (mode != 1)
+    if (mode != CheckMode::Judge)
         return false;
     for (QChar c : trimmed(formula))
         if (!(isDigit(c) || c == u'.' || IsWHABChar(c) || c == u'(' || c == u')' || isOperator(c)))
@@ -111,9 +111,9 @@ bool ChkShiki_Moji(QStringView formula, QStringView, int mode)
     return false;
 }
 
-bool ChkShiki_Kakko(QStringView formula, QStringView, int mode)
+bool ChkShiki_Kakko(QStringView formula, QStringView, CheckMode mode)
 {
-    if (mode != 1)
+    if (mode != CheckMode::Judge)
         return false;
     qsizetype open = 0, close = 0;
     for (QChar c : formula) {
@@ -125,9 +125,9 @@ bool ChkShiki_Kakko(QStringView formula, QStringView, int mode)
     return open != close;
 }
 
-bool ChkShiki_Syntax(QStringView formula, QStringView, int mode)
+bool ChkShiki_Syntax(QStringView formula, QStringView, CheckMode mode)
 {
-    if (mode != 1)
+    if (mode != CheckMode::Judge)
         return false;
     Kind before = Kind::Start;
     for (QChar ch : trimmed(formula)) {
@@ -139,9 +139,9 @@ bool ChkShiki_Syntax(QStringView formula, QStringView, int mode)
     return false;
 }
 
-bool ChkShiki_Keisan(QStringView formula, QStringView, int mode)
+bool ChkShiki_Keisan(QStringView formula, QStringView, CheckMode mode)
 {
-    if (mode != 1)
+    if (mode != CheckMode::Judge)
         return false;
     QString t = formula.toString();
     for (QChar v : {QChar(u'W'), QChar(u'H'), QChar(u'A'), QChar(u'B')})
@@ -151,9 +151,9 @@ bool ChkShiki_Keisan(QStringView formula, QStringView, int mode)
     return !codec::TextNumber(k.Get_Kaitou()).has_value();
 }
 
-bool ChkShiki_AB(QStringView formula, QStringView, int mode, QStringView shape)
+bool ChkShiki_AB(QStringView formula, QStringView, CheckMode mode, QStringView shape)
 {
-    if (mode != 1)
+    if (mode != CheckMode::Judge)
         return false;
     const QString s = trimmed(shape);
     for (QChar c : trimmed(formula))
@@ -190,17 +190,17 @@ bool ChkShiki_Text(QStringView formula)
 int ChkShiki_First(QStringView f)
 {
     const QStringView none;
-    if (ChkShiki_Empty(f, none, 1))
+    if (ChkShiki_Empty(f, none, CheckMode::Judge))
         return 1;
-    if (ChkShiki_Alpha(f, none, 1))
+    if (ChkShiki_Alpha(f, none, CheckMode::Judge))
         return 2;
-    if (ChkShiki_Moji(f, none, 1))
+    if (ChkShiki_Moji(f, none, CheckMode::Judge))
         return 3;
-    if (ChkShiki_Kakko(f, none, 1))
+    if (ChkShiki_Kakko(f, none, CheckMode::Judge))
         return 4;
-    if (ChkShiki_Syntax(f, none, 1))
+    if (ChkShiki_Syntax(f, none, CheckMode::Judge))
         return 5;
-    if (ChkShiki_Keisan(f, none, 1))
+    if (ChkShiki_Keisan(f, none, CheckMode::Judge))
         return 6;
     return 0;
 }

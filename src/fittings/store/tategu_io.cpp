@@ -406,14 +406,14 @@ void TateguStore::fillList(const QString& orderBy, bool positions)
 
 void TateguStore::Read_IkkatuList() { fillList(QStringLiteral("キー２"), false); }
 
-void TateguStore::Sort_Ikkatu(int sortFlag)
+void TateguStore::Sort_Ikkatu(ListOrder order)
 {
-    QString order = QStringLiteral("キー２");
-    if (sortFlag == 1)
-        order = QStringLiteral("仕上区分ｺｰﾄﾞ, 内外, 本体科目コード DESC, 本体集計コード, キー２");
-    else if (sortFlag == 2)
-        order = QStringLiteral("内外, 仕上区分ｺｰﾄﾞ, 本体科目コード DESC, 本体集計コード, キー２");
-    fillList(order, !kind_.type);
+    QString columns = QStringLiteral("キー２");
+    if (order == ListOrder::FinishClassFirst)
+        columns = QStringLiteral("仕上区分ｺｰﾄﾞ, 内外, 本体科目コード DESC, 本体集計コード, キー２");
+    else if (order == ListOrder::InsideOutsideFirst)
+        columns = QStringLiteral("内外, 仕上区分ｺｰﾄﾞ, 本体科目コード DESC, 本体集計コード, キー２");
+    fillList(columns, !kind_.type);
 }
 
 // ---- saving the fitting shown --------------------------------------------------

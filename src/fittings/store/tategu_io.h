@@ -30,6 +30,10 @@ namespace fittings::store {
 
 using platform::db::Connection;
 
+// The orders of the fitting list: キー２, finish class first (finish class,
+// 内外, cost item, summary) or 内外 first.
+enum class ListOrder { Key2 = 0, FinishClassFirst = 1, InsideOutsideFirst = 2 };
+
 // What the batch save needs of the editor for each row: the area formula
 // that the row's body columns give (KeisanSikiSet) and the area of one
 // fitting it evaluates to (Calc_MensekiShiki; "ERR" when it fails).
@@ -95,10 +99,9 @@ public:
     bool Save_IkkatuAll(AreaFormulas& area);
 
     // ---- lists and options ---------------------------------------------
-    // The list grid reloaded in the order of `sortFlag` (1 finish class
-    // first, 2 inside/outside first, 0 キー２); column 23 the new place
-    // (the type take-off keeps its stored キー２ there).
-    void Sort_Ikkatu(int sortFlag);
+    // The list grid reloaded in `order`; column 23 the new place (the type
+    // take-off keeps its stored キー２ there).
+    void Sort_Ikkatu(ListOrder order);
 
     // The write steps of a save.
     enum class Step { Body, BodySpecs, Items };

@@ -379,17 +379,21 @@ std::unique_ptr<Recordset> openOrReport(Connection& db, const QString& sql)
 
 } // namespace
 
-std::unique_ptr<TermData> DirectReads(Connection& db, int mode, int /*kind*/, const TermEnv& env)
+std::unique_ptr<TermData> DirectReads(Connection& db, ReadMode mode, int /*kind*/, const TermEnv& env)
 {
-    if (mode == 0)
+    switch (mode) {
+    case ReadMode::Screen:
         return std::make_unique<ScreenReads>(db, env);
-    if (mode == 1)
+    case ReadMode::Calculation:
         return std::make_unique<CalcReads>(db);
+    case ReadMode::Nothing:
+        break;
+    }
     return std::make_unique<NotFound>();
 }
 
-double Calc_TateguZogen(Connection& db, double roomKey, QStringView term, QStringView partOrUnit, int mode, int kind,
-                        const TermEnv& env, bool& sunpoFlg)
+double Calc_TateguZogen(Connection& db, double roomKey, QStringView term, QStringView partOrUnit, ReadMode mode,
+                        int kind, const TermEnv& env, bool& sunpoFlg)
 {
     auto data = DirectReads(db, mode, kind, env);
     const TermResult r = Lookup(*data, roomKey, term, partOrUnit, kind, env);
@@ -398,13 +402,13 @@ double Calc_TateguZogen(Connection& db, double roomKey, QStringView term, QStrin
     return r.value;
 }
 
-double Calc_TateguZogenOther(Connection& other, double roomKey, QStringView term, QStringView partOrUnit, int mode,
+double Calc_TateguZogenOther(Connection& other, double roomKey, QStringView term, QStringView partOrUnit, ReadMode mode,
                              int kind, const TermEnv& env, bool& sunpoFlg)
 {
     return Calc_TateguZogen(other, roomKey, term, partOrUnit, mode, kind, env, sunpoFlg);
 }
 
-QString Get_TateguZogenShiki(Connection& db, double roomKey, QStringView term, QStringView partOrUnit, int mode,
+QString Get_TateguZogenShiki(Connection& db, double roomKey, QStringView term, QStringView partOrUnit, ReadMode mode,
                              int kind, const TermEnv& env, bool& sunpoFlg)
 {
     auto data = DirectReads(db, mode, kind, env);

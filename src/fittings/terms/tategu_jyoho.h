@@ -79,26 +79,30 @@ struct TermResult {
 TermResult Lookup(TermData& data, double roomKey, QStringView term, QStringView partOrUnit, int kind,
                   const TermEnv& env, bool withText = true);
 
-// The reads of one call: mode 0 on the project database (`db` the project, or
-// the second project connection for the other-project variant), mode 1 on
-// the work file's flat fitting rows. Throws platform::Error when a table
-// cannot be read (after the messages of the fittings module).
-std::unique_ptr<TermData> DirectReads(Connection& db, int mode, int kind, const TermEnv& env);
+// Where the reads of one call go: Screen to the project database (`db` the
+// project, or the second project connection for the other-project variant),
+// Calculation to the work file's flat fitting rows; Nothing finds nothing
+// (every term 0 / "").
+enum class ReadMode { Screen = 0, Calculation = 1, Nothing = 2 };
 
-// The entry points (mode 0 screen, 1 calculation, any other value: 0 / "").
+// The reads of one call by `mode`. Throws platform::Error when a table
+// cannot be read (after the messages of the fittings module).
+std::unique_ptr<TermData> DirectReads(Connection& db, ReadMode mode, int kind, const TermEnv& env);
+
+// The entry points.
 // `sunpoFlg` is set true when the term carried a selector and the room was
 // found; it is never cleared here.
-double Calc_TateguZogen(Connection& db, double roomKey, QStringView term, QStringView partOrUnit, int mode, int kind,
-                        const TermEnv& env, bool& sunpoFlg);
-// The same on the second project connection (screen mode); calculation mode as above.
-double Calc_TateguZogenOther(Connection& other, double roomKey, QStringView term, QStringView partOrUnit, int mode,
+double Calc_TateguZogen(Connection& db, double roomKey, QStringView term, QStringView partOrUnit, ReadMode mode,
+                        int kind, const TermEnv& env, bool& sunpoFlg);
+// The same on the second project connection (Screen); Calculation as above.
+double Calc_TateguZogenOther(Connection& other, double roomKey, QStringView term, QStringView partOrUnit, ReadMode mode,
                              int kind, const TermEnv& env, bool& sunpoFlg);
-QString Get_TateguZogenShiki(Connection& db, double roomKey, QStringView term, QStringView partOrUnit, int mode,
+QString Get_TateguZogenShiki(Connection& db, double roomKey, QStringView term, QStringView partOrUnit, ReadMode mode,
                              int kind, const TermEnv& env, bool& sunpoFlg);
 
 // The calculation's rows of the work file read once: the rooms' skirting
 // heights by 連番 (ordinary and type rooms), the flat fitting rows and the
-// option row. Answers as the direct reads of mode 1.
+// option row. Answers as the direct reads of Calculation.
 class TermCache : public TermData {
 public:
     // Throws platform::Error when a table cannot be read.

@@ -189,9 +189,8 @@ void Data_C1S2_Main::build()
         closeShapePicker();
         if (!editor_->readyToSort())
             return;
-        const int flag = FrmJoinerySortConditions::Display(this, windows_);
-        if (flag != 0)
-            editor_->sort(flag);
+        if (const auto order = FrmJoinerySortConditions::Display(this, windows_))
+            editor_->sort(*order);
         refresh();
     });
     button("SSCmd_GamenChange", QStringLiteral("一括入力画面"), [this] {

@@ -116,7 +116,7 @@ void Data_C1S2_Main::detailCopy()
         return;
     }
     Data_B1Sai dialog(editor().project(), this);
-    dialog.Display(0, editor().kind().bodyKind);
+    dialog.Display(Data_B1Sai::Mode::Copy, editor().kind().bodyKind);
     editor().detailCodesCopied();
     refresh();
 }

@@ -37,15 +37,18 @@ FrmJoinerySortConditions::FrmJoinerySortConditions(QWidget* parent) : QDialog(pa
     buttons->addWidget(CancelButton);
     top->addLayout(buttons);
     connect(OKButton, &QPushButton::clicked, this, [this] {
-        flag_ = Option1[0]->isChecked() ? 1 : Option1[1]->isChecked() ? 2 : flag_;
+        if (Option1[0]->isChecked())
+            flag_ = store::ListOrder::FinishClassFirst;
+        else if (Option1[1]->isChecked())
+            flag_ = store::ListOrder::InsideOutsideFirst;
         accept();
     });
     // The close box is キャンセル.
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(this, &QDialog::rejected, this, [this] { flag_ = 0; });
+    connect(this, &QDialog::rejected, this, [this] { flag_.reset(); });
 }
 
-int FrmJoinerySortConditions::Display(QWidget* parent, const func::WindowSet* windows)
+std::optional<store::ListOrder> FrmJoinerySortConditions::Display(QWidget* parent, const func::WindowSet* windows)
 {
     std::vector<QPointer<QWidget>> hidden;
     if (windows)

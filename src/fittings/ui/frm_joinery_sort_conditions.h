@@ -3,7 +3,10 @@
 // (`FrmJoinerySortConditions`): the order of the fitting list, finish class
 // first or 内外 first. The search and replace windows and the pickers that
 // are open are hidden while it asks and shown again when it closes.
+#include "fittings/store/tategu_io.h"
+
 #include <QDialog>
+#include <optional>
 
 class QRadioButton;
 class QPushButton;
@@ -19,16 +22,17 @@ class FrmJoinerySortConditions : public QDialog {
 public:
     explicit FrmJoinerySortConditions(QWidget* parent = nullptr);
     // Display: asks (the open windows of `windows` hidden meanwhile) and
-    // answers the sort flag: 1 finish class first, 2 内外 first, 0 cancelled.
-    static int Display(QWidget* parent, const func::WindowSet* windows);
+    // answers the order chosen: finish class first or 内外 first; nullopt
+    // when cancelled.
+    static std::optional<store::ListOrder> Display(QWidget* parent, const func::WindowSet* windows);
 
     QRadioButton* Option1[2] = {};
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
-    int sortFlag() const { return flag_; }
+    std::optional<store::ListOrder> sortFlag() const { return flag_; }
 
 private:
-    int flag_ = 0;
+    std::optional<store::ListOrder> flag_;
 };
 
 } // namespace fittings::ui

@@ -102,9 +102,9 @@ void name_master::buildUi()
                                     [this] { runEdit(&name_master::doDelete); });
     mnu_Print = menuBar->addMenu(QStringLiteral("印刷(&P)"));
     QMenu* printSub = mnu_Print->addMenu(QStringLiteral("印刷(&P)"));
-    mnu_PrintAll = printSub->addAction(QStringLiteral("全印刷(&A)"), this, [this] { print(0); });
-    mnu_PrintKind = printSub->addAction(QStringLiteral("分類印刷(&B)"), this, [this] { print(1); });
-    mnu_PrintPart = printSub->addAction(QStringLiteral("部分印刷(&C)"), this, [this] { print(2); });
+    mnu_PrintAll = printSub->addAction(QStringLiteral("全印刷(&A)"), this, [this] { print(PrintScope::All); });
+    mnu_PrintKind = printSub->addAction(QStringLiteral("分類印刷(&B)"), this, [this] { print(PrintScope::Table); });
+    mnu_PrintPart = printSub->addAction(QStringLiteral("部分印刷(&C)"), this, [this] { print(PrintScope::Part); });
     mnu_pop = new QMenu(QStringLiteral("編集"), this);
     mnu_pop_Cut = mnu_pop->addAction(QStringLiteral("切り取り(&T)"), this, [this] { runEdit(&name_master::doCut); });
     mnu_pop_Copy = mnu_pop->addAction(QStringLiteral("ｺﾋﾟｰ(&C)"), this, [this] { runEdit(&name_master::doCopy); });
@@ -508,7 +508,7 @@ void name_master::doClear()
 
 void name_master::doDelete() { session_->deleteRows(); }
 
-void name_master::print(int kind)
+void name_master::print(PrintScope scope)
 {
     vaSpread4->stopEdit();
     if (!session_->finalSave())
@@ -525,13 +525,13 @@ void name_master::print(int kind)
     QStringList f(9);
     f[0] = s_.serverName;
     f[5] = QStringLiteral("0");
-    if (kind == 0) {
+    if (scope == PrintScope::All) {
         f[3] = QStringLiteral(" ");
     } else {
         f[3] = QString::number(meisho::tableNumber(*t));
         f[4] = name_master_data::tableTitle(*t);
     }
-    if (kind == 2) {
+    if (scope == PrintScope::Part) {
         if (*t != NameTable::Kamoku && !hasCostItems(*t)) {
             platform::msgBox(QStringLiteral("科目、材料、規格以外が選択されてました。"), mb::Critical, kConfirm);
             return;

@@ -123,7 +123,10 @@ private:
     void doInsertPaste();
     void doClear();
     void doDelete();
-    void print(int kind);
+    // 全印刷, 分類印刷 (the chosen table) and 部分印刷 (the chosen work kind and
+    // cost item of a table with cost items).
+    enum class PrintScope { All, Table, Part };
+    void print(PrintScope scope);
     void openClicked();
     void closeReference();
     // Shows the name view over the active name cell while it is on (hides

@@ -191,7 +191,7 @@ void Editor::init()
         const QString g = txt(rs->value(0)).trimmed();
         kaibetuMode_ = g == u"1" ? 1 : g == u"2" ? 2 : 0;
     }
-    zogenInpMode_ = readZogenInpMode(project_).value_or(kZogenFormulas) == kZogenTyped ? kZogenTyped : kZogenFormulas;
+    zogenInpMode_ = readZogenInpMode(project_).value_or(ZogenInput::Formulas);
     EditFlg = 0;
     debugMode = 0;
     dspNoAllMode = 0;
@@ -848,11 +848,11 @@ std::optional<QString> Editor::MstMeiDefaultKamoku(int col, int r) const
     return kyotu::SjisMidB(cols_[size_t(col - 1)][row::nameKamoku(m)], 1, 3);
 }
 
-void Editor::SS1_DspNoUpdate(int flag)
+void Editor::SS1_DspNoUpdate(OrderNumbers numbers)
 {
     if (cols_.empty())
         return;
-    if (flag == 1) {
+    if (numbers == OrderNumbers::ByPosition) {
         for (size_t i = 0; i < cols_.size(); ++i)
             cols_[i][row::Order] = QString::number(i + 1);
         return;
@@ -883,7 +883,7 @@ Editor::Move Editor::moveColumn(int col, int dir)
     std::vector<bool>::swap(minusLocked_[size_t(col - 1)], minusLocked_[size_t(other - 1)]);
     for (RoomRow& r : rooms_)
         std::swap(r.qty[size_t(col - 1)], r.qty[size_t(other - 1)]);
-    SS1_DspNoUpdate(0);
+    SS1_DspNoUpdate(OrderNumbers::PerPart);
     EditFlg = -1;
     return Move::Moved;
 }
@@ -919,7 +919,7 @@ void Editor::orderByCode()
             return fx < fy;
         return fx.size() != fy.size() ? fx.size() < fy.size() : fx < fy;
     });
-    SS1_DspNoUpdate(0);
+    SS1_DspNoUpdate(OrderNumbers::PerPart);
 }
 
 int Editor::regroupByPart(int col)
@@ -928,7 +928,7 @@ int Editor::regroupByPart(int col)
         return col;
     const QString part = cols_[size_t(col - 1)].partCode(), finish = cols_[size_t(col - 1)].finishCode();
     reorderColumns([](const Column& x, const Column& y) { return x.partCode() < y.partCode(); });
-    SS1_DspNoUpdate(0);
+    SS1_DspNoUpdate(OrderNumbers::PerPart);
     for (int i = 1; i <= columnCount(); ++i)
         if (cols_[size_t(i - 1)].partCode() == part && cols_[size_t(i - 1)].finishCode() == finish)
             return i;
@@ -1667,7 +1667,7 @@ std::optional<Refusal> Editor::repair()
     if (auto r = BuiSum_Save(summaries::by_part_editor::SaveMode::ColumnOrder))
         return r;
     Buf_SS(ngSKbnBufCnt_);
-    SS1_DspNoUpdate(0);
+    SS1_DspNoUpdate(OrderNumbers::PerPart);
     return std::nullopt;
 }
 
@@ -1708,7 +1708,7 @@ int Editor::purgeUnused()
     if (after_)
         after_->committed();
     Buf_SS(ngSKbnBufCnt_);
-    SS1_DspNoUpdate(0);
+    SS1_DspNoUpdate(OrderNumbers::PerPart);
     EditFlg = -1;
     return gone;
 }
@@ -1780,7 +1780,7 @@ void Editor::dropColumn(int col)
     for (RoomRow& r : rooms_)
         if (size_t(col - 1) < r.qty.size())
             r.qty.erase(r.qty.begin() + (col - 1));
-    SS1_DspNoUpdate(0);
+    SS1_DspNoUpdate(OrderNumbers::PerPart);
     EditFlg = -1;
 }
 
@@ -1834,7 +1834,7 @@ std::optional<Refusal> Editor::SList_Gassan(int srcCol, int dstCol, QuantityEngi
         after_->committed();
     // The columns without the source, the target's total and cells as written.
     Buf_SS(ngSKbnBufCnt_);
-    SS1_DspNoUpdate(0);
+    SS1_DspNoUpdate(OrderNumbers::PerPart);
     EditFlg = -1;
     return std::nullopt;
 }

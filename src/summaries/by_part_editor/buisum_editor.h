@@ -16,6 +16,7 @@
 // the project, so that the finish list, the take-off, the calculated lines,
 // the formula lines and both axes name the item under one code.
 #include "platform/db/connection.h"
+#include "summaries/by_part_editor/input_mode.h"
 
 #include <QString>
 #include <QStringList>
@@ -264,8 +265,10 @@ public:
     // typed into row 3 (a text that is no number as 0; equal numbers keep
     // their order); the numbers stay as typed.
     void orderByTypedNumbers();
-    // SS1_DspNoUpdate: flag 1 numbers row 3 by position, 0 per part as 100, 200, ...
-    void SS1_DspNoUpdate(int flag);
+    // How SS1_DspNoUpdate numbers row 3: per part as 100, 200, ... (the
+    // columns marked 1 or 3 skipped) or by position.
+    enum class OrderNumbers { PerPart = 0, ByPosition = 1 };
+    void SS1_DspNoUpdate(OrderNumbers numbers);
 
     // The write-back of the marked columns or of the order of every column.
     // A refusal (nothing written) or a failure of the transaction (rolled
@@ -337,8 +340,8 @@ public:
 
     // 増減式入力設定 of the project, read at init: 0 formulas through the
     // formula dialog, 1 quantities typed into the cells.
-    int zogenInpMode() const { return zogenInpMode_; }
-    void setZogenInpMode(int mode) { zogenInpMode_ = mode; }
+    ZogenInput zogenInpMode() const { return zogenInpMode_; }
+    void setZogenInpMode(ZogenInput mode) { zogenInpMode_ = mode; }
     // The cell of quantity column `col` (from 1) and room row `index` (from
     // 0) as the tables store it; none on a group row or outside the grid.
     std::optional<CellRef> cellAt(int col, int index) const;
@@ -405,7 +408,7 @@ private:
     std::vector<NgSKbnRec> ngSKbnBuf_;
     int ngSKbnBufCnt_ = -1;
     int kaibetuMode_ = 0; // V4_Opt_階別指示: 0 by floor, 1 all rooms, 2 by type
-    int zogenInpMode_ = 0;
+    ZogenInput zogenInpMode_ = ZogenInput::Formulas;
     std::vector<Column> cols_;
     std::vector<RoomRow> rooms_;
     std::vector<bool> minusLocked_;

@@ -2,19 +2,19 @@
 
 namespace summaries::by_part_editor {
 
-std::optional<int> readZogenInpMode(platform::db::Connection& options)
+std::optional<ZogenInput> readZogenInpMode(platform::db::Connection& options)
 {
     auto rs = options.query(QStringLiteral("SELECT 増減式入力設定 FROM オプションＶ２"));
     if (rs->eof())
         return std::nullopt;
     const platform::Value v = rs->value(0);
-    return v.isNull() || v.isEmpty() ? kZogenFormulas : (v.toInt() == kZogenTyped ? kZogenTyped : kZogenFormulas);
+    return !v.isNull() && !v.isEmpty() && v.toInt() == 1 ? ZogenInput::Typed : ZogenInput::Formulas;
 }
 
-void writeZogenInpMode(platform::db::Connection& options, int mode)
+void writeZogenInpMode(platform::db::Connection& options, ZogenInput mode)
 {
     options.execute(QStringLiteral("UPDATE オプションＶ２ SET 増減式入力設定 = ?"),
-                    {platform::Value(mode == kZogenTyped ? kZogenTyped : kZogenFormulas)});
+                    {platform::Value(static_cast<int>(mode))});
 }
 
 } // namespace summaries::by_part_editor

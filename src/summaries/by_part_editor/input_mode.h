@@ -9,12 +9,13 @@
 
 namespace summaries::by_part_editor {
 
-inline constexpr int kZogenFormulas = 0;
-inline constexpr int kZogenTyped = 1;
+// What the editor takes for a quantity; the number is the stored value.
+enum class ZogenInput { Formulas = 0, Typed = 1 };
 
-// The value of the option row (Null counts as formulas); none without a row.
-std::optional<int> readZogenInpMode(platform::db::Connection& options);
+// The value of the option row (Null or any number but 1 counts as
+// formulas); none without a row.
+std::optional<ZogenInput> readZogenInpMode(platform::db::Connection& options);
 // The value written into every option row.
-void writeZogenInpMode(platform::db::Connection& options, int mode);
+void writeZogenInpMode(platform::db::Connection& options, ZogenInput mode);
 
 } // namespace summaries::by_part_editor

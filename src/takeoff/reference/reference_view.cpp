@@ -92,7 +92,7 @@ void ReferenceView::layOut()
     QStringList saved;
     func::Load_SpdColWidth(ss, func::DispColWidthSection(QStringLiteral("D9"), 1, kind), saved);
     std::vector<QString> widths(saved.begin(), saved.end());
-    screen::Field_Change(room_, 1, edition, widths, 0);
+    screen::Field_Change(room_, screen::ItemView::Names, edition, widths, 0);
     // The names display of this screen also shows the join flag and the
     // minus part code (and a miscellaneous room's minus part and finish),
     // at the code display's widths unless saved ones are there.
@@ -101,9 +101,9 @@ void ReferenceView::layOut()
         shown.insert(shown.end(), {finishlist::layout::ss::MinusBuiName, finishlist::layout::ss::MinusSiage, finishlist::layout::ss::MinusKei});
     for (int c : shown) {
         ss.setColHidden(c, false);
-        double w = screen::builtInWidth(2, c, category, edition);
+        double w = screen::builtInWidth(screen::ItemView::Codes, c, category, edition);
         if (w < 0)
-            w = screen::builtInWidth(1, c, category, edition);
+            w = screen::builtInWidth(screen::ItemView::Names, c, category, edition);
         bool ok = false;
         const double stored = c < int(widths.size()) ? widths[size_t(c)].trimmed().toDouble(&ok) : 0;
         if (ok)

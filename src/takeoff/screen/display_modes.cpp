@@ -12,17 +12,19 @@ namespace {
 
 constexpr int kInterior = 0, kExterior = 1, kMisc = 2;
 
-// The base mode of an index: 5 to 7 lay out as 1 to 3.
-int baseMode(int idx)
+// The number of the mode a view lays out as (1 to 4): the BuiltIn modes lay
+// out as the first three.
+int baseMode(ItemView view)
 {
-    return idx >= 5 && idx <= 7 ? idx - 4 : std::clamp(idx, 1, 4);
+    const int idx = viewNumber(view);
+    return idx >= 5 ? idx - 4 : idx;
 }
 
 } // namespace
 
-DisplayModeLabels displayModeLabels(int idx)
+DisplayModeLabels displayModeLabels(ItemView view)
 {
-    switch (baseMode(idx)) {
+    switch (baseMode(view)) {
     case 2: return {QStringLiteral("ｺｰﾄﾞ表示"), QStringLiteral("CT")};
     case 3: return {QStringLiteral("増減式表示"), QStringLiteral("ZT")};
     case 4: return {QStringLiteral("集計科目ｺｰﾄﾞ表示"), QStringLiteral("K")};
@@ -30,22 +32,26 @@ DisplayModeLabels displayModeLabels(int idx)
     }
 }
 
-int modeOfMark(QStringView mark)
+ItemView modeOfMark(QStringView mark)
 {
     const QStringView m = mark.trimmed();
     if (m.isEmpty())
-        return 1;
+        return ItemView::Names;
     switch (m.front().unicode()) {
-    case 'C': return 2;
-    case 'Z': return 3;
-    case 'K': return 4;
-    default: return 1;
+    case 'C':
+        return ItemView::Codes;
+    case 'Z':
+        return ItemView::Formulas;
+    case 'K':
+        return ItemView::CostItems;
+    default:
+        return ItemView::Names;
     }
 }
 
-std::vector<int> hiddenColumns(int idx, int category, int editionCode)
+std::vector<int> hiddenColumns(ItemView view, int category, int editionCode)
 {
-    const int mode = baseMode(idx);
+    const int mode = baseMode(view);
     std::vector<int> cols;
     switch (mode) {
     case 1: cols = {1, 5, 7, 9, 11, 12, 13, 14, 15, 16, 19, 21, 25, 32}; break;
@@ -69,9 +75,9 @@ std::vector<int> hiddenColumns(int idx, int category, int editionCode)
     return cols;
 }
 
-double builtInWidth(int idx, int col, int category, int editionCode)
+double builtInWidth(ItemView view, int col, int category, int editionCode)
 {
-    const int m = baseMode(idx);
+    const int m = baseMode(view);
     const bool misc = category == kMisc;
     const bool ed7 = editionCode == 7;
     const auto pick = [m](double w1, double w2, double w3, double w4) {
@@ -113,9 +119,9 @@ double builtInWidth(int idx, int col, int category, int editionCode)
     }
 }
 
-int firstModeColumn(int idx, int category)
+int firstModeColumn(ItemView view, int category)
 {
-    const int m = baseMode(idx);
+    const int m = baseMode(view);
     if (m == 4)
         return 11;
     if (category == kMisc)
@@ -123,19 +129,19 @@ int firstModeColumn(int idx, int category)
     return m == 2 ? 1 : 2;
 }
 
-DisplayModeLabels Field_Change(OpenRoom& room, int idx, int editionCode, const std::vector<QString>& savedWidths,
+DisplayModeLabels Field_Change(OpenRoom& room, ItemView view, int editionCode, const std::vector<QString>& savedWidths,
                                unsigned autoColumnColor)
 {
     platform::GridModel& ss = room.ss;
-    const int mode = baseMode(idx);
+    const int mode = baseMode(view);
     const int category = room.category;
     const int top = std::max(ss.topRow(), 1);
     const bool redraw = ss.redraw();
     ss.setRedraw(false);
 
-    const DisplayModeLabels labels = displayModeLabels(idx);
+    const DisplayModeLabels labels = displayModeLabels(view);
     room.inputMode = labels.iMode.front().toLatin1();
-    room.displayMode = idx;
+    room.displayMode = view;
 
     // Header grids: names only, or names with their codes.
     if (mode == 2) {
@@ -158,13 +164,13 @@ DisplayModeLabels Field_Change(OpenRoom& room, int idx, int editionCode, const s
     for (int c = 1; c <= 32; ++c)
         shown.push_back(c);
     ss.setColumnsHidden(shown, false);
-    ss.setColumnsHidden(hiddenColumns(idx, category, editionCode), true);
-    ss.setActiveCell(firstModeColumn(idx, category), top);
+    ss.setColumnsHidden(hiddenColumns(view, category, editionCode), true);
+    ss.setActiveCell(firstModeColumn(view, category), top);
     if (mode == 4)
         ss.setLocked(platform::CellRange::column(12), true);
 
     for (int c = 1; c <= 31; ++c) {
-        const double w = builtInWidth(idx, c, category, editionCode);
+        const double w = builtInWidth(view, c, category, editionCode);
         if (w >= 0)
             ss.setColWidth(c, w);
     }
@@ -176,7 +182,7 @@ DisplayModeLabels Field_Change(OpenRoom& room, int idx, int editionCode, const s
 
     // The user's widths for the mode; a column without a saved width keeps
     // the built-in one.
-    if (idx >= 1 && idx <= 4) {
+    if (viewNumber(view) <= 4) {
         for (int c = 1; c <= 32 && c < int(savedWidths.size()); ++c) {
             if (ss.isColHidden(c))
                 continue;

@@ -9,6 +9,7 @@
 #include "platform/grid/gridmodel.h"
 #include "takeoff/roomcalc/func_kobai.h"
 #include "takeoff/roomcalc/grid_layout.h"
+#include "takeoff/screen/display_modes.h"
 #include "takeoff/screen/entry_state.h"
 #include "takeoff/shape/heya_shape.h"
 #include "takeoff/shot/shot_files.h"
@@ -89,7 +90,7 @@ struct OpenRoom {
     bool memoryChanged = false;  // F_MemoryChg
     bool loading = false;        // D1Loading: filling or clearing the header
     bool closing = false;        // F_QUnload
-    int displayMode = 1;         // DspModeIdx: 1 names, 2 codes, 3 formulas, 4 cost items
+    ItemView displayMode = ItemView::Names; // DspModeIdx
     int nameMaxBytes = 64;       // SIAGE_NAME_MAX_BYTE: limit of the name columns 8 and 10
     EntryState entry;            // flags of the item grid's entry
 

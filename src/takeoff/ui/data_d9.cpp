@@ -160,7 +160,7 @@ Data_D9::Data_D9(app::OpenProject& project, QWidget* parent)
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, mb::Critical, QStringLiteral("排他制御"));
     }
-    Field_Change(1);
+    Field_Change(screen::ItemView::Names);
     applyPanels();
     errors_.appended = [this] {
         if (errorWindow_ && !errorWindow_->isVisible())
@@ -453,10 +453,18 @@ void Data_D9::installKeyFilter(QWidget* w)
 bool Data_D9::modeKey(int key)
 {
     switch (key) {
-    case Qt::Key_F8: Field_Change(1); return true;
-    case Qt::Key_F9: Field_Change(2); return true;
-    case Qt::Key_F11: Field_Change(3); return true;
-    case Qt::Key_F12: Field_Change(4); return true;
+    case Qt::Key_F8:
+        Field_Change(screen::ItemView::Names);
+        return true;
+    case Qt::Key_F9:
+        Field_Change(screen::ItemView::Codes);
+        return true;
+    case Qt::Key_F11:
+        Field_Change(screen::ItemView::Formulas);
+        return true;
+    case Qt::Key_F12:
+        Field_Change(screen::ItemView::CostItems);
+        return true;
     default: return false;
     }
 }
@@ -465,16 +473,18 @@ bool Data_D9::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        // On the buttons of the room commands F9 to F12 end in the modes 1
-        // to 4 (F9 name display, F10 code display); in the box D F11 ends
+        // On the buttons of the room commands F9 to F12 end in the four
+        // modes (F9 name display, F10 code display); in the box D F11 ends
         // in the name display.
+        static constexpr screen::ItemView buttonViews[] = {screen::ItemView::Names, screen::ItemView::Codes,
+                                                           screen::ItemView::Formulas, screen::ItemView::CostItems};
         for (int b : {0, 2, 3, 4, 5, 6, 7, 10})
             if (watched == buttons_[size_t(b)] && k->key() >= Qt::Key_F9 && k->key() <= Qt::Key_F12) {
-                Field_Change(k->key() - Qt::Key_F9 + 1);
+                Field_Change(buttonViews[k->key() - Qt::Key_F9]);
                 return true;
             }
         if (watched == txt_[3] && k->key() == Qt::Key_F11) {
-            Field_Change(1);
+            Field_Change(screen::ItemView::Names);
             return true;
         }
         if (modeKey(k->key()))
@@ -566,14 +576,15 @@ void Data_D9::applyCaptions()
     txt_[5]->setMaxLength(c.maxLengthF);
 }
 
-void Data_D9::Field_Change(int idx)
+void Data_D9::Field_Change(screen::ItemView view)
 {
     // The active cell's entry is taken over before the grid is rearranged.
     if (ssView_->isEditing())
         ssView_->stopEdit();
     QStringList saved;
+    const int idx = screen::viewNumber(view);
     const QString section = func::DispColWidthSection(QStringLiteral("D9"), std::clamp(idx, 1, 4), widthKind());
-    if (idx >= 1 && idx <= 4 && !section.isEmpty())
+    if (idx <= 4 && !section.isEmpty())
         func::Load_SpdColWidth(room_.ss, section, saved);
     const std::vector<QString> widths(saved.begin(), saved.end());
     // Every column back at 100 % first: a column the mode leaves as it is
@@ -581,7 +592,7 @@ void Data_D9::Field_Change(int idx)
     func::Spd_RescaleColWidths(room_.ss, widthsRate_, 1.0);
     widthsRate_ = 1.0;
     const screen::DisplayModeLabels labels =
-        screen::Field_Change(room_, idx, editionCode(), widths, unsigned(finishlist::ValueOfColour(colors_.key[2])));
+        screen::Field_Change(room_, view, editionCode(), widths, unsigned(finishlist::ValueOfColour(colors_.key[2])));
     lblDspMode_->setText(labels.dspMode);
     lblIMode_->setText(labels.iMode);
     setViewModeItems();
@@ -900,7 +911,7 @@ bool Data_D9::showRoomList()
         // The aids act on the room shown; the list leaves it.
         closeAidWindows();
         collectHeader();
-        const int r = leaveRoom(0);
+        const int r = leaveRoom(screen::SaveMode::Leave);
         if (r == 2 || r == 3)
             return false;
     }
@@ -1066,7 +1077,7 @@ private:
     Data_D9& screen_;
 };
 
-int Data_D9::leaveRoom(int mode)
+int Data_D9::leaveRoom(screen::SaveMode mode)
 {
     platform::db::Connection* c = project_.project();
     if (!c)
@@ -1082,8 +1093,7 @@ int Data_D9::leaveRoom(int mode)
     o.names = &project_.names();
     o.recalcMinus = true;
     const bool edited = room_.changed || room_.memoryChanged;
-    const screen::SaveOutcome out =
-        screen::Chk_SListCode_B1_Main(room_, *c, static_cast<screen::SaveMode>(mode), host, o);
+    const screen::SaveOutcome out = screen::Chk_SListCode_B1_Main(room_, *c, mode, host, o);
     if (!out.saved)
         return 2; // refused, cancelled or failed (shown): the room stays as typed
     // The take-off changed since the last calculation.
@@ -1118,7 +1128,7 @@ bool Data_D9::requestClose()
         return false;
     room_.closing = true;
     collectHeader();
-    const int r = leaveRoom(0);
+    const int r = leaveRoom(screen::SaveMode::Leave);
     if (r == 2 || r == 3) {
         room_.closing = false;
         return false;

@@ -9,30 +9,31 @@
 // The room list hands rooms to it through RoomTaker; picks arrive through
 // PickReceiver. While it is loaded it holds the lock row "17" and the
 // record lock of the room it shows.
-#include "masters/pickers/kikaku_host.h"
-#include "masters/pickers/pick_receiver.h"
-#include "platform/process_start.h"
-#include "takeoff/cadlink/digitising.h"
-#include "takeoff/shot/shot_files.h"
-#include "takeoff/roomlist/room_locks.h"
-#include "takeoff/roomlist/room_taker.h"
-#include "takeoff/screen/entry_leave.h"
-#include "takeoff/screen/error_lists.h"
-#include "takeoff/screen/js_info.h"
-#include "takeoff/screen/open_room.h"
-#include "takeoff/screen/screen_layout.h"
-#include "takeoff/ui/data_d9_heyashape.h"
-#include "takeoff/ui/data_d9_roomshapezoom.h"
-#include "takeoff/ui/data_d9_shotsub.h"
-#include "takeoff/ui/room_header_panels.h"
-#include "takeoff/screen/keys.h"
-#include "takeoff/screen/row_fixing.h"
-#include "takeoff/screen/steps.h"
 #include "common/grid_rowops.h"
 #include "common/ui/pickers.h"
 #include "common/ui/shell_child.h"
 #include "common/zoom.h"
 #include "finishlist/check_view.h"
+#include "masters/pickers/kikaku_host.h"
+#include "masters/pickers/pick_receiver.h"
+#include "platform/process_start.h"
+#include "takeoff/cadlink/digitising.h"
+#include "takeoff/roomlist/room_locks.h"
+#include "takeoff/roomlist/room_taker.h"
+#include "takeoff/screen/entry_leave.h"
+#include "takeoff/screen/error_lists.h"
+#include "takeoff/screen/js_info.h"
+#include "takeoff/screen/keys.h"
+#include "takeoff/screen/open_room.h"
+#include "takeoff/screen/row_fixing.h"
+#include "takeoff/screen/save.h"
+#include "takeoff/screen/screen_layout.h"
+#include "takeoff/screen/steps.h"
+#include "takeoff/shot/shot_files.h"
+#include "takeoff/ui/data_d9_heyashape.h"
+#include "takeoff/ui/data_d9_roomshapezoom.h"
+#include "takeoff/ui/data_d9_shotsub.h"
+#include "takeoff/ui/room_header_panels.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -78,10 +79,11 @@ public:
     // True while the finish list is open in its edit mode.
     virtual bool finishListEditing(Data_D9& screen) { (void)screen; return false; }
     // The shell's commands the screen's 拾い menu runs, and the arrangement
-    // of the shell's windows (0 cascade, 1 side by side, 2 one above the other).
+    // of the shell's windows (cascade, side by side, one above the other).
     enum class ShellCommand { Gaiyou1, Gaiyou3, TateguHiroi, MokuzaiHiroi, NameAdd, TypeTategu, TypeHiroi };
     virtual void runShellCommand(Data_D9& screen, ShellCommand cmd) { (void)screen, (void)cmd; }
-    virtual void arrangeWindows(Data_D9& screen, int how) { (void)screen, (void)how; }
+    enum class Arrangement { Cascade, SideBySide, Stacked };
+    virtual void arrangeWindows(Data_D9& screen, Arrangement how) { (void)screen, (void)how; }
 };
 
 // The program's finish-list tools the take-off opens.
@@ -130,14 +132,14 @@ public:
     void cancelled() override;
 
     // ---- the user's actions ----
-    // Field_Change: display mode 1 names, 2 codes, 3 formulas, 4 cost items.
-    // Ends with the stored zoom applied to the item grid.
-    void Field_Change(int idx);
-    int displayMode() const { return room_.displayMode; }
-    // The 表示 menu's mode items (1 to 4) and 計非表示 (0): the active cell
+    // Field_Change: the display mode of the item grid. Ends with the stored
+    // zoom applied to the item grid.
+    void Field_Change(screen::ItemView view);
+    screen::ItemView displayMode() const { return room_.displayMode; }
+    // The 表示 menu's mode items and 計非表示 (nullopt): the active cell
     // left, the mode switched, the grid focused in edit mode; a mode item
     // also starts the undo history anew.
-    void viewModeCommand(int idx);
+    void viewModeCommand(std::optional<screen::ItemView> view);
     // ---- zoom and column widths (data_d9_zoom.cpp) ----
     // ズーム (index 0..6: 50 % to 200 %; the shell's zoom command calls it by
     // name): the menu item checked, the index stored, the item grid scaled:
@@ -396,7 +398,7 @@ private:
     bool modeKey(int key);
     // The steps that read and save the open room.
     bool readRoom();
-    int leaveRoom(int mode);
+    int leaveRoom(screen::SaveMode mode);
     void showAreas();
     void heyaCalAuto();
     // What the recalculation and the memory evaluation read of the screen.

@@ -130,7 +130,7 @@ void Data_D9::RoomTotal_Open()
         ssView_->stopEdit();
     collectHeader();
     recalculate();
-    if (leaveRoom(0) != 0) {  // the leave save
+    if (leaveRoom(screen::SaveMode::Leave) != 0) { // the leave save
         ssView_->setFocus();
         return;
     }

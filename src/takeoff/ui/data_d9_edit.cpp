@@ -386,12 +386,18 @@ void Data_D9::buildScreenMenus()
     }
     QMenu* window = bar->addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
     window->setObjectName(QStringLiteral("mnu_D9Window"));
-    const std::pair<const char16_t*, int> arrangements[] = {
-        {u"重ねて表示(&C)", 0}, {u"左右に並べて表示(&V)", 1}, {u"上下に並べて表示(&O)", 2}};
-    for (const auto& [caption, how] : arrangements) {
-        QAction* a = window->addAction(QString::fromUtf16(caption));
-        a->setObjectName(QStringLiteral("mnu_Arrange%1").arg(how));
-        connect(a, &QAction::triggered, this, [this, how = how] {
+    using Arrangement = TakeoffLinks::Arrangement;
+    const struct {
+        const char16_t* caption;
+        Arrangement how;
+    } arrangements[] = {{u"重ねて表示(&C)", Arrangement::Cascade},
+                        {u"左右に並べて表示(&V)", Arrangement::SideBySide},
+                        {u"上下に並べて表示(&O)", Arrangement::Stacked}};
+    for (int i = 0; i < 3; ++i) {
+        const Arrangement how = arrangements[i].how;
+        QAction* a = window->addAction(QString::fromUtf16(arrangements[i].caption));
+        a->setObjectName(QStringLiteral("mnu_Arrange%1").arg(i));
+        connect(a, &QAction::triggered, this, [this, how] {
             if (links_)
                 links_->arrangeWindows(*this, how);
         });
@@ -808,14 +814,14 @@ void Data_D9::deleteRows()
     mdlUndoRedo::Save_Undo(g, kUndoScreen, true);
 }
 
-void Data_D9::viewModeCommand(int idx)
+void Data_D9::viewModeCommand(std::optional<screen::ItemView> view)
 {
     // 計非表示 shows the mode of the input-mode mark again (nothing for K)
     // and keeps the undo history; the four mode items start it anew.
-    const bool redisplay = idx == 0;
+    const bool redisplay = !view;
     if (redisplay) {
-        idx = screen::modeOfMark(QString(QChar(room_.inputMode)));
-        if (idx < 1 || idx > 3)
+        view = screen::modeOfMark(QString(QChar(room_.inputMode)));
+        if (*view == screen::ItemView::CostItems)
             return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -826,7 +832,7 @@ void Data_D9::viewModeCommand(int idx)
         ssView_->stopEdit();
     if (c >= 1 && r >= 1)
         leaveItemCell(c, r, c, r);
-    Field_Change(idx);
+    Field_Change(*view);
     if (isEnabled()) {
         ssView_->setFocus();
         g.setEditModePermanent(true);

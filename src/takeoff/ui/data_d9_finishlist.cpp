@@ -80,7 +80,7 @@ public:
         if (screen_.ssView_->isEditing())
             screen_.ssView_->stopEdit();
         screen_.collectHeader();
-        const int r = screen_.leaveRoom(2);
+        const int r = screen_.leaveRoom(screen::SaveMode::FinishList);
         return r != 2 && r != 3;
     }
     void setTakeoffEnabled(bool on) override { screen_.setEnabled(on); }
@@ -256,7 +256,7 @@ bool Data_D9::leaveRoomForMove()
     if (ssView_->isEditing())
         ssView_->stopEdit();
     collectHeader();
-    const int r = leaveRoom(0);
+    const int r = leaveRoom(screen::SaveMode::Leave);
     return r != 2 && r != 3;
 }
 

@@ -124,7 +124,7 @@ Data_D9_HeyaShape::Data_D9_HeyaShape(HeyaShapeHost& host, QWidget* parent)
     bar->addStretch();
     root->addLayout(bar);
     connect(buttons_[0], &QPushButton::clicked, this, [this] { registerShape(); });
-    connect(buttons_[1], &QPushButton::clicked, this, [this] { MakeShape(0); });
+    connect(buttons_[1], &QPushButton::clicked, this, [this] { MakeShape(ShapeDraw::Check); });
     connect(buttons_[2], &QPushButton::clicked, this, &Data_D9_HeyaShape::clearDimensions);
     connect(buttons_[3], &QPushButton::clicked, this, &Data_D9_HeyaShape::cancel);
 
@@ -236,7 +236,7 @@ void Data_D9_HeyaShape::Display(const HeyaShapeInput& in)
         dims_[size_t(p)][0]->setText(QString::number(c.x, 'f', 2));
         dims_[size_t(p)][1]->setText(QString::number(c.y, 'f', 2));
     }
-    MakeShape(-1);
+    MakeShape(ShapeDraw::Opening);
     showSelector();
     loadPillars(pillars_, in.tableRows, in.bufRows, in.bufMarked);
     chooseDeduction(std::clamp(shape_.koujoKbn, 0, 2));
@@ -256,11 +256,11 @@ void Data_D9_HeyaShape::readBoxes()
     }
 }
 
-bool Data_D9_HeyaShape::MakeShape(int dispFlg)
+bool Data_D9_HeyaShape::MakeShape(ShapeDraw when)
 {
     readBoxes();
     Fault fault = Fault::None;
-    if (!(dispFlg == -1 && (shape_.X <= 0 || shape_.Y <= 0))) {
+    if (!(when == ShapeDraw::Opening && (shape_.X <= 0 || shape_.Y <= 0))) {
         fault = check(shape_);
         if (fault != Fault::None)
             platform::msgBox(faultMessage(fault), mb::Information);
@@ -343,7 +343,7 @@ bool Data_D9_HeyaShape::registerShape()
         if (platform::msgBox(q, mb::YesNo | mb::Question, QStringLiteral("確認")) != mb::Yes)
             return false;
     }
-    if (!MakeShape(0))
+    if (!MakeShape(ShapeDraw::Check))
         return false;
     HeyaShapeResult r;
     r.shape = shape_;

@@ -83,9 +83,12 @@ public:
     ~Data_D9_HeyaShape() override;
 
     void Display(const HeyaShapeInput& in);
-    // Validates (unless opening with X or Y not above 0), draws and works out
-    // the shape; false leaves the drawing blank.
-    bool MakeShape(int dispFlg);
+    // When the shape is drawn: at the opening of the editor (Opening: a shape
+    // whose X or Y is not above 0 is not validated) or on request (Check).
+    enum class ShapeDraw { Opening = -1, Check = 0 };
+    // Validates, draws and works out the shape; false leaves the drawing
+    // blank.
+    bool MakeShape(ShapeDraw when);
     void clickSelector(int area);
     void clearDimensions();       // クリア
     bool registerShape();         // 登録実行; false leaves the editor open

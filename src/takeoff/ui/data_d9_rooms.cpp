@@ -136,7 +136,7 @@ bool Data_D9::leaveForMove(bool* nothingSaved)
     collectHeader();
     // The leave checks write formula findings to the error list, as closing does.
     room_.closing = true;
-    const int r = leaveRoom(0);
+    const int r = leaveRoom(screen::SaveMode::Leave);
     room_.closing = false;
     if (r == 2 || r == 3) {
         if (r == 2)
@@ -336,7 +336,7 @@ bool Data_D9::saveInPlace()
     if (ssView_->isEditing())
         ssView_->stopEdit();
     collectHeader();
-    const int r = leaveRoom(1);
+    const int r = leaveRoom(screen::SaveMode::InPlace);
     ssView_->setFocus();
     if (r != 0 && r != 1)
         return false;

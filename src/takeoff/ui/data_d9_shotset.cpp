@@ -159,7 +159,7 @@ void Data_D9::ShotSub_Open()
     if (ssView_->isEditing())
         ssView_->stopEdit();
     collectHeader();
-    const int r = leaveRoom(0);
+    const int r = leaveRoom(screen::SaveMode::Leave);
     if (r == 2) {
         ssView_->setFocus();
         return;

@@ -25,28 +25,32 @@ void Data_D9::addViewModeItems(QMenu& menu, const QString& prefix)
         const char* name;
         const char16_t* caption;
         const char* key;
-        int idx;
-    } items[] = {{"NameIn", u"名称表示(&N)", "F8", 1},
-                 {"CodeIn", u"ｺｰﾄﾞ表示(&Z)", "F9", 2},
-                 {"ZIn", u"増減式表示(&L)", "F11", 3},
-                 {"SKIn", u"集計科目ｺｰﾄﾞ表示(&K)", "F12", 4},
-                 {"VOff", u"計非表示", nullptr, 0}};
+        std::optional<screen::ItemView> view; // none: 計非表示
+    } items[] = {{"NameIn", u"名称表示(&N)", "F8", screen::ItemView::Names},
+                 {"CodeIn", u"ｺｰﾄﾞ表示(&Z)", "F9", screen::ItemView::Codes},
+                 {"ZIn", u"増減式表示(&L)", "F11", screen::ItemView::Formulas},
+                 {"SKIn", u"集計科目ｺｰﾄﾞ表示(&K)", "F12", screen::ItemView::CostItems},
+                 {"VOff", u"計非表示", nullptr, std::nullopt}};
     for (const auto& it : items) {
         QString text = QString::fromUtf16(it.caption);
         if (it.key)
             text += QLatin1Char('\t') + QLatin1String(it.key);
         QAction* a = menu.addAction(text);
         a->setObjectName(prefix + QLatin1String(it.name));
-        connect(a, &QAction::triggered, this, [this, idx = it.idx] { viewModeCommand(idx); });
+        connect(a, &QAction::triggered, this, [this, view = it.view] { viewModeCommand(view); });
     }
 }
 
 void Data_D9::setViewModeItems()
 {
-    const int mode = room_.displayMode;
-    const std::pair<const char*, bool> items[] = {{"NameIn", mode != 1 && mode != 5}, {"CodeIn", mode != 2 && mode != 6},
-                                                  {"ZIn", mode != 3 && mode != 7},     {"SKIn", mode != 4},
-                                                  {"VOff", mode != 4}};
+    using screen::ItemView;
+    const ItemView mode = room_.displayMode;
+    const std::pair<const char*, bool> items[] = {
+        {"NameIn", mode != ItemView::Names && mode != ItemView::NamesBuiltIn},
+        {"CodeIn", mode != ItemView::Codes && mode != ItemView::CodesBuiltIn},
+        {"ZIn", mode != ItemView::Formulas && mode != ItemView::FormulasBuiltIn},
+        {"SKIn", mode != ItemView::CostItems},
+        {"VOff", mode != ItemView::CostItems}};
     for (QMenu* m : {popup_.data(), viewMenu_.data()})
         if (m)
             for (QAction* a : m->actions())
@@ -107,14 +111,16 @@ void Data_D9::SS_ColWidthChange(int col)
         room_.ss.setColWidth(col, 0);
         return;
     }
-    func::Save_DispColWidth(QStringLiteral("D9"), room_.displayMode, room_.ss, widthKind(), widthsRate_);
+    func::Save_DispColWidth(QStringLiteral("D9"), screen::viewNumber(room_.displayMode), room_.ss, widthKind(),
+                            widthsRate_);
 }
 
 void Data_D9::mnu_StdColWidth_Click()
 {
     if (ssView_->isEditing())
         ssView_->stopEdit();
-    func::Reset_DispColWidth(QStringLiteral("D9"), room_.displayMode, room_.ss, widthKind(), editionCode());
+    func::Reset_DispColWidth(QStringLiteral("D9"), screen::viewNumber(room_.displayMode), room_.ss, widthKind(),
+                             editionCode());
     // The standard widths are the 100 % ones: shown at the zoom in use.
     widthsRate_ = 1.0;
     applyStoredZoom();

@@ -860,7 +860,7 @@ void Data_S6::copyDetailCodes()
     underListLock(
         [&] {
             Data_B1Sai dialog(project_.connection(), this);
-            dialog.Display(0, 4);
+            dialog.Display(Data_B1Sai::Mode::Copy, 4);
             changed_ = true;
         },
         true);

@@ -61,7 +61,8 @@ dlg_EditBuiSumDspS1::dlg_EditBuiSumDspS1(platform::db::Connection& project, QWid
 
 dlg_EditBuiSumDspS1::~dlg_EditBuiSumDspS1() = default;
 
-void dlg_EditBuiSumDspS1::Display(int show, const QString& caption, const QString& partCode, const QString& finishCode)
+void dlg_EditBuiSumDspS1::Display(IfClosed ifClosed, const QString& caption, const QString& partCode,
+                                  const QString& finishCode)
 {
     caption_ = caption;
     part_ = partCode;
@@ -70,7 +71,7 @@ void dlg_EditBuiSumDspS1::Display(int show, const QString& caption, const QStrin
         fill();
         return;
     }
-    if (show == 1) {
+    if (ifClosed == IfClosed::Open) {
         fill();
         QDialog::show();
     }

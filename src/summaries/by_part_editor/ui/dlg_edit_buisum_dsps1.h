@@ -24,9 +24,11 @@ public:
     dlg_EditBuiSumDspS1(platform::db::Connection& project, QWidget* parent = nullptr);
     ~dlg_EditBuiSumDspS1() override;
 
+    // What Display does with a closed window: leaves it closed or opens it.
+    enum class IfClosed { StayClosed = 0, Open = 1 };
     // Display: the item (caption, part and finish code) kept; the list
-    // filled again when the window is open; `show` 1 opens a closed window.
-    void Display(int show, const QString& caption, const QString& partCode, const QString& finishCode);
+    // filled again when the window is open.
+    void Display(IfClosed ifClosed, const QString& caption, const QString& partCode, const QString& finishCode);
 
     QLabel* lblSlist = nullptr;
     QPushButton *cmdDspMode = nullptr, *cmdClose = nullptr;

@@ -170,13 +170,13 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
     mnu_CodeIn = edit->addAction(QStringLiteral("ｺｰﾄﾞ表示(&Z)"));
     mnu_SaimokuIn = edit->addAction(QStringLiteral("細目表示(&S)"));
     mnu_SaimokuIn->setObjectName(QStringLiteral("mnu_SaimokuIn"));
-    connect(mnu_SaimokuIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeSaimoku); });
+    connect(mnu_SaimokuIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::DisplayMode::Saimoku); });
     mnu_TankaBikoIn = edit->addAction(QStringLiteral("単価・備考表示(&T)"));
     mnu_StdColWidth = edit->addAction(QStringLiteral("列幅を標準に戻す(&U)"));
-    connect(mnu_TankaBikoIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeTankaBiko); });
+    connect(mnu_TankaBikoIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::DisplayMode::TankaBiko); });
     connect(mnu_StdColWidth, &QAction::triggered, this, [this] {
         SS_B1L->stopEdit();
-        func::Reset_DispColWidth(QStringLiteral("B1"), d_.engine().displayMode(), d_.grid(), 0,
+        func::Reset_DispColWidth(QStringLiteral("B1"), finishlist::modeNumber(d_.engine().displayMode()), d_.grid(), 0,
                                  project_ ? project_->state().kihonJohoOpt : 0);
     });
     edit->addSeparator();
@@ -195,12 +195,12 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
     connect(edit, &QMenu::aboutToShow, this, [this] {
         mnu_Edit_Undo->setEnabled(undo_.canUndo());
         mnu_Edit_Redo->setEnabled(undo_.canRedo());
-        mnu_NameIn->setEnabled(d_.engine().displayMode() != finishlist::ModeName);
-        mnu_CodeIn->setEnabled(d_.engine().displayMode() != finishlist::ModeCode);
-        mnu_TankaBikoIn->setEnabled(d_.engine().displayMode() != finishlist::ModeTankaBiko);
-        mnu_SaimokuIn->setEnabled(d_.engine().displayMode() != finishlist::ModeSaimoku);
+        mnu_NameIn->setEnabled(d_.engine().displayMode() != finishlist::DisplayMode::Name);
+        mnu_CodeIn->setEnabled(d_.engine().displayMode() != finishlist::DisplayMode::Code);
+        mnu_TankaBikoIn->setEnabled(d_.engine().displayMode() != finishlist::DisplayMode::TankaBiko);
+        mnu_SaimokuIn->setEnabled(d_.engine().displayMode() != finishlist::DisplayMode::Saimoku);
         mnu_Select_In->setEnabled(pickers_ != nullptr);
-        mnu_KikakuIn->setEnabled(kikaku_ && d_.engine().displayMode() != finishlist::ModeCode);
+        mnu_KikakuIn->setEnabled(kikaku_ && d_.engine().displayMode() != finishlist::DisplayMode::Code);
         mnu_Insert_Copy->setEnabled(copy_.SpdCopyRowMode && copy_.SpdCopyWholeRows > 0);
     });
     connect(mnu_Edit_Undo, &QAction::triggered, this, [this] {
@@ -218,8 +218,8 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
         zoomAfterRows();
         SS_B1L->setFocus();
     });
-    connect(mnu_NameIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeName); });
-    connect(mnu_CodeIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeCode); });
+    connect(mnu_NameIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::DisplayMode::Name); });
+    connect(mnu_CodeIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::DisplayMode::Code); });
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setMinimumContentsLength(24);
@@ -249,7 +249,7 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
             [this](int, int, const QPoint& at) { mnu_pop_Edit->popup(at); });
     // A width the user sets is stored for the display shown.
     connect(SS_B1L, &platform::GridView::colWidthChanged, this, [this](int, int) {
-        func::Save_DispColWidth(QStringLiteral("B1"), d_.engine().displayMode(), d_.grid(), 0);
+        func::Save_DispColWidth(QStringLiteral("B1"), finishlist::modeNumber(d_.engine().displayMode()), d_.grid(), 0);
     });
     SS_B1L->setImeEnabled(-1, false);
     for (int c : {fcol::LocName, fcol::MatName, fcol::SpecName})
@@ -361,15 +361,15 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
     });
     connect(imSListCode, &QLineEdit::returnPressed, this, [this] { SS_B1L->setFocus(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] {
-        closeMode_ = 1;
+        closeMode_ = CloseBy::Ok;
         close();
     });
     connect(cmdCan, &QPushButton::clicked, this, [this] {
-        closeMode_ = 2;
+        closeMode_ = CloseBy::Cancel;
         close();
     });
     connect(mnu_Close, &QAction::triggered, this, [this] {
-        closeMode_ = 3;
+        closeMode_ = CloseBy::CloseItem;
         close();
     });
     connect(SS_B1L, &platform::GridView::cellChanged, this, [this](int c, int r) {
@@ -383,7 +383,7 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
 
 dlg_EditBuiSumS1New::~dlg_EditBuiSumS1New() { undo_.clear(); }
 
-void dlg_EditBuiSumS1New::setDisplayMode(int mode)
+void dlg_EditBuiSumS1New::setDisplayMode(finishlist::DisplayMode mode)
 {
     SS_B1L->stopEdit();
     const int active = d_.grid().activeRow();
@@ -393,10 +393,10 @@ void dlg_EditBuiSumS1New::setDisplayMode(int mode)
     showDetailSelector();
     d_.inputMode = finishlist::modeLetter(mode);
     d_.grid().setTopRow(std::max(1, active));
-    d_.grid().setActiveCell(mode == finishlist::ModeCode        ? fcol::MatCode
-                            : mode == finishlist::ModeTankaBiko ? fcol::Tanka
-                            : mode == finishlist::ModeSaimoku   ? fcol::slotCode(1)
-                                                                : fcol::MatName,
+    d_.grid().setActiveCell(mode == finishlist::DisplayMode::Code        ? fcol::MatCode
+                            : mode == finishlist::DisplayMode::TankaBiko ? fcol::Tanka
+                            : mode == finishlist::DisplayMode::Saimoku   ? fcol::slotCode(1)
+                                                                         : fcol::MatName,
                             std::max(1, active));
     d_.grid().setRedraw(true);
     undo_.restart(d_.grid());
@@ -465,7 +465,7 @@ void dlg_EditBuiSumS1New::ps_ShowDispCheck()
 void dlg_EditBuiSumS1New::mnu_KikakuIn_Click()
 {
     // Open already: the window keeps serving its row.
-    if (!kikaku_ || kikaku_->isOpen() || d_.engine().displayMode() == finishlist::ModeCode)
+    if (!kikaku_ || kikaku_->isOpen() || d_.engine().displayMode() == finishlist::DisplayMode::Code)
         return;
     SS_B1L->stopEdit();
     kikaku_->display(this, std::max(1, d_.grid().activeRow()));
@@ -513,7 +513,7 @@ void dlg_EditBuiSumS1New::Display(int col, bool isNew)
     opening_ = true;
     finishlist::Engine& e = d_.engine();
     platform::db::Connection& db = *src_.project;
-    e.updMode = finishlist::ListNone;
+    e.updMode = finishlist::ListMode::None;
     d_.openProject = project_;
     if (project_) {
         app::Read_SiageKbnArr(*project_, app::KbnArr::Load);
@@ -523,7 +523,7 @@ void dlg_EditBuiSumS1New::Display(int col, bool isNew)
     }
     e.readOptions(db);
     d_.grid().setMaxRows(500);
-    e.B1L_Display(finishlist::ModeName);
+    e.B1L_Display(finishlist::DisplayMode::Name);
     loadStoredWidths();
     e.optMode = 1;
     e.B1L_BuiComboSet(db, src_.names);
@@ -605,7 +605,7 @@ void dlg_EditBuiSumS1New::mnu_ViewZoom_Click(int index)
     SS_B1L->stopEdit();
     g.setRedraw(false);
     const func::HeaderRow header =
-        d_.engine().displayMode() == finishlist::ModeSaimoku ? func::HeaderRow::Tall : func::HeaderRow::Plain;
+        d_.engine().displayMode() == finishlist::DisplayMode::Saimoku ? func::HeaderRow::Tall : func::HeaderRow::Plain;
     if (rowOp_) {
         func::Spd_ResetZoom(g, zoom, header);
         func::Spd_ApplyZoom(g, zoom, 1, 1, header);
@@ -716,11 +716,11 @@ void dlg_EditBuiSumS1New::closeEvent(QCloseEvent* e)
         e->accept();
         return;
     }
-    bool save = closeMode_ == 1;
-    if (closeMode_ == 0 || closeMode_ == 3) {
+    bool save = closeMode_ == CloseBy::Ok;
+    if (closeMode_ == CloseBy::Window || closeMode_ == CloseBy::CloseItem) {
         const int answer = platform::msgBox(QStringLiteral("変更内容を保存します。よろしいですか？"), mb::YesNoCancel | mb::Question);
         if (answer == mb::Cancel) {
-            closeMode_ = 0;
+            closeMode_ = CloseBy::Window;
             e->ignore();
             return;
         }
@@ -730,7 +730,7 @@ void dlg_EditBuiSumS1New::closeEvent(QCloseEvent* e)
     if (save)
         kikakuFollow(true);
     if (save && !SList_Save()) {
-        closeMode_ = 0;
+        closeMode_ = CloseBy::Window;
         e->ignore();
         return;
     }

@@ -75,8 +75,10 @@ public:
 
     finishlist::BuiSumS1Dialog& state() { return d_; }
     int column() const { return col_; }
-    // 1 OK, 2 Cancel, 3 閉じる(&X), 0 the window's close.
-    int closeMode() const { return closeMode_; }
+    // How the window is being closed: the window's own close, OK, Cancel or
+    // 閉じる(&X).
+    enum class CloseBy { Window = 0, Ok = 1, Cancel = 2, CloseItem = 3 };
+    CloseBy closeMode() const { return closeMode_; }
 
     QComboBox* Combo1 = nullptr;
     QLineEdit* imSListCode = nullptr;
@@ -133,7 +135,7 @@ public:
     // list and is chosen, its (empty) entry shown.
     void Command2_Click();
     QPushButton* Command2 = nullptr;
-    void setDisplayMode(int mode);
+    void setDisplayMode(finishlist::DisplayMode mode);
     finishlist::UndoSet& undoSet() { return undo_; }
     platform::GridView* SS_B1L = nullptr;
 
@@ -187,7 +189,7 @@ private:
     int col_ = 0;
     bool isNew_ = false;
     QString wBCode_, wSCode_;
-    int closeMode_ = 0;
+    CloseBy closeMode_ = CloseBy::Window;
     bool opening_ = false;
     bool applied_ = false;
     bool reported_ = false;

@@ -236,11 +236,11 @@ void dlg_EditBuiSumSuu::Display()
 
     connect(optStd, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            setDisplayMode(0);
+            setDisplayMode(ViewMode::Standard);
     });
     connect(optFormula, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            setDisplayMode(1);
+            setDisplayMode(ViewMode::Formula);
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);
     connect(cmdCalc, &QPushButton::clicked, this, [this] {
@@ -287,9 +287,9 @@ void dlg_EditBuiSumSuu::Display()
         showErrors();
 }
 
-void dlg_EditBuiSumSuu::setDisplayMode(int mode)
+void dlg_EditBuiSumSuu::setDisplayMode(ViewMode mode)
 {
-    edit_->grid().setColWidth(suu::Siki, mode == 0 ? 46.0 : 55.0);
+    edit_->grid().setColWidth(suu::Siki, mode == ViewMode::Standard ? 46.0 : 55.0);
 }
 
 void dlg_EditBuiSumSuu::showErrors()

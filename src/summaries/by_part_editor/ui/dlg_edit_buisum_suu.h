@@ -56,7 +56,10 @@ protected:
 
 private:
     void showErrors();
-    void setDisplayMode(int mode);
+    // The formula column as wide as the standard display or the formula
+    // display wants it.
+    enum class ViewMode { Standard, Formula };
+    void setDisplayMode(ViewMode mode);
 
     std::unique_ptr<SuuEdit> edit_;
     SuuItemNames names_;

@@ -252,17 +252,19 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     connect(v1_, &platform::GridView::leaveCell, this, [this](int, int, int newCol, int, bool*) {
         if (newCol >= 1)
             ss3_->setActiveCell(newCol + 7, std::max(1, ss3_->activeRow()));
-        followCursor(newCol, 0);
+        followCursor(newCol, dlg_EditBuiSumDspS1::IfClosed::StayClosed);
     });
-    connect(v3_, &platform::GridView::leaveCell, this, [this](int, int, int newCol, int, bool*) { followCursor(newCol - 7, 0); });
+    connect(v3_, &platform::GridView::leaveCell, this, [this](int, int, int newCol, int, bool*) {
+        followCursor(newCol - 7, dlg_EditBuiSumDspS1::IfClosed::StayClosed);
+    });
     connect(v3_, &platform::GridView::cellDoubleClicked, this, [this](int c, int r) {
-        if (editor_->zogenInpMode() == 0 && editor_->dspNoAllMode == 0)
+        if (editor_->zogenInpMode() == ZogenInput::Formulas && editor_->dspNoAllMode == 0)
             openFormulaDialog(c, r);
     });
     // 数量編集: the formula dialog of the active cell, as a double-click.
     mnuSuuEdit = new QAction(QStringLiteral("数量編集"), this);
     connect(mnuSuuEdit, &QAction::triggered, this, [this] {
-        if (editor_->zogenInpMode() == 0)
+        if (editor_->zogenInpMode() == ZogenInput::Formulas)
             openFormulaDialog(ss3_->activeCol(), ss3_->activeRow());
     });
     connect(v3_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS3_Change(c, r); });
@@ -289,7 +291,7 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
             const QString v = c == 7 ? QStringLiteral("  1") : QString();
             ss3_->setText(c, r, v);
             SS3_RoomChange(c, r, v, QStringLiteral("   "));
-        } else if (c > 7 && editor_->zogenInpMode() == 1) {
+        } else if (c > 7 && editor_->zogenInpMode() == ZogenInput::Typed) {
             e->key = 0;
             v3_->stopEdit();
             ss3_->setText(c, r, QString());
@@ -561,7 +563,7 @@ dlg_EditBuiSumS4* FrmEditBuiSum::openRoomDialog()
         } catch (const platform::Error& e) {
             platform::msgBox(e.description(), mb::Critical, kTitle);
         }
-        editor_->SS1_DspNoUpdate(0);
+        editor_->SS1_DspNoUpdate(Editor::OrderNumbers::PerPart);
         showColumns();
         editor_->EditFlg = -1;
     });
@@ -657,7 +659,7 @@ void FrmEditBuiSum::SS3_Change(int col, int r)
         return;
     }
     const int c = col - 7;
-    if (loading_ || inSuuChange_ || editor_->zogenInpMode() != 1 || c < 1 || c > editor_->columnCount())
+    if (loading_ || inSuuChange_ || editor_->zogenInpMode() != ZogenInput::Typed || c < 1 || c > editor_->columnCount())
         return;
     // The grid shown again below commits nothing back into this.
     const QScopedValueRollback<bool> guard(inSuuChange_, true);
@@ -1011,7 +1013,7 @@ bool FrmEditBuiSum::chooseCombination(int index)
         platform::msgBox(err.description(), mb::Critical, kTitle);
         return back();
     }
-    editor_->SS1_DspNoUpdate(0);
+    editor_->SS1_DspNoUpdate(Editor::OrderNumbers::PerPart);
     shownIndex_ = index;
     loading_ = true;
     cmbKbn->setCurrentIndex(index);
@@ -1080,7 +1082,7 @@ void FrmEditBuiSum::showColumns()
             ss3_->setLocked(CellRange(7, gr, 7, gr), editor_->typeNo() == 1);
         }
         // Typed quantities: the room rows' quantity cells take input.
-        if (!group && n > 0 && editor_->zogenInpMode() == 1)
+        if (!group && n > 0 && editor_->zogenInpMode() == ZogenInput::Typed)
             ss3_->setLocked(CellRange(8, gr, n + 7, gr), false);
     }
     SS3_KaiHeadSet();
@@ -1107,7 +1109,7 @@ void FrmEditBuiSum::paintModeColours()
     ss2_->setBackColor(CellRange(1, 1, n, 4), white);
     ss2_->setForeColor(CellRange(1, 1, n, 4), black);
     ss2_->setBackColor(CellRange(1, 2, n, 2), yellow);
-    const QColor quantities = editor_->zogenInpMode() == 0 ? cyan : white;
+    const QColor quantities = editor_->zogenInpMode() == ZogenInput::Formulas ? cyan : white;
     const int rows = int(editor_->rooms().size());
     if (rows > 0)
         ss3_->setForeColor(CellRange(8, 1, n + 7, rows), black);
@@ -1154,21 +1156,22 @@ void FrmEditBuiSum::showFinishList()
         connect(dspS1_, &QObject::destroyed, this, [this] { dspS1_ = nullptr; });
     }
     const int c = focusWidget() == v3_ ? ss3_->activeCol() - 7 : ss1_->activeCol();
-    followCursor(c, 1);
+    followCursor(c, dlg_EditBuiSumDspS1::IfClosed::Open);
 }
 
 // The item of finish-item column c (none outside the columns) handed to the
 // read-only finish list.
-void FrmEditBuiSum::followCursor(int c, int show)
+void FrmEditBuiSum::followCursor(int c, dlg_EditBuiSumDspS1::IfClosed ifClosed)
 {
     if (!dspS1_)
         return;
     if (c < 1 || c > editor_->columnCount() || shownIndex_ < 0) {
-        dspS1_->Display(show, QString(), QStringLiteral("000"), QString(10, u'0'));
+        dspS1_->Display(ifClosed, QString(), QStringLiteral("000"), QString(10, u'0'));
         return;
     }
     const Column& col = editor_->column(c);
-    dspS1_->Display(show, col[row::Part] + QStringLiteral("  ") + col[row::Finish], col.oldPartCode(), col.oldFinishCode());
+    dspS1_->Display(ifClosed, col[row::Part] + QStringLiteral("  ") + col[row::Finish], col.oldPartCode(),
+                    col.oldFinishCode());
 }
 
 void FrmEditBuiSum::setPickerCalls(pickers::PickerCalls* calls, int sanshoKind)
@@ -1427,7 +1430,7 @@ QMenu* FrmEditBuiSum::SS3_PopupMenu(int col, int r)
     popup3_->clear();
     if (col >= 8) {
         popup3_->addActions({mnuSuuSel, mnuSuuSelClear, mnuSuuMove});
-        if (editor_->zogenInpMode() == 0) {
+        if (editor_->zogenInpMode() == ZogenInput::Formulas) {
             popup3_->addSeparator();
             popup3_->addAction(mnuSuuEdit);
         }

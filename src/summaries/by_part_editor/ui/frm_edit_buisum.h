@@ -13,6 +13,7 @@
 #include "finishlist/buisum_s1.h"
 #include "masters/pickers/pick_receiver.h"
 #include "summaries/by_part_editor/buisum_editor.h"
+#include "summaries/by_part_editor/ui/dlg_edit_buisum_dsps1.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -44,7 +45,6 @@ class QuantityEngine;
 
 namespace summaries::by_part_editor::ui {
 
-class dlg_EditBuiSumDspS1;
 class dlg_EditBuiSumS4;
 class dlg_EditBuiSumSuu;
 class dlg_DspBuiSumSuuErr;
@@ -233,7 +233,7 @@ protected:
 private:
     void showColumn(int col);
     void fillCombinations();
-    void followCursor(int itemCol, int show);
+    void followCursor(int itemCol, dlg_EditBuiSumDspS1::IfClosed ifClosed);
     void Syukei_Sync();
     void SS3_KaiHeadSet();
     void buiSumClear();

@@ -45,7 +45,7 @@ Frm_Opt_BuiSumInpMode::Frm_Opt_BuiSumInpMode(app::AppState& s, platform::db::Con
     Option2->installEventFilter(this);
     try {
         if (const auto v = readZogenInpMode(c_))
-            (*v == kZogenTyped ? Option2 : Option1)->setChecked(true);
+            (*v == ZogenInput::Typed ? Option2 : Option1)->setChecked(true);
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), mb::Critical, windowTitle());
     }
@@ -66,7 +66,7 @@ bool Frm_Opt_BuiSumInpMode::canClose(dialogs::CloseReason)
     // Without a choice (no option row) nothing is written.
     if (Option1->isChecked() || Option2->isChecked()) {
         try {
-            writeZogenInpMode(c_, Option2->isChecked() ? kZogenTyped : kZogenFormulas);
+            writeZogenInpMode(c_, Option2->isChecked() ? ZogenInput::Typed : ZogenInput::Formulas);
         } catch (const platform::Error& e) {
             platform::msgBox(e.description(), mb::Critical, windowTitle());
             return false;

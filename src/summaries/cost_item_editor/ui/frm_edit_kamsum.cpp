@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 namespace summaries::cost_item_editor::ui {
 
@@ -44,9 +45,21 @@ struct ModeCols {
     std::vector<std::pair<int, double>> widths;
 };
 
+using ViewMode = FrmEditKamSum::ViewMode;
+
+// The display modes of the menu items 0 to 4 and of the keys F8, F9, F11,
+// F12 and F6.
+constexpr ViewMode kMenuDisplays[] = {ViewMode::Standard, ViewMode::FullNames, ViewMode::CostItems,
+                                      ViewMode::Quantities, ViewMode::PricesNotes};
+
+// The number of a display mode: its menu item, and one less than its width
+// section.
+int displayNumber(ViewMode mode) { return static_cast<int>(mode); }
+
 // The visible columns of each display mode with their default widths.
-const ModeCols& modeCols(int mode)
+const ModeCols& modeCols(ViewMode display)
 {
+    const int mode = displayNumber(display);
     static const ModeCols modes[5] = {
         {{{1, 2.5}, {2, 4.5}, {3, 5}, {4, 13.5}, {5, 9.5}, {6, 9.5}, {7, 24.5}, {8, 24.5}, {9, 12}, {10, 12}, {13, 4.5}}},
         {{{1, 2.5}, {2, 4.5}, {5, 12.75}, {6, 12.75}, {7, 35.75}, {8, 35.75}, {9, 12}, {10, 12}, {13, 4.5}}},
@@ -128,7 +141,7 @@ FrmEditKamSum::FrmEditKamSum(std::unique_ptr<Editor> editor, KamSumHost* host, Q
     view_ = new platform::GridView(this);
     view_->setObjectName(QStringLiteral("SS"));
     view_->setGridModel(ss_.get());
-    dspMode(0);
+    dspMode(ViewMode::Standard);
 
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(top);
@@ -145,15 +158,15 @@ FrmEditKamSum::FrmEditKamSum(std::unique_ptr<Editor> editor, KamSumHost* host, Q
     connect(view_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS_Change(c, r); });
     connect(view_, &platform::GridView::cellsChanged, this, [this](const CellRange& b) { blockChanged(b); });
     connect(view_, &platform::GridView::colWidthChanged, this, [this](int, int) {
-        if (dspMode_ >= 0)
-            func::Save_DispColWidth(QStringLiteral("KM"), dspMode_ + 1, *ss_, 0);
+        if (dspMode_ != ViewMode::Debug)
+            func::Save_DispColWidth(QStringLiteral("KM"), displayNumber(dspMode_) + 1, *ss_, 0);
     });
     buildMenus();
     lay->setMenuBar(menuBar);
     // The mode set above, before the menu existed, carries its check.
     for (int m = 0; m < 5; ++m)
         if (QAction* a = action(QStringLiteral("mnu_SEditDspMode_%1").arg(m)))
-            a->setChecked(m == dspMode_);
+            a->setChecked(kMenuDisplays[m] == dspMode_);
     connect(view_, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) {
         menuState();
         mnuEdit->popup(at);
@@ -177,33 +190,33 @@ void FrmEditKamSum::showEvent(QShowEvent* e)
     }
 }
 
-void FrmEditKamSum::setDisplayMode(int mode, bool resetWidths)
+void FrmEditKamSum::setDisplayMode(ViewMode mode, bool resetWidths)
 {
     std::vector<int> hidden;
     for (int c = 1; c <= col::Count; ++c)
         hidden.push_back(c);
     ss_->setColumnsHidden(hidden, true);
-    if (mode < 0) {
+    if (mode == ViewMode::Debug) {
         // Every column, the standard mode's widths; nothing stored.
         ss_->setColumnsHidden(hidden, false);
-        for (const auto& [c, w] : modeCols(0).widths)
+        for (const auto& [c, w] : modeCols(ViewMode::Standard).widths)
             ss_->setColWidth(c, w);
     } else {
         for (const auto& [c, w] : modeCols(mode).widths)
             ss_->setColHidden(c, false);
-        func::Load_DispColWidth(QStringLiteral("KM"), mode + 1, *ss_, 0);
+        func::Load_DispColWidth(QStringLiteral("KM"), displayNumber(mode) + 1, *ss_, 0);
         bool stored = false;
         for (const auto& [c, w] : modeCols(mode).widths)
             stored = stored || ss_->colWidth(c) > 0;
         if (!stored || resetWidths)
             for (const auto& [c, w] : modeCols(mode).widths)
                 ss_->setColWidth(c, w);
-        func::Save_DispColWidth(QStringLiteral("KM"), mode + 1, *ss_, 0);
+        func::Save_DispColWidth(QStringLiteral("KM"), displayNumber(mode) + 1, *ss_, 0);
     }
     dspMode_ = mode;
     for (int m = 0; m < 5; ++m)
         if (QAction* a = action(QStringLiteral("mnu_SEditDspMode_%1").arg(m)))
-            a->setChecked(m == mode);
+            a->setChecked(kMenuDisplays[m] == mode);
     // The cell on 仕上名称 with the view back at the left, also where the
     // window is too narrow for the whole of that column beside the columns
     // before it.
@@ -243,7 +256,7 @@ void FrmEditKamSum::buildMenus()
     const char* modes[] = {"標準表示(&G)", "名称全表示(&H)", "科目･集計表示(&I)", "数量表示(&J)", "単価・備考表示(&K)"};
     for (int m = 0; m < 5; ++m)
         item(mnuEdit, QStringLiteral("mnu_SEditDspMode_%1").arg(m), modes[m], [this, m] {
-            setDisplayMode(m);
+            setDisplayMode(kMenuDisplays[m]);
             func::Spd_ApplyZoom(*ss_, zoom_, 0, 1);
         })->setCheckable(true);
     edit("mnu_StdColWidth", "列幅を標準に戻す(&N)", [this] { setDisplayMode(dspMode_, true); });
@@ -578,7 +591,7 @@ bool FrmEditKamSum::leave()
                                     mb::YesNo | mb::Question) != mb::Yes)
             refused = true;
         if (refused) {
-            dspMode(2);
+            dspMode(ViewMode::CostItems);
             ss_->setActiveCell(col::Kamoku, r);
             return false;
         }
@@ -801,14 +814,14 @@ void FrmEditKamSum::keyPressEvent(QKeyEvent* e)
     if (mods == (Qt::ControlModifier | Qt::AltModifier) && (e->key() == Qt::Key_B || e->key() == Qt::Key_Z)) {
         const bool all = e->key() == Qt::Key_B;
         platform::msgBox(all ? QStringLiteral("ﾃﾞﾊﾞｯｸﾓｰﾄﾞに変更します。") : QStringLiteral("編集ﾓｰﾄﾞに変更します。"), mb::OKOnly);
-        dspMode(all ? -1 : 0);
+        dspMode(all ? ViewMode::Debug : ViewMode::Standard);
         return;
     }
     // F8, F9, F11, F12 and F6: the display modes 0 to 4.
     static const int modeKeys[] = {Qt::Key_F8, Qt::Key_F9, Qt::Key_F11, Qt::Key_F12, Qt::Key_F6};
     for (int m = 0; m < 5; ++m)
         if (mods == Qt::NoModifier && e->key() == modeKeys[m]) {
-            dspMode(m);
+            dspMode(kMenuDisplays[m]);
             return;
         }
     QWidget::keyPressEvent(e);
@@ -822,14 +835,32 @@ bool FrmEditKamSum::eventFilter(QObject* watched, QEvent* e)
         // 科目･集計表示, F14 or Shift+F4 数量表示 (Shift alone).
         auto* k = static_cast<QKeyEvent*>(e);
         const auto mods = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-        int mode = -1;
-        if (mods == Qt::NoModifier)
-            mode = k->key() == Qt::Key_F11 ? 0 : k->key() == Qt::Key_F12 ? 1 : k->key() == Qt::Key_F13 ? 2
-                 : k->key() == Qt::Key_F14 ? 3 : -1;
-        else if (mods == Qt::ShiftModifier)
-            mode = k->key() == Qt::Key_F3 ? 2 : k->key() == Qt::Key_F4 ? 3 : -1;
-        if (mode >= 0) {
-            dspMode(mode);
+        std::optional<ViewMode> mode;
+        if (mods == Qt::NoModifier) {
+            switch (k->key()) {
+            case Qt::Key_F11:
+                mode = ViewMode::Standard;
+                break;
+            case Qt::Key_F12:
+                mode = ViewMode::FullNames;
+                break;
+            case Qt::Key_F13:
+                mode = ViewMode::CostItems;
+                break;
+            case Qt::Key_F14:
+                mode = ViewMode::Quantities;
+                break;
+            default:
+                break;
+            }
+        } else if (mods == Qt::ShiftModifier) {
+            if (k->key() == Qt::Key_F3)
+                mode = ViewMode::CostItems;
+            else if (k->key() == Qt::Key_F4)
+                mode = ViewMode::Quantities;
+        }
+        if (mode) {
+            dspMode(*mode);
             return true;
         }
     }

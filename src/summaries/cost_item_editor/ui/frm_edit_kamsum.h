@@ -119,10 +119,14 @@ public:
     bool moveRows();
     bool combineRows();
     void refreshSources();
-    // The display mode 0..4 (-1: all columns) with the widths stored for
-    // it, or its standard widths (列幅を標準に戻す).
-    void setDisplayMode(int mode, bool resetWidths = false);
-    int displayMode() const { return dspMode_; }
+    // The display modes: 標準表示, 名称全表示, 科目･集計表示, 数量表示 and
+    // 単価・備考表示 (menu items 0 to 4), and the debug display of every
+    // column, whose widths are not stored.
+    enum class ViewMode { Debug = -1, Standard = 0, FullNames = 1, CostItems = 2, Quantities = 3, PricesNotes = 4 };
+    // The display mode with the widths stored for it, or its standard widths
+    // (列幅を標準に戻す).
+    void setDisplayMode(ViewMode mode, bool resetWidths = false);
+    ViewMode displayMode() const { return dspMode_; }
     // 50 % .. 200 % (index 0..6), stored for the screens.
     void zoom(int index);
     const func::ZoomFactor& zoomFactor() const { return zoom_; }
@@ -152,7 +156,7 @@ private:
     void nodeFailed(const QString& node, const platform::Error& e);
     void fillCombo(int level, const std::vector<NodeItem>& items);
     void cascade(int level, std::vector<NodeItem> items, const std::array<QString, 7>* restore = nullptr);
-    void dspMode(int mode) { setDisplayMode(mode); }
+    void dspMode(ViewMode mode) { setDisplayMode(mode); }
     void buildMenus();
     bool rowCommand(const std::function<std::optional<Refusal>()>& run);
     void paintRows();
@@ -165,7 +169,7 @@ private:
     bool loading_ = false;
     bool closed_ = false;
     int extraRows_ = 0; // rows added by 行追加 below the grid's rows
-    int dspMode_ = 0;
+    ViewMode dspMode_ = ViewMode::Standard;
     bool shown_ = false;
     func::ZoomFactor zoom_;
     pickers::PickerCalls* pickers_ = nullptr;

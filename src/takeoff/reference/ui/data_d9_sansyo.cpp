@@ -512,9 +512,10 @@ void Data_D9_Sansyo::SS_ColWidthChange(int col)
         room.ss.setColWidth(col, 0);
         return;
     }
-    if (room.displayMode < 1 || room.displayMode > 4)
+    if (screen::viewNumber(room.displayMode) > 4)
         return;
-    func::Save_DispColWidth(QStringLiteral("D9"), room.displayMode, room.ss, room.category == screen::Misc ? 2 : 0);
+    func::Save_DispColWidth(QStringLiteral("D9"), screen::viewNumber(room.displayMode), room.ss,
+                            room.category == screen::Misc ? 2 : 0);
 }
 
 } // namespace takeoff::ui
