@@ -920,6 +920,26 @@ bool FixtureSnapshot::ready() const
     }
 }
 
+bool FixtureSnapshot::readyOrBuilding(std::unique_ptr<QLockFile>& building) const
+{
+    building.reset();
+    if (ready())
+        return true;
+    QDir().mkpath(QFileInfo(folder_).absolutePath());
+    building = std::make_unique<QLockFile>(folder_ + QStringLiteral(".building"));
+    // Broken only when its program has gone: a build can take minutes on
+    // a busy machine.
+    building->setStaleLockTime(0);
+    if (!building->lock()) {
+        building.reset();
+        return ready();
+    }
+    if (!ready())
+        return false;
+    building.reset();
+    return true;
+}
+
 QString FixtureSnapshot::note() const
 {
     QFile f(folder_ + QStringLiteral("/note"));
