@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -161,7 +162,8 @@ protected:
     // NewProject::SetUp and ends with keepSnapshot for the tests after it.
     bool useSnapshot(const testsupport::FixtureSnapshot& snapshot, std::vector<std::unique_ptr<Connection>>* shellMasters)
     {
-        if (!snapshot.ready())
+        // (this test builds it while the others wait: held until keepSnapshot)
+        if (!snapshot.readyOrBuilding(building_[snapshot.files()]))
             return false;
         snapshotDatabase_ = snapshot.pgDatabase();
         beganWithKeptState_ = true;
@@ -187,6 +189,12 @@ protected:
     // way (the boxes are not part of the copy).
     void keepSnapshot(testsupport::FixtureSnapshot& snapshot, std::vector<std::unique_ptr<Connection>>* shellMasters)
     {
+        // The programs waiting for it go on once it is kept or left.
+        struct Built {
+            std::map<QString, std::unique_ptr<QLockFile>>& building;
+            QString files;
+            ~Built() { building.erase(files); }
+        } built{building_, snapshot.files()};
         if (HasFailure() || !messages_->calls().empty())
             return;
         QStringList note{prefix(), nameMaster_};
@@ -265,6 +273,8 @@ protected:
 
 private:
     QByteArray snapshotDatabase_;
+    // The states this test builds, by their files' folder.
+    std::map<QString, std::unique_ptr<QLockFile>> building_;
     bool beganWithKeptState_ = false;
 };
 

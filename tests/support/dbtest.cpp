@@ -222,7 +222,8 @@ bool DbTest::setUpMadeOnce(const QString& fixture, const std::function<void()>& 
             return false;
         }
     }
-    const bool ready = snapshot.ready();
+    std::unique_ptr<QLockFile> building;
+    const bool ready = snapshot.readyOrBuilding(building);
     const QByteArray from = ready ? snapshot.pgDatabase() : QByteArray();
     madeOnceFrom_ = &from;
     DbTest::SetUp();

@@ -890,9 +890,15 @@ FixtureSnapshot::FixtureSnapshot(const QString& fixture, Backend backend) : back
 {
     kind_ = QStringLiteral("fixture-") + fixture + (backend == Backend::Sqlite ? QStringLiteral("-sqlite-") : QStringLiteral("-pg-"));
     QString key = kind_ + QString::fromLatin1(programStamp());
-    if (backend == Backend::Postgres)
-        key += u'-' + QString::fromLatin1(
-                          QCryptographicHash::hash(pgServerConninfo(), QCryptographicHash::Sha256).toHex().left(8));
+    // By the server alone: a process that a test starts (the test again in
+    // a child) names the server database of that test too, and keyed by
+    // that it built the state anew, and put away the parent's as another
+    // build's, which the parent's next test built again.
+    if (backend == Backend::Postgres) {
+        const ConnectionSettings server = pgServerSettings(QString::fromUtf8(pgServerConninfo()));
+        const QByteArray where = (server.host + u':' + QString::number(server.port)).toUtf8();
+        key += u'-' + QString::fromLatin1(QCryptographicHash::hash(where, QCryptographicHash::Sha256).toHex().left(8));
+    }
     folder_ = QDir(madeOnceFolder()).filePath(key);
     if (backend == Backend::Postgres)
         pgDatabase_ = "tevfix_" + fixture.toLatin1() + '_' +
@@ -912,6 +918,26 @@ bool FixtureSnapshot::ready() const
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool FixtureSnapshot::readyOrBuilding(std::unique_ptr<QLockFile>& building) const
+{
+    building.reset();
+    if (ready())
+        return true;
+    QDir().mkpath(QFileInfo(folder_).absolutePath());
+    building = std::make_unique<QLockFile>(folder_ + QStringLiteral(".building"));
+    // Broken only when its program has gone: a build can take minutes on
+    // a busy machine.
+    building->setStaleLockTime(0);
+    if (!building->lock()) {
+        building.reset();
+        return ready();
+    }
+    if (!ready())
+        return false;
+    building.reset();
+    return true;
 }
 
 QString FixtureSnapshot::note() const

@@ -24,6 +24,7 @@
 #include "platform/db/connection.h"
 
 #include <QByteArray>
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -138,6 +139,12 @@ public:
     bool hold() const;
     // Whether a finished snapshot is there (on PostgreSQL, with its server database).
     bool ready() const;
+    // Whether it is there once no other program is building it. When it is
+    // not, this program is to build it: `building` then holds the snapshot
+    // for that, and the programs that ask meanwhile wait, until it is
+    // reset (once make() has kept the state, or the build has failed), and
+    // then find it made, where each would otherwise build it too.
+    bool readyOrBuilding(std::unique_ptr<QLockFile>& building) const;
     // The folder of the files, the text the fixture stored beside them, and
     // the template server database (PostgreSQL).
     QString files() const { return folder_ + QStringLiteral("/files"); }
