@@ -211,6 +211,7 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
                              "合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ FROM P_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ >= ? AND 仕上表部位ｺｰﾄﾞ <= ?"),
                          {args.partFrom, args.partTo});
     QSet<QString> unitCodes;
+    QString lastUnit;
     // The text fields of a row are read in one call; a text the line before
     // held in the same field is shared with it (codes, units, flags and
     // specifications mostly repeat from line to line).
@@ -247,17 +248,20 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
         l.shukei = text(8);
         l.shiryo = text(9);
         l.edaban = number(1, saglstNumber);
-        // A code's (and the factor's) Value shares its text; an empty one
-        // (Null or empty) is read as its Value.
+        // The list part code's and the factor's Value shares its text; an
+        // empty one (Null or empty) is read as its Value.
         const auto code = [&](size_t k, int field) { return views[k].isEmpty() ? rs->value(field) : Value(text(k)); };
         l.listPart = code(10, 2);
-        l.listFinish = code(11, 3);
-        l.sumPart = code(12, 4);
+        l.listFinish = text(11);
+        l.sumPart = text(12);
         l.factor = code(13, 13);
         l.breaks = number(14, [](const Value& v) { return v; });
         l.gosei = number(17, saglstFlag);
         l.ketsugo = number(18, saglstFlag);
-        unitCodes.insert(l.unit);
+        if (unitCodes.isEmpty() || l.unit != lastUnit) { // lines mostly repeat their unit
+            lastUnit = l.unit;
+            unitCodes.insert(l.unit);
+        }
         d.lines.push_back(std::move(l));
     }
     rs.reset();
@@ -305,16 +309,21 @@ void Reader::take(bool first)
 {
     const Line& l = line();
     const QString part = saglstText(l.listPart);
-    const QString finish = saglstText(l.listFinish);
+    const QString& finish = l.listFinish;
     if (!l.listPart.isNull() && (!saglstBlank(part) || !saglstBlank(finish))) {
-        const QString code = part.left(6).leftJustified(6, u' ');
-        if (!first)
-            PartChanged = code.trimmed() != CurPartCode.trimmed();
-        CurPartCode = code;
-        CurPartName = partName(part);
+        // A part taken again keeps its code and name (lines mostly repeat it).
+        if (!first && partTaken_ && part == takenPart_) {
+            PartChanged = false;
+        } else {
+            takenPart_ = part;
+            partTaken_ = true;
+            takePart(part, first);
+        }
     }
-    const QString sum = saglstText(l.sumPart);
-    if (!saglstBlank(sum)) {
+    const QString& sum = l.sumPart;
+    if (!saglstBlank(sum) && (!sumTaken_ || sum != takenSum_)) {
+        sumTaken_ = true;
+        takenSum_ = sum;
         CurSumPartCode = sum.left(6).leftJustified(6, u' ');
         CurSumPartName = partName(sum);
     }
@@ -328,9 +337,19 @@ void Reader::take(bool first)
     }
 }
 
+void Reader::takePart(const QString& part, bool first)
+{
+    const QString code = part.left(6).leftJustified(6, u' ');
+    if (!first)
+        PartChanged = code.trimmed() != CurPartCode.trimmed();
+    CurPartCode = code;
+    CurPartName = partName(part);
+}
+
 void Reader::ReadFirst()
 {
     pos_ = 0;
+    partTaken_ = sumTaken_ = false;
     DataEndFlg = data_.lines.empty();
     if (!DataEndFlg)
         take(true);
