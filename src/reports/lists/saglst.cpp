@@ -211,10 +211,11 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
                              "合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ FROM P_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ >= ? AND 仕上表部位ｺｰﾄﾞ <= ?"),
                          {args.partFrom, args.partTo});
     QSet<QString> unitCodes;
+    QString lastUnit;
     // The text fields of a row are read in one call; a text the line before
     // held in the same field is shared with it (codes, units, flags and
     // specifications mostly repeat from line to line).
-    static constexpr int kTextFields[] = {5, 6, 7, 8, 9, 10, 11, 12, 15, 16};
+    static constexpr int kTextFields[] = {5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 2, 3, 4, 13};
     std::array<QStringView, std::size(kTextFields)> views;
     std::array<QString, std::size(kTextFields)> last;
     const auto text = [&](size_t k) -> const QString& {
@@ -222,10 +223,16 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
             last[k] = views[k].toString();
         return last[k];
     };
+    // The whole-number fields are read as numbers where the row holds them
+    // so (a Null, or another stored form, through its Value).
+    const auto number = [&](int field, const auto& fromValue) {
+        std::int64_t n = 0;
+        return rs->numberAt(field, n) ? decltype(fromValue(Value()))(n) : fromValue(rs->value(field));
+    };
     d.lines.reserve(chosen.size());
     for (; !rs->eof(); rs->moveNext()) {
         rs->textViews(kTextFields, views);
-        const std::optional<qlonglong> renban = saglstRenban(rs->value(0));
+        const std::optional<qlonglong> renban = number(0, saglstRenban);
         if (!renban || !finishes.count(*renban))
             continue;
         Line l;
@@ -240,15 +247,21 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
         l.kamoku = text(7);
         l.shukei = text(8);
         l.shiryo = text(9);
-        l.edaban = saglstNumber(rs->value(1));
-        l.listPart = rs->value(2);
-        l.listFinish = rs->value(3);
-        l.sumPart = rs->value(4);
-        l.factor = rs->value(13);
-        l.breaks = rs->value(14);
-        l.gosei = saglstFlag(rs->value(17));
-        l.ketsugo = saglstFlag(rs->value(18));
-        unitCodes.insert(l.unit);
+        l.edaban = number(1, saglstNumber);
+        // The list part code's and the factor's Value shares its text; an
+        // empty one (Null or empty) is read as its Value.
+        const auto code = [&](size_t k, int field) { return views[k].isEmpty() ? rs->value(field) : Value(text(k)); };
+        l.listPart = code(10, 2);
+        l.listFinish = text(11);
+        l.sumPart = text(12);
+        l.factor = code(13, 13);
+        l.breaks = number(14, [](const Value& v) { return v; });
+        l.gosei = number(17, saglstFlag);
+        l.ketsugo = number(18, saglstFlag);
+        if (unitCodes.isEmpty() || l.unit != lastUnit) { // lines mostly repeat their unit
+            lastUnit = l.unit;
+            unitCodes.insert(l.unit);
+        }
         d.lines.push_back(std::move(l));
     }
     rs.reset();
@@ -296,16 +309,21 @@ void Reader::take(bool first)
 {
     const Line& l = line();
     const QString part = saglstText(l.listPart);
-    const QString finish = saglstText(l.listFinish);
+    const QString& finish = l.listFinish;
     if (!l.listPart.isNull() && (!saglstBlank(part) || !saglstBlank(finish))) {
-        const QString code = part.left(6).leftJustified(6, u' ');
-        if (!first)
-            PartChanged = code.trimmed() != CurPartCode.trimmed();
-        CurPartCode = code;
-        CurPartName = partName(part);
+        // A part taken again keeps its code and name (lines mostly repeat it).
+        if (!first && partTaken_ && part == takenPart_) {
+            PartChanged = false;
+        } else {
+            takenPart_ = part;
+            partTaken_ = true;
+            takePart(part, first);
+        }
     }
-    const QString sum = saglstText(l.sumPart);
-    if (!saglstBlank(sum)) {
+    const QString& sum = l.sumPart;
+    if (!saglstBlank(sum) && (!sumTaken_ || sum != takenSum_)) {
+        sumTaken_ = true;
+        takenSum_ = sum;
         CurSumPartCode = sum.left(6).leftJustified(6, u' ');
         CurSumPartName = partName(sum);
     }
@@ -319,9 +337,19 @@ void Reader::take(bool first)
     }
 }
 
+void Reader::takePart(const QString& part, bool first)
+{
+    const QString code = part.left(6).leftJustified(6, u' ');
+    if (!first)
+        PartChanged = code.trimmed() != CurPartCode.trimmed();
+    CurPartCode = code;
+    CurPartName = partName(part);
+}
+
 void Reader::ReadFirst()
 {
     pos_ = 0;
+    partTaken_ = sumTaken_ = false;
     DataEndFlg = data_.lines.empty();
     if (!DataEndFlg)
         take(true);

@@ -50,7 +50,8 @@ std::optional<Args> ParseArgs(const mdlACT::ReportArgs& in, platform::Messages& 
 
 struct Line {
     qlonglong renban = 0, edaban = 0;
-    Value listPart, listFinish, sumPart;
+    Value listPart;
+    QString listFinish, sumPart; // empty for Null
     QString tablePart, tableFinish;
     QString place, finishName, specName;
     QString unit, furikae, kamoku;
@@ -113,8 +114,12 @@ public:
 private:
     QString partName(const QString& code) const;
     void take(bool first);
+    void takePart(const QString& part, bool first);
     const Data& data_;
     size_t pos_ = 0;
+    // The list part and totalling part texts last taken, once one was.
+    QString takenPart_, takenSum_;
+    bool partTaken_ = false, sumTaken_ = false;
 };
 
 platform::report::Layout apPrintSaglstB1();
