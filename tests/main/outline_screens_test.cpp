@@ -378,6 +378,45 @@ TEST_P(OutlineScreensTest, Outline2TakesPickedClassesAndFindsRowsByTheirSeq)
     EXPECT_EQ(project(QStringLiteral("SELECT COUNT(*) FROM O_概要２")), QStringLiteral("2"));
 }
 
+// The 編集 menu's row commands on 概要２: a copy changes nothing, a cut
+// empties its rows and a paste puts them back, an insert past the 989
+// classes is refused with its message, a delete asks first.
+TEST_P(OutlineScreensTest, Outline2RowCommandsCutPasteInsertAndDelete)
+{
+    Data_A12* a12 = openPastOutline1<Data_A12>("Com_H14");
+    ASSERT_NE(a12, nullptr) << boxes().toStdString();
+    platform::GridModel& g = a12->grid();
+    g.setText(1, 1, QStringLiteral("1"));
+    g.setText(1, 2, QStringLiteral("2"));
+    a12->UpdFlg = false;
+
+    g.setSelection(platform::CellRange::rows(1, 1));
+    a12->rowCommand(outline::RowCommand::Copy);
+    EXPECT_FALSE(a12->UpdFlg);
+    a12->rowCommand(outline::RowCommand::Cut); // whole rows: taken out
+    EXPECT_TRUE(a12->UpdFlg);
+    EXPECT_EQ(g.text(1, 1), QStringLiteral("2"));
+    g.setSelection(platform::CellRange::rows(3, 3));
+    a12->rowCommand(outline::RowCommand::Paste);
+    EXPECT_EQ(g.text(1, 3), QStringLiteral("1"));
+
+    g.setText(1, 2, QStringLiteral("3"));
+    for (int r = 4; r <= 989; ++r)
+        g.setText(1, r, QString::number(r));
+    g.setSelection(platform::CellRange::rows(4, 4));
+    a12->rowCommand(outline::RowCommand::InsertBlank);
+    EXPECT_TRUE(boxes().endsWith(QStringLiteral("仕上区分は９８９種類以内で入力してください"))) << boxes().toStdString();
+    EXPECT_EQ(g.text(1, 4), QStringLiteral("4"));
+
+    messages_->answer(mb::OK);
+    g.setSelection(platform::CellRange::rows(1, 1));
+    a12->rowCommand(outline::RowCommand::Delete);
+    EXPECT_TRUE(boxes().endsWith(QStringLiteral("行削除を行います。よろしいですか"))) << boxes().toStdString();
+    EXPECT_EQ(g.text(1, 1), QStringLiteral("3"));
+    EXPECT_EQ(g.text(1, 2), QStringLiteral("1"));
+    EXPECT_EQ(g.maxRows(), 989);
+}
+
 TEST_P(OutlineScreensTest, Outline2KeepsADefaultClassPickedWithTheMouse)
 {
     Data_A12* a12 = openPastOutline1<Data_A12>("Com_H14");

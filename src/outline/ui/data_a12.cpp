@@ -252,37 +252,14 @@ void Data_A12::rowCommand(outline::RowCommand which)
     vaSpread1->stopEdit();
     Module2::CopyState& copy = project_.state().gridCopy;
     platform::GridModel& g = *grid_;
-    switch (which) {
-    case RowCommand::Cut:
-        Module2::Spd_Cut(g, Module2::RowOpMode::Plain, copy, this);
-        break;
-    case RowCommand::Copy:
-        Module2::Spd_Copy(g, copy);
+    const bool insert = which == RowCommand::InsertBlank || which == RowCommand::InsertCopy;
+    if (insert && !outline::InsertWithinLimit(g, which == RowCommand::InsertBlank ? g.selRow2() - g.selRow1() + 1
+                                                                                  : copy.SpdCopyRowCnt))
         return;
-    case RowCommand::Paste:
-        Module2::Spd_Paste(g, copy);
-        break;
-    case RowCommand::InsertBlank:
-        if (!outline::InsertWithinLimit(g, g.selRow2() - g.selRow1() + 1))
-            return;
-        Module2::Spd_InsertSpc(g, Module2::RowOpMode::Plain, this);
+    if (!applyRowCommand(which, g, copy, this))
+        return;
+    if (insert)
         g.setMaxRows(a12::kRows);
-        break;
-    case RowCommand::InsertCopy:
-        if (!outline::InsertWithinLimit(g, copy.SpdCopyRowCnt))
-            return;
-        Module2::Spd_InsertCopy(g, Module2::RowOpMode::Plain, copy, this);
-        g.setMaxRows(a12::kRows);
-        break;
-    case RowCommand::Clear:
-        Module2::Spd_Clear(g);
-        break;
-    case RowCommand::Delete:
-        if (!deleteRows(g, this))
-            return;
-        break;
-    default: return;
-    }
     UpdFlg = true;
     if (which != RowCommand::InsertBlank && which != RowCommand::Delete)
         RE_Mei_Disp(0);

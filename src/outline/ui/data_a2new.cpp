@@ -475,33 +475,10 @@ void Data_A2New::rowCommand(outline::RowCommand which)
         if (last % 2 == 1 && last <= 9)
             g.clearBlock({g.selCol1(), g.selRow1(), last + 1, g.selRow2()});
     };
-    switch (which) {
-    case RowCommand::Cut:
-        Module2::Spd_Cut(g, Module2::RowOpMode::Plain, copy, this);
-        clearNames();
-        break;
-    case RowCommand::Copy:
-        Module2::Spd_Copy(g, copy);
+    if (!applyRowCommand(which, g, copy, this))
         return;
-    case RowCommand::Paste:
-        Module2::Spd_Paste(g, copy);
-        break;
-    case RowCommand::InsertBlank:
-        Module2::Spd_InsertSpc(g, Module2::RowOpMode::Plain, this);
-        break;
-    case RowCommand::InsertCopy:
-        Module2::Spd_InsertCopy(g, Module2::RowOpMode::Plain, copy, this);
-        break;
-    case RowCommand::Clear:
-        Module2::Spd_Clear(g);
+    if (which == RowCommand::Cut || which == RowCommand::Clear)
         clearNames();
-        break;
-    case RowCommand::Delete:
-        if (!deleteRows(g, this))
-            return;
-        break;
-    default: return;
-    }
     modified_ = true;
     showNames(0);
 }

@@ -89,31 +89,8 @@ void Data_A3::rowCommand(outline::RowCommand which)
     SS->stopEdit();
     Module2::CopyState& copy = project_.state().gridCopy;
     platform::GridModel& g = grid();
-    switch (which) {
-    case RowCommand::Cut:
-        Module2::Spd_Cut(g, Module2::RowOpMode::Plain, copy, this);
-        break;
-    case RowCommand::Copy:
-        Module2::Spd_Copy(g, copy);
+    if (!applyRowCommand(which, g, copy, this))
         return;
-    case RowCommand::Paste:
-        Module2::Spd_Paste(g, copy);
-        break;
-    case RowCommand::InsertBlank:
-        Module2::Spd_InsertSpc(g, Module2::RowOpMode::Plain, this);
-        break;
-    case RowCommand::InsertCopy:
-        Module2::Spd_InsertCopy(g, Module2::RowOpMode::Plain, copy, this);
-        break;
-    case RowCommand::Clear:
-        Module2::Spd_Clear(g);
-        break;
-    case RowCommand::Delete:
-        if (!deleteRows(g, this))
-            return;
-        break;
-    default: return;
-    }
     modified_ = true;
     Command1_Click();
 }

@@ -243,6 +243,21 @@ bool OutlineScreen::deleteRows(platform::GridModel& grid, Module2::GridRowHost* 
     return true;
 }
 
+bool OutlineScreen::applyRowCommand(RowCommand which, platform::GridModel& grid, Module2::CopyState& copy,
+                                    Module2::GridRowHost* host)
+{
+    switch (which) {
+    case RowCommand::Cut: Module2::Spd_Cut(grid, Module2::RowOpMode::Plain, copy, host); return true;
+    case RowCommand::Copy: Module2::Spd_Copy(grid, copy); return false;
+    case RowCommand::Paste: Module2::Spd_Paste(grid, copy); return true;
+    case RowCommand::InsertBlank: Module2::Spd_InsertSpc(grid, Module2::RowOpMode::Plain, host); return true;
+    case RowCommand::InsertCopy: Module2::Spd_InsertCopy(grid, Module2::RowOpMode::Plain, copy, host); return true;
+    case RowCommand::Clear: Module2::Spd_Clear(grid); return true;
+    case RowCommand::Delete: return deleteRows(grid, host);
+    }
+    return false;
+}
+
 void OutlineScreen::closeFromButton()
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))

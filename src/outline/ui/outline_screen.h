@@ -79,6 +79,11 @@ protected:
     // The one row delete of the outline grids: whole rows selected, the
     // question "行削除を行います。よろしいですか" answered OK; true when deleted.
     bool deleteRows(platform::GridModel& grid, Module2::GridRowHost* host);
+    // A row command of the 編集 menu on `grid`, the plain way (a cut keeps
+    // its rows in `copy`, a delete asks as deleteRows); false when the grid
+    // is unchanged (a copy, a delete not done).
+    bool applyRowCommand(RowCommand which, platform::GridModel& grid, Module2::CopyState& copy,
+                         Module2::GridRowHost* host);
     // After an accepted save: the zoom buttons back, the key hints cleared,
     // the screen's lock given back.
     void releaseAfterSave(app::LockKind lockCode);
