@@ -127,6 +127,9 @@ TEST_P(TimberCheck, TableOfFaults)
          {"E90510 201"}},
         {"timber spec without its name code, simplified",
          {"UPDATE O_木材拾E9 SET 木材名称ｺｰﾄﾞ科目 = '   ', 木材名称ｺｰﾄﾞ材料 = '   ', 木材規格ｺｰﾄﾞ科目 = '010'"}, {}, true},
+        // A blank painting unit fails only where the line names a painting.
+        {"painting without its unit", {"UPDATE O_木材拾E9 SET 塗装名称 = 'OP'"}, {"E90370 201"}},
+        {"painting without its unit, simplified", {"UPDATE O_木材拾E9 SET 塗装名称 = 'OP'"}, {}, true},
         {"painting unit 1 with a shape",
          {"UPDATE O_木材拾E9 SET 塗装名称 = 'OP', 塗装単位 = '1', 形状 = 'A'"}, {"E91100 201"}},
         {"painting without a timber name",

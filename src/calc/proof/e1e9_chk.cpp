@@ -91,6 +91,84 @@ const Rule kLiteLines[] = {
     {"集計コード", 307, u"E90640"},   {"塗装集計コード", 308, u"E90660"},
 };
 
+// The columns a rule reads beside its own (a pair rule's beside its two).
+std::vector<const char*> singleReads(int rule)
+{
+    switch (rule) {
+    case 107: case 108: case 119: case 200:
+        return {"階ｺｰﾄﾞ1"};
+    case 109:
+        return {"仕上区分ｺｰﾄﾞ", "階ｺｰﾄﾞ1", "階ｺｰﾄﾞ2"};
+    case 116: case 302:
+        return {"キー１"};
+    case 207: case 314:
+        return {"塗装名称"};
+    case 301:
+        return {"連番E1"};
+    case 303: case 306:
+        return {"木材材料名称"};
+    case 307:
+        return {"キー１", "木材振替科目"};
+    case 308:
+        return {"キー１", "塗装振替科目"};
+    case 319: case 321:
+        return {"形状"};
+    case 320:
+        return {"指示"};
+    case 322:
+        return {"指示", "塗装単位"};
+    case 324:
+        return {"木材名称ｺｰﾄﾞ材料", "木材単位"};
+    case 325:
+        return {"塗装名称ｺｰﾄﾞ材料", "塗装単位"};
+    case 400:
+        return {"木材単位"};
+    case 410:
+        return {"塗装単位"};
+    default:
+        return {};
+    }
+}
+std::vector<const char*> pairReads(int rule)
+{
+    switch (rule) {
+    case 210:
+        return {"木材名称ｺｰﾄﾞ科目", "木材名称ｺｰﾄﾞ材料"};
+    case 222:
+        return {"形状"};
+    default:
+        return {};
+    }
+}
+
+// Every column the rules read, and the keys the walk reads (`keys`): only
+// these are read from the table.
+QStringList readColumns(const Rule* rules, size_t nRules, const PairRule* pairs, size_t nPairs,
+                        std::initializer_list<const char*> keys)
+{
+    QStringList out;
+    const auto add = [&](const char* c) {
+        if (const QString name = QString::fromUtf8(c); !out.contains(name))
+            out << name;
+    };
+    for (const char* k : keys)
+        add(k);
+    add("SEQNO");
+    add("区分");
+    for (size_t r = 0; r < nRules; ++r) {
+        add(rules[r].column);
+        for (const char* c : singleReads(rules[r].rule))
+            add(c);
+    }
+    for (size_t p = 0; p < nPairs; ++p) {
+        add(pairs[p].first);
+        add(pairs[p].second);
+        for (const char* c : pairReads(pairs[p].rule))
+            add(c);
+    }
+    return out;
+}
+
 bool digit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isGGZZ(const QString& f) { return f == u"GG" || f == u"ZZ"; }
 bool singleBlank(const QString& s) { return s == u" "; }
@@ -141,7 +219,10 @@ public:
         bool levelE = false;
         proof::inCheckTransaction(run_.calc, [&] {
             prepare();
-            const Rows rooms(run_.calc, QStringLiteral("SELECT * FROM O_木材拾E1 ORDER BY キー２, キー１"));
+            const QStringList roomColumns = light_ ? readColumns(kLiteRooms, std::size(kLiteRooms), nullptr, 0, {"部屋NO", "階ｺｰﾄﾞ1"})
+                                                   : readColumns(kRooms, std::size(kRooms), kRoomPairs, std::size(kRoomPairs),
+                                                                 {"部屋NO", "階ｺｰﾄﾞ1"});
+            const Rows rooms(run_.calc, QStringLiteral("O_木材拾E1"), roomColumns, QStringLiteral("キー２, キー１"));
             if (rooms.size() == 0)
                 return;
             for (int i = 0; i < rooms.size(); ++i)
@@ -152,7 +233,9 @@ public:
                 levelE = walkRules(rooms, kLiteRooms, std::size(kLiteRooms), nullptr, 0) || levelE;
             else
                 levelE = walkRules(rooms, kRooms, std::size(kRooms), kRoomPairs, std::size(kRoomPairs)) || levelE;
-            const Rows lines(run_.calc, QStringLiteral("SELECT * FROM O_木材拾E9 ORDER BY キー１, キー２"));
+            const QStringList lineColumns = light_ ? readColumns(kLiteLines, std::size(kLiteLines), nullptr, 0, {})
+                                                   : readColumns(kLines, std::size(kLines), kLinePairs, std::size(kLinePairs), {});
+            const Rows lines(run_.calc, QStringLiteral("O_木材拾E9"), lineColumns, QStringLiteral("キー１, キー２"));
             if (light_)
                 levelE = walkRules(lines, kLiteLines, std::size(kLiteLines), nullptr, 0) || levelE;
             else
