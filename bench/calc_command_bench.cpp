@@ -122,21 +122,26 @@ struct Answers : platform::ScriptedMessages {
 struct StepClock : progress::RunWindow {
     QElapsedTimer t;
     std::vector<std::pair<QString, double>> steps;
+    std::vector<long long> peaks; // the peak resident size when each step begins, in kB
     bool open_ = false;
     void start()
     {
         steps.clear();
+        peaks.clear();
         t.start();
     }
     void open(const QString& caption, bool) override
     {
         open_ = true;
         steps.emplace_back(QStringLiteral("[") + caption + QStringLiteral("]"), t.isValid() ? seconds(t) : 0);
+        peaks.push_back(statusKb("VmHWM:"));
     }
     void setStep(const QString& text) override
     {
-        if (steps.empty() || steps.back().first != text)
+        if (steps.empty() || steps.back().first != text) {
             steps.emplace_back(text, t.isValid() ? seconds(t) : 0);
+            peaks.push_back(statusKb("VmHWM:"));
+        }
     }
     void setBar1(int, int) override {}
     void setBar2(int, int) override {}
@@ -611,7 +616,10 @@ Run keisan(MDI_data_main& shell, Answers& answers, StepClock& clock, bool phases
     if (phases) {
         for (size_t i = 0; i < clock.steps.size(); ++i) {
             const double end = i + 1 < clock.steps.size() ? clock.steps[i + 1].second : r.whole;
-            std::printf("[%s]   %-40s %8.3f s\n", name, qPrintable(clock.steps[i].first), end - clock.steps[i].second);
+            // The peak growth the step leaves: the peak when the next step begins.
+            const long long peakAfter = i + 1 < clock.peaks.size() ? clock.peaks[i + 1] : r.peakKb + before;
+            std::printf("[%s]   %-40s %8.3f s, peak growth %6.0f MB\n", name, qPrintable(clock.steps[i].first),
+                        end - clock.steps[i].second, (peakAfter - before) / 1024.0);
         }
     }
     return r;

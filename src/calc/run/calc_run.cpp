@@ -57,11 +57,21 @@ int whole(const Value& v)
 // calculation makes again, and a killed run still leaves each commit whole
 // or absent (the write-ahead log or the journal keeps its order; only the
 // waits for the disk go).
+// The page cache of each of the run's files, in KiB. The run reads its
+// tables once a step, in order, and writes its results once; a few MiB hold
+// the index pages its inserts and lookups come back to, and the memory no
+// longer grows with the project (the full cache of every file the run opens
+// held its pages beside the steps' rows at its peak).
+constexpr int kRunPageCacheKib = 8192;
+
 std::unique_ptr<Connection> openRunFile(const QString& file)
 {
     platform::db::ConnectionSettings cs = app::JetSettings(file);
     cs.scratch = true;
-    return Connection::open(cs);
+    auto c = Connection::open(cs);
+    if (c->backend() == platform::db::Backend::Sqlite)
+        c->driver().exec(QStringLiteral("PRAGMA cache_size = -") + QString::number(kRunPageCacheKib));
+    return c;
 }
 
 // The local work file as the run writes it: with a rollback journal

@@ -112,8 +112,12 @@ public:
         const auto it = rows_.constFind(key);
         return it == rows_.constEnd() ? nullptr : &*it;
     }
-    void put(const DetailRow& r)
+    void put(DetailRow r)
     {
+        // The texts repeat from row to row (a few classes, parts, items and
+        // codes across every line): each is held once, shared by its rows.
+        for (QString* t : {&r.naigai, &r.part, &r.finish, &r.kamoku, &r.syukei, &r.code})
+            *t = *texts_.insert(*t);
         rows_.insert(rowKey(r.kind, r.cls, r.naigai, r.part, r.finish, r.eda, r.key1, r.key2), r);
         long long n = 0;
         if (codeNumber(r.code, n)) {
@@ -126,6 +130,7 @@ public:
     void clear()
     {
         rows_.clear();
+        texts_.clear();
         groupMax_.clear();
         codeBranch_.clear();
     }
@@ -146,6 +151,7 @@ private:
         return joinKey({QString::number(kind), QString::number(cls), naigai, kamoku, syukei, code});
     }
     QHash<QString, DetailRow> rows_;
+    QSet<QString> texts_;
     QHash<QString, long long> groupMax_;
     QHash<QString, long long> codeBranch_;
 };
@@ -603,39 +609,44 @@ Outcome Numbering::collect(int kind, std::vector<Item>& items, const std::vector
     }
 
     // Each text of the order is turned into its collation key once: the
-    // sort compares keys as bytes, in the order the texts compare.
+    // sort compares keys as bytes, in the order the texts compare. The keys
+    // of an item are held joined, each closed by a zero byte (a collation
+    // key holds none), so that the joined bytes compare as the keys do one
+    // after the other: the head (科目, 集計, 内外) and the tail (the sort
+    // keys), two arrays an item where a hundred would be held.
     struct Ordered {
-        std::vector<QByteArray> keys; // 科目, 集計, 内外, then the sort keys
+        QByteArray head, tail;
         Item* item;
     };
     using platform::textfold::Collation;
-    const auto key = [](const QString& t) { return platform::textfold::sortKey(t, Collation::Default); };
+    const auto join = [](QByteArray& to, const QString& t) {
+        to += platform::textfold::sortKey(t, Collation::Default);
+        to += '\0';
+    };
     std::vector<Ordered> ordered;
     ordered.reserve(todo.size());
     for (Item* it : todo) {
-        const QStringList sk = sortKeys(*it);
-        Ordered& o = ordered.emplace_back(Ordered{{}, it});
-        o.keys.reserve(static_cast<size_t>(sk.size()) + 3);
+        Ordered& o = ordered.emplace_back(Ordered{{}, {}, it});
         for (const QString* t : {&it->kamoku, &it->syukei, &it->naigai})
-            o.keys.push_back(key(*t));
-        for (const QString& t : sk)
-            o.keys.push_back(key(t));
+            join(o.head, *t);
+        for (const QString& t : sortKeys(*it))
+            join(o.tail, t);
+        o.head.squeeze();
+        o.tail.squeeze();
     }
     std::stable_sort(ordered.begin(), ordered.end(), [](const Ordered& a, const Ordered& b) {
         const Item& x = *a.item;
         const Item& y = *b.item;
         if (x.cls != y.cls)
             return x.cls < y.cls;
-        for (size_t i = 0; i < 3; ++i)
-            if (const int c = a.keys[i].compare(b.keys[i]))
-                return c < 0;
+        if (const int c = a.head.compare(b.head))
+            return c < 0;
         if (x.kind != y.kind)
             return x.kind < y.kind;
         if (x.key3 != y.key3)
             return x.key3 < y.key3;
-        for (size_t i = 3; i < a.keys.size() && i < b.keys.size(); ++i)
-            if (const int c = a.keys[i].compare(b.keys[i]))
-                return c < 0;
+        if (const int c = a.tail.compare(b.tail))
+            return c < 0;
         return x.key2 < y.key2;
     });
 

@@ -3,12 +3,18 @@
 #include "app/workfile.h"
 #include "calc/proof/k_errchk_errors.h"
 #include "calc/saimoku/saimoku_set.h"
+#include "platform/db/sqlite_driver.h"
 #include "platform/error.h"
 
 
 namespace Frm_SaimokuSet {
 
 namespace {
+
+// The page cache of the project file while a step runs, in KiB: the steps
+// read each source table once, in order, and the pages they went through
+// would otherwise stay in the cache, at its full size, after them.
+constexpr int kStepPageCacheKib = 4096;
 
 Settings loadSettings(calc::StepContext& ctx)
 {
@@ -34,6 +40,7 @@ calc::StepStatus framed(calc::StepContext& ctx, const QString& label, const QStr
     ctx.progress.bar(0, 100);
     ctx.progress.step(label);
     Outcome o = Outcome::Done;
+    const platform::db::SqlitePageCacheHold cache(ctx.project, kStepPageCacheKib);
     try {
         o = body(loadSettings(ctx));
     } catch (const std::exception& e) {
