@@ -72,42 +72,49 @@ void SaimokuCache::load(Connection& project, const QString& buiCode)
         params.push_back(buiCode);
     }
     sql += QStringLiteral(" ORDER BY 拾い区分, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２");
-    const platform::db::RowArray rows = allRows(*project.query(sql, params));
-
+    // The rows are walked as they come: each field read once, the texts
+    // straight from the row (a copy of every row first cost as much again).
     std::vector<SaimokuGroup> groups;
     SaimokuRec previous;
-    for (int r = 0; r < rows.rowCount; ++r) {
+    size_t entries = 0;
+    for (auto rs = project.query(sql, params); !rs->eof(); rs->moveNext()) {
         SaimokuRec rec;
-        rec.hiroiKbn = static_cast<std::int16_t>(IntOrZero(rows.at(0, r)));
-        rec.siageKbn = static_cast<std::int16_t>(IntOrZero(rows.at(1, r)));
-        rec.naigai = rows.at(2, r).toDisplayText();
-        rec.buiCode = rows.at(3, r).toDisplayText();
+        rec.hiroiKbn = static_cast<std::int16_t>(IntOrZero(rs->value(0)));
+        rec.siageKbn = static_cast<std::int16_t>(IntOrZero(rs->value(1)));
+        rec.naigai = rs->text(2);
+        rec.buiCode = rs->text(3);
         if (rec.buiCode.trimmed().isEmpty())
             rec.buiCode = QStringLiteral("   ");
-        rec.siageCode = rows.at(4, r).toDisplayText();
-        rec.edaNo = IntOrZero(rows.at(5, r));
-        rec.key1 = IntOrZero(rows.at(6, r));
-        rec.key2 = IntOrZero(rows.at(7, r));
-        rec.kamoku = rows.at(8, r).toDisplayText();
-        rec.shukei = rows.at(9, r).toDisplayText();
-        rec.saimoku = rows.at(10, r).toDisplayText();
-        rec.saimokuEda = IntOrZero(rows.at(11, r));
+        rec.siageCode = rs->text(4);
+        rec.edaNo = IntOrZero(rs->value(5));
+        rec.key1 = IntOrZero(rs->value(6));
+        rec.key2 = IntOrZero(rs->value(7));
+        rec.kamoku = rs->text(8);
+        rec.shukei = rs->text(9);
+        rec.saimoku = rs->text(10);
+        rec.saimokuEda = IntOrZero(rs->value(11));
         if (groups.empty() || !sameLine(rec, previous))
             groups.emplace_back();
-        previous = rec;
         // A row whose class or slot has no place (a class below 0, 内外 not
         // 0 to 3) starts or continues its group but is not stored.
         const int slot = slotOf(rec.naigai);
-        if (slot >= 0 && rec.siageKbn >= 0)
+        if (slot >= 0 && rec.siageKbn >= 0) {
+            const size_t before = groups.back().entries.size();
             groups.back().put(rec.siageKbn * 4 + slot, rec);
+            entries += groups.back().entries.size() - before;
+        }
+        previous = std::move(rec);
     }
+    // The first group of each key: one probe a key (an index is never 0),
+    // in a table sized once.
     QHash<LineKey, int> first;
+    first.reserve(static_cast<qsizetype>(entries));
     for (size_t i = 0; i < groups.size(); ++i)
         for (const auto& [entry, r] : groups[i].entries) {
-            const LineKey k{r.hiroiKbn, r.siageKbn, r.edaNo, r.key1, r.key2, entry, r.naigai, r.buiCode.trimmed(),
-                            r.siageCode};
-            if (!first.contains(k))
-                first.insert(k, static_cast<int>(i) + 1);
+            int& at = first[LineKey{r.hiroiKbn, r.siageKbn, r.edaNo, r.key1, r.key2, entry, r.naigai,
+                                    r.buiCode.trimmed(), r.siageCode}];
+            if (at == 0)
+                at = static_cast<int>(i) + 1;
         }
     groups_ = std::move(groups);
     firstGroup_ = std::move(first);
