@@ -8,6 +8,7 @@
 #include "exchange/vantorix_fixture.h"
 #include "exchange/vantorix_fuzz_driver.h"
 #include "platform/cp932.h"
+#include "platform/error.h"
 #include "exchange/whole_rows.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
@@ -183,6 +184,24 @@ TEST_P(VantorixRowsTest, WorkTypesByTheirNumberAndFieldsPastTheUnit)
         EXPECT_EQ(got, (QStringList{QStringLiteral("[3]|[20]|[001]|[000]|[工種1]|(null)|(null)"),
                                     QStringLiteral("[3]|[20]|[026]|[000]|[工種26]|(null)|(null)")})) << got.join(u'\n').toStdString();
     }
+}
+
+TEST_P(VantorixRowsTest, ARefusedFittingNamedAfterThoseBeforeIt)
+{
+    // The second fitting's symbol is wider than its column: its row's error,
+    // with the rows before it written and none after, as a statement a row
+    // leaves them.
+    auto c = project();
+    VantorixFile f = vxRead(QStringLiteral("[外部建具]\n3\n1,AW-1,窓,1,900,2000\n1,AW-1234567890123456789,窓,1,900,2000\n"
+                                           "1,AW-3,窓,1,900,2000\n[内部建具]\n0\n"));
+    try {
+        WriteVantorixRows(*c, input(f));
+        ADD_FAILURE() << "written";
+    } catch (const platform::Error& e) {
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("文字列データまたはバイナリ データが切り捨てられます。")))
+            << e.description().toStdString();
+    }
+    EXPECT_EQ(vxRowsOf(*c, QStringLiteral("SELECT 建具記号 FROM O_建具拾１")), QStringList{QStringLiteral("AW1")});
 }
 
 TEV_DB_TEST_SUITE(VantorixRowsTest);
