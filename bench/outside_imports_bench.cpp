@@ -64,15 +64,20 @@ QByteArray encodeLines(const QStringList& l)
 
 // Ten floors of 100 rooms; each room ten finish lines over the six parts
 // (floor 2, skirting 1, wall 3, ceiling 2, cornice 1, miscellaneous 1), the
-// finishes repeating every 20 rooms.
+// finishes repeating every 20 rooms; a fitting of each kind a room.
 QByteArray vantorixFile()
 {
     QStringList l;
     l << QStringLiteral("[概要]") << QStringLiteral("1,本社ビル") << QStringLiteral("[階数]") << QStringLiteral("1,10,1")
       << QStringLiteral("[階高]") << QStringLiteral("3.5") << QStringLiteral("[構造]") << QStringLiteral("RC")
       << QStringLiteral("[主用途]") << QStringLiteral("事務所") << QStringLiteral("[通り芯]") << QStringLiteral("X1,0")
-      << QStringLiteral("[外部建具]") << QStringLiteral("0") << QStringLiteral("[内部建具]") << QStringLiteral("0")
-      << QStringLiteral("[部屋配置]") << QString::number(kFloors);
+      << QStringLiteral("[外部建具]") << QString::number(kRooms);
+    for (int r = 1; r <= kRooms; ++r)
+        l << QStringLiteral("1,AW-%1,窓%1,2,1800,1200").arg(r);
+    l << QStringLiteral("[内部建具]") << QString::number(kRooms);
+    for (int r = 1; r <= kRooms; ++r)
+        l << QStringLiteral("2,WD-%1,扉%1,1,900,2000").arg(r);
+    l << QStringLiteral("[部屋配置]") << QString::number(kFloors);
     for (int f = 1; f <= kFloors; ++f) {
         l << QStringLiteral("%1,%1F").arg(f);
         for (int r = 1; r <= kRooms / kFloors; ++r)
@@ -94,7 +99,8 @@ QByteArray vantorixFile()
 }
 
 // One line of 53 fields for each room and part: floor, room, part code,
-// finish (repeating every 20 rooms), work type of the part, quantity, unit.
+// finish (repeating every 20 rooms), work type of the part, quantity, unit;
+// in every fourth room each followed by two spec lines.
 QByteArray sekisanFile()
 {
     QStringList l;
@@ -122,6 +128,12 @@ QByteArray sekisanFile()
             f[43] = QString::number(10 + r % 13) + QStringLiteral(".5");
             f[45] = p == 2 ? QStringLiteral("m") : QStringLiteral("m2");
             l << f.join(u',');
+            for (int spec = 1; spec <= 2 && r % 4 == 0; ++spec) {
+                f[0] = QStringLiteral("%1").arg(++n, 8, 10, QLatin1Char('0'));
+                f[29] = QStringLiteral("0%1").arg(spec);
+                f[34] = QStringLiteral("下地%1-%2").arg(spec).arg(r % 20);
+                l << f.join(u',');
+            }
         }
     return encodeLines(l) + "\r\n";
 }
@@ -138,10 +150,42 @@ void bareDecodeSplit(const QByteArray& file, benchmark::State& state)
     }
 }
 
-const char* const kVxTables[] = {"O_共通概要A11", "O_共通概要A12", "O_概要３", "科目名称", "部位名称",
+const char* const kVxTables[] = {"O_共通概要A11", "O_共通概要A12", "O_概要３", "科目名称", "部位名称", "O_建具拾１",
                                  "O_仕上ﾘｽﾄB1", "O_仕上拾Ｄ１", "O_仕上拾Ｄ９"};
 const char* const kSekiTables[] = {"O_共通概要A11", "O_共通概要A12", "O_概要２", "O_概要３", "科目名称", "部位名称",
                                    "O_仕上ﾘｽﾄB1", "O_仕上ﾘｽﾄB2", "O_仕上拾Ｄ１", "O_仕上拾Ｄ９", "O_部屋形状"};
+
+// With TEV_OUTSIDE_DUMP set, every table an import writes, dumped to the
+// file of that name and `suffix`: each row's columns in order, a table's
+// rows sorted by their text (on SQLite with the rowid first, so the order
+// rows were written in shows). For comparing what two builds store.
+template <size_t N>
+void dumpProject(Connection& c, const char* const (&tables)[N], const char* suffix)
+{
+    const QString out = qEnvironmentVariable("TEV_OUTSIDE_DUMP");
+    if (out.isEmpty())
+        return;
+    QFile f(out + QString::fromLatin1(suffix));
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    const bool sqlite = c.backend() == platform::db::Backend::Sqlite;
+    QStringList all(std::begin(tables), std::end(tables));
+    all << QStringLiteral("オプションＶ４") << QStringLiteral("O_建物ﾀｲﾌﾟA4") << QStringLiteral("ﾀｲﾌﾟ名称");
+    for (const QString& t : all) {
+        auto rs = c.query((sqlite ? QStringLiteral("SELECT rowid, * FROM ") : QStringLiteral("SELECT * FROM ")) + t);
+        QStringList rows;
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i) {
+                const Value v = rs->value(i);
+                cells << (v.isNull() ? QStringLiteral("<null>") : QString::number(int(v.type())) + QLatin1Char(':') + v.toDisplayText());
+            }
+            rows << cells.join(QChar(0x1f));
+        }
+        rows.sort();
+        f.write(t.toUtf8() + " " + QByteArray::number(rows.size()) + "\n" + rows.join(QLatin1Char('\n')).toUtf8() + "\n");
+    }
+}
 
 struct Fixture {
     QTemporaryDir dir;
@@ -217,9 +261,13 @@ struct Fixture {
         }
         // The written projects the bare copies read.
         copyEmpty(QStringLiteral("Q80_VW"));
-        writeVantorix(*Connection::open(settings(QStringLiteral("Q80_VW"))));
+        auto vw = Connection::open(settings(QStringLiteral("Q80_VW")));
+        writeVantorix(*vw);
+        dumpProject(*vw, kVxTables, ".vx.sqlite");
         copyEmpty(QStringLiteral("Q80_SW"));
-        writeSekisan(*Connection::open(settings(QStringLiteral("Q80_SW"))));
+        auto sw = Connection::open(settings(QStringLiteral("Q80_SW")));
+        writeSekisan(*sw);
+        dumpProject(*sw, kSekiTables, ".seki.sqlite");
     }
     void writeVantorix(Connection& c) const
     {
@@ -547,8 +595,14 @@ struct PgFixture {
     PgFixture()
     {
         Fixture& f = fixture();
-        f.writeVantorix(*fresh(vxWritten));
-        f.writeSekisan(*fresh(sekiWritten));
+        {
+            auto vw = fresh(vxWritten);
+            f.writeVantorix(*vw);
+            dumpProject(*vw, kVxTables, ".vx.pg");
+            auto sw = fresh(sekiWritten);
+            f.writeSekisan(*sw);
+            dumpProject(*sw, kSekiTables, ".seki.pg");
+        }
         outProject = fresh(out);
         fillSummary(*outProject);
         unitMaster = fresh(units, schema::kUnitMaster);

@@ -5,7 +5,8 @@
 // rows, the second with its factor times 1000; a room on GG without a shape
 // row; the first class setting the three default classes; a spec index 1
 // of a finish met again not written twice while its index 2 updates the
-// row; the month right-aligned; the work types of the settings file.
+// row, and an index 2 without its index 1 none; the month right-aligned;
+// the work types of the settings file.
 #include "app/schema/databases.h"
 #include "exchange/outside/conv_code.h"
 #include "exchange/outside/sekisan_input.h"
@@ -85,6 +86,9 @@ TEST_P(SekisanRowsTest, RoomsItemsFinishesAndSpecs)
                spec(main("3", "2", "201", "2020", "x", "1", "6"), "01", "下地"),
                spec(main("3", "2", "201", "2020", "x", "1", "6"), "02", "接着"),
                main("3", "GG", "001", "2030", "z", "1", "20"),         // 7: finish 1 of 2030
+               spec(main("3", "GG", "001", "2030", "z", "1", "20"), "01", "防塵"),
+               spec(main("3", "GG", "001", "2030", "z", "1", "20"), "03", "艶消し"),
+               spec(main("3", "1", "101", "2020", "y", "1", "4"), "02", "行なし"), // no index 1: no row
                rowsFields({{15, "1"}, {7, "9"}})};                     // another record kind
     const QString iniPath = tempPath() + QStringLiteral("/Vantorix_Koshu.ini");
     {
@@ -121,14 +125,28 @@ TEST_P(SekisanRowsTest, RoomsItemsFinishesAndSpecs)
                                         "ORDER BY キー１")),
               (QStringList{QStringLiteral("1|1|1|0000000001|0000000001||1"), QStringLiteral("2|1|2|0000000001||500|0"),
                            QStringLiteral("3|2|1|0000000002|0000000002||1"), QStringLiteral("4|3|1|0000000001|0000000001||1")}));
-    EXPECT_EQ(rowsOf(*c, QStringLiteral("SELECT 仕上コード, 枝番, 規格名称2, 規格名称3 FROM O_仕上ﾘｽﾄB2")),
-              QStringList{QStringLiteral("0000000001|1|下地|接着")});
+    EXPECT_EQ(rowsOf(*c, QStringLiteral("SELECT 部位コード, 仕上コード, 枝番, 規格名称2, 規格名称3, 規格名称4 FROM O_仕上ﾘｽﾄB2 "
+                                        "ORDER BY 部位コード")),
+              (QStringList{QStringLiteral("010|0000000001|1|下地|接着|"), QStringLiteral("020|0000000001|1|防塵||艶消し")}));
     EXPECT_EQ(rowsOf(*c, QStringLiteral("SELECT 分類1, 分類2, 分類名称 FROM 科目名称 ORDER BY 分類2")),
               (QStringList{QStringLiteral("20|005|A"), QStringLiteral("20|010|B")}));
     EXPECT_EQ(rowsOf(*c, QStringLiteral("SELECT 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 内外集計 FROM O_概要３ ORDER BY 連番")),
               (QStringList{QStringLiteral("1| 20|005|0"), QStringLiteral("9|  |010|1")}));
     EXPECT_EQ(rowsOf(*c, QStringLiteral("SELECT 分類名称 FROM 部位名称 WHERE 分類3 = '060'")), QStringList{QStringLiteral("雑")});
-    // Every column of a room, its shape and two finish-list rows, blanks and Nulls as stored.
+    // Every column of a room, its shape, two finish-list rows, the spec
+    // rows, the class and two cost items, blanks and Nulls as stored.
+    for (const auto& [sql, want] : std::initializer_list<std::pair<const char*, QStringList>>{
+             {"SELECT * FROM O_仕上ﾘｽﾄB2 ORDER BY 部位コード",
+              {QStringLiteral("[010]|[0000000001]|[1]|[下地]|[接着]|[]×96"), QStringLiteral("[020]|[0000000001]|[1]|[防塵]|[]|[艶消し]|[]×95")}},
+             {"SELECT * FROM O_概要２", {QStringLiteral("[A5]|[3]|[住戸]|[100]×4|[0]|[1]")}},
+             {"SELECT * FROM O_概要３ ORDER BY 連番",
+              {QStringLiteral("[A2]|[1]|[ 20]|[005]|[   ]×3|(null)|[0]×3|[1]|(null)|(null)"),
+               QStringLiteral("[A2]|[9]|[  ]|[010]|[   ]×3|(null)|[1]|[1]|[0]|[9]|(null)|(null)")}},
+             {"SELECT * FROM 科目名称 ORDER BY 分類2",
+              {QStringLiteral("[3]|[20]|[005]|[000]|[A]|(null)|(null)"), QStringLiteral("[3]|[20]|[010]|[000]|[B]|(null)|(null)")}}}) {
+        const QStringList got = exchange_tests::WholeRows(*c, QString::fromUtf8(sql));
+        EXPECT_EQ(got, want) << sql << "\n" << got.join(u'\n').toStdString();
+    }
     {
         const QStringList got = exchange_tests::WholeRows(*c, QStringLiteral("SELECT * FROM O_仕上拾Ｄ１ WHERE 連番 = 3"));
         EXPECT_EQ(got, QStringList{QStringLiteral("[D1]|[3]|[0]|[3]|[GG]|[  ]|[ 001]|[  ]|[    ]|[   ]|[居間]|[   ]|[                        ]|[1]|[0]|[0]|[     ]×3|[0]|[     ]|[   ]|[0]×14|[8]|(null)|(null)|[3]|[3]|(null)×35|[0]×3|[1]")}) << got.join(u'\n').toStdString();

@@ -8,6 +8,7 @@
 #include "exchange/vantorix_fixture.h"
 #include "exchange/vantorix_fuzz_driver.h"
 #include "platform/cp932.h"
+#include "platform/error.h"
 #include "exchange/whole_rows.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
@@ -94,7 +95,14 @@ TEST_P(VantorixRowsTest, GoldenFile)
               QStringList{QStringLiteral("1|1|001|001|001|001|1|20|2|1|1|1|20.00|20.00")});
     EXPECT_EQ(vxRowsOf(*c, QStringLiteral("SELECT 分類名称 FROM 部位名称 WHERE 分類3 = '060'")), QStringList{QStringLiteral("雑")});
     EXPECT_TRUE(vxRowsOf(*c, QStringLiteral("SELECT * FROM 科目名称")).isEmpty()); // no work-type file
-    // Every column of the finish-list and room rows, blanks and Nulls as stored.
+    // Every column of the fitting, finish-list and room rows, blanks and Nulls as stored.
+    {
+        const QStringList got = exchange_tests::WholeRows(*c, QStringLiteral("SELECT * FROM O_建具拾１"));
+        EXPECT_EQ(got, QStringList{QStringLiteral("[C1]|[1]|[0]|[AW1]|[  ]|[  ]|(null)|[  ]|[  ]|[]|[   ]|[      ]|[      ]|[  ]|[ ]|[  1800]|[  1200]|"
+                                                  "[      ]|[      ]|[1]|[   ]|[ ]|[   ]|[ ]|[      ]|[      ]|[     ]|[ ]×3|[      ]|[      ]|[   ]|"
+                                                  "[  ]|[                        ]|[窓]|[                                                                ]×3|"
+                                                  "[2.16]|[2]|(null)|[0]|[1]|(null)|(null)|[1]|[1]|(null)×7")}) << got.join(u'\n').toStdString();
+    }
     {
         const QStringList got = exchange_tests::WholeRows(*c, QStringLiteral("SELECT * FROM O_仕上ﾘｽﾄB1"));
         EXPECT_EQ(got, QStringList{QStringLiteral("[B1]|[1]×3|[001]×4|[   ]|[                        ]|[   ]|[   ]|[]|[1]|[  ]|[タイルカーペット]|[   ]|[   ]|[t=6.5]|[1]|[      ]|(null)|(null)|[     ]|(null)|[1]|(null)×79")}) << got.join(u'\n').toStdString();
@@ -134,6 +142,11 @@ TEST_P(VantorixRowsTest, SharedFinishesFloorsAndDwellings)
                            QStringLiteral("3|2|1|030|001|24"), QStringLiteral("3|2|2|030|   |")}));
     EXPECT_EQ(vxRowsOf(*c, QStringLiteral("SELECT 連番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数 FROM O_建物ﾀｲﾌﾟA4 ORDER BY 連番")),
               (QStringList{QStringLiteral("1| 1|  1|  2"), QStringLiteral("2|99| 99|  1")}));
+    {
+        const QStringList got = exchange_tests::WholeRows(*c, QStringLiteral("SELECT * FROM O_建物ﾀｲﾌﾟA4 ORDER BY 連番"));
+        EXPECT_EQ(got, (QStringList{QStringLiteral("[A4]|[1]|[1]|[ 1]|[  1]|[  2]|(null)×5"), QStringLiteral("[A4]|[2]|[2]|[99]|[ 99]|[  1]|(null)×5")}))
+            << got.join(u'\n').toStdString();
+    }
     EXPECT_EQ(vxRowsOf(*c, QStringLiteral("SELECT V4_Opt_階別指示 FROM オプションＶ４")), QStringList{QStringLiteral("2")});
     EXPECT_EQ(vxRowsOf(*c, QStringLiteral("SELECT 分類3, 分類名称 FROM ﾀｲﾌﾟ名称")), QStringList{QStringLiteral("099|階別")});
 }
@@ -153,6 +166,42 @@ TEST_P(VantorixRowsTest, WorkTypesByTheirNumberAndFieldsPastTheUnit)
     EXPECT_EQ(vxRowsOf(*c, QStringLiteral("SELECT 枝番, 振替科目, 仕上名称, 規格名称, 単位 FROM O_仕上ﾘｽﾄB1 ORDER BY 枝番")),
               (QStringList{QStringLiteral("1|002|f|u|"), QStringLiteral("2|026|e|t| "), QStringLiteral("3||d|s| "),
                            QStringLiteral("4||c|s| "), QStringLiteral("5||b|s| "), QStringLiteral("6||a|s| ")}));
+    // A cost item and its summary row for every key, every column as stored
+    // (the tops of 1 and 23 to 26, the exterior sums from key 9).
+    EXPECT_EQ(vxRowsOf(*c, QStringLiteral("SELECT COUNT(*) FROM O_概要３")), QStringList{QStringLiteral("26")});
+    EXPECT_EQ(vxRowsOf(*c, QStringLiteral("SELECT COUNT(*) FROM 科目名称")), QStringList{QStringLiteral("26")});
+    {
+        const QStringList got = exchange_tests::WholeRows(*c, QStringLiteral("SELECT * FROM O_概要３ WHERE 連番 IN (1, 8, 9, 22, 23, 26) ORDER BY 連番"));
+        EXPECT_EQ(got, (QStringList{QStringLiteral("[A2]|[1]|[ 20]|[001]|[   ]×3|(null)|[0]×3|[1]|(null)|(null)"),
+                                    QStringLiteral("[A2]|[8]|[  ]|[008]|[   ]×3|(null)|[0]×3|[8]|(null)|(null)"),
+                                    QStringLiteral("[A2]|[9]|[  ]|[009]|[   ]×3|(null)|[1]|[1]|[0]|[9]|(null)|(null)"),
+                                    QStringLiteral("[A2]|[22]|[  ]|[022]|[   ]×3|(null)|[1]|[1]|[0]|[22]|(null)|(null)"),
+                                    QStringLiteral("[A2]|[23]|[ 30]|[023]|[   ]×3|(null)|[1]|[1]|[0]|[23]|(null)|(null)"),
+                                    QStringLiteral("[A2]|[26]|[ 50]|[026]|[   ]×3|(null)|[1]|[1]|[0]|[26]|(null)|(null)")})) << got.join(u'\n').toStdString();
+    }
+    {
+        const QStringList got = exchange_tests::WholeRows(*c, QStringLiteral("SELECT * FROM 科目名称 WHERE 分類2 IN ('001', '026') ORDER BY 分類2"));
+        EXPECT_EQ(got, (QStringList{QStringLiteral("[3]|[20]|[001]|[000]|[工種1]|(null)|(null)"),
+                                    QStringLiteral("[3]|[20]|[026]|[000]|[工種26]|(null)|(null)")})) << got.join(u'\n').toStdString();
+    }
+}
+
+TEST_P(VantorixRowsTest, ARefusedFittingNamedAfterThoseBeforeIt)
+{
+    // The second fitting's symbol is wider than its column: its row's error,
+    // with the rows before it written and none after, as a statement a row
+    // leaves them.
+    auto c = project();
+    VantorixFile f = vxRead(QStringLiteral("[外部建具]\n3\n1,AW-1,窓,1,900,2000\n1,AW-1234567890123456789,窓,1,900,2000\n"
+                                           "1,AW-3,窓,1,900,2000\n[内部建具]\n0\n"));
+    try {
+        WriteVantorixRows(*c, input(f));
+        ADD_FAILURE() << "written";
+    } catch (const platform::Error& e) {
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("文字列データまたはバイナリ データが切り捨てられます。")))
+            << e.description().toStdString();
+    }
+    EXPECT_EQ(vxRowsOf(*c, QStringLiteral("SELECT 建具記号 FROM O_建具拾１")), QStringList{QStringLiteral("AW1")});
 }
 
 TEV_DB_TEST_SUITE(VantorixRowsTest);

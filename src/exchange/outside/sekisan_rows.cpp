@@ -4,9 +4,11 @@
 #include "exchange/outside/outside_line_totals.h"
 #include "exchange/outside/outside_text.h"
 #include "exchange/outside/conv_code.h"
+#include "exchange/outside/outside_rows.h"
 #include "exchange/outside/sekisan_input.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
+#include "platform/textfold.h"
 #include "platform/value.h"
 
 #include <QHash>
@@ -119,12 +121,19 @@ struct RowsSpec {
 
 void WriteWorkTypes(Connection& c, const WorkTypeSettings& workTypes)
 {
+    // The cost items' names (科目名称) and their summary rows (O_概要３), a
+    // bulk insert each. Where the names are refused, both go row by row in
+    // the order of the keys, so that the error is the first refused row's.
+    static const QStringList nameColumns = QStringLiteral("ｺｰﾄﾞ分類 分類1 分類2 分類3 分類名称").split(QLatin1Char(' '));
+    static const QStringList itemColumns =
+        QStringLiteral("区分 連番 集計ｺｰﾄﾞ1 集計ｺｰﾄﾞ2 集計ｺｰﾄﾞ3 集計ｺｰﾄﾞ4 集計ｺｰﾄﾞ5 明細区分 内外集計 仕上区分集計 SEQNO").split(QLatin1Char(' '));
+    OutsideRows names, items;
     for (int k = 1; k <= 26; ++k) {
         const QString& code = workTypes[size_t(k - 1)].code;
         if (code.isEmpty())
             continue; // a key without a code gives no cost item
-        c.execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '20', ?, '000', ?)"),
-                  {code, func::SjisCutB(workTypes[size_t(k - 1)].name, 40)});
+        names.push_back({QStringLiteral("3"), QStringLiteral("20"), code, QStringLiteral("000"),
+                         func::SjisCutB(workTypes[size_t(k - 1)].name, 40)});
         QString top = rowsBlanks(2);
         if (k == 1)
             top = QStringLiteral(" 20");
@@ -136,10 +145,20 @@ void WriteWorkTypes(Connection& c, const WorkTypeSettings& workTypes)
             top = QStringLiteral(" 42");
         else if (k == 26)
             top = QStringLiteral(" 50");
-        c.execute(QStringLiteral("INSERT INTO O_概要３ (区分, 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 明細区分, 内外集計, "
-                                 "仕上区分集計, SEQNO) VALUES ('A2', ?, ?, ?, '   ', '   ', '   ', 0, ?, ?, ?)"),
-                  {k, top, code, k > 8 ? 1 : 0, k > 8 ? 1 : 0, k});
+        items.push_back({QStringLiteral("A2"), k, top, code, rowsBlanks(3), rowsBlanks(3), rowsBlanks(3), 0, k > 8 ? 1 : 0,
+                         k > 8 ? 1 : 0, k});
     }
+    if (!TryInsertOutsideRows(c, QStringLiteral("科目名称"), nameColumns, names)) {
+        const QString nameSql = QStringLiteral("INSERT INTO 科目名称 (%1) VALUES (?, ?, ?, ?, ?)").arg(nameColumns.join(u", "));
+        const QString itemSql =
+            QStringLiteral("INSERT INTO O_概要３ (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(itemColumns.join(u", "));
+        for (size_t i = 0; i < names.size(); ++i) {
+            c.execute(nameSql, names[i]);
+            c.execute(itemSql, items[i]);
+        }
+        return;
+    }
+    InsertOutsideRows(c, QStringLiteral("O_概要３"), itemColumns, items);
 }
 
 SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
@@ -290,19 +309,31 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
     }
 
     // ---- the rows ----
-    int j = 0;
+    // The finish classes (O_概要２, one bulk insert); the first sets the
+    // three default classes.
+    static const QStringList classColumns =
+        QStringLiteral("区分 仕上区分コード 仕上区分名称 資料建築面積 資料外壁面積 資料延床面積 資料延容積 資料戸数 SEQNO").split(QLatin1Char(' '));
+    OutsideRows classRows;
     for (const auto& [code, name] : classes) {
-        ++j;
-        const long long cls = rowsWhole(code);
-        c.execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称, 資料建築面積, 資料外壁面積, 資料延床面積, 資料延容積, "
-                                 "資料戸数, SEQNO) VALUES ('A5', ?, ?, '100', '100', '100', '100', '0', ?)"),
-                  {Value(cls), name, j});
-        if (j == 1)
-            c.execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_内部仕上区分集計 = '1', V4_Opt_外部仕上区分集計 = '1', "
-                                     "V4_Opt_雑仕上区分集計 = '1', V4_Opt_仕上区分既定値_内部 = ?, V4_Opt_仕上区分既定値_外部 = ?, "
-                                     "V4_Opt_仕上区分既定値_雑 = ?"),
-                      {Value(cls), Value(cls), Value(cls)});
+        const QString hundred = QStringLiteral("100");
+        classRows.push_back({QStringLiteral("A5"), Value(rowsWhole(code)), name, hundred, hundred, hundred, hundred,
+                             QStringLiteral("0"), int(classRows.size()) + 1});
     }
+    const QString setDefaults = QStringLiteral(
+        "UPDATE オプションＶ４ SET V4_Opt_内部仕上区分集計 = '1', V4_Opt_外部仕上区分集計 = '1', V4_Opt_雑仕上区分集計 = '1', "
+        "V4_Opt_仕上区分既定値_内部 = ?, V4_Opt_仕上区分既定値_外部 = ?, V4_Opt_仕上区分既定値_雑 = ?");
+    if (TryInsertOutsideRows(c, QStringLiteral("O_概要２"), classColumns, classRows)) {
+        if (!classRows.empty())
+            c.execute(setDefaults, {classRows[0][1], classRows[0][1], classRows[0][1]});
+    } else {
+        // Row by row as the classes come, the defaults after the first.
+        for (size_t i = 0; i < classRows.size(); ++i) {
+            InsertOutsideRowsEach(c, QStringLiteral("O_概要２"), classColumns, {classRows[i]});
+            if (i == 0)
+                c.execute(setDefaults, {classRows[0][1], classRows[0][1], classRows[0][1]});
+        }
+    }
+    const int j = int(classRows.size());
     out.classes = j;
     static const QStringList roomColumns = QStringLiteral(
         "区分 連番 枝番 仕上区分ｺｰﾄﾞ 階ｺｰﾄﾞ1 階ｺｰﾄﾞ2 部屋ＮＯ 元の部屋階 元の部屋部屋ＮＯ 部屋名称ｺｰﾄﾞ 部屋名称 場所名称ｺｰﾄﾞ 場所名称 個所 "
@@ -392,21 +423,60 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
     }
     c.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"), listColumns, listRows);
     out.finishLines = int(finishLines.size());
+    // The further spec lines (O_仕上ﾘｽﾄB2): an index 1 adds the row of its
+    // part, finish and 枝番, a later index sets its text on the rows added so
+    // far; then one bulk insert. Where two part codes differ only in what a
+    // text comparison passes over (case, width, trailing blanks), or the table refuses the
+    // rows, they are written by a statement a spec line as the lines come.
+    static const QStringList specColumns = [] {
+        QStringList cols = QStringLiteral("部位コード 仕上コード 枝番").split(QLatin1Char(' '));
+        for (int n = 2; n <= 50; ++n)
+            cols << QStringLiteral("規格名称") + QString::number(n);
+        return cols;
+    }();
+    OutsideRows specRows;
+    QHash<QString, std::vector<size_t>> specRowsOf; // part, finish and 枝番 → their rows
+    QHash<QByteArray, QString> foldedParts;         // a part code as the database compares it → the code
+    bool exact = true;
     for (const RowsSpec& sp : specs) {
         if (sp.index < 1 || sp.index > 49)
             continue;
-        const QString col = QStringLiteral("規格名称") + QString::number(sp.index + 1);
-        const QString part = rowsPart(sp.p), finish = rowsFinish(sp.s);
-        const QString text = func::SjisCutB(sp.text, 64);
+        const QString part = partText(sp.p), finish = rowsFinish(sp.s);
+        const QByteArray folded = platform::textfold::sortKey(part, platform::textfold::Collation::Default);
+        const auto known = foldedParts.constFind(folded);
+        if (known == foldedParts.cend())
+            foldedParts.insert(folded, part);
+        else if (*known != part)
+            exact = false;
+        const QString key = rowsKey({part, finish, QString::number(sp.branch)});
+        const Value text = func::SjisCutB(sp.text, 64);
         if (sp.index == 1) {
-            c.execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, %1) VALUES (?, ?, ?, ?)").arg(col),
-                      {part, finish, Value(sp.branch), text});
-            ++out.specRows;
+            std::vector<Value> row{part, finish, Value(sp.branch)};
+            row.resize(size_t(specColumns.size()), Value(QString()));
+            row[3] = text;
+            specRowsOf[key].push_back(specRows.size());
+            specRows.push_back(std::move(row));
         } else {
-            c.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB2 SET %1 = ? WHERE 部位コード = ? AND 仕上コード = ? AND 枝番 = ?").arg(col),
-                      {text, part, finish, Value(sp.branch)});
+            for (const size_t r : specRowsOf.value(key))
+                specRows[r][size_t(sp.index) + 2] = text;
         }
     }
+    if (!exact || !TryInsertOutsideRows(c, QStringLiteral("O_仕上ﾘｽﾄB2"), specColumns, specRows)) {
+        for (const RowsSpec& sp : specs) {
+            if (sp.index < 1 || sp.index > 49)
+                continue;
+            const QString col = QStringLiteral("規格名称") + QString::number(sp.index + 1);
+            const QString part = partText(sp.p), finish = rowsFinish(sp.s);
+            const QString text = func::SjisCutB(sp.text, 64);
+            if (sp.index == 1)
+                c.execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, %1) VALUES (?, ?, ?, ?)").arg(col),
+                          {part, finish, Value(sp.branch), text});
+            else
+                c.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB2 SET %1 = ? WHERE 部位コード = ? AND 仕上コード = ? AND 枝番 = ?").arg(col),
+                          {text, part, finish, Value(sp.branch)});
+        }
+    }
+    out.specRows = int(specRows.size());
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/sjis_text.h"
 #include "exchange/outside/outside_line_totals.h"
+#include "exchange/outside/outside_rows.h"
 #include "exchange/outside/outside_text.h"
 #include "exchange/outside/sekisan_rows.h"
 #include "exchange/outside/vantorix/vantorix_read.h"
@@ -331,7 +332,15 @@ VxRowsWritten WriteVantorixRows(Connection& c, const VxRowsInput& in)
                              "VALUES ('A1', 1, 0, '2', ?, ?, ?, 1)"),
               {QStringLiteral("B") + item(f.kaisu, 1), item(f.kaisu, 2), QStringLiteral("P") + item(f.kaisu, 3)});
 
-    // Fittings: interior ones first; sizes in millimetres, the area in m².
+    // Fittings (O_建具拾１, one bulk insert): interior ones first; sizes in
+    // millimetres, the area in m².
+    static const QStringList fittingColumns = QStringLiteral(
+        "区分 連番 枝番 建具記号 ﾀｲﾌﾟ１ ﾀｲﾌﾟ２ 階ｺｰﾄﾞ1 階ｺｰﾄﾞ2 本体科目コード 本体場所名称ｺｰﾄﾞ 本体材料名称コード 本体規格名称コード "
+        "本体集計コード 建具形状 本体巾 本体高さ 本体増減巾 本体増減高さ 内外 本体個所 巾木指示 附属科目コード 材料区分 附属材料名称コード "
+        "附属規格名称コード 指示係数 材料形状 単位 符号 附属巾 附属高さ 附属個所 附属集計コード 本体場所名称 本体材料名称 本体規格名称 "
+        "附属材料名称 附属規格名称 建具面積 数量 細目枝番 SEQNO キー１ キー２")
+                                                     .split(QLatin1Char(' '));
+    OutsideRows fittings;
     int t = 0;
     for (const auto& [items, count, outside] :
          {std::tuple{&f.inside, f.insideCount, false}, std::tuple{&f.outside, f.outsideCount, true}})
@@ -339,19 +348,16 @@ VxRowsWritten WriteVantorixRows(Connection& c, const VxRowsInput& in)
             const QStringList it = items->mid(k * 6, 6);
             ++t;
             const double width = OutsideNumber(it[4]).value_or(0.0), height = OutsideNumber(it[5]).value_or(0.0);
-            c.execute(QStringLiteral("INSERT INTO O_建具拾１ (区分, 連番, 枝番, 建具記号, ﾀｲﾌﾟ１, ﾀｲﾌﾟ２, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 本体科目コード, "
-                                     "本体場所名称ｺｰﾄﾞ, 本体材料名称コード, 本体規格名称コード, 本体集計コード, 建具形状, 本体巾, 本体高さ, 本体増減巾, "
-                                     "本体増減高さ, 内外, 本体個所, 巾木指示, 附属科目コード, 材料区分, 附属材料名称コード, 附属規格名称コード, 指示係数, "
-                                     "材料形状, 単位, 符号, 附属巾, 附属高さ, 附属個所, 附属集計コード, 本体場所名称, 本体材料名称, 本体規格名称, "
-                                     "附属材料名称, 附属規格名称, 建具面積, 数量, 細目枝番, SEQNO, キー１, キー２) "
-                                     "VALUES ('C1', ?, 0, ?, '  ', '  ', '  ', '  ', ?, '   ', '      ', '      ', '  ', ' ', ?, ?, '      ', "
-                                     "'      ', ?, '   ', ' ', '   ', ' ', '      ', '      ', '     ', ' ', ' ', ' ', '      ', '      ', "
-                                     "'   ', '  ', ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
-                      {t, QString(it[1]).remove(QLatin1Char('-')), w.look.workCode(it[0]), vxRight(it[4], 6), vxRight(it[5], 6),
-                       outside ? QStringLiteral("1") : QStringLiteral("0"), vxBlanks(24), func::SjisCutB(it[2], 64), vxBlanks(64),
-                       vxBlanks(64), vxBlanks(64), vxRound4(width * height / 1000000.0), it[3], t, t, t});
+            fittings.push_back({QStringLiteral("C1"), t, 0, QString(it[1]).remove(QLatin1Char('-')), vxBlanks(2), vxBlanks(2),
+                                vxBlanks(2), vxBlanks(2), w.look.workCode(it[0]), vxBlanks(3), vxBlanks(6), vxBlanks(6), vxBlanks(2),
+                                vxBlanks(1), vxRight(it[4], 6), vxRight(it[5], 6), vxBlanks(6), vxBlanks(6),
+                                outside ? QStringLiteral("1") : QStringLiteral("0"), vxBlanks(3), vxBlanks(1), vxBlanks(3),
+                                vxBlanks(1), vxBlanks(6), vxBlanks(6), vxBlanks(5), vxBlanks(1), vxBlanks(1), vxBlanks(1),
+                                vxBlanks(6), vxBlanks(6), vxBlanks(3), vxBlanks(2), vxBlanks(24), func::SjisCutB(it[2], 64),
+                                vxBlanks(64), vxBlanks(64), vxBlanks(64), vxRound4(width * height / 1000000.0), it[3], 0, t, t, t});
             ++w.out.fittings;
         }
+    InsertOutsideRows(c, QStringLiteral("O_建具拾１"), fittingColumns, fittings);
 
     // Finish list: room-list groups, then dwelling groups.
     std::vector<QString> roomCodes, dwellingCodes;
@@ -370,18 +376,20 @@ VxRowsWritten WriteVantorixRows(Connection& c, const VxRowsInput& in)
         w.placedRooms(f, roomCodes, nullptr);
     } else if (dwellings) {
         c.execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '2'"));
+        // The dwelling types (O_建物ﾀｲﾌﾟA4, one bulk insert), the rooms of
+        // the room list as type 99 after them.
+        static const QStringList typeColumns = QStringLiteral("区分 連番 枝番 ﾀｲﾌﾟｺｰﾄﾞ ﾀｲﾌﾟ名称ｺｰﾄﾞ ﾀｲﾌﾟ個数").split(QLatin1Char(' '));
+        OutsideRows types;
         int i = 0;
         for (; i < f.dwellingTypeCount; ++i) {
             const bool known = size_t(i) < f.dwellingCounts.size();
             const QString type = known ? f.dwellingCounts[size_t(i)].first : QString();
             const long long n = known ? f.dwellingCounts[size_t(i)].second : 0;
-            c.execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES ('A4', ?, ?, ?, ?, ?)"),
-                      {i + 1, i + 1, vxRight(type, 2), vxRight(type, 3), vxRight(QString::number(n), 3)});
+            types.push_back({QStringLiteral("A4"), i + 1, i + 1, vxRight(type, 2), vxRight(type, 3), vxRight(QString::number(n), 3)});
         }
         if (rooms)
-            c.execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数) "
-                                     "VALUES ('A4', ?, ?, '99', ' 99', '  1')"),
-                      {i + 1, i + 1});
+            types.push_back({QStringLiteral("A4"), i + 1, i + 1, QStringLiteral("99"), QStringLiteral(" 99"), QStringLiteral("  1")});
+        InsertOutsideRows(c, QStringLiteral("O_建物ﾀｲﾌﾟA4"), typeColumns, types);
         for (const VxDwellingType& type : f.dwellingTypes)
             for (const VxPlaced& pr : type.rooms) {
                 const std::optional<double> n = OutsideNumber(pr.room);
