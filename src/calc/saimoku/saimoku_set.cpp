@@ -219,8 +219,17 @@ struct SpecLines {
             for (int i = 0; i < keys; ++i)
                 k << rtrimmed(textOf(rs->value(i)));
             const QString key = k.join(kSep);
-            if (!byKey.contains(key))
-                byKey.insert(key, {readSpecs(*rs, keys), readSpecs(*rs, keys + kSpecLines)});
+            if (byKey.contains(key))
+                continue;
+            QPair<QStringList, QStringList> lines{readSpecs(*rs, keys), readSpecs(*rs, keys + kSpecLines)};
+            // Most rows hold no spec line: they share one blank pair rather
+            // than each holding its own ninety-eight empty texts.
+            if (blank(lines.first) && blank(lines.second)) {
+                if (blank_.first.isEmpty())
+                    blank_ = lines;
+                lines = blank_;
+            }
+            byKey.insert(key, lines);
         }
     }
     void apply(Item& it, const QString& key) const
@@ -231,6 +240,13 @@ struct SpecLines {
             it.specNames = f->second;
         }
     }
+
+private:
+    static bool blank(const QStringList& l)
+    {
+        return std::all_of(l.cbegin(), l.cend(), [](const QString& t) { return t.isEmpty(); });
+    }
+    QPair<QStringList, QStringList> blank_;
 };
 
 // ---------------------------------------------------------------- the cost-item split marking
@@ -371,14 +387,25 @@ public:
     // which 細目 row lends its code).
     Outcome collect(int kind, std::vector<Item>& items, const std::vector<const Item*>& candidates);
 
-private:
     struct Found {
         long long code = -1, branch = 0;
     };
+    // The codes alike items lend: by the part itself, and for finish-list
+    // lines redirected to a part P by P.
+    struct Lends {
+        QHash<QString, Found> byPart, byDestination;
+    };
+    // A source row of `kind` as it stands lends its stored code.
+    void lendStored(int kind, const Item& c, Lends& l) const;
+    // Whether an item is to be numbered.
+    bool selected(const Item& it) const;
+    // Codes `todo` (items of one kind) in the sort order.
+    Outcome number(int kind, const std::vector<Item*>& todo, Lends& l);
+
+private:
     QString likeBase(const Item& it) const;
     QString likeKey(const Item& it, bool byDestination) const;
-    void lend(QHash<QString, Found>& map, const QString& key, const QString& code, long long branch);
-    bool selected(const Item& it) const;
+    static void lend(QHash<QString, Found>& map, const QString& key, const QString& code, long long branch);
     QStringList sortKeys(const Item& it) const;
     QString tanRendo(const QString& unit);
     void write(const Item& it, const QString& code, long long branch);
@@ -594,19 +621,29 @@ Outcome Numbering::collect(int kind, std::vector<Item>& items, const std::vector
             todo.push_back(&it);
     if (todo.empty())
         return Outcome::Done;
+    Lends lends;
+    for (const Item* c : candidates)
+        lendStored(kind, *c, lends);
+    return number(kind, todo, lends);
+}
 
-    // Which codes alike items lend: by the part itself, and for finish-list
-    // lines redirected to a part P by P.
-    QHash<QString, Found> byPart, byDestination;
-    for (const Item* c : candidates) {
-        const DetailRow* r = table.find(
-            rowKey(c->kind, c->cls, c->naigai, c->part, c->finish, c->eda, c->key1, kind == 2 || kind == 6 ? 0 : c->key2));
-        if (!r)
-            continue;
-        lend(byPart, likeKey(*c, false), r->code, r->branch);
-        if (kind == 1)
-            lend(byDestination, likeKey(*c, true), r->code, r->branch);
-    }
+void Numbering::lendStored(int kind, const Item& c, Lends& l) const
+{
+    const DetailRow* r =
+        table.find(rowKey(c.kind, c.cls, c.naigai, c.part, c.finish, c.eda, c.key1, kind == 2 || kind == 6 ? 0 : c.key2));
+    if (!r)
+        return;
+    lend(l.byPart, likeKey(c, false), r->code, r->branch);
+    if (kind == 1)
+        lend(l.byDestination, likeKey(c, true), r->code, r->branch);
+}
+
+Outcome Numbering::number(int kind, const std::vector<Item*>& todo, Lends& lends)
+{
+    if (todo.empty())
+        return Outcome::Done;
+    QHash<QString, Found>& byPart = lends.byPart;
+    QHash<QString, Found>& byDestination = lends.byDestination;
 
     // Each text of the order is turned into its collation key once: the
     // sort compares keys as bytes, in the order the texts compare. The keys
@@ -703,6 +740,38 @@ Outcome Numbering::collect(int kind, std::vector<Item>& items, const std::vector
     flush();
     return Outcome::Done;
 }
+
+// The source rows of one kind, offered one at a time as they are read:
+// each lends its stored code at once, and only the rows to be numbered are
+// kept, so that a run that numbers few rows holds few.
+class KindPass {
+public:
+    KindPass(Numbering& num, int kind) : num_(num), kind_(kind) {}
+    void offer(Item&& it, bool candidate = true)
+    {
+        if (candidate)
+            num_.lendStored(kind_, it, lends_);
+        if (it.kind == kind_ && num_.selected(it))
+            kept_.push_back(std::move(it));
+    }
+    Outcome finish()
+    {
+        std::vector<Item*> todo;
+        todo.reserve(kept_.size());
+        for (Item& it : kept_)
+            todo.push_back(&it);
+        const Outcome o = num_.number(kind_, todo, lends_);
+        kept_ = {};
+        lends_ = {};
+        return o;
+    }
+
+private:
+    Numbering& num_;
+    int kind_;
+    Numbering::Lends lends_;
+    std::vector<Item> kept_;
+};
 
 // ---------------------------------------------------------------- reading the sources
 
@@ -965,13 +1034,26 @@ private:
 
     Outcome fittings()
     {
-        std::vector<Item> all;
+        // A surroundings item stands where its body stands, before the
+        // marking moves either.
+        struct Body {
+            int cls = 0;
+            QString naigai, hontaiW, hontaiH;
+        };
+        KindPass passes[] = {{num_, 2}, {num_, 3}, {num_, 6}, {num_, 7}};
+        bool any = false;
+        const auto mark = [&](Item& it) {
+            any = true;
+            applyMarks(marks_, s_.SaiSyukeiType, true, kamokuForm(it.kamoku), syukeiForm(it.syukei), it.cls, it.naigai);
+        };
         for (const auto& [bodies, items, specs, type] :
              {std::tuple{QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２"), QStringLiteral("O_建具拾３"), 0},
               {QStringLiteral("O_建具拾1TYPE"), QStringLiteral("O_建具拾2TYPE"), QStringLiteral("O_建具拾3TYPE"), 1}}) {
             SpecLines spec;
             spec.load(db_, specs, QStringLiteral("キー１, キー２"));
-            QHash<long long, size_t> bodyAt;
+            KindPass& bodyPass = passes[type * 2];
+            KindPass& itemPass = passes[type * 2 + 1];
+            QHash<long long, Body> bodyAt;
             for (auto rs = db_.query(QStringLiteral("SELECT キー１, キー２, 仕上区分ｺｰﾄﾞ, 内外, 建具記号, 本体巾, 本体高さ, 本体増減巾, "
                                                     "本体増減高さ, 本体科目コード, 本体集計コード, 本体場所名称ｺｰﾄﾞ, 本体場所名称, "
                                                     "本体材料名称コード, 本体材料名称, 本体規格名称コード, 本体規格名称, 単位 FROM ") +
@@ -1001,8 +1083,9 @@ private:
                 readFittingNames(it, *rs, 13);
                 it.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
                 spec.apply(it, QString::number(it.key1) + kSep + u'0');
-                bodyAt.insert(it.key1, all.size());
-                all.push_back(std::move(it));
+                bodyAt.insert(it.key1, {it.cls, it.naigai, it.hontaiW, it.hontaiH});
+                mark(it);
+                bodyPass.offer(std::move(it));
             }
             for (auto rs = db_.query(QStringLiteral("SELECT キー１, キー２, 材料区分, 附属科目コード, 附属集計コード, 附属材料名称コード, "
                                                     "附属材料名称, 附属規格名称コード, 附属規格名称, 単位 FROM ") +
@@ -1012,7 +1095,7 @@ private:
                 const auto b = bodyAt.constFind(k1);
                 if (b == bodyAt.constEnd())
                     continue;
-                const Item& body = all[*b];
+                const Body& body = *b;
                 Item it;
                 it.kind = type ? 7 : 3;
                 it.cls = body.cls;
@@ -1029,23 +1112,17 @@ private:
                 readFittingNames(it, *rs, 5);
                 it.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
                 spec.apply(it, QString::number(it.key1) + kSep + QString::number(it.key2));
-                all.push_back(std::move(it));
+                mark(it);
+                itemPass.offer(std::move(it));
             }
         }
-        if (all.empty())
+        if (!any)
             return Outcome::Done;
-        for (Item& it : all)
-            applyMarks(marks_, s_.SaiSyukeiType, true, kamokuForm(it.kamoku), syukeiForm(it.syukei), it.cls, it.naigai);
         if (stop())
             return Outcome::Stopped;
-        for (int kind : {2, 3, 6, 7}) {
-            std::vector<const Item*> candidates;
-            for (const Item& it : all)
-                if (it.kind == kind)
-                    candidates.push_back(&it);
-            if (num_.collect(kind, all, candidates) == Outcome::Stopped)
+        for (KindPass& pass : passes)
+            if (pass.finish() == Outcome::Stopped)
                 return Outcome::Stopped;
-        }
         return Outcome::Done;
     }
 
@@ -1058,7 +1135,7 @@ private:
             return Outcome::Done;
         SpecLines spec;
         spec.load(db_, QStringLiteral("O_木材拾E91"), QStringLiteral("キー１, キー２"));
-        std::vector<Item> wood, paint;
+        KindPass wood(num_, 4), paint(num_, 5);
         for (auto rs = db_.query(QStringLiteral(
                  "SELECT キー１, キー２, 木材振替科目, 集計コード, 木材場所ｺｰﾄﾞ, 木材場所名称, 木材名称ｺｰﾄﾞ科目, 木材名称ｺｰﾄﾞ材料, "
                  "木材材料名称, 木材規格ｺｰﾄﾞ科目, 木材規格ｺｰﾄﾞ規格, 木材規格名称, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, "
@@ -1111,19 +1188,16 @@ private:
             p.kikakuMeiCode = rtrimmed(textOf(rs->value(22)));
             p.kikaku = rtrimmed(textOf(rs->value(23)));
             p.unit = textOf(rs->value(24));
-            wood.push_back(std::move(w));
-            paint.push_back(std::move(p));
+            for (Item* it : {&w, &p})
+                applyMarks(marks_, s_.SaiSyukeiType, false, kamokuForm(it->kamoku), syukeiForm(it->syukei), it->cls, it->naigai);
+            const bool painted = !p.paintName.trimmed().isEmpty();
+            wood.offer(std::move(w));
+            paint.offer(std::move(p), painted);
         }
-        for (std::vector<Item>* family : {&wood, &paint}) {
+        for (KindPass* family : {&wood, &paint}) {
             if (stop())
                 return Outcome::Stopped;
-            for (Item& it : *family)
-                applyMarks(marks_, s_.SaiSyukeiType, false, kamokuForm(it.kamoku), syukeiForm(it.syukei), it.cls, it.naigai);
-            std::vector<const Item*> candidates;
-            for (const Item& it : *family)
-                if (it.kind != 5 || !it.paintName.trimmed().isEmpty())
-                    candidates.push_back(&it);
-            if (num_.collect(family == &wood ? 4 : 5, *family, candidates) == Outcome::Stopped)
+            if (family->finish() == Outcome::Stopped)
                 return Outcome::Stopped;
         }
         return Outcome::Done;
