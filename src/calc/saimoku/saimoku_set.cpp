@@ -9,6 +9,7 @@
 #include <QSet>
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 namespace Frm_SaimokuSet {
@@ -71,12 +72,45 @@ struct DetailRow {
     long long branch = 0;
 };
 
-QString rowKey(int kind, int cls, const QString& naigai, const QString& part, const QString& finish, long long eda,
-               long long key1, long long key2)
+// The key of a row of 細目.
+struct RowKey {
+    int kind = 0, cls = 0;
+    QString naigai, part, finish;
+    long long eda = 0, key1 = 0, key2 = 0;
+    bool operator==(const RowKey&) const = default;
+};
+
+RowKey rowKey(int kind, int cls, const QString& naigai, const QString& part, const QString& finish, long long eda,
+              long long key1, long long key2)
 {
-    return joinKey({QString::number(kind), QString::number(cls), naigai, part, finish, QString::number(eda),
-                    QString::number(key1), QString::number(key2)});
+    return {kind, cls, naigai, part, finish, eda, key1, key2};
 }
+
+RowKey keyOf(const DetailRow& r) { return {r.kind, r.cls, r.naigai, r.part, r.finish, r.eda, r.key1, r.key2}; }
+
+size_t qHash(const RowKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.kind, k.cls, k.naigai, k.part, k.finish, k.eda, k.key1, k.key2);
+}
+
+// The rows are held by their own key fields, not beside a key of their own:
+// the table holds a row for every line numbered before.
+struct RowHash {
+    using is_transparent = void;
+    size_t operator()(const RowKey& k) const { return qHash(k); }
+    size_t operator()(const DetailRow& r) const { return qHash(keyOf(r)); }
+};
+struct RowEq {
+    using is_transparent = void;
+    static bool same(const DetailRow& r, const RowKey& k)
+    {
+        return r.kind == k.kind && r.cls == k.cls && r.eda == k.eda && r.key1 == k.key1 && r.key2 == k.key2 &&
+               r.naigai == k.naigai && r.part == k.part && r.finish == k.finish;
+    }
+    bool operator()(const DetailRow& a, const DetailRow& b) const { return same(a, keyOf(b)); }
+    bool operator()(const DetailRow& a, const RowKey& b) const { return same(a, b); }
+    bool operator()(const RowKey& a, const DetailRow& b) const { return same(b, a); }
+};
 
 QString groupKey(int cls, const QString& naigai, const QString& kamoku, const QString& syukei)
 {
@@ -107,10 +141,10 @@ public:
             put(r);
         }
     }
-    const DetailRow* find(const QString& key) const
+    const DetailRow* find(const RowKey& key) const
     {
-        const auto it = rows_.constFind(key);
-        return it == rows_.constEnd() ? nullptr : &*it;
+        const auto it = rows_.find(key);
+        return it == rows_.end() ? nullptr : &*it;
     }
     void put(DetailRow r)
     {
@@ -118,7 +152,6 @@ public:
         // codes across every line): each is held once, shared by its rows.
         for (QString* t : {&r.naigai, &r.part, &r.finish, &r.kamoku, &r.syukei, &r.code})
             *t = *texts_.insert(*t);
-        rows_.insert(rowKey(r.kind, r.cls, r.naigai, r.part, r.finish, r.eda, r.key1, r.key2), r);
         long long n = 0;
         if (codeNumber(r.code, n)) {
             long long& g = groupMax_[groupKey(r.cls, r.naigai, r.kamoku, r.syukei)];
@@ -126,6 +159,9 @@ public:
         }
         long long& b = codeBranch_[branchKey(r.kind, r.cls, r.naigai, r.kamoku, r.syukei, r.code)];
         b = std::max(b, r.branch);
+        if (const auto at = rows_.find(keyOf(r)); at != rows_.end())
+            rows_.erase(at);
+        rows_.insert(std::move(r));
     }
     void clear()
     {
@@ -142,7 +178,7 @@ public:
     {
         return codeBranch_.value(branchKey(kind, cls, naigai, kamoku, syukei, code), -1);
     }
-    const QHash<QString, DetailRow>& rows() const { return rows_; }
+    const std::unordered_set<DetailRow, RowHash, RowEq>& rows() const { return rows_; }
 
 private:
     static QString branchKey(int kind, int cls, const QString& naigai, const QString& kamoku, const QString& syukei,
@@ -150,7 +186,7 @@ private:
     {
         return joinKey({QString::number(kind), QString::number(cls), naigai, kamoku, syukei, code});
     }
-    QHash<QString, DetailRow> rows_;
+    std::unordered_set<DetailRow, RowHash, RowEq> rows_;
     QSet<QString> texts_;
     QHash<QString, long long> groupMax_;
     QHash<QString, long long> codeBranch_;
@@ -417,10 +453,10 @@ private:
     const Environment& env_;
     QHash<QString, QString> rendo_;
     std::vector<std::vector<Value>> pending_;
-    QHash<QString, std::size_t> pendingAt_; // row key -> index in pending_
+    QHash<RowKey, std::size_t> pendingAt_; // row key -> index in pending_
     // Rows stored before the run, with their new codes (keys, then values).
     std::vector<std::vector<Value>> updates_;
-    QHash<QString, std::size_t> updateAt_; // row key -> index in updates_
+    QHash<RowKey, std::size_t> updateAt_; // row key -> index in updates_
 };
 
 QString Numbering::tanRendo(const QString& unit)
@@ -550,7 +586,7 @@ void Numbering::write(const Item& it, const QString& code, long long branch)
 {
     const long long key2 = it.kind == 2 || it.kind == 6 ? 0 : it.key2;
     const QString kamoku = kamokuForm(it.kamoku), syukei = syukeiForm(it.syukei);
-    const QString key = rowKey(it.kind, it.cls, it.naigai, it.part, it.finish, it.eda, it.key1, key2);
+    const RowKey key = rowKey(it.kind, it.cls, it.naigai, it.part, it.finish, it.eda, it.key1, key2);
     DetailRow row;
     if (const DetailRow* r = table.find(key)) {
         row = *r;
