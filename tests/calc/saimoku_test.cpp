@@ -179,9 +179,21 @@ TEST_P(SaimokuTest, SettingNumbersAlikeItemsInTheirGroups)
                                "規格名称, 単位) VALUES (9, 1, '001', '0000000009', '010', '01', 'ビニル床シート', 't2.5', '2')"));
     db->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ワーク (連番Ｄ１, 連番Ｄ９, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, キー１, キー２, "
                                "キー３) VALUES (1, 9, 1, '001', '0000000009', 1, 9, 1)"));
+    // A fitting and a timber line alike to those numbered before take
+    // their codes with the next branch.
+    db->execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, キー２, 建具記号, 内外, 本体科目コード, 本体集計コード, 本体材料名称, "
+                               "本体巾, 本体高さ, SEQNO) VALUES (3, 3, 'AW1', '0', '020', '01', 'アルミ窓', '1800', '1200', 23)"));
+    db->execute(QStringLiteral("INSERT INTO O_建具拾２ (キー１, キー２, 材料区分, 附属科目コード, 附属集計コード, 附属材料名称, "
+                               "附属規格名称, 単位, SEQNO) VALUES (3, 1, '1', '030', '02', 'シーリング', 'SR', '1', 33)"));
+    db->execute(QStringLiteral("INSERT INTO O_木材拾E9 (キー１, キー２, 木材振替科目, 木材材料名称, 木材単位, 塗装名称, 塗装単位, "
+                               "SEQNO) VALUES (1, 2, '   ', '杉', '3', 'OP', '2', 42)"));
     ASSERT_EQ(SaimokuSet_Main(*db, s, {}, false), Outcome::Done);
     QStringList want = kGoldenList;
     want.insert(6, QStringLiteral("1 11 0 001 0000000009 1 0 0 |010|01|   20|2"));
+    want.insert(10, QStringLiteral("2 0 0 TAT 0000000000 0 3 0 |020|01|   10|3"));
+    want.insert(13, QStringLiteral("3 0 0 TAF 0000000000 0 3 1 |030|02|   10|3"));
+    want.insert(15, QStringLiteral("4 11 0 MOK 0000000000 0 1 2 |140|  |   10|2"));
+    want.insert(17, QStringLiteral("5 11 0 MOT 0000000000 0 1 2 |220|  |   10|2"));
     EXPECT_EQ(codes(*db), want.join(u'\n').toStdString());
 }
 

@@ -4,7 +4,9 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <numeric>
 #include <vector>
 
 namespace Frm_SaimokuSet {
@@ -112,7 +114,10 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         QStringLiteral("SELECT キー１, キー２, 塗装単位, SEQNO FROM O_木材拾E9 WHERE RTRIM(COALESCE(塗装名称, '')) <> ''"));
 
     // Mark the rows of 細目 whose unit is taken.
+    // Held at once for the sort: their array is taken at its size, where
+    // growing it would hold the old one beside the new.
     std::vector<Marked> marked;
+    marked.reserve(static_cast<size_t>(longOf(project.scalar(QStringLiteral("SELECT COUNT(*) FROM 細目")))));
     long long bar = 0;
     const long long barMax = 2 * total;
     for (auto rs = project.query(QStringLiteral("SELECT 拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
@@ -175,7 +180,14 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         marked.push_back(std::move(m));
     }
 
-    std::stable_sort(marked.begin(), marked.end(), [](const Marked& a, const Marked& b) {
+    // The rows are sorted by their places, then moved into that order one
+    // cycle at a time: a sort of the rows themselves would hold a second
+    // copy of them while it merges.
+    std::vector<std::uint32_t> order(marked.size());
+    std::iota(order.begin(), order.end(), 0U);
+    std::stable_sort(order.begin(), order.end(), [&marked](std::uint32_t x, std::uint32_t y) {
+        const Marked& a = marked[x];
+        const Marked& b = marked[y];
         if (const int c = a.kamoku.compare(b.kamoku))
             return c < 0;
         if (const int c = a.syukei.compare(b.syukei))
@@ -201,6 +213,22 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
             return c < 0;
         return textOf(a.seqNo) < textOf(b.seqNo);
     });
+    for (std::uint32_t i = 0; i < order.size(); ++i) {
+        if (order[i] == i)
+            continue;
+        Marked first = std::move(marked[i]);
+        for (std::uint32_t j = i;;) {
+            const std::uint32_t from = order[j];
+            order[j] = j;
+            if (from == i) {
+                marked[j] = std::move(first);
+                break;
+            }
+            marked[j] = std::move(marked[from]);
+            j = from;
+        }
+    }
+    order = {};
 
     // Each row whose code and branch are numbers is compared with every
     // other row of its run (the rows beside it in this order with the same

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 namespace Frm_SaimokuSet {
@@ -71,12 +72,45 @@ struct DetailRow {
     long long branch = 0;
 };
 
-QString rowKey(int kind, int cls, const QString& naigai, const QString& part, const QString& finish, long long eda,
-               long long key1, long long key2)
+// The key of a row of 細目.
+struct RowKey {
+    int kind = 0, cls = 0;
+    QString naigai, part, finish;
+    long long eda = 0, key1 = 0, key2 = 0;
+    bool operator==(const RowKey&) const = default;
+};
+
+RowKey rowKey(int kind, int cls, const QString& naigai, const QString& part, const QString& finish, long long eda,
+              long long key1, long long key2)
 {
-    return joinKey({QString::number(kind), QString::number(cls), naigai, part, finish, QString::number(eda),
-                    QString::number(key1), QString::number(key2)});
+    return {kind, cls, naigai, part, finish, eda, key1, key2};
 }
+
+RowKey keyOf(const DetailRow& r) { return {r.kind, r.cls, r.naigai, r.part, r.finish, r.eda, r.key1, r.key2}; }
+
+size_t qHash(const RowKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.kind, k.cls, k.naigai, k.part, k.finish, k.eda, k.key1, k.key2);
+}
+
+// The rows are held by their own key fields, not beside a key of their own:
+// the table holds a row for every line numbered before.
+struct RowHash {
+    using is_transparent = void;
+    size_t operator()(const RowKey& k) const { return qHash(k); }
+    size_t operator()(const DetailRow& r) const { return qHash(keyOf(r)); }
+};
+struct RowEq {
+    using is_transparent = void;
+    static bool same(const DetailRow& r, const RowKey& k)
+    {
+        return r.kind == k.kind && r.cls == k.cls && r.eda == k.eda && r.key1 == k.key1 && r.key2 == k.key2 &&
+               r.naigai == k.naigai && r.part == k.part && r.finish == k.finish;
+    }
+    bool operator()(const DetailRow& a, const DetailRow& b) const { return same(a, keyOf(b)); }
+    bool operator()(const DetailRow& a, const RowKey& b) const { return same(a, b); }
+    bool operator()(const RowKey& a, const DetailRow& b) const { return same(b, a); }
+};
 
 QString groupKey(int cls, const QString& naigai, const QString& kamoku, const QString& syukei)
 {
@@ -107,10 +141,10 @@ public:
             put(r);
         }
     }
-    const DetailRow* find(const QString& key) const
+    const DetailRow* find(const RowKey& key) const
     {
-        const auto it = rows_.constFind(key);
-        return it == rows_.constEnd() ? nullptr : &*it;
+        const auto it = rows_.find(key);
+        return it == rows_.end() ? nullptr : &*it;
     }
     void put(DetailRow r)
     {
@@ -118,7 +152,6 @@ public:
         // codes across every line): each is held once, shared by its rows.
         for (QString* t : {&r.naigai, &r.part, &r.finish, &r.kamoku, &r.syukei, &r.code})
             *t = *texts_.insert(*t);
-        rows_.insert(rowKey(r.kind, r.cls, r.naigai, r.part, r.finish, r.eda, r.key1, r.key2), r);
         long long n = 0;
         if (codeNumber(r.code, n)) {
             long long& g = groupMax_[groupKey(r.cls, r.naigai, r.kamoku, r.syukei)];
@@ -126,6 +159,9 @@ public:
         }
         long long& b = codeBranch_[branchKey(r.kind, r.cls, r.naigai, r.kamoku, r.syukei, r.code)];
         b = std::max(b, r.branch);
+        if (const auto at = rows_.find(keyOf(r)); at != rows_.end())
+            rows_.erase(at);
+        rows_.insert(std::move(r));
     }
     void clear()
     {
@@ -142,7 +178,7 @@ public:
     {
         return codeBranch_.value(branchKey(kind, cls, naigai, kamoku, syukei, code), -1);
     }
-    const QHash<QString, DetailRow>& rows() const { return rows_; }
+    const std::unordered_set<DetailRow, RowHash, RowEq>& rows() const { return rows_; }
 
 private:
     static QString branchKey(int kind, int cls, const QString& naigai, const QString& kamoku, const QString& syukei,
@@ -150,7 +186,7 @@ private:
     {
         return joinKey({QString::number(kind), QString::number(cls), naigai, kamoku, syukei, code});
     }
-    QHash<QString, DetailRow> rows_;
+    std::unordered_set<DetailRow, RowHash, RowEq> rows_;
     QSet<QString> texts_;
     QHash<QString, long long> groupMax_;
     QHash<QString, long long> codeBranch_;
@@ -219,8 +255,17 @@ struct SpecLines {
             for (int i = 0; i < keys; ++i)
                 k << rtrimmed(textOf(rs->value(i)));
             const QString key = k.join(kSep);
-            if (!byKey.contains(key))
-                byKey.insert(key, {readSpecs(*rs, keys), readSpecs(*rs, keys + kSpecLines)});
+            if (byKey.contains(key))
+                continue;
+            QPair<QStringList, QStringList> lines{readSpecs(*rs, keys), readSpecs(*rs, keys + kSpecLines)};
+            // Most rows hold no spec line: they share one blank pair rather
+            // than each holding its own ninety-eight empty texts.
+            if (blank(lines.first) && blank(lines.second)) {
+                if (blank_.first.isEmpty())
+                    blank_ = lines;
+                lines = blank_;
+            }
+            byKey.insert(key, lines);
         }
     }
     void apply(Item& it, const QString& key) const
@@ -231,6 +276,13 @@ struct SpecLines {
             it.specNames = f->second;
         }
     }
+
+private:
+    static bool blank(const QStringList& l)
+    {
+        return std::all_of(l.cbegin(), l.cend(), [](const QString& t) { return t.isEmpty(); });
+    }
+    QPair<QStringList, QStringList> blank_;
 };
 
 // ---------------------------------------------------------------- the cost-item split marking
@@ -371,14 +423,25 @@ public:
     // which 細目 row lends its code).
     Outcome collect(int kind, std::vector<Item>& items, const std::vector<const Item*>& candidates);
 
-private:
     struct Found {
         long long code = -1, branch = 0;
     };
+    // The codes alike items lend: by the part itself, and for finish-list
+    // lines redirected to a part P by P.
+    struct Lends {
+        QHash<QString, Found> byPart, byDestination;
+    };
+    // A source row of `kind` as it stands lends its stored code.
+    void lendStored(int kind, const Item& c, Lends& l) const;
+    // Whether an item is to be numbered.
+    bool selected(const Item& it) const;
+    // Codes `todo` (items of one kind) in the sort order.
+    Outcome number(int kind, const std::vector<Item*>& todo, Lends& l);
+
+private:
     QString likeBase(const Item& it) const;
     QString likeKey(const Item& it, bool byDestination) const;
-    void lend(QHash<QString, Found>& map, const QString& key, const QString& code, long long branch);
-    bool selected(const Item& it) const;
+    static void lend(QHash<QString, Found>& map, const QString& key, const QString& code, long long branch);
     QStringList sortKeys(const Item& it) const;
     QString tanRendo(const QString& unit);
     void write(const Item& it, const QString& code, long long branch);
@@ -390,10 +453,10 @@ private:
     const Environment& env_;
     QHash<QString, QString> rendo_;
     std::vector<std::vector<Value>> pending_;
-    QHash<QString, std::size_t> pendingAt_; // row key -> index in pending_
+    QHash<RowKey, std::size_t> pendingAt_; // row key -> index in pending_
     // Rows stored before the run, with their new codes (keys, then values).
     std::vector<std::vector<Value>> updates_;
-    QHash<QString, std::size_t> updateAt_; // row key -> index in updates_
+    QHash<RowKey, std::size_t> updateAt_; // row key -> index in updates_
 };
 
 QString Numbering::tanRendo(const QString& unit)
@@ -523,7 +586,7 @@ void Numbering::write(const Item& it, const QString& code, long long branch)
 {
     const long long key2 = it.kind == 2 || it.kind == 6 ? 0 : it.key2;
     const QString kamoku = kamokuForm(it.kamoku), syukei = syukeiForm(it.syukei);
-    const QString key = rowKey(it.kind, it.cls, it.naigai, it.part, it.finish, it.eda, it.key1, key2);
+    const RowKey key = rowKey(it.kind, it.cls, it.naigai, it.part, it.finish, it.eda, it.key1, key2);
     DetailRow row;
     if (const DetailRow* r = table.find(key)) {
         row = *r;
@@ -594,19 +657,29 @@ Outcome Numbering::collect(int kind, std::vector<Item>& items, const std::vector
             todo.push_back(&it);
     if (todo.empty())
         return Outcome::Done;
+    Lends lends;
+    for (const Item* c : candidates)
+        lendStored(kind, *c, lends);
+    return number(kind, todo, lends);
+}
 
-    // Which codes alike items lend: by the part itself, and for finish-list
-    // lines redirected to a part P by P.
-    QHash<QString, Found> byPart, byDestination;
-    for (const Item* c : candidates) {
-        const DetailRow* r = table.find(
-            rowKey(c->kind, c->cls, c->naigai, c->part, c->finish, c->eda, c->key1, kind == 2 || kind == 6 ? 0 : c->key2));
-        if (!r)
-            continue;
-        lend(byPart, likeKey(*c, false), r->code, r->branch);
-        if (kind == 1)
-            lend(byDestination, likeKey(*c, true), r->code, r->branch);
-    }
+void Numbering::lendStored(int kind, const Item& c, Lends& l) const
+{
+    const DetailRow* r =
+        table.find(rowKey(c.kind, c.cls, c.naigai, c.part, c.finish, c.eda, c.key1, kind == 2 || kind == 6 ? 0 : c.key2));
+    if (!r)
+        return;
+    lend(l.byPart, likeKey(c, false), r->code, r->branch);
+    if (kind == 1)
+        lend(l.byDestination, likeKey(c, true), r->code, r->branch);
+}
+
+Outcome Numbering::number(int kind, const std::vector<Item*>& todo, Lends& lends)
+{
+    if (todo.empty())
+        return Outcome::Done;
+    QHash<QString, Found>& byPart = lends.byPart;
+    QHash<QString, Found>& byDestination = lends.byDestination;
 
     // Each text of the order is turned into its collation key once: the
     // sort compares keys as bytes, in the order the texts compare. The keys
@@ -703,6 +776,38 @@ Outcome Numbering::collect(int kind, std::vector<Item>& items, const std::vector
     flush();
     return Outcome::Done;
 }
+
+// The source rows of one kind, offered one at a time as they are read:
+// each lends its stored code at once, and only the rows to be numbered are
+// kept, so that a run that numbers few rows holds few.
+class KindPass {
+public:
+    KindPass(Numbering& num, int kind) : num_(num), kind_(kind) {}
+    void offer(Item&& it, bool candidate = true)
+    {
+        if (candidate)
+            num_.lendStored(kind_, it, lends_);
+        if (it.kind == kind_ && num_.selected(it))
+            kept_.push_back(std::move(it));
+    }
+    Outcome finish()
+    {
+        std::vector<Item*> todo;
+        todo.reserve(kept_.size());
+        for (Item& it : kept_)
+            todo.push_back(&it);
+        const Outcome o = num_.number(kind_, todo, lends_);
+        kept_ = {};
+        lends_ = {};
+        return o;
+    }
+
+private:
+    Numbering& num_;
+    int kind_;
+    Numbering::Lends lends_;
+    std::vector<Item> kept_;
+};
 
 // ---------------------------------------------------------------- reading the sources
 
@@ -965,13 +1070,26 @@ private:
 
     Outcome fittings()
     {
-        std::vector<Item> all;
+        // A surroundings item stands where its body stands, before the
+        // marking moves either.
+        struct Body {
+            int cls = 0;
+            QString naigai, hontaiW, hontaiH;
+        };
+        KindPass passes[] = {{num_, 2}, {num_, 3}, {num_, 6}, {num_, 7}};
+        bool any = false;
+        const auto mark = [&](Item& it) {
+            any = true;
+            applyMarks(marks_, s_.SaiSyukeiType, true, kamokuForm(it.kamoku), syukeiForm(it.syukei), it.cls, it.naigai);
+        };
         for (const auto& [bodies, items, specs, type] :
              {std::tuple{QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２"), QStringLiteral("O_建具拾３"), 0},
               {QStringLiteral("O_建具拾1TYPE"), QStringLiteral("O_建具拾2TYPE"), QStringLiteral("O_建具拾3TYPE"), 1}}) {
             SpecLines spec;
             spec.load(db_, specs, QStringLiteral("キー１, キー２"));
-            QHash<long long, size_t> bodyAt;
+            KindPass& bodyPass = passes[type * 2];
+            KindPass& itemPass = passes[type * 2 + 1];
+            QHash<long long, Body> bodyAt;
             for (auto rs = db_.query(QStringLiteral("SELECT キー１, キー２, 仕上区分ｺｰﾄﾞ, 内外, 建具記号, 本体巾, 本体高さ, 本体増減巾, "
                                                     "本体増減高さ, 本体科目コード, 本体集計コード, 本体場所名称ｺｰﾄﾞ, 本体場所名称, "
                                                     "本体材料名称コード, 本体材料名称, 本体規格名称コード, 本体規格名称, 単位 FROM ") +
@@ -1001,8 +1119,9 @@ private:
                 readFittingNames(it, *rs, 13);
                 it.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
                 spec.apply(it, QString::number(it.key1) + kSep + u'0');
-                bodyAt.insert(it.key1, all.size());
-                all.push_back(std::move(it));
+                bodyAt.insert(it.key1, {it.cls, it.naigai, it.hontaiW, it.hontaiH});
+                mark(it);
+                bodyPass.offer(std::move(it));
             }
             for (auto rs = db_.query(QStringLiteral("SELECT キー１, キー２, 材料区分, 附属科目コード, 附属集計コード, 附属材料名称コード, "
                                                     "附属材料名称, 附属規格名称コード, 附属規格名称, 単位 FROM ") +
@@ -1012,7 +1131,7 @@ private:
                 const auto b = bodyAt.constFind(k1);
                 if (b == bodyAt.constEnd())
                     continue;
-                const Item& body = all[*b];
+                const Body& body = *b;
                 Item it;
                 it.kind = type ? 7 : 3;
                 it.cls = body.cls;
@@ -1029,23 +1148,17 @@ private:
                 readFittingNames(it, *rs, 5);
                 it.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
                 spec.apply(it, QString::number(it.key1) + kSep + QString::number(it.key2));
-                all.push_back(std::move(it));
+                mark(it);
+                itemPass.offer(std::move(it));
             }
         }
-        if (all.empty())
+        if (!any)
             return Outcome::Done;
-        for (Item& it : all)
-            applyMarks(marks_, s_.SaiSyukeiType, true, kamokuForm(it.kamoku), syukeiForm(it.syukei), it.cls, it.naigai);
         if (stop())
             return Outcome::Stopped;
-        for (int kind : {2, 3, 6, 7}) {
-            std::vector<const Item*> candidates;
-            for (const Item& it : all)
-                if (it.kind == kind)
-                    candidates.push_back(&it);
-            if (num_.collect(kind, all, candidates) == Outcome::Stopped)
+        for (KindPass& pass : passes)
+            if (pass.finish() == Outcome::Stopped)
                 return Outcome::Stopped;
-        }
         return Outcome::Done;
     }
 
@@ -1058,7 +1171,7 @@ private:
             return Outcome::Done;
         SpecLines spec;
         spec.load(db_, QStringLiteral("O_木材拾E91"), QStringLiteral("キー１, キー２"));
-        std::vector<Item> wood, paint;
+        KindPass wood(num_, 4), paint(num_, 5);
         for (auto rs = db_.query(QStringLiteral(
                  "SELECT キー１, キー２, 木材振替科目, 集計コード, 木材場所ｺｰﾄﾞ, 木材場所名称, 木材名称ｺｰﾄﾞ科目, 木材名称ｺｰﾄﾞ材料, "
                  "木材材料名称, 木材規格ｺｰﾄﾞ科目, 木材規格ｺｰﾄﾞ規格, 木材規格名称, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, "
@@ -1111,19 +1224,16 @@ private:
             p.kikakuMeiCode = rtrimmed(textOf(rs->value(22)));
             p.kikaku = rtrimmed(textOf(rs->value(23)));
             p.unit = textOf(rs->value(24));
-            wood.push_back(std::move(w));
-            paint.push_back(std::move(p));
+            for (Item* it : {&w, &p})
+                applyMarks(marks_, s_.SaiSyukeiType, false, kamokuForm(it->kamoku), syukeiForm(it->syukei), it->cls, it->naigai);
+            const bool painted = !p.paintName.trimmed().isEmpty();
+            wood.offer(std::move(w));
+            paint.offer(std::move(p), painted);
         }
-        for (std::vector<Item>* family : {&wood, &paint}) {
+        for (KindPass* family : {&wood, &paint}) {
             if (stop())
                 return Outcome::Stopped;
-            for (Item& it : *family)
-                applyMarks(marks_, s_.SaiSyukeiType, false, kamokuForm(it.kamoku), syukeiForm(it.syukei), it.cls, it.naigai);
-            std::vector<const Item*> candidates;
-            for (const Item& it : *family)
-                if (it.kind != 5 || !it.paintName.trimmed().isEmpty())
-                    candidates.push_back(&it);
-            if (num_.collect(family == &wood ? 4 : 5, *family, candidates) == Outcome::Stopped)
+            if (family->finish() == Outcome::Stopped)
                 return Outcome::Stopped;
         }
         return Outcome::Done;
