@@ -28,12 +28,18 @@ inline bool TryInsertOutsideRows(platform::db::Connection& c, const QString& tab
     return true;
 }
 
+// The statement that inserts one row of `columns` into `table`.
+inline QString OutsideRowInsert(const QString& table, const QStringList& columns)
+{
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(u", "), QStringList(columns.size(), QStringLiteral("?")).join(u", "));
+}
+
 // The rows one INSERT each, in their order; the first refused throws.
 inline void InsertOutsideRowsEach(platform::db::Connection& c, const QString& table, const QStringList& columns,
                                   const OutsideRows& rows)
 {
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(table, columns.join(u", "), QStringList(columns.size(), QStringLiteral("?")).join(u", "));
+    const QString sql = OutsideRowInsert(table, columns);
     for (const std::vector<platform::Value>& row : rows)
         c.execute(sql, row);
 }

@@ -3,6 +3,7 @@
 #include "common/rounding.h"
 #include "common/sjis_text.h"
 #include "exchange/outside/outside_line_totals.h"
+#include "exchange/outside/outside_rows.h"
 #include "fittings/store/codec.h"
 #include "platform/db/key_chunks.h"
 #include "platform/error.h"
@@ -86,23 +87,12 @@ public:
     }
     // Bulk-inserts the rows; false when the table refused them (nothing of
     // them stays).
-    bool tryWrite()
-    {
-        if (rows_.empty())
-            return true;
-        try {
-            db_.bulkInsert(table_, columns_, rows_);
-        } catch (const platform::Error&) {
-            return false;
-        }
-        return true;
-    }
+    bool tryWrite() { return exchange::outside::TryInsertOutsideRows(db_, table_, columns_, rows_); }
     // After a refusal: the rows one statement each up to the first refused,
     // its index and error.
     std::pair<size_t, platform::Error> firstRefused() const
     {
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(table_, columns_.join(u", "), QStringList(columns_.size(), QStringLiteral("?")).join(u", "));
+        const QString sql = exchange::outside::OutsideRowInsert(table_, columns_);
         for (size_t i = 0; i < rows_.size(); ++i) {
             try {
                 db_.execute(sql, rows_[i]);
