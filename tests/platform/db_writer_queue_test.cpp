@@ -57,6 +57,23 @@ TEST_F(WriterQueueTest, TheOldestLiveWriterTriesFirst)
     EXPECT_FALSE(QFile::exists(QStringLiteral("/dev/shm") + name));
 }
 
+// A process killed while it held the region (its map never left) does not
+// keep the name: the last live user still removes it.
+TEST_F(WriterQueueTest, AKilledUserDoesNotKeepTheRegion)
+{
+    ASSERT_TRUE(q);
+    const pid_t p = fork();
+    if (p == 0) {
+        auto mine = WriterQueue::named(name);
+        _exit(mine && mine->enter(getpid()) ? 0 : 1); // (no destructor runs: as if killed)
+    }
+    int status = 0;
+    waitpid(p, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    q.reset();
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/dev/shm") + name));
+}
+
 // A waiter that stops looking (its process stopped or hung) is passed over
 // after half a second, and counts again once it looks.
 TEST_F(WriterQueueTest, AWaiterThatStoppedLookingIsPassedOver)

@@ -17,6 +17,7 @@ namespace platform::db {
 namespace {
 
 constexpr int kPlaces = 64;
+constexpr int kUsers = 256;
 
 using Clock = std::chrono::steady_clock;
 
@@ -34,7 +35,11 @@ bool processEnded(pid_t pid) { return pid > 0 && kill(pid, 0) != 0 && errno == E
 
 struct WriterQueue::Region {
     std::atomic<std::uint64_t> next;
-    std::atomic<std::int32_t> users; // the maps of the region
+    // The maps of the region, each by the process that holds it (0: free):
+    // a map whose process ended without leaving is not counted, so that the
+    // name of a file's region goes with its last live user even after a
+    // writer was killed.
+    std::atomic<std::int32_t> users[kUsers];
     struct Place {
         std::atomic<std::uint64_t> ticket; // 0: free
         std::atomic<std::int32_t> pid;
@@ -51,7 +56,7 @@ std::shared_ptr<WriterQueue> WriterQueue::ofFile(const QString& file)
     struct stat st {};
     if (file.isEmpty() || stat(QFile::encodeName(file).constData(), &st) != 0)
         return nullptr;
-    return named(QStringLiteral("/tevqz-writers1-%1-%2")
+    return named(QStringLiteral("/tevqz-writers2-%1-%2")
                      .arg(static_cast<qulonglong>(st.st_dev), 0, 16)
                      .arg(static_cast<qulonglong>(st.st_ino), 0, 16));
 }
@@ -71,17 +76,36 @@ std::shared_ptr<WriterQueue> WriterQueue::named(const QString& name)
     if (map == MAP_FAILED)
         return nullptr;
     auto* region = static_cast<Region*>(map);
-    region->users.fetch_add(1);
-    return std::shared_ptr<WriterQueue>(new WriterQueue(region, n));
+    const pid_t self = getpid();
+    int user = -1;
+    // A free place, else one whose process has ended (a map left by a
+    // killed process); with none the map is simply not counted.
+    for (int pass = 0; pass < 2 && user < 0; ++pass)
+        for (int i = 0; i < kUsers && user < 0; ++i) {
+            std::int32_t held = region->users[i].load();
+            if ((held == 0 || (pass == 1 && processEnded(held))) && region->users[i].compare_exchange_strong(held, self))
+                user = i;
+        }
+    return std::shared_ptr<WriterQueue>(new WriterQueue(region, n, user));
 }
 
-// The last user of the region removes its name (a process that ended
-// without leaving it keeps it; a writer that opens it as it goes orders
-// itself apart until its connection closes).
+// The last live user of the region removes its name (a writer that opens
+// it as it goes orders itself apart until its connection closes).
 WriterQueue::~WriterQueue()
 {
-    if (region_->users.fetch_sub(1) == 1)
-        shm_unlink(name_.constData());
+    if (user_ >= 0) {
+        region_->users[user_].store(0);
+        bool live = false;
+        for (auto& u : region_->users) {
+            const std::int32_t pid = u.load();
+            if (pid != 0 && !processEnded(pid)) {
+                live = true;
+                break;
+            }
+        }
+        if (!live)
+            shm_unlink(name_.constData());
+    }
     munmap(region_, sizeof(Region));
 }
 

@@ -8,7 +8,8 @@
 // and a writer that finds the queue unusable or full simply tries.
 //
 // It lives in a small shared memory region named after the file's device
-// and inode, removed by its last user. A waiter whose process has ended,
+// and inode, removed by its last live user (the region notes which process
+// holds each of its maps, so one left by a killed process does not keep it). A waiter whose process has ended,
 // or that has stopped looking, is passed over.
 #include <QByteArray>
 #include <QString>
@@ -50,9 +51,10 @@ public:
     struct Region;
 
 private:
-    WriterQueue(Region* region, QByteArray name) : region_(region), name_(std::move(name)) {}
+    WriterQueue(Region* region, QByteArray name, int user) : region_(region), name_(std::move(name)), user_(user) {}
     Region* region_;
     QByteArray name_;
+    int user_; // its place among the region's users, -1 when it found none
 };
 
 // The turn of one writer: entered at its construction, waited for, left at
