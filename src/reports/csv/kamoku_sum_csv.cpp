@@ -226,6 +226,15 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
     for (int i = 0; i < kFieldNames; ++i)
         fieldAt[size_t(i)] = rs->fieldIndex(QString::fromUtf8(kFieldNameTexts[i]));
     auto col = [&](FieldName f) -> const Value& { return rs->value(fieldAt[size_t(f)]); };
+    // A whole-number field's number (0 for Null), without its Value where
+    // the row holds it as a number.
+    auto num = [&](FieldName f) -> qint64 {
+        std::int64_t n = 0;
+        if (rs->numberAt(fieldAt[size_t(f)], n))
+            return n;
+        const Value& v = col(f);
+        return v.isNull() ? 0 : v.toInt();
+    };
     // A text field's text (empty for Null), read without making its Value.
     auto txt = [&](FieldName f) { return rs->text(fieldAt[size_t(f)]); };
     std::array<int, 6> codeAt;
@@ -238,14 +247,13 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
         std::array<QString, 6> codes;
         for (int i = 0; i < 6; ++i)
             codes[size_t(i)] = rs->text(codeAt[size_t(i)]);
-        const Value& seqValue = col(fSeq);
-        const qint64 seq = seqValue.isNull() ? 0 : seqValue.toInt();
+        const qint64 seq = num(fSeq);
         const QString saimoku = kText(col(fSaimoku)).trimmed();
         bool saimokuNumber = false;
         const qint64 saimokuNo = saimoku.toLongLong(&saimokuNumber);
         const QString siage = txt(fSiage).trimmed();
         const QString naigaiCode = txt(fNaigai).trimmed();
-        const bool main = kNumber(col(fSpecOrder)) == 0;
+        const bool main = int(num(fSpecOrder)) == 0;
         if (!first) {
             bool prevNo = false;
             const qint64 prevSaimokuNo = prevSaimoku.toLongLong(&prevNo);
@@ -285,13 +293,13 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
             named = false;
             return f;
         };
-        if (naigaiCode != QStringLiteral("0") && kNumber(col(fKNaigai)) == 1 && naigaiCode != prevNaigai) {
+        if (naigaiCode != QStringLiteral("0") && int(num(fKNaigai)) == 1 && naigaiCode != prevNaigai) {
             std::vector<Field> f = lead();
             f.push_back(QStringLiteral("   （  ") + naigaiName(naigaiCode) + QStringLiteral("  ）"));
             f.push_back(std::nullopt);
             out += platform::report::CsvWriter::encodeFields(f);
         }
-        if (siage != QStringLiteral("0") && kNumber(col(fKSiage)) == 1 && siage != prevSiage) {
+        if (siage != QStringLiteral("0") && int(num(fKSiage)) == 1 && siage != prevSiage) {
             std::vector<Field> f = lead();
             f.push_back(QStringLiteral("    <  ") + GetSiageKubunName(classes, siage) + QStringLiteral("  >"));
             f.push_back(std::nullopt);
@@ -300,7 +308,7 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
         std::vector<Field> f = lead();
         const QString storedCode = txt(fListCode);
         const QString listCode = storedCode.trimmed();
-        const int kind = kNumber(col(fKind));
+        const int kind = int(num(fKind));
         f.push_back(saimoku);
         f.push_back(listCode.left(3));
         f.push_back(storedCode.size() < 4 ? QString() : listCode.right(10));
