@@ -111,13 +111,16 @@ void run(Backend backend, const QString& dir, const QString& sqliteFile)
     Csv_Create::BuiSumCsvSettings settings;
     const QString base = dir + QStringLiteral("/bench_内部集計.csv");
     QByteArray bytes;
+    QString written;
     const double tCsv = bench::bare::best(3, [&] {
         const auto files = Csv_Create::MakeBuiSumCsv(*c, 1, 0, base, settings, names, {});
         bytes = files.at(0).bytes;
-        QFile f(files.at(0).path);
+        written = files.at(0).path;
+        QFile f(written);
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
     });
+    bench::bare::keepOutput(written, QStringLiteral("by_part_%1.csv").arg(QLatin1String(name)));
     auto writeBare = [&] {
         QFile f(dir + QStringLiteral("/bare.csv"));
         f.open(QIODevice::WriteOnly);
@@ -207,6 +210,7 @@ void costItemFile(Backend backend, const QString& dir, const QString& sqliteFile
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
     });
+    bench::bare::keepOutput(path, QStringLiteral("cost_item_%1.csv").arg(backend == Backend::Sqlite ? "SQLite" : "PostgreSQL"));
     auto writeBare = [&] {
         QFile f(dir + QStringLiteral("/bare.csv"));
         f.open(QIODevice::WriteOnly);
@@ -264,6 +268,7 @@ void costItemThroughTheReports(const QString& dir)
         values.tempDir = dir + QLatin1Char('/');
         outcome = PrintmainM::CsvPrintMain(registry, ctx, work, 91, values);
     });
+    bench::bare::keepOutput(path, QStringLiteral("cost_item_comparison.csv"));
     QFile written(path);
     written.open(QIODevice::ReadOnly);
     const QByteArray bytes = written.readAll();

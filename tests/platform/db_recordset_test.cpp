@@ -309,9 +309,14 @@ TEST_P(DbRecordset, NumberOfAFieldIsTheNumberOfItsValue)
     c->execute(QStringLiteral("INSERT INTO 品目 (ID, 金額) VALUES (?, ?)"), {-5, Currency::fromScaled(-1)});
     c->execute(QStringLiteral("INSERT INTO 品目 (ID, 金額) VALUES (?, ?)"), {700000001, Currency::fromScaled(123456789012345LL)});
     const QString sql = QStringLiteral("SELECT ID, 金額, 数量, コード, ID * 3 AS 倍, NULL AS 空 FROM 品目 ORDER BY ID");
-    // The fields a forward-only SQLite walk reads as numbers, as long as they are not Null.
+    // The fields a forward-only walk reads as numbers, as long as they are
+    // not Null: on SQLite the stored integers and money amounts, on
+    // PostgreSQL the integer columns (a money amount comes as a numeric's
+    // digits and is read as a value).
     const bool money[] = {false, true, false, false, false, false};
-    const bool read[] = {true, true, false, false, false, false};
+    const bool readSqlite[] = {true, true, false, false, false, false};
+    const bool readPg[] = {true, false, false, false, true, false};
+    const bool* read = backend() == Backend::Sqlite ? readSqlite : readPg;
     for (CursorType t : {CursorType::ForwardOnly, CursorType::Static}) {
         SCOPED_TRACE(static_cast<int>(t));
         auto rs = c->query(sql, {}, t);
@@ -328,7 +333,7 @@ TEST_P(DbRecordset, NumberOfAFieldIsTheNumberOfItsValue)
                 } else {
                     EXPECT_EQ(n, 77);
                 }
-                const bool expected = t == CursorType::ForwardOnly && backend() == Backend::Sqlite && read[i] && !v.isNull();
+                const bool expected = t == CursorType::ForwardOnly && read[i] && !v.isNull();
                 EXPECT_EQ(asNumber, expected);
                 // Once read as a value, the field is read as a value.
                 n = 55;

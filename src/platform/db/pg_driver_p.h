@@ -395,6 +395,7 @@ public:
     const ColumnInfo& column(int i) const override { return cols_.at(static_cast<size_t>(i)); }
     Value value(int i) const override;
     QString text(int i) const override;
+    bool numberAt(int i, bool money, std::int64_t& out) const override;
     long long rowsAffected() const override { return affected_; }
     void reset() override { finish(false); }
 

@@ -231,6 +231,26 @@ Value PgStatement::value(int i) const
                         c.type, numericAs(c.type, c.precision));
 }
 
+bool PgStatement::numberAt(int i, bool money, std::int64_t& out) const
+{
+    // An integer column's integer read from the server's digits, as
+    // convertValue reads it; a money column (a numeric) goes through value().
+    if (money || !current_ || i < 0 || i >= columnCount() || PQgetisnull(current_, row_, i))
+        return false;
+    switch (oids_[static_cast<size_t>(i)]) {
+    case OidInt2: case OidInt4: case OidInt8: break;
+    default: return false;
+    }
+    if (cols_[static_cast<size_t>(i)].type == SqlType::Bit)
+        return false;
+    bool ok = false;
+    const long long v = QByteArray::fromRawData(PQgetvalue(current_, row_, i), PQgetlength(current_, row_, i)).toLongLong(&ok);
+    if (!ok)
+        return false;
+    out = v;
+    return true;
+}
+
 QString PgStatement::text(int i) const
 {
     if (!current_ || i < 0 || i >= columnCount() || PQgetisnull(current_, row_, i))

@@ -7,6 +7,7 @@
 #include "platform/value_text.h"
 
 #include <algorithm>
+#include <array>
 
 namespace PrintPKamoku {
 
@@ -164,26 +165,50 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
     // Room for every row of the summary table, which the join gives at most
     // once each: the rows are large and are not moved as the list grows.
     rows.reserve(size_t(std::max<qint64>(0, work.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(a.summaryTable())).toInt())));
+    // The text fields of a row are read in one call; a text the row before
+    // held in the same field is shared with it (codes, names, units and
+    // flags repeat over the rows of a node).
+    static constexpr int kTextFields[] = {0,  1,  2,  3,  4,  5,  8,  12, 13, 14, 15, 16, 17, 18,
+                                          19, 20, 21, 28, 29, 32, 33, 34, 35, 36, 37, 38, 39, 40};
+    std::array<QStringView, std::size(kTextFields)> views;
+    std::array<QString, std::size(kTextFields)> last;
+    const auto shared = [&](size_t k) -> const QString& {
+        if (views[k] != QStringView(last[k]))
+            last[k] = views[k].toString();
+        return last[k];
+    };
     for (auto rs = work.query(sql, params); !rs->eof(); rs->moveNext()) {
         Row& r = rows.emplace_back(); // filled in place: a row has some forty fields
-        for (int i = 0; i < 6; ++i)
-            r.code[size_t(i)] = rs->text(i);
+        rs->textViews(kTextFields, views);
+        for (size_t i = 0; i < 6; ++i)
+            r.code[i] = shared(i);
+        r.saimoku = shared(6);
+        r.siageKbn = shared(7);
+        r.tateguKigo = shared(8);
+        r.buiName = shared(9);
+        r.bashoName = shared(10);
+        r.siageName = shared(11);
+        r.kikakuName = shared(12);
+        r.sizeBefore = shared(13);
+        r.unitCode = shared(14);
+        r.unitName = shared(15);
+        r.biko = shared(16);
+        r.naigaiSy = shared(17);
+        r.siageSy = shared(18);
+        r.nodeName = shared(19);
+        r.naigaiKbn = shared(20);
+        r.bashoCode = shared(21);
+        r.buiCode = shared(22);
+        r.zairyoCode = shared(23);
+        r.kikakuCode = shared(24);
+        r.sizeAfter = shared(25);
+        r.floorCode = shared(26);
+        r.hyoBuiCode = shared(27);
         r.order = number(rs->value(6));
         r.seq = number(rs->value(7));
-        r.saimoku = rs->text(8);
         r.specOrder = number(rs->value(9));
         r.dataKind = number(rs->value(10));
         r.listCode = rs->value(11);
-        r.siageKbn = rs->text(12);
-        r.tateguKigo = rs->text(13);
-        r.buiName = rs->text(14);
-        r.bashoName = rs->text(15);
-        r.siageName = rs->text(16);
-        r.kikakuName = rs->text(17);
-        r.sizeBefore = rs->text(18);
-        r.unitCode = rs->text(19);
-        r.unitName = rs->text(20);
-        r.biko = rs->text(21);
         // The quantities of the run's choice (the first factor is printed
         // in either); the other quantities are left unread.
         r.factor = rs->value(23);
@@ -195,19 +220,8 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
             r.qty = rs->value(22);
             r.conv = rs->value(24);
         }
-        r.naigaiSy = rs->text(28);
-        r.siageSy = rs->text(29);
         r.naigaiSyukei = nodeFlag(naigaiSyukei, number(rs->value(30)));
         r.siageSyukei = nodeFlag(siageSyukei, number(rs->value(31)));
-        r.nodeName = rs->text(32);
-        r.naigaiKbn = rs->text(33);
-        r.bashoCode = rs->text(34);
-        r.buiCode = rs->text(35);
-        r.zairyoCode = rs->text(36);
-        r.kikakuCode = rs->text(37);
-        r.sizeAfter = rs->text(38);
-        r.floorCode = rs->text(39);
-        r.hyoBuiCode = rs->text(40);
     }
     return rows;
 }

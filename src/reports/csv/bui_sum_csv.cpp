@@ -7,8 +7,10 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <numeric>
+#include <unordered_map>
 
 namespace Csv_Create {
 
@@ -108,16 +110,18 @@ struct Room {
 // The distinct texts of one column, numbered in the order first met.
 class TextIds {
 public:
-    int id(const QString& s)
+    int id(QStringView s)
     {
-        if (last_ >= 0 && texts_[size_t(last_)] == s)
+        if (last_ >= 0 && QStringView(texts_[size_t(last_)]) == s)
             return last_; // the rows of a room come together
-        auto it = ids_.constFind(s);
-        if (it == ids_.cend()) {
-            it = ids_.insert(s, int(texts_.size()));
-            texts_.push_back(s);
+        auto it = ids_.find(s);
+        if (it == ids_.end()) {
+            // The key views the text kept, whose characters stay where they
+            // are as the list grows.
+            texts_.push_back(s.toString());
+            it = ids_.emplace(QStringView(texts_.back()), int(texts_.size() - 1)).first;
         }
-        return last_ = it.value();
+        return last_ = it->second;
     }
     const QString& text(int id) const { return texts_[size_t(id)]; }
     const std::vector<QString>& texts() const { return texts_; }
@@ -140,8 +144,11 @@ public:
     }
 
 private:
+    struct ViewHash {
+        size_t operator()(QStringView v) const noexcept { return qHash(v); }
+    };
     std::vector<QString> texts_;
-    QHash<QString, int> ids_;
+    std::unordered_map<QStringView, int, ViewHash> ids_;
     int last_ = -1;
 };
 
@@ -462,16 +469,21 @@ private:
         std::vector<Key> keys;
         TextIds codes;
         const bool byText = mode_ == Mode::NoFloor || s_.typeKbn == 1;
+        // The texts of a row are read in one call, without strings of their
+        // own: a text is kept once, when first met.
+        static constexpr int kTexts[] = {0, 1, 2, 6};
+        std::array<QStringView, std::size(kTexts)> texts;
         for (; !rs->eof(); rs->moveNext()) {
+            rs->textViews(kTexts, texts);
             Room r;
-            r.floor = floors_.id(rs->text(0));
-            r.room = roomTexts_.id(rs->text(1));
-            r.name = roomNames_.id(rs->text(2));
+            r.floor = floors_.id(texts[0]);
+            r.room = roomTexts_.id(texts[1]);
+            r.name = roomNames_.id(texts[2]);
+            Key k;
+            k.code = codes.id(texts[3]);
             r.count = scaled(rs->value(3));
             r.qty = scaled(rs->value(4));
             r.no = int(rs->value(5).toInt());
-            Key k;
-            k.code = codes.id(rs->text(6));
             if (rooms_.empty())
                 firstNaigai_ = rs->text(7).trimmed() == QStringLiteral("1") ? 1 : 2;
             if (!byText) {

@@ -211,18 +211,32 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
         f.push_back(std::nullopt);
         out += platform::report::CsvWriter::encodeFields(f);
     };
-    // The row's fields by position, looked up once: a name unknown to the
-    // query fails at its first read, as a read by name does.
-    std::map<const char*, int> fieldAt;
-    auto at = [&](const char* name) {
-        auto it = fieldAt.find(name);
-        if (it == fieldAt.end())
-            it = fieldAt.emplace(name, rs->fieldIndex(QString::fromUtf8(name))).first;
-        return it->second;
+    // The row's fields by position, looked up once before the rows: a name
+    // unknown to the query fails at its first read.
+    enum FieldName {
+        fKSiage, fKNaigai, fSeq, fKind, fSiage, fFinishName, fListCode, fRemark, fNaigai, fUnitName,
+        fUnitCode, fPlace, fFactor, fSize, fSymbol, fKamoku, fSaimoku, fSpecOrder, fSpecName, fPartName,
+        kFieldNames
     };
-    auto col = [&](const char* name) { return rs->value(at(name)); };
+    static constexpr const char* kFieldNameTexts[] = {
+        "K仕上区分集計", "K内外集計", "SEQ", "データ種別コード", "仕上区分ｺｰﾄﾞ", "仕上名称", "仕上ﾘｽﾄｺｰﾄﾞ", "備考",
+        "内外区分ｺｰﾄﾞ集計用", "単位名称", "単位ｺｰﾄﾞ", "場所名称", "変換係数", "建具寸法前", "建具記号", "科目ｺｰﾄﾞ", "細目",
+        "細目規格出力順", "規格名称", "部位名称"};
+    std::array<int, kFieldNames> fieldAt;
+    for (int i = 0; i < kFieldNames; ++i)
+        fieldAt[size_t(i)] = rs->fieldIndex(QString::fromUtf8(kFieldNameTexts[i]));
+    auto col = [&](FieldName f) -> const Value& { return rs->value(fieldAt[size_t(f)]); };
+    // A whole-number field's number (0 for Null), without its Value where
+    // the row holds it as a number.
+    auto num = [&](FieldName f) -> qint64 {
+        std::int64_t n = 0;
+        if (rs->numberAt(fieldAt[size_t(f)], n))
+            return n;
+        const Value& v = col(f);
+        return v.isNull() ? 0 : v.toInt();
+    };
     // A text field's text (empty for Null), read without making its Value.
-    auto txt = [&](const char* name) { return rs->text(at(name)); };
+    auto txt = [&](FieldName f) { return rs->text(fieldAt[size_t(f)]); };
     std::array<int, 6> codeAt;
     for (int i = 0; i < 6; ++i)
         codeAt[size_t(i)] = rs->fieldIndex(QStringLiteral("集計ｺｰﾄﾞ") + QString::number(i + 1));
@@ -233,13 +247,13 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
         std::array<QString, 6> codes;
         for (int i = 0; i < 6; ++i)
             codes[size_t(i)] = rs->text(codeAt[size_t(i)]);
-        const qint64 seq = col("SEQ").isNull() ? 0 : col("SEQ").toInt();
-        const QString saimoku = kText(col("細目")).trimmed();
+        const qint64 seq = num(fSeq);
+        const QString saimoku = kText(col(fSaimoku)).trimmed();
         bool saimokuNumber = false;
         const qint64 saimokuNo = saimoku.toLongLong(&saimokuNumber);
-        const QString siage = txt("仕上区分ｺｰﾄﾞ").trimmed();
-        const QString naigaiCode = txt("内外区分ｺｰﾄﾞ集計用").trimmed();
-        const bool main = kNumber(col("細目規格出力順")) == 0;
+        const QString siage = txt(fSiage).trimmed();
+        const QString naigaiCode = txt(fNaigai).trimmed();
+        const bool main = int(num(fSpecOrder)) == 0;
         if (!first) {
             bool prevNo = false;
             const qint64 prevSaimokuNo = prevSaimoku.toLongLong(&prevNo);
@@ -271,48 +285,50 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
         }
         bool named = true;
         auto lead = [&]() {
-            std::vector<Field> f{std::nullopt};
+            std::vector<Field> f;
+            f.reserve(18);
+            f.push_back(std::nullopt);
             for (int i = 0; i < 6; ++i)
                 f.push_back(named ? Field(names[size_t(i)]) : std::nullopt);
             named = false;
             return f;
         };
-        if (naigaiCode != QStringLiteral("0") && kNumber(col("K内外集計")) == 1 && naigaiCode != prevNaigai) {
+        if (naigaiCode != QStringLiteral("0") && int(num(fKNaigai)) == 1 && naigaiCode != prevNaigai) {
             std::vector<Field> f = lead();
             f.push_back(QStringLiteral("   （  ") + naigaiName(naigaiCode) + QStringLiteral("  ）"));
             f.push_back(std::nullopt);
             out += platform::report::CsvWriter::encodeFields(f);
         }
-        if (siage != QStringLiteral("0") && kNumber(col("K仕上区分集計")) == 1 && siage != prevSiage) {
+        if (siage != QStringLiteral("0") && int(num(fKSiage)) == 1 && siage != prevSiage) {
             std::vector<Field> f = lead();
             f.push_back(QStringLiteral("    <  ") + GetSiageKubunName(classes, siage) + QStringLiteral("  >"));
             f.push_back(std::nullopt);
             out += platform::report::CsvWriter::encodeFields(f);
         }
         std::vector<Field> f = lead();
-        const QString storedCode = txt("仕上ﾘｽﾄｺｰﾄﾞ");
+        const QString storedCode = txt(fListCode);
         const QString listCode = storedCode.trimmed();
-        const int kind = kNumber(col("データ種別コード"));
+        const int kind = int(num(fKind));
         f.push_back(saimoku);
         f.push_back(listCode.left(3));
         f.push_back(storedCode.size() < 4 ? QString() : listCode.right(10));
-        f.push_back(kyotu::RTrim(txt("場所名称")));
+        f.push_back(kyotu::RTrim(txt(fPlace)));
         const bool fittingMark = (kind >= 1 && kind <= 7) || (kind >= 11 && kind <= 17) || kind == 31 || kind == 41;
         const bool partName = kind == 0 || kind == 8 || kind == 9 || kind == 10 || kind == 18 || kind == 19;
         QString bui;
         if (fittingMark)
-            bui = kyotu::RTrim(txt("建具記号"));
-        else if (partName && (s.buiNameShiji == 1 || txt("科目ｺｰﾄﾞ") > s.kojiKamokuCd))
-            bui = kyotu::RTrim(txt("部位名称"));
+            bui = kyotu::RTrim(txt(fSymbol));
+        else if (partName && (s.buiNameShiji == 1 || txt(fKamoku) > s.kojiKamokuCd))
+            bui = kyotu::RTrim(txt(fPartName));
         f.push_back(bui);
-        f.push_back(txt("仕上名称"));
-        const QString plain = kyotu::RTrim(txt("規格名称"));
+        f.push_back(txt(fFinishName));
+        const QString plain = kyotu::RTrim(txt(fSpecName));
         QString spec = plain;
         if (main) {
-            const QString cut = func::SjisCutB(txt("規格名称"), 20);
+            const QString cut = func::SjisCutB(txt(fSpecName), 20);
             const QString fitted = kyotu::PadSpaceRB(cut, 20);
-            const QString size = kyotu::RTrim(txt("建具寸法前"));
-            const QString unitCode = txt("単位ｺｰﾄﾞ").trimmed();
+            const QString size = kyotu::RTrim(txt(fSize));
+            const QString unitCode = txt(fUnitCode).trimmed();
             bool sized = false;
             if (kind == 1) {
                 if (s.tateguKikaku <= 1) {
@@ -334,10 +350,10 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
         f.push_back(spec);
         const qint64 converted = kScaled(rs->value(convertedAt));
         f.push_back(main ? Field(FixedDecimals(converted, 2)) : std::nullopt);
-        f.push_back(txt("単位名称"));
-        const qint64 factor = kScaled(col("変換係数"));
+        f.push_back(txt(fUnitName));
+        const qint64 factor = kScaled(col(fFactor));
         f.push_back(factor == 0 ? QString() : FixedDecimals(factor, 3));
-        const QString remark = kyotu::RTrim(txt("備考"));
+        const QString remark = kyotu::RTrim(txt(fRemark));
         const qint64 rq = kScaled(rs->value(quantityAt));
         const qint64 rf = kScaled(rs->value(factorQAt));
         if (s.remarkMode == 2 && !remark.trimmed().isEmpty())
@@ -356,7 +372,7 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
         first = false;
         total += converted;
         if (main)
-            unit = txt("単位名称");
+            unit = txt(fUnitName);
     }
     if (pending)
         subtotal();

@@ -136,13 +136,22 @@ public:
 
 // Two finishes of the range (floor with two lines, the second with two
 // specification lines; wall) and a ceiling finish whose list part lies
-// outside it although its lines' part lies inside.
-void sample(Fixture& f)
+// outside it although its lines' part lies inside; stored in list order or
+// out of it (backwards, the wall's finish-table codes before the floor's:
+// neither the table's order nor its index's is the list's).
+void sample(Fixture& f, bool backwards = false)
 {
-    f.lines({{1, 1, "101", "0001", "101", "0001", "101", "事務室", "ビニル床タイル", "300角 厚2mm", "1", "120", 0, "", "011"},
-             {1, 2, "", "", "101", "0001", "", "事務室", "モルタル下地", "金鏝押え", "1", nullptr, 2, "", "011"},
-             {2, 1, "201", "0002", "201", "0002", "201", "", "ビニルクロス", "防火", "1", "1000", 0, "012", "011"},
-             {3, 1, "301", "0003", "101", "0003", "", "", "岩綿吸音板", "", "1", "", 0, "", ""}});
+    std::vector<LineRow> rows{
+        {1, 1, "101", "0001", "101", "0001", "101", "事務室", "ビニル床タイル", "300角 厚2mm", "1", "120", 0, "", "011"},
+        {1, 2, "", "", "101", "0001", "", "事務室", "モルタル下地", "金鏝押え", "1", nullptr, 2, "", "011"},
+        {2, 1, "201", "0002", "201", "0002", "201", "", "ビニルクロス", "防火", "1", "1000", 0, "012", "011"},
+        {3, 1, "301", "0003", "101", "0003", "", "", "岩綿吸音板", "", "1", "", 0, "", ""}};
+    if (backwards) {
+        std::reverse(rows.begin(), rows.end());
+        rows[1].tablePart = "101";
+        rows[1].tableFinish = "0000";
+    }
+    f.lines(rows);
     f.spec(QStringLiteral("101"), QStringLiteral("0001"), 2, {QStringLiteral("金鏝押え　厚30"), QStringLiteral("防塵塗装")});
 }
 
@@ -245,7 +254,17 @@ TEST(FinishList, CsvFileByteForByte)
     EXPECT_TRUE(messages->calls().empty());
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    expectGolden(file.readAll(), "saglst.csv");
+    const QByteArray inOrder = file.readAll();
+    file.close();
+    expectGolden(inOrder, "saglst.csv");
+    // Lines stored out of list order give the same file.
+    f.c->execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB2"));
+    sample(f, true);
+    Services again;
+    run(f, f.args(QStringLiteral("101"), QStringLiteral("201"), 1, 0, csv), ctx, again);
+    EXPECT_TRUE(messages->calls().empty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), inOrder);
 }
 
 // 36 rows a page: a finish of 36 lines fills one page exactly, 37 lines
