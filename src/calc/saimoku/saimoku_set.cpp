@@ -503,10 +503,36 @@ QString Numbering::tanRendo(const QString& unit)
     return r;
 }
 
+// The texts of a likeness key, each after the one before it and a
+// separator, written into one text as they come.
+class KeyText {
+public:
+    KeyText& operator<<(const QString& t)
+    {
+        if (!first_)
+            s_ += kSep;
+        s_ += t;
+        first_ = false;
+        return *this;
+    }
+    KeyText& operator<<(const QStringList& l)
+    {
+        for (const QString& t : l)
+            *this << t;
+        return *this;
+    }
+    QString take() { return std::move(s_); }
+
+private:
+    QString s_;
+    bool first_ = true;
+};
+
 // Everything an alike item must share, but the part of a finish-list line.
 QString Numbering::likeBase(const Item& it) const
 {
-    QStringList k{QString::number(it.cls), it.naigai, rtrimmed(it.kamoku), rtrimmed(it.syukei)};
+    KeyText k;
+    k << QString::number(it.cls) << it.naigai << rtrimmed(it.kamoku) << rtrimmed(it.syukei);
     switch (it.kind) {
     case 1:
         k << it.basyoCode << it.basyo << it.siageMei << it.kikaku << it.specNames << it.unit;
@@ -536,7 +562,7 @@ QString Numbering::likeBase(const Item& it) const
         break;
     default: break;
     }
-    return k.join(kSep);
+    return k.take();
 }
 
 QString Numbering::likeKey(const Item& it, bool byDestination) const
