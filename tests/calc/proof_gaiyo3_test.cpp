@@ -121,4 +121,31 @@ TEST(Gaiyo3, PathQueries)
     }
 }
 
+// A question asked again after the rows or the layout changed is answered
+// from the new ones, not from what the list answered before.
+TEST(Gaiyo3, AnswersFollowTheRowsLoaded)
+{
+    Gaiyo3List l = list(1, {row("A", "005", "1")});
+    const auto ask = [&] {
+        return l.isFound(PathQuery::WithSummary, QStringLiteral("  2"), QStringLiteral("  0"), QStringLiteral("5"),
+                         QStringLiteral("1"));
+    };
+    EXPECT_TRUE(ask());
+    l.loadRows({row("A", "006", "1")});
+    EXPECT_FALSE(ask());
+    l.loadRows({row("A", "005", "1")});
+    EXPECT_TRUE(ask());
+    l.clear();
+    EXPECT_FALSE(ask());
+    const auto path = [&] {
+        return l.isFound(PathQuery::FullPath, QStringLiteral("  2"), QStringLiteral(" 11"), QStringLiteral("5"),
+                         QStringLiteral("1"));
+    };
+    l.setLayout(5);
+    l.loadRows({row("A", "3", "005", "1")});
+    EXPECT_FALSE(path());
+    l.setLayout(1);
+    EXPECT_TRUE(path());
+}
+
 } // namespace proof_gaiyo3_test

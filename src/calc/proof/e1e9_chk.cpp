@@ -350,10 +350,21 @@ private:
     // The name lookups, each answer kept for the walk: the same codes come
     // back on most lines (a code found only in the master is taken into the
     // project by the first lookup, and found there after it).
-    bool lookup(const QString& table, const QString& key, const QString& code)
+    // The answers are kept by name table, each by its code alone, so a
+    // line's lookups build no question text.
+    enum NameTable { kPartNames, kPlaceNames, kCostNames, kSummaryNames, kRoomNames, kNameTables };
+    bool lookup(NameTable table, const QString& code)
     {
-        return remembered(table + u'\x1f' + key + u'\x1f' + code,
-                          [&] { return K_ERRCHK::IsFound名称名追(run_.shared, table, key, code); });
+        static const char16_t* const kTables[kNameTables][2] = {{u"部分名称", u"分類3"}, {u"場所名称", u"分類3"},
+                                                               {u"科目名称", u"分類2"}, {u"集計名称", u"分類3"},
+                                                               {u"部屋名称", u"分類3"}};
+        QHash<QString, bool>& answers = nameAnswers_[table];
+        if (const auto it = answers.constFind(code); it != answers.constEnd())
+            return *it;
+        const bool found = K_ERRCHK::IsFound名称名追(run_.shared, QString::fromUtf16(kTables[table][0]),
+                                                      QString::fromUtf16(kTables[table][1]), code);
+        answers.insert(code, found);
+        return found;
     }
     template<class Ask>
     bool remembered(const QString& question, Ask ask)
@@ -390,7 +401,7 @@ private:
         case 208:
             return QByteArrayView(column) == QByteArrayView("個所") ? decimal(v) : numeric(v);
         case 8:
-            return bl || lookup(QStringLiteral("部分名称"), QStringLiteral("分類3"), v);
+            return bl || lookup(kPartNames, v);
         case 101: {
             if (!floorMode_.isEmpty() || bl || isGGZZ(v))
                 return true;
@@ -427,7 +438,7 @@ private:
         case 116:
             return !bl || roomsWithLines_.contains(trimmed(col("キー１")));
         case 117:
-            return bl || lookup(QStringLiteral("場所名称"), QStringLiteral("分類3"), K_ERRCHK::Format000(v));
+            return bl || lookup(kPlaceNames, K_ERRCHK::Format000(v));
         case 119: {
             const QString f1 = str("階ｺｰﾄﾞ1");
             const QString& sum = f1 == u"GG" ? sumExterior_ : f1 == u"ZZ" ? sumMisc_ : sumInterior_;
@@ -444,7 +455,7 @@ private:
                                                   QStringLiteral("科目記号"));
         }
         case 202:
-            return bl || lookup(QStringLiteral("科目名称"), QStringLiteral("分類2"), v);
+            return bl || lookup(kCostNames, v);
         case 207:
             if (bl)
                 return trimmed(str("塗装名称")).isEmpty();
@@ -503,8 +514,7 @@ private:
             code.replace(u' ', u'0');
             // The name master stores summary 01 as "001", as the room and
             // fitting checks read it; names kept in the form "010" count too.
-            const QString names = QStringLiteral("集計名称"), key = QStringLiteral("分類3");
-            return lookup(names, key, u'0' + code) || lookup(names, key, code + u'0');
+            return lookup(kSummaryNames, u'0' + code) || lookup(kSummaryNames, code + u'0');
         }
         case 324:
             return blank(str("木材名称ｺｰﾄﾞ材料")) || !singleBlank(str("木材単位"));
@@ -519,14 +529,14 @@ private:
                 return true;
             QString code = trimmed(v).rightJustified(3, u' ');
             code.replace(u' ', u'0');
-            return lookup(QStringLiteral("場所名称"), QStringLiteral("分類3"), code);
+            return lookup(kPlaceNames, code);
         }
         case 500:
-            lookup(QStringLiteral("部屋名称"), QStringLiteral("分類3"), v);
+            lookup(kRoomNames, v);
             return true;
         case 520:
             if (!bl)
-                lookup(QStringLiteral("科目名称"), QStringLiteral("分類2"), v);
+                lookup(kCostNames, v);
             return true;
         case 990:
             return v != u"999";
@@ -627,7 +637,8 @@ private:
     QHash<QString, RoomRow> roomRows_;
     QHash<QString, int> roomByNoFloor_;
     QSet<QString> roomsWithLines_, roomSeqs_;
-    QHash<QString, bool> answers_; // the name lookups' answers (remembered)
+    QHash<QString, bool> answers_; // the pair lookups' answers (remembered)
+    QHash<QString, bool> nameAnswers_[kNameTables]; // the name lookups' answers by table
     int floorCount_ = 0;
     std::vector<std::vector<char>> occupied_;
 };

@@ -46,7 +46,11 @@ QString Format000(const QString& code)
     return QString::number(n).rightJustified(3, QLatin1Char('0'));
 }
 
-void Gaiyo3List::clear() { entries_.assign(1, Gaiyo3Entry{}); }
+void Gaiyo3List::clear()
+{
+    entries_.assign(1, Gaiyo3Entry{});
+    answers_.clear();
+}
 
 void Gaiyo3List::load(platform::db::Connection& calc)
 {
@@ -200,6 +204,23 @@ bool Gaiyo3List::dupChk(int column, int e) const
 
 bool Gaiyo3List::isFound(PathQuery query, const QString& kind, const QString& finishClass, const QString& costItem,
                          const QString& summary) const
+{
+    QString question;
+    question.reserve(kind.size() + finishClass.size() + costItem.size() + summary.size() + 5);
+    question += QChar(u'0' + static_cast<int>(query));
+    for (const QString* t : {&kind, &finishClass, &costItem, &summary}) {
+        question += QChar(0x1f);
+        question += *t;
+    }
+    if (const auto it = answers_.constFind(question); it != answers_.constEnd())
+        return *it;
+    const bool found = searched(query, kind, finishClass, costItem, summary);
+    answers_.insert(question, found);
+    return found;
+}
+
+bool Gaiyo3List::searched(PathQuery query, const QString& kind, const QString& finishClass, const QString& costItem,
+                          const QString& summary) const
 {
     const bool l12 = layout_ == 1 || layout_ == 2;
     const bool l35 = layout_ == 3 || layout_ == 5;

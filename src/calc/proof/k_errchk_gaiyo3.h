@@ -6,6 +6,7 @@
 // the outline check and the path queries of the take-off and timber checks.
 #include "platform/db/connection.h"
 
+#include <QHash>
 #include <QString>
 #include <array>
 #include <vector>
@@ -35,7 +36,11 @@ public:
     void clear();
 
     int layout() const { return layout_; }
-    void setLayout(int layout) { layout_ = layout; }
+    void setLayout(int layout)
+    {
+        layout_ = layout;
+        answers_.clear();
+    }
     // Entries 1..count(); entry 0 exists and is empty.
     int count() const { return static_cast<int>(entries_.size()) - 1; }
     const Gaiyo3Entry& entry(int i) const { return entries_[static_cast<size_t>(i)]; }
@@ -48,13 +53,19 @@ public:
     // The duplicate rule of column 1..5 for entry `e` (its list position).
     bool dupChk(int column, int e) const;
     // IsFoundGaiyo3 by `query`. `kind` is "  1" exterior, "  2" interior,
-    // "  3" miscellaneous; `finishClass` right-aligned in three.
+    // "  3" miscellaneous; `finishClass` right-aligned in three. Each
+    // question is answered from the entries once: the checks ask the same
+    // few questions for every line of a project.
     bool isFound(PathQuery query, const QString& kind, const QString& finishClass, const QString& costItem,
                  const QString& summary) const;
 
 private:
+    bool searched(PathQuery query, const QString& kind, const QString& finishClass, const QString& costItem,
+                  const QString& summary) const;
+
     int layout_ = 1;
     std::vector<Gaiyo3Entry> entries_{Gaiyo3Entry{}};
+    mutable QHash<QString, bool> answers_; // the questions asked of these entries
 };
 
 // A code in the form "000": a number as three digits with leading zeros, a

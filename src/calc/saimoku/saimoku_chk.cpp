@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace Frm_SaimokuSet {
@@ -17,7 +18,9 @@ namespace {
 
 const QChar kSep(0x1f);
 
-QString key2(long long a, long long b) { return QString::number(a) + kSep + QString::number(b); }
+// The keys a source line is found by: its two numbers as they stand, so a
+// row of 細目 finds its line without a text formed for either.
+using LineKey = std::pair<long long, long long>;
 
 // A row of 細目 that takes part: its unit and the SEQNO of its source line.
 struct Marked {
@@ -93,24 +96,23 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         }
     }
     auto bodyUnits = [&](const QString& table, bool typeRows) {
-        QHash<QString, Source> out;
+        QHash<long long, Source> out;
         for (auto rs = project.query(QStringLiteral("SELECT キー１, 単位, SEQNO FROM ") + table); !rs->eof(); rs->moveNext())
-            out.insert(QString::number(longOf(rs->value(0))),
-                       {typeRows ? textOf(rs->value(1)) : QStringLiteral("4"), rs->value(2)});
+            out.insert(longOf(rs->value(0)), {typeRows ? textOf(rs->value(1)) : QStringLiteral("4"), rs->value(2)});
         return out;
     };
     auto itemUnits = [&](const QString& sql) {
-        QHash<QString, Source> out;
+        QHash<LineKey, Source> out;
         for (auto rs = project.query(sql); !rs->eof(); rs->moveNext())
-            out.insert(key2(longOf(rs->value(0)), longOf(rs->value(1))), {textOf(rs->value(2)), rs->value(3)});
+            out.insert(LineKey{longOf(rs->value(0)), longOf(rs->value(1))}, {textOf(rs->value(2)), rs->value(3)});
         return out;
     };
-    const QHash<QString, Source> bodies = bodyUnits(QStringLiteral("O_建具拾１"), false);
-    const QHash<QString, Source> typeBodies = bodyUnits(QStringLiteral("O_建具拾1TYPE"), true);
-    const QHash<QString, Source> items = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾２"));
-    const QHash<QString, Source> typeItems = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾2TYPE"));
-    const QHash<QString, Source> wood = itemUnits(QStringLiteral("SELECT キー１, キー２, 木材単位, SEQNO FROM O_木材拾E9"));
-    const QHash<QString, Source> paint = itemUnits(
+    const QHash<long long, Source> bodies = bodyUnits(QStringLiteral("O_建具拾１"), false);
+    const QHash<long long, Source> typeBodies = bodyUnits(QStringLiteral("O_建具拾1TYPE"), true);
+    const QHash<LineKey, Source> items = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾２"));
+    const QHash<LineKey, Source> typeItems = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾2TYPE"));
+    const QHash<LineKey, Source> wood = itemUnits(QStringLiteral("SELECT キー１, キー２, 木材単位, SEQNO FROM O_木材拾E9"));
+    const QHash<LineKey, Source> paint = itemUnits(
         QStringLiteral("SELECT キー１, キー２, 塗装単位, SEQNO FROM O_木材拾E9 WHERE RTRIM(COALESCE(塗装名称, '')) <> ''"));
 
     // Mark the rows of 細目 whose unit is taken.
@@ -156,7 +158,7 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
             if (m.key2 != 0)
                 break;
             const auto& t = m.kind == 2 ? bodies : typeBodies;
-            const auto it = t.constFind(QString::number(m.key1));
+            const auto it = t.constFind(m.key1);
             src = it == t.constEnd() ? nullptr : &*it;
             always = true;
             break;
@@ -166,7 +168,7 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         case 4:
         case 5: {
             const auto& t = m.kind == 3 ? items : m.kind == 7 ? typeItems : m.kind == 4 ? wood : paint;
-            const auto it = t.constFind(key2(m.key1, m.key2));
+            const auto it = t.constFind(LineKey{m.key1, m.key2});
             src = it == t.constEnd() ? nullptr : &*it;
             break;
         }

@@ -138,7 +138,7 @@ public:
             r.syukei = textOf(rs->value(9));
             r.code = textOf(rs->value(10));
             r.branch = longOf(rs->value(11));
-            put(r);
+            store(std::move(r));
         }
     }
     const DetailRow* find(const RowKey& key) const
@@ -148,20 +148,8 @@ public:
     }
     void put(DetailRow r)
     {
-        // The texts repeat from row to row (a few classes, parts, items and
-        // codes across every line): each is held once, shared by its rows.
-        for (QString* t : {&r.naigai, &r.part, &r.finish, &r.kamoku, &r.syukei, &r.code})
-            *t = *texts_.insert(*t);
-        long long n = 0;
-        if (codeNumber(r.code, n)) {
-            long long& g = groupMax_[groupKey(r.cls, r.naigai, r.kamoku, r.syukei)];
-            g = std::max(g, n);
-        }
-        long long& b = codeBranch_[branchKey(r.kind, r.cls, r.naigai, r.kamoku, r.syukei, r.code)];
-        b = std::max(b, r.branch);
-        if (const auto at = rows_.find(keyOf(r)); at != rows_.end())
-            rows_.erase(at);
-        rows_.insert(std::move(r));
+        summarise();
+        store(std::move(r));
     }
     void clear()
     {
@@ -169,13 +157,19 @@ public:
         texts_.clear();
         groupMax_.clear();
         codeBranch_.clear();
+        summarised_ = false;
     }
     // Largest numeric code of a numbering group, 0 when none.
-    long long groupMax(const QString& key) const { return groupMax_.value(key, 0); }
+    long long groupMax(const QString& key) const
+    {
+        summarise();
+        return groupMax_.value(key, 0);
+    }
     // Largest branch number of the rows holding `code`, -1 when none.
     long long codeBranch(int kind, int cls, const QString& naigai, const QString& kamoku, const QString& syukei,
                          const QString& code) const
     {
+        summarise();
         return codeBranch_.value(branchKey(kind, cls, naigai, kamoku, syukei, code), -1);
     }
     const std::unordered_set<DetailRow, RowHash, RowEq>& rows() const { return rows_; }
@@ -186,10 +180,48 @@ private:
     {
         return joinKey({QString::number(kind), QString::number(cls), naigai, kamoku, syukei, code});
     }
+    void store(DetailRow r)
+    {
+        // The texts repeat from row to row (a few classes, parts, items and
+        // codes across every line): each is held once, shared by its rows.
+        for (QString* t : {&r.naigai, &r.part, &r.finish, &r.kamoku, &r.syukei, &r.code})
+            *t = *texts_.insert(*t);
+        const auto at = rows_.find(keyOf(r));
+        // The largest numbers count every row ever held: a row replaced
+        // counts before it goes.
+        if (at != rows_.end())
+            summarise();
+        if (summarised_)
+            note(r);
+        if (at != rows_.end())
+            rows_.erase(at);
+        rows_.insert(std::move(r));
+    }
+    void note(const DetailRow& r) const
+    {
+        long long n = 0;
+        if (codeNumber(r.code, n)) {
+            long long& g = groupMax_[groupKey(r.cls, r.naigai, r.kamoku, r.syukei)];
+            g = std::max(g, n);
+        }
+        long long& b = codeBranch_[branchKey(r.kind, r.cls, r.naigai, r.kamoku, r.syukei, r.code)];
+        b = std::max(b, r.branch);
+    }
+    // The largest numbers are formed when the numbering first asks for
+    // them: a run that numbers nothing forms none.
+    void summarise() const
+    {
+        if (summarised_)
+            return;
+        summarised_ = true;
+        for (const DetailRow& r : rows_)
+            note(r);
+    }
     std::unordered_set<DetailRow, RowHash, RowEq> rows_;
     QSet<QString> texts_;
-    QHash<QString, long long> groupMax_;
-    QHash<QString, long long> codeBranch_;
+    mutable QHash<QString, long long> groupMax_;
+    mutable QHash<QString, long long> codeBranch_;
+    mutable bool summarised_ = false;
 };
 
 // ---------------------------------------------------------------- sources
@@ -471,10 +503,36 @@ QString Numbering::tanRendo(const QString& unit)
     return r;
 }
 
+// The texts of a likeness key, each after the one before it and a
+// separator, written into one text as they come.
+class KeyText {
+public:
+    KeyText& operator<<(const QString& t)
+    {
+        if (!first_)
+            s_ += kSep;
+        s_ += t;
+        first_ = false;
+        return *this;
+    }
+    KeyText& operator<<(const QStringList& l)
+    {
+        for (const QString& t : l)
+            *this << t;
+        return *this;
+    }
+    QString take() { return std::move(s_); }
+
+private:
+    QString s_;
+    bool first_ = true;
+};
+
 // Everything an alike item must share, but the part of a finish-list line.
 QString Numbering::likeBase(const Item& it) const
 {
-    QStringList k{QString::number(it.cls), it.naigai, rtrimmed(it.kamoku), rtrimmed(it.syukei)};
+    KeyText k;
+    k << QString::number(it.cls) << it.naigai << rtrimmed(it.kamoku) << rtrimmed(it.syukei);
     switch (it.kind) {
     case 1:
         k << it.basyoCode << it.basyo << it.siageMei << it.kikaku << it.specNames << it.unit;
@@ -504,7 +562,7 @@ QString Numbering::likeBase(const Item& it) const
         break;
     default: break;
     }
-    return k.join(kSep);
+    return k.take();
 }
 
 QString Numbering::likeKey(const Item& it, bool byDestination) const
