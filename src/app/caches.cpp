@@ -32,13 +32,14 @@ bool sameLine(const SaimokuRec& a, const SaimokuRec& b)
 
 } // namespace
 
-SaimokuRec SaimokuGroup::at(int siageKbn, int slot) const
+const SaimokuRec& SaimokuGroup::at(int siageKbn, int slot) const
 {
+    static const SaimokuRec none;
     const int key = siageKbn * 4 + slot;
     for (const auto& [k, rec] : entries)
         if (k == key)
             return rec;
-    return {};
+    return none;
 }
 
 void SaimokuGroup::put(int key, const SaimokuRec& rec)

@@ -35,8 +35,9 @@ struct SaimokuGroup {
     // key: class * 4 + slot; a line has a few (a hash of its own would cost
     // some kilobytes a line, a run keeps one group a take-off line).
     std::vector<std::pair<int, SaimokuRec>> entries;
-    // The record at a class and slot; an empty record where 細目 has none.
-    SaimokuRec at(int siageKbn, int slot) const;
+    // The record at a class and slot; an empty record where 細目 has none
+    // (the group's own, not a copy: a run asks for one of every row).
+    const SaimokuRec& at(int siageKbn, int slot) const;
     // The record at `key` replaced, or added.
     void put(int key, const SaimokuRec& rec);
 };
