@@ -2,6 +2,8 @@
 
 #include "app/options.h"
 
+#include <algorithm>
+
 using platform::Value;
 using platform::db::Connection;
 using app::IntOrZero;
@@ -32,13 +34,14 @@ bool sameLine(const SaimokuRec& a, const SaimokuRec& b)
 
 } // namespace
 
-SaimokuRec SaimokuGroup::at(int siageKbn, int slot) const
+const SaimokuRec& SaimokuGroup::at(int siageKbn, int slot) const
 {
+    static const SaimokuRec none;
     const int key = siageKbn * 4 + slot;
     for (const auto& [k, rec] : entries)
         if (k == key)
             return rec;
-    return {};
+    return none;
 }
 
 void SaimokuGroup::put(int key, const SaimokuRec& rec)
@@ -111,14 +114,41 @@ void SaimokuCache::load(Connection& project, const QString& buiCode)
     first.reserve(static_cast<qsizetype>(entries));
     for (size_t i = 0; i < groups.size(); ++i)
         for (const auto& [entry, r] : groups[i].entries) {
-            int& at = first[LineKey{r.hiroiKbn, r.siageKbn, r.edaNo, r.key1, r.key2, entry, r.naigai,
-                                    r.buiCode.trimmed(), r.siageCode}];
+            int& at = first[lineKey(r.hiroiKbn, r.siageKbn, r.edaNo, r.key1, r.key2, entry, r.naigai,
+                                    QStringView(r.buiCode).trimmed(), r.siageCode)];
             if (at == 0)
                 at = static_cast<int>(i) + 1;
         }
     groups_ = std::move(groups);
     firstGroup_ = std::move(first);
     largestClass_ = maxClass;
+}
+
+SaimokuCache::LineKey SaimokuCache::lineKey(int hiroiKbn, int siageKbn, int edaNo, int key1, int key2, int entry,
+                                            QStringView naigai, QStringView buiCode, QStringView siageCode)
+{
+    LineKey k;
+    k.hiroiKbn = hiroiKbn;
+    k.siageKbn = siageKbn;
+    k.edaNo = edaNo;
+    k.key1 = key1;
+    k.key2 = key2;
+    k.entry = entry;
+    const std::array<QStringView, 3> parts{naigai, buiCode, siageCode};
+    if (naigai.size() + buiCode.size() + siageCode.size() <= static_cast<qsizetype>(LineKey::kRoom)) {
+        char16_t* at = k.texts.data();
+        for (size_t i = 0; i < parts.size(); ++i) {
+            at = std::copy(parts[i].utf16(), parts[i].utf16() + parts[i].size(), at);
+            k.lengths[i] = static_cast<std::uint8_t>(parts[i].size());
+        }
+        return k;
+    }
+    k.lengths.fill(0xff);
+    for (const QStringView p : parts) {
+        k.longer += QString::number(p.size()) + u':';
+        k.longer += p;
+    }
+    return k;
 }
 
 int SaimokuCache::find(int hiroiKbn, int siageKbn, const QString& naigai, const QString& buiCode,
@@ -129,8 +159,9 @@ int SaimokuCache::find(int hiroiKbn, int siageKbn, const QString& naigai, const 
         return -1;
     if (firstGroup_.isEmpty())
         return -1;
-    const LineKey k{hiroiKbn, siageKbn, edaNo, key1, key2, siageKbn * 4 + slot, naigai, buiCode.trimmed(), siageCode};
-    return firstGroup_.value(k, -1);
+    return firstGroup_.value(
+        lineKey(hiroiKbn, siageKbn, edaNo, key1, key2, siageKbn * 4 + slot, naigai, QStringView(buiCode).trimmed(), siageCode),
+        -1);
 }
 
 void JidoEnzanCache::load(Connection& project)

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -35,8 +36,9 @@ struct SaimokuGroup {
     // key: class * 4 + slot; a line has a few (a hash of its own would cost
     // some kilobytes a line, a run keeps one group a take-off line).
     std::vector<std::pair<int, SaimokuRec>> entries;
-    // The record at a class and slot; an empty record where 細目 has none.
-    SaimokuRec at(int siageKbn, int slot) const;
+    // The record at a class and slot; an empty record where 細目 has none
+    // (the group's own, not a copy: a run asks for one of every row).
+    const SaimokuRec& at(int siageKbn, int slot) const;
     // The record at `key` replaced, or added.
     void put(int key, const SaimokuRec& rec);
 };
@@ -64,17 +66,26 @@ private:
     // What find matches, with the class-and-slot key of the entry: the
     // first group of each is kept, so that a lookup is one hash probe
     // instead of a walk through every group (a run asks once per take-off
-    // line).
+    // line). The three texts, codes of a few characters, stand in the key
+    // itself one after another: a probe reads the one entry it lands on,
+    // not three texts stored elsewhere (a run of many lines waited on the
+    // memory more than it compared). Texts too long for the room are kept
+    // in `longer` instead, the three with their lengths.
     struct LineKey {
+        static constexpr size_t kRoom = 20;
         int hiroiKbn = 0, siageKbn = 0, edaNo = 0, key1 = 0, key2 = 0, entry = 0;
-        QString naigai, buiCode, siageCode; // buiCode without its blanks
+        std::array<char16_t, kRoom> texts{}; // naigai, buiCode without its blanks, siageCode
+        std::array<std::uint8_t, 3> lengths{};
+        QString longer;
         bool operator==(const LineKey&) const = default;
         friend size_t qHash(const LineKey& k, size_t seed = 0)
         {
-            return qHashMulti(seed, k.hiroiKbn, k.siageKbn, k.edaNo, k.key1, k.key2, k.entry, k.naigai, k.buiCode,
-                              k.siageCode);
+            return qHashMulti(seed, k.hiroiKbn, k.siageKbn, k.edaNo, k.key1, k.key2, k.entry,
+                              qHashBits(k.texts.data(), sizeof(k.texts)), k.lengths[0], k.lengths[1], k.longer);
         }
     };
+    static LineKey lineKey(int hiroiKbn, int siageKbn, int edaNo, int key1, int key2, int entry, QStringView naigai,
+                           QStringView buiCode, QStringView siageCode);
     std::vector<SaimokuGroup> groups_;
     QHash<LineKey, int> firstGroup_;
     int largestClass_ = 0;

@@ -373,13 +373,13 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
             std::pair<QString, long long> found2{QString(), 0};
             int g = ctx.saimoku.find(1, sumClass, kind, part, finish, eda, 0, 0);
             if (g > 0) {
-                const mdlChgSQL::SaimokuRec rec = ctx.saimoku.group(g).at(sumClass, kind.toInt());
+                const mdlChgSQL::SaimokuRec& rec = ctx.saimoku.group(g).at(sumClass, kind.toInt());
                 found2 = {rec.saimoku, rec.saimokuEda};
             } else if (ctx.opt.collectType == 3 && kind == u"3") {
                 const int own = static_cast<int>(wholeNumber(siageKbn));
                 g = ctx.saimoku.find(1, own, QStringLiteral("0"), part, finish, eda, 0, 0);
                 if (g > 0) {
-                    const mdlChgSQL::SaimokuRec rec = ctx.saimoku.group(g).at(own, 0);
+                    const mdlChgSQL::SaimokuRec& rec = ctx.saimoku.group(g).at(own, 0);
                     found2 = {rec.saimoku, rec.saimokuEda};
                 }
             }

@@ -58,8 +58,9 @@ QString BodySizePair(platform::Currency width, platform::Currency height, int se
 QString TateguItemSizeText(const QString& bodyShape, platform::Currency length, platform::Currency height);
 
 // Gives fitting bodies that describe the same fitting (same symbol, names,
-// codes, dimensions and unit) the detail number of the first of them.
-void TateguSaimokuNo_Merge(const RunContext& ctx, std::vector<WorkRow>& rows);
+// codes, dimensions and unit) the detail number of the first of them; `idx`
+// the fitting body rows (kind 1 of NumberingRows).
+void TateguSaimokuNo_Merge(const RunContext& ctx, std::vector<WorkRow>& rows, std::vector<int> idx);
 
 // The detail link of work row `w` (detail code, its branch 1, the linked
 // part, finish, branch and keys) from detail-code group `group` (1-based, as
@@ -81,7 +82,12 @@ struct SaimokuCounter {
     QString shumoku, kamoku, shukei;
     long long counter = 0;
 };
-void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, std::vector<SaimokuCounter>& counters);
+// The rows of each numbering kind (1 to 4 at 0 to 3; 区分１ 1, 3 and 4 with
+// 区分２ 0, and 4 with 1), in their order: found once for all the kinds.
+std::array<std::vector<int>, 4> NumberingRows(const std::vector<WorkRow>& rows);
+// `idx`: the rows of `kind` that NumberingRows gives.
+void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, std::vector<int> idx,
+                   std::vector<SaimokuCounter>& counters);
 
 // The large part of a part code and its display name ("" when no range holds it).
 std::pair<QString, QString> DaiSyoBui_Find(const RunContext& ctx, const QString& partCode);

@@ -134,21 +134,13 @@ QStringList comparedValues(const RunContext& ctx, const WorkRow& r, bool normali
     return v;
 }
 
-bool ofKind(const WorkRow& r, int kind)
+// The numbering kind of a row (see NumberingRows), 0 for none.
+int numberingKind(const WorkRow& r)
 {
     const long long k1 = r.num(W_Kbn1), k2 = r.num(W_Kbn2);
-    switch (kind) {
-    case 1:
-        return k1 == 1 && k2 == 0;
-    case 2:
-        return k1 == 3 && k2 == 0;
-    case 3:
-        return k1 == 4 && k2 == 0;
-    case 4:
-        return k1 == 4 && k2 == 1;
-    default:
-        return false;
-    }
+    if (k2 == 0)
+        return k1 == 1 ? 1 : k1 == 3 ? 2 : k1 == 4 ? 3 : 0;
+    return k2 == 1 && k1 == 4 ? 4 : 0;
 }
 
 // Sorts `idx` stably by the lists of its entries (`lists[p]` that of
@@ -241,27 +233,33 @@ QString detailNumber(long long counter)
 
 } // namespace
 
-void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, std::vector<SaimokuCounter>& counters)
+std::array<std::vector<int>, 4> NumberingRows(const std::vector<WorkRow>& rows)
 {
-    std::vector<int> idx;
+    std::array<std::vector<int>, 4> of;
     // A row of a line reads the kind columns from its line: the rows of a
     // line, which mostly follow one another, are of the kind of the first.
     const WorkRow* lastLine = nullptr;
-    bool lastOfKind = false;
+    int lastKind = 0;
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const WorkRow& r = rows[static_cast<size_t>(i)];
         const WorkRow* line = r.line();
-        bool of = false;
+        int kind = 0;
         if (line && line == lastLine) {
-            of = lastOfKind;
+            kind = lastKind;
         } else {
-            of = ofKind(r, kind);
+            kind = numberingKind(r);
             lastLine = line;
-            lastOfKind = of;
+            lastKind = kind;
         }
-        if (of)
-            idx.push_back(i);
+        if (kind > 0)
+            of[static_cast<size_t>(kind - 1)].push_back(i);
     }
+    return of;
+}
+
+void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, std::vector<int> idx,
+                   std::vector<SaimokuCounter>& counters)
+{
     if (idx.empty())
         return;
     std::vector<QStringList> order;
@@ -323,7 +321,7 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
 void DetailLink_Set(WorkRow& w, const RunContext& ctx, int group, int sumClass, int kind)
 {
     if (group > 0) {
-        const mdlChgSQL::SaimokuRec rec = ctx.saimoku.group(group).at(sumClass, kind);
+        const mdlChgSQL::SaimokuRec& rec = ctx.saimoku.group(group).at(sumClass, kind);
         w[W_Saimoku] = rec.saimoku;
         w[W_SaimokuEda] = 1;
         w[W_HyoBui] = rec.buiCode;
@@ -342,12 +340,8 @@ void DetailLink_Set(WorkRow& w, const RunContext& ctx, int group, int sumClass, 
     }
 }
 
-void TateguSaimokuNo_Merge(const RunContext& ctx, std::vector<WorkRow>& rows)
+void TateguSaimokuNo_Merge(const RunContext& ctx, std::vector<WorkRow>& rows, std::vector<int> idx)
 {
-    std::vector<int> idx;
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
-        if (ofKind(rows[static_cast<size_t>(i)], 1))
-            idx.push_back(i);
     std::vector<QStringList> order;
     order.reserve(idx.size());
     std::vector<QString> bodyOrder;

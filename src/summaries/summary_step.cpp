@@ -14,6 +14,7 @@
 #include <iterator>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace summaries {
 
@@ -134,10 +135,15 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
     // Detail numbers of the fitting and timber rows, one counter list for
     // all kinds; equal fitting bodies share the number of the first.
     std::vector<Mkamoku::SaimokuCounter> counters;
+    std::array<std::vector<int>, 4> ofKind = Mkamoku::NumberingRows(rows);
     for (int kind = 1; kind <= 4; ++kind) {
-        Mkamoku::SaimokuNo_Set(ctx, rows, kind, counters);
-        if (kind == 1)
-            Mkamoku::TateguSaimokuNo_Merge(ctx, rows);
+        std::vector<int>& idx = ofKind[static_cast<size_t>(kind - 1)];
+        if (kind == 1) {
+            Mkamoku::SaimokuNo_Set(ctx, rows, kind, idx, counters);
+            Mkamoku::TateguSaimokuNo_Merge(ctx, rows, std::move(idx));
+        } else {
+            Mkamoku::SaimokuNo_Set(ctx, rows, kind, std::move(idx), counters);
+        }
         setBar(req, 40 + 5 * kind);
     }
     setBar(req, 60);

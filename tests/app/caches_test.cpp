@@ -86,6 +86,7 @@ TEST_P(CachesTest, DetailItemsGroupedByLine)
         {2, 0, "1", "", "C", 2, 7, 8, true, "   50"},
         {2, 0, "1", "   ", "C", 2, 7, 9, false, nullptr},
         {1, 11, "7", "001", "A", 1, 0, 0, false, nullptr},   // no such slot
+        {1, 11, "0", "001", "A0123456789012345678901", 1, 0, 0, false, nullptr}, // longer than any code
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.bui) + "/" + c.siage + "/" + std::to_string(c.cls));

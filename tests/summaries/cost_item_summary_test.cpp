@@ -316,19 +316,41 @@ TEST_P(CostItemSummary, RepeatedParentsLeaveGapsAndAFailureKeepsTheOldIndex)
 TEST_P(CostItemSummary, AFailingStepLeavesTheSummaryTablesAsTheyWere)
 {
     workedExample();
+    // The tables and their indexes (the work rows' index is built again
+    // after the rows are written) stand as before a run, good or failed.
+    const QString catalogue = testsupport::catalogueText(*db);
     {
         const summaries::StepResult r0 = summaries::RunSummaryStep(*db, req);
         ASSERT_TRUE(r0.ok) << r0.message.toStdString();
     }
+    EXPECT_EQ(testsupport::catalogueText(*db), catalogue);
     const QString sql = QStringLiteral("SELECT 出力順, 数量 FROM 科目別集計");
     const QStringList before = rows(sql);
     db->execute(QStringLiteral("UPDATE C_仕上拾D9 SET 数量 = 5"));
     db->dropTable(QStringLiteral("科目別集計ワーク2"));
+    const QString withoutSpecLines = testsupport::catalogueText(*db);
     const summaries::StepResult r = summaries::RunSummaryStep(*db, req);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.message.isEmpty());
     EXPECT_EQ(rows(sql), before);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM 科目別集計ワーク")), QStringList{"2"});
+    EXPECT_EQ(testsupport::catalogueText(*db), withoutSpecLines);
+}
+
+TEST_P(CostItemSummary, AFailureAfterTheWorkRowsTakesThemAndTheirIndexBack)
+{
+    workedExample();
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    const QString sql = QStringLiteral("SELECT キー１, 数量, 変換後数量 FROM 科目別集計ワーク ORDER BY キー１");
+    const QStringList before = rows(sql);
+    db->execute(QStringLiteral("UPDATE C_仕上拾D9 SET 数量 = 5"));
+    // The per-floor summary, after the work rows, finds no table to write.
+    db->dropTable(QStringLiteral("科目別階別集計"));
+    const QString catalogue = testsupport::catalogueText(*db);
+    req.floorSummary = true;
+    EXPECT_FALSE(summaries::RunSummaryStep(*db, req).ok);
+    EXPECT_EQ(rows(sql), before);
+    EXPECT_EQ(testsupport::catalogueText(*db), catalogue);
 }
 
 TEST_P(CostItemSummary, QuantitiesFactorsPlacesAndRunningKeys)
@@ -1585,8 +1607,10 @@ TEST(CostItemRules, DetailNumbersCountOnAcrossKinds)
     add(1, "030", "OP");
     add(0, "030", "桧");
     std::vector<Mkamoku::SaimokuCounter> counters;
-    Mkamoku::SaimokuNo_Set(ctx, rows, 3, counters);
-    Mkamoku::SaimokuNo_Set(ctx, rows, 4, counters);
+    const auto ofKind = Mkamoku::NumberingRows(rows);
+    EXPECT_TRUE(ofKind[0].empty() && ofKind[1].empty());
+    Mkamoku::SaimokuNo_Set(ctx, rows, 3, ofKind[2], counters);
+    Mkamoku::SaimokuNo_Set(ctx, rows, 4, ofKind[3], counters);
     QStringList numbers;
     for (const auto& w : rows)
         numbers << w.text(summaries::W_SaimokuTM);
