@@ -66,9 +66,12 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <thread>
 
 using platform::Value;
 using platform::db::Backend;
@@ -123,24 +126,68 @@ struct StepClock : progress::RunWindow {
     QElapsedTimer t;
     std::vector<std::pair<QString, double>> steps;
     std::vector<long long> peaks; // the peak resident size when each step begins, in kB
+    std::vector<std::pair<long long, long long>> held; // resident size and heap in use then, in kB
+    std::vector<long long> heapPeaks; // the most heap in use seen during each step, in kB
     bool open_ = false;
+    // With --phases, a sampler of the heap in use every millisecond.
+    std::atomic<long long> heapMax{0};
+    std::atomic<bool> sampling{false};
+    std::thread sampler;
+    static long long heapKb()
+    {
+        const struct mallinfo2 m = mallinfo2();
+        return static_cast<long long>((m.uordblks + m.hblkhd) / 1024);
+    }
+    void sample(bool on)
+    {
+        if (on && !sampler.joinable()) {
+            sampling = true;
+            sampler = std::thread([this] {
+                while (sampling) {
+                    const long long h = heapKb();
+                    long long m = heapMax.load();
+                    while (h > m && !heapMax.compare_exchange_weak(m, h)) {
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            });
+        } else if (!on && sampler.joinable()) {
+            sampling = false;
+            sampler.join();
+        }
+    }
+    ~StepClock() override { sample(false); }
+    void mark()
+    {
+        peaks.push_back(statusKb("VmHWM:"));
+        const long long h = heapKb();
+        if (!held.empty())
+            heapPeaks.push_back(std::max(heapMax.exchange(h), h));
+        else
+            heapMax = h;
+        held.emplace_back(statusKb("VmRSS:"), h);
+    }
+    // The most heap in use during the last step.
+    void endSteps() { heapPeaks.push_back(std::max(heapMax.exchange(0), heapKb())); }
     void start()
     {
         steps.clear();
         peaks.clear();
+        held.clear();
+        heapPeaks.clear();
         t.start();
     }
     void open(const QString& caption, bool) override
     {
         open_ = true;
         steps.emplace_back(QStringLiteral("[") + caption + QStringLiteral("]"), t.isValid() ? seconds(t) : 0);
-        peaks.push_back(statusKb("VmHWM:"));
+        mark();
     }
     void setStep(const QString& text) override
     {
         if (steps.empty() || steps.back().first != text) {
             steps.emplace_back(text, t.isValid() ? seconds(t) : 0);
-            peaks.push_back(statusKb("VmHWM:"));
+            mark();
         }
     }
     void setBar1(int, int) override {}
@@ -603,6 +650,7 @@ Run keisan(MDI_data_main& shell, Answers& answers, StepClock& clock, bool phases
     malloc_trim(0);
     resetPeak();
     const long long before = statusKb("VmRSS:");
+    clock.sample(phases);
     clock.start();
     QElapsedTimer t;
     t.start();
@@ -611,6 +659,8 @@ Run keisan(MDI_data_main& shell, Answers& answers, StepClock& clock, bool phases
         open.project()->driver().waitForLogCopy();
     r.whole = seconds(t);
     r.peakKb = statusKb("VmHWM:") - before;
+    clock.endSteps();
+    clock.sample(false);
     r.boxes = answers.texts;
     r.ok = !answers.texts.isEmpty() && answers.texts.back() == QStringLiteral("計算が終了しました。 印刷処理を開始しますか");
     if (phases) {
@@ -618,8 +668,14 @@ Run keisan(MDI_data_main& shell, Answers& answers, StepClock& clock, bool phases
             const double end = i + 1 < clock.steps.size() ? clock.steps[i + 1].second : r.whole;
             // The peak growth the step leaves: the peak when the next step begins.
             const long long peakAfter = i + 1 < clock.peaks.size() ? clock.peaks[i + 1] : r.peakKb + before;
-            std::printf("[%s]   %-40s %8.3f s, peak growth %6.0f MB\n", name, qPrintable(clock.steps[i].first),
-                        end - clock.steps[i].second, (peakAfter - before) / 1024.0);
+            // Beside it, the resident size and the heap in use when the step
+            // begins (memory the allocator keeps is the difference).
+            // and the most heap in use during it over that at the command's start.
+            std::printf("[%s]   %-40s %8.3f s, peak growth %6.0f MB (at its start: resident %+5.0f MB, heap in use "
+                        "%+5.0f MB; most heap in use in it %+5.0f MB)\n",
+                        name, qPrintable(clock.steps[i].first), end - clock.steps[i].second, (peakAfter - before) / 1024.0,
+                        (clock.held[i].first - before) / 1024.0, (clock.held[i].second - clock.held[0].second) / 1024.0,
+                        (clock.heapPeaks[i] - clock.held[0].second) / 1024.0);
         }
     }
     return r;
