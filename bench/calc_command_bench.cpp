@@ -32,7 +32,11 @@
 //   --rooms=N            rooms of 60 lines (500, 2,000, 8,000 show the growth)
 //   --rounds=N           alternated rounds (default 3)
 //   --backend=sqlite|postgres   one backend alone
-//   --phases             the steps of each run with their times
+//   --phases             the steps of each run with their times, the resident
+//                        size and the heap in use at each step's start
+//   --heap               with --phases, also the most heap in use during each
+//                        step (a sampler every millisecond, which slows the
+//                        allocator: the times are then not the command's)
 #include "app/locks.h"
 #include "app/open_project.h"
 #include "app/schema/databases.h"
@@ -80,6 +84,9 @@ using platform::db::ConnectionSettings;
 namespace mb = platform::mb;
 
 namespace {
+
+// --heap: the most heap in use during each step is sampled.
+bool sampleHeap = false;
 
 double seconds(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e9; }
 
@@ -129,7 +136,7 @@ struct StepClock : progress::RunWindow {
     std::vector<std::pair<long long, long long>> held; // resident size and heap in use then, in kB
     std::vector<long long> heapPeaks; // the most heap in use seen during each step, in kB
     bool open_ = false;
-    // With --phases, a sampler of the heap in use every millisecond.
+    // With --heap, a sampler of the heap in use every millisecond.
     std::atomic<long long> heapMax{0};
     std::atomic<bool> sampling{false};
     std::thread sampler;
@@ -650,7 +657,7 @@ Run keisan(MDI_data_main& shell, Answers& answers, StepClock& clock, bool phases
     malloc_trim(0);
     resetPeak();
     const long long before = statusKb("VmRSS:");
-    clock.sample(phases);
+    clock.sample(phases && sampleHeap);
     clock.start();
     QElapsedTimer t;
     t.start();
@@ -669,13 +676,15 @@ Run keisan(MDI_data_main& shell, Answers& answers, StepClock& clock, bool phases
             // The peak growth the step leaves: the peak when the next step begins.
             const long long peakAfter = i + 1 < clock.peaks.size() ? clock.peaks[i + 1] : r.peakKb + before;
             // Beside it, the resident size and the heap in use when the step
-            // begins (memory the allocator keeps is the difference).
-            // and the most heap in use during it over that at the command's start.
+            // begins (memory the allocator keeps is the difference), and with
+            // --heap the most heap in use during it, over that at the start.
             std::printf("[%s]   %-40s %8.3f s, peak growth %6.0f MB (at its start: resident %+5.0f MB, heap in use "
-                        "%+5.0f MB; most heap in use in it %+5.0f MB)\n",
+                        "%+5.0f MB",
                         name, qPrintable(clock.steps[i].first), end - clock.steps[i].second, (peakAfter - before) / 1024.0,
-                        (clock.held[i].first - before) / 1024.0, (clock.held[i].second - clock.held[0].second) / 1024.0,
-                        (clock.heapPeaks[i] - clock.held[0].second) / 1024.0);
+                        (clock.held[i].first - before) / 1024.0, (clock.held[i].second - clock.held[0].second) / 1024.0);
+            if (sampleHeap)
+                std::printf("; most heap in use in it %+5.0f MB", (clock.heapPeaks[i] - clock.held[0].second) / 1024.0);
+            std::printf(")\n");
         }
     }
     return r;
@@ -819,6 +828,8 @@ int main(int argc, char** argv)
             only = a.mid(10);
         else if (a == QStringLiteral("--phases"))
             phases = true;
+        else if (a == QStringLiteral("--heap"))
+            sampleHeap = true;
     }
     std::printf("計算 as the menu runs it: %d rooms x %d lines, %d rounds\n", rooms, bench::calcproject::kLines, rounds);
     if (only != QStringLiteral("postgres"))
