@@ -381,20 +381,14 @@ public:
         : projectFile_(projectFile), scratch_(scratch)
     {
         inputs_ = inputTables(project);
-        sqlite3* h = bench::raw::open(projectFile);
-        for (const QString& t : requiredTables(project)) {
-            rows_.push_back(bench::raw::take(h, t, QStringLiteral("1 = 1")));
-            rowCount_ += static_cast<long long>(rows_.back()->rows.size());
-        }
-        sqlite3_close_v2(h);
-        for (const auto& r : rows_)
-            defs_.push_back(ownDef(r->table));
+        required_ = requiredTables(project);
+        for (const QString& t : required_)
+            defs_.push_back(ownDef(t));
     }
 
     Reference run(int round)
     {
         Reference out;
-        out.rows = rowCount_;
         // The reads: every row of every input table, each column as text.
         sqlite3* h = nullptr;
         sqlite3_open_v2(QFile::encodeName(projectFile_).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
@@ -417,8 +411,19 @@ public:
         if (bytes < 0)
             std::printf("(%lld)\n", bytes);
         out.engine = bench::calcproject::rawEngine(lines).seconds;
+        // The rows both writes take, read untimed for the round and let go
+        // after it: held for the whole run they stood beside the command's
+        // memory (some 14 kB a take-off line), and on a busy machine part of
+        // them went to swap while the command ran.
+        h = bench::raw::open(projectFile_);
+        for (const QString& table : required_)
+            rows_.push_back(bench::raw::take(h, table, QStringLiteral("1 = 1")));
+        sqlite3_close_v2(h);
+        for (const auto& r : rows_)
+            out.rows += static_cast<long long>(r->rows.size());
         out.plain = write(QStringLiteral("%1/plain%2.db").arg(scratch_).arg(round), false);
         out.own = write(QStringLiteral("%1/own%2.db").arg(scratch_).arg(round), true);
+        rows_.clear();
         return out;
     }
 
@@ -465,10 +470,9 @@ private:
     }
 
     QString projectFile_, scratch_;
-    QStringList inputs_;
-    std::vector<std::unique_ptr<bench::raw::Rows>> rows_;
+    QStringList inputs_, required_;
+    std::vector<std::unique_ptr<bench::raw::Rows>> rows_; // during a round only
     std::vector<platform::db::TableDef> defs_;
-    long long rowCount_ = 0;
 };
 
 // --- PostgreSQL ---
