@@ -32,7 +32,11 @@
 //   --rooms=N            rooms of 60 lines (500, 2,000, 8,000 show the growth)
 //   --rounds=N           alternated rounds (default 3)
 //   --backend=sqlite|postgres   one backend alone
-//   --phases             the steps of each run with their times
+//   --phases             the steps of each run with their times, the resident
+//                        size and the heap in use at each step's start
+//   --heap               with --phases, also the most heap in use during each
+//                        step (a sampler every millisecond, which slows the
+//                        allocator: the times are then not the command's)
 #include "app/locks.h"
 #include "app/open_project.h"
 #include "app/schema/databases.h"
@@ -66,9 +70,12 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <thread>
 
 using platform::Value;
 using platform::db::Backend;
@@ -77,6 +84,9 @@ using platform::db::ConnectionSettings;
 namespace mb = platform::mb;
 
 namespace {
+
+// --heap: the most heap in use during each step is sampled.
+bool sampleHeap = false;
 
 double seconds(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e9; }
 
@@ -123,24 +133,68 @@ struct StepClock : progress::RunWindow {
     QElapsedTimer t;
     std::vector<std::pair<QString, double>> steps;
     std::vector<long long> peaks; // the peak resident size when each step begins, in kB
+    std::vector<std::pair<long long, long long>> held; // resident size and heap in use then, in kB
+    std::vector<long long> heapPeaks; // the most heap in use seen during each step, in kB
     bool open_ = false;
+    // With --heap, a sampler of the heap in use every millisecond.
+    std::atomic<long long> heapMax{0};
+    std::atomic<bool> sampling{false};
+    std::thread sampler;
+    static long long heapKb()
+    {
+        const struct mallinfo2 m = mallinfo2();
+        return static_cast<long long>((m.uordblks + m.hblkhd) / 1024);
+    }
+    void sample(bool on)
+    {
+        if (on && !sampler.joinable()) {
+            sampling = true;
+            sampler = std::thread([this] {
+                while (sampling) {
+                    const long long h = heapKb();
+                    long long m = heapMax.load();
+                    while (h > m && !heapMax.compare_exchange_weak(m, h)) {
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            });
+        } else if (!on && sampler.joinable()) {
+            sampling = false;
+            sampler.join();
+        }
+    }
+    ~StepClock() override { sample(false); }
+    void mark()
+    {
+        peaks.push_back(statusKb("VmHWM:"));
+        const long long h = heapKb();
+        if (!held.empty())
+            heapPeaks.push_back(std::max(heapMax.exchange(h), h));
+        else
+            heapMax = h;
+        held.emplace_back(statusKb("VmRSS:"), h);
+    }
+    // The most heap in use during the last step.
+    void endSteps() { heapPeaks.push_back(std::max(heapMax.exchange(0), heapKb())); }
     void start()
     {
         steps.clear();
         peaks.clear();
+        held.clear();
+        heapPeaks.clear();
         t.start();
     }
     void open(const QString& caption, bool) override
     {
         open_ = true;
         steps.emplace_back(QStringLiteral("[") + caption + QStringLiteral("]"), t.isValid() ? seconds(t) : 0);
-        peaks.push_back(statusKb("VmHWM:"));
+        mark();
     }
     void setStep(const QString& text) override
     {
         if (steps.empty() || steps.back().first != text) {
             steps.emplace_back(text, t.isValid() ? seconds(t) : 0);
-            peaks.push_back(statusKb("VmHWM:"));
+            mark();
         }
     }
     void setBar1(int, int) override {}
@@ -327,20 +381,14 @@ public:
         : projectFile_(projectFile), scratch_(scratch)
     {
         inputs_ = inputTables(project);
-        sqlite3* h = bench::raw::open(projectFile);
-        for (const QString& t : requiredTables(project)) {
-            rows_.push_back(bench::raw::take(h, t, QStringLiteral("1 = 1")));
-            rowCount_ += static_cast<long long>(rows_.back()->rows.size());
-        }
-        sqlite3_close_v2(h);
-        for (const auto& r : rows_)
-            defs_.push_back(ownDef(r->table));
+        required_ = requiredTables(project);
+        for (const QString& t : required_)
+            defs_.push_back(ownDef(t));
     }
 
     Reference run(int round)
     {
         Reference out;
-        out.rows = rowCount_;
         // The reads: every row of every input table, each column as text.
         sqlite3* h = nullptr;
         sqlite3_open_v2(QFile::encodeName(projectFile_).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
@@ -363,8 +411,19 @@ public:
         if (bytes < 0)
             std::printf("(%lld)\n", bytes);
         out.engine = bench::calcproject::rawEngine(lines).seconds;
+        // The rows both writes take, read untimed for the round and let go
+        // after it: held for the whole run they stood beside the command's
+        // memory (some 14 kB a take-off line), and on a busy machine part of
+        // them went to swap while the command ran.
+        h = bench::raw::open(projectFile_);
+        for (const QString& table : required_)
+            rows_.push_back(bench::raw::take(h, table, QStringLiteral("1 = 1")));
+        sqlite3_close_v2(h);
+        for (const auto& r : rows_)
+            out.rows += static_cast<long long>(r->rows.size());
         out.plain = write(QStringLiteral("%1/plain%2.db").arg(scratch_).arg(round), false);
         out.own = write(QStringLiteral("%1/own%2.db").arg(scratch_).arg(round), true);
+        rows_.clear();
         return out;
     }
 
@@ -411,10 +470,9 @@ private:
     }
 
     QString projectFile_, scratch_;
-    QStringList inputs_;
-    std::vector<std::unique_ptr<bench::raw::Rows>> rows_;
+    QStringList inputs_, required_;
+    std::vector<std::unique_ptr<bench::raw::Rows>> rows_; // during a round only
     std::vector<platform::db::TableDef> defs_;
-    long long rowCount_ = 0;
 };
 
 // --- PostgreSQL ---
@@ -603,6 +661,7 @@ Run keisan(MDI_data_main& shell, Answers& answers, StepClock& clock, bool phases
     malloc_trim(0);
     resetPeak();
     const long long before = statusKb("VmRSS:");
+    clock.sample(phases && sampleHeap);
     clock.start();
     QElapsedTimer t;
     t.start();
@@ -611,6 +670,8 @@ Run keisan(MDI_data_main& shell, Answers& answers, StepClock& clock, bool phases
         open.project()->driver().waitForLogCopy();
     r.whole = seconds(t);
     r.peakKb = statusKb("VmHWM:") - before;
+    clock.endSteps();
+    clock.sample(false);
     r.boxes = answers.texts;
     r.ok = !answers.texts.isEmpty() && answers.texts.back() == QStringLiteral("計算が終了しました。 印刷処理を開始しますか");
     if (phases) {
@@ -618,8 +679,16 @@ Run keisan(MDI_data_main& shell, Answers& answers, StepClock& clock, bool phases
             const double end = i + 1 < clock.steps.size() ? clock.steps[i + 1].second : r.whole;
             // The peak growth the step leaves: the peak when the next step begins.
             const long long peakAfter = i + 1 < clock.peaks.size() ? clock.peaks[i + 1] : r.peakKb + before;
-            std::printf("[%s]   %-40s %8.3f s, peak growth %6.0f MB\n", name, qPrintable(clock.steps[i].first),
-                        end - clock.steps[i].second, (peakAfter - before) / 1024.0);
+            // Beside it, the resident size and the heap in use when the step
+            // begins (memory the allocator keeps is the difference), and with
+            // --heap the most heap in use during it, over that at the start.
+            std::printf("[%s]   %-40s %8.3f s, peak growth %6.0f MB (at its start: resident %+5.0f MB, heap in use "
+                        "%+5.0f MB",
+                        name, qPrintable(clock.steps[i].first), end - clock.steps[i].second, (peakAfter - before) / 1024.0,
+                        (clock.held[i].first - before) / 1024.0, (clock.held[i].second - clock.held[0].second) / 1024.0);
+            if (sampleHeap)
+                std::printf("; most heap in use in it %+5.0f MB", (clock.heapPeaks[i] - clock.held[0].second) / 1024.0);
+            std::printf(")\n");
         }
     }
     return r;
@@ -763,6 +832,8 @@ int main(int argc, char** argv)
             only = a.mid(10);
         else if (a == QStringLiteral("--phases"))
             phases = true;
+        else if (a == QStringLiteral("--heap"))
+            sampleHeap = true;
     }
     std::printf("計算 as the menu runs it: %d rooms x %d lines, %d rounds\n", rooms, bench::calcproject::kLines, rounds);
     if (only != QStringLiteral("postgres"))

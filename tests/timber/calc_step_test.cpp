@@ -272,6 +272,44 @@ TEST_P(TimberStepTest, FailureAndStopKeepThePreviousResults)
     EXPECT_TRUE(timberLines(*copy).isEmpty());
 }
 
+// The lines are calculated and written a part at a time: every line of a
+// table larger than a part arrives, and a failure in a later part leaves
+// the results of the run before, the rows of the parts already written
+// going with the rest of the run.
+TEST_P(TimberStepTest, LinesOfManyPartsAllArriveAndALateFailureWritesNone)
+{
+    constexpr int kLines = 9000;
+    {
+        auto w = work();
+        std::vector<std::vector<Value>> many;
+        for (int i = 0; i < kLines; ++i)
+            many.push_back({QStringLiteral("E9"), 3, 10 + i, 1, QStringLiteral("10"), QString::number(1 + i % 3),
+                            1000 + i, 3, 10 + i});
+        w->bulkInsert(QStringLiteral("O_木材拾E9"),
+                      {QStringLiteral("区分"), QStringLiteral("連番E1"), QStringLiteral("連番E9"), QStringLiteral("枝番"),
+                       QStringLiteral("木材寸法縦"), QStringLiteral("個所"), QStringLiteral("SEQNO"), QStringLiteral("キー１"),
+                       QStringLiteral("キー２")},
+                      many);
+    }
+    StepProgress ok;
+    ASSERT_EQ(run(ok), 0) << failure_.toStdString();
+    auto w = work();
+    const QStringList before = timberLines(*w);
+    ASSERT_EQ(before.size(), 6 + kLines);
+    // Each line its own quantities: 個所 1 to 3 in turn, a 10 mm section.
+    EXPECT_EQ(lines(rows(*w, QStringLiteral("SELECT COUNT(*), SUM(木材個所), MIN(SEQNO), MAX(SEQNO) FROM C_木材拾E9 "
+                                            "WHERE SEQNO >= 1000"))),
+              lines({"9000|18000|1000|9999"}));
+    // A line whose room is gone, read in the last part.
+    line(*w, 9, 1, 99, u"", u"", u"", u"1", u"", u"", u"", u"");
+    w.reset();
+    StepProgress p;
+    ui_->answer(platform::mb::OK);
+    EXPECT_EQ(run(p), 2);
+    EXPECT_EQ(failure_, QStringLiteral("木材E9計算ｴﾗｰ: SEQNO 99 の明細の部屋がありません。"));
+    EXPECT_EQ(lines(timberLines(*work())), lines(before));
+}
+
 TEV_DB_TEST_SUITE(TimberStepTest);
 
 } // namespace calc_step_test

@@ -9,6 +9,10 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <iterator>
+#include <span>
+
 namespace Mokuzai_Module {
 
 using platform::Value;
@@ -28,6 +32,9 @@ int roomClass(const app::ProjectOptions& o, const Value& cls, const Value& floor
 {
     return app::Get_SiageKbnDef(o, 3, str(cls), str(floor), QString());
 }
+
+// The lines of O_木材拾E9 calculated and written at a time.
+constexpr long long kLinesAPart = 4096;
 
 // The places of both floor codes in a row of C_木材拾E1 and of C_木材拾E9.
 constexpr size_t kFloor1 = 2, kFloor2 = 3;
@@ -197,20 +204,30 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
     struct Room {
         int cls;
         Value floor1, floor2, number;
+        // With the floors of the target: those its lines go out over
+        // (FloorsOfRange), worked out once a room.
+        std::optional<std::vector<QString>> range;
     };
     QHash<qint64, Room> rooms;
     {
         const auto rs = codec::RowsOf(copy, QStringLiteral("SELECT 連番, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO FROM O_木材拾E1"));
         for (int r = 0; r < rs.rowCount; ++r) {
             const qint64 n = storedWhole(rs.at(0, r));
-            if (!rooms.contains(n))
-                rooms.insert(n, {roomClass(classes, rs.at(1, r), rs.at(2, r)), rs.at(2, r), rs.at(3, r), rs.at(4, r)});
+            if (rooms.contains(n))
+                continue;
+            Room room{roomClass(classes, rs.at(1, r), rs.at(2, r)), rs.at(2, r), rs.at(3, r), rs.at(4, r), {}};
+            if (target.floors) {
+                room.range = calcporland::FloorsOfRange(text(room.floor1), text(room.floor2), *target.floors);
+                room.floor2 = QStringLiteral("  ");
+            }
+            rooms.insert(n, std::move(room));
         }
     }
     enum L { lRoom, lCost, lNameK, lNameZ, lKikK, lKikC, lShukei, lMemo, lUnit, lTate, lYoko, lLength, lCount, lExtra,
              lPCost, lPNameK, lPNameZ, lPKikB, lPKikC, lPShukei, lShape, lPUnit, lInstr, lPW, lPH, lSeq, lMatName,
              lSpecName, lPName, lPSpec, lKey1, lKey2, lPlaceCode, lPlaceName };
-    const auto lines = codec::RowsOf(copy, QStringLiteral(
+    const long long total = storedWhole(copy.scalar(QStringLiteral("SELECT COUNT(*) FROM O_木材拾E9")));
+    auto rs = copy.query(QStringLiteral(
                                       "SELECT 連番E1, 木材振替科目, 木材名称ｺｰﾄﾞ科目, 木材名称ｺｰﾄﾞ材料, 木材規格ｺｰﾄﾞ科目, "
                                       "木材規格ｺｰﾄﾞ規格, 集計コード, メモ, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, 個所, "
                                       "余長個所, 塗装振替科目, 塗装名称ｺｰﾄﾞ科目, 塗装名称ｺｰﾄﾞ材料, 塗装規格ｺｰﾄﾞ分類, "
@@ -229,59 +246,81 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
         QStringLiteral("数量"), QStringLiteral("SEQNO"), QStringLiteral("木材場所名称"), QStringLiteral("木材材料名称"),
         QStringLiteral("木材規格名称"), QStringLiteral("塗装名称"), QStringLiteral("塗装規格名称"), QStringLiteral("キー１"),
         QStringLiteral("キー２")};
-    std::vector<std::vector<Value>> out;
-    out.reserve(static_cast<size_t>(lines.rowCount));
+    // The lines are taken a part at a time and the rows of each part
+    // written before the next is read, in the lines' order: the lines and
+    // rows of the whole table are never held at once.
+    // The rows of a part one after another in one array, used again by the
+    // next part; a line's row is made in `row` and added once for each
+    // floor it goes out over.
+    const size_t width = static_cast<size_t>(cols.size());
+    std::vector<Value> out, row;
+    out.reserve(static_cast<size_t>(kLinesAPart) * width);
+    row.reserve(width);
     codec::CodeForms code;
-    for (int r = 0; r < lines.rowCount; ++r) {
-        if (progress.stopRequested())
-            return false;
-        progress.bar(r + 1, lines.rowCount);
-        const auto at = [&](int c) { return lines.at(c, r); };
-        const auto room = rooms.constFind(storedWhole(at(lRoom)));
-        if (room == rooms.cend())
-            throw Failure{QStringLiteral("木材E9計算ｴﾗｰ: SEQNO %1 の明細の部屋がありません。").arg(str(at(lSeq)).trimmed())};
-        const LineResult q = Line({str(at(lTate)), str(at(lYoko)), str(at(lLength)), str(at(lCount)), str(at(lExtra)),
-                                   str(at(lShape)), str(at(lInstr)), str(at(lPW)), str(at(lPH))});
-        put(out, {0,
-                  room->cls,
-                  room->floor1,
-                  room->floor2,
-                  room->number,
-                  code(at(lCost)),
-                  code(at(lPlaceCode)),
-                  code(str(at(lNameK)) + str(at(lNameZ))),
-                  code(str(at(lKikK)) + str(at(lKikC))),
-                  code(at(lShukei)),
-                  at(lMemo),
-                  at(lUnit),
-                  q.tate,
-                  q.yoko,
-                  q.length,
-                  q.count,
-                  q.extra,
-                  q.lengthTotal,
-                  q.volume,
-                  code(at(lPCost)),
-                  code(str(at(lPNameK)) + str(at(lPNameZ))),
-                  code(str(at(lPKikB)) + str(at(lPKikC))),
-                  code(at(lPShukei)),
-                  at(lShape),
-                  at(lPUnit),
-                  at(lInstr),
-                  q.paintWidth,
-                  q.paintHeight,
-                  q.quantity,
-                  at(lSeq),
-                  at(lPlaceName),
-                  at(lMatName),
-                  at(lSpecName),
-                  at(lPName),
-                  at(lPSpec),
-                  at(lKey1),
-                  at(lKey2)}, target);
+    long long done = 0;
+    while (!rs->eof()) {
+        const platform::db::RowArray lines = rs->getRows(kLinesAPart, kLinesAPart);
+        for (int r = 0; r < lines.rowCount; ++r) {
+            if (progress.stopRequested())
+                return false;
+            progress.bar(static_cast<int>(++done), static_cast<int>(std::max(total, done)));
+            const auto at = [&](int c) -> const Value& { return lines.at(c, r); };
+            const auto room = rooms.constFind(storedWhole(at(lRoom)));
+            if (room == rooms.cend())
+                throw Failure{QStringLiteral("木材E9計算ｴﾗｰ: SEQNO %1 の明細の部屋がありません。").arg(str(at(lSeq)).trimmed())};
+            const LineResult q = Line({str(at(lTate)), str(at(lYoko)), str(at(lLength)), str(at(lCount)), str(at(lExtra)),
+                                       str(at(lShape)), str(at(lInstr)), str(at(lPW)), str(at(lPH))});
+            row.assign({0,
+                        room->cls,
+                        room->floor1,
+                        room->floor2,
+                        room->number,
+                        code(at(lCost)),
+                        code(at(lPlaceCode)),
+                        code(str(at(lNameK)) + str(at(lNameZ))),
+                        code(str(at(lKikK)) + str(at(lKikC))),
+                        code(at(lShukei)),
+                        at(lMemo),
+                        at(lUnit),
+                        q.tate,
+                        q.yoko,
+                        q.length,
+                        q.count,
+                        q.extra,
+                        q.lengthTotal,
+                        q.volume,
+                        code(at(lPCost)),
+                        code(str(at(lPNameK)) + str(at(lPNameZ))),
+                        code(str(at(lPKikB)) + str(at(lPKikC))),
+                        code(at(lPShukei)),
+                        at(lShape),
+                        at(lPUnit),
+                        at(lInstr),
+                        q.paintWidth,
+                        q.paintHeight,
+                        q.quantity,
+                        at(lSeq),
+                        at(lPlaceName),
+                        at(lMatName),
+                        at(lSpecName),
+                        at(lPName),
+                        at(lPSpec),
+                        at(lKey1),
+                        at(lKey2)});
+            if (!room->range) {
+                std::move(row.begin(), row.end(), std::back_inserter(out));
+                continue;
+            }
+            for (const QString& floor : *room->range) {
+                row[kFloor1] = floor;
+                out.insert(out.end(), row.begin(), row.end());
+            }
+        }
+        if (!out.empty())
+            to.bulkInsert(QStringLiteral("C_木材拾E9"), cols, out.size() / width,
+                          [&](size_t i) { return std::span<const Value>(out.data() + i * width, width); });
+        out.clear();
     }
-    if (!out.empty())
-        to.bulkInsert(QStringLiteral("C_木材拾E9"), cols, out);
     return true;
 }
 

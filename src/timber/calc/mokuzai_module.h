@@ -5,7 +5,8 @@
 // calculated finish room of its class, floor and number), and one row of
 // C_木材拾E9 per timber line (section and length in metres, length total
 // and volume, the painting quantity). Both empty their table and write it
-// anew in one bulk insert on the caller's connection, whose transaction
+// anew by bulk inserts on the caller's connection (the lines a part at a
+// time, so that the whole table is never held in memory), whose transaction
 // keeps the previous rows after a stop or a failure: the copy's, or that of
 // the database where the run keeps its calculated tables (Target).
 //
