@@ -18,6 +18,12 @@
 # held up by one long entry started late. An entry whose cases were all skipped is reported skipped (the test
 # entry prints TEV_EVERY_CASE_SKIPPED, see tests/support/test_main.cpp).
 #
+# A PostgreSQL entry takes two of CTest's processors (PROCESSORS 2): its
+# cases run in two processes that take turns at every statement, the test
+# program and its server process, and the server's share of the CPU is
+# about as large as the program's. Counted as one, a run of -jN had twice
+# N processes running whenever it ran PostgreSQL entries alone.
+#
 # Input (-D): TEST_EXECUTABLE, TEST_WORKING_DIR, TEST_EXTRA_ARGS,
 # TEST_PROPERTIES, GROUP_SIZE, COST_HINTS, CTEST_FILE, TEST_TARGET.
 
@@ -96,8 +102,10 @@ foreach(var IN LISTS groups)
   list(LENGTH cases count)
   math(EXPR parts "(${count} + ${GROUP_SIZE} - 1) / ${GROUP_SIZE}")
   set(weight 1)
+  set(processors "")
   if(name_${var} MATCHES "/Postgres$")
     set(weight 3)
+    set(processors " PROCESSORS 2")
   endif()
   set(first 0)
   foreach(part RANGE 1 ${parts})
@@ -131,7 +139,7 @@ foreach(var IN LISTS groups)
     string(APPEND script
       "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==]${extra})\n"
       "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
-      " COST ${cost} SKIP_REGULAR_EXPRESSION [==[TEV_EVERY_CASE_SKIPPED]==]${props})\n")
+      " COST ${cost}${processors} SKIP_REGULAR_EXPRESSION [==[TEV_EVERY_CASE_SKIPPED]==]${props})\n")
     math(EXPR entries "${entries} + 1")
   endforeach()
 endforeach()

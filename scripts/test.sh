@@ -65,6 +65,8 @@ start_cpu=$(cpu)
 # (for a file, a lock, the printer queue, the database server), and another
 # one runs meanwhile (on two cores the whole run took 744 s at -j4 and 622 s
 # at -j8); the cap keeps the database server's sessions within its limit.
+# A PostgreSQL entry counts as two of them, the test program and its server
+# process (cmake/TevTestGroups.cmake).
 jobs=$(($(nproc) * 4))
 if ((jobs > 32)); then jobs=32; fi
 ctest --output-on-failure -j"$jobs" || status=$?

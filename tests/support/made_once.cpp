@@ -259,6 +259,19 @@ void awaitSessionsGone(const QByteArray& server, const QByteArray& name)
         QThread::usleep(1000);
 }
 
+// Leaves server database `name` with the relation cache file of its
+// catalogue (pg_internal.init), which its copies inherit: analysing the
+// catalogue removes that file, and without it the first server process of
+// every copy (of every test) builds the cache from the catalogue and
+// writes the file, some milliseconds of the server's time. A session
+// started in the database writes it; the database is left without
+// sessions again, so that it can be copied or renamed at once.
+void writeRelationCacheFile(const QByteArray& server, const QByteArray& name)
+{
+    Server(server + " dbname=" + name).tryRun("SELECT 1");
+    awaitSessionsGone(server, name);
+}
+
 // Settings of `database` in server database `serverDatabase` of the server of `conninfo`.
 ConnectionSettings pgSettings(const QByteArray& conninfo, const QString& serverDatabase, const QString& database)
 {
@@ -486,6 +499,12 @@ void fillTemplate(const QByteArray& server, const QByteArray& part)
 QByteArray madeTemplate(const QByteArray& server, const QByteArray& stem, const QByteArray& name,
                         const std::function<void(const QByteArray&)>& fill, const QByteArray& from = {})
 {
+    // Made already: asked on the kept maintenance session, not on a session
+    // of its own that every test program started for every template it
+    // copies. A template has its name only once it is whole, and the
+    // caller holds it for copies, so no program drops it meanwhile.
+    if (maintenanceRun(server, "SELECT count(*) FROM pg_database WHERE datname = $1", name) == "1")
+        return name;
     Server c(server);
     const QByteArray key = lockKey(name);
     c.run("SELECT pg_advisory_lock(1413830226, " + key + ")");
@@ -525,6 +544,7 @@ QByteArray madeTemplate(const QByteArray& server, const QByteArray& stem, const 
         platform::db::closeIdleServerConnections();
         // Its copies plan their catalogue questions on what it holds.
         Server(server + " dbname=" + part).tryRun("VACUUM (FREEZE, ANALYZE)");
+        writeRelationCacheFile(server, part);
         c.run("ALTER DATABASE " + quoted(part) + " RENAME TO " + quoted(name));
     }
     c.run("SELECT pg_advisory_unlock(1413830226, " + key + ")");
@@ -988,6 +1008,7 @@ bool FixtureSnapshot::make(const QString& dir, const QString& note, const QByteA
             Server(pgServerConninfo() + " dbname=" + ownServerDatabase).tryRun(kCatalogueAnalysis);
             awaitSessionsGone(pgServerConninfo(), ownServerDatabase);
             c.run("CREATE DATABASE " + quoted(pgDatabase_) + " TEMPLATE " + quoted(ownServerDatabase) + " STRATEGY FILE_COPY");
+            writeRelationCacheFile(pgServerConninfo(), pgDatabase_);
         }
         QFile done(folder_ + QStringLiteral("/done"));
         if (!done.open(QIODevice::WriteOnly))
