@@ -191,11 +191,21 @@ void Session::noteCallerSql(const QString& sql)
                           sql.contains(QLatin1String("DISCARD"), Qt::CaseInsensitive);
 }
 
-PGconn* Session::c()
+PGconn* Session::link()
 {
     if (!conn) {
         if (!deferred) throwClosed();
         connectDeferred();
+    }
+    return conn;
+}
+
+PGconn* Session::c()
+{
+    link();
+    if (beginPending) {
+        beginPending = false;
+        simple("BEGIN");
     }
     return conn;
 }
@@ -226,7 +236,11 @@ const char* Session::guardStep()
 {
     if (!inTx) return nullptr;
     const char* step = nullptr;
-    if (!savepoint || (savepointDirty && savepointDepth >= kNestedSavepoints)) {
+    if (std::exchange(beginPending, false)) {
+        // (the transaction's first command: nothing is set in it yet)
+        step = "BEGIN; SAVEPOINT tev_sp0";
+        savepointDepth = 0;
+    } else if (!savepoint || (savepointDirty && savepointDepth >= kNestedSavepoints)) {
         step = savepoint ? "RELEASE SAVEPOINT tev_sp0; SAVEPOINT tev_sp0" : "SAVEPOINT tev_sp0";
         savepointDepth = 0;
     } else if (savepointDirty) {
@@ -270,7 +284,9 @@ void Session::restoreTimeout()
 void Session::simple(const char* sql)
 {
     drain();
-    PGresult* r = PQexec(c(), sql);
+    link();
+    const QByteArray begun = std::exchange(beginPending, false) ? QByteArray("BEGIN; ") + sql : QByteArray();
+    PGresult* r = PQexec(conn, begun.isNull() ? sql : begun.constData());
     const auto st = PQresultStatus(r);
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
         ErrorInfo e = errorOf(r, conn);
@@ -299,7 +315,7 @@ PGresult* Session::runFormatted(const QString& sql, const std::vector<QByteArray
                                 bool writes, bool keep)
 {
     drain();
-    c(); // a deferred opening connects first
+    link(); // a deferred opening connects first
     const QByteArray text = sql.toUtf8();
     std::vector<const char*> values;
     std::vector<int> lengths;
@@ -341,7 +357,7 @@ PGresult* Session::runFormatted(const QString& sql, const std::vector<QByteArray
 PGresult* Session::runCatalogue(const char* name, const char* sql, const QStringList& params)
 {
     drain();
-    c(); // a deferred opening connects first: its connection brings the questions it has prepared
+    link(); // a deferred opening connects first: its connection brings the questions it has prepared
     const TextValues v(params);
     const bool prepare = !catalogueStatements.contains(name);
     int failedAt = -1;
@@ -436,7 +452,7 @@ void Session::runDdl(const QString& sql, const QStringList& changed, bool exists
             otherChangeInTx = true;
     } else if (const QString step = schemaVersionStep(); !step.isEmpty())
         text += QStringLiteral(";\n") + step;
-    PGresult* r = PQexec(c(), text.toUtf8().constData());
+    PGresult* r = PQexec(link(), text.toUtf8().constData());
     const auto st = PQresultStatus(r);
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
         fail(r);
