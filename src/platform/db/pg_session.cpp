@@ -674,7 +674,9 @@ public:
         QSet<QByteArray> catalogue;
         QString setupNote;
     };
-    Taken take(const QByteArray& key)
+    // `settings`: commands of the opening sent in the same round trip,
+    // after the session is made fresh (its search path).
+    Taken take(const QByteArray& key, const QByteArray& settings = {})
     {
         for (;;) {
             Taken t;
@@ -695,7 +697,7 @@ public:
                 return t;
             // The setup note by the connection's prepared question when it
             // has one (planned once a connection, not at every opening).
-            const QByteArray sql = QByteArray(kFreshSession) + cleanup +
+            const QByteArray sql = QByteArray(kFreshSession) + cleanup + settings +
                                    (t.catalogue.contains(kSetupQuestion) ? QByteArray("EXECUTE ") + kSetupQuestion
                                                                          : QByteArray(kSetupProbe));
             PGresult* r = PQexec(t.conn, sql.constData());
@@ -879,9 +881,15 @@ void Session::connectDeferred()
     const ConnectionSettings settings = std::move(*deferred);
     deferred.reset();
     QString setupNote;
+    QByteArray sql = "SET search_path = " + quoteIdent(schema).toUtf8() + ", public";
+    if (commandTimeout != settings.commandTimeout)
+        sql += "; " + timeoutSql();
+    // A pooled connection takes them in the round trip that makes it fresh.
+    bool set = false;
     if (pool) {
-        SessionPool::Taken t = pool->take(poolKey);
+        SessionPool::Taken t = pool->take(poolKey, sql + "; ");
         conn = t.conn;
+        set = conn != nullptr;
         catalogueStatements = std::move(t.catalogue);
         setupNote = std::move(t.setupNote);
     }
@@ -890,10 +898,8 @@ void Session::connectDeferred()
     PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
     try {
         ensureSetup(*this, setupNote);
-        QByteArray sql = "SET search_path = " + quoteIdent(schema).toUtf8() + ", public";
-        if (commandTimeout != settings.commandTimeout)
-            sql += "; " + timeoutSql();
-        simple(sql.constData());
+        if (!set)
+            simple(sql.constData());
     } catch (...) {
         // Not left on another search path: the connection counts as closed.
         PQfinish(conn);
