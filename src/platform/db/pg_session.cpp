@@ -834,9 +834,9 @@ void ensureSetup(Session& s, const QString& note)
     const char* probe = kSetupProbe;
     if ((note.isNull() ? firstValue(s.runCatalogue(kSetupQuestion, probe, {})) : note) == setupStamp())
         return;
-    s.simple("BEGIN");
     try {
-        PQclear(s.run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey)));
+        // (the lock in the round trip of the BEGIN)
+        s.simple(QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey));
         if (firstValue(s.run(QString::fromLatin1(probe))) != setupStamp()) {
             s.simple(setupScript());
             s.simple(QStringLiteral("COMMENT ON TABLE public.tev_databases IS %1").arg(quoteLiteral(setupStamp())));
