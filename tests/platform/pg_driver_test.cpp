@@ -266,6 +266,8 @@ TEST_P(PgTest, AnOpeningHoldsNoServerSessionUntilItsFirstCommand)
     EXPECT_EQ(scalar(*opened[1], QStringLiteral("SHOW statement_timeout")), Value(QStringLiteral("7s")));
     EXPECT_EQ(scalar(*opened[3], QStringLiteral("SHOW statement_timeout")), Value(QStringLiteral("30s")));
     opened[4]->rollback();
+    // (the opening inside its first transaction kept its own schema past the rollback)
+    EXPECT_EQ(scalar(*opened[4], QStringLiteral("SELECT count(*) FROM u")), Value(2LL));
     EXPECT_EQ(scalar(*opened[0], QStringLiteral("SELECT string_agg(n::text, ',' ORDER BY n) FROM u")), Value(QStringLiteral("0,2")));
     EXPECT_EQ(scalar(*opened[1], QStringLiteral("SELECT string_agg(n::text, ',' ORDER BY n) FROM t")), Value(QStringLiteral("1,3,5")));
     EXPECT_EQ(sessions(), 6);

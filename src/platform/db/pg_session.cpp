@@ -195,7 +195,20 @@ PGconn* Session::link()
 {
     if (!conn) {
         if (!deferred) throwClosed();
-        connectDeferred();
+        // A transaction begun before the connection was taken has sent
+        // nothing yet: the opening's own commands (its search path among
+        // them) go before its BEGIN, outside it, as they did before it.
+        const bool tx = std::exchange(inTx, false);
+        const bool pending = std::exchange(beginPending, false);
+        try {
+            connectDeferred();
+        } catch (...) {
+            inTx = tx;
+            beginPending = pending;
+            throw;
+        }
+        inTx = tx;
+        beginPending = pending;
     }
     return conn;
 }
