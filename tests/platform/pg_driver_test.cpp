@@ -347,6 +347,15 @@ TEST_P(PgTest, DatabaseNamesMatchByTheWidthFoldAndMayBeLong)
 
     const ErrorInfo missing = failure([&] { makePgDriver(pgSettings(QStringLiteral("nosuch"))); });
     EXPECT_EQ(missing.number, err::CannotOpen);
+    // Names with quotes and backslashes open as themselves, on a new
+    // connection and on one taken again from the pool, and one that only
+    // differs from a listed name by them opens nothing.
+    const QString quoted = QStringLiteral("Q80_a'b\\c\\'' OR name <> '");
+    newDb(quoted)->createTable(table(QStringLiteral("q"), {col(QStringLiteral("a"), SqlType::Int)}));
+    closeIdleServerConnections();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(makePgDriver(pgSettings(quoted))->tables(), QStringList{QStringLiteral("q")}) << i;
+    EXPECT_EQ(failure([&] { makePgDriver(pgSettings(QStringLiteral("Q80_a'b\\c\\'"))); }).number, err::CannotOpen);
     pgDropDatabase(other);
     EXPECT_FALSE(pgDatabaseExists(pgSettings(longName)));
     EXPECT_EQ(failure([&] { pgDropDatabase(other); }).number, err::ErrorsInCommand);
