@@ -93,13 +93,20 @@ TEST_P(CalcUnderLoadTest, ALockHeldPastTheTimeOutIsToldAndNeverEndsAsFinished)
     if (server)
         db()->driver().exec(QStringLiteral("CREATE FUNCTION tev_slow() RETURNS trigger LANGUAGE plpgsql AS "
                                            "$$ BEGIN PERFORM pg_sleep(2); RETURN NULL; END $$"));
+    // The results of the first 計算; a case after one that finished (or
+    // stopped and kept them) starts from those, the others calculate again.
+    int before = 0;
     for (const Case& c : server ? std::span<const Case>(pg) : std::span<const Case>(sqlite)) {
         const QString table = c.table ? QString::fromUtf8(c.table) : QString();
         SCOPED_TRACE(table.toStdString() + " " + std::to_string(int(c.hold)));
         QPointer<MDI_data_main> w = openShell();
         ASSERT_FALSE(w.isNull());
-        ASSERT_EQ(calculate(*w).join(u'\n'), finished);
-        const int before = count(QStringLiteral("C_仕上拾D9"));
+        if (before == 0 || count(QStringLiteral("C_仕上拾D9")) != before) {
+            ASSERT_EQ(calculate(*w).join(u'\n'), finished);
+            if (before == 0)
+                before = count(QStringLiteral("C_仕上拾D9"));
+            ASSERT_EQ(count(QStringLiteral("C_仕上拾D9")), before);
+        }
         ASSERT_GT(before, 0);
         releaseReader();
         QStringList shown;

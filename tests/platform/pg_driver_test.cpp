@@ -266,6 +266,8 @@ TEST_P(PgTest, AnOpeningHoldsNoServerSessionUntilItsFirstCommand)
     EXPECT_EQ(scalar(*opened[1], QStringLiteral("SHOW statement_timeout")), Value(QStringLiteral("7s")));
     EXPECT_EQ(scalar(*opened[3], QStringLiteral("SHOW statement_timeout")), Value(QStringLiteral("30s")));
     opened[4]->rollback();
+    // (the opening inside its first transaction kept its own schema past the rollback)
+    EXPECT_EQ(scalar(*opened[4], QStringLiteral("SELECT count(*) FROM u")), Value(2LL));
     EXPECT_EQ(scalar(*opened[0], QStringLiteral("SELECT string_agg(n::text, ',' ORDER BY n) FROM u")), Value(QStringLiteral("0,2")));
     EXPECT_EQ(scalar(*opened[1], QStringLiteral("SELECT string_agg(n::text, ',' ORDER BY n) FROM t")), Value(QStringLiteral("1,3,5")));
     EXPECT_EQ(sessions(), 6);
@@ -345,6 +347,15 @@ TEST_P(PgTest, DatabaseNamesMatchByTheWidthFoldAndMayBeLong)
 
     const ErrorInfo missing = failure([&] { makePgDriver(pgSettings(QStringLiteral("nosuch"))); });
     EXPECT_EQ(missing.number, err::CannotOpen);
+    // Names with quotes and backslashes open as themselves, on a new
+    // connection and on one taken again from the pool, and one that only
+    // differs from a listed name by them opens nothing.
+    const QString quoted = QStringLiteral("Q80_a'b\\c\\'' OR name <> '");
+    newDb(quoted)->createTable(table(QStringLiteral("q"), {col(QStringLiteral("a"), SqlType::Int)}));
+    closeIdleServerConnections();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(makePgDriver(pgSettings(quoted))->tables(), QStringList{QStringLiteral("q")}) << i;
+    EXPECT_EQ(failure([&] { makePgDriver(pgSettings(QStringLiteral("Q80_a'b\\c\\'"))); }).number, err::CannotOpen);
     pgDropDatabase(other);
     EXPECT_FALSE(pgDatabaseExists(pgSettings(longName)));
     EXPECT_EQ(failure([&] { pgDropDatabase(other); }).number, err::ErrorsInCommand);

@@ -112,9 +112,27 @@ QString schemaText(const DatabaseDef& db)
     return out;
 }
 
+namespace {
+
+// The whole catalogue read at one reading of the backend's schema version
+// (nothing changes it while the test reads), not one for each question.
+class OneReading {
+public:
+    explicit OneReading(platform::db::Driver& d) : d_(d) { d_.holdSchemaVersion(true); }
+    ~OneReading() { d_.holdSchemaVersion(false); }
+    OneReading(const OneReading&) = delete;
+    OneReading& operator=(const OneReading&) = delete;
+
+private:
+    platform::db::Driver& d_;
+};
+
+} // namespace
+
 QString catalogueText(platform::db::Connection& c)
 {
     platform::db::Driver& d = c.driver();
+    const OneReading reading(d);
     QStringList tables = d.tables();
     std::sort(tables.begin(), tables.end());
     QString out;
@@ -151,6 +169,7 @@ void insertSampleRow(platform::db::Connection& c, const TableDef& t, const QStri
 QString catalogueShape(platform::db::Connection& c)
 {
     platform::db::Driver& d = c.driver();
+    const OneReading reading(d);
     const QStringList lines = catalogueText(c).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QString out, table;
     QStringList columns, rest;

@@ -83,10 +83,9 @@ QString br(const QString& name)
 QStringList presentTables(Connection& db, const QStringList& list)
 {
     QStringList out;
-    for (const QString& t : list) {
-        if (const auto stored = db.storedTableName(t))
+    for (const auto& stored : db.storedTableNames(list))
+        if (stored)
             out << *stored;
-    }
     std::sort(out.begin(), out.end());
     out.removeDuplicates();
     return out;

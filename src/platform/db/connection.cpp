@@ -1007,6 +1007,18 @@ std::optional<QString> Connection::storedTableName(const QString& name)
     });
 }
 
+std::vector<std::optional<QString>> Connection::storedTableNames(const QStringList& names)
+{
+    return guarded(*this, errors_, collectErrors_, std::vector<std::optional<QString>>(), [&] {
+        const auto question = impl_->question();
+        std::vector<std::optional<QString>> out;
+        out.reserve(static_cast<size_t>(names.size()));
+        for (const QString& name : names)
+            out.push_back(impl_->resolveTable(QString(), name));
+        return out;
+    });
+}
+
 std::vector<ColumnInfo> Connection::tableColumns(const QString& table)
 {
     return guarded(*this, errors_, collectErrors_, std::vector<ColumnInfo>(), [&] {

@@ -203,6 +203,9 @@ public:
     bool objectExists(const QString& name);            // table, trigger, procedure (also those done in C++), index, key
     bool triggerExists(const QString& table, const QString& trigger);
     std::optional<QString> storedTableName(const QString& name); // by the width fold
+    // The same for each of `names`, at one reading of the catalogue (one
+    // question, where a question a name asks the server once per name).
+    std::vector<std::optional<QString>> storedTableNames(const QStringList& names);
     std::vector<ColumnInfo> tableColumns(const QString& table);
 
     // While a hold is alive, the catalogue questions above answer from what

@@ -195,7 +195,7 @@ void PgDriver::copyRows(const QString& table, const QStringList& cols, size_t ro
     // The transaction's savepoint step goes first in the same text: one
     // round trip for both.
     QByteArray text = sql.toUtf8();
-    s_->c(); // a deferred opening connects first
+    s_->link(); // a deferred opening connects first
     if (const char* step = s_->guardStep())
         text = QByteArray(step) + "; " + text;
     PGresult* r = PQexec(s_->c(), text.constData());

@@ -332,9 +332,9 @@ bool PgDriver::takeOverDatabase(const QString& database)
     if (s_->inTx)
         throw Error(err::OperationNotAllowed, QStringLiteral("トランザクションの実行中は複写できません。"), kSource);
     const QString own = s_->schema;
-    s_->simple("BEGIN");
     try {
-        PQclear(s_->run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey)));
+        // (the lock in the round trip of the BEGIN)
+        s_->simple(QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey));
         const QString from = firstValue(s_->run(QStringLiteral("DELETE FROM public.tev_databases WHERE name = $1 AND schema_name <> $2 "
                                                                "RETURNING schema_name"),
                                                 {textfold::identifierFold(database), own}, true));
@@ -406,9 +406,9 @@ template <class Step>
 void underSetupLock(const ConnectionSettings& settings, Step&& step)
 {
     auto s = serverSession(settings);
-    s->simple("BEGIN");
     try {
-        PQclear(s->run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey)));
+        // (the lock in the round trip of the BEGIN)
+        s->simple(QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey));
         step(*s);
         s->simple("COMMIT");
     } catch (...) {

@@ -63,8 +63,9 @@ void PgDriver::begin()
 {
     if (s_->inTx)
         throw Error(err::OperationNotAllowed, QStringLiteral("トランザクションは既に開始されています。"), kSource);
-    s_->simple("BEGIN");
+    // Sent with the transaction's first command (Session::beginPending).
     began();
+    s_->beginPending = true;
 }
 
 void PgDriver::beginLocked(const std::vector<QString>& tables, const char* mode)
@@ -110,6 +111,12 @@ void PgDriver::commit()
     if (!s_->inTx)
         throw Error(err::OperationNotAllowed, QStringLiteral("トランザクションが開始されていません。"), kSource);
     s_->drain();
+    if (std::exchange(s_->beginPending, false)) {
+        // Nothing was sent in it: nothing to commit.
+        s_->inTx = false;
+        s_->schemaChangedInTx = s_->versionHeld = false;
+        return;
+    }
     const bool aborted = PQtransactionStatus(s_->c()) == PQTRANS_INERROR;
     s_->inTx = false;
     const bool schemaChanged = std::exchange(s_->schemaChangedInTx, false);
@@ -139,6 +146,10 @@ void PgDriver::rollback()
         throw Error(err::OperationNotAllowed, QStringLiteral("トランザクションが開始されていません。"), kSource);
     s_->inTx = false;
     s_->schemaChangedInTx = s_->versionHeld = false;
+    if (std::exchange(s_->beginPending, false)) {
+        s_->timeoutSetInTx = false;
+        return; // nothing was sent in it
+    }
     s_->simple("ROLLBACK");
     s_->restoreTimeout();
     s_->timeoutSetInTx = false;
@@ -217,6 +228,7 @@ std::unique_ptr<DriverStatement> PgDriver::callProcedure(const QString& name, in
 void PgDriver::began()
 {
     s_->inTx = true;
+    s_->beginPending = false;
     s_->savepoint = s_->savepointDirty = s_->timeoutSetInTx = s_->schemaChangedInTx = s_->versionHeld = false;
 }
 

@@ -156,6 +156,11 @@ struct Session {
     int commandTimeout = 30;
 
     bool inTx = false;
+    // The transaction is begun but its BEGIN not yet sent: it goes with
+    // the transaction's first command, in the same round trip (a
+    // transaction of one statement waits once, not twice; one with none
+    // sends nothing). c() sends it on its own for the paths that do not.
+    bool beginPending = false;
     bool savepoint = false;      // a savepoint is set in the transaction
     int savepointDepth = 0;      // savepoints nested under the base one (see guardStep)
     bool savepointDirty = false; // something was written since it was set
@@ -215,7 +220,11 @@ struct Session {
 
     ~Session() { close(); }
     void close();
+    // The connection, a deferred opening connected first; a pending BEGIN sent.
     PGconn* c();
+    // The connection without sending the pending BEGIN: for the paths that
+    // send it with their own first command (guardStep, simple).
+    PGconn* link();
     void connectDeferred();
 
     void drain(); // the streaming statement reads the rest of its rows
@@ -290,7 +299,7 @@ struct Session {
     template <class Send>
     PGresult* guarded(int count, int& failedAt, Send&& send)
     {
-        PGconn* pc = c();
+        PGconn* pc = link();
         failedAt = -1;
         const char* step = guardStep();
         if ((!step && count == 1) || !PQenterPipelineMode(pc)) {

@@ -191,11 +191,34 @@ void Session::noteCallerSql(const QString& sql)
                           sql.contains(QLatin1String("DISCARD"), Qt::CaseInsensitive);
 }
 
-PGconn* Session::c()
+PGconn* Session::link()
 {
     if (!conn) {
         if (!deferred) throwClosed();
-        connectDeferred();
+        // A transaction begun before the connection was taken has sent
+        // nothing yet: the opening's own commands (its search path among
+        // them) go before its BEGIN, outside it, as they did before it.
+        const bool tx = std::exchange(inTx, false);
+        const bool pending = std::exchange(beginPending, false);
+        try {
+            connectDeferred();
+        } catch (...) {
+            inTx = tx;
+            beginPending = pending;
+            throw;
+        }
+        inTx = tx;
+        beginPending = pending;
+    }
+    return conn;
+}
+
+PGconn* Session::c()
+{
+    link();
+    if (beginPending) {
+        beginPending = false;
+        simple("BEGIN");
     }
     return conn;
 }
@@ -226,7 +249,11 @@ const char* Session::guardStep()
 {
     if (!inTx) return nullptr;
     const char* step = nullptr;
-    if (!savepoint || (savepointDirty && savepointDepth >= kNestedSavepoints)) {
+    if (std::exchange(beginPending, false)) {
+        // (the transaction's first command: nothing is set in it yet)
+        step = "BEGIN; SAVEPOINT tev_sp0";
+        savepointDepth = 0;
+    } else if (!savepoint || (savepointDirty && savepointDepth >= kNestedSavepoints)) {
         step = savepoint ? "RELEASE SAVEPOINT tev_sp0; SAVEPOINT tev_sp0" : "SAVEPOINT tev_sp0";
         savepointDepth = 0;
     } else if (savepointDirty) {
@@ -270,7 +297,9 @@ void Session::restoreTimeout()
 void Session::simple(const char* sql)
 {
     drain();
-    PGresult* r = PQexec(c(), sql);
+    link();
+    const QByteArray begun = std::exchange(beginPending, false) ? QByteArray("BEGIN; ") + sql : QByteArray();
+    PGresult* r = PQexec(conn, begun.isNull() ? sql : begun.constData());
     const auto st = PQresultStatus(r);
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
         ErrorInfo e = errorOf(r, conn);
@@ -299,7 +328,7 @@ PGresult* Session::runFormatted(const QString& sql, const std::vector<QByteArray
                                 bool writes, bool keep)
 {
     drain();
-    c(); // a deferred opening connects first
+    link(); // a deferred opening connects first
     const QByteArray text = sql.toUtf8();
     std::vector<const char*> values;
     std::vector<int> lengths;
@@ -341,7 +370,7 @@ PGresult* Session::runFormatted(const QString& sql, const std::vector<QByteArray
 PGresult* Session::runCatalogue(const char* name, const char* sql, const QStringList& params)
 {
     drain();
-    c(); // a deferred opening connects first: its connection brings the questions it has prepared
+    link(); // a deferred opening connects first: its connection brings the questions it has prepared
     const TextValues v(params);
     const bool prepare = !catalogueStatements.contains(name);
     int failedAt = -1;
@@ -436,7 +465,7 @@ void Session::runDdl(const QString& sql, const QStringList& changed, bool exists
             otherChangeInTx = true;
     } else if (const QString step = schemaVersionStep(); !step.isEmpty())
         text += QStringLiteral(";\n") + step;
-    PGresult* r = PQexec(c(), text.toUtf8().constData());
+    PGresult* r = PQexec(link(), text.toUtf8().constData());
     const auto st = PQresultStatus(r);
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
         fail(r);
@@ -657,8 +686,12 @@ public:
         PGconn* conn = nullptr;
         QSet<QByteArray> catalogue;
         QString setupNote;
+        QString answer; // the first value of `question`'s answer (null: no row, or NULL)
     };
-    Taken take(const QByteArray& key)
+    // `settings`: commands of the opening sent in the same round trip,
+    // after the session is made fresh (its search path). `question`: a
+    // query of the opening asked in that round trip too, after the note.
+    Taken take(const QByteArray& key, const QByteArray& settings = {}, const QByteArray& question = {})
     {
         for (;;) {
             Taken t;
@@ -679,18 +712,43 @@ public:
                 return t;
             // The setup note by the connection's prepared question when it
             // has one (planned once a connection, not at every opening).
-            const QByteArray sql = QByteArray(kFreshSession) + cleanup +
-                                   (t.catalogue.contains(kSetupQuestion) ? QByteArray("EXECUTE ") + kSetupQuestion
-                                                                         : QByteArray(kSetupProbe));
-            PGresult* r = PQexec(t.conn, sql.constData());
-            const auto st = PQresultStatus(r);
-            if (st == PGRES_TUPLES_OK && PQstatus(t.conn) == CONNECTION_OK && PQtransactionStatus(t.conn) == PQTRANS_IDLE) {
-                if (PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
-                    t.setupNote = QString::fromUtf8(PQgetvalue(r, 0, 0));
-                PQclear(r);
+            QByteArray sql = QByteArray(kFreshSession) + cleanup + settings +
+                             (t.catalogue.contains(kSetupQuestion) ? QByteArray("EXECUTE ") + kSetupQuestion
+                                                                   : QByteArray(kSetupProbe));
+            if (!question.isEmpty())
+                sql += "; " + question;
+            // Every statement's result in turn: the note is the last but
+            // the question's when there is one.
+            bool ok = PQsendQuery(t.conn, sql.constData()) == 1;
+            PGresult* rows[2] = {nullptr, nullptr}; // the last two answers with rows
+            while (PGresult* r = ok ? PQgetResult(t.conn) : nullptr) {
+                const auto st = PQresultStatus(r);
+                ok = st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK;
+                if (st == PGRES_TUPLES_OK) {
+                    PQclear(rows[0]);
+                    rows[0] = std::exchange(rows[1], r);
+                } else {
+                    PQclear(r);
+                }
+            }
+            const auto first = [](PGresult* r) {
+                return r && PQntuples(r) > 0 && !PQgetisnull(r, 0, 0) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
+            };
+            PGresult* note = question.isEmpty() ? rows[1] : rows[0];
+            if (ok && note && (question.isEmpty() || rows[1]) && PQstatus(t.conn) == CONNECTION_OK &&
+                PQtransactionStatus(t.conn) == PQTRANS_IDLE) {
+                t.setupNote = first(note);
+                if (!question.isEmpty())
+                    t.answer = first(rows[1]);
+                PQclear(rows[0]);
+                PQclear(rows[1]);
                 return t;
             }
-            PQclear(r);
+            PQclear(rows[0]);
+            PQclear(rows[1]);
+            // (the rest of the answers, when one could not be read)
+            while (PGresult* r = PQgetResult(t.conn))
+                PQclear(r);
             PQfinish(t.conn);
         }
     }
@@ -816,9 +874,9 @@ void ensureSetup(Session& s, const QString& note)
     const char* probe = kSetupProbe;
     if ((note.isNull() ? firstValue(s.runCatalogue(kSetupQuestion, probe, {})) : note) == setupStamp())
         return;
-    s.simple("BEGIN");
     try {
-        PQclear(s.run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey)));
+        // (the lock in the round trip of the BEGIN)
+        s.simple(QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey));
         if (firstValue(s.run(QString::fromLatin1(probe))) != setupStamp()) {
             s.simple(setupScript());
             s.simple(QStringLiteral("COMMENT ON TABLE public.tev_databases IS %1").arg(quoteLiteral(setupStamp())));
@@ -830,17 +888,20 @@ void ensureSetup(Session& s, const QString& note)
     }
 }
 
-std::shared_ptr<Session> openSession(const ConnectionSettings& settings)
+std::shared_ptr<Session> openSession(const ConnectionSettings& settings, const QByteArray& question = {},
+                                     std::optional<QString>* answer = nullptr)
 {
     auto s = std::make_shared<Session>();
     const QByteArray key = poolKeyOf(settings);
     s->pool = SessionPool::instance();
     QString setupNote;
     if (s->pool) {
-        SessionPool::Taken t = s->pool->take(key);
+        SessionPool::Taken t = s->pool->take(key, {}, answer ? question : QByteArray());
         s->conn = t.conn;
         s->catalogueStatements = std::move(t.catalogue);
         setupNote = std::move(t.setupNote);
+        if (answer && t.conn && !question.isEmpty())
+            *answer = std::move(t.answer);
     }
     if (!s->conn)
         s->conn = connectServer(settings);
@@ -863,9 +924,15 @@ void Session::connectDeferred()
     const ConnectionSettings settings = std::move(*deferred);
     deferred.reset();
     QString setupNote;
+    QByteArray sql = "SET search_path = " + quoteIdent(schema).toUtf8() + ", public";
+    if (commandTimeout != settings.commandTimeout)
+        sql += "; " + timeoutSql();
+    // A pooled connection takes them in the round trip that makes it fresh.
+    bool set = false;
     if (pool) {
-        SessionPool::Taken t = pool->take(poolKey);
+        SessionPool::Taken t = pool->take(poolKey, sql + "; ");
         conn = t.conn;
+        set = conn != nullptr;
         catalogueStatements = std::move(t.catalogue);
         setupNote = std::move(t.setupNote);
     }
@@ -874,10 +941,8 @@ void Session::connectDeferred()
     PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
     try {
         ensureSetup(*this, setupNote);
-        QByteArray sql = "SET search_path = " + quoteIdent(schema).toUtf8() + ", public";
-        if (commandTimeout != settings.commandTimeout)
-            sql += "; " + timeoutSql();
-        simple(sql.constData());
+        if (!set)
+            simple(sql.constData());
     } catch (...) {
         // Not left on another search path: the connection counts as closed.
         PQfinish(conn);
@@ -909,21 +974,31 @@ using namespace pg;
 
 std::unique_ptr<Driver> makePgDriver(const ConnectionSettings& settings)
 {
-    auto s = openSession(settings);
+    // The database's schema found and made the search path in one round
+    // trip (a connection is opened for nearly every task), only when the
+    // name is listed. quote_ident quotes as SET does when it keeps the
+    // value, so the path reads the same as SET search_path = "schema", public.
+    // A pooled connection is asked in the round trip that makes it fresh,
+    // the name as an escaped literal, whatever standard_conforming_strings
+    // says (a name holding a NUL is asked apart, as a bound value).
+    const QString folded = textfold::identifierFold(settings.database);
+    QString literal = folded;
+    literal.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("''"));
+    const char* schemaQuestion = "SELECT schema_name, set_config('search_path', "
+                                 "quote_ident(schema_name) || ', public', false) "
+                                 "FROM public.tev_databases WHERE name = ";
+    std::optional<QString> answered;
+    const bool askedInline = !settings.database.isEmpty() && !folded.contains(QChar(0));
+    auto s = openSession(settings, askedInline ? QByteArray(schemaQuestion) + "E'" + literal.toUtf8() + "'" : QByteArray(),
+                         askedInline ? &answered : nullptr);
     if (settings.database.isEmpty()) {
         s->schema = QStringLiteral("public");
         s->simple(QStringLiteral("SET search_path = %1, public").arg(quoteIdent(s->schema)));
         return std::make_unique<PgDriver>(std::move(s));
     }
-    // The database's schema found and made the search path in one round
-    // trip (a connection is opened for nearly every task), only when the
-    // name is listed. quote_ident quotes as SET does when it keeps the
-    // value, so the path reads the same as SET search_path = "schema", public.
-    s->schema = firstValue(s->runCatalogue("tev_cat_schema",
-                                           "SELECT schema_name, set_config('search_path', "
-                                           "quote_ident(schema_name) || ', public', false) "
-                                           "FROM public.tev_databases WHERE name = $1",
-                                           {textfold::identifierFold(settings.database)}));
+    s->schema = answered ? *answered
+                         : firstValue(s->runCatalogue("tev_cat_schema", (QByteArray(schemaQuestion) + "$1").constData(),
+                                                      {folded}));
     if (s->schema.isNull())
         throw Error(ErrorInfo{err::CannotOpen,
                               QStringLiteral("ログインで要求されたデータベース \"%1\" を開けません。").arg(settings.database),

@@ -300,7 +300,7 @@ void PgStatement::letCursorGo()
 
 void PgStatement::openCursor(const std::vector<const char*>& ptrs)
 {
-    PGconn* conn = s_->c();
+    PGconn* conn = s_->link();
     ownTx_ = !s_->inTx;
     // In the caller's transaction the savepoint step goes first.
     const char* step = s_->guardStep();
