@@ -83,27 +83,73 @@ inline fittings::codec::Item fittingItem(const char16_t* cls, const char16_t* co
     return it;
 }
 
+// Fitting rows gathered and then written by a bulk insert a table (rows of
+// one table with the same columns in one statement), for a test that makes
+// many fittings.
+class FittingBatch {
+public:
+    explicit FittingBatch(bool type) : type_(type) {}
+
+    void add(int key1, int key2, const fittings::codec::Body& body, const std::vector<fittings::codec::Item>& items,
+             const fittings::codec::CostItemDefaults& defaults = {})
+    {
+        namespace codec = fittings::codec;
+        const codec::Row b = codec::BodyRow(body, key1, key2, defaults);
+        put(bodies_, b);
+        QString cost, summary;
+        for (const auto& [name, value] : b) {
+            if (name == QStringLiteral("本体科目コード"))
+                cost = value.toDisplayText();
+            else if (name == QStringLiteral("本体集計コード"))
+                summary = value.toDisplayText();
+        }
+        int n = 0;
+        for (const codec::Item& it : items)
+            put(items_, codec::ItemRow(it, key1, ++n, body.symbol, cost, summary, defaults));
+    }
+
+    void write(platform::db::Connection& c)
+    {
+        const auto flush = [&c](const QString& table, std::vector<Group>& groups) {
+            for (const Group& g : groups)
+                c.bulkInsert(table, g.columns, g.rows);
+            groups.clear();
+        };
+        flush(type_ ? QStringLiteral("O_建具拾1TYPE") : QStringLiteral("O_建具拾１"), bodies_);
+        flush(type_ ? QStringLiteral("O_建具拾2TYPE") : QStringLiteral("O_建具拾２"), items_);
+    }
+
+private:
+    struct Group {
+        QStringList columns;
+        std::vector<std::vector<platform::Value>> rows;
+    };
+    static void put(std::vector<Group>& groups, const fittings::codec::Row& row)
+    {
+        QStringList columns;
+        std::vector<platform::Value> values;
+        for (const auto& [name, value] : row) {
+            columns << name;
+            values.push_back(value);
+        }
+        if (groups.empty() || groups.back().columns != columns)
+            groups.push_back({columns, {}});
+        groups.back().rows.push_back(std::move(values));
+    }
+
+    bool type_;
+    std::vector<Group> bodies_, items_;
+};
+
 // The fitting `body` with its items under キー１ `key1` at place `key2` of
 // the ordinary (type false) or the type take-off's list.
 inline void insertFitting(platform::db::Connection& c, bool type, int key1, int key2, const fittings::codec::Body& body,
                           const std::vector<fittings::codec::Item>& items,
                           const fittings::codec::CostItemDefaults& defaults = {})
 {
-    namespace codec = fittings::codec;
-    const codec::Row b = codec::BodyRow(body, key1, key2, defaults);
-    insertCodecRow(c, type ? QStringLiteral("O_建具拾1TYPE") : QStringLiteral("O_建具拾１"), b);
-    QString cost, summary;
-    for (const auto& [name, value] : b) {
-        if (name == QStringLiteral("本体科目コード"))
-            cost = value.toDisplayText();
-        else if (name == QStringLiteral("本体集計コード"))
-            summary = value.toDisplayText();
-    }
-    int n = 0;
-    for (const codec::Item& it : items) {
-        const codec::Row row = codec::ItemRow(it, key1, ++n, body.symbol, cost, summary, defaults);
-        insertCodecRow(c, type ? QStringLiteral("O_建具拾2TYPE") : QStringLiteral("O_建具拾２"), row);
-    }
+    FittingBatch batch(type);
+    batch.add(key1, key2, body, items, defaults);
+    batch.write(c);
 }
 
 // The surroundings rules of the per-floor counts' example, in the project's
