@@ -329,35 +329,6 @@ TableMover::~TableMover()
     }
 }
 
-namespace {
-
-// The schema version of each side read once for the questions of one step
-// (a move, the question about empty tables) instead of once a question: the
-// layer's hold for one catalogue question, over the step's questions. Its
-// answers agree on one number; a schema change of the side's own, and the
-// end of its transaction, read it again.
-class StepVersionHold {
-public:
-    StepVersionHold(Connection& source, Connection& target) : source_(source.driver()), target_(target.driver())
-    {
-        source_.holdSchemaVersion(true);
-        target_.holdSchemaVersion(true);
-    }
-    ~StepVersionHold()
-    {
-        target_.holdSchemaVersion(false);
-        source_.holdSchemaVersion(false);
-    }
-    StepVersionHold(const StepVersionHold&) = delete;
-    StepVersionHold& operator=(const StepVersionHold&) = delete;
-
-private:
-    platform::db::Driver& source_;
-    platform::db::Driver& target_;
-};
-
-} // namespace
-
 std::optional<QString> TableMover::storedName(Connection& c, StoredNames& names, const QString& name)
 {
     const QString key = platform::textfold::identifierFold(name);
@@ -400,7 +371,8 @@ void TableMover::noteEmptyTables(const QStringList& tables)
     // (one table: its move asks no more than the question would)
     if (tables.size() < 2)
         return;
-    const StepVersionHold hold(source_, target_);
+    // Each side's schema version read once for the question's tables.
+    const Connection::VersionHold sourceHold(source_), targetHold(target_);
     QStringList sources, targets;
     for (const QString& t : tables) {
         const auto s = storedName(source_, sourceNames_, t);
@@ -434,7 +406,10 @@ void TableMover::noteEmptyTables(const QStringList& tables)
 
 MoveResult TableMover::move(const QString& sourceTable, const QString& targetTable)
 {
-    const StepVersionHold hold(source_, target_);
+    // Each side's schema version read once for the move's questions (the
+    // table names, the source's columns as its rows are read, the target's
+    // as they are written).
+    const Connection::VersionHold sourceHold(source_), targetHold(target_);
     const QString dstName = targetTable.trimmed().isEmpty() ? sourceTable : targetTable;
     const auto srcStored = storedName(source_, sourceNames_, sourceTable);
     if (!srcStored)
