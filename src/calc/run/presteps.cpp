@@ -1172,6 +1172,9 @@ bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
     // beside the transfer that follows instead of before this step's end.
     const platform::db::LogCopiedBeside beside(project.driver());
     project.beginWriteTrans();
+    // The step's catalogue questions (tables, columns, procedures) go by
+    // one reading of the schema version, read again after its own changes.
+    const Connection::VersionHold versions(project);
     try {
         const bool local = project.backend() == platform::db::Backend::Sqlite;
         // The take-off numbering removes the lines without a room itself
