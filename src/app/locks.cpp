@@ -79,6 +79,16 @@ void insertRow(app::AppState& s, const QString& db, const QString& code)
                    {Value(s.loginName), Value(db), Value(code)});
 }
 
+// The login's rows of `code` on each of `dbs`, in their order.
+void insertRows(app::AppState& s, const QStringList& dbs, const QString& code)
+{
+    std::vector<std::vector<Value>> rows;
+    rows.reserve(static_cast<size_t>(dbs.size()));
+    for (const QString& db : dbs)
+        rows.push_back({Value(s.loginName), Value(db), Value(code)});
+    sys(s).bulkInsert(kTable, {QStringLiteral("ユーザー名"), QStringLiteral("工事名称"), QStringLiteral("排他区分")}, rows);
+}
+
 void failureBox(const QString& description)
 {
     platform::msgBox(description, mb::Critical, kTitle);
@@ -461,9 +471,9 @@ LockResult openLock(AppState& s, const QString& projectDb, bool withKamSum, app:
                 return Take{true, rows.front().user};
 
             // In-use rows: a failing one fails the whole open, so that no
-            // project is opened without the marks that guard it.
-            for (const QString& db : mdlChgSQL::OpenLockDatabases(projectDb, masters))
-                insertRow(s, db, codeText(LockKind::Shiyochu));
+            // project is opened without the marks that guard it. All in one
+            // statement (a server takes them in one round trip), in order.
+            insertRows(s, mdlChgSQL::OpenLockDatabases(projectDb, masters), codeText(LockKind::Shiyochu));
             return Take{};
         });
         if (t.busy) {

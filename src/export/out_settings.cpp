@@ -2,9 +2,12 @@
 
 #include "common/sjis_text.h"
 #include "export/run_state.h"
+#include "platform/textfold.h"
 
 #include <QHash>
 #include <QStringList>
+#include <optional>
+#include <vector>
 
 namespace dlg_OutTrv_logic {
 
@@ -27,6 +30,29 @@ const V5Key kV5Keys[] = {
     {u"NAIGAI_KEI", &OutSettings::naigaiKei, &OptV5Values::naigaiKei},
 };
 
+
+// The stored value of each of kV5Keys (its row found as the column compares
+// its texts), by one query; none for a key without a row.
+std::vector<std::optional<Value>> v5Values(Connection& db)
+{
+    QStringList marks;
+    platform::db::Params keys;
+    for (const V5Key& k : kV5Keys) {
+        marks << QStringLiteral("?");
+        keys.emplace_back(QString::fromUtf16(k.key));
+    }
+    std::vector<std::optional<Value>> out(std::size(kV5Keys));
+    auto rs = db.query(QStringLiteral("SELECT オプションキー, オプション値 FROM オプションＶ５ WHERE オプションキー IN (%1)")
+                           .arg(marks.join(QStringLiteral(", "))),
+                       keys);
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString stored = rs->value(0).toDisplayText();
+        for (size_t i = 0; i < out.size(); ++i)
+            if (!out[i] && platform::textfold::compare(stored, kV5Keys[i].key, platform::textfold::Collation::Default) == 0)
+                out[i] = rs->value(1);
+    }
+    return out;
+}
 
 bool isNull(const Value& v)
 {
@@ -169,9 +195,9 @@ OutSettings OutOpt_Read(Connection& db)
         s.kaibetuCaptionCode = s.kaiSumType + (s.kaibetuSiji == u"2" ? 20 : 10);
     }
     rs.reset();
-    for (const V5Key& k : kV5Keys)
-        s.*k.stored = modOutTrv::valueNumber(db.scalar(QStringLiteral("SELECT オプション値 FROM オプションＶ５ WHERE オプションキー = ?"),
-                                       {Value(QString::fromUtf16(k.key))}));
+    const std::vector<std::optional<Value>> v5 = v5Values(db);
+    for (size_t i = 0; i < std::size(kV5Keys); ++i)
+        s.*kV5Keys[i].stored = modOutTrv::valueNumber(v5[i].value_or(Value()));
     return s;
 }
 
@@ -196,14 +222,19 @@ void OutOpt_Save(Connection& db, const OptV4Values& v4, const OptV5Values& v5)
         platform::db::Params p = values;
         p.push_back(Value(1));
         db.execute(QStringLiteral("UPDATE オプションＶ４ SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE キー = ?"), p);
-        for (const V5Key& k : kV5Keys) {
-            const Value key(QString::fromUtf16(k.key));
-            const Value value(v5.*k.saved);
-            if (db.scalar(QStringLiteral("SELECT オプションキー FROM オプションＶ５ WHERE オプションキー = ?"), {key}).isEmpty())
-                db.execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES (?, ?)"), {key, value});
-            else
+        // The keys stored already are updated, the others inserted.
+        const std::vector<std::optional<Value>> stored = v5Values(db);
+        std::vector<std::vector<Value>> inserted;
+        for (size_t i = 0; i < std::size(kV5Keys); ++i) {
+            const Value key(QString::fromUtf16(kV5Keys[i].key));
+            const Value value(v5.*kV5Keys[i].saved);
+            if (stored[i])
                 db.execute(QStringLiteral("UPDATE オプションＶ５ SET オプション値 = ? WHERE オプションキー = ?"), {value, key});
+            else
+                inserted.push_back({key, value});
         }
+        if (!inserted.empty())
+            db.bulkInsert(QStringLiteral("オプションＶ５"), {QStringLiteral("オプションキー"), QStringLiteral("オプション値")}, inserted);
         db.commitTrans();
     } catch (...) {
         if (db.inTransaction())

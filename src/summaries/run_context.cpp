@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -46,6 +47,13 @@ void NameBook::load(const NameSources& from, const std::vector<meisho::NameTable
 {
     if (from.cache && from.cache != shared_ && holds_.empty())
         shared_ = from.cache;
+    // Which name tables each side has: its schema version read once for
+    // all of them.
+    std::optional<Connection::VersionHold> projectHold, masterHold;
+    if (from.project)
+        projectHold.emplace(*from.project);
+    if (from.master && from.master != from.project)
+        masterHold.emplace(*from.master);
     for (const meisho::NameTable table : tables) {
         const auto master = meisho::masterCacheKind(table);
         if (!master)

@@ -371,6 +371,8 @@ void TableMover::noteEmptyTables(const QStringList& tables)
     // (one table: its move asks no more than the question would)
     if (tables.size() < 2)
         return;
+    // Each side's schema version read once for the question's tables.
+    const Connection::VersionHold sourceHold(source_), targetHold(target_);
     QStringList sources, targets;
     for (const QString& t : tables) {
         const auto s = storedName(source_, sourceNames_, t);
@@ -404,6 +406,10 @@ void TableMover::noteEmptyTables(const QStringList& tables)
 
 MoveResult TableMover::move(const QString& sourceTable, const QString& targetTable)
 {
+    // Each side's schema version read once for the move's questions (the
+    // table names, the source's columns as its rows are read, the target's
+    // as they are written).
+    const Connection::VersionHold sourceHold(source_), targetHold(target_);
     const QString dstName = targetTable.trimmed().isEmpty() ? sourceTable : targetTable;
     const auto srcStored = storedName(source_, sourceNames_, sourceTable);
     if (!srcStored)

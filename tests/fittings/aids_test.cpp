@@ -338,11 +338,13 @@ TEST_P(FittingAidsTest, ClassSwitchOverFiveHundredFittingsRenumbersLinesAndDetai
 {
     constexpr int kFirst = 11, kLast = 510;
     platform::db::inLockedTransaction(*db_, QStringLiteral("O_建具拾２"), [&] {
+        testsupport::FittingBatch fittings(false);
         for (int k = kFirst; k <= kLast; ++k) {
             const QByteArray symbol = "X" + QByteArray::number(k);
-            testsupport::insertFitting(*db_, false, k, k, tosoBody(symbol.constData(), "1", "900", "2000", "1"),
-                                       {tosoItem("1", "W*H"), tosoItem("1", "(W+H)*2"), tosoItem("2", "W*H", "", "透明ガラス")});
+            fittings.add(k, k, tosoBody(symbol.constData(), "1", "900", "2000", "1"),
+                         {tosoItem("1", "W*H"), tosoItem("1", "(W+H)*2"), tosoItem("2", "W*H", "", "透明ガラス")});
         }
+        fittings.write(*db_);
         // Line 2 on every second row, 細目 on the first two rows.
         db_->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２, 規格コード２) SELECT キー１, 2, "
                                     "'L' || CAST(キー１ AS VARCHAR(10)), '000002' FROM O_建具拾１ WHERE キー１ >= ?"),

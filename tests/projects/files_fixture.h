@@ -48,6 +48,11 @@ protected:
         s_.connTimeout = 30;
         s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsOf(db); };
         s_.openDatabase = [this](const QString& db) {
+            // A server's database goes by its name alone, with the settings
+            // the program opens it with (the record of attached databases
+            // names files, which only SQLite opens).
+            if (backend() == Backend::Postgres)
+                return Connection::open(projects::settingsFor(s_, db, QString()));
             if (auto f = projects::attachedFile(s_, db))
                 return Connection::open(projects::settingsFor(s_, db, *f));
             return Connection::open(settingsOf(db));

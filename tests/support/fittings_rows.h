@@ -83,28 +83,88 @@ inline fittings::codec::Item fittingItem(const char16_t* cls, const char16_t* co
     return it;
 }
 
-// The fitting `body` with its items under キー１ `key1` at place `key2` of
-// the ordinary (type false) or the type take-off's list.
-inline void insertFitting(platform::db::Connection& c, bool type, int key1, int key2, const fittings::codec::Body& body,
-                          const std::vector<fittings::codec::Item>& items,
-                          const fittings::codec::CostItemDefaults& defaults = {})
+// The rows of the fitting `body` with its items under キー１ `key1` at place
+// `key2`: its body row, then its item rows.
+inline std::vector<fittings::codec::Row> fittingRows(int key1, int key2, const fittings::codec::Body& body,
+                                                     const std::vector<fittings::codec::Item>& items,
+                                                     const fittings::codec::CostItemDefaults& defaults = {})
 {
     namespace codec = fittings::codec;
-    const codec::Row b = codec::BodyRow(body, key1, key2, defaults);
-    insertCodecRow(c, type ? QStringLiteral("O_建具拾1TYPE") : QStringLiteral("O_建具拾１"), b);
+    std::vector<codec::Row> out{codec::BodyRow(body, key1, key2, defaults)};
     QString cost, summary;
-    for (const auto& [name, value] : b) {
+    for (const auto& [name, value] : out.front()) {
         if (name == QStringLiteral("本体科目コード"))
             cost = value.toDisplayText();
         else if (name == QStringLiteral("本体集計コード"))
             summary = value.toDisplayText();
     }
     int n = 0;
-    for (const codec::Item& it : items) {
-        const codec::Row row = codec::ItemRow(it, key1, ++n, body.symbol, cost, summary, defaults);
-        insertCodecRow(c, type ? QStringLiteral("O_建具拾2TYPE") : QStringLiteral("O_建具拾２"), row);
-    }
+    for (const codec::Item& it : items)
+        out.push_back(codec::ItemRow(it, key1, ++n, body.symbol, cost, summary, defaults));
+    return out;
 }
+
+inline QString fittingBodyTable(bool type) { return type ? QStringLiteral("O_建具拾1TYPE") : QStringLiteral("O_建具拾１"); }
+inline QString fittingItemTable(bool type) { return type ? QStringLiteral("O_建具拾2TYPE") : QStringLiteral("O_建具拾２"); }
+
+// The fitting `body` with its items under キー１ `key1` at place `key2` of
+// the ordinary (type false) or the type take-off's list.
+inline void insertFitting(platform::db::Connection& c, bool type, int key1, int key2, const fittings::codec::Body& body,
+                          const std::vector<fittings::codec::Item>& items,
+                          const fittings::codec::CostItemDefaults& defaults = {})
+{
+    const std::vector<fittings::codec::Row> rows = fittingRows(key1, key2, body, items, defaults);
+    for (size_t i = 0; i < rows.size(); ++i)
+        insertCodecRow(c, i == 0 ? fittingBodyTable(type) : fittingItemTable(type), rows[i]);
+}
+
+// Fitting rows gathered and then written by a bulk insert a table (rows of
+// one table with the same columns in one statement), for a test that makes
+// many fittings inside a transaction.
+class FittingBatch {
+public:
+    explicit FittingBatch(bool type) : type_(type) {}
+
+    void add(int key1, int key2, const fittings::codec::Body& body, const std::vector<fittings::codec::Item>& items,
+             const fittings::codec::CostItemDefaults& defaults = {})
+    {
+        const std::vector<fittings::codec::Row> rows = fittingRows(key1, key2, body, items, defaults);
+        for (size_t i = 0; i < rows.size(); ++i)
+            put(i == 0 ? bodies_ : items_, rows[i]);
+    }
+
+    void write(platform::db::Connection& c)
+    {
+        const auto flush = [&c](const QString& table, std::vector<Group>& groups) {
+            for (const Group& g : groups)
+                c.bulkInsert(table, g.columns, g.rows);
+            groups.clear();
+        };
+        flush(fittingBodyTable(type_), bodies_);
+        flush(fittingItemTable(type_), items_);
+    }
+
+private:
+    struct Group {
+        QStringList columns;
+        std::vector<std::vector<platform::Value>> rows;
+    };
+    static void put(std::vector<Group>& groups, const fittings::codec::Row& row)
+    {
+        QStringList columns;
+        std::vector<platform::Value> values;
+        for (const auto& [name, value] : row) {
+            columns << name;
+            values.push_back(value);
+        }
+        if (groups.empty() || groups.back().columns != columns)
+            groups.push_back({columns, {}});
+        groups.back().rows.push_back(std::move(values));
+    }
+
+    bool type_;
+    std::vector<Group> bodies_, items_;
+};
 
 // The surroundings rules of the per-floor counts' example, in the project's
 // 建具関連ﾏｽﾀｰ: family 0, interior, body cost item 190 without a summary,

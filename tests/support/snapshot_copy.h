@@ -14,10 +14,16 @@
 
 namespace testsupport {
 
-// Every row of every table of a project, sorted, per table.
+// Every row of every table of a project, sorted, per table. Read in one
+// transaction (one snapshot of the database), the catalogue read once for
+// all the tables.
 inline std::map<QString, QStringList> projectRows(platform::db::Connection& c)
 {
     std::map<QString, QStringList> out;
+    const bool own = !c.inTransaction();
+    if (own)
+        c.beginTrans();
+    const platform::db::Connection::CatalogueHold hold(c);
     for (const auto& t : schema::systemDatabase(schema::kProjectTemplate)->def.tables) {
         QStringList rowsOf;
         for (auto rs = c.query(QStringLiteral("SELECT * FROM [%1]").arg(t.name)); !rs->eof(); rs->moveNext()) {
@@ -29,6 +35,8 @@ inline std::map<QString, QStringList> projectRows(platform::db::Connection& c)
         rowsOf.sort();
         out[t.name] = rowsOf;
     }
+    if (own)
+        c.rollbackTrans();
     return out;
 }
 

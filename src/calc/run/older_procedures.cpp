@@ -4,6 +4,7 @@
 #include "app/workfile.h"
 #include "calc/run/presteps.h"
 #include "platform/db/connection.h"
+#include "platform/db/keyed_update.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/value_text.h"
@@ -221,7 +222,9 @@ Outcome SeqNoSet_D19Old(Connection& project, Kind kind, calc::RunProgress& progr
             if (r == 0 || at(0).toInt() != room.toInt()) {
                 room = at(0);
                 line1 = line2 = line3 = Value();
-                roomRows.push_back({QStringLiteral(" "), QStringLiteral(" "), 0, ++roomNo, ++number, number, room});
+                ++roomNo;
+                ++number;
+                roomRows.push_back({room, QStringLiteral(" "), QStringLiteral(" "), 0, roomNo, number, number});
             }
             // A line with two further-spec rows comes once.
             const bool hasLine = !at(1).isNull();
@@ -244,7 +247,8 @@ Outcome SeqNoSet_D19Old(Connection& project, Kind kind, calc::RunProgress& progr
                         ++sub;
                     }
                 }
-                lineRows.push_back({roomNo, at(2), ++number, number, numberSub, line1, line2, line3});
+                ++number;
+                lineRows.push_back({line1, line2, line3, roomNo, at(2), number, number, numberSub});
             }
             if (number <= total)
                 progress.bar(static_cast<int>(number), std::max(total, 1));
@@ -253,16 +257,21 @@ Outcome SeqNoSet_D19Old(Connection& project, Kind kind, calc::RunProgress& progr
                 return Outcome::Stopped;
             }
         }
-        for (const auto& row : roomRows)
-            project.execute(QStringLiteral("UPDATE ") + rooms
-                                + QStringLiteral(" SET 部位別集計編集ﾌﾗｸﾞ1 = ?, 部位別集計編集ﾌﾗｸﾞ2 = ?, 部位別集計編集キー１ = ?, "
-                                                 "連番 = ?, 枝番 = ?, ＳＥＱＮＯ = ? WHERE キー１ = ?"),
-                            row);
-        for (const auto& row : lineRows)
-            project.execute(QStringLiteral("UPDATE ") + lines
-                                + QStringLiteral(" SET 連番Ｄ１ = ?, 連番Ｄ９ = ?, 枝番 = ?, ＳＥＱＮＯ = ?, ＳＥＱＮＯＳｕｂ = ? "
-                                                 "WHERE キー１ = ? AND キー２ = ? AND キー３ = ?"),
-                            row);
+        // Every row by one keyed update a table (a statement each on SQLite,
+        // the rows as arrays in one statement on a server).
+        platform::db::KeyedUpdate roomUpdate{rooms, {QStringLiteral("キー１")},
+                                             {QStringLiteral("部位別集計編集ﾌﾗｸﾞ1"), QStringLiteral("部位別集計編集ﾌﾗｸﾞ2"),
+                                              QStringLiteral("部位別集計編集キー１"), QStringLiteral("連番"), QStringLiteral("枝番"),
+                                              QStringLiteral("ＳＥＱＮＯ")}};
+        platform::db::KeyedUpdate lineUpdate{lines, {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３")},
+                                             {QStringLiteral("連番Ｄ１"), QStringLiteral("連番Ｄ９"), QStringLiteral("枝番"),
+                                              QStringLiteral("ＳＥＱＮＯ"), QStringLiteral("ＳＥＱＮＯＳｕｂ")}};
+        for (platform::db::KeyedUpdate* u : {&roomUpdate, &lineUpdate}) {
+            u->statementsOnSqlite = true;
+            u->joinedFrom = 2;
+        }
+        platform::db::updateByKeys(project, roomUpdate, roomRows);
+        platform::db::updateByKeys(project, lineUpdate, lineRows);
         project.commitTrans();
         return Outcome::Done;
     } catch (const platform::Error& e) {

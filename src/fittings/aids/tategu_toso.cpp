@@ -6,12 +6,14 @@
 #include "fittings/store/codec.h"
 #include "fittings/store/saimoku_rows.h"
 #include "fittings/store/tategu_io.h"
+#include "platform/db/key_chunks.h"
 #include "platform/db/keyed_update.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <tuple>
 
@@ -463,11 +465,24 @@ void MdlTateguToso::writeRows(const QString& code)
         r = end;
     }
     platform::db::updateByKeys(db_, update, items);
+    // The lines of every fitting shown: the stored ones deleted by a few
+    // statements, the new ones inserted by one.
+    LineWrites writes;
     for (const Lines& l : lines)
-        writeLines(l.key1, l.key2, l.first, l.last);
+        writeLines(l.key1, l.key2, l.first, l.last, writes);
+    for (const platform::db::KeyChunk& k :
+         platform::db::keyChunks(writes.deleted, QStringLiteral("キー１"), QStringLiteral("キー２")))
+        db_.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(kind_.specs, k.condition), k.params);
+    std::erase_if(writes.rows, [](const std::vector<Value>& r) { return r.empty(); });
+    if (writes.rows.empty())
+        return;
+    QStringList cols{QStringLiteral("キー１"), QStringLiteral("キー２")};
+    for (int k = 2; k <= kLastLine; ++k)
+        cols << tosoSpecName(k) << tosoSpecCode(k);
+    db_.bulkInsert(kind_.specs, cols, writes.rows);
 }
 
-void MdlTateguToso::writeLines(long long key1, long long key2, int firstRow, int lastRow)
+void MdlTateguToso::writeLines(long long key1, long long key2, int firstRow, int lastRow, LineWrites& out)
 {
     const platform::GridModel& g = *grid_;
     // Lines 2.. from the grid in order, codes with their lines; the stored
@@ -491,61 +506,151 @@ void MdlTateguToso::writeLines(long long key1, long long key2, int firstRow, int
     const bool had = withLines_.contains({key1, key2});
     if (n < 2 && !had)
         return; // nothing stored, nothing to store
-    db_.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ? AND キー２ = ?").arg(kind_.specs), {key1, key2});
+    // (a fitting written twice keeps its last lines, as a delete and an
+    // insert each time would)
+    const auto earlier = out.rowOf.constFind({key1, key2});
+    if (earlier != out.rowOf.constEnd())
+        out.rows[*earlier].clear();
+    else
+        out.deleted.emplace_back(key1, key2);
     withLines_.remove({key1, key2});
     if (n < 2)
         return;
     withLines_.insert({key1, key2});
-    QStringList cols{QStringLiteral("キー１"), QStringLiteral("キー２")};
-    platform::db::Params values{Value(key1), Value(key2)};
-    QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
+    out.rowOf.insert({key1, key2}, out.rows.size());
+    std::vector<Value>& values = out.rows.emplace_back();
+    values.reserve(size_t(2 + 2 * (kLastLine - 1)));
+    values.emplace_back(key1);
+    values.emplace_back(key2);
     for (int k = 2; k <= kLastLine; ++k) {
-        cols << tosoSpecName(k) << tosoSpecCode(k);
-        values.push_back(Value(lines[size_t(k)].first));
-        values.push_back(Value(lines[size_t(k)].second));
-        marks << QStringLiteral("?") << QStringLiteral("?");
+        values.emplace_back(lines[size_t(k)].first);
+        values.emplace_back(lines[size_t(k)].second);
     }
-    db_.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(kind_.specs, cols.join(u", "), marks.join(u", ")), values);
 }
 
 void MdlTateguToso::deleteBuffered()
 {
+    // The deleted rows' items (by their class), lines and detail-item rows,
+    // a few statements for all of them.
     std::vector<long long> fittings;
+    QHash<QString, std::vector<std::pair<long long, long long>>> byClass;
+    QStringList classes; // in the order first deleted
+    // (a row without its キー２ takes every detail-item row of its fitting)
+    std::vector<std::pair<long long, long long>> keys, wholeFittings;
     for (const auto& row : deleted_) {
         if (!row[C::Line].isEmpty())
             continue; // a deleted line is simply not written again
         const long long key1 = row[C::Key1].toLongLong(), key2 = row[C::Key2].toLongLong();
-        db_.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ? AND キー２ = ? AND 材料区分 = ?").arg(kind_.items),
-                    {key1, key2, row[C::Class]});
-        db_.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ? AND キー２ = ?").arg(kind_.specs), {key1, key2});
-        store::saimoku::Delete(db_, kind_.itemKind, key1, key2);
+        if (!byClass.contains(row[C::Class]))
+            classes << row[C::Class];
+        byClass[row[C::Class]].emplace_back(key1, key2);
+        (key2 != 0 ? keys : wholeFittings).emplace_back(key1, key2);
         if (std::find(fittings.begin(), fittings.end(), key1) == fittings.end())
             fittings.push_back(key1);
     }
+    const QString key1 = QStringLiteral("キー１"), key2 = QStringLiteral("キー２");
+    for (const QString& cls : std::as_const(classes))
+        for (const platform::db::KeyChunk& k : platform::db::keyChunks(byClass.value(cls), key1, key2)) {
+            platform::db::Params p = k.params;
+            p.emplace_back(cls);
+            db_.execute(QStringLiteral("DELETE FROM %1 WHERE (%2) AND 材料区分 = ?").arg(kind_.items, k.condition), p);
+        }
+    std::vector<Value> kinds{kind_.itemKind};
+    if (const int partner = store::saimoku::PartnerOf(kind_.itemKind))
+        kinds.insert(kinds.begin(), partner);
+    for (const platform::db::KeyChunk& k : platform::db::keyChunks(keys, key1, key2)) {
+        db_.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(kind_.specs, k.condition), k.params);
+        for (const Value& kind : kinds) {
+            platform::db::Params p{kind};
+            p.insert(p.end(), k.params.begin(), k.params.end());
+            db_.execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = ? AND (%1)").arg(k.condition), p);
+        }
+    }
+    for (const auto& [k1, k2] : wholeFittings) {
+        db_.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ? AND キー２ = ?").arg(kind_.specs), {k1, k2});
+        for (const Value& kind : kinds)
+            db_.execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = ? AND キー１ = ?"), {kind, k1});
+    }
     stepDone(Step::Deletes);
-    for (long long key1 : fittings)
-        renumber(key1);
+    renumber(fittings);
 }
 
-void MdlTateguToso::renumber(long long key1)
+void MdlTateguToso::renumber(const std::vector<long long>& fittings)
 {
-    // Renumber_Mawari: the remaining rows of the fitting numbered 1, 2, ...
-    // in キー２ order; their lines and detail-item rows follow them. Every
-    // new number is below or at the old one, so a row never meets one not
-    // yet moved.
-    auto rs = db_.query(QStringLiteral("SELECT キー２ FROM %1 WHERE キー１ = ? ORDER BY キー２").arg(kind_.items), {key1});
-    const platform::db::RowArray a = rs->eof() ? platform::db::RowArray{} : rs->getRows();
-    for (int r = 0; r < a.rowCount; ++r) {
-        const long long old = a.at(0, r).toInt(), n = r + 1;
-        if (old == n)
-            continue;
-        db_.execute(QStringLiteral("UPDATE %1 SET 区分 = 'C1', 連番 = ?, 枝番 = ?, キー２ = ? WHERE キー１ = ? AND キー２ = ?")
-                        .arg(kind_.items),
-                    {key1, n, n, key1, old});
-        db_.execute(QStringLiteral("UPDATE %1 SET キー２ = ? WHERE キー１ = ? AND キー２ = ?").arg(kind_.specs), {n, key1, old});
-        store::saimoku::Move(db_, kind_.itemKind, key1, n, old);
-        renumbered_.insert({key1, old}, n);
+    // Renumber_Mawari: the remaining rows of each fitting numbered 1, 2,
+    // ... in キー２ order; their lines and detail-item rows follow them.
+    // The rows of every fitting are read at once and moved by a few
+    // statements for all of them (a statement a row costs a server a round
+    // trip each): first to the negative of their new number, since a new
+    // number may still be the old one of a row not yet moved, then back.
+    struct Move {
+        long long key1, old, n;
+    };
+    std::vector<Move> moves;
+    for (const platform::db::KeyChunk& k : platform::db::keyChunks(fittings, QStringLiteral("キー１"))) {
+        auto rs = db_.query(
+            QStringLiteral("SELECT キー１, キー２ FROM %1 WHERE %2 ORDER BY キー１, キー２").arg(kind_.items, k.condition), k.params);
+        long long key1 = 0, n = 0;
+        for (; !rs->eof(); rs->moveNext()) {
+            const long long k1 = rs->value(0).toInt(), old = rs->value(1).toInt();
+            n = (n > 0 && k1 == key1) ? n + 1 : 1;
+            key1 = k1;
+            if (old != n)
+                moves.push_back({k1, old, n});
+        }
     }
+    if (moves.empty()) {
+        stepDone(Step::Renumber);
+        return;
+    }
+    std::vector<long long> moved; // the fittings with a row moved, once each
+    for (const Move& m : moves)
+        if (moved.empty() || moved.back() != m.key1)
+            moved.push_back(m.key1);
+    const auto keyed = [&](const QString& table, QStringList keys, QStringList columns,
+                           const std::function<std::vector<Value>(const Move&)>& row) {
+        platform::db::KeyedUpdate u{table, std::move(keys), std::move(columns)};
+        u.statementsOnSqlite = true;
+        u.joinedFrom = 2;
+        std::vector<std::vector<Value>> rows;
+        rows.reserve(moves.size());
+        for (const Move& m : moves)
+            rows.push_back(row(m));
+        platform::db::updateByKeys(db_, u, rows);
+    };
+    // Back from the negatives, for the fittings moved.
+    const auto back = [&](const QString& table, const QString& also) {
+        for (const platform::db::KeyChunk& k : platform::db::keyChunks(moved, QStringLiteral("キー１")))
+            db_.execute(QStringLiteral("UPDATE %1 SET キー２ = -キー２ WHERE キー２ < 0 AND %2%3").arg(table, k.condition, also),
+                        k.params);
+    };
+    const QString key1 = QStringLiteral("キー１"), key2 = QStringLiteral("キー２");
+    keyed(kind_.items, {key1, key2}, {QStringLiteral("区分"), QStringLiteral("連番"), QStringLiteral("枝番"), key2},
+          [](const Move& m) { return std::vector<Value>{m.key1, m.old, QStringLiteral("C1"), m.key1, m.n, -m.n}; });
+    back(kind_.items, QString());
+    keyed(kind_.specs, {key1, key2}, {key2}, [](const Move& m) { return std::vector<Value>{m.key1, m.old, -m.n}; });
+    back(kind_.specs, QString());
+    // The detail-item rows of the kind follow their rows; what stood at a
+    // new number already (its partner kind's rows too) gives way.
+    const int kind = kind_.itemKind;
+    keyed(QStringLiteral("細目"), {QStringLiteral("拾い区分"), key1, key2}, {key2},
+          [kind](const Move& m) { return std::vector<Value>{kind, m.key1, m.old, -m.n}; });
+    std::vector<Value> kinds{kind};
+    if (const int partner = store::saimoku::PartnerOf(kind))
+        kinds.push_back(partner);
+    std::vector<std::pair<long long, long long>> places; // (キー１, new キー２)
+    places.reserve(moves.size());
+    for (const Move& m : moves)
+        places.emplace_back(m.key1, m.n);
+    for (const Value& k : kinds)
+        for (const platform::db::KeyChunk& c : platform::db::keyChunks(places, key1, key2)) {
+            platform::db::Params p{k};
+            p.insert(p.end(), c.params.begin(), c.params.end());
+            db_.execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = ? AND (%1)").arg(c.condition), p);
+        }
+    back(QStringLiteral("細目"), QStringLiteral(" AND 拾い区分 = %1").arg(kind));
+    for (const Move& m : moves)
+        renumbered_.insert({m.key1, m.old}, m.n);
     stepDone(Step::Renumber);
 }
 

@@ -137,9 +137,16 @@ private:
     void setRowLocks(int row, bool line);
     QString bodyMultiplierOf(long long key1) const;
     void writeRows(const QString& code);
-    void writeLines(long long key1, long long key2, int firstRow, int lastRow);
+    // What a write-back does to the lines: the stored lines of these
+    // (キー１, キー２) deleted, these rows inserted.
+    struct LineWrites {
+        std::vector<std::pair<long long, long long>> deleted;
+        std::vector<std::vector<platform::Value>> rows;
+        QHash<QPair<long long, long long>, size_t> rowOf; // the row of each key in `rows`
+    };
+    void writeLines(long long key1, long long key2, int firstRow, int lastRow, LineWrites& out);
     void deleteBuffered();
-    void renumber(long long key1);
+    void renumber(const std::vector<long long>& fittings);
 
     Connection& db_;
     const store::Kind& kind_;

@@ -922,6 +922,17 @@ Connection::CatalogueHold::~CatalogueHold()
         c_.driver_->holdSchemaVersion(false);
 }
 
+Connection::VersionHold::VersionHold(Connection& c) : c_(c)
+{
+    if (c_.driver_)
+        c_.driver_->holdSchemaVersion(true);
+}
+Connection::VersionHold::~VersionHold()
+{
+    if (c_.driver_)
+        c_.driver_->holdSchemaVersion(false);
+}
+
 Connection::AttachHold::AttachHold(Connection& c) : c_(c) { c_.driver().holdAttached(true); }
 Connection::AttachHold::~AttachHold()
 {

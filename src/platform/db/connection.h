@@ -225,6 +225,24 @@ public:
         Connection& c_;
     };
 
+    // While a hold is alive, the catalogue questions above read the
+    // backend's schema version once: the first question reads it (and
+    // checks what the connection kept against it), the later ones go by
+    // the same number instead of asking the backend again (a server's round
+    // trip each). For the questions of one step that belong together. The
+    // connection's own schema changes and the end of its transaction read
+    // it again. Holds nest.
+    class VersionHold {
+    public:
+        explicit VersionHold(Connection& c);
+        ~VersionHold();
+        VersionHold(const VersionHold&) = delete;
+        VersionHold& operator=(const VersionHold&) = delete;
+
+    private:
+        Connection& c_;
+    };
+
     // While a hold is alive, another database a statement outside a
     // transaction attached (SQLite) stays attached for the next statements,
     // instead of being attached and detached again for each; the hold's end
