@@ -438,7 +438,12 @@ MoveResult TableMover::move(const QString& sourceTable, const QString& targetTab
         MoveResult r = empty;
         if (!emptySource) {
             try {
-                r = alias_.isEmpty() ? streamMove(*srcStored, *dstStored) : attachMove(*srcStored, *dstStored);
+                const bool attach = !alias_.isEmpty() && !attachedSeenBefore();
+                if (attach && !own && !aliasReadByMove_) {
+                    aliasReadByMove_ = true;
+                    sourceRowsAtRead_ = source_.driver().rowsVersion();
+                }
+                r = attach ? attachMove(*srcStored, *dstStored) : streamMove(*srcStored, *dstStored);
             } catch (const platform::Error& e) {
                 // The table goes into the text, after the failed step.
                 const QString d = e.description();
@@ -458,6 +463,22 @@ MoveResult TableMover::move(const QString& sourceTable, const QString& targetTab
         }
         throw;
     }
+}
+
+bool TableMover::attachedSeenBefore()
+{
+    // Inside a transaction of the target, the first read of the attached
+    // source fixes what the target sees of it until the transaction ends.
+    // Where something else read it first (before the source's last rows
+    // were committed), a move through it would copy that older state, as
+    // few rows as it held then, without an error: the rows are streamed
+    // from the source's own connection instead. So are they where a move
+    // of this mover read it first and the source's rows changed since.
+    if (!target_.driver().readsAttached(alias_)) {
+        aliasReadByMove_ = false;
+        return false;
+    }
+    return !aliasReadByMove_ || !sourceRowsAtRead_ || source_.driver().rowsVersion() != sourceRowsAtRead_;
 }
 
 MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstStored)

@@ -303,6 +303,15 @@ public:
     // last hold's end outside a transaction detaches them; a commit or
     // rollback detaches them as before.
     virtual void holdAttached(bool hold) { (void)hold; }
+    // Whether the open transaction of the connection already reads the
+    // database attached as `schema` (SQLite: what it sees of that database
+    // stays as it was at that read until the transaction ends, whatever
+    // other connections commit to it meanwhile); false elsewhere.
+    virtual bool readsAttached(const QString& schema) { (void)schema; return false; }
+    // A number that moves on whenever rows of the own database may have
+    // changed since it was last read: by this connection, or committed by
+    // another (SQLite); nullopt when the backend has none.
+    virtual std::optional<long long> rowsVersion() { return std::nullopt; }
     // While on, a commit that leaves the database's write-ahead log past its
     // limit returns as soon as it is in the log; the log's pages are copied
     // into the database file on a thread of this connection's own, beside

@@ -15,6 +15,7 @@ SqliteDriver::~SqliteDriver()
     waitForLogCopy();
     sqlite3_finalize(versionStatement_);
     sqlite3_finalize(tempVersionStatement_);
+    sqlite3_finalize(dataVersionStatement_);
     sqlite3_finalize(createByRow_);
     sqlite3_finalize(createByName_);
     for (const auto& [sql, st] : insertStatements_)
@@ -195,6 +196,22 @@ void SqliteDriver::holdAttached(bool hold)
     attachHolds_ = std::max(0, attachHolds_ + (hold ? 1 : -1));
     if (attachHolds_ == 0 && !inTransaction())
         detachAll();
+}
+
+bool SqliteDriver::readsAttached(const QString& schema)
+{
+    const QByteArray name = schema.toUtf8();
+    return !sqlite3_get_autocommit(db_) && sqlite3_txn_state(db_, name.constData()) > SQLITE_TXN_NONE;
+}
+
+std::optional<long long> SqliteDriver::rowsVersion()
+{
+    // (the file's data version moves with the commits of other connections,
+    // the count of changed rows with this connection's own writes)
+    const std::optional<long long> others = versionBy(dataVersionStatement_, "PRAGMA main.data_version");
+    if (!others)
+        return std::nullopt;
+    return (*others << 40) ^ static_cast<long long>(sqlite3_total_changes64(db_));
 }
 
 int SqliteDriver::pageCacheSetting()

@@ -309,6 +309,8 @@ public:
     void statementFinished() override;
 
     void holdAttached(bool hold) override;
+    bool readsAttached(const QString& schema) override;
+    std::optional<long long> rowsVersion() override;
 
     // The page cache's limit as SQLite states it: positive, pages;
     // negative, KiB.
@@ -417,6 +419,7 @@ private:
     ino_t reuseIno_ = 0;
     sqlite3_stmt* versionStatement_ = nullptr; // schemaVersion(), prepared once
     sqlite3_stmt* tempVersionStatement_ = nullptr; // tempSchemaVersion(), prepared once
+    sqlite3_stmt* dataVersionStatement_ = nullptr; // rowsVersion(), prepared once
     // rowsTakenOutByRowId()'s answers by table, for the schema versions read.
     struct RowIdUndo {
         long long mainVersion = -1, tempVersion = -1;
