@@ -139,7 +139,7 @@ QStringList SqliteDriver::defaultConstraintNamesIn(const QString& createSql)
 std::vector<IndexDef> SqliteDriver::indexes(const QString& table)
 {
     std::vector<IndexDef> out;
-    auto st = prepare(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?) WHERE origin = 'c' ORDER BY name"));
+    auto st = prepare(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?, 'main') WHERE origin = 'c' ORDER BY name"));
     st->bind(0, table);
     st->execute();
     while (st->next()) {
@@ -149,7 +149,7 @@ std::vector<IndexDef> SqliteDriver::indexes(const QString& table)
         out.push_back(d);
     }
     for (IndexDef& d : out) {
-        auto c = prepare(QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"));
+        auto c = prepare(QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?, 'main') WHERE key = 1 ORDER BY seqno"));
         c->bind(0, d.name);
         c->execute();
         while (c->next()) {

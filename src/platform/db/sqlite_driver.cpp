@@ -76,6 +76,8 @@ void SqliteDriver::exec(const QString& sql)
 
 void SqliteDriver::beginWrite()
 {
+    beganWrite_ = true;
+    ++transactionSerial_;
     if (!writersLooked_) {
         writersLooked_ = true;
         const char* file = sqlite3_db_filename(db_, "main");
@@ -198,10 +200,12 @@ void SqliteDriver::holdAttached(bool hold)
         detachAll();
 }
 
-bool SqliteDriver::readsAttached(const QString& schema)
+Driver::AttachedView SqliteDriver::attachedView(const QString& schema)
 {
     const QByteArray name = schema.toUtf8();
-    return !sqlite3_get_autocommit(db_) && sqlite3_txn_state(db_, name.constData()) > SQLITE_TXN_NONE;
+    if (sqlite3_get_autocommit(db_) || sqlite3_txn_state(db_, name.constData()) == SQLITE_TXN_NONE)
+        return AttachedView::Current;
+    return beganWrite_ ? AttachedView::FixedAtBegin : AttachedView::FixedAtRead;
 }
 
 std::optional<long long> SqliteDriver::rowsVersion()
