@@ -432,6 +432,7 @@ MoveResult TableMover::move(const QString& sourceTable, const QString& targetTab
     empty.path = alias_.isEmpty() ? MovePath::Stream : MovePath::Attach;
     if (emptySource && *emptySource)
         return empty;
+    const bool attach = !alias_.isEmpty() && attachedSourceIsCurrent();
     const bool own = !target_.inTransaction();
     if (own)
         target_.beginWriteTrans();
@@ -444,7 +445,7 @@ MoveResult TableMover::move(const QString& sourceTable, const QString& targetTab
         MoveResult r = empty;
         if (!emptySource) {
             try {
-                r = alias_.isEmpty() ? streamMove(*srcStored, *dstStored) : attachMove(*srcStored, *dstStored);
+                r = attach ? attachMove(*srcStored, *dstStored) : streamMove(*srcStored, *dstStored);
             } catch (const platform::Error& e) {
                 // The table goes into the text, after the failed step.
                 const QString d = e.description();
@@ -464,6 +465,31 @@ MoveResult TableMover::move(const QString& sourceTable, const QString& targetTab
         }
         throw;
     }
+}
+
+bool TableMover::attachedSourceIsCurrent()
+{
+    // Inside a transaction of the target, SQLite fixes what the target sees
+    // of the attached source at the transaction's begin (a write one) or at
+    // its first read there, until it ends. A move through a view fixed
+    // before the source's last rows were committed would copy that older
+    // state (no rows where there were none then) without an error: those
+    // rows are streamed from the source's own connection instead. The
+    // source's rows version, read before a move first read the source in
+    // the target's transaction, tells whether they changed since; a view
+    // fixed by another read before any move of the mover is not trusted.
+    using View = platform::db::Driver::AttachedView;
+    if (!target_.inTransaction())
+        return true; // (the move's own transaction sees it as it is)
+    platform::db::Driver& d = target_.driver();
+    const View view = d.attachedView(alias_);
+    if (view == View::Current || !sourceRowsSeen_ || sourceRowsSeen_->first != d.transactionSerial()) {
+        if (view == View::FixedAtRead)
+            return false;
+        sourceRowsSeen_.emplace(d.transactionSerial(), source_.driver().rowsVersion());
+        return true;
+    }
+    return source_.driver().rowsVersion() == sourceRowsSeen_->second;
 }
 
 MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstStored)

@@ -19,6 +19,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace worktransfer {
 
@@ -76,6 +77,9 @@ private:
     // attached source (alias_), empty when there is none.
     QString storedSql(const QString& schema, const QString& table);
     MoveResult streamMove(const QString& sourceTable, const QString& targetTable);
+    // Whether the attached source shows the rows the source holds now (it
+    // may show an earlier state inside a transaction of the target).
+    bool attachedSourceIsCurrent();
 
     // The tables of one side by their width fold, read when first asked.
     struct StoredNames {
@@ -88,6 +92,9 @@ private:
     platform::db::Connection& source_;
     platform::db::Connection& target_;
     QString alias_; // the attached source, empty when none
+    // The target's transaction (its serial) in which a move first read
+    // alias_, and the source's rowsVersion() just before.
+    std::optional<std::pair<quint64, std::optional<long long>>> sourceRowsSeen_;
     StoredNames sourceNames_, targetNames_;
     // Of the tables noteEmptyTables found without rows in the source (by the
     // width fold of their stored names): whether the target was empty too.

@@ -545,6 +545,46 @@ TEST_P(TableMoveTest, ManyRowsIntoAFileKeepTheFilesIndexesWhetherTheMoveHoldsOrF
     }
 }
 
+// A mover serving a transaction of the target that runs across the writes of
+// the source (a calculation's results): the target changes its schema in
+// between, or reads the attached source itself, before the source's rows
+// are written; the move copies the rows the source holds at the move, never
+// an earlier state of it.
+TEST_P(TableMoveTest, RowsWrittenAfterTheTargetsTransactionBeganArrive)
+{
+    enum class Between { SchemaChange, ReadOfTheAttachedSource };
+    for (const Between b : {Between::SchemaChange, Between::ReadOfTheAttachedSource}) {
+        SCOPED_TRACE(static_cast<int>(b));
+        restart();
+        make(Pair::SameBackend, 20);
+        TableDef other = table(false, 20);
+        other.name = QStringLiteral("別表");
+        other.primaryKey->name = QStringLiteral("PK_別表");
+        dst_->createTable(other);
+        const platform::db::IndexDef index{QStringLiteral("IX_別表"), {QStringLiteral("名称")}};
+        dst_->createIndex(QStringLiteral("別表"), index);
+        src_->execute(QStringLiteral("DELETE FROM 移動表"));
+        TableMover mover(*src_, *dst_);
+        dst_->beginTrans();
+        dst_->execute(QStringLiteral("INSERT INTO 別表 (キー, 名称, 数量) VALUES (1, '他', 0)"));
+        if (b == Between::SchemaChange) {
+            dst_->dropIndex(QStringLiteral("別表"), QStringLiteral("IX_別表"));
+            dst_->createIndex(QStringLiteral("別表"), index);
+            EXPECT_TRUE(dst_->primaryKeyExists(QStringLiteral("別表")));
+        } else if (!mover.attachedSource().isEmpty()) {
+            dst_->driver().exec(QStringLiteral("SELECT COUNT(*) FROM %1.移動表").arg(mover.attachedSource()));
+        }
+        src_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称, 備考, 数量, 元だけ) VALUES "
+                                     "(4, '天', 'c', 3, 'w'), (5, '壁', 'd', 1, 'v')"));
+        EXPECT_EQ(mover.move(QStringLiteral("移動表")).rows, 2);
+        // (a second move of the transaction goes the way the first went)
+        src_->execute(QStringLiteral("DELETE FROM 移動表 WHERE キー = 5"));
+        EXPECT_EQ(mover.move(QStringLiteral("移動表")).rows, 1);
+        dst_->commitTrans();
+        EXPECT_EQ(rows().size(), 1);
+    }
+}
+
 TEV_DB_TEST_SUITE(TableMoveTest);
 
 } // namespace

@@ -303,6 +303,22 @@ public:
     // last hold's end outside a transaction detaches them; a commit or
     // rollback detaches them as before.
     virtual void holdAttached(bool hold) { (void)hold; }
+    // What the open transaction of the connection sees of the database
+    // attached as `schema`: Current where it has not read it yet (its first
+    // read sees the last commit), FixedAtBegin where its begin read it
+    // (SQLite's write transaction reads every attached file), FixedAtRead
+    // where a statement of the transaction read it first. SQLite keeps a
+    // fixed view until the transaction ends, whatever other connections
+    // commit meanwhile. Current elsewhere.
+    enum class AttachedView { Current, FixedAtBegin, FixedAtRead };
+    virtual AttachedView attachedView(const QString& schema) { (void)schema; return AttachedView::Current; }
+    // A number that moves on with every transaction the connection begins
+    // (SQLite; 0 elsewhere).
+    virtual quint64 transactionSerial() const { return 0; }
+    // A number that moves on whenever rows of the own database may have
+    // changed since it was last read: by this connection, or committed by
+    // another (SQLite); nullopt when the backend has none.
+    virtual std::optional<long long> rowsVersion() { return std::nullopt; }
     // While on, a commit that leaves the database's write-ahead log past its
     // limit returns as soon as it is in the log; the log's pages are copied
     // into the database file on a thread of this connection's own, beside

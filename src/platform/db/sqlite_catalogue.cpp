@@ -72,7 +72,10 @@ std::vector<ColumnInfo> SqliteDriver::columnsOf(const QString& database, const Q
 
 std::optional<IndexDef> SqliteDriver::primaryKey(const QString& table)
 {
-    auto st = prepare(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"));
+    // (the own file's only: a pragma without its schema reads every
+    // attached file too, and inside a transaction that pins what the
+    // connection sees of them until the transaction ends)
+    auto st = prepare(QStringLiteral("SELECT name FROM pragma_table_info(?, 'main') WHERE pk > 0 ORDER BY pk"));
     st->bind(0, table);
     st->execute();
     IndexDef key;
@@ -90,7 +93,7 @@ QStringList SqliteDriver::objectNames()
 {
     auto st = prepare(QStringLiteral(
         "SELECT m.type, m.name, m.tbl_name, m.sql, CASE WHEN m.type = 'table' THEN (SELECT COUNT(*) FROM "
-        "pragma_table_info(m.name) WHERE pk > 0) END FROM main.sqlite_master m WHERE (m.type = 'table' AND "
+        "pragma_table_info(m.name, 'main') WHERE pk > 0) END FROM main.sqlite_master m WHERE (m.type = 'table' AND "
         "substr(m.name, 1, 7) <> 'sqlite_') OR (m.type = 'index' AND m.sql IS NOT NULL) OR m.type = 'trigger'"));
     st->execute();
     QStringList out;
@@ -136,7 +139,7 @@ QStringList SqliteDriver::defaultConstraintNamesIn(const QString& createSql)
 std::vector<IndexDef> SqliteDriver::indexes(const QString& table)
 {
     std::vector<IndexDef> out;
-    auto st = prepare(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?) WHERE origin = 'c' ORDER BY name"));
+    auto st = prepare(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?, 'main') WHERE origin = 'c' ORDER BY name"));
     st->bind(0, table);
     st->execute();
     while (st->next()) {
@@ -146,7 +149,7 @@ std::vector<IndexDef> SqliteDriver::indexes(const QString& table)
         out.push_back(d);
     }
     for (IndexDef& d : out) {
-        auto c = prepare(QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"));
+        auto c = prepare(QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?, 'main') WHERE key = 1 ORDER BY seqno"));
         c->bind(0, d.name);
         c->execute();
         while (c->next()) {

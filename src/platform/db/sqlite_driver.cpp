@@ -15,6 +15,7 @@ SqliteDriver::~SqliteDriver()
     waitForLogCopy();
     sqlite3_finalize(versionStatement_);
     sqlite3_finalize(tempVersionStatement_);
+    sqlite3_finalize(dataVersionStatement_);
     sqlite3_finalize(createByRow_);
     sqlite3_finalize(createByName_);
     for (const auto& [sql, st] : insertStatements_)
@@ -75,6 +76,8 @@ void SqliteDriver::exec(const QString& sql)
 
 void SqliteDriver::beginWrite()
 {
+    beganWrite_ = true;
+    ++transactionSerial_;
     if (!writersLooked_) {
         writersLooked_ = true;
         const char* file = sqlite3_db_filename(db_, "main");
@@ -195,6 +198,24 @@ void SqliteDriver::holdAttached(bool hold)
     attachHolds_ = std::max(0, attachHolds_ + (hold ? 1 : -1));
     if (attachHolds_ == 0 && !inTransaction())
         detachAll();
+}
+
+Driver::AttachedView SqliteDriver::attachedView(const QString& schema)
+{
+    const QByteArray name = schema.toUtf8();
+    if (sqlite3_get_autocommit(db_) || sqlite3_txn_state(db_, name.constData()) == SQLITE_TXN_NONE)
+        return AttachedView::Current;
+    return beganWrite_ ? AttachedView::FixedAtBegin : AttachedView::FixedAtRead;
+}
+
+std::optional<long long> SqliteDriver::rowsVersion()
+{
+    // (the file's data version moves with the commits of other connections,
+    // the count of changed rows with this connection's own writes)
+    const std::optional<long long> others = versionBy(dataVersionStatement_, "PRAGMA main.data_version");
+    if (!others)
+        return std::nullopt;
+    return (*others << 40) ^ static_cast<long long>(sqlite3_total_changes64(db_));
 }
 
 int SqliteDriver::pageCacheSetting()

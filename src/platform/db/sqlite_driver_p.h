@@ -227,7 +227,12 @@ public:
 
     void exec(const QString& sql) override;
 
-    void begin() override { exec(QStringLiteral("BEGIN")); }
+    void begin() override
+    {
+        beganWrite_ = false;
+        ++transactionSerial_;
+        exec(QStringLiteral("BEGIN"));
+    }
     // The write lock at the start, waited for up to the busy time-out: a
     // deferred transaction that has read and then writes while another
     // connection writes gets SQLITE_BUSY at once, without the busy handler.
@@ -309,6 +314,9 @@ public:
     void statementFinished() override;
 
     void holdAttached(bool hold) override;
+    AttachedView attachedView(const QString& schema) override;
+    quint64 transactionSerial() const override { return transactionSerial_; }
+    std::optional<long long> rowsVersion() override;
 
     // The page cache's limit as SQLite states it: positive, pages;
     // negative, KiB.
@@ -417,6 +425,9 @@ private:
     ino_t reuseIno_ = 0;
     sqlite3_stmt* versionStatement_ = nullptr; // schemaVersion(), prepared once
     sqlite3_stmt* tempVersionStatement_ = nullptr; // tempSchemaVersion(), prepared once
+    sqlite3_stmt* dataVersionStatement_ = nullptr; // rowsVersion(), prepared once
+    bool beganWrite_ = false; // the open transaction began as a write one (attachedView)
+    quint64 transactionSerial_ = 0;
     // rowsTakenOutByRowId()'s answers by table, for the schema versions read.
     struct RowIdUndo {
         long long mainVersion = -1, tempVersion = -1;
