@@ -121,6 +121,7 @@ TEST_P(DbKeyedUpdate, FewRowsJoinedRoundAfterRoundStoreWhatAStatementARowStores)
         }
         KeyedUpdate few = u;
         few.joinedFrom = 2;
+        u.joinedFrom = rows.size() + 1; // (a statement a row on every backend)
         for (auto* c : {joined.get(), single.get()}) {
             c->beginWriteTrans();
             updateByKeys(*c, c == joined.get() ? few : u, rows);

@@ -266,10 +266,7 @@ Outcome SeqNoSet_D19Old(Connection& project, Kind kind, calc::RunProgress& progr
         platform::db::KeyedUpdate lineUpdate{lines, {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３")},
                                              {QStringLiteral("連番Ｄ１"), QStringLiteral("連番Ｄ９"), QStringLiteral("枝番"),
                                               QStringLiteral("ＳＥＱＮＯ"), QStringLiteral("ＳＥＱＮＯＳｕｂ")}};
-        for (platform::db::KeyedUpdate* u : {&roomUpdate, &lineUpdate}) {
-            u->statementsOnSqlite = true;
-            u->joinedFrom = 2;
-        }
+        roomUpdate.statementsOnSqlite = lineUpdate.statementsOnSqlite = true;
         platform::db::updateByKeys(project, roomUpdate, roomRows);
         platform::db::updateByKeys(project, lineUpdate, lineRows);
         project.commitTrans();

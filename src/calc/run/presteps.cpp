@@ -105,19 +105,10 @@ void fillBlankCodes(Connection& db, bool withLines)
 // New numbers for rows found by their keys: each row of `rows` holds the key
 // values, then the new values, in the order of `keys` and `columns`; one
 // joined update through a work table of the transaction on both backends.
-// A server takes a few rows as arrays in one statement too, where a
-// statement a row costs a round trip each; SQLite keeps its bound.
-size_t serverJoinedFrom(const Connection& db)
-{
-    return db.backend() == platform::db::Backend::Postgres ? 2 : platform::db::kKeyedRowsByStatement;
-}
-
 void numberByKeys(Connection& db, const QString& table, const QStringList& keys, const QStringList& columns,
                   const std::vector<std::vector<Value>>& rows)
 {
-    platform::db::KeyedUpdate u{table, keys, columns, {}, QStringLiteral("WK_番号振り")};
-    u.joinedFrom = serverJoinedFrom(db);
-    platform::db::updateByKeys(db, u, rows);
+    platform::db::updateByKeys(db, {table, keys, columns, {}, QStringLiteral("WK_番号振り")}, rows);
 }
 
 const char* const kItemColumns[] = {"場所名称ｺｰﾄﾞ", "場所名称", "仕上名称ｺｰﾄﾞ科目", "仕上名称ｺｰﾄﾞ材料", "振替科目",
@@ -710,10 +701,9 @@ bool renumberFinishServer(Connection& db, const FinishTables& t, bool fullRun, R
         if (const auto h = held.constFind(it.key()); h == held.cend() || *h != std::array<qint64, 3>{it.key(), it.key(), it.value()})
             rooms.push_back({it.key(), it.key(), it.key(), it.value()});
     std::sort(rooms.begin(), rooms.end(), [](const auto& a, const auto& b) { return a[0].asInt() < b[0].asInt(); });
-    platform::db::KeyedUpdate roomNumbers{t.rooms, {QStringLiteral("キー１")},
-                                          {QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("ＳＥＱＮＯ")}};
-    roomNumbers.joinedFrom = serverJoinedFrom(db);
-    platform::db::updateByKeys(db, roomNumbers, rooms);
+    platform::db::updateByKeys(
+        db, {t.rooms, {QStringLiteral("キー１")}, {QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("ＳＥＱＮＯ")}},
+        rooms);
     // The lines no room holds: a full run removes those of the ordinary
     // rooms; else they take their keys as 連番Ｄ１ and 連番Ｄ９.
     const bool strays = all > inRooms;

@@ -611,7 +611,6 @@ void MdlTateguToso::renumber(const std::vector<long long>& fittings)
                            const std::function<std::vector<Value>(const Move&)>& row) {
         platform::db::KeyedUpdate u{table, std::move(keys), std::move(columns)};
         u.statementsOnSqlite = true;
-        u.joinedFrom = 2;
         std::vector<std::vector<Value>> rows;
         rows.reserve(moves.size());
         for (const Move& m : moves)

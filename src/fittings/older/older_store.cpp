@@ -656,10 +656,7 @@ void OlderStore::writeItemUpdates(const ItemUpdates& u, bool oneFitting)
         return;
     platform::db::KeyedUpdate keyed{kOsItems, {QStringLiteral("キー１"), QStringLiteral("キー２")}, u.columns, {},
                                     QStringLiteral("WK_建具拾２更新")};
-    if (oneFitting) {
-        keyed.statementsOnSqlite = true;
-        keyed.joinedFrom = 2;
-    }
+    keyed.statementsOnSqlite = oneFitting;
     platform::db::updateByKeys(db_, keyed, u.rows);
 }
 
@@ -705,7 +702,6 @@ void OlderStore::rekeyItems(long long key1, const std::vector<std::pair<size_t, 
                                                 : QStringList{QStringLiteral("キー２")},
                                           {}, QStringLiteral("WK_建具拾キー移動")};
         placing.statementsOnSqlite = true;
-        placing.joinedFrom = 2;
         platform::db::updateByKeys(db_, placing, items ? toItems : toSpecs);
     }
     if (!codes.empty())

@@ -166,7 +166,11 @@ void write(Connection& db, const KeyedUpdate& u, const std::vector<std::vector<V
         writeByStatements(db, u, rows);
         return;
     }
-    if (rows.size() < u.joinedFrom) {
+    // A driver that takes the rows as arrays writes two or more in one
+    // statement, where a statement a row costs a server a round trip each.
+    const size_t joinedFrom =
+        u.joinedFrom.value_or(dynamic_cast<KeyedArrayUpdates*>(&db.driver()) ? 2 : kKeyedRowsByStatement);
+    if (rows.size() < joinedFrom) {
         for (const auto& r : rows)
             updateRow(db, u, r);
         return;
@@ -205,7 +209,7 @@ void write(Connection& db, const KeyedUpdate& u, const std::vector<std::vector<V
     }
     if (joined.empty())
         return;
-    if (joined.size() < u.joinedFrom) {
+    if (joined.size() < joinedFrom) {
         for (const auto* r : joined)
             updateRow(db, u, *r);
         return;

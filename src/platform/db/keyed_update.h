@@ -11,12 +11,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace platform::db {
 
-// Fewer rows than this are written one statement each, unless the caller
-// sets another bound (`KeyedUpdate::joinedFrom`).
+// Fewer rows than this are written one statement each where the driver
+// cannot take them as arrays, unless the caller sets another bound
+// (`KeyedUpdate::joinedFrom`).
 constexpr size_t kKeyedRowsByStatement = 64;
 
 struct KeyedUpdate {
@@ -34,12 +36,12 @@ struct KeyedUpdate {
     // work table and joining it; a caller writing many rows may ask for it.
     // Other backends keep the joined update.
     bool statementsOnSqlite = false;
-    // Fewer rows than this are written one statement each. Through the work
-    // table a joined update costs four statements, so it pays from some
-    // dozens of rows; a caller whose rows are few but whose every statement
-    // to a server is a round trip (a save of one fitting's rows) may lower
-    // it, the server's driver sending the rows as arrays in one statement.
-    size_t joinedFrom = kKeyedRowsByStatement;
+    // Fewer rows than this are written one statement each. Unset: through
+    // the work table a joined update costs four statements, so it pays from
+    // some dozens of rows (kKeyedRowsByStatement); a driver that takes the
+    // rows as arrays (a server, where every statement is a round trip)
+    // writes two or more in one statement.
+    std::optional<size_t> joinedFrom = std::nullopt;
 };
 
 // Each row holds the key values in the order of `keys`, then the new values
