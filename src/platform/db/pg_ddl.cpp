@@ -333,8 +333,7 @@ bool PgDriver::takeOverDatabase(const QString& database)
         throw Error(err::OperationNotAllowed, QStringLiteral("トランザクションの実行中は複写できません。"), kSource);
     const QString own = s_->schema;
     try {
-        // (the lock in the round trip of the BEGIN)
-        s_->simple(QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey));
+        s_->beginUnderSetupLock();
         const QString from = firstValue(s_->run(QStringLiteral("DELETE FROM public.tev_databases WHERE name = $1 AND schema_name <> $2 "
                                                                "RETURNING schema_name"),
                                                 {textfold::identifierFold(database), own}, true));
@@ -407,8 +406,7 @@ void underSetupLock(const ConnectionSettings& settings, Step&& step)
 {
     auto s = serverSession(settings);
     try {
-        // (the lock in the round trip of the BEGIN)
-        s->simple(QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey));
+        s->beginUnderSetupLock();
         step(*s);
         s->simple("COMMIT");
     } catch (...) {

@@ -258,6 +258,9 @@ struct Session {
     // A statement without values; multi-statement text allowed. Throws.
     void simple(const char* sql);
     void simple(const QString& sql) { simple(sql.toUtf8().constData()); }
+    // BEGIN under the setup lock (first-use setup, databases made, dropped
+    // or taken over), the lock taken in the round trip of the BEGIN.
+    void beginUnderSetupLock() { simple(QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey)); }
 
     // One statement with text values; returns the result (caller clears).
     // `writes` marks the transaction's savepoint as passed.

@@ -875,8 +875,7 @@ void ensureSetup(Session& s, const QString& note)
     if ((note.isNull() ? firstValue(s.runCatalogue(kSetupQuestion, probe, {})) : note) == setupStamp())
         return;
     try {
-        // (the lock in the round trip of the BEGIN)
-        s.simple(QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey));
+        s.beginUnderSetupLock();
         if (firstValue(s.run(QString::fromLatin1(probe))) != setupStamp()) {
             s.simple(setupScript());
             s.simple(QStringLiteral("COMMENT ON TABLE public.tev_databases IS %1").arg(quoteLiteral(setupStamp())));
