@@ -555,22 +555,12 @@ void MdlTateguToso::deleteBuffered()
             p.emplace_back(cls);
             db_.execute(QStringLiteral("DELETE FROM %1 WHERE (%2) AND 材料区分 = ?").arg(kind_.items, k.condition), p);
         }
-    std::vector<Value> kinds{kind_.itemKind};
-    if (const int partner = store::saimoku::PartnerOf(kind_.itemKind))
-        kinds.insert(kinds.begin(), partner);
-    for (const platform::db::KeyChunk& k : platform::db::keyChunks(keys, key1, key2)) {
+    for (const platform::db::KeyChunk& k : platform::db::keyChunks(keys, key1, key2))
         db_.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(kind_.specs, k.condition), k.params);
-        for (const Value& kind : kinds) {
-            platform::db::Params p{kind};
-            p.insert(p.end(), k.params.begin(), k.params.end());
-            db_.execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = ? AND (%1)").arg(k.condition), p);
-        }
-    }
-    for (const auto& [k1, k2] : wholeFittings) {
+    for (const auto& [k1, k2] : wholeFittings)
         db_.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ? AND キー２ = ?").arg(kind_.specs), {k1, k2});
-        for (const Value& kind : kinds)
-            db_.execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = ? AND キー１ = ?"), {kind, k1});
-    }
+    keys.insert(keys.end(), wholeFittings.begin(), wholeFittings.end());
+    store::saimoku::DeleteLines(db_, kind_.itemKind, keys);
     stepDone(Step::Deletes);
     renumber(fittings);
 }
@@ -583,9 +573,8 @@ void MdlTateguToso::renumber(const std::vector<long long>& fittings)
     // statements for all of them (a statement a row costs a server a round
     // trip each): first to the negative of their new number, since a new
     // number may still be the old one of a row not yet moved, then back.
-    struct Move {
-        long long key1, old, n;
-    };
+    // (each row's fitting, old and new キー２, as its detail-item rows move)
+    using Move = store::saimoku::LineMove;
     std::vector<Move> moves;
     for (const platform::db::KeyChunk& k : platform::db::keyChunks(fittings, QStringLiteral("キー１"))) {
         auto rs = db_.query(
@@ -618,38 +607,23 @@ void MdlTateguToso::renumber(const std::vector<long long>& fittings)
         platform::db::updateByKeys(db_, u, rows);
     };
     // Back from the negatives, for the fittings moved.
-    const auto back = [&](const QString& table, const QString& also) {
+    const auto back = [&](const QString& table) {
         for (const platform::db::KeyChunk& k : platform::db::keyChunks(moved, QStringLiteral("キー１")))
-            db_.execute(QStringLiteral("UPDATE %1 SET キー２ = -キー２ WHERE キー２ < 0 AND %2%3").arg(table, k.condition, also),
-                        k.params);
+            db_.execute(QStringLiteral("UPDATE %1 SET キー２ = -キー２ WHERE キー２ < 0 AND %2").arg(table, k.condition), k.params);
     };
     const QString key1 = QStringLiteral("キー１"), key2 = QStringLiteral("キー２");
     keyed(kind_.items, {key1, key2}, {QStringLiteral("区分"), QStringLiteral("連番"), QStringLiteral("枝番"), key2},
-          [](const Move& m) { return std::vector<Value>{m.key1, m.old, QStringLiteral("C1"), m.key1, m.n, -m.n}; });
-    back(kind_.items, QString());
-    keyed(kind_.specs, {key1, key2}, {key2}, [](const Move& m) { return std::vector<Value>{m.key1, m.old, -m.n}; });
-    back(kind_.specs, QString());
+          [](const Move& m) {
+              return std::vector<Value>{m.key1, m.previousKey2, QStringLiteral("C1"), m.key1, m.key2, -m.key2};
+          });
+    back(kind_.items);
+    keyed(kind_.specs, {key1, key2}, {key2}, [](const Move& m) { return std::vector<Value>{m.key1, m.previousKey2, -m.key2}; });
+    back(kind_.specs);
     // The detail-item rows of the kind follow their rows; what stood at a
     // new number already (its partner kind's rows too) gives way.
-    const int kind = kind_.itemKind;
-    keyed(QStringLiteral("細目"), {QStringLiteral("拾い区分"), key1, key2}, {key2},
-          [kind](const Move& m) { return std::vector<Value>{kind, m.key1, m.old, -m.n}; });
-    std::vector<Value> kinds{kind};
-    if (const int partner = store::saimoku::PartnerOf(kind))
-        kinds.push_back(partner);
-    std::vector<std::pair<long long, long long>> places; // (キー１, new キー２)
-    places.reserve(moves.size());
+    store::saimoku::MoveLines(db_, kind_.itemKind, moves);
     for (const Move& m : moves)
-        places.emplace_back(m.key1, m.n);
-    for (const Value& k : kinds)
-        for (const platform::db::KeyChunk& c : platform::db::keyChunks(places, key1, key2)) {
-            platform::db::Params p{k};
-            p.insert(p.end(), c.params.begin(), c.params.end());
-            db_.execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = ? AND (%1)").arg(c.condition), p);
-        }
-    back(QStringLiteral("細目"), QStringLiteral(" AND 拾い区分 = %1").arg(kind));
-    for (const Move& m : moves)
-        renumbered_.insert({m.key1, m.old}, m.n);
+        renumbered_.insert({m.key1, m.previousKey2}, m.key2);
     stepDone(Step::Renumber);
 }
 

@@ -2,6 +2,7 @@
 
 #include "fittings/store/codec.h"
 #include "platform/db/key_chunks.h"
+#include "platform/db/keyed_update.h"
 #include "platform/db/recordset_impl.h"
 #include "platform/value_text.h"
 
@@ -74,6 +75,65 @@ void Move(Connection& db, int kind, long long key1, long long key2, long long pr
                {key2, kind, key1, previousKey2});
 }
 
+void DeleteLines(Connection& db, int kind, const std::vector<std::pair<long long, long long>>& lines)
+{
+    std::vector<long long> fittings;
+    std::vector<std::pair<long long, long long>> keys;
+    for (const auto& [key1, key2] : lines) {
+        if (key2 == 0)
+            fittings.push_back(key1);
+        else
+            keys.emplace_back(key1, key2);
+    }
+    for (const int k : {PartnerOf(kind), kind}) {
+        if (k == 0)
+            continue;
+        auto deleteWhere = [&](const platform::db::KeyChunk& c) {
+            platform::db::Params p{k};
+            p.insert(p.end(), c.params.begin(), c.params.end());
+            db.execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = ? AND (") + c.condition + QStringLiteral(")"), p);
+        };
+        for (const platform::db::KeyChunk& c : platform::db::keyChunks(fittings, QStringLiteral("キー１"), codec::kKeysAStatement))
+            deleteWhere(c);
+        for (const platform::db::KeyChunk& c :
+             platform::db::keyChunks(keys, QStringLiteral("キー１"), QStringLiteral("キー２"), codec::kKeysAStatement))
+            deleteWhere(c);
+    }
+}
+
+void MoveLines(Connection& db, int kind, const std::vector<LineMove>& moves)
+{
+    if (moves.empty())
+        return;
+    // First to the negative of the new key (a new key may still be the old
+    // one of a line not yet moved), then what stands at the new places
+    // gives way, then back.
+    platform::db::KeyedUpdate u{QStringLiteral("細目"), {QStringLiteral("拾い区分"), QStringLiteral("キー１"), QStringLiteral("キー２")},
+                                {QStringLiteral("キー２")}};
+    u.statementsOnSqlite = true;
+    std::vector<std::vector<platform::Value>> rows;
+    rows.reserve(moves.size());
+    std::vector<std::pair<long long, long long>> places;
+    places.reserve(moves.size());
+    std::vector<long long> fittings;
+    for (const LineMove& m : moves) {
+        rows.push_back({kind, m.key1, m.previousKey2, -m.key2});
+        places.emplace_back(m.key1, m.key2);
+        fittings.push_back(m.key1);
+    }
+    platform::db::updateByKeys(db, u, rows);
+    DeleteLines(db, kind, places);
+    std::sort(fittings.begin(), fittings.end());
+    fittings.erase(std::unique(fittings.begin(), fittings.end()), fittings.end());
+    for (const platform::db::KeyChunk& c : platform::db::keyChunks(fittings, QStringLiteral("キー１"), codec::kKeysAStatement)) {
+        platform::db::Params p{kind};
+        p.insert(p.end(), c.params.begin(), c.params.end());
+        db.execute(QStringLiteral("UPDATE 細目 SET キー２ = -キー２ WHERE 拾い区分 = ? AND キー２ < 0 AND (") + c.condition
+                       + QStringLiteral(")"),
+                   p);
+    }
+}
+
 namespace {
 
 // The buffer's rows bulk-inserted under their new keys.
@@ -122,42 +182,18 @@ void Rewrite(Connection& db, int kind, const MoveBuffer& buffer)
     // from the row before (the first row against 0), its old and its new
     // line; a key 0 stands for every line of the fitting. All of them are
     // deleted before the buffer is written, a few hundred a statement.
-    std::vector<std::pair<long long, long long>> lines;
-    std::vector<long long> fittings;
-    auto place = [&](long long key1, long long key2) {
-        if (key2 == 0)
-            fittings.push_back(key1);
-        else
-            lines.emplace_back(key1, key2);
-    };
+    std::vector<std::pair<long long, long long>> places;
     long long previous = 0;
     for (const MovedRow& r : buffer) {
         if (r.previousKey2 == previous)
             continue;
-        place(r.key1, r.previousKey2);
+        places.emplace_back(r.key1, r.previousKey2);
         previous = r.previousKey2;
-        place(r.key1, r.newKey2);
+        places.emplace_back(r.key1, r.newKey2);
     }
-    std::sort(fittings.begin(), fittings.end());
-    fittings.erase(std::unique(fittings.begin(), fittings.end()), fittings.end());
-    std::sort(lines.begin(), lines.end());
-    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-    std::vector<int> kinds;
-    if (const int partner = PartnerOf(kind))
-        kinds.push_back(partner);
-    kinds.push_back(kind);
-    for (const int k : kinds) {
-        auto deleteWhere = [&](const platform::db::KeyChunk& c) {
-            platform::db::Params p{k};
-            p.insert(p.end(), c.params.begin(), c.params.end());
-            db.execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = ? AND (") + c.condition + QStringLiteral(")"), p);
-        };
-        for (const platform::db::KeyChunk& c : platform::db::keyChunks(fittings, QStringLiteral("キー１"), codec::kKeysAStatement))
-            deleteWhere(c);
-        for (const platform::db::KeyChunk& c :
-             platform::db::keyChunks(lines, QStringLiteral("キー１"), QStringLiteral("キー２"), codec::kKeysAStatement))
-            deleteWhere(c);
-    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    DeleteLines(db, kind, places);
     insertMoved(db, buffer);
 }
 

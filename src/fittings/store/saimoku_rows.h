@@ -46,6 +46,19 @@ void Clear(Connection& db, int kind, long long key1, long long key2, const QStri
 // Mode 2: moves the rows of one line from `previousKey2` to `key2`,
 // replacing those already there.
 void Move(Connection& db, int kind, long long key1, long long key2, long long previousKey2);
+// Delete for many lines: the rows of `kind` (and first its partner's) of
+// each (キー１, キー２) of `lines`, a キー２ of 0 standing for every line of
+// the fitting; a few hundred keys a statement.
+void DeleteLines(Connection& db, int kind, const std::vector<std::pair<long long, long long>>& lines);
+// Move for many lines: the rows of `kind` of each line of `moves` taken
+// from its previous キー２ to its new one, what stood at a new place (the
+// partner kind's rows too) giving way, as Move for each in turn where
+// every new place is one no later move leaves. A few statements for all;
+// no row of the kind and its fittings may hold a negative キー２.
+struct LineMove {
+    long long key1 = 0, previousKey2 = 0, key2 = 0;
+};
+void MoveLines(Connection& db, int kind, const std::vector<LineMove>& moves);
 // Mode 1: the buffered rows deleted from their old and new places and
 // written under their new keys. Kind 0 only inserts (a buffer of new rows).
 void Rewrite(Connection& db, int kind, const MoveBuffer& buffer);
