@@ -189,9 +189,13 @@ RowList MergeComparison(std::vector<Row> current, std::vector<Row> comparison, c
         // The printed texts must agree as well.
         if (!sameTrimmed(r.nodeName, o.nodeName) || !sameTrimmed(r.bashoName, o.bashoName) ||
             !sameTrimmed(r.siageName, o.siageName) || !sameTrimmed(r.kikakuName, o.kikakuName) ||
-            !sameTrimmed(r.unitName, o.unitName) ||
-            !sameTrimmed(PartText(r, a, costItemCode(r), symbolConversion),
-                         PartText(o, a, costItemCode(o), symbolConversion)))
+            !sameTrimmed(r.unitName, o.unitName))
+            continue;
+        // The part texts of rows with the same texts behind them agree.
+        const bool samePart = r.hyoBuiCode == o.hyoBuiCode && r.tateguKigo == o.tateguKigo && r.buiName == o.buiName &&
+                              costItemCode(r) == costItemCode(o);
+        if (!samePart && !sameTrimmed(PartText(r, a, costItemCode(r), symbolConversion),
+                                      PartText(o, a, costItemCode(o), symbolConversion)))
             continue;
         if (specNames(current, g) != specNames(comparison, cmpGroups[c]))
             continue;

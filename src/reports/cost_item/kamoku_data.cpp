@@ -177,7 +177,14 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
             last[k] = views[k].toString();
         return last[k];
     };
-    for (auto rs = work.query(sql, params); !rs->eof(); rs->moveNext()) {
+    auto rs = work.query(sql, params);
+    // A whole number read as one where the row holds it so (a Null, or
+    // another stored form, through its Value).
+    const auto whole = [&](int field) {
+        std::int64_t n = 0;
+        return rs->numberAt(field, n) ? int(n) : number(rs->value(field));
+    };
+    for (; !rs->eof(); rs->moveNext()) {
         Row& r = rows.emplace_back(); // filled in place: a row has some forty fields
         rs->textViews(kTextFields, views);
         for (size_t i = 0; i < 6; ++i)
@@ -204,10 +211,10 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
         r.sizeAfter = shared(25);
         r.floorCode = shared(26);
         r.hyoBuiCode = shared(27);
-        r.order = number(rs->value(6));
-        r.seq = number(rs->value(7));
-        r.specOrder = number(rs->value(9));
-        r.dataKind = number(rs->value(10));
+        r.order = whole(6);
+        r.seq = whole(7);
+        r.specOrder = whole(9);
+        r.dataKind = whole(10);
         r.listCode = rs->value(11);
         // The quantities of the run's choice (the first factor is printed
         // in either); the other quantities are left unread.
@@ -220,8 +227,8 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
             r.qty = rs->value(22);
             r.conv = rs->value(24);
         }
-        r.naigaiSyukei = nodeFlag(naigaiSyukei, number(rs->value(30)));
-        r.siageSyukei = nodeFlag(siageSyukei, number(rs->value(31)));
+        r.naigaiSyukei = nodeFlag(naigaiSyukei, whole(30));
+        r.siageSyukei = nodeFlag(siageSyukei, whole(31));
     }
     return rows;
 }
