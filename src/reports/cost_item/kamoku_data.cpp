@@ -7,6 +7,9 @@
 #include "platform/value_text.h"
 
 #include <algorithm>
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 #include <array>
 
 namespace PrintPKamoku {
@@ -24,6 +27,26 @@ int number(const Value& v)
     if (v.isNumeric())
         return int(v.toInt());
     return mdlACT::LeadingDigits(v.toDisplayText());
+}
+
+// A block of tens of megabytes (the rows of a large summary, each about a
+// kilobyte) asked to be backed by large pages: filling it then costs a
+// page fault per 2 MiB instead of one per 4 KiB. Only the whole large pages
+// inside the block are asked for; elsewhere a hint that changes nothing.
+void adviseLargePages(void* block, size_t bytes)
+{
+#ifdef Q_OS_LINUX
+    constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
+    if (bytes < 2 * kLarge)
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (start + kLarge - 1) & ~(kLarge - 1), end = (start + bytes) & ~(kLarge - 1);
+    if (end > first)
+        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
 }
 
 QString codeColumn(int n) { return QStringLiteral("集計ｺｰﾄﾞ%1").arg(n); }
@@ -165,6 +188,7 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
     // Room for every row of the summary table, which the join gives at most
     // once each: the rows are large and are not moved as the list grows.
     rows.reserve(size_t(std::max<qint64>(0, work.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(a.summaryTable())).toInt())));
+    adviseLargePages(rows.data(), rows.capacity() * sizeof(Row));
     // The text fields of a row are read in one call; a text the row before
     // held in the same field is shared with it (codes, names, units and
     // flags repeat over the rows of a node).
