@@ -151,9 +151,9 @@ QString PartText(const Row& r, const Args& a, const QString& costItemCode, int s
     return QString();
 }
 
-std::vector<Row> MergeComparison(std::vector<Row> current, std::vector<Row> comparison, const Args& a,
-                                 OrderRange range, const std::vector<Node>& comparisonNodes, int symbolConversion,
-                                 bool& warnPending, const std::function<void()>& warn)
+RowList MergeComparison(std::vector<Row> current, std::vector<Row> comparison, const Args& a, OrderRange range,
+                        const std::vector<Node>& comparisonNodes, int symbolConversion, bool& warnPending,
+                        const std::function<void()>& warn)
 {
     const std::vector<Group> cmpGroups = groupsOf(comparison);
     // Candidates by the hash of the compared columns, in the comparison
@@ -189,53 +189,54 @@ std::vector<Row> MergeComparison(std::vector<Row> current, std::vector<Row> comp
         // The printed texts must agree as well.
         if (!sameTrimmed(r.nodeName, o.nodeName) || !sameTrimmed(r.bashoName, o.bashoName) ||
             !sameTrimmed(r.siageName, o.siageName) || !sameTrimmed(r.kikakuName, o.kikakuName) ||
-            !sameTrimmed(r.unitName, o.unitName) ||
-            !sameTrimmed(PartText(r, a, costItemCode(r), symbolConversion),
-                         PartText(o, a, costItemCode(o), symbolConversion)))
+            !sameTrimmed(r.unitName, o.unitName))
+            continue;
+        // The part texts of rows with the same texts behind them agree.
+        const bool samePart = r.hyoBuiCode == o.hyoBuiCode && r.tateguKigo == o.tateguKigo && r.buiName == o.buiName &&
+                              costItemCode(r) == costItemCode(o);
+        if (!samePart && !sameTrimmed(PartText(r, a, costItemCode(r), symbolConversion),
+                                      PartText(o, a, costItemCode(o), symbolConversion)))
             continue;
         if (specNames(current, g) != specNames(comparison, cmpGroups[c]))
             continue;
         printed[c] = true;
         matchOf[g.main] = int(c);
     }
-    cmpColumns.clear(); // their views point into rows moved below
+    cmpColumns.clear();
 
     // The comparison groups of each node, in the comparison project's order.
     const auto codePath = [](const Row& r) { return QStringList(r.code.begin(), r.code.end()).join(u'|'); };
     QHash<QString, std::vector<size_t>> groupsOfNode;
     for (size_t c = 0; c < cmpGroups.size(); ++c)
         groupsOfNode[codePath(comparison[cmpGroups[c].main])].push_back(c);
-    std::vector<Row> out;
-    out.reserve(current.size() + comparison.size());
-    // A group is moved out once, when it is listed; a group still unlisted
-    // keeps its rows for the checks below.
+    // The print order names the rows where they were read: none is moved.
+    std::vector<std::uint32_t> order;
+    order.reserve(current.size() + comparison.size());
     auto listGroup = [&](size_t c, bool& first) {
         printed[c] = true;
         Row& main = comparison[cmpGroups[c].main];
         main.side = 1;
         main.takeOver = first;
         first = false;
-        out.push_back(std::move(main));
+        order.push_back(RowList::second(cmpGroups[c].main));
         for (size_t i : cmpGroups[c].specs) {
             comparison[i].side = 1;
-            out.push_back(std::move(comparison[i]));
+            order.push_back(RowList::second(i));
         }
     };
     for (size_t i = 0; i < current.size(); ++i) {
         const bool nodeEnds = i + 1 == current.size() || !sameCodes(current[i + 1], current[i]);
-        Row& row = out.emplace_back(std::move(current[i]));
+        Row& row = current[i];
         row.side = 0;
         if (row.specOrder == 0)
             row.compared = matchOf[i] >= 0 ? quantityOf(comparison[cmpGroups[size_t(matchOf[i])].main], a) : Value(0);
+        order.push_back(RowList::first(i));
         if (!nodeEnds)
             continue;
-        // Copied: the rows listed next go into `out` as well.
-        const QString node = codePath(row);
-        const std::array<QString, 6> codes = row.code;
         bool first = true;
-        if (const auto it = groupsOfNode.constFind(node); it != groupsOfNode.constEnd())
+        if (const auto it = groupsOfNode.constFind(codePath(row)); it != groupsOfNode.constEnd())
             for (size_t c : *it)
-                if (!printed[c] && comparison[cmpGroups[c].main].code == codes)
+                if (!printed[c] && comparison[cmpGroups[c].main].code == row.code)
                     listGroup(c, first);
     }
 
@@ -263,7 +264,7 @@ std::vector<Row> MergeComparison(std::vector<Row> current, std::vector<Row> comp
     bool first = true;
     for (size_t c : rest)
         listGroup(c, first);
-    return out;
+    return RowList(std::move(current), std::move(comparison), std::move(order));
 }
 
 } // namespace PrintPKamoku

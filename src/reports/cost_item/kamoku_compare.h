@@ -27,9 +27,10 @@ QString PartText(const Row& r, const Args& a, const QString& costItemCode, int s
 
 // Merges the rows. `warn` is called once per run when a row has several
 // comparison candidates (the spec-name warning); `warnPending` is the run's
-// flag, cleared after it. The rows are taken (moved into the result).
-std::vector<Row> MergeComparison(std::vector<Row> current, std::vector<Row> comparison, const Args& a,
-                                 OrderRange range, const std::vector<Node>& comparisonNodes, int symbolConversion,
-                                 bool& warnPending, const std::function<void()>& warn);
+// flag, cleared after it. The rows are taken: the result holds both lists
+// and names their rows in print order.
+RowList MergeComparison(std::vector<Row> current, std::vector<Row> comparison, const Args& a,
+                        OrderRange range, const std::vector<Node>& comparisonNodes, int symbolConversion,
+                        bool& warnPending, const std::function<void()>& warn);
 
 } // namespace PrintPKamoku

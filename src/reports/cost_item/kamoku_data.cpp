@@ -7,6 +7,9 @@
 #include "platform/value_text.h"
 
 #include <algorithm>
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 #include <array>
 
 namespace PrintPKamoku {
@@ -24,6 +27,26 @@ int number(const Value& v)
     if (v.isNumeric())
         return int(v.toInt());
     return mdlACT::LeadingDigits(v.toDisplayText());
+}
+
+// A block of tens of megabytes (the rows of a large summary, each about a
+// kilobyte) asked to be backed by large pages: filling it then costs a
+// page fault per 2 MiB instead of one per 4 KiB. Only the whole large pages
+// inside the block are asked for; elsewhere a hint that changes nothing.
+void adviseLargePages(void* block, size_t bytes)
+{
+#ifdef Q_OS_LINUX
+    constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
+    if (bytes < 2 * kLarge)
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (start + kLarge - 1) & ~(kLarge - 1), end = (start + bytes) & ~(kLarge - 1);
+    if (end > first)
+        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
 }
 
 QString codeColumn(int n) { return QStringLiteral("集計ｺｰﾄﾞ%1").arg(n); }
@@ -165,6 +188,7 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
     // Room for every row of the summary table, which the join gives at most
     // once each: the rows are large and are not moved as the list grows.
     rows.reserve(size_t(std::max<qint64>(0, work.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(a.summaryTable())).toInt())));
+    adviseLargePages(rows.data(), rows.capacity() * sizeof(Row));
     // The text fields of a row are read in one call; a text the row before
     // held in the same field is shared with it (codes, names, units and
     // flags repeat over the rows of a node).
@@ -177,7 +201,14 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
             last[k] = views[k].toString();
         return last[k];
     };
-    for (auto rs = work.query(sql, params); !rs->eof(); rs->moveNext()) {
+    auto rs = work.query(sql, params);
+    // A whole number read as one where the row holds it so (a Null, or
+    // another stored form, through its Value).
+    const auto whole = [&](int field) {
+        std::int64_t n = 0;
+        return rs->numberAt(field, n) ? int(n) : number(rs->value(field));
+    };
+    for (; !rs->eof(); rs->moveNext()) {
         Row& r = rows.emplace_back(); // filled in place: a row has some forty fields
         rs->textViews(kTextFields, views);
         for (size_t i = 0; i < 6; ++i)
@@ -204,10 +235,10 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
         r.sizeAfter = shared(25);
         r.floorCode = shared(26);
         r.hyoBuiCode = shared(27);
-        r.order = number(rs->value(6));
-        r.seq = number(rs->value(7));
-        r.specOrder = number(rs->value(9));
-        r.dataKind = number(rs->value(10));
+        r.order = whole(6);
+        r.seq = whole(7);
+        r.specOrder = whole(9);
+        r.dataKind = whole(10);
         r.listCode = rs->value(11);
         // The quantities of the run's choice (the first factor is printed
         // in either); the other quantities are left unread.
@@ -220,8 +251,8 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
             r.qty = rs->value(22);
             r.conv = rs->value(24);
         }
-        r.naigaiSyukei = nodeFlag(naigaiSyukei, number(rs->value(30)));
-        r.siageSyukei = nodeFlag(siageSyukei, number(rs->value(31)));
+        r.naigaiSyukei = nodeFlag(naigaiSyukei, whole(30));
+        r.siageSyukei = nodeFlag(siageSyukei, whole(31));
     }
     return rows;
 }

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -79,6 +80,40 @@ struct Row {
     int side = 0;
     platform::Value compared;
     bool takeOver = false;
+};
+
+// The rows a form prints, in print order: the rows of one project as read,
+// or the rows of the current project and of the comparison project in the
+// order the comparison puts them. Each row stays where it was read; the
+// merged order only names it (its list and its place there).
+class RowList {
+public:
+    RowList() = default;
+    RowList(std::vector<Row> rows) : first_(std::move(rows)) {}
+    // `order` names each row as first(i) or second(i).
+    RowList(std::vector<Row> first, std::vector<Row> second, std::vector<std::uint32_t> order)
+        : first_(std::move(first)), second_(std::move(second)), order_(std::move(order)), merged_(true)
+    {
+    }
+    static std::uint32_t first(size_t i) { return std::uint32_t(i); }
+    static std::uint32_t second(size_t i) { return std::uint32_t(i) | kSecond; }
+
+    size_t size() const { return merged_ ? order_.size() : first_.size(); }
+    bool empty() const { return size() == 0; }
+    const Row& operator[](size_t i) const
+    {
+        if (!merged_)
+            return first_[i];
+        const std::uint32_t o = order_[i];
+        return o & kSecond ? second_[o & ~kSecond] : first_[o];
+    }
+    const Row& front() const { return (*this)[0]; }
+
+private:
+    static constexpr std::uint32_t kSecond = 0x80000000u;
+    std::vector<Row> first_, second_;
+    std::vector<std::uint32_t> order_;
+    bool merged_ = false;
 };
 
 // The bounds of the node's 出力順; 0 is open.

@@ -102,20 +102,23 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     Names heading(*names);
     ctx.PrnMaxPage = 0;
     ctx.PrnCancelFlg = 0;
-    if (comparison) {
-        rows = MergeComparison(std::move(rows), std::move(other), a, range, otherNodes, symbolConversion, ctx.KikakuWarnFlg,
-                               [&] { box.msgBox(kSpecWarning, platform::mb::Exclamation, QStringLiteral("科目別集計")); });
+    RowList printed;
+    if (!comparison)
+        printed = std::move(rows);
+    else {
+        printed = MergeComparison(std::move(rows), std::move(other), a, range, otherNodes, symbolConversion, ctx.KikakuWarnFlg,
+                                  [&] { box.msgBox(kSpecWarning, platform::mb::Exclamation, QStringLiteral("科目別集計")); });
         nodes.insert(nodes.end(), otherNodes.begin(), otherNodes.end());
     }
     const app::NameMarks marks = ctx.project ? ctx.project->state().nameMarks : app::NameMarks{};
     if (ctx.IssikiFlg != 1 && a.output == 2) {
         ++ctx.ReportOutputs;
         ctx.services->yield();
-        PrintPKamoku_Excel::ExcelMain(ctx, a, std::move(rows), std::move(nodes), symbolConversion, heading, marks, comparison,
+        PrintPKamoku_Excel::ExcelMain(ctx, a, std::move(printed), std::move(nodes), symbolConversion, heading, marks, comparison,
                                       ctx.project ? ctx.project->database() : QFileInfo(a.workFile).completeBaseName(), box);
         return;
     }
-    clsPrintPKamoku events(ctx, a, std::move(rows), std::move(nodes), symbolConversion, heading, marks, comparison);
+    clsPrintPKamoku events(ctx, a, std::move(printed), std::move(nodes), symbolConversion, heading, marks, comparison);
     platform::report::Report report(apPrintPKamoku(), events);
     mdlACT::OutputReport(ctx, report, a.reportTitle());
     if (ctx.CsvFileName.isEmpty() && ctx.IssikiFlg != 1 && ctx.PrnOutFlg == 1 && ctx.services)

@@ -67,7 +67,7 @@ xlsx::Workbook MakeWorkbook(const std::vector<SheetPage>& pages)
     return book;
 }
 
-Outcome ExcelMain(mdlACT::RunContext& ctx, const PrintPKamoku::Args& args, std::vector<PrintPKamoku::Row> rows,
+Outcome ExcelMain(mdlACT::RunContext& ctx, const PrintPKamoku::Args& args, PrintPKamoku::RowList rows,
                   std::vector<PrintPKamoku::Node> nodes, int symbolConversion, const PrintPKamoku::HeadingNames& names, const app::NameMarks& marks, bool comparison,
                   const QString& projectName, platform::Messages& box)
 {

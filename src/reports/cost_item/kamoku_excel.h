@@ -47,7 +47,7 @@ enum class Outcome { Written, NoFolder, Cancelled, Failed };
 // The save dialog (title "科目別集計表Excel出力") in the program's TEV8
 // folder, the overwrite question, the pages formatted, the file written
 // under a work name and put in place only when whole.
-Outcome ExcelMain(mdlACT::RunContext& ctx, const PrintPKamoku::Args& args, std::vector<PrintPKamoku::Row> rows,
+Outcome ExcelMain(mdlACT::RunContext& ctx, const PrintPKamoku::Args& args, PrintPKamoku::RowList rows,
                   std::vector<PrintPKamoku::Node> nodes, int symbolConversion, const PrintPKamoku::HeadingNames& names, const app::NameMarks& marks, bool comparison,
                   const QString& projectName, platform::Messages& box);
 

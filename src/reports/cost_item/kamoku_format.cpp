@@ -109,7 +109,7 @@ QString ComparisonRemark(const Row& r, const Args& a)
     return t == QStringLiteral(" ") ? t : t.trimmed();
 }
 
-bool IsSameItem(const std::vector<Row>& rows, size_t pos)
+bool IsSameItem(const RowList& rows, size_t pos)
 {
     const Row& me = rows[pos];
     auto same = [&](const Row& o) {
@@ -286,7 +286,7 @@ platform::report::Control& clsPrintPKamoku::ctl(Layout& l, const char* name)
 
 bool clsPrintPKamoku::csvRun() const { return csv_ && csv_->IsCsvOut(); }
 
-clsPrintPKamoku::clsPrintPKamoku(mdlACT::RunContext& ctx, const Args& args, std::vector<Row> rows, std::vector<Node> nodes,
+clsPrintPKamoku::clsPrintPKamoku(mdlACT::RunContext& ctx, const Args& args, RowList rows, std::vector<Node> nodes,
                                  int symbolConversion, const HeadingNames& names, app::NameMarks marks, bool comparison)
     : ReportHandler(ctx), args_(args), rows_(std::move(rows)), reader_(st_, rows_, args.level), names_(names),
       comparison_(comparison)

@@ -50,7 +50,7 @@ ItemTexts ItemRowTexts(const Row& r, const TextRules& rules, const QString& cost
 // Whether the main row at `pos` is one of several rows of one item: the next
 // or the previous main row of the same project has the same node, 細目,
 // heading codes and SEQ.
-bool IsSameItem(const std::vector<Row>& rows, size_t pos);
+bool IsSameItem(const RowList& rows, size_t pos);
 // The quantity text of the comparison form (HikakuText by the row's side)
 // and the remark of the comparison form.
 QString ComparisonQuantity(const Row& r, const Args& a);
@@ -62,7 +62,7 @@ class clsPrintPKamoku : public mdlACT::ReportHandler {
 public:
     // `comparison`: the rows come from MergeComparison and print their
     // quantities against each other.
-    clsPrintPKamoku(mdlACT::RunContext& ctx, const Args& args, std::vector<Row> rows, std::vector<Node> nodes,
+    clsPrintPKamoku(mdlACT::RunContext& ctx, const Args& args, RowList rows, std::vector<Node> nodes,
                     int symbolConversion, const HeadingNames& names, app::NameMarks marks, bool comparison = false);
     ~clsPrintPKamoku() override;
 
@@ -100,7 +100,7 @@ private:
     const platform::report::Layout* controlsOf_ = nullptr;
 
     Args args_;
-    std::vector<Row> rows_;
+    RowList rows_;
     KaSyState st_;
     PlainReader reader_;
     const HeadingNames& names_;

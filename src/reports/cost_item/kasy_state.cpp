@@ -45,25 +45,46 @@ bool IsNoCode(const QString& code)
     return true;
 }
 
+namespace {
+
+// `to` takes `from` unless it holds the same text already (the texts of the
+// rows of a node are mostly shared with the row before).
+void take(QString& to, const QString& from)
+{
+    if (to.constData() != from.constData() || to.size() != from.size())
+        to = from;
+}
+
+// The key of `r` into `k`, each text taken only where it changes.
+void setKey(RowKey& k, const Row& r, int level)
+{
+    for (size_t i = 0; i < 6; ++i)
+        take(k.code[i], r.code[i]);
+    if (level > 1 && level < 7)
+        take(k.costItemCode, r.code[size_t(level - 1)]);
+    else
+        k.costItemCode.clear();
+    k.seq = r.seq;
+    take(k.saimoku, r.saimoku);
+    k.specOrder = r.specOrder;
+    take(k.unitCode, r.unitCode);
+    take(k.unitName, r.unitName);
+    take(k.naigaiSy, r.naigaiSy);
+    take(k.siageSy, r.siageSy);
+    take(k.naigaiSyukei, r.naigaiSyukei);
+    take(k.siageSyukei, r.siageSyukei);
+}
+
+} // namespace
+
 RowKey KeyOf(const Row& r, int level)
 {
     RowKey k;
-    k.code = r.code;
-    if (level > 1 && level < 7)
-        k.costItemCode = r.code[size_t(level - 1)];
-    k.seq = r.seq;
-    k.saimoku = r.saimoku;
-    k.specOrder = r.specOrder;
-    k.unitCode = r.unitCode;
-    k.unitName = r.unitName;
-    k.naigaiSy = r.naigaiSy;
-    k.siageSy = r.siageSy;
-    k.naigaiSyukei = r.naigaiSyukei;
-    k.siageSyukei = r.siageSyukei;
+    setKey(k, r, level);
     return k;
 }
 
-void PlainReader::readCurrent(const Row& r) { st_.current = KeyOf(r, level_); }
+void PlainReader::readCurrent(const Row& r) { setKey(st_.current, r, level_); }
 
 bool PlainReader::ReadFirst()
 {

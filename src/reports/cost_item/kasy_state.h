@@ -52,7 +52,7 @@ bool IsNoCode(const QString& code);
 // The plain form's reader over the rows of the run.
 class PlainReader {
 public:
-    PlainReader(KaSyState& st, const std::vector<Row>& rows, int level) : st_(st), rows_(rows), level_(level) {}
+    PlainReader(KaSyState& st, const RowList& rows, int level) : st_(st), rows_(rows), level_(level) {}
     // The first row: both sides of the state from it. False when there is none.
     bool ReadFirst();
     // The next row and the next line kind; false at the end of the rows.
@@ -62,12 +62,12 @@ public:
     // The row under the cursor (null at the end).
     const Row* row() const { return pos_ < rows_.size() ? &rows_[pos_] : nullptr; }
     size_t position() const { return pos_; }
-    const std::vector<Row>& rows() const { return rows_; }
+    const RowList& rows() const { return rows_; }
 
 private:
     void readCurrent(const Row& r);
     KaSyState& st_;
-    const std::vector<Row>& rows_;
+    const RowList& rows_;
     int level_;
     size_t pos_ = 0;
 };
