@@ -407,31 +407,32 @@ void checkLiteMainD9(CheckRun& run, bool type)
         read << QString::fromUtf16(c);
     read << QStringLiteral("合成ﾌﾗｸﾞ") << QStringLiteral("結合ﾌﾗｸﾞ") << QStringLiteral("ＳＥＱＮＯ") << QStringLiteral("ＳＥＱＮＯＳｕｂ")
          << QStringLiteral("区分");
-    const Rows lines(run.calc, s.TblD9, read, QStringLiteral("連番Ｄ１, 連番Ｄ９, 枝番"));
-    if (lines.size() == 0)
+    // Walked one line at a time, columns by their place in `read`.
+    const int n = static_cast<int>(whole(run.calc.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + s.TblD9)));
+    if (n == 0)
         return;
-    std::vector<int> item;
-    for (const char16_t* c : kItem)
-        item.push_back(lines.column(QString::fromUtf16(c)));
-    const int cGousei = lines.column(QStringLiteral("合成ﾌﾗｸﾞ")), cKetsu = lines.column(QStringLiteral("結合ﾌﾗｸﾞ")),
-              cSum = lines.column(QStringLiteral("集計ｺｰﾄﾞ")), cSeq = lines.column(QStringLiteral("ＳＥＱＮＯ")),
-              cSub = lines.column(QStringLiteral("ＳＥＱＮＯＳｕｂ")), cKbn = lines.column(QStringLiteral("区分"));
-    const int n = lines.size();
-    walk(run, QStringLiteral("仕上拾い（簡易）チェック"), n, [&](int i) {
+    proof::RowStream lines(run.calc, s.TblD9, read, QStringLiteral("連番Ｄ１, 連番Ｄ９, 枝番"));
+    const int nItem = static_cast<int>(std::size(kItem));
+    const int cGousei = nItem, cKetsu = nItem + 1, cSeq = nItem + 2, cSub = nItem + 3, cKbn = nItem + 4;
+    const int cSum = static_cast<int>(read.indexOf(QStringLiteral("集計ｺｰﾄﾞ")));
+    walk(run, QStringLiteral("仕上拾い（簡易）チェック"), n, [&](int) {
+            if (!lines.next())
+                return false;
             QString content;
-            for (int c : item)
-                content += text(lines.at(i, c));
-            content += whole(lines.at(i, cGousei)) != 0 ? u'1' : u' ';
-            content += whole(lines.at(i, cKetsu)) != 0 ? u'1' : u' ';
-            const QString sum = text(lines.at(i, cSum));
+            for (int c = 0; c < nItem; ++c)
+                content += text(lines.at(c));
+            content += whole(lines.at(cGousei)) != 0 ? u'1' : u' ';
+            content += whole(lines.at(cKetsu)) != 0 ? u'1' : u' ';
+            const QString sum = text(lines.at(cSum));
             if (blankText(content) || blankText(sum))
-                return;
+                return true;
             guarded([&] {
                 if (!K_ERRCHK::IsFound名称名追(run.shared, meisho::tableName(meisho::NameTable::Shukei),
                                                QStringLiteral("分類3"), right3(sum)))
-                    ErrorOut(s, number(lines.at(i, cSeq)), number(lines.at(i, cSub)), QStringLiteral("91090"),
-                             text(lines.at(i, cKbn)));
+                    ErrorOut(s, number(lines.at(cSeq)), number(lines.at(cSub)), QStringLiteral("91090"),
+                             text(lines.at(cKbn)));
             });
+            return true;
     });
 }
 

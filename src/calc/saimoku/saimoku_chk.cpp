@@ -2,6 +2,7 @@
 #include "calc/saimoku/saimoku_set.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -25,7 +26,7 @@ using LineKey = std::pair<long long, long long>;
 // A row of 細目 that takes part: its unit and the SEQNO of its source line.
 struct Marked {
     int kind = 0, cls = 0;
-    QString naigai, part, finish;
+    QString naigai, part;
     long long eda = 0, key1 = 0, key2 = 0;
     QString kamoku, syukei, code;
     long long branch = 0;
@@ -38,6 +39,23 @@ struct Marked {
 struct Source {
     QString unit;
     Value seqNo;
+};
+
+// The texts of the rows held for the check, each text held once: the same
+// codes and units come back on most rows, and a row keeps a shared copy.
+class TextPool {
+public:
+    QString operator()(const QString& text)
+    {
+        const auto it = pool_.constFind(text);
+        if (it != pool_.constEnd())
+            return *it;
+        pool_.insert(text);
+        return text;
+    }
+
+private:
+    QSet<QString> pool_;
 };
 
 } // namespace
@@ -70,6 +88,7 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
     if (env.progress)
         env.progress->bar(0, static_cast<int>(std::min<long long>(2 * total, 1 << 30)));
 
+    TextPool pool;
     // The unit of every source line, by the keys 細目 joins on.
     QHash<QString, Source> finishLines;
     {
@@ -92,19 +111,19 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         for (Line& l : lines) {
             if (l.unit.trimmed().isEmpty())
                 l.unit = firstUnit.value(l.finishKey, l.unit);
-            finishLines.insert(l.key, {l.unit, l.seqNo});
+            finishLines.insert(l.key, {pool(l.unit), l.seqNo});
         }
     }
     auto bodyUnits = [&](const QString& table, bool typeRows) {
         QHash<long long, Source> out;
         for (auto rs = project.query(QStringLiteral("SELECT キー１, 単位, SEQNO FROM ") + table); !rs->eof(); rs->moveNext())
-            out.insert(longOf(rs->value(0)), {typeRows ? textOf(rs->value(1)) : QStringLiteral("4"), rs->value(2)});
+            out.insert(longOf(rs->value(0)), {pool(typeRows ? textOf(rs->value(1)) : QStringLiteral("4")), rs->value(2)});
         return out;
     };
     auto itemUnits = [&](const QString& sql) {
         QHash<LineKey, Source> out;
         for (auto rs = project.query(sql); !rs->eof(); rs->moveNext())
-            out.insert(LineKey{longOf(rs->value(0)), longOf(rs->value(1))}, {textOf(rs->value(2)), rs->value(3)});
+            out.insert(LineKey{longOf(rs->value(0)), longOf(rs->value(1))}, {pool(textOf(rs->value(2))), rs->value(3)});
         return out;
     };
     const QHash<long long, Source> bodies = bodyUnits(QStringLiteral("O_建具拾１"), false);
@@ -134,22 +153,22 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         Marked m;
         m.kind = static_cast<int>(longOf(rs->value(0)));
         m.cls = static_cast<int>(longOf(rs->value(1)));
-        m.naigai = textOf(rs->value(2));
-        m.part = textOf(rs->value(3));
-        m.finish = textOf(rs->value(4));
+        m.naigai = pool(textOf(rs->value(2)));
+        m.part = pool(textOf(rs->value(3)));
+        const QString finish = textOf(rs->value(4));
         m.eda = longOf(rs->value(5));
         m.key1 = longOf(rs->value(6));
         m.key2 = longOf(rs->value(7));
-        m.kamoku = textOf(rs->value(8));
-        m.syukei = textOf(rs->value(9));
-        m.code = textOf(rs->value(10));
+        m.kamoku = pool(textOf(rs->value(8)));
+        m.syukei = pool(textOf(rs->value(9)));
+        m.code = pool(textOf(rs->value(10)));
         m.branch = longOf(rs->value(11));
         m.branchNumber = codeNumber(textOf(rs->value(11)), m.branch);
         const Source* src = nullptr;
         bool always = false;
         switch (m.kind) {
         case 1: {
-            const auto it = finishLines.constFind(rtrimmed(m.part) + kSep + rtrimmed(m.finish) + kSep + QString::number(m.eda));
+            const auto it = finishLines.constFind(rtrimmed(m.part) + kSep + rtrimmed(finish) + kSep + QString::number(m.eda));
             src = it == finishLines.constEnd() ? nullptr : &*it;
             break;
         }
@@ -178,7 +197,7 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
             continue;
         m.unit = src->unit;
         m.seqNo = src->seqNo;
-        m.codeSort = codeSortKey(m.finish, s.SiageCodeSort);
+        m.codeSort = pool(codeSortKey(finish, s.SiageCodeSort));
         marked.push_back(std::move(m));
     }
 
@@ -247,7 +266,7 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
     std::vector<Trimmed> trimmed;
     trimmed.reserve(marked.size());
     for (const Marked& m : marked)
-        trimmed.push_back({m.kamoku.trimmed(), m.syukei.trimmed(), m.code.trimmed(), m.unit.trimmed()});
+        trimmed.push_back({pool(m.kamoku.trimmed()), pool(m.syukei.trimmed()), pool(m.code.trimmed()), pool(m.unit.trimmed())});
     const auto sameGroup = [&](size_t a, size_t b) {
         return trimmed[a].kamoku == trimmed[b].kamoku && trimmed[a].syukei == trimmed[b].syukei
                && trimmed[a].code == trimmed[b].code;
