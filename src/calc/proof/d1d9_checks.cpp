@@ -557,12 +557,16 @@ void checkMainD1(CheckRun& run, bool type)
     QHash<qint64, std::vector<LineRef>> linesOf;
     QSet<qint64> keysWithLines;
     {
-        const Rows lines(run.calc, QStringLiteral("SELECT 連番Ｄ１, キー１, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 区分, 自動演算, 増減式 FROM ") +
-                                       s.TblD9 + QStringLiteral(" ORDER BY 連番Ｄ１, 連番Ｄ９, 枝番"));
-        for (int i = 0; i < lines.size(); ++i) {
-            keysWithLines.insert(whole(lines.at(i, 1)));
-            linesOf[whole(lines.at(i, 0))].push_back(
-                {lines.at(i, 2), lines.at(i, 3), lines.at(i, 4), text(lines.at(i, 5)), text(lines.at(i, 6))});
+        // Read a line at a time: only what the rules keep of each is held.
+        proof::RowStream lines(run.calc, s.TblD9,
+                               {QStringLiteral("連番Ｄ１"), QStringLiteral("キー１"), QStringLiteral("ＳＥＱＮＯ"),
+                                QStringLiteral("ＳＥＱＮＯＳｕｂ"), QStringLiteral("区分"), QStringLiteral("自動演算"),
+                                QStringLiteral("増減式")},
+                               QStringLiteral("連番Ｄ１, 連番Ｄ９, 枝番"));
+        while (lines.next()) {
+            keysWithLines.insert(whole(lines.at(1)));
+            linesOf[whole(lines.at(0))].push_back(
+                {lines.at(2), lines.at(3), lines.at(4), text(lines.at(5)), text(lines.at(6))});
         }
     }
     // The smallest 連番 of each floor and room number, for the source rooms.
