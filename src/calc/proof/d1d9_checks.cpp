@@ -407,30 +407,33 @@ void checkLiteMainD9(CheckRun& run, bool type)
         read << QString::fromUtf16(c);
     read << QStringLiteral("合成ﾌﾗｸﾞ") << QStringLiteral("結合ﾌﾗｸﾞ") << QStringLiteral("ＳＥＱＮＯ") << QStringLiteral("ＳＥＱＮＯＳｕｂ")
          << QStringLiteral("区分");
-    // Walked one line at a time, columns by their place in `read`.
-    const int n = static_cast<int>(whole(run.calc.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + s.TblD9)));
+    // Walked a chunk at a time.
+    proof::RowWindow lines(run.calc, s.TblD9, read, QStringLiteral("連番Ｄ１, 連番Ｄ９, 枝番"));
+    const int n = lines.size();
     if (n == 0)
         return;
-    proof::RowStream lines(run.calc, s.TblD9, read, QStringLiteral("連番Ｄ１, 連番Ｄ９, 枝番"));
-    const int nItem = static_cast<int>(std::size(kItem));
-    const int cGousei = nItem, cKetsu = nItem + 1, cSeq = nItem + 2, cSub = nItem + 3, cKbn = nItem + 4;
-    const int cSum = static_cast<int>(read.indexOf(QStringLiteral("集計ｺｰﾄﾞ")));
-    walk(run, QStringLiteral("仕上拾い（簡易）チェック"), n, [&](int) {
-            if (!lines.next())
+    std::vector<int> item;
+    for (const char16_t* c : kItem)
+        item.push_back(lines.column(QString::fromUtf16(c)));
+    const int cGousei = lines.column(QStringLiteral("合成ﾌﾗｸﾞ")), cKetsu = lines.column(QStringLiteral("結合ﾌﾗｸﾞ")),
+              cSum = lines.column(QStringLiteral("集計ｺｰﾄﾞ")), cSeq = lines.column(QStringLiteral("ＳＥＱＮＯ")),
+              cSub = lines.column(QStringLiteral("ＳＥＱＮＯＳｕｂ")), cKbn = lines.column(QStringLiteral("区分"));
+    walk(run, QStringLiteral("仕上拾い（簡易）チェック"), n, [&](int i) {
+            if (!lines.reach(i))
                 return false;
             QString content;
-            for (int c = 0; c < nItem; ++c)
-                content += text(lines.at(c));
-            content += whole(lines.at(cGousei)) != 0 ? u'1' : u' ';
-            content += whole(lines.at(cKetsu)) != 0 ? u'1' : u' ';
-            const QString sum = text(lines.at(cSum));
+            for (int c : item)
+                content += text(lines.at(i, c));
+            content += whole(lines.at(i, cGousei)) != 0 ? u'1' : u' ';
+            content += whole(lines.at(i, cKetsu)) != 0 ? u'1' : u' ';
+            const QString sum = text(lines.at(i, cSum));
             if (blankText(content) || blankText(sum))
                 return true;
             guarded([&] {
                 if (!K_ERRCHK::IsFound名称名追(run.shared, meisho::tableName(meisho::NameTable::Shukei),
                                                QStringLiteral("分類3"), right3(sum)))
-                    ErrorOut(s, number(lines.at(cSeq)), number(lines.at(cSub)), QStringLiteral("91090"),
-                             text(lines.at(cKbn)));
+                    ErrorOut(s, number(lines.at(i, cSeq)), number(lines.at(i, cSub)), QStringLiteral("91090"),
+                             text(lines.at(i, cKbn)));
             });
             return true;
     });
@@ -557,16 +560,14 @@ void checkMainD1(CheckRun& run, bool type)
     QHash<qint64, std::vector<LineRef>> linesOf;
     QSet<qint64> keysWithLines;
     {
-        // Read a line at a time: only what the rules keep of each is held.
-        proof::RowStream lines(run.calc, s.TblD9,
-                               {QStringLiteral("連番Ｄ１"), QStringLiteral("キー１"), QStringLiteral("ＳＥＱＮＯ"),
-                                QStringLiteral("ＳＥＱＮＯＳｕｂ"), QStringLiteral("区分"), QStringLiteral("自動演算"),
-                                QStringLiteral("増減式")},
-                               QStringLiteral("連番Ｄ１, 連番Ｄ９, 枝番"));
-        while (lines.next()) {
-            keysWithLines.insert(whole(lines.at(1)));
-            linesOf[whole(lines.at(0))].push_back(
-                {lines.at(2), lines.at(3), lines.at(4), text(lines.at(5)), text(lines.at(6))});
+        // Read a chunk at a time: only what the rules keep of each is held.
+        proof::RowWindow lines(run.calc, QStringLiteral("SELECT 連番Ｄ１, キー１, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 区分, 自動演算, 増減式 FROM ") +
+                                             s.TblD9 + QStringLiteral(" ORDER BY 連番Ｄ１, 連番Ｄ９, 枝番"),
+                               QStringLiteral("SELECT COUNT(*) FROM ") + s.TblD9);
+        for (int i = 0; lines.reach(i); ++i) {
+            keysWithLines.insert(whole(lines.at(i, 1)));
+            linesOf[whole(lines.at(i, 0))].push_back(
+                {lines.at(i, 2), lines.at(i, 3), lines.at(i, 4), text(lines.at(i, 5)), text(lines.at(i, 6))});
         }
     }
     // The smallest 連番 of each floor and room number, for the source rooms.
