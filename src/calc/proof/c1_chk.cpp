@@ -225,7 +225,9 @@ private:
                        QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + from +
                            (light_ ? QStringLiteral(" ORDER BY タイプ区分, 連番, 枝番")
                                    : QStringLiteral(" ORDER BY m1.タイプ区分, m1.連番, m1.枝番")),
-                       QStringLiteral("SELECT COUNT(*)") + from);
+                       // The joined rows are found by their own SEQNO, one
+                       // at most for each row of the table.
+                       QStringLiteral("SELECT COUNT(*) FROM O_建具拾C1"));
         const int n = rows.size();
         if (n == 0)
             return false;
@@ -258,10 +260,10 @@ private:
         shape_.clear();
         naigaiKey_ = classKey_ = QStringLiteral("000");
         effectiveClass_ = 0;
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; rows.reach(i); ++i) {
             if (run_.progress && (i % 100 == 0 || i + 1 == n))
                 run_.progress->bar(i + 1, n);
-            if (run_.stopped() || !rows.reach(i))
+            if (run_.stopped())
                 break;
             load(i);
             if (!trimmed(v(cShape)).isEmpty() || state_ == 0)
