@@ -17,7 +17,8 @@ namespace {
 
 using platform::Value;
 using proof::CheckRun;
-using proof::Rows;
+using proof::RowSource;
+using proof::RowWindow;
 using cell_text::blank;
 using cell_text::rtrimmed;
 using platform::fieldtext::text;
@@ -202,15 +203,31 @@ public:
 private:
     bool walk()
     {
-        const Rows rows(run_.calc,
-                        light_ ? QStringLiteral("SELECT * FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番")
-                               : QStringLiteral("SELECT m1.*, s1.表示計算式 AS メモ, s2.表示計算式 AS Tメモ"
-                                                " FROM ((O_建具拾C1 m1"
-                                                " LEFT JOIN O_建具拾２ s1"
-                                                " ON m1.SEQNO = s1.SEQNO)"
-                                                " LEFT JOIN O_建具拾2TYPE s2"
-                                                " ON m1.SEQNO = s2.SEQNO)"
-                                                " ORDER BY m1.タイプ区分, m1.連番, m1.枝番"));
+        // Only the columns the entries read, walked a chunk at a time (the
+        // look-ahead reads two lines on).
+        QStringList names;
+        for (const char16_t* c : kColumnNames)
+            if (QStringView(c) != u"メモ" && QStringView(c) != u"Tメモ")
+                names << QString::fromUtf16(c);
+        QStringList columns = RowSource::storedColumns(run_.calc, QStringLiteral("O_建具拾C1"), names);
+        const QString from = light_ ? QStringLiteral(" FROM O_建具拾C1")
+                                    : QStringLiteral(" FROM ((O_建具拾C1 m1"
+                                                     " LEFT JOIN O_建具拾２ s1"
+                                                     " ON m1.SEQNO = s1.SEQNO)"
+                                                     " LEFT JOIN O_建具拾2TYPE s2"
+                                                     " ON m1.SEQNO = s2.SEQNO)");
+        if (!light_) {
+            for (QString& c : columns)
+                c.prepend(QStringLiteral("m1."));
+            columns << QStringLiteral("s1.表示計算式 AS メモ") << QStringLiteral("s2.表示計算式 AS Tメモ");
+        }
+        RowWindow rows(run_.calc,
+                       QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + from +
+                           (light_ ? QStringLiteral(" ORDER BY タイプ区分, 連番, 枝番")
+                                   : QStringLiteral(" ORDER BY m1.タイプ区分, m1.連番, m1.枝番")),
+                       // The joined rows are found by their own SEQNO, one
+                       // at most for each row of the table.
+                       QStringLiteral("SELECT COUNT(*) FROM O_建具拾C1"));
         const int n = rows.size();
         if (n == 0)
             return false;
@@ -243,7 +260,7 @@ private:
         shape_.clear();
         naigaiKey_ = classKey_ = QStringLiteral("000");
         effectiveClass_ = 0;
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; rows.reach(i); ++i) {
             if (run_.progress && (i % 100 == 0 || i + 1 == n))
                 run_.progress->bar(i + 1, n);
             if (run_.stopped())
@@ -279,11 +296,19 @@ private:
         for (auto rs = run_.calc.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ FROM O_建物ﾀｲﾌﾟA4")); !rs->eof(); rs->moveNext())
             if (!blank(rs->value(0)))
                 typeCodes_.insert(codeKey(text(rs->value(0))));
-        const Rows& r = *rows_;
-        for (int i = 0; i < r.size(); ++i) {
-            const QString s = rtrimmed(text(r.at(i, colIndex_[cSymbol])));
+        // The symbols of both take-offs, for the symbol of the other kind.
+        if (!light_)
+            return;
+        const QStringList kinds = RowSource::storedColumns(run_.calc, QStringLiteral("O_建具拾C1"),
+                                                           {QStringLiteral("建具記号"), QStringLiteral("タイプ区分")});
+        if (kinds.size() < 2)
+            return;
+        for (auto rs = run_.calc.query(QStringLiteral("SELECT DISTINCT ") + kinds.join(QStringLiteral(", ")) +
+                                       QStringLiteral(" FROM O_建具拾C1"));
+             !rs->eof(); rs->moveNext()) {
+            const QString s = rtrimmed(text(rs->value(0)));
             if (!s.trimmed().isEmpty())
-                symbols_[r.at(i, colIndex_[cKind]).toInt() == 1 ? 1 : 0].insert(s);
+                symbols_[rs->value(1).toInt() == 1 ? 1 : 0].insert(s);
         }
     }
 
@@ -589,7 +614,7 @@ private:
     // The look-ahead of C10980 from a first line: an item on the first line,
     // or on none of the two lines after it (as far as they belong to this
     // fitting), passes.
-    bool lookAhead() const
+    bool lookAhead()
     {
         const auto hasData = [&](int r) {
             const auto at = [&](Col c) { return text(rows_->at(r, colIndex_[c])); };
@@ -604,11 +629,10 @@ private:
         const auto noSymbol = [&](int r) { return trimmed(rows_->at(r, colIndex_[cSymbol])).isEmpty(); };
         if (hasData(row_))
             return true;
-        const int n = rows_->size();
-        if (row_ + 1 >= n)
+        if (!rows_->reach(row_ + 1))
             return true;
         bool pass = !(hasData(row_ + 1) && noSymbol(row_ + 1));
-        if (row_ + 2 >= n)
+        if (!rows_->reach(row_ + 2))
             return true;
         if (hasData(row_ + 2)) {
             if (noSymbol(row_ + 2))
@@ -699,7 +723,7 @@ private:
     CheckRun& run_;
     bool light_;
     K_ERRCHK::ProofErrorSink sink_;
-    const Rows* rows_ = nullptr;
+    RowWindow* rows_ = nullptr;
     std::array<int, kColCount> colIndex_{};
     std::array<QString, kColCount> values_;
     std::array<bool, kColCount> null_{};

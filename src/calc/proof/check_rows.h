@@ -1,43 +1,57 @@
 #pragma once
-// The rows of one query of a check held in memory, columns found by name
-// without regard to width or case (as the database layer finds them), so a
-// check reads a table once and writes its findings while it walks it.
+// The rows of the queries of a check, held in memory, walked a chunk at a
+// time or one at a time, so a check reads a table once and writes its
+// findings while it walks it.
 #include "platform/db/connection.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace proof {
 
-class Rows {
+// The positions of the columns of a query, found by name without regard to
+// width or case (as the database layer finds them), and the rows of the
+// query read through them.
+class RowSource {
 public:
-    Rows(platform::db::Connection& db, const QString& sql, const platform::db::Params& params = {})
+    virtual ~RowSource() = default;
+    // The position of a column; -1 when the query has none (read as Null).
+    int column(const QString& name) const
     {
-        auto rs = db.query(sql, params);
-        width_ = rs->fieldCount();
-        for (int i = 0; i < width_; ++i)
-            index_.insert(fold(rs->field(i).name), i);
-        if (width_ == 0)
-            return;
-        // A chunk at a time, each value straight from the statement.
-        while (!rs->eof()) {
-            platform::db::RowArray part = rs->getRows(kChunkRows, kChunkRows);
-            size_ += part.rowCount;
-            chunks_.push_back(std::move(part.cells));
-        }
+        // A check names its columns again for every row: each name is
+        // folded once.
+        if (const auto seen = asked_.constFind(name); seen != asked_.constEnd())
+            return *seen;
+        auto it = index_.constFind(fold(name));
+        const int at = it == index_.constEnd() ? -1 : *it;
+        asked_.insert(name, at);
+        return at;
     }
-    // Only the columns `names` of `table` that the table has, in their
-    // order, then ordered by `orderBy`: a column the table lacks is found as
-    // absent (read as Null), as with every column read.
-    Rows(platform::db::Connection& db, const QString& table, const QStringList& names, const QString& orderBy)
-        : Rows(db, QStringLiteral("SELECT ") + selectList(db, table, names) + QStringLiteral(" FROM ") + table +
-                       (orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderBy))
+    // The same for a name the caller keeps while the rows live (a literal,
+    // a rule table's entry): found by its address after the first time, as
+    // a check names its columns again for every row.
+    int column(const char* name) const
     {
+        if (const auto seen = byAddress_.find(name); seen != byAddress_.end())
+            return seen->second;
+        const int at = column(QString::fromUtf8(name));
+        byAddress_.emplace(name, at);
+        return at;
     }
+    // The number of rows.
+    int size() const { return size_; }
+    // Makes `row` readable (the rows are asked for in their order); false
+    // past the last.
+    virtual bool reach(int row) = 0;
+    virtual const platform::Value& at(int row, int col) const = 0;
+    const platform::Value& at(int row, const QString& name) const { return at(row, column(name)); }
+    const platform::Value& at(int row, const char* name) const { return at(row, column(name)); }
+
     // The stored names of the columns `names` that `table` has, in the
     // order of `names`; the position in `names` of each, when asked.
     static QStringList storedColumns(platform::db::Connection& db, const QString& table, const QStringList& names,
@@ -57,61 +71,134 @@ public:
         }
         return select;
     }
-    int size() const { return size_; }
-private:
-    // The columns of the select: those of `names` the table has, or all
-    // when it has none of them.
-    static QString selectList(platform::db::Connection& db, const QString& table, const QStringList& names)
+    // The select of the columns `names` of `table` that the table has, or
+    // of all when it has none of them, ordered by `orderBy`.
+    static QString selectOf(platform::db::Connection& db, const QString& table, const QStringList& names,
+                            const QString& orderBy)
     {
         const QStringList stored = storedColumns(db, table, names);
-        return stored.isEmpty() ? QStringLiteral("*") : stored.join(QStringLiteral(", "));
+        return QStringLiteral("SELECT ") + (stored.isEmpty() ? QStringLiteral("*") : stored.join(QStringLiteral(", "))) +
+               QStringLiteral(" FROM ") + table + (orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderBy);
     }
-public:
-    // The position of a column; -1 when the table has none (read as Null).
-    int column(const QString& name) const
+
+protected:
+    // Takes the columns of `rs`; false when it has none.
+    bool open(platform::db::Recordset& rs)
     {
-        // A check names its columns again for every row: each name is
-        // folded once.
-        if (const auto seen = asked_.constFind(name); seen != asked_.constEnd())
-            return *seen;
-        auto it = index_.constFind(fold(name));
-        const int at = it == index_.constEnd() ? -1 : *it;
-        asked_.insert(name, at);
-        return at;
+        width_ = rs.fieldCount();
+        for (int i = 0; i < width_; ++i)
+            index_.insert(fold(rs.field(i).name), i);
+        return width_ > 0;
     }
-    const platform::Value& at(int row, int col) const
+    static QString fold(const QString& name) { return name.normalized(QString::NormalizationForm_KC).toLower(); }
+    static const platform::Value& null()
     {
-        static const platform::Value null;
-        if (col < 0)
-            return null;
-        return chunks_[static_cast<size_t>(row / kChunkRows)]
-                      [static_cast<size_t>(row % kChunkRows) * static_cast<size_t>(width_) + static_cast<size_t>(col)];
+        static const platform::Value v;
+        return v;
     }
-    const platform::Value& at(int row, const QString& name) const { return at(row, column(name)); }
-    // The same for a name the caller keeps while the rows live (a literal,
-    // a rule table's entry): found by its address after the first time, as
-    // a check names its columns again for every row.
-    int column(const char* name) const
+    // Rows are read in chunks of a fixed number of rows, so a large table is
+    // read without moving what was read before.
+    static constexpr int kChunkRows = 1024;
+    const platform::Value& cell(const std::vector<platform::Value>& chunk, int row, int col) const
     {
-        if (const auto seen = byAddress_.find(name); seen != byAddress_.end())
-            return seen->second;
-        const int at = column(QString::fromUtf8(name));
-        byAddress_.emplace(name, at);
-        return at;
+        return chunk[static_cast<size_t>(row % kChunkRows) * static_cast<size_t>(width_) + static_cast<size_t>(col)];
     }
-    const platform::Value& at(int row, const char* name) const { return at(row, column(name)); }
+    int width_ = 0;
+    int size_ = 0;
 
 private:
-    static QString fold(const QString& name) { return name.normalized(QString::NormalizationForm_KC).toLower(); }
     QHash<QString, int> index_;
     mutable QHash<QString, int> asked_; // the names asked for, as given
     mutable std::unordered_map<const char*, int> byAddress_; // the kept names asked for, by address
-    // Rows are held in chunks of a fixed number of rows, so a large table is
-    // read without moving what was read before.
-    static constexpr int kChunkRows = 1024;
-    int width_ = 0;
-    int size_ = 0;
+};
+
+// The rows of one query of a check held in memory, for a check that reads
+// its rows more than once or out of their order.
+class Rows final : public RowSource {
+public:
+    Rows(platform::db::Connection& db, const QString& sql, const platform::db::Params& params = {})
+    {
+        auto rs = db.query(sql, params);
+        if (!open(*rs))
+            return;
+        // A chunk at a time, each value straight from the statement.
+        while (!rs->eof()) {
+            platform::db::RowArray part = rs->getRows(kChunkRows, kChunkRows);
+            size_ += part.rowCount;
+            chunks_.push_back(std::move(part.cells));
+        }
+    }
+    // Only the columns `names` of `table` that the table has, in their
+    // order, then ordered by `orderBy`: a column the table lacks is found as
+    // absent (read as Null), as with every column read.
+    Rows(platform::db::Connection& db, const QString& table, const QStringList& names, const QString& orderBy)
+        : Rows(db, selectOf(db, table, names, orderBy))
+    {
+    }
+    bool reach(int row) override { return row < size_; }
+    const platform::Value& at(int row, int col) const override
+    {
+        if (col < 0)
+            return null();
+        return cell(chunks_[static_cast<size_t>(row / kChunkRows)], row, col);
+    }
+    using RowSource::at;
+
+private:
     std::vector<std::vector<platform::Value>> chunks_;
+};
+
+// The rows of one query read in their order a chunk at a time: only the
+// chunk of the row last reached, the chunk before it and those read ahead
+// are held, so a check walks a large table, looking a few rows ahead or
+// back, without holding it. The number of rows is counted first (`countSql`
+// counts the rows of `sql`).
+class RowWindow final : public RowSource {
+public:
+    // Throws platform::Error when the query cannot be run.
+    RowWindow(platform::db::Connection& db, const QString& sql, const QString& countSql)
+    {
+        size_ = static_cast<int>(db.scalar(countSql).toInt());
+        if (size_ == 0)
+            return;
+        rs_ = db.query(sql);
+        if (!open(*rs_))
+            size_ = 0;
+    }
+    // Only the columns `names` of `table` that the table has (as Rows reads them).
+    RowWindow(platform::db::Connection& db, const QString& table, const QStringList& names, const QString& orderBy)
+        : RowWindow(db, selectOf(db, table, names, orderBy), QStringLiteral("SELECT COUNT(*) FROM ") + table)
+    {
+    }
+    bool reach(int row) override
+    {
+        while (row >= read_ && rs_ && !rs_->eof()) {
+            platform::db::RowArray part = rs_->getRows(kChunkRows, kChunkRows);
+            if (part.rowCount == 0)
+                break;
+            read_ += part.rowCount;
+            chunks_.push_back(std::move(part.cells));
+        }
+        // The chunks before the one before `row` are let go.
+        while (chunks_.size() > 2 && first_ + 2 * kChunkRows <= row) {
+            chunks_.pop_front();
+            first_ += kChunkRows;
+        }
+        return row < read_;
+    }
+    const platform::Value& at(int row, int col) const override
+    {
+        if (col < 0)
+            return null();
+        return cell(chunks_[static_cast<size_t>((row - first_) / kChunkRows)], row, col);
+    }
+    using RowSource::at;
+
+private:
+    std::unique_ptr<platform::db::Recordset> rs_;
+    std::deque<std::vector<platform::Value>> chunks_;
+    int first_ = 0; // the first row of the first chunk held
+    int read_ = 0;  // the rows read so far
 };
 
 // The rows of one table read one at a time in a given order, only the
@@ -124,7 +211,7 @@ public:
     RowStream(platform::db::Connection& db, const QString& table, const QStringList& names, const QString& orderBy)
         : row_(static_cast<size_t>(names.size()))
     {
-        const QStringList select = Rows::storedColumns(db, table, names, &read_);
+        const QStringList select = RowSource::storedColumns(db, table, names, &read_);
         if (select.isEmpty())
             return;
         rs_ = db.query(QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table +

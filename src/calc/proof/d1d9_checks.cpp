@@ -407,8 +407,10 @@ void checkLiteMainD9(CheckRun& run, bool type)
         read << QString::fromUtf16(c);
     read << QStringLiteral("合成ﾌﾗｸﾞ") << QStringLiteral("結合ﾌﾗｸﾞ") << QStringLiteral("ＳＥＱＮＯ") << QStringLiteral("ＳＥＱＮＯＳｕｂ")
          << QStringLiteral("区分");
-    const Rows lines(run.calc, s.TblD9, read, QStringLiteral("連番Ｄ１, 連番Ｄ９, 枝番"));
-    if (lines.size() == 0)
+    // Walked a chunk at a time.
+    proof::RowWindow lines(run.calc, s.TblD9, read, QStringLiteral("連番Ｄ１, 連番Ｄ９, 枝番"));
+    const int n = lines.size();
+    if (n == 0)
         return;
     std::vector<int> item;
     for (const char16_t* c : kItem)
@@ -416,8 +418,9 @@ void checkLiteMainD9(CheckRun& run, bool type)
     const int cGousei = lines.column(QStringLiteral("合成ﾌﾗｸﾞ")), cKetsu = lines.column(QStringLiteral("結合ﾌﾗｸﾞ")),
               cSum = lines.column(QStringLiteral("集計ｺｰﾄﾞ")), cSeq = lines.column(QStringLiteral("ＳＥＱＮＯ")),
               cSub = lines.column(QStringLiteral("ＳＥＱＮＯＳｕｂ")), cKbn = lines.column(QStringLiteral("区分"));
-    const int n = lines.size();
     walk(run, QStringLiteral("仕上拾い（簡易）チェック"), n, [&](int i) {
+            if (!lines.reach(i))
+                return false;
             QString content;
             for (int c : item)
                 content += text(lines.at(i, c));
@@ -425,13 +428,14 @@ void checkLiteMainD9(CheckRun& run, bool type)
             content += whole(lines.at(i, cKetsu)) != 0 ? u'1' : u' ';
             const QString sum = text(lines.at(i, cSum));
             if (blankText(content) || blankText(sum))
-                return;
+                return true;
             guarded([&] {
                 if (!K_ERRCHK::IsFound名称名追(run.shared, meisho::tableName(meisho::NameTable::Shukei),
                                                QStringLiteral("分類3"), right3(sum)))
                     ErrorOut(s, number(lines.at(i, cSeq)), number(lines.at(i, cSub)), QStringLiteral("91090"),
                              text(lines.at(i, cKbn)));
             });
+            return true;
     });
 }
 
@@ -556,9 +560,11 @@ void checkMainD1(CheckRun& run, bool type)
     QHash<qint64, std::vector<LineRef>> linesOf;
     QSet<qint64> keysWithLines;
     {
-        const Rows lines(run.calc, QStringLiteral("SELECT 連番Ｄ１, キー１, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 区分, 自動演算, 増減式 FROM ") +
-                                       s.TblD9 + QStringLiteral(" ORDER BY 連番Ｄ１, 連番Ｄ９, 枝番"));
-        for (int i = 0; i < lines.size(); ++i) {
+        // Read a chunk at a time: only what the rules keep of each is held.
+        proof::RowWindow lines(run.calc, QStringLiteral("SELECT 連番Ｄ１, キー１, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 区分, 自動演算, 増減式 FROM ") +
+                                             s.TblD9 + QStringLiteral(" ORDER BY 連番Ｄ１, 連番Ｄ９, 枝番"),
+                               QStringLiteral("SELECT COUNT(*) FROM ") + s.TblD9);
+        for (int i = 0; lines.reach(i); ++i) {
             keysWithLines.insert(whole(lines.at(i, 1)));
             linesOf[whole(lines.at(i, 0))].push_back(
                 {lines.at(i, 2), lines.at(i, 3), lines.at(i, 4), text(lines.at(i, 5)), text(lines.at(i, 6))});

@@ -222,7 +222,7 @@ public:
             const QStringList roomColumns = light_ ? readColumns(kLiteRooms, std::size(kLiteRooms), nullptr, 0, {"部屋NO", "階ｺｰﾄﾞ1"})
                                                    : readColumns(kRooms, std::size(kRooms), kRoomPairs, std::size(kRoomPairs),
                                                                  {"部屋NO", "階ｺｰﾄﾞ1"});
-            const Rows rooms(run_.calc, QStringLiteral("O_木材拾E1"), roomColumns, QStringLiteral("キー２, キー１"));
+            Rows rooms(run_.calc, QStringLiteral("O_木材拾E1"), roomColumns, QStringLiteral("キー２, キー１"));
             if (rooms.size() == 0)
                 return;
             for (int i = 0; i < rooms.size(); ++i)
@@ -235,7 +235,8 @@ public:
                 levelE = walkRules(rooms, kRooms, std::size(kRooms), kRoomPairs, std::size(kRoomPairs)) || levelE;
             const QStringList lineColumns = light_ ? readColumns(kLiteLines, std::size(kLiteLines), nullptr, 0, {})
                                                    : readColumns(kLines, std::size(kLines), kLinePairs, std::size(kLinePairs), {});
-            const Rows lines(run_.calc, QStringLiteral("O_木材拾E9"), lineColumns, QStringLiteral("キー１, キー２"));
+            // The lines are walked a chunk at a time.
+            proof::RowWindow lines(run_.calc, QStringLiteral("O_木材拾E9"), lineColumns, QStringLiteral("キー１, キー２"));
             if (light_)
                 levelE = walkRules(lines, kLiteLines, std::size(kLiteLines), nullptr, 0) || levelE;
             else
@@ -297,7 +298,7 @@ private:
         }
     }
 
-    bool walkRules(const Rows& rows, const Rule* rules, size_t nRules, const PairRule* pairs, size_t nPairs)
+    bool walkRules(proof::RowSource& rows, const Rule* rules, size_t nRules, const PairRule* pairs, size_t nPairs)
     {
         K_ERRCHK::ProofErrorSink sink{&run_.calc, &run_.shared.errorTexts, nullptr, nullptr};
         rows_ = &rows;
@@ -310,7 +311,7 @@ private:
         for (int i = 0; i < n; ++i) {
             if (run_.progress && (i % 100 == 0 || i + 1 == n))
                 run_.progress->bar(i + 1, n);
-            if (run_.stopped())
+            if (run_.stopped() || !rows.reach(i))
                 break;
             row_ = i;
             const K_ERRCHK::SourceRow src{rows.at(i, seqAt), rows.at(i, kubunAt)};
@@ -627,9 +628,9 @@ private:
 
     CheckRun& run_;
     bool light_;
-    const Rows* rows_ = nullptr;
+    const proof::RowSource* rows_ = nullptr;
     int row_ = 0;
-    mutable std::pair<const Rows*, int> roomOf_{nullptr, -1}; // the line whose room room_ is
+    mutable std::pair<const proof::RowSource*, int> roomOf_{nullptr, -1}; // the line whose room room_ is
     mutable RoomRow room_;
     QString floorMode_, sumInterior_, sumExterior_, sumMisc_;
     QString basement_, general_, penthouse_;

@@ -22,21 +22,45 @@ const QChar kSep(0x1f);
 // row of 細目 finds its line without a text formed for either.
 using LineKey = std::pair<long long, long long>;
 
-// A row of 細目 that takes part: its unit and the SEQNO of its source line.
+// The texts of the rows held for the check, each text held once and named
+// by its number: the same codes and units come back on most rows. Two
+// numbers are equal where their texts are.
+class TextPool {
+public:
+    using Id = std::uint32_t;
+    Id operator()(const QString& text)
+    {
+        const auto it = ids_.constFind(text);
+        if (it != ids_.constEnd())
+            return *it;
+        const Id id = static_cast<Id>(texts_.size());
+        texts_.push_back(text);
+        ids_.insert(text, id);
+        return id;
+    }
+    const QString& operator[](Id id) const { return texts_[id]; }
+    // The texts of a and b compared.
+    int compare(Id a, Id b) const { return a == b ? 0 : texts_[a].compare(texts_[b]); }
+
+private:
+    QHash<QString, Id> ids_;
+    std::vector<QString> texts_;
+};
+using TextId = TextPool::Id;
+
+// A row of 細目 that takes part: its unit and the SEQNO of its source line;
+// its texts by their numbers in the check's pool.
 struct Marked {
     int kind = 0, cls = 0;
-    QString naigai, part, finish;
-    long long eda = 0, key1 = 0, key2 = 0;
-    QString kamoku, syukei, code;
-    long long branch = 0;
+    TextId naigai = 0, part = 0, kamoku = 0, syukei = 0, code = 0, unit = 0, codeSort = 0;
     bool branchNumber = false;
-    QString unit;
+    long long eda = 0, key1 = 0, key2 = 0;
+    long long branch = 0;
     Value seqNo;
-    QString codeSort;
 };
 
 struct Source {
-    QString unit;
+    TextId unit = 0;
     Value seqNo;
 };
 
@@ -70,6 +94,7 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
     if (env.progress)
         env.progress->bar(0, static_cast<int>(std::min<long long>(2 * total, 1 << 30)));
 
+    TextPool pool;
     // The unit of every source line, by the keys 細目 joins on.
     QHash<QString, Source> finishLines;
     {
@@ -92,19 +117,19 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         for (Line& l : lines) {
             if (l.unit.trimmed().isEmpty())
                 l.unit = firstUnit.value(l.finishKey, l.unit);
-            finishLines.insert(l.key, {l.unit, l.seqNo});
+            finishLines.insert(l.key, {pool(l.unit), l.seqNo});
         }
     }
     auto bodyUnits = [&](const QString& table, bool typeRows) {
         QHash<long long, Source> out;
         for (auto rs = project.query(QStringLiteral("SELECT キー１, 単位, SEQNO FROM ") + table); !rs->eof(); rs->moveNext())
-            out.insert(longOf(rs->value(0)), {typeRows ? textOf(rs->value(1)) : QStringLiteral("4"), rs->value(2)});
+            out.insert(longOf(rs->value(0)), {pool(typeRows ? textOf(rs->value(1)) : QStringLiteral("4")), rs->value(2)});
         return out;
     };
     auto itemUnits = [&](const QString& sql) {
         QHash<LineKey, Source> out;
         for (auto rs = project.query(sql); !rs->eof(); rs->moveNext())
-            out.insert(LineKey{longOf(rs->value(0)), longOf(rs->value(1))}, {textOf(rs->value(2)), rs->value(3)});
+            out.insert(LineKey{longOf(rs->value(0)), longOf(rs->value(1))}, {pool(textOf(rs->value(2))), rs->value(3)});
         return out;
     };
     const QHash<long long, Source> bodies = bodyUnits(QStringLiteral("O_建具拾１"), false);
@@ -134,22 +159,22 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         Marked m;
         m.kind = static_cast<int>(longOf(rs->value(0)));
         m.cls = static_cast<int>(longOf(rs->value(1)));
-        m.naigai = textOf(rs->value(2));
-        m.part = textOf(rs->value(3));
-        m.finish = textOf(rs->value(4));
+        m.naigai = pool(textOf(rs->value(2)));
+        m.part = pool(textOf(rs->value(3)));
+        const QString finish = textOf(rs->value(4));
         m.eda = longOf(rs->value(5));
         m.key1 = longOf(rs->value(6));
         m.key2 = longOf(rs->value(7));
-        m.kamoku = textOf(rs->value(8));
-        m.syukei = textOf(rs->value(9));
-        m.code = textOf(rs->value(10));
+        m.kamoku = pool(textOf(rs->value(8)));
+        m.syukei = pool(textOf(rs->value(9)));
+        m.code = pool(textOf(rs->value(10)));
         m.branch = longOf(rs->value(11));
         m.branchNumber = codeNumber(textOf(rs->value(11)), m.branch);
         const Source* src = nullptr;
         bool always = false;
         switch (m.kind) {
         case 1: {
-            const auto it = finishLines.constFind(rtrimmed(m.part) + kSep + rtrimmed(m.finish) + kSep + QString::number(m.eda));
+            const auto it = finishLines.constFind(rtrimmed(pool[m.part]) + kSep + rtrimmed(finish) + kSep + QString::number(m.eda));
             src = it == finishLines.constEnd() ? nullptr : &*it;
             break;
         }
@@ -174,11 +199,11 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         }
         default: break;
         }
-        if (!src || (!always && src->unit.trimmed().isEmpty()))
+        if (!src || (!always && pool[src->unit].trimmed().isEmpty()))
             continue;
         m.unit = src->unit;
         m.seqNo = src->seqNo;
-        m.codeSort = codeSortKey(m.finish, s.SiageCodeSort);
+        m.codeSort = pool(codeSortKey(finish, s.SiageCodeSort));
         marked.push_back(std::move(m));
     }
 
@@ -187,14 +212,14 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
     // copy of them while it merges.
     std::vector<std::uint32_t> order(marked.size());
     std::iota(order.begin(), order.end(), 0U);
-    std::stable_sort(order.begin(), order.end(), [&marked](std::uint32_t x, std::uint32_t y) {
+    std::stable_sort(order.begin(), order.end(), [&marked, &pool](std::uint32_t x, std::uint32_t y) {
         const Marked& a = marked[x];
         const Marked& b = marked[y];
-        if (const int c = a.kamoku.compare(b.kamoku))
+        if (const int c = pool.compare(a.kamoku, b.kamoku))
             return c < 0;
-        if (const int c = a.syukei.compare(b.syukei))
+        if (const int c = pool.compare(a.syukei, b.syukei))
             return c < 0;
-        if (const int c = a.code.compare(b.code))
+        if (const int c = pool.compare(a.code, b.code))
             return c < 0;
         if (a.branch != b.branch)
             return a.branch < b.branch;
@@ -202,8 +227,8 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
             return a.kind < b.kind;
         if (a.cls != b.cls)
             return a.cls < b.cls;
-        for (const auto& [p, q] : {std::pair{&a.naigai, &b.naigai}, {&a.part, &b.part}, {&a.codeSort, &b.codeSort}})
-            if (const int c = p->compare(*q))
+        for (const auto& [p, q] : {std::pair{a.naigai, b.naigai}, {a.part, b.part}, {a.codeSort, b.codeSort}})
+            if (const int c = pool.compare(p, q))
                 return c < 0;
         if (a.eda != b.eda)
             return a.eda < b.eda;
@@ -211,7 +236,7 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
             return a.key1 < b.key1;
         if (a.key2 != b.key2)
             return a.key2 < b.key2;
-        if (const int c = a.unit.compare(b.unit))
+        if (const int c = pool.compare(a.unit, b.unit))
             return c < 0;
         return textOf(a.seqNo) < textOf(b.seqNo);
     });
@@ -242,32 +267,34 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
     // only the rows it has findings with, in the order of that scan: a run
     // of many rows of one unit costs no pair.
     struct Trimmed {
-        QString kamoku, syukei, code, unit;
+        TextId kamoku, syukei, code, unit;
     };
     std::vector<Trimmed> trimmed;
     trimmed.reserve(marked.size());
     for (const Marked& m : marked)
-        trimmed.push_back({m.kamoku.trimmed(), m.syukei.trimmed(), m.code.trimmed(), m.unit.trimmed()});
+        trimmed.push_back({pool(pool[m.kamoku].trimmed()), pool(pool[m.syukei].trimmed()), pool(pool[m.code].trimmed()),
+                           pool(pool[m.unit].trimmed())});
     const auto sameGroup = [&](size_t a, size_t b) {
         return trimmed[a].kamoku == trimmed[b].kamoku && trimmed[a].syukei == trimmed[b].syukei
                && trimmed[a].code == trimmed[b].code;
     };
-    const auto finding = [&](const Marked& r, const Marked& p, const QString& pUnit) {
+    const auto finding = [&](const Marked& r, const Marked& p, TextId pUnit, TextId rKamoku) {
+        const QString& naigai = pool[r.naigai];
         if (p.kind == r.kind)
-            SaimokuSetErrorOut(sink, r.seqNo, p.seqNo, SaimokuErr_Code(s, r.kind, p.kind, r.cls, r.naigai, 2), r.kind, r.cls,
-                               r.naigai, pUnit, r.kamoku.trimmed());
+            SaimokuSetErrorOut(sink, r.seqNo, p.seqNo, SaimokuErr_Code(s, r.kind, p.kind, r.cls, naigai, 2), r.kind, r.cls,
+                               naigai, pool[pUnit], pool[rKamoku]);
         else
-            SaimokuSetErrorOut(sink, r.seqNo, p.seqNo, SaimokuErr_Code(s, r.kind, p.kind, r.cls, r.naigai, 3), r.kind, r.cls,
-                               r.naigai, QString(), QString());
+            SaimokuSetErrorOut(sink, r.seqNo, p.seqNo, SaimokuErr_Code(s, r.kind, p.kind, r.cls, naigai, 3), r.kind, r.cls,
+                               naigai, QString(), QString());
     };
     // The rows of one kind and unit in a run's class and inside/outside, in order.
     struct Rows {
         int kind = 0;
-        QString unit;
+        TextId unit = 0;
         std::vector<size_t> at;
     };
     using Bucket = std::vector<Rows>;
-    std::map<std::pair<int, QString>, Bucket> buckets; // of the current run
+    std::map<std::pair<int, TextId>, Bucket> buckets; // of the current run
     size_t runEnd = 0;
     const double step = marked.empty() ? 0 : std::floor(double(total) / double(marked.size()) * 10000.0) / 10000.0;
     double pos = static_cast<double>(bar);
@@ -292,7 +319,7 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         }
         const Marked& r = marked[i];
         long long n = 0;
-        if (!codeNumber(r.code, n) || !r.branchNumber)
+        if (!codeNumber(pool[r.code], n) || !r.branchNumber)
             continue;
         lists.clear();
         for (const Rows& rows : buckets[{r.cls, r.naigai}])
@@ -312,7 +339,7 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
             if (best == lists.size())
                 break;
             const size_t j = (*lists[best])[heads[best]++];
-            finding(r, marked[j], trimmed[j].unit);
+            finding(r, marked[j], trimmed[j].unit, trimmed[i].kamoku);
         }
         // Back: the rows before it, nearest first.
         heads.clear();
@@ -326,7 +353,7 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
             if (best == lists.size())
                 break;
             const size_t j = (*lists[best])[--heads[best]];
-            finding(r, marked[j], trimmed[j].unit);
+            finding(r, marked[j], trimmed[j].unit, trimmed[i].kamoku);
         }
     }
     if (env.progress)
