@@ -322,26 +322,23 @@ std::unique_ptr<Driver::IndexesOff> PgDriver::indexesOffForLoad(const QString& t
     if (!s_->inTx)
         return nullptr;
     const QString target = qualified(table);
-    try {
-        PQclear(s_->run(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE NOWAIT").arg(target), {}, true));
-    } catch (const Error&) {
-        return nullptr; // another session has the table (the failed lock is rolled back)
-    }
     PGresult* r = s_->run(
         QStringLiteral(
             "SELECT c.relname, pg_get_indexdef(i.indexrelid), k.conname, pg_get_constraintdef(k.oid), "
             "obj_description(i.indexrelid, 'pg_class'), "
             "i.indisclustered OR i.indisreplident OR NOT i.indisvalid OR c.reltablespace <> 0 "
             "OR EXISTS (SELECT 1 FROM pg_constraint f WHERE (f.conrelid = i.indrelid OR f.confrelid = i.indrelid) "
-            "AND f.contype IN ('f', 'x')) "
+            "AND f.contype IN ('f', 'x')), "
+            "EXISTS (SELECT 1 FROM unnest(i.indcollation::oid[]) AS k WHERE k <> 0) "
             "FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
             "LEFT JOIN pg_constraint k ON k.conindid = i.indexrelid AND k.conrelid = i.indrelid AND k.contype IN ('p', 'u') "
             "WHERE i.indrelid = %1::regclass ORDER BY i.indexrelid")
             .arg(quoteLiteral(target)));
     std::vector<std::pair<QString, QStringList>> indexes; // how each goes, how it comes back
-    bool refused = PQntuples(r) == 0;
+    bool refused = PQntuples(r) == 0, texts = false;
     for (int i = 0; i < PQntuples(r) && !refused; ++i) {
         refused = text(r, i, 5) == QLatin1String("t");
+        texts = texts || text(r, i, 6) == QLatin1String("t");
         const QString index = quoteIdent(s_->schema) + QLatin1Char('.') + quoteIdent(text(r, i, 0));
         QString drop;
         QStringList make;
@@ -357,8 +354,15 @@ std::unique_ptr<Driver::IndexesOff> PgDriver::indexesOffForLoad(const QString& t
         indexes.emplace_back(drop, make);
     }
     PQclear(r);
-    if (refused)
+    // Keys of numbers alone are kept up as cheaply as they are built again
+    // (a build scans the whole table and writes its index to disk at once).
+    if (refused || !texts)
         return nullptr;
+    try {
+        PQclear(s_->run(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE NOWAIT").arg(target), {}, true));
+    } catch (const Error&) {
+        return nullptr; // another session has the table (the failed lock is rolled back)
+    }
     std::vector<QStringList> dropped;
     auto off = std::make_unique<PgIndexesOff>(*s_, target, dropped);
     for (const auto& [drop, make] : indexes) {

@@ -655,7 +655,9 @@ public:
 
     // The indexes and keys dropped (after an ACCESS EXCLUSIVE lock taken
     // without a wait) and their statements (pg_get_indexdef, the key
-    // constraint's definition, the index comment) kept to make them again.
+    // constraint's definition, the index comment) kept to make them again,
+    // all of them, in their order, where one of them has a text key (a
+    // collation: the ICU comparisons are what a row-by-row upkeep costs).
     // Not for a table that foreign keys or exclusion constraints involve,
     // or whose indexes are clustered, replica identities, invalid or in a
     // tablespace of their own.
