@@ -269,10 +269,7 @@ namespace {
 // planner weighs equal ones in).
 class PgIndexesOff final : public Driver::IndexesOff {
 public:
-    PgIndexesOff(Session& s, QString table, std::vector<QStringList> makeAgain)
-        : s_(s), table_(std::move(table)), indexes_(std::move(makeAgain))
-    {
-    }
+    PgIndexesOff(Session& s, QString table) : s_(s), table_(std::move(table)) {}
     ~PgIndexesOff() override
     {
         // (an unfinished load failed: its rows are gone with its savepoint)
@@ -363,8 +360,7 @@ std::unique_ptr<Driver::IndexesOff> PgDriver::indexesOffForLoad(const QString& t
     } catch (const Error&) {
         return nullptr; // another session has the table (the failed lock is rolled back)
     }
-    std::vector<QStringList> dropped;
-    auto off = std::make_unique<PgIndexesOff>(*s_, target, dropped);
+    auto off = std::make_unique<PgIndexesOff>(*s_, target);
     for (const auto& [drop, make] : indexes) {
         try {
             PQclear(s_->run(drop, {}, true));
