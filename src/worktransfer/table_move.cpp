@@ -658,6 +658,16 @@ MoveResult TableMover::streamMove(const QString& sourceTable, const QString& tar
         } catch (const platform::Error& e) {
             failStep(QStringLiteral("テーブルコピー失敗(元テーブルオープンエラー)"), e.description());
         }
+        // Many rows into the emptied table of a server: its indexes are
+        // built once over them rather than kept up row by row.
+        std::unique_ptr<platform::db::Driver::IndexesOff> indexesOff;
+        if (count >= kIndexesAfterRows) {
+            try {
+                indexesOff = target_.driver().indexesOffForLoad(targetTable);
+            } catch (const platform::Error& e) {
+                failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
+            }
+        }
         std::vector<Value> row(fields.size());
         size_t next = 0;
         try {
@@ -674,6 +684,8 @@ MoveResult TableMover::streamMove(const QString& sourceTable, const QString& tar
                 ++next;
                 return std::span<const Value>(row);
             });
+            if (indexesOff)
+                indexesOff->finish();
         } catch (const platform::Error& e) {
             failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
         }

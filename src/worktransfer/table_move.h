@@ -9,7 +9,8 @@
 // - SQLite to SQLite: the source file attached to the target connection and
 //   one INSERT ... SELECT (when no field needs a cut);
 // - anything to PostgreSQL: the rows streamed into the server's COPY
-//   through the layer's bulk insert;
+//   through the layer's bulk insert (many rows of a file into a table
+//   whose indexes are built again after them);
 // - PostgreSQL to SQLite (and any table that needs cuts): the rows read once
 //   and written through the layer's bulk insert in batches.
 // Every road gives the same rows.
@@ -63,6 +64,9 @@ public:
 
     // Rows per bulk insert of the streamed road.
     static constexpr int kBatchRows = 4096;
+    // From this many rows of a file on, a server's table takes them without
+    // its indexes, which are built again after them (Driver::indexesOffForLoad).
+    static constexpr long long kIndexesAfterRows = 8192;
 
     // The schema name under which the source file is attached to the
     // target connection; empty when it is not attached (rows are streamed).

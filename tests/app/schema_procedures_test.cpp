@@ -204,10 +204,19 @@ TEST_P(Procedures, BodiesAndLinesAreNumberedAsOneSequence)
         insertRow(*c, lines, {{QStringLiteral("キー１"), 40}, {QStringLiteral("キー２"), 2}});
         insertRow(*c, lines, {{QStringLiteral("キー１"), 30}, {QStringLiteral("キー２"), 1}});
         insertRow(*c, lines, {{QStringLiteral("キー１"), 40}, {QStringLiteral("キー２"), 1}});
-        c->callProcedure(QString::fromUtf8(cs.procedure));
-        const auto b = seqNos(*c, bodies), l = seqNos(*c, lines);
-        EXPECT_EQ((std::vector<long long>{b.at({40, 1}), b.at({30, 2}), b.at({20, 3}), b.at({10, 4})}), cs.bodySeq);
-        EXPECT_EQ((std::vector<long long>{l.at({40, 1}), l.at({40, 2}), l.at({30, 1})}), cs.lineSeq);
+        // A second run mends a number changed meanwhile (and a cleared one)
+        // and keeps the others.
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            if (run == 1) {
+                c->execute(QStringLiteral("UPDATE [%1] SET SEQNO = 99 WHERE キー１ = 20").arg(bodies));
+                c->execute(QStringLiteral("UPDATE [%1] SET SEQNO = NULL WHERE キー１ = 40 AND キー２ = 2").arg(lines));
+            }
+            c->callProcedure(QString::fromUtf8(cs.procedure));
+            const auto b = seqNos(*c, bodies), l = seqNos(*c, lines);
+            EXPECT_EQ((std::vector<long long>{b.at({40, 1}), b.at({30, 2}), b.at({20, 3}), b.at({10, 4})}), cs.bodySeq);
+            EXPECT_EQ((std::vector<long long>{l.at({40, 1}), l.at({40, 2}), l.at({30, 1})}), cs.lineSeq);
+        }
     }
 }
 

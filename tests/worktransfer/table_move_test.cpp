@@ -545,6 +545,118 @@ TEST_P(TableMoveTest, ManyRowsIntoAFileKeepTheFilesIndexesWhetherTheMoveHoldsOrF
     }
 }
 
+// Many rows of a file into the backend's table with a key, a unique text
+// index and a plain one (each with its stored note): the table ends with
+// the same indexes, keys and notes whether the move holds, meets a key
+// given twice (alone: the target as it was; in the caller's transaction:
+// emptied, as a refused load leaves it) or finds another session reading
+// the table (the move goes on without waiting for it).
+TEST_P(TableMoveTest, ManyRowsIntoATableKeepItsIndexesWhetherTheMoveHoldsOrFails)
+{
+    const int n = static_cast<int>(TableMover::kIndexesAfterRows) + 5;
+    enum class Case { Moves, KeyTwiceAlone, KeyTwiceInCallersTransaction, TableBeingRead };
+    for (const Case c : {Case::Moves, Case::KeyTwiceAlone, Case::KeyTwiceInCallersTransaction, Case::TableBeingRead}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        restart();
+        src_ = file(QStringLiteral("src"));
+        dst_ = newDatabase(QStringLiteral("dst"));
+        TableDef from = table(true, 20);
+        from.primaryKey.reset(); // (the file may hold a key twice)
+        src_->createTable(from);
+        TableDef to = table(false, 20);
+        to.indexes.push_back(platform::db::IndexDef{QStringLiteral("IX_移動表_名称"), {QStringLiteral("名称"), QStringLiteral("備考")}, true});
+        to.indexes.push_back(platform::db::IndexDef{QStringLiteral("IX_移動表_数量"), {QStringLiteral("数量")}});
+        dst_->createTable(to);
+        dst_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称, 数量, 先だけ) VALUES (-1, '古', 0, 'z')"));
+        std::vector<std::vector<Value>> rows;
+        for (int i = 0; i < n; ++i) {
+            const int key = c == Case::KeyTwiceAlone || c == Case::KeyTwiceInCallersTransaction ? std::min(i, n - 2) : i;
+            rows.push_back({(key * 7919) % n, QStringLiteral("名%1").arg(i), i % 3 ? Value(QStringLiteral("備考")) : Value::null(),
+                            static_cast<double>(i % 50), Value::null()});
+        }
+        src_->bulkInsert(QStringLiteral("移動表"),
+                         {QStringLiteral("キー"), QStringLiteral("名称"), QStringLiteral("備考"), QStringLiteral("数量"),
+                          QStringLiteral("元だけ")},
+                         rows);
+        const auto ask = [&](const QString& sql) {
+            QStringList out;
+            for (auto rs = dst_->query(sql); !rs->eof(); rs->moveNext()) {
+                QStringList r;
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    r << rs->value(i).toDisplayText();
+                out << r.join(u'|');
+            }
+            return out;
+        };
+        // The indexes as the backend keeps them, with their notes (asked
+        // of the backend itself).
+        const auto schemaOf = [&] {
+            const auto ask = [&](const QString& sql) {
+                QStringList out;
+                auto st = dst_->driver().prepare(sql);
+                st->execute();
+                while (st->next()) {
+                    QStringList r;
+                    for (int i = 0; i < st->columnCount(); ++i)
+                        r << st->value(i).toDisplayText();
+                    out << r.join(u'|');
+                }
+                return out;
+            };
+            const QString stored = *dst_->storedTableName(QStringLiteral("移動表"));
+            if (backend() == Backend::Sqlite)
+                return ask(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE tbl_name = '%1' ORDER BY rowid").arg(stored));
+            return ask(QStringLiteral("SELECT c.relname, pg_get_indexdef(i.indexrelid), coalesce(obj_description(i.indexrelid, "
+                                      "'pg_class'), ''), coalesce(k.conname || ' ' || pg_get_constraintdef(k.oid), '') "
+                                      "FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid LEFT JOIN pg_constraint k "
+                                      "ON k.conindid = i.indexrelid AND k.conrelid = i.indrelid WHERE i.indrelid = "
+                                      "(SELECT t.oid FROM pg_class t JOIN pg_namespace s ON s.oid = t.relnamespace "
+                                      "WHERE s.nspname = current_schema() AND t.relname = '%1') ORDER BY c.relname")
+                           .arg(stored));
+        };
+        const QStringList schema = schemaOf();
+        ASSERT_EQ(schema.size(), backend() == Backend::Sqlite ? 4 : 3) << schema.join(u'\n').toStdString();
+        std::unique_ptr<Connection> reader;
+        if (c == Case::TableBeingRead) {
+            reader = connect(QStringLiteral("dst"));
+            reader->beginTrans();
+            EXPECT_EQ(reader->scalar(QStringLiteral("SELECT COUNT(*) FROM 移動表")).toInt(), 1);
+        }
+        TableMover mover(*src_, *dst_);
+        if (c == Case::KeyTwiceInCallersTransaction)
+            dst_->beginWriteTrans();
+        if (c == Case::KeyTwiceAlone || c == Case::KeyTwiceInCallersTransaction) {
+            EXPECT_THROW(mover.move(QStringLiteral("移動表")), platform::Error);
+        } else {
+            EXPECT_EQ(mover.move(QStringLiteral("移動表")).rows, n);
+        }
+        if (c == Case::KeyTwiceInCallersTransaction)
+            dst_->commitTrans();
+        if (reader)
+            reader->commitTrans();
+        EXPECT_EQ(schemaOf(), schema);
+        const QStringList keys = ask(QStringLiteral("SELECT キー FROM 移動表 ORDER BY キー"));
+        if (c == Case::KeyTwiceAlone) {
+            EXPECT_EQ(keys, QStringList{QStringLiteral("-1")});
+        } else if (c == Case::KeyTwiceInCallersTransaction) {
+            EXPECT_EQ(keys, QStringList{});
+        } else {
+            ASSERT_EQ(keys.size(), n);
+            EXPECT_EQ(keys.front(), QStringLiteral("0"));
+            EXPECT_EQ(keys.back(), QString::number(n - 1));
+            EXPECT_EQ(ask(QStringLiteral("SELECT 名称, 備考, 数量 FROM 移動表 WHERE キー = %1").arg((17 * 7919) % n)),
+                      QStringList{QStringLiteral("名17|備考|17")});
+        }
+        // The keys and the unique index refuse again what they refused.
+        dst_->execute(QStringLiteral("DELETE FROM 移動表"));
+        dst_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称, 備考, 数量) VALUES (1, 'a', 'b', 0)"));
+        for (const char* twice : {"(1, 'c', 'd', 0)", "(2, 'a', 'b', 0)"})
+            EXPECT_THROW(dst_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称, 備考, 数量) VALUES ") + QLatin1String(twice)),
+                         platform::Error)
+                << twice;
+    }
+}
+
 // A mover serving a transaction of the target that runs across the writes of
 // the source (a calculation's results): the target changes its schema in
 // between, or reads the attached source itself, before the source's rows

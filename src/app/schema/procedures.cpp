@@ -36,10 +36,13 @@ const QString kE1E9 = QStringLiteral("sp_E1E9SEQ_Set");
 
 // ---- renumbering ------------------------------------------------------------
 //
-// Each renumbering is one ordered read and one update per row. The same
-// description drives the SQLite body (C++ over the driver) and the PostgreSQL
-// function (a plpgsql loop), so both number the rows alike. Rows are addressed
-// by the backend's row identity (SQLite rowid, PostgreSQL ctid).
+// Each renumbering follows one ordered read of the rows. The same
+// description drives the SQLite body (C++ over the driver: the read, then an
+// update a row) and the PostgreSQL function (one statement that numbers the
+// rows of the same order with window functions and updates each table once,
+// so the server does no work a row of its own), so both number the rows
+// alike. Rows are addressed by the backend's row identity (SQLite rowid,
+// PostgreSQL ctid).
 
 // Order keys of text columns: SQLite columns carry tev_ci, which already
 // ignores trailing blanks; on PostgreSQL the key is right-trimmed under the
@@ -75,7 +78,7 @@ QString rowId(Dialect d)
 }
 
 // The finish list: every line in the order given gets 1, 2, 3 ...
-QString finishListSelect(Dialect d, bool charCodes)
+QString finishListOrder(Dialect d, bool charCodes)
 {
     QStringList order;
     order << textKey(d, QStringLiteral("\"仕上表部位ｺｰﾄﾞ\""));
@@ -84,7 +87,12 @@ QString finishListSelect(Dialect d, bool charCodes)
     if (charCodes) // codes equal without their zeros ("01", "001") keep one order
         order << textKey(d, QStringLiteral("\"仕上表仕上ｺｰﾄﾞ\""));
     order << numberKey(d, QStringLiteral("\"キー１\""));
-    return QStringLiteral("SELECT %1 FROM \"O_仕上ﾘｽﾄB1\" ORDER BY %2").arg(rowId(d), order.join(QStringLiteral(", ")));
+    return order.join(QStringLiteral(", "));
+}
+
+QString finishListSelect(Dialect d, bool charCodes)
+{
+    return QStringLiteral("SELECT %1 FROM \"O_仕上ﾘｽﾄB1\" ORDER BY %2").arg(rowId(d), finishListOrder(d, charCodes));
 }
 
 // A body table and its line table, numbered as one sequence.
@@ -100,12 +108,18 @@ const BodyLines kTimber{QStringLiteral("O_木材拾E1"), QStringLiteral("O_木�
 // Bodies left-joined with their lines on キー１, in the order body キー２, line
 // キー２: the body's row identity and key, the line's row identity (NULL when
 // the body has no line).
+QString bodyLinesOrder(Dialect d)
+{
+    return QStringList{numberKey(d, QStringLiteral("b.\"キー２\"")), numberKey(d, QStringLiteral("b.\"キー１\"")),
+                       numberKey(d, QStringLiteral("l.\"キー２\""))}
+        .join(QStringLiteral(", "));
+}
+
 QString bodyLinesSelect(Dialect d, const BodyLines& t)
 {
     return QStringLiteral("SELECT b.%1 AS body_id, b.\"キー１\" AS body_key, l.%1 AS line_id FROM \"%2\" AS b LEFT JOIN \"%3\" AS l ON l.\"キー１\" = b.\"キー１\" "
-                          "ORDER BY %4, %5, %6")
-        .arg(rowId(d), t.bodies, t.lines, numberKey(d, QStringLiteral("b.\"キー２\"")),
-             numberKey(d, QStringLiteral("b.\"キー１\"")), numberKey(d, QStringLiteral("l.\"キー２\"")));
+                          "ORDER BY %4")
+        .arg(rowId(d), t.bodies, t.lines, bodyLinesOrder(d));
 }
 
 // Numbering of bodies and lines.
@@ -218,47 +232,45 @@ QString pgFunction(const QString& name, const QString& body)
 
 QString pgFinishList(const QString& name, bool charCodes)
 {
-    return pgFunction(name, QStringLiteral("DECLARE\n  r record;\n  seq int := 1;\nBEGIN\n"
-                                           "  FOR r IN %1 LOOP\n"
-                                           "    UPDATE \"O_仕上ﾘｽﾄB1\" SET \"SEQNO\" = seq WHERE ctid = r.ctid;\n"
-                                           "    seq := seq + 1;\n"
-                                           "  END LOOP;\nEND;")
-                                .arg(finishListSelect(Dialect::Postgres, charCodes)));
+    return pgFunction(name, QStringLiteral("BEGIN\n"
+                                           "  UPDATE \"O_仕上ﾘｽﾄB1\" AS t SET \"SEQNO\" = o.n\n"
+                                           "  FROM (SELECT ctid AS id, row_number() OVER (ORDER BY %1) AS n FROM \"O_仕上ﾘｽﾄB1\") AS o\n"
+                                           "  WHERE t.ctid = o.id AND t.\"SEQNO\" IS DISTINCT FROM o.n;\nEND;")
+                                .arg(finishListOrder(Dialect::Postgres, charCodes)));
 }
 
+// The rows of the bodies joined with their lines in the order of the
+// loop of the SQLite body (n), each run of rows of one body key a group
+// (grp, its first row starts it); a group moves the sequence on by its
+// rows (Shared, one more after a group of one row) or by its body and its
+// lines (Own). The body takes the number its group starts at; a line of
+// Shared the next number a row, of Own the next number a line after its
+// body's. A row that holds its number already is not written again.
 QString pgBodyLines(const QString& name, const BodyLines& t, Numbering numbering)
 {
-    const QString select = bodyLinesSelect(Dialect::Postgres, t);
-    QString step;
-    if (numbering == Numbering::Own) {
-        step = QStringLiteral(
-            "    IF first_row OR r.body_key IS DISTINCT FROM last_key THEN\n"
-            "      UPDATE \"%1\" SET \"SEQNO\" = seq WHERE ctid = r.body_id;\n"
-            "      seq := seq + 1;\n"
-            "    END IF;\n"
-            "    IF r.line_id IS NOT NULL THEN\n"
-            "      UPDATE \"%2\" SET \"SEQNO\" = seq WHERE ctid = r.line_id;\n"
-            "      seq := seq + 1;\n"
-            "    END IF;\n");
-    } else {
-        step = QStringLiteral(
-            "    IF first_row OR r.body_key IS DISTINCT FROM last_key THEN\n"
-            "      IF rows_of_body = 1 THEN seq := seq + 1; END IF;\n"
-            "      UPDATE \"%1\" SET \"SEQNO\" = seq WHERE ctid = r.body_id;\n"
-            "      rows_of_body := 0;\n"
-            "    END IF;\n"
-            "    IF r.line_id IS NOT NULL THEN\n"
-            "      UPDATE \"%2\" SET \"SEQNO\" = seq WHERE ctid = r.line_id;\n"
-            "    END IF;\n"
-            "    seq := seq + 1;\n"
-            "    rows_of_body := rows_of_body + 1;\n");
-    }
-    return pgFunction(name, QStringLiteral("DECLARE\n  r record;\n  seq int := 1;\n  rows_of_body int := 0;\n"
-                                           "  first_row boolean := true;\n  last_key int;\nBEGIN\n"
-                                           "  FOR r IN %1 LOOP\n%2"
-                                           "    last_key := r.body_key;\n    first_row := false;\n"
-                                           "  END LOOP;\nEND;")
-                                .arg(select, step.arg(t.bodies, t.lines)));
+    const bool shared = numbering == Numbering::Shared;
+    const QString advance = shared ? QStringLiteral("count(*) + CASE WHEN count(*) = 1 THEN 1 ELSE 0 END")
+                                   : QStringLiteral("1 + count(line_id)");
+    const QString lineSeq = shared ? QStringLiteral("n - first_n")
+                                   : QStringLiteral("count(line_id) OVER (PARTITION BY grp ORDER BY n ROWS UNBOUNDED PRECEDING)");
+    return pgFunction(
+        name,
+        QStringLiteral(
+            "BEGIN\n"
+            "  WITH o AS (\n"
+            "    SELECT b.ctid AS body_id, b.\"キー１\" AS body_key, l.ctid AS line_id, row_number() OVER (ORDER BY %3) AS n\n"
+            "    FROM \"%1\" AS b LEFT JOIN \"%2\" AS l ON l.\"キー１\" = b.\"キー１\"),\n"
+            "  s AS (SELECT *, (n = 1 OR body_key IS DISTINCT FROM lag(body_key) OVER (ORDER BY n)) AS starts FROM o),\n"
+            "  g AS (SELECT *, count(*) FILTER (WHERE starts) OVER (ORDER BY n ROWS UNBOUNDED PRECEDING) AS grp FROM s),\n"
+            "  c AS (SELECT grp, min(n) AS first_n, %4 AS advance FROM g GROUP BY grp),\n"
+            "  f AS (SELECT grp, first_n, 1 + coalesce(sum(advance) OVER (ORDER BY grp ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS start FROM c),\n"
+            "  numbered AS (SELECT body_id, line_id, starts, start, %5 AS line_step\n"
+            "    FROM g JOIN f USING (grp)),\n"
+            "  bodies AS (UPDATE \"%1\" AS b SET \"SEQNO\" = x.start FROM numbered AS x WHERE x.starts AND b.ctid = x.body_id\n"
+            "    AND b.\"SEQNO\" IS DISTINCT FROM x.start)\n"
+            "  UPDATE \"%2\" AS l SET \"SEQNO\" = x.start + x.line_step FROM numbered AS x\n"
+            "  WHERE x.line_id IS NOT NULL AND l.ctid = x.line_id AND l.\"SEQNO\" IS DISTINCT FROM x.start + x.line_step;\nEND;")
+            .arg(t.bodies, t.lines, bodyLinesOrder(Dialect::Postgres), advance, lineSeq));
 }
 
 QString pgLogin()

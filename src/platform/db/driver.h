@@ -220,6 +220,27 @@ public:
         bulkInsertRows(table, columns, rows.size(), [&rows](size_t i) { return std::span<const Value>(rows[i]); });
     }
 
+    // A load of many rows into a table emptied just before in the open
+    // transaction, with the table's indexes (its keys among them) taken off
+    // while the rows go in and made again, as they were, at finish(): an
+    // index built over the loaded rows costs the server a fraction of one
+    // kept up row by row. Null where the backend does not do so, or where
+    // the table cannot be had alone at once (another session reads it: the
+    // load then goes as any other, without a wait). finish() throws its
+    // platform::Error (a key given twice), the table then emptied again
+    // with its indexes back, as a failed load leaves it; dropped unfinished
+    // (a load that failed), the object makes them again, quietly.
+    class IndexesOff {
+    public:
+        virtual ~IndexesOff() = default;
+        virtual void finish() = 0;
+    };
+    virtual std::unique_ptr<IndexesOff> indexesOffForLoad(const QString& storedTableName)
+    {
+        (void)storedTableName;
+        return nullptr;
+    }
+
     // Description of the connection for messages: database name or file; never a password.
     virtual QString description() const = 0;
 

@@ -262,6 +262,116 @@ void PgDriver::copyRows(const QString& table, const QStringList& cols, size_t ro
     PQclear(r);
 }
 
+namespace {
+
+// The indexes of a table being loaded, made again from their statements:
+// each index with its comment in the order they were made (the order the
+// planner weighs equal ones in).
+class PgIndexesOff final : public Driver::IndexesOff {
+public:
+    PgIndexesOff(Session& s, QString table) : s_(s), table_(std::move(table)) {}
+    ~PgIndexesOff() override
+    {
+        // (an unfinished load failed: its rows are gone with its savepoint)
+        if (made_ < indexes_.size())
+            try {
+                makeRest();
+            } catch (const Error&) {
+            }
+    }
+    void finish() override
+    {
+        try {
+            makeRest();
+        } catch (const Error&) {
+            // A key given twice: the rows go, the indexes come back, as a
+            // load refused by its key leaves the emptied table.
+            try {
+                PQclear(s_.run(QStringLiteral("DELETE FROM ") + table_, {}, true));
+                makeRest();
+            } catch (const Error&) {
+            }
+            throw;
+        }
+    }
+
+    // One more index taken off, with the statements that make it again.
+    void dropped(const QStringList& make) { indexes_.push_back(make); }
+
+private:
+    void makeRest()
+    {
+        for (; made_ < indexes_.size(); ++made_)
+            for (const QString& sql : indexes_[made_])
+                PQclear(s_.run(sql, {}, true));
+    }
+
+    Session& s_;
+    QString table_;
+    std::vector<QStringList> indexes_;
+    size_t made_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Driver::IndexesOff> PgDriver::indexesOffForLoad(const QString& table)
+{
+    if (!s_->inTx)
+        return nullptr;
+    const QString target = qualified(table);
+    PGresult* r = s_->run(
+        QStringLiteral(
+            "SELECT c.relname, pg_get_indexdef(i.indexrelid), k.conname, pg_get_constraintdef(k.oid), "
+            "obj_description(i.indexrelid, 'pg_class'), "
+            "i.indisclustered OR i.indisreplident OR NOT i.indisvalid OR c.reltablespace <> 0 "
+            "OR EXISTS (SELECT 1 FROM pg_constraint f WHERE (f.conrelid = i.indrelid OR f.confrelid = i.indrelid) "
+            "AND f.contype IN ('f', 'x')), "
+            "EXISTS (SELECT 1 FROM unnest(i.indcollation::oid[]) AS k WHERE k <> 0) "
+            "FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+            "LEFT JOIN pg_constraint k ON k.conindid = i.indexrelid AND k.conrelid = i.indrelid AND k.contype IN ('p', 'u') "
+            "WHERE i.indrelid = %1::regclass ORDER BY i.indexrelid")
+            .arg(quoteLiteral(target)));
+    std::vector<std::pair<QString, QStringList>> indexes; // how each goes, how it comes back
+    bool refused = PQntuples(r) == 0, texts = false;
+    for (int i = 0; i < PQntuples(r) && !refused; ++i) {
+        refused = text(r, i, 5) == QLatin1String("t");
+        texts = texts || text(r, i, 6) == QLatin1String("t");
+        const QString index = quoteIdent(s_->schema) + QLatin1Char('.') + quoteIdent(text(r, i, 0));
+        QString drop;
+        QStringList make;
+        if (!PQgetisnull(r, i, 2)) {
+            drop = QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(target, quoteIdent(text(r, i, 2)));
+            make << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3").arg(target, quoteIdent(text(r, i, 2)), text(r, i, 3));
+        } else {
+            drop = QStringLiteral("DROP INDEX ") + index;
+            make << text(r, i, 1);
+        }
+        if (!PQgetisnull(r, i, 4))
+            make << QStringLiteral("COMMENT ON INDEX %1 IS %2").arg(index, quoteLiteral(text(r, i, 4)));
+        indexes.emplace_back(drop, make);
+    }
+    PQclear(r);
+    // Keys of numbers alone are kept up as cheaply as they are built again
+    // (a build scans the whole table and writes its index to disk at once).
+    if (refused || !texts)
+        return nullptr;
+    try {
+        PQclear(s_->run(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE NOWAIT").arg(target), {}, true));
+    } catch (const Error&) {
+        return nullptr; // another session has the table (the failed lock is rolled back)
+    }
+    auto off = std::make_unique<PgIndexesOff>(*s_, target);
+    for (const auto& [drop, make] : indexes) {
+        try {
+            PQclear(s_->run(drop, {}, true));
+        } catch (const Error&) {
+            return nullptr; // (the object makes again those that went)
+        }
+        off->dropped(make);
+    }
+    return off;
+}
+
 void PgDriver::updateByKeyArrays(const QString& table, const std::vector<ColumnDef>& keys, const std::vector<ColumnDef>& columns,
                                  const std::vector<ColumnDef>& matches, size_t rowCount, const RowSource& rowAt)
 {

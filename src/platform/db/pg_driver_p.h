@@ -653,6 +653,16 @@ public:
     void copyRows(const QString& table, const QStringList& cols, size_t rowCount, const RowSource& rowAt, const RowOverlay* overlay,
                   const std::vector<int>& overAt);
 
+    // The indexes and keys dropped (after an ACCESS EXCLUSIVE lock taken
+    // without a wait) and their statements (pg_get_indexdef, the key
+    // constraint's definition, the index comment) kept to make them again,
+    // all of them, in their order, where one of them has a text key (a
+    // collation: the ICU comparisons are what a row-by-row upkeep costs).
+    // Not for a table that foreign keys or exclusion constraints involve,
+    // or whose indexes are clustered, replica identities, invalid or in a
+    // tablespace of their own.
+    std::unique_ptr<IndexesOff> indexesOffForLoad(const QString& table) override;
+
     // UPDATE … FROM unnest($1::type[], …): each column's values as one
     // array, the element types those of a work table of the columns. A
     // column of texts, or of integers every value of which is a whole
