@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 
+#include <QSet>
 #include <algorithm>
 
 using platform::Value;
@@ -80,21 +81,27 @@ void SaimokuCache::load(Connection& project, const QString& buiCode)
     std::vector<SaimokuGroup> groups;
     SaimokuRec previous;
     size_t entries = 0;
+    // The codes repeat from row to row: equal texts share one copy (a text
+    // of its own a field made the book of a large project tens of
+    // megabytes larger).
+    QSet<QString> texts;
+    auto shared = [&texts](const QString& t) { return *texts.insert(t); };
     for (auto rs = project.query(sql, params); !rs->eof(); rs->moveNext()) {
         SaimokuRec rec;
         rec.hiroiKbn = static_cast<std::int16_t>(IntOrZero(rs->value(0)));
         rec.siageKbn = static_cast<std::int16_t>(IntOrZero(rs->value(1)));
-        rec.naigai = rs->text(2);
+        rec.naigai = shared(rs->text(2));
         rec.buiCode = rs->text(3);
         if (rec.buiCode.trimmed().isEmpty())
             rec.buiCode = QStringLiteral("   ");
-        rec.siageCode = rs->text(4);
+        rec.buiCode = shared(rec.buiCode);
+        rec.siageCode = shared(rs->text(4));
         rec.edaNo = IntOrZero(rs->value(5));
         rec.key1 = IntOrZero(rs->value(6));
         rec.key2 = IntOrZero(rs->value(7));
-        rec.kamoku = rs->text(8);
-        rec.shukei = rs->text(9);
-        rec.saimoku = rs->text(10);
+        rec.kamoku = shared(rs->text(8));
+        rec.shukei = shared(rs->text(9));
+        rec.saimoku = shared(rs->text(10));
         rec.saimokuEda = IntOrZero(rs->value(11));
         if (groups.empty() || !sameLine(rec, previous))
             groups.emplace_back();
