@@ -97,6 +97,29 @@ QString fitName(const QString& name, int bytes)
     return kyotu::PadSpaceRB(func::SjisCutB(kyotu::RTrim(name), bytes), bytes);
 }
 
+std::shared_ptr<const WorkRow::Lines> ExtraLinesBook::of(const platform::db::RowArray& specs, int s, int first)
+{
+    std::shared_ptr<const WorkRow::Lines>& known = bySpec_[s];
+    if (known)
+        return known;
+    WorkRow::Lines l;
+    l.names.reserve(49);
+    l.codes.reserve(49);
+    size_t h = 0;
+    for (int n = 0; n < 49; ++n) {
+        l.names.push_back(cellText(specs.at(first + n, s)));
+        l.codes.push_back(cellText(specs.at(first + 49 + n, s)));
+        h = qHashMulti(h, l.names.back(), l.codes.back());
+    }
+    std::vector<std::shared_ptr<const WorkRow::Lines>>& alike = byContent_[h];
+    for (const std::shared_ptr<const WorkRow::Lines>& a : alike)
+        if (a->names == l.names && a->codes == l.codes)
+            return known = a;
+    known = std::make_shared<const WorkRow::Lines>(std::move(l));
+    alike.push_back(known);
+    return known;
+}
+
 void LoadRunTables(Connection& work, RunContext& ctx, const NameSources& names, Connection& detailCodes)
 {
     ctx.typeKosu.fill(0);

@@ -161,6 +161,7 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
     for (int r = 0; r < specs.rows.rowCount; ++r)
         ++specCount[text(specs.rows, 0, r)];
 
+    ExtraLinesBook extraLines;
     SummaryKeyCache keys;
     LineSharing sharing;
     const FloorList floors = pass == 1 ? FloorList::Type : FloorList::Code;
@@ -187,16 +188,8 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         const QString hyoBui = w.text(W_HyoBui);
         if (hyoBui == u"TAT" || hyoBui == u"TAF") {
             const int s = specs.find(w.text(W_Link1), w.text(W_Link2));
-            if (s >= 0) {
-                std::vector<QString> names, codes;
-                names.reserve(49);
-                codes.reserve(49);
-                for (int n = 2; n <= 50; ++n) {
-                    names.push_back(specs.name(s, n));
-                    codes.push_back(specs.code(s, n));
-                }
-                w.setExtra(std::move(names), std::move(codes));
-            }
+            if (s >= 0)
+                w.setExtra(extraLines.of(specs.rows, s, 2));
         }
     };
     auto fixed = [&](WorkRow& w) {
