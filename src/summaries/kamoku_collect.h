@@ -31,6 +31,9 @@ public:
     // The lines of row `s` of `specs`: the names from column `first`, the
     // codes from `first + 49`, 49 of each.
     std::shared_ptr<const WorkRow::Lines> of(const platform::db::RowArray& specs, int s, int first);
+    // The same, found by what they read alone (row `s` of a block read
+    // once, not kept).
+    std::shared_ptr<const WorkRow::Lines> alike(const platform::db::RowArray& specs, int s, int first);
 
 private:
     std::unordered_map<int, std::shared_ptr<const WorkRow::Lines>> bySpec_;
