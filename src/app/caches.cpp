@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 
+#include <QSet>
 #include <algorithm>
 
 using platform::Value;
@@ -57,7 +58,7 @@ void SaimokuGroup::put(int key, const SaimokuRec& rec)
 void SaimokuCache::clear()
 {
     groups_.clear();
-    firstGroup_.clear();
+    std::vector<std::uint64_t>().swap(firstEntry_);
     largestClass_ = 0;
 }
 
@@ -80,21 +81,27 @@ void SaimokuCache::load(Connection& project, const QString& buiCode)
     std::vector<SaimokuGroup> groups;
     SaimokuRec previous;
     size_t entries = 0;
+    // The codes repeat from row to row: equal texts share one copy (a text
+    // of its own a field made the book of a large project tens of
+    // megabytes larger).
+    QSet<QString> texts;
+    auto shared = [&texts](const QString& t) { return *texts.insert(t); };
     for (auto rs = project.query(sql, params); !rs->eof(); rs->moveNext()) {
         SaimokuRec rec;
         rec.hiroiKbn = static_cast<std::int16_t>(IntOrZero(rs->value(0)));
         rec.siageKbn = static_cast<std::int16_t>(IntOrZero(rs->value(1)));
-        rec.naigai = rs->text(2);
+        rec.naigai = shared(rs->text(2));
         rec.buiCode = rs->text(3);
         if (rec.buiCode.trimmed().isEmpty())
             rec.buiCode = QStringLiteral("   ");
-        rec.siageCode = rs->text(4);
+        rec.buiCode = shared(rec.buiCode);
+        rec.siageCode = shared(rs->text(4));
         rec.edaNo = IntOrZero(rs->value(5));
         rec.key1 = IntOrZero(rs->value(6));
         rec.key2 = IntOrZero(rs->value(7));
-        rec.kamoku = rs->text(8);
-        rec.shukei = rs->text(9);
-        rec.saimoku = rs->text(10);
+        rec.kamoku = shared(rs->text(8));
+        rec.shukei = shared(rs->text(9));
+        rec.saimoku = shared(rs->text(10));
         rec.saimokuEda = IntOrZero(rs->value(11));
         if (groups.empty() || !sameLine(rec, previous))
             groups.emplace_back();
@@ -108,47 +115,45 @@ void SaimokuCache::load(Connection& project, const QString& buiCode)
         }
         previous = std::move(rec);
     }
-    // The first group of each key: one probe a key (an index is never 0),
-    // in a table sized once.
-    QHash<LineKey, int> first;
-    first.reserve(static_cast<qsizetype>(entries));
-    for (size_t i = 0; i < groups.size(); ++i)
-        for (const auto& [entry, r] : groups[i].entries) {
-            int& at = first[lineKey(r.hiroiKbn, r.siageKbn, r.edaNo, r.key1, r.key2, entry, r.naigai,
-                                    QStringView(r.buiCode).trimmed(), r.siageCode)];
-            if (at == 0)
-                at = static_cast<int>(i) + 1;
-        }
+    // The first group of each key, in a table sized once to at most half full.
+    size_t size = 16;
+    while (size < 2 * entries)
+        size *= 2;
     groups_ = std::move(groups);
-    firstGroup_ = std::move(first);
+    firstEntry_.assign(size, 0);
+    for (size_t i = 0; i < groups_.size(); ++i) {
+        const std::vector<std::pair<int, SaimokuRec>>& es = groups_[i].entries;
+        for (size_t e = 0; e < es.size(); ++e) {
+            const SaimokuRec& r = es[e].second;
+            const Probe p{r.hiroiKbn, r.siageKbn, r.edaNo, r.key1, r.key2, es[e].first, r.naigai,
+                          QStringView(r.buiCode).trimmed(), r.siageCode};
+            std::uint64_t& at = firstEntry_[slotFor(p, hashOf(p))];
+            if (at == 0)
+                at = (static_cast<std::uint64_t>(i) + 1) << 32 | e;
+        }
+    }
     largestClass_ = maxClass;
 }
 
-SaimokuCache::LineKey SaimokuCache::lineKey(int hiroiKbn, int siageKbn, int edaNo, int key1, int key2, int entry,
-                                            QStringView naigai, QStringView buiCode, QStringView siageCode)
+size_t SaimokuCache::hashOf(const Probe& p)
 {
-    LineKey k;
-    k.hiroiKbn = hiroiKbn;
-    k.siageKbn = siageKbn;
-    k.edaNo = edaNo;
-    k.key1 = key1;
-    k.key2 = key2;
-    k.entry = entry;
-    const std::array<QStringView, 3> parts{naigai, buiCode, siageCode};
-    if (naigai.size() + buiCode.size() + siageCode.size() <= static_cast<qsizetype>(LineKey::kRoom)) {
-        char16_t* at = k.texts.data();
-        for (size_t i = 0; i < parts.size(); ++i) {
-            at = std::copy(parts[i].utf16(), parts[i].utf16() + parts[i].size(), at);
-            k.lengths[i] = static_cast<std::uint8_t>(parts[i].size());
-        }
-        return k;
-    }
-    k.lengths.fill(0xff);
-    for (const QStringView p : parts) {
-        k.longer += QString::number(p.size()) + u':';
-        k.longer += p;
-    }
-    return k;
+    return qHashMulti(0, p.hiroiKbn, p.siageKbn, p.edaNo, p.key1, p.key2, p.entry, p.naigai, p.buiCode, p.siageCode);
+}
+
+bool SaimokuCache::matches(std::uint64_t at, const Probe& p) const
+{
+    const auto& [entry, r] = groups_[static_cast<size_t>((at >> 32) - 1)].entries[static_cast<size_t>(at & 0xffffffffU)];
+    return entry == p.entry && r.hiroiKbn == p.hiroiKbn && r.siageKbn == p.siageKbn && r.edaNo == p.edaNo &&
+           r.key1 == p.key1 && r.key2 == p.key2 && QStringView(r.naigai) == p.naigai &&
+           QStringView(r.buiCode).trimmed() == p.buiCode && QStringView(r.siageCode) == p.siageCode;
+}
+
+size_t SaimokuCache::slotFor(const Probe& p, size_t hash) const
+{
+    const size_t mask = firstEntry_.size() - 1;
+    for (size_t s = hash & mask;; s = (s + 1) & mask)
+        if (firstEntry_[s] == 0 || matches(firstEntry_[s], p))
+            return s;
 }
 
 int SaimokuCache::find(int hiroiKbn, int siageKbn, const QString& naigai, const QString& buiCode,
@@ -157,11 +162,12 @@ int SaimokuCache::find(int hiroiKbn, int siageKbn, const QString& naigai, const 
     const int slot = slotOf(naigai);
     if (slot < 0 || siageKbn < 0 || siageKbn > largestClass_)
         return -1;
-    if (firstGroup_.isEmpty())
+    if (firstEntry_.empty())
         return -1;
-    return firstGroup_.value(
-        lineKey(hiroiKbn, siageKbn, edaNo, key1, key2, siageKbn * 4 + slot, naigai, QStringView(buiCode).trimmed(), siageCode),
-        -1);
+    const Probe p{hiroiKbn, siageKbn, edaNo, key1, key2, siageKbn * 4 + slot, naigai, QStringView(buiCode).trimmed(),
+                  siageCode};
+    const std::uint64_t at = firstEntry_[slotFor(p, hashOf(p))];
+    return at == 0 ? -1 : static_cast<int>(at >> 32);
 }
 
 void JidoEnzanCache::load(Connection& project)

@@ -64,30 +64,23 @@ public:
 
 private:
     // What find matches, with the class-and-slot key of the entry: the
-    // first group of each is kept, so that a lookup is one hash probe
-    // instead of a walk through every group (a run asks once per take-off
-    // line). The three texts, codes of a few characters, stand in the key
-    // itself one after another: a probe reads the one entry it lands on,
-    // not three texts stored elsewhere (a run of many lines waited on the
-    // memory more than it compared). Texts too long for the room are kept
-    // in `longer` instead, the three with their lengths.
-    struct LineKey {
-        static constexpr size_t kRoom = 20;
-        int hiroiKbn = 0, siageKbn = 0, edaNo = 0, key1 = 0, key2 = 0, entry = 0;
-        std::array<char16_t, kRoom> texts{}; // naigai, buiCode without its blanks, siageCode
-        std::array<std::uint8_t, 3> lengths{};
-        QString longer;
-        bool operator==(const LineKey&) const = default;
-        friend size_t qHash(const LineKey& k, size_t seed = 0)
-        {
-            return qHashMulti(seed, k.hiroiKbn, k.siageKbn, k.edaNo, k.key1, k.key2, k.entry,
-                              qHashBits(k.texts.data(), sizeof(k.texts)), k.lengths[0], k.lengths[1], k.longer);
-        }
+    // first group of each is kept, so that a lookup is a probe or two of
+    // an open table instead of a walk through every group (a run asks once
+    // per take-off line). The table holds only where an entry is (its
+    // group and its place in the group, 8 bytes): a probe compares the
+    // entry's record itself. A table of keys holding copies of the codes
+    // took more than a hundred bytes an entry, about a third of a large
+    // project's book.
+    struct Probe {
+        int hiroiKbn, siageKbn, edaNo, key1, key2, entry;
+        QStringView naigai, buiCode, siageCode;   // buiCode without its blanks
     };
-    static LineKey lineKey(int hiroiKbn, int siageKbn, int edaNo, int key1, int key2, int entry, QStringView naigai,
-                           QStringView buiCode, QStringView siageCode);
+    static size_t hashOf(const Probe& p);
+    bool matches(std::uint64_t at, const Probe& p) const;
+    // The place of `p` in the table: its entry's, or the empty slot where it would go.
+    size_t slotFor(const Probe& p, size_t hash) const;
+    std::vector<std::uint64_t> firstEntry_;   // (group + 1) << 32 | place; 0 empty; size a power of two
     std::vector<SaimokuGroup> groups_;
-    QHash<LineKey, int> firstGroup_;
     int largestClass_ = 0;
 };
 

@@ -97,6 +97,33 @@ QString fitName(const QString& name, int bytes)
     return kyotu::PadSpaceRB(func::SjisCutB(kyotu::RTrim(name), bytes), bytes);
 }
 
+std::shared_ptr<const WorkRow::Lines> ExtraLinesBook::of(const platform::db::RowArray& specs, int s, int first)
+{
+    std::shared_ptr<const WorkRow::Lines>& known = bySpec_[s];
+    if (!known)
+        known = alike(specs, s, first);
+    return known;
+}
+
+std::shared_ptr<const WorkRow::Lines> ExtraLinesBook::alike(const platform::db::RowArray& specs, int s, int first)
+{
+    WorkRow::Lines l;
+    l.names.reserve(49);
+    l.codes.reserve(49);
+    size_t h = 0;
+    for (int n = 0; n < 49; ++n) {
+        l.names.push_back(cellText(specs.at(first + n, s)));
+        l.codes.push_back(cellText(specs.at(first + 49 + n, s)));
+        h = qHashMulti(h, l.names.back(), l.codes.back());
+    }
+    std::vector<std::shared_ptr<const WorkRow::Lines>>& same = byContent_[h];
+    for (const std::shared_ptr<const WorkRow::Lines>& a : same)
+        if (a->names == l.names && a->codes == l.codes)
+            return a;
+    same.push_back(std::make_shared<const WorkRow::Lines>(std::move(l)));
+    return same.back();
+}
+
 void LoadRunTables(Connection& work, RunContext& ctx, const NameSources& names, Connection& detailCodes)
 {
     ctx.typeKosu.fill(0);

@@ -22,6 +22,24 @@ private:
     summaries::TextsMap<4, platform::Value> places_;
 };
 
+// The further specification lines of the source lines of a pass, made once
+// a spec row and shared by what they read: rows whose lines read alike hold
+// one list, so that the rows of one shape share their line (a list of its
+// own made every fitting row a full row of its own, some kilobytes each).
+class ExtraLinesBook {
+public:
+    // The lines of row `s` of `specs`: the names from column `first`, the
+    // codes from `first + 49`, 49 of each.
+    std::shared_ptr<const WorkRow::Lines> of(const platform::db::RowArray& specs, int s, int first);
+    // The same, found by what they read alone (row `s` of a block read
+    // once, not kept).
+    std::shared_ptr<const WorkRow::Lines> alike(const platform::db::RowArray& specs, int s, int first);
+
+private:
+    std::unordered_map<int, std::shared_ptr<const WorkRow::Lines>> bySpec_;
+    std::unordered_map<size_t, std::vector<std::shared_ptr<const WorkRow::Lines>>> byContent_;
+};
+
 // Reads what every pass shares: type counts, finish classes, floor keys and
 // lists, loss rates, major-part ranges, detail codes (the `細目` of
 // `detailCodes`) and the name books.

@@ -54,10 +54,14 @@ QString numberKey(Currency c)
     return QString::number(static_cast<unsigned long long>(c.scaled) ^ (1ULL << 63)).rightJustified(20, u'0');
 }
 
-// The extra specification lines of the fittings of one pass, by their keys.
+// The extra specification lines of the fittings of one pass, by their keys:
+// each spec row's lines, shared by the rows that read alike (a spec row
+// held as read took some kilobytes, the table of a large project tens of
+// megabytes while the fittings were collected), read a block at a time.
 struct SpecLines {
-    RowArray rows;
+    std::vector<std::shared_ptr<const WorkRow::Lines>> lines;   // by spec row
     QHash<QString, int> byKey;
+    QHash<QString, int> countOfKey1;   // the spec rows of each fitting
 
     void load(Connection& work, const QString& table)
     {
@@ -66,17 +70,24 @@ struct SpecLines {
             cols << extraColumn(u"規格名称", n);
         for (int n = 2; n <= 50; ++n)
             cols << extraColumn(u"規格コード", n);
-        rows = allRows(work, QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), table));
-        for (int r = 0; r < rows.rowCount; ++r) {
-            const QString k = key(text(rows, 0, r), text(rows, 1, r));
-            if (!byKey.contains(k))
-                byKey.insert(k, r);
+        ExtraLinesBook book;
+        BlockRead read(work, QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), table));
+        while (read.next()) {
+            const RowArray& rows = read.block();
+            for (int r = 0; r < rows.rowCount; ++r) {
+                const QString k1 = text(rows, 0, r);
+                const QString k = key(k1, text(rows, 1, r));
+                if (!byKey.contains(k))
+                    byKey.insert(k, static_cast<int>(lines.size()));
+                ++countOfKey1[k1];
+                lines.push_back(book.alike(rows, r, 2));
+            }
         }
     }
     static QString key(const QString& k1, const QString& k2) { return k1 + u'\x1f' + k2; }
     int find(const QString& k1, const QString& k2) const { return byKey.value(key(k1, k2), -1); }
-    QString name(int r, int n) const { return r < 0 ? QString() : text(rows, 2 + n - 2, r); }
-    QString code(int r, int n) const { return r < 0 ? QString() : text(rows, 2 + 49 + n - 2, r); }
+    QString name(int r, int n) const { return r < 0 ? QString() : lines[static_cast<size_t>(r)]->names[static_cast<size_t>(n - 2)]; }
+    QString code(int r, int n) const { return r < 0 ? QString() : lines[static_cast<size_t>(r)]->codes[static_cast<size_t>(n - 2)]; }
 };
 
 // The type factor of a fitting row: in the type pass for every row, in the
@@ -157,9 +168,6 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
     }
     SpecLines specs;
     specs.load(work, specTable);
-    QHash<QString, int> specCount;
-    for (int r = 0; r < specs.rows.rowCount; ++r)
-        ++specCount[text(specs.rows, 0, r)];
 
     SummaryKeyCache keys;
     LineSharing sharing;
@@ -187,16 +195,8 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         const QString hyoBui = w.text(W_HyoBui);
         if (hyoBui == u"TAT" || hyoBui == u"TAF") {
             const int s = specs.find(w.text(W_Link1), w.text(W_Link2));
-            if (s >= 0) {
-                std::vector<QString> names, codes;
-                names.reserve(49);
-                codes.reserve(49);
-                for (int n = 2; n <= 50; ++n) {
-                    names.push_back(specs.name(s, n));
-                    codes.push_back(specs.code(s, n));
-                }
-                w.setExtra(std::move(names), std::move(codes));
-            }
+            if (s >= 0)
+                w.setExtra(specs.lines[static_cast<size_t>(s)]);
         }
     };
     auto fixed = [&](WorkRow& w) {
@@ -276,7 +276,7 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
     QString previousKey;
     for (int r = 0; r < bodies.rowCount; ++r) {
         const QString key1 = text(bodies, bKey1, r);
-        progress += std::max(1, specCount.value(key1));
+        progress += std::max(1, specs.countOfKey1.value(key1));
         if (r > 0 && key1 == previousKey)
             continue;
         previousKey = key1;

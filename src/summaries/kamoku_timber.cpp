@@ -119,7 +119,7 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
     // The further lines of an entry, made once and shared by its rows: a
     // list of their own made every timber row a line of its own, and the
     // detail numbering built the sort terms of the lines for every row.
-    std::unordered_map<int, std::shared_ptr<const WorkRow::Lines>> extraOf;
+    ExtraLinesBook extraOf;
     SummaryKeyCache keys;
     LineSharing sharing;
     // A timber line mostly has a detail group of its own: its rows differ
@@ -345,20 +345,8 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                 w[W_ConvQty2] = conv;
                 if (w.text(W_HyoBui) == u"MOK") {
                     auto spec = specOf.constFind(w.text(W_Link1) + u'\x1f' + w.text(W_Link2));
-                    if (spec != specOf.cend()) {
-                        std::shared_ptr<const WorkRow::Lines>& extra = extraOf[*spec];
-                        if (!extra) {
-                            WorkRow::Lines l;
-                            l.names.reserve(49);
-                            l.codes.reserve(49);
-                            for (int n = 0; n < 49; ++n) {
-                                l.names.push_back(text(specs, 2 + n, *spec));
-                                l.codes.push_back(text(specs, 2 + 49 + n, *spec));
-                            }
-                            extra = std::make_shared<const WorkRow::Lines>(std::move(l));
-                        }
-                        w.setExtra(extra);
-                    }
+                    if (spec != specOf.cend())
+                        w.setExtra(extraOf.of(specs, *spec, 2));
                 }
                 w = sharing.share(std::move(w));
                 if (shape) {

@@ -78,6 +78,24 @@ platform::Value fromCompact(platform::Value::Type kind, std::int64_t bits)
     }
 }
 
+ValuePool::ValuePool()
+{
+    values_.push_back(platform::Value::null());
+    byHash_[valueHash(values_.front())].push_back(0);
+}
+
+std::uint32_t ValuePool::number(const platform::Value& v)
+{
+    std::vector<std::uint32_t>& alike = byHash_[valueHash(v)];
+    for (std::uint32_t n : alike)
+        if (values_[n] == v)
+            return n;
+    const auto n = static_cast<std::uint32_t>(values_.size());
+    values_.push_back(v);
+    alike.push_back(n);
+    return n;
+}
+
 WorkRow::OwnCells::OwnCells(const OwnCells& o)
     : bits_(o.bits_), kind_(o.kind_), values_(o.values_ ? std::make_unique<std::array<platform::Value, kOwn.size()>>(*o.values_) : nullptr)
 {
@@ -209,7 +227,9 @@ WorkRow WorkRow::ofLine(std::shared_ptr<const WorkRow> line)
 WorkRow::WorkRow(std::shared_ptr<const WorkRow> line, std::nullptr_t) : line_(std::move(line)) {}
 
 WorkRow::WorkRow(const WorkRow& o)
-    : full_(o.full_ ? std::make_unique<Columns>(*o.full_) : nullptr), line_(o.line_), own_(o.own_), lines_(o.lines_)
+    : full_(o.full_ ? std::make_unique<Columns>(*o.full_) : nullptr),
+      packed_(o.packed_ ? std::make_unique<Packed>(*o.packed_) : nullptr), line_(o.line_), own_(o.own_),
+      lines_(o.lines_)
 {
 }
 
@@ -217,6 +237,7 @@ WorkRow& WorkRow::operator=(const WorkRow& o)
 {
     if (this != &o) {
         full_ = o.full_ ? std::make_unique<Columns>(*o.full_) : nullptr;
+        packed_ = o.packed_ ? std::make_unique<Packed>(*o.packed_) : nullptr;
         line_ = o.line_;
         own_ = o.own_;
         lines_ = o.lines_;
@@ -224,9 +245,20 @@ WorkRow& WorkRow::operator=(const WorkRow& o)
     return *this;
 }
 
+void WorkRow::copyColumns(Columns& to) const
+{
+    if (full_) {
+        to = *full_;
+        return;
+    }
+    for (size_t c = 0; c < to.size(); ++c)
+        to[c] = packed_->pool->at(packed_->numbers[c]);
+}
+
 void WorkRow::takeAll()
 {
-    auto all = std::make_unique<Columns>(line_->all());
+    auto all = std::make_unique<Columns>();
+    line_->copyColumns(*all);
     for (size_t k = 0; k < kOwn.size(); ++k)
         (*all)[static_cast<size_t>(kOwn[k])] = own_.value(k);
     full_ = std::move(all);
@@ -235,6 +267,10 @@ void WorkRow::takeAll()
 
 void WorkRow::set(W c, const platform::Value& v)
 {
+    if (packed_) {
+        packed_->numbers[static_cast<size_t>(c)] = packed_->pool->number(v);
+        return;
+    }
     if (!full_) {
         const int k = ownSlot(c);
         if (k >= 0) {
@@ -346,10 +382,30 @@ WorkRow LineSharing::share(WorkRow&& row)
     WorkRow::OwnCells own;
     for (size_t k = 0; k < WorkRow::kOwn.size(); ++k)
         own.put(k, all[static_cast<size_t>(WorkRow::kOwn[k])]);
-    std::shared_ptr<const WorkRow> line = lines_.take(
-        all, row.lines_.get(), [](size_t c) { return WorkRow::kSlot[c] >= 0; },
-        [](const std::shared_ptr<const WorkRow>& l) -> const WorkRow::Columns& { return *l->full_; },
-        [&row] { return std::make_shared<const WorkRow>(std::move(row)); });
+    // The line of an earlier row alike in every column but the row's own,
+    // holding the same extra lines; else a new line.
+    WorkRow::Packed packed{pool_, {}};
+    const void* tag = row.lines_.get();
+    size_t h = std::hash<const void*>{}(tag);
+    for (size_t c = 0; c < all.size(); ++c) {
+        if (WorkRow::kSlot[c] < 0)
+            packed.numbers[c] = pool_->number(all[c]);
+        h = (h ^ packed.numbers[c]) * 1099511628211ULL;
+    }
+    std::vector<Alike>& bucket = lines_[h];
+    std::shared_ptr<const WorkRow> line;
+    for (const Alike& e : bucket)
+        if (e.tag == tag && e.line->packed_->numbers == packed.numbers) {
+            line = e.line;
+            break;
+        }
+    if (!line) {
+        std::shared_ptr<WorkRow> made(new WorkRow(nullptr, nullptr));
+        made->packed_ = std::make_unique<WorkRow::Packed>(std::move(packed));
+        made->lines_ = row.lines_;
+        line = made;
+        bucket.push_back({tag, line});
+    }
     WorkRow r{line, nullptr};
     r.own_ = std::move(own);
     r.lines_ = line->lines_;

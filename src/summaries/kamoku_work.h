@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <concepts>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -44,6 +46,23 @@ const QStringList& workKeyColumns();
 // Null and Empty), and back.
 std::int64_t compactBits(const platform::Value& v);
 platform::Value fromCompact(platform::Value::Type kind, std::int64_t bits);
+
+// Values held once each and numbered (values equal as `==` takes them
+// share a number; 0 is Null): the lines a sharing makes hold the numbers
+// of their columns' values, a few hundred bytes a line, where the values
+// themselves took some kilobytes (a fitting or a timber line mostly has
+// a line of its own). Numbers stay valid, and values in place, while the
+// pool lives.
+class ValuePool {
+public:
+    ValuePool();
+    std::uint32_t number(const platform::Value& v);
+    const platform::Value& at(std::uint32_t n) const { return values_[n]; }
+
+private:
+    std::deque<platform::Value> values_;
+    std::unordered_map<size_t, std::vector<std::uint32_t>> byHash_;
+};
 
 // A work row. A row built column by column holds all its columns. A row of
 // a finish-list line refers to the columns it shares with every row of that
@@ -90,8 +109,8 @@ public:
     // form, so they are given as copies.
     platform::Value operator[](W c) const
     {
-        if (full_)
-            return (*full_)[static_cast<size_t>(c)];
+        if (full_ || packed_)
+            return at(c);
         const int k = ownSlot(c);
         return k < 0 ? line_->at(c) : own_.value(static_cast<size_t>(k));
     }
@@ -120,6 +139,8 @@ public:
     std::span<const platform::Value> columns(Columns& scratch) const;
     // The columns of a row built column by column.
     const Columns& all() const { return *full_; }
+    // The columns of a row built column by column or of a line, copied into `to`.
+    void copyColumns(Columns& to) const;
 
     // Extra specification lines, shared by the rows of a line.
     const std::vector<QString>& extraNames() const { return lines_ ? lines_->names : noLines().names; }
@@ -147,7 +168,11 @@ private:
         return s;
     }();
     static int ownSlot(W c) { return kSlot[static_cast<size_t>(c)]; }
-    const platform::Value& at(W c) const { return (*full_)[static_cast<size_t>(c)]; }
+    const platform::Value& at(W c) const
+    {
+        const size_t k = static_cast<size_t>(c);
+        return full_ ? (*full_)[k] : packed_->pool->at(packed_->numbers[k]);
+    }
     WorkRow(std::shared_ptr<const WorkRow> line, std::nullptr_t);
     void takeAll();
     static const Lines& noLines();
@@ -180,7 +205,15 @@ private:
         std::unique_ptr<std::array<platform::Value, kOwn.size()>> values_;
     };
 
+    // A line a sharing made: the numbers of its values in the sharing's
+    // pool (Null for the columns its rows hold themselves).
+    struct Packed {
+        std::shared_ptr<ValuePool> pool;
+        std::array<std::uint32_t, W_Count> numbers{};
+    };
+
     std::unique_ptr<Columns> full_;          // a row built column by column
+    std::unique_ptr<Packed> packed_;         // a line a sharing made
     std::shared_ptr<const WorkRow> line_;    // a row of a line: the line's columns
     OwnCells own_;
     std::shared_ptr<const Lines> lines_;
@@ -240,11 +273,20 @@ public:
     // The copy of the line `key`, made from `columns` when it is not kept.
     Columns& of(const Key* key, const Columns& columns)
     {
+        return of(key, [&columns](Columns& to) { to = columns; });
+    }
+    // The copy of the line `key`, filled by `fill` when it is not kept.
+    template <class Fill>
+        requires std::invocable<Fill, Columns&>
+    Columns& of(const Key* key, Fill fill)
+    {
         auto copy = copies_.find(key);
         if (copy == copies_.end()) {
             if (copies_.size() >= kKept)
                 copies_.clear();
-            copy = copies_.emplace(key, std::make_unique<Columns>(columns)).first;
+            auto columns = std::make_unique<Columns>();
+            fill(*columns);
+            copy = copies_.emplace(key, std::move(columns)).first;
         }
         return *copy->second;
     }
@@ -269,7 +311,12 @@ public:
     void set(WorkRow& row, W c, const platform::Value& v);
 
 private:
-    AlikeLines<std::shared_ptr<const WorkRow>> lines_;
+    std::shared_ptr<ValuePool> pool_ = std::make_shared<ValuePool>();
+    struct Alike {
+        const void* tag;
+        std::shared_ptr<const WorkRow> line;
+    };
+    std::unordered_map<size_t, std::vector<Alike>> lines_;   // by a hash of the tag and the numbers
     struct Variants {
         std::shared_ptr<const WorkRow> line;  // kept, so that its address names it while this lives
         struct Variant {

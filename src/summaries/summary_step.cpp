@@ -132,6 +132,9 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
         Mkamoku::MokuSum_Set(work, ctx, pass, rows, keySeq[static_cast<size_t>(pass)]);
         setBar(req, 25 * (pass + 1) / 2);
     }
+    // Only the collectors look up detail codes: the book of them, as large
+    // as the project's lines, goes before the numbering and the writes.
+    ctx.saimoku = mdlChgSQL::SaimokuCache();
     // Detail numbers of the fitting and timber rows, one counter list for
     // all kinds; equal fitting bodies share the number of the first.
     std::vector<Mkamoku::SaimokuCounter> counters;
@@ -163,7 +166,7 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
             const WorkRow* line = rows[i].line();
             if (!line)
                 return std::span<const Value>(rows[i].all());
-            return rows[i].columns(lineColumns.of(line, line->all()));
+            return rows[i].columns(lineColumns.of(line, [line](WorkRow::Columns& c) { line->copyColumns(c); }));
         });
         if (!extra.empty())
             work.bulkInsert(QStringLiteral("科目別集計ワーク2"), cols, extra);

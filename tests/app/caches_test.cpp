@@ -131,6 +131,34 @@ TEST_P(CachesTest, DetailItemsGroupedByLine)
     EXPECT_EQ(Saimoku_Find(2, 0, QStringLiteral("1"), {}, QStringLiteral("C"), 2, 7, 8), -1);
 }
 
+TEST_P(CachesTest, EveryLineOfABookOfManyLinesIsFoundAsItsOwn)
+{
+    // Many lines alike but for a key or a code, each with two class slots:
+    // each lookup finds its own line's group, and a key between them none.
+    addClass(2);
+    db_->beginTrans();
+    for (int k = 1; k <= 600; ++k) {
+        const QByteArray code = QByteArray::number(k % 7);
+        const QByteArray saimoku = QByteArray::number(k).rightJustified(5, ' ');
+        addDetail(4, k % 3, "2", "MOK", code.constData(), 0, k, 2 * k, saimoku.constData());
+        addDetail(4, 2, "1", "MOK", code.constData(), 0, k, 2 * k, saimoku.constData());
+    }
+    db_->commitTrans();
+    Saimoku_Load(*db_);
+    ASSERT_EQ(SaimokuAry().count(), 600);
+    for (int k = 1; k <= 600; ++k) {
+        SCOPED_TRACE(k);
+        const QString code = QString::number(k % 7);
+        const QString saimoku = QString::number(k).rightJustified(5, u' ');
+        const int g = Saimoku_Find(4, k % 3, QStringLiteral("2"), QStringLiteral("MOK"), code, 0, k, 2 * k);
+        ASSERT_GE(g, 1);
+        EXPECT_EQ(SaimokuAry().group(g).at(k % 3, 2).saimoku, saimoku);
+        EXPECT_EQ(Saimoku_Find(4, 2, QStringLiteral("1"), QStringLiteral("MOK"), code, 0, k, 2 * k), g);
+        EXPECT_EQ(Saimoku_Find(4, k % 3, QStringLiteral("2"), QStringLiteral("MOK"), code, 0, k, 2 * k + 1), -1);
+        EXPECT_EQ(Saimoku_Find(4, k % 3, QStringLiteral("2"), QStringLiteral("MOK"), QString::number(k % 7 + 7), 0, k, 2 * k), -1);
+    }
+}
+
 TEST_P(CachesTest, AutomaticFormulasFoundExactly)
 {
     EXPECT_EQ(JidoEnzan_Find(u"0", u"1"), -1);

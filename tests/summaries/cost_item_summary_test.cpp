@@ -1740,6 +1740,50 @@ TEST(CostItemRules, ARowOfALineKeepsEveryKindOfValueInItsOwnColumns)
     }
 }
 
+TEST(CostItemRules, ALineKeepsEveryKindOfValueItsRowsShare)
+{
+    using namespace summaries;
+    using platform::Value;
+    // Values that read alike across kinds: rows share a line only with rows
+    // of the same value of the same kind, and read and write it as it was.
+    const std::vector<Value> kinds = {Value::null(), Value(), Value(1), Value(1.0), Value(QStringLiteral("1")),
+                                      Value(QStringLiteral("1 ")), Value(platform::Currency::fromScaled(10000)), Value(true),
+                                      Value(QDateTime(QDate(2024, 1, 2), QTime(3, 4))), Value(QStringLiteral(" ")),
+                                      Value(QStringLiteral("杉"))};
+    LineSharing sharing;
+    std::vector<WorkRow> rows;
+    for (int round = 0; round < 2; ++round)
+        for (const Value& v : kinds) {
+            WorkRow w;
+            w[W_Kamoku] = QStringLiteral("030");
+            w[W_Biko] = v;
+            w[W_Key1] = static_cast<long long>(rows.size());
+            rows.push_back(sharing.share(std::move(w)));
+        }
+    const size_t n = kinds.size();
+    for (size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(kinds[i].toDisplayText().toStdString());
+        const WorkRow& first = rows[i];
+        const WorkRow& again = rows[n + i];
+        ASSERT_NE(first.line(), nullptr);
+        EXPECT_EQ(again.line(), first.line());
+        for (size_t j = 0; j < n; ++j) {
+            if (j != i) {
+                EXPECT_NE(rows[j].line(), first.line()) << j;
+            }
+        }
+        WorkRow::Columns scratch;
+        first.line()->copyColumns(scratch);
+        const std::span<const Value> all = again.columns(scratch);
+        for (const Value& got : {std::as_const(again)[W_Biko], all[static_cast<size_t>(W_Biko)]}) {
+            EXPECT_EQ(got.type(), kinds[i].type());
+            EXPECT_EQ(got, kinds[i]);
+        }
+        EXPECT_EQ(all[static_cast<size_t>(W_Key1)], Value(static_cast<long long>(n + i)));
+        EXPECT_EQ(all[static_cast<size_t>(W_Kamoku)], Value(QStringLiteral("030")));
+    }
+}
+
 TEST(CostItemRules, FinishLinesHeldCompactGiveBackEveryValueAsRead)
 {
     using namespace summaries;
