@@ -564,6 +564,9 @@ JobOutcome saimokuConv(app::AppState& s, const app::ProjectDatabaseNames& p, con
     }
     auto copy = openFile(calcCopy);
     TableMover mover(*copy, *project);
+    // (as job 0: the copy of the log into the project's file, some tens of
+    // megabytes at a large project, runs beside the steps after the job)
+    const platform::db::LogCopiedBeside beside(project->driver());
     if (!move(mover, QStringLiteral("O_仕上拾Ｄ９"), *copy, *project, QStringLiteral("O_仕上拾Ｄ９ワーク")))
         return JobOutcome::Failed;
     if (!w.bar(50))

@@ -110,6 +110,59 @@ TEST_P(NormaliseTest, CarriedAndDefaultCodes)
     EXPECT_EQ(cell(QStringLiteral("SELECT 内訳数量 FROM O_仕上ﾘｽﾄB1")), QStringLiteral("<null>"));
 }
 
+TEST_P(NormaliseTest, EachCellAsItsOwnRowNeedsWhateverTheOtherRowsHold)
+{
+    // Lines whose Nulls and number texts sit in different rows: a column
+    // is changed in the rows that need it and stays as it was in the
+    // others, a column no row needs changed stays as it was everywhere.
+    copy_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 自動演算, ﾒﾓ, "
+                                  "増減式) VALUES (1, 1, ?, ?, 'F01', '1', ?, 'a')"),
+                   {1, QStringLiteral("010"), QStringLiteral("memo")});
+    copy_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 自動演算, ﾒﾓ, "
+                                  "増減式) VALUES (1, 1, ?, ?, 'F01', '1', ?, 'a')"),
+                   {2, QStringLiteral("010"), Value::null()});
+    copy_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 自動演算, ﾒﾓ, "
+                                  "増減式) VALUES (1, 1, ?, ?, 'F01', '1', ?, 'a')"),
+                   {3, Value::null(), QStringLiteral("memo")});
+    const QString timber = QStringLiteral("INSERT INTO O_木材拾E9 (キー１, キー２, 木材名称ｺｰﾄﾞ科目, 木材寸法縦, 木材寸法横, 木材寸法長, "
+                                          "塗装寸法高, ﾒﾓ, 木材単位) VALUES (1, ?, '140', ?, ?, ?, ?, ?, ?)");
+    copy_->execute(timber, {1, QStringLiteral(" 45"), QStringLiteral("30"), QStringLiteral("900"), QStringLiteral("10"),
+                            QStringLiteral("x"), Value::null()});
+    copy_->execute(timber, {2, QStringLiteral("45"), Value::null(), QStringLiteral("900"), QStringLiteral("10"),
+                            Value::null(), QStringLiteral("1")});
+    copy_->execute(timber, {3, QStringLiteral("45"), QStringLiteral("30"), QStringLiteral("900"), QStringLiteral("   "),
+                            QStringLiteral("x"), QStringLiteral("1")});
+    NtS_D19::D19_Main(*copy_);
+    NtS_E19::E19_Main(*copy_);
+    const struct {
+        const char* table;
+        const char* key; // the row's own key column
+        int row;
+        const char* column;
+        const char* expected;
+    } cases[] = {
+        {"O_仕上拾Ｄ９", "キー３", 1, "仕上ﾘｽﾄｺｰﾄﾞ部位", "010"}, {"O_仕上拾Ｄ９", "キー３", 1, "ﾒﾓ", "memo"},
+        {"O_仕上拾Ｄ９", "キー３", 2, "仕上ﾘｽﾄｺｰﾄﾞ部位", "010"}, {"O_仕上拾Ｄ９", "キー３", 2, "ﾒﾓ", " "},
+        {"O_仕上拾Ｄ９", "キー３", 3, "仕上ﾘｽﾄｺｰﾄﾞ部位", " "},   {"O_仕上拾Ｄ９", "キー３", 3, "ﾒﾓ", "memo"},
+        {"O_仕上拾Ｄ９", "キー３", 3, "増減式", "a"},
+        {"O_木材拾E9", "キー２", 1, "木材寸法縦", "045"},      {"O_木材拾E9", "キー２", 2, "木材寸法縦", "45"},
+        {"O_木材拾E9", "キー２", 1, "木材寸法横", "30"},       {"O_木材拾E9", "キー２", 2, "木材寸法横", " "},
+        {"O_木材拾E9", "キー２", 1, "木材寸法長", "900"},      {"O_木材拾E9", "キー２", 3, "塗装寸法高", "   "},
+        {"O_木材拾E9", "キー２", 1, "ﾒﾓ", "x"},                {"O_木材拾E9", "キー２", 2, "ﾒﾓ", " "},
+        {"O_木材拾E9", "キー２", 1, "木材単位", " "},          {"O_木材拾E9", "キー２", 3, "木材単位", "1"},
+        {"O_木材拾E9", "キー２", 3, "塗装寸法長", " "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cell(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                           .arg(QString::fromUtf8(c.column), QString::fromUtf8(c.table), QString::fromUtf8(c.key)),
+                       {c.row}),
+                  QString::fromUtf8(c.expected))
+            << c.table << " " << c.row << " " << c.column;
+    // The lines are found by their list codes as they now hold them.
+    EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ WHERE 仕上ﾘｽﾄｺｰﾄﾞ部位 = ' ' AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = 'F01'")),
+              QStringLiteral("1"));
+}
+
 TEST_P(NormaliseTest, InsideOutsideNamesAddsOnlyTheMissingRows)
 {
     auto master = newDatabase(QStringLiteral("Q80_名称ﾏｽﾀｰ"));

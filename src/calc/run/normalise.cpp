@@ -56,14 +56,43 @@ void inTransaction(Connection& db, F&& body)
     }
 }
 
+// Which of `conditions` some row of `table` meets, asked in one pass over
+// the table. A column that no row needs changed is then left out of the
+// statement that changes the others: the rows it writes hold the same
+// values, and an index on that column is not written again for each of
+// them.
+std::vector<bool> metBySomeRow(Connection& db, const QString& table, const QStringList& conditions)
+{
+    std::vector<bool> out(static_cast<size_t>(conditions.size()), false);
+    if (conditions.isEmpty())
+        return out;
+    QStringList probes;
+    for (const QString& c : conditions)
+        probes << QStringLiteral("MAX(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(c);
+    auto rs = db.query(QStringLiteral("SELECT %1 FROM %2").arg(probes.join(QStringLiteral(", ")), table));
+    if (!rs->eof())
+        for (int i = 0; i < static_cast<int>(conditions.size()); ++i) {
+            const Value v = rs->value(i);
+            out[static_cast<size_t>(i)] = !v.isNull() && v.toDouble() > 0;
+        }
+    return out;
+}
+
 // Every Null of the listed columns becomes one blank: one statement, so
 // that a row with several Nulls is written once.
 void nullsToBlank(Connection& db, const QString& table, const QStringList& columns)
 {
+    const QStringList cols = present(db, table, columns);
+    QStringList isNull;
+    for (const QString& c : cols)
+        isNull << c + QStringLiteral(" IS NULL");
+    const std::vector<bool> held = metBySomeRow(db, table, isNull);
     QStringList sets, nulls;
-    for (const QString& c : present(db, table, columns)) {
-        sets << QStringLiteral("%1 = COALESCE(%1, ' ')").arg(c);
-        nulls << c + QStringLiteral(" IS NULL");
+    for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
+        if (!held[static_cast<size_t>(i)])
+            continue;
+        sets << QStringLiteral("%1 = COALESCE(%1, ' ')").arg(cols[i]);
+        nulls << isNull[i];
     }
     if (!sets.isEmpty())
         db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
@@ -144,9 +173,9 @@ void signedSpaceToZero(Connection& db, const QString& table, const QStringList& 
 // A table's Nulls of `blanks` to one blank (nullsToBlank) and its number
 // texts of `numbers` through SignedSpaceToZero (signedSpaceToZero). Where
 // `keys` are the table's primary key, both are one UPDATE carried out by
-// the database: each row written once, whatever it needs, and no value
-// read into the program. A row with a Null key keeps its number texts, as
-// a row the keys cannot find.
+// the database (after one question of what the rows need): each row
+// written once, whatever it needs, and no row read into the program. A row
+// with a Null key keeps its number texts, as a row the keys cannot find.
 void blanksAndNumbers(Connection& db, const QString& table, const QStringList& blanks, const QStringList& keys,
                       const QStringList& numbers)
 {
@@ -163,19 +192,35 @@ void blanksAndNumbers(Connection& db, const QString& table, const QStringList& b
     for (const QString& k : keys)
         keyed << k + QStringLiteral(" IS NOT NULL");
     const QString found = keyed.join(QStringLiteral(" AND "));
+    // What some row needs: a Null of each blank column, a number text of
+    // each number column changed.
+    QStringList needs;
+    for (const QString& c : blankCols)
+        needs << c + QStringLiteral(" IS NULL");
+    for (const QString& c : numberCols)
+        needs << QStringLiteral("(%1 AND %2)").arg(found, changedBySignedSpaceToZero(c));
+    const std::vector<bool> needed = metBySomeRow(db, table, needs);
     QSet<QString> blanked;
-    for (const QString& c : blankCols) {
+    for (int i = 0; i < static_cast<int>(blankCols.size()); ++i) {
+        const QString& c = blankCols[i];
+        if (!needed[static_cast<size_t>(i)])
+            continue;
         blanked.insert(platform::textfold::identifierFold(c));
-        nulls << c + QStringLiteral(" IS NULL");
+        nulls << needs[i];
         if (!numberSet.contains(platform::textfold::identifierFold(c)))
             sets << QStringLiteral("%1 = COALESCE(%1, ' ')").arg(c);
     }
-    for (const QString& c : numberCols) {
-        const QString otherwise =
-            blanked.contains(platform::textfold::identifierFold(c)) ? QStringLiteral("COALESCE(%1, ' ')").arg(c) : c;
+    for (int i = 0; i < static_cast<int>(numberCols.size()); ++i) {
+        const QString& c = numberCols[i];
+        const bool blanks = blanked.contains(platform::textfold::identifierFold(c));
+        const bool changes = needed[static_cast<size_t>(blankCols.size() + i)];
+        if (!blanks && !changes)
+            continue;
+        const QString otherwise = blanks ? QStringLiteral("COALESCE(%1, ' ')").arg(c) : c;
         sets << QStringLiteral("%1 = CASE WHEN %2 AND %3 THEN %4 ELSE %5 END")
                     .arg(c, found, changedBySignedSpaceToZero(c), signedSpaceToZeroSql(c), otherwise);
-        changed << changedBySignedSpaceToZero(c);
+        if (changes)
+            changed << changedBySignedSpaceToZero(c);
     }
     if (sets.isEmpty())
         return;
