@@ -120,6 +120,12 @@ std::optional<Args> ParseArgs(const mdlACT::ReportArgs& in, platform::Messages& 
     return a;
 }
 
+const QString& LineText::none()
+{
+    static const QString empty;
+    return empty;
+}
+
 std::optional<QString> Names::find(const std::vector<std::pair<QString, QString>>& table, const QString& code)
 {
     for (const auto& [c, name] : table)
@@ -217,11 +223,11 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
     // specifications mostly repeat from line to line).
     static constexpr int kTextFields[] = {5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 2, 3, 4, 13};
     std::array<QStringView, std::size(kTextFields)> views;
-    std::array<QString, std::size(kTextFields)> last;
-    const auto text = [&](size_t k) -> const QString& {
-        if (views[k] != QStringView(last[k]))
-            last[k] = views[k].toString();
-        return last[k];
+    std::array<const QString*, std::size(kTextFields)> last{};
+    const auto text = [&](size_t k) {
+        if (!last[k] || views[k] != QStringView(*last[k]))
+            last[k] = &d.texts->emplace_back(views[k].toString());
+        return LineText(*last[k]);
     };
     // The whole-number fields are read as numbers where the row holds them
     // so (a Null, or another stored form, through its Value).
@@ -250,7 +256,7 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
         l.edaban = number(1, saglstNumber);
         // The list part code's and the factor's Value shares its text; an
         // empty one (Null or empty) is read as its Value.
-        const auto code = [&](size_t k, int field) { return views[k].isEmpty() ? rs->value(field) : Value(text(k)); };
+        const auto code = [&](size_t k, int field) { return views[k].isEmpty() ? rs->value(field) : Value(text(k).str()); };
         l.listPart = code(10, 2);
         l.listFinish = text(11);
         l.sumPart = text(12);
@@ -259,8 +265,8 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
         l.gosei = number(17, saglstFlag);
         l.ketsugo = number(18, saglstFlag);
         if (unitCodes.isEmpty() || l.unit != lastUnit) { // lines mostly repeat their unit
-            lastUnit = l.unit;
-            unitCodes.insert(l.unit);
+            lastUnit = l.unit.str();
+            unitCodes.insert(lastUnit);
         }
         d.lines.push_back(std::move(l));
     }
@@ -272,8 +278,8 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
     }
     else
         std::stable_sort(d.lines.begin(), d.lines.end(), [](const Line& a, const Line& b) {
-            return std::tuple(a.tablePart, saglstCodeKey(a.tableFinish), a.edaban) <
-                   std::tuple(b.tablePart, saglstCodeKey(b.tableFinish), b.edaban);
+            return std::tuple(a.tablePart.str(), saglstCodeKey(a.tableFinish), a.edaban) <
+                   std::tuple(b.tablePart.str(), saglstCodeKey(b.tableFinish), b.edaban);
         });
     if (d.lines.empty())
         return d;
@@ -689,7 +695,7 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
                     fields_[kcFinishName]->font.size = saglstNameSize(line.finishName);
                     fields_[kcSpec]->font.size = saglstNameSize(line.specName);
                 }
-                fields_[kcFinishName]->text = QStringLiteral("　") + line.finishName;
+                fields_[kcFinishName]->text = QStringLiteral("　") + line.finishName.str();
                 fields_[kcSpec]->text = line.specName;
                 fields_[kcGosei]->text = line.gosei == 1 ? QStringLiteral("合成") : QString();
                 fields_[kcKetsugo]->text = line.ketsugo == 1 ? QStringLiteral("結合") : QString();
@@ -714,7 +720,7 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
                     kamokuShown_ = {true, saglstShown(kamokuText(line))};
                 }
                 fields_[kcKamoku]->text = kamokuShown_.text;
-                fields_[kcShukei]->text = line.shukei.trimmed();
+                fields_[kcShukei]->text = line.shukei.str().trimmed();
                 fields_[kcShiryo]->text = line.shiryo;
                 spec_ = nullptr;
                 if (args_.kikaku != 0) {
