@@ -516,7 +516,8 @@ void clsPrintSaglstB1::initialize(Report& r)
     partRule_ = &r.layout().control(QStringLiteral("brk_Line"));
     lastFactor_ = Value();
     lastFactorText_.clear();
-    breaksShown_ = unitShown_ = kamokuShown_ = Shown{};
+    breaksShown_ = unitShown_ = kamokuShown_ = shukeiShown_ = Shown{};
+    lastShukei_ = nullptr;
     csvPartCode_ = csvPartTrimmed_ = csvFinishCode_ = csvFinishTrimmed_ = QString();
     if (ctx_.ZoomValue <= 0)
         ctx_.ZoomValue = mdlACT::ReadZoom();
@@ -629,34 +630,51 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
     if (stopped(r) || finished_)
         return false;
     ++rowCount_;
-    // A cell of one blank is drawn as none.
-    for (platform::report::Control* f : fields_)
-        f->text.clear();
+    // The row's cells are set as they are decided; a cell the row leaves
+    // unset is cleared once they are (a cell that keeps its text is not
+    // written again).
+    rowCells_ = 0;
+    const auto put = [&](int k, const QString& text) {
+        rowCells_ |= 1u << k;
+        QString& cell = fields_[size_t(k)]->text;
+        if (!cell.isSharedWith(text) || cell.constData() != text.constData() || cell.size() != text.size())
+            cell = text;
+    };
+    const auto putNew = [&](int k, QString&& text) {
+        rowCells_ |= 1u << k;
+        fields_[size_t(k)]->text = std::move(text);
+    };
+    const auto clearUnset = [&] {
+        for (size_t k = 0; k < fields_.size(); ++k)
+            if (!(rowCells_ & (1u << k)))
+                fields_[k]->text.clear();
+    };
     const bool separator = reader_.RowKind != 0;
     if (separator) {
+        clearUnset();
         reader_.RowKind = 2;
     } else {
         const Line& line = reader_.line();
         fields_[kcFinishName]->font.size = 7;
         fields_[kcSpec]->font.size = 7;
         const auto partCells = [&] {
-            fields_[kcPart]->text = reader_.CurPartCode;
-            fields_[kcPartName]->text = func::SjisCutB(reader_.CurPartName, 16);
+            put(kcPart, reader_.CurPartCode);
+            putNew(kcPartName, func::SjisCutB(reader_.CurPartName, 16));
         };
         const auto sumCells = [&] {
-            fields_[kcSumPart]->text = reader_.CurSumPartCode;
-            fields_[kcSumName]->text = func::SjisCutB(reader_.CurSumPartName, 16);
+            put(kcSumPart, reader_.CurSumPartCode);
+            putNew(kcSumName, func::SjisCutB(reader_.CurSumPartName, 16));
         };
         if (args_.kikaku != 0 && specPending_ && spec_) {
             if (specIndex_ < 50)
                 ++specIndex_;
             const QString& text = (*spec_)[size_t(specIndex_ - 2)];
             fields_[kcSpec]->font.size = saglstNameSize(text);
-            fields_[kcSpec]->text = text;
+            put(kcSpec, text);
             if (rowCount_ == 1) {
                 partCells();
                 sumCells();
-                fields_[kcFinish]->text = reader_.CurFinishCode;
+                put(kcFinish, reader_.CurFinishCode);
                 lastShownPart_ = reader_.CurPartCode;
                 lastShownSumPart_ = reader_.CurSumPartCode;
                 lastShownFinish_ = reader_.CurFinishCode;
@@ -681,7 +699,7 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
                 placeRowPending_ = false;
             }
             if (reader_.CurFinishCode != lastShownFinish_ || partNew || rowCount_ == 1) {
-                fields_[kcFinish]->text = reader_.CurFinishCode;
+                put(kcFinish, reader_.CurFinishCode);
                 lastShownFinish_ = placeFinish_ = reader_.CurFinishCode;
             }
             if (partNew)
@@ -689,39 +707,45 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
             if (sumNew)
                 lastShownSumPart_ = reader_.CurSumPartCode;
             if (placeRowPending_) {
-                fields_[kcFinishName]->text = line.place;
+                put(kcFinishName, line.place);
             } else {
                 if (args_.kikaku != 0) {
                     fields_[kcFinishName]->font.size = saglstNameSize(line.finishName);
                     fields_[kcSpec]->font.size = saglstNameSize(line.specName);
                 }
-                fields_[kcFinishName]->text = QStringLiteral("　") + line.finishName.str();
-                fields_[kcSpec]->text = line.specName;
-                fields_[kcGosei]->text = line.gosei == 1 ? QStringLiteral("合成") : QString();
-                fields_[kcKetsugo]->text = line.ketsugo == 1 ? QStringLiteral("結合") : QString();
+                putNew(kcFinishName, QString(QStringLiteral("　") + line.finishName.str()));
+                put(kcSpec, line.specName);
+                if (line.gosei == 1)
+                    putNew(kcGosei, QStringLiteral("合成"));
+                if (line.ketsugo == 1)
+                    putNew(kcKetsugo, QStringLiteral("結合"));
                 if (!unitShown_.made || line.unit != lastUnit_) {
                     lastUnit_ = line.unit;
                     unitShown_ = {true, saglstShown(unitText(line))};
                 }
-                fields_[kcUnit]->text = unitShown_.text;
+                put(kcUnit, unitShown_.text);
                 if (!(line.factor == lastFactor_)) {
                     lastFactor_ = line.factor;
                     lastFactorText_ = saglstShown(PrintSaglstf::clsPrintSaglstf::factorText(line.factor));
                 }
-                fields_[kcFactor]->text = lastFactorText_;
+                put(kcFactor, lastFactorText_);
                 if (!breaksShown_.made || !(line.breaks == lastBreaks_)) {
                     lastBreaks_ = line.breaks;
                     breaksShown_ = {true, saglstShown(PrintSaglstf::clsPrintSaglstf::breaksText(line.breaks))};
                 }
-                fields_[kcBreaks]->text = breaksShown_.text;
+                put(kcBreaks, breaksShown_.text);
                 if (!kamokuShown_.made || line.furikae != lastFurikae_ || line.kamoku != lastKamoku_) {
                     lastFurikae_ = line.furikae;
                     lastKamoku_ = line.kamoku;
                     kamokuShown_ = {true, saglstShown(kamokuText(line))};
                 }
-                fields_[kcKamoku]->text = kamokuShown_.text;
-                fields_[kcShukei]->text = line.shukei.str().trimmed();
-                fields_[kcShiryo]->text = line.shiryo;
+                put(kcKamoku, kamokuShown_.text);
+                if (!shukeiShown_.made || &line.shukei.str() != lastShukei_) {
+                    lastShukei_ = &line.shukei.str();
+                    shukeiShown_ = {true, line.shukei.str().trimmed()};
+                }
+                put(kcShukei, shukeiShown_.text);
+                put(kcShiryo, line.shiryo);
                 spec_ = nullptr;
                 if (args_.kikaku != 0) {
                     const auto at = data_.specs.find(
@@ -734,6 +758,7 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
                 }
             }
         }
+        clearUnset();
         if (csv_ && csv_->IsCsvOut())
             csvCodes();
         if (!placeRowPending_ && !specPending_)

@@ -209,6 +209,10 @@ private:
     Shown unitShown_;
     QString lastFurikae_, lastKamoku_;
     Shown kamokuShown_;
+    const QString* lastShukei_ = nullptr; // a text of the data
+    Shown shukeiShown_;
+    // The cells the row being formatted has set, a bit each.
+    std::uint32_t rowCells_ = 0;
     // The part and finish codes csvCodes() compares, trimmed once a code.
     QString csvPartCode_, csvPartTrimmed_, csvFinishCode_, csvFinishTrimmed_;
 };
