@@ -120,12 +120,6 @@ std::optional<Args> ParseArgs(const mdlACT::ReportArgs& in, platform::Messages& 
     return a;
 }
 
-const QString& LineText::none()
-{
-    static const QString empty;
-    return empty;
-}
-
 std::optional<QString> Names::find(const std::vector<std::pair<QString, QString>>& table, const QString& code)
 {
     for (const auto& [c, name] : table)
@@ -217,7 +211,7 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
                              "合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ FROM P_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ >= ? AND 仕上表部位ｺｰﾄﾞ <= ?"),
                          {args.partFrom, args.partTo});
     QSet<QString> unitCodes;
-    QString lastUnit;
+    const QString* lastUnit = nullptr;
     // The text fields of a row are read in one call; a text the line before
     // held in the same field is shared with it (codes, units, flags and
     // specifications mostly repeat from line to line).
@@ -241,7 +235,7 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
         const std::optional<qlonglong> renban = number(0, saglstRenban);
         if (!renban || !finishes.count(*renban))
             continue;
-        Line l;
+        Line& l = d.lines.emplace_back();
         l.renban = *renban;
         l.tablePart = text(0);
         l.tableFinish = text(1);
@@ -258,17 +252,18 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
         // empty one (Null or empty) is read as its Value.
         const auto code = [&](size_t k, int field) { return views[k].isEmpty() ? rs->value(field) : Value(text(k).str()); };
         l.listPart = code(10, 2);
+        if (!views[10].isEmpty())
+            l.listPartText = text(10);
         l.listFinish = text(11);
         l.sumPart = text(12);
         l.factor = code(13, 13);
         l.breaks = number(14, [](const Value& v) { return v; });
         l.gosei = number(17, saglstFlag);
         l.ketsugo = number(18, saglstFlag);
-        if (unitCodes.isEmpty() || l.unit != lastUnit) { // lines mostly repeat their unit
-            lastUnit = l.unit.str();
-            unitCodes.insert(lastUnit);
+        if (&l.unit.str() != lastUnit) { // lines mostly repeat their unit, kept once
+            lastUnit = &l.unit.str();
+            unitCodes.insert(*lastUnit);
         }
-        d.lines.push_back(std::move(l));
     }
     rs.reset();
     const auto listOrder = [](const Line& a, const Line& b) { return std::tie(a.renban, a.edaban) < std::tie(b.renban, b.edaban); };
@@ -314,7 +309,7 @@ QString Reader::partName(const QString& code) const
 void Reader::take(bool first)
 {
     const Line& l = line();
-    const QString part = saglstText(l.listPart);
+    const QString part = l.listPartText.str().isEmpty() ? saglstText(l.listPart) : l.listPartText.str();
     const QString& finish = l.listFinish;
     if (!l.listPart.isNull() && (!saglstBlank(part) || !saglstBlank(finish))) {
         // A part taken again keeps its code and name (lines mostly repeat it).

@@ -59,13 +59,14 @@ public:
     const QString& str() const { return *s_; }
 
 private:
-    static const QString& none();
-    const QString* s_ = &none();
+    static inline const QString kNone;
+    const QString* s_ = &kNone;
 };
 
 struct Line {
     qlonglong renban = 0, edaban = 0;
     Value listPart;
+    LineText listPartText;        // listPart's text where it was read as one
     LineText listFinish, sumPart; // empty for Null
     LineText tablePart, tableFinish;
     LineText place, finishName, specName;
