@@ -708,7 +708,16 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
                     fields_[kcFinishName]->font.size = saglstNameSize(line.finishName);
                     fields_[kcSpec]->font.size = saglstNameSize(line.specName);
                 }
-                putNew(kcFinishName, QString(QStringLiteral("　") + line.finishName.str()));
+                {
+                    // Written into the cell's own text where it holds it alone
+                    // (its room is kept from row to row).
+                    rowCells_ |= 1u << kcFinishName;
+                    QString& name = fields_[kcFinishName]->text;
+                    if (!name.isDetached())
+                        name = QString();
+                    name.truncate(0);
+                    name.append(u'　').append(line.finishName.str());
+                }
                 put(kcSpec, line.specName);
                 if (line.gosei == 1)
                     putNew(kcGosei, QStringLiteral("合成"));
