@@ -211,17 +211,17 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
                              "合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ FROM P_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ >= ? AND 仕上表部位ｺｰﾄﾞ <= ?"),
                          {args.partFrom, args.partTo});
     QSet<QString> unitCodes;
-    QString lastUnit;
+    const QString* lastUnit = nullptr;
     // The text fields of a row are read in one call; a text the line before
     // held in the same field is shared with it (codes, units, flags and
     // specifications mostly repeat from line to line).
     static constexpr int kTextFields[] = {5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 2, 3, 4, 13};
     std::array<QStringView, std::size(kTextFields)> views;
-    std::array<QString, std::size(kTextFields)> last;
-    const auto text = [&](size_t k) -> const QString& {
-        if (views[k] != QStringView(last[k]))
-            last[k] = views[k].toString();
-        return last[k];
+    std::array<const QString*, std::size(kTextFields)> last{};
+    const auto text = [&](size_t k) {
+        if (!last[k] || views[k] != QStringView(*last[k]))
+            last[k] = &d.texts->emplace_back(views[k].toString());
+        return LineText(*last[k]);
     };
     // The whole-number fields are read as numbers where the row holds them
     // so (a Null, or another stored form, through its Value).
@@ -235,7 +235,7 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
         const std::optional<qlonglong> renban = number(0, saglstRenban);
         if (!renban || !finishes.count(*renban))
             continue;
-        Line l;
+        Line& l = d.lines.emplace_back();
         l.renban = *renban;
         l.tablePart = text(0);
         l.tableFinish = text(1);
@@ -250,19 +250,20 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
         l.edaban = number(1, saglstNumber);
         // The list part code's and the factor's Value shares its text; an
         // empty one (Null or empty) is read as its Value.
-        const auto code = [&](size_t k, int field) { return views[k].isEmpty() ? rs->value(field) : Value(text(k)); };
+        const auto code = [&](size_t k, int field) { return views[k].isEmpty() ? rs->value(field) : Value(text(k).str()); };
         l.listPart = code(10, 2);
+        if (!views[10].isEmpty())
+            l.listPartText = text(10);
         l.listFinish = text(11);
         l.sumPart = text(12);
         l.factor = code(13, 13);
         l.breaks = number(14, [](const Value& v) { return v; });
         l.gosei = number(17, saglstFlag);
         l.ketsugo = number(18, saglstFlag);
-        if (unitCodes.isEmpty() || l.unit != lastUnit) { // lines mostly repeat their unit
-            lastUnit = l.unit;
-            unitCodes.insert(l.unit);
+        if (&l.unit.str() != lastUnit) { // lines mostly repeat their unit, kept once
+            lastUnit = &l.unit.str();
+            unitCodes.insert(*lastUnit);
         }
-        d.lines.push_back(std::move(l));
     }
     rs.reset();
     const auto listOrder = [](const Line& a, const Line& b) { return std::tie(a.renban, a.edaban) < std::tie(b.renban, b.edaban); };
@@ -272,8 +273,8 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
     }
     else
         std::stable_sort(d.lines.begin(), d.lines.end(), [](const Line& a, const Line& b) {
-            return std::tuple(a.tablePart, saglstCodeKey(a.tableFinish), a.edaban) <
-                   std::tuple(b.tablePart, saglstCodeKey(b.tableFinish), b.edaban);
+            return std::tuple(a.tablePart.str(), saglstCodeKey(a.tableFinish), a.edaban) <
+                   std::tuple(b.tablePart.str(), saglstCodeKey(b.tableFinish), b.edaban);
         });
     if (d.lines.empty())
         return d;
@@ -308,7 +309,7 @@ QString Reader::partName(const QString& code) const
 void Reader::take(bool first)
 {
     const Line& l = line();
-    const QString part = saglstText(l.listPart);
+    const QString part = l.listPartText.str().isEmpty() ? saglstText(l.listPart) : l.listPartText.str();
     const QString& finish = l.listFinish;
     if (!l.listPart.isNull() && (!saglstBlank(part) || !saglstBlank(finish))) {
         // A part taken again keeps its code and name (lines mostly repeat it).
@@ -510,7 +511,8 @@ void clsPrintSaglstB1::initialize(Report& r)
     partRule_ = &r.layout().control(QStringLiteral("brk_Line"));
     lastFactor_ = Value();
     lastFactorText_.clear();
-    breaksShown_ = unitShown_ = kamokuShown_ = Shown{};
+    breaksShown_ = unitShown_ = kamokuShown_ = shukeiShown_ = Shown{};
+    lastShukei_ = nullptr;
     csvPartCode_ = csvPartTrimmed_ = csvFinishCode_ = csvFinishTrimmed_ = QString();
     if (ctx_.ZoomValue <= 0)
         ctx_.ZoomValue = mdlACT::ReadZoom();
@@ -623,34 +625,51 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
     if (stopped(r) || finished_)
         return false;
     ++rowCount_;
-    // A cell of one blank is drawn as none.
-    for (platform::report::Control* f : fields_)
-        f->text.clear();
+    // The row's cells are set as they are decided; a cell the row leaves
+    // unset is cleared once they are (a cell that keeps its text is not
+    // written again).
+    rowCells_ = 0;
+    const auto put = [&](int k, const QString& text) {
+        rowCells_ |= 1u << k;
+        QString& cell = fields_[size_t(k)]->text;
+        if (!cell.isSharedWith(text) || cell.constData() != text.constData() || cell.size() != text.size())
+            cell = text;
+    };
+    const auto putNew = [&](int k, QString&& text) {
+        rowCells_ |= 1u << k;
+        fields_[size_t(k)]->text = std::move(text);
+    };
+    const auto clearUnset = [&] {
+        for (size_t k = 0; k < fields_.size(); ++k)
+            if (!(rowCells_ & (1u << k)))
+                fields_[k]->text.clear();
+    };
     const bool separator = reader_.RowKind != 0;
     if (separator) {
+        clearUnset();
         reader_.RowKind = 2;
     } else {
         const Line& line = reader_.line();
         fields_[kcFinishName]->font.size = 7;
         fields_[kcSpec]->font.size = 7;
         const auto partCells = [&] {
-            fields_[kcPart]->text = reader_.CurPartCode;
-            fields_[kcPartName]->text = func::SjisCutB(reader_.CurPartName, 16);
+            put(kcPart, reader_.CurPartCode);
+            putNew(kcPartName, func::SjisCutB(reader_.CurPartName, 16));
         };
         const auto sumCells = [&] {
-            fields_[kcSumPart]->text = reader_.CurSumPartCode;
-            fields_[kcSumName]->text = func::SjisCutB(reader_.CurSumPartName, 16);
+            put(kcSumPart, reader_.CurSumPartCode);
+            putNew(kcSumName, func::SjisCutB(reader_.CurSumPartName, 16));
         };
         if (args_.kikaku != 0 && specPending_ && spec_) {
             if (specIndex_ < 50)
                 ++specIndex_;
             const QString& text = (*spec_)[size_t(specIndex_ - 2)];
             fields_[kcSpec]->font.size = saglstNameSize(text);
-            fields_[kcSpec]->text = text;
+            put(kcSpec, text);
             if (rowCount_ == 1) {
                 partCells();
                 sumCells();
-                fields_[kcFinish]->text = reader_.CurFinishCode;
+                put(kcFinish, reader_.CurFinishCode);
                 lastShownPart_ = reader_.CurPartCode;
                 lastShownSumPart_ = reader_.CurSumPartCode;
                 lastShownFinish_ = reader_.CurFinishCode;
@@ -675,7 +694,7 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
                 placeRowPending_ = false;
             }
             if (reader_.CurFinishCode != lastShownFinish_ || partNew || rowCount_ == 1) {
-                fields_[kcFinish]->text = reader_.CurFinishCode;
+                put(kcFinish, reader_.CurFinishCode);
                 lastShownFinish_ = placeFinish_ = reader_.CurFinishCode;
             }
             if (partNew)
@@ -683,39 +702,54 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
             if (sumNew)
                 lastShownSumPart_ = reader_.CurSumPartCode;
             if (placeRowPending_) {
-                fields_[kcFinishName]->text = line.place;
+                put(kcFinishName, line.place);
             } else {
                 if (args_.kikaku != 0) {
                     fields_[kcFinishName]->font.size = saglstNameSize(line.finishName);
                     fields_[kcSpec]->font.size = saglstNameSize(line.specName);
                 }
-                fields_[kcFinishName]->text = QStringLiteral("　") + line.finishName;
-                fields_[kcSpec]->text = line.specName;
-                fields_[kcGosei]->text = line.gosei == 1 ? QStringLiteral("合成") : QString();
-                fields_[kcKetsugo]->text = line.ketsugo == 1 ? QStringLiteral("結合") : QString();
+                {
+                    // Written into the cell's own text where it holds it alone
+                    // (its room is kept from row to row).
+                    rowCells_ |= 1u << kcFinishName;
+                    QString& name = fields_[kcFinishName]->text;
+                    if (!name.isDetached())
+                        name = QString();
+                    name.truncate(0);
+                    name.append(u'　').append(line.finishName.str());
+                }
+                put(kcSpec, line.specName);
+                if (line.gosei == 1)
+                    putNew(kcGosei, QStringLiteral("合成"));
+                if (line.ketsugo == 1)
+                    putNew(kcKetsugo, QStringLiteral("結合"));
                 if (!unitShown_.made || line.unit != lastUnit_) {
                     lastUnit_ = line.unit;
                     unitShown_ = {true, saglstShown(unitText(line))};
                 }
-                fields_[kcUnit]->text = unitShown_.text;
+                put(kcUnit, unitShown_.text);
                 if (!(line.factor == lastFactor_)) {
                     lastFactor_ = line.factor;
                     lastFactorText_ = saglstShown(PrintSaglstf::clsPrintSaglstf::factorText(line.factor));
                 }
-                fields_[kcFactor]->text = lastFactorText_;
+                put(kcFactor, lastFactorText_);
                 if (!breaksShown_.made || !(line.breaks == lastBreaks_)) {
                     lastBreaks_ = line.breaks;
                     breaksShown_ = {true, saglstShown(PrintSaglstf::clsPrintSaglstf::breaksText(line.breaks))};
                 }
-                fields_[kcBreaks]->text = breaksShown_.text;
+                put(kcBreaks, breaksShown_.text);
                 if (!kamokuShown_.made || line.furikae != lastFurikae_ || line.kamoku != lastKamoku_) {
                     lastFurikae_ = line.furikae;
                     lastKamoku_ = line.kamoku;
                     kamokuShown_ = {true, saglstShown(kamokuText(line))};
                 }
-                fields_[kcKamoku]->text = kamokuShown_.text;
-                fields_[kcShukei]->text = line.shukei.trimmed();
-                fields_[kcShiryo]->text = line.shiryo;
+                put(kcKamoku, kamokuShown_.text);
+                if (!shukeiShown_.made || &line.shukei.str() != lastShukei_) {
+                    lastShukei_ = &line.shukei.str();
+                    shukeiShown_ = {true, line.shukei.str().trimmed()};
+                }
+                put(kcShukei, shukeiShown_.text);
+                put(kcShiryo, line.shiryo);
                 spec_ = nullptr;
                 if (args_.kikaku != 0) {
                     const auto at = data_.specs.find(
@@ -728,6 +762,7 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
                 }
             }
         }
+        clearUnset();
         if (csv_ && csv_->IsCsvOut())
             csvCodes();
         if (!placeRowPending_ && !specPending_)

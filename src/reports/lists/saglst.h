@@ -21,6 +21,7 @@
 
 #include <QHash>
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,15 +49,30 @@ struct Args {
 // The arguments of a run; none after the runtime's message.
 std::optional<Args> ParseArgs(const mdlACT::ReportArgs& in, platform::Messages& messages);
 
+// A text of a line: one of the texts its Data keeps (lines mostly repeat
+// a field's text from the line before, which is kept once).
+class LineText {
+public:
+    LineText() = default;
+    explicit LineText(const QString& kept) : s_(&kept) {}
+    operator const QString&() const { return *s_; }
+    const QString& str() const { return *s_; }
+
+private:
+    static inline const QString kNone;
+    const QString* s_ = &kNone;
+};
+
 struct Line {
     qlonglong renban = 0, edaban = 0;
     Value listPart;
-    QString listFinish, sumPart; // empty for Null
-    QString tablePart, tableFinish;
-    QString place, finishName, specName;
-    QString unit, furikae, kamoku;
+    LineText listPartText;        // listPart's text where it was read as one
+    LineText listFinish, sumPart; // empty for Null
+    LineText tablePart, tableFinish;
+    LineText place, finishName, specName;
+    LineText unit, furikae, kamoku;
     Value factor, breaks;
-    QString shukei, shiryo;
+    LineText shukei, shiryo;
     int gosei = 0, ketsugo = 0;
 };
 
@@ -75,6 +91,8 @@ using SpecKey = std::tuple<QString, QString, qlonglong>;
 using SpecLines = std::array<QString, kSpecLines>;
 
 struct Data {
+    // The texts the lines point to, shared by the copies of a Data.
+    std::shared_ptr<std::deque<QString>> texts = std::make_shared<std::deque<QString>>();
     std::vector<Line> lines;
     Names names;
     std::map<SpecKey, SpecLines> specs;
@@ -192,6 +210,10 @@ private:
     Shown unitShown_;
     QString lastFurikae_, lastKamoku_;
     Shown kamokuShown_;
+    const QString* lastShukei_ = nullptr; // a text of the data
+    Shown shukeiShown_;
+    // The cells the row being formatted has set, a bit each.
+    std::uint32_t rowCells_ = 0;
     // The part and finish codes csvCodes() compares, trimmed once a code.
     QString csvPartCode_, csvPartTrimmed_, csvFinishCode_, csvFinishTrimmed_;
 };
