@@ -879,7 +879,12 @@ void CalcPre_KikakuSet(Connection& project)
 void TateguC1_Create(Connection& db)
 {
     namespace codec = fittings::codec;
-    const auto blanks = [](int n) { return QString(n, QLatin1Char(' ')); };
+    // The blank texts of every width a flat column has, made once and
+    // shared by every row that holds one.
+    std::array<QString, 65> blankTexts;
+    for (size_t n = 0; n < blankTexts.size(); ++n)
+        blankTexts[n] = QString(static_cast<qsizetype>(n), QLatin1Char(' '));
+    const auto blanks = [&](int n) { return blankTexts[static_cast<size_t>(n)]; };
     const auto str = [](const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); };
     // A stored text wider than its flat column only by trailing blanks (the
     // item tables keep some columns wider than the flat rows, e.g. 指示係数
@@ -905,14 +910,24 @@ void TateguC1_Create(Connection& db)
         QStringLiteral("倍数"), QStringLiteral("合計数量"), QStringLiteral("附属材料名称"), QStringLiteral("附属規格名称"),
         QStringLiteral("数量"), QStringLiteral("規格用キー１"), QStringLiteral("規格用キー２"), QStringLiteral("附属計算式"),
         QStringLiteral("附属倍数"), QStringLiteral("附属合計数量")};
-    QHash<QString, size_t> place;
+    QHash<QStringView, size_t> place;
     for (qsizetype i = 0; i < cols.size(); ++i)
         place.insert(cols[i], static_cast<size_t>(i));
     enum B { bKey1, bSymbol, bClass, bFloor1, bFloor2, bCost, bMatCode, bSpecCode, bSummary, bShape, bW, bH, bA, bB,
              bNaigai, bCount, bSkirting, bMatName, bSpecName, bArea, bFormula, bShown, bMult, bTotal };
     enum I { iKey1, iKey2, iClass, iMatCode, iSpecCode, iFactor, iPattern, iUnit, iSign, iCost, iWidth, iHeight, iCount,
              iSummary, iMatName, iSpecName, iQty, iFormula, iMult, iTotal };
+    // The flat rows go in as they are made, a batch at a time, so that the
+    // rows of every fitting are never held at once.
+    db.execute(QStringLiteral("DELETE FROM O_建具拾C1"));
+    constexpr size_t kBatch = 2048;
     std::vector<std::vector<Value>> out;
+    out.reserve(kBatch);
+    const auto flush = [&] {
+        if (!out.empty())
+            db.bulkInsert(QStringLiteral("O_建具拾C1"), cols, out);
+        out.clear();
+    };
     for (int kind = 0; kind < 2; ++kind) {
         const QString bodies = kind == 0 ? QStringLiteral("O_建具拾１") : QStringLiteral("O_建具拾1TYPE");
         const QString items = kind == 0 ? QStringLiteral("O_建具拾２") : QStringLiteral("O_建具拾2TYPE");
@@ -937,7 +952,7 @@ void TateguC1_Create(Connection& db)
             for (size_t pos = 0; pos < rows; ++pos) {
                 std::vector<Value> row(static_cast<size_t>(cols.size()));
                 const auto set = [&](const char16_t* col, Value v) {
-                    row[place.value(QString::fromUtf16(col))] = std::move(v);
+                    row[place.value(QStringView(col))] = std::move(v);
                 };
                 set(u"区分", QStringLiteral("C1"));
                 set(u"連番", r + 1);
@@ -1031,12 +1046,12 @@ void TateguC1_Create(Connection& db)
                     set(u"規格用キー２", static_cast<int>(pos) + 1);
                 }
                 out.push_back(std::move(row));
+                if (out.size() == kBatch)
+                    flush();
             }
         }
     }
-    db.execute(QStringLiteral("DELETE FROM O_建具拾C1"));
-    if (!out.empty())
-        db.bulkInsert(QStringLiteral("O_建具拾C1"), cols, out);
+    flush();
 }
 
 void TateguC1_Reverse(Connection& project)

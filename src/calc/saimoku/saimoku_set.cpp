@@ -249,6 +249,22 @@ struct Item {
 
 QString specOf(const QStringList& l, int i) { return i < l.size() ? l[i] : QString(); }
 
+// An item to be numbered, as the numbering reads it: its row of 細目, its
+// cost item and summary code in the forms 細目 keeps, its likeness keys and
+// its place in the order (the collation keys of the texts it is ordered
+// by). The texts of the source row are not kept: a run that numbers every
+// line holds this much a line.
+struct Todo {
+    int kind = 0, cls = 0;
+    QString naigai, part, finish;
+    long long eda = 0, key1 = 0, key2 = 0, key3 = 0;
+    QString kamoku, syukei;
+    bool byDestination = false; // a finish-list line redirected to another part
+    QString likeOwn, likeDestination;
+    QByteArray head, tail;
+    long long rowKey2() const { return kind == 2 || kind == 6 ? 0 : key2; }
+};
+
 QStringList readSpecs(const platform::db::Recordset& rs, int from)
 {
     QStringList out;
@@ -453,7 +469,7 @@ public:
     // Codes `items` of one kind in the sort order; `candidates` are the
     // source rows of the kind as they stand (their classification decides
     // which 細目 row lends its code).
-    Outcome collect(int kind, std::vector<Item>& items, const std::vector<const Item*>& candidates);
+    Outcome collect(int kind, const std::vector<Item>& items, const std::vector<const Item*>& candidates);
 
     struct Found {
         long long code = -1, branch = 0;
@@ -467,8 +483,10 @@ public:
     void lendStored(int kind, const Item& c, Lends& l) const;
     // Whether an item is to be numbered.
     bool selected(const Item& it) const;
+    // What the numbering keeps of an item to be numbered.
+    Todo prepare(const Item& it);
     // Codes `todo` (items of one kind) in the sort order.
-    Outcome number(int kind, const std::vector<Item*>& todo, Lends& l);
+    Outcome number(int kind, std::vector<Todo>& todo, Lends& l);
 
 private:
     QString likeBase(const Item& it) const;
@@ -476,7 +494,7 @@ private:
     static void lend(QHash<QString, Found>& map, const QString& key, const QString& code, long long branch);
     QStringList sortKeys(const Item& it) const;
     QString tanRendo(const QString& unit);
-    void write(const Item& it, const QString& code, long long branch);
+    void write(const Todo& it, const QString& code, long long branch);
     // The new rows of a numbering pass go in at its end, in one bulk insert.
     void flush();
 
@@ -484,6 +502,11 @@ private:
     const Settings& s_;
     const Environment& env_;
     QHash<QString, QString> rendo_;
+    // Each text's collation key is formed once; alike items share one copy
+    // of their order keys and likeness keys.
+    QHash<QString, QByteArray> collationKeys_;
+    QSet<QByteArray> orderKeys_;
+    QSet<QString> likeKeys_;
     std::vector<std::vector<Value>> pending_;
     QHash<RowKey, std::size_t> pendingAt_; // row key -> index in pending_
     // Rows stored before the run, with their new codes (keys, then values).
@@ -640,10 +663,11 @@ QStringList Numbering::sortKeys(const Item& it) const
     return k;
 }
 
-void Numbering::write(const Item& it, const QString& code, long long branch)
+void Numbering::write(const Todo& it, const QString& code, long long branch)
 {
-    const long long key2 = it.kind == 2 || it.kind == 6 ? 0 : it.key2;
-    const QString kamoku = kamokuForm(it.kamoku), syukei = syukeiForm(it.syukei);
+    const long long key2 = it.rowKey2();
+    const QString& kamoku = it.kamoku;
+    const QString& syukei = it.syukei;
     const RowKey key = rowKey(it.kind, it.cls, it.naigai, it.part, it.finish, it.eda, it.key1, key2);
     DetailRow row;
     if (const DetailRow* r = table.find(key)) {
@@ -707,12 +731,12 @@ void Numbering::flush()
     updateAt_.clear();
 }
 
-Outcome Numbering::collect(int kind, std::vector<Item>& items, const std::vector<const Item*>& candidates)
+Outcome Numbering::collect(int kind, const std::vector<Item>& items, const std::vector<const Item*>& candidates)
 {
-    std::vector<Item*> todo;
-    for (Item& it : items)
+    std::vector<Todo> todo;
+    for (const Item& it : items)
         if (it.kind == kind && selected(it))
-            todo.push_back(&it);
+            todo.push_back(prepare(it));
     if (todo.empty())
         return Outcome::Done;
     Lends lends;
@@ -732,58 +756,87 @@ void Numbering::lendStored(int kind, const Item& c, Lends& l) const
         lend(l.byDestination, likeKey(c, true), r->code, r->branch);
 }
 
-Outcome Numbering::number(int kind, const std::vector<Item*>& todo, Lends& lends)
+Todo Numbering::prepare(const Item& it)
 {
+    // Each text of the order is turned into its collation key: the sort
+    // compares keys as bytes, in the order the texts compare. The keys of
+    // an item are held joined, each closed by a zero byte (a collation key
+    // holds none), so that the joined bytes compare as the keys do one after
+    // the other: the head (科目, 集計, 内外) and the tail (the sort keys), two
+    // arrays an item where a hundred would be held.
+    const auto join = [this](QByteArray& to, const QString& t) {
+        auto at = collationKeys_.constFind(t);
+        if (at == collationKeys_.constEnd())
+            at = collationKeys_.insert(t, platform::textfold::sortKey(t, platform::textfold::Collation::Default));
+        to += *at;
+        to += '\0';
+    };
+    const auto shared = [](auto& set, auto&& v) { return *set.insert(std::move(v)); };
+    Todo t;
+    t.kind = it.kind;
+    t.cls = it.cls;
+    t.naigai = it.naigai;
+    t.part = it.part;
+    t.finish = it.finish;
+    t.eda = it.eda;
+    t.key1 = it.key1;
+    t.key2 = it.key2;
+    t.key3 = it.key3;
+    t.kamoku = kamokuForm(it.kamoku);
+    t.syukei = syukeiForm(it.syukei);
+    t.byDestination = it.kind == 1 && !it.sakiBui.trimmed().isEmpty();
+    t.likeOwn = shared(likeKeys_, likeKey(it, false));
+    if (it.kind == 1)
+        t.likeDestination = t.byDestination ? shared(likeKeys_, likeKey(it, true)) : t.likeOwn;
+    QByteArray head, tail;
+    for (const QString* x : {&it.kamoku, &it.syukei, &it.naigai})
+        join(head, *x);
+    for (const QString& x : sortKeys(it))
+        join(tail, x);
+    head.squeeze();
+    tail.squeeze();
+    t.head = shared(orderKeys_, std::move(head));
+    t.tail = shared(orderKeys_, std::move(tail));
+    return t;
+}
+
+Outcome Numbering::number(int kind, std::vector<Todo>& todo, Lends& lends)
+{
+    // The keys are shared by the items prepared so far; those to come share
+    // among themselves.
+    orderKeys_.clear();
+    likeKeys_.clear();
     if (todo.empty())
         return Outcome::Done;
     QHash<QString, Found>& byPart = lends.byPart;
     QHash<QString, Found>& byDestination = lends.byDestination;
 
-    // Each text of the order is turned into its collation key once: the
-    // sort compares keys as bytes, in the order the texts compare. The keys
-    // of an item are held joined, each closed by a zero byte (a collation
-    // key holds none), so that the joined bytes compare as the keys do one
-    // after the other: the head (科目, 集計, 内外) and the tail (the sort
-    // keys), two arrays an item where a hundred would be held.
-    struct Ordered {
-        QByteArray head, tail;
-        Item* item;
+    const auto compare = [](const QByteArray& a, const QByteArray& b) {
+        return a.constData() == b.constData() && a.size() == b.size() ? 0 : a.compare(b);
     };
-    using platform::textfold::Collation;
-    const auto join = [](QByteArray& to, const QString& t) {
-        to += platform::textfold::sortKey(t, Collation::Default);
-        to += '\0';
-    };
-    std::vector<Ordered> ordered;
+    std::vector<Todo*> ordered;
     ordered.reserve(todo.size());
-    for (Item* it : todo) {
-        Ordered& o = ordered.emplace_back(Ordered{{}, {}, it});
-        for (const QString* t : {&it->kamoku, &it->syukei, &it->naigai})
-            join(o.head, *t);
-        for (const QString& t : sortKeys(*it))
-            join(o.tail, t);
-        o.head.squeeze();
-        o.tail.squeeze();
-    }
-    std::stable_sort(ordered.begin(), ordered.end(), [](const Ordered& a, const Ordered& b) {
-        const Item& x = *a.item;
-        const Item& y = *b.item;
+    for (Todo& t : todo)
+        ordered.push_back(&t);
+    std::stable_sort(ordered.begin(), ordered.end(), [&](const Todo* a, const Todo* b) {
+        const Todo& x = *a;
+        const Todo& y = *b;
         if (x.cls != y.cls)
             return x.cls < y.cls;
-        if (const int c = a.head.compare(b.head))
+        if (const int c = compare(x.head, y.head))
             return c < 0;
         if (x.kind != y.kind)
             return x.kind < y.kind;
         if (x.key3 != y.key3)
             return x.key3 < y.key3;
-        if (const int c = a.tail.compare(b.tail))
+        if (const int c = compare(x.tail, y.tail))
             return c < 0;
         return x.key2 < y.key2;
     });
 
     if (env_.progress) {
         static const char16_t* names[] = {u"", u"仕上拾い", u"建具本体", u"建具廻り", u"木材拾い", u"木材塗装", u"建具本体", u"建具廻り"};
-        const Item& first = *ordered.front().item;
+        const Todo& first = *ordered.front();
         const QString n = first.naigai == u"1"   ? QStringLiteral("外部")
                           : first.naigai == u"2" ? QStringLiteral("雑")
                           : first.naigai == u"3" ? QStringLiteral("内外なし")
@@ -797,14 +850,14 @@ Outcome Numbering::number(int kind, const std::vector<Item*>& todo, Lends& lends
     }
 
     int done = 0;
-    for (const Ordered& o : ordered) {
-        Item* const it = o.item;
+    for (const Todo* it : ordered) {
         if (env_.progress && (++done % 256) == 0 && env_.progress->stopRequested()) {
             flush();
             return Outcome::Stopped;
         }
-        const QString kamoku = kamokuForm(it->kamoku), syukei = syukeiForm(it->syukei);
-        const long long key2 = kind == 2 || kind == 6 ? 0 : it->key2;
+        const QString& kamoku = it->kamoku;
+        const QString& syukei = it->syukei;
+        const long long key2 = it->rowKey2();
         const DetailRow* own = table.find(rowKey(kind, it->cls, it->naigai, it->part, it->finish, it->eda, it->key1, key2));
         Found f;
         if (own && !own->code.trimmed().isEmpty() && own->branch == 0) {
@@ -813,9 +866,7 @@ Outcome Numbering::number(int kind, const std::vector<Item*>& todo, Lends& lends
             if (codeNumber(own->code, n))
                 f = {n, std::max<long long>(b, 0)};
         } else {
-            const bool dest = kind == 1 && !it->sakiBui.trimmed().isEmpty();
-            const auto& map = dest ? byDestination : byPart;
-            f = map.value(dest ? likeKey(*it, true) : likeKey(*it, false), Found{});
+            f = it->byDestination ? byDestination.value(it->likeDestination, Found{}) : byPart.value(it->likeOwn, Found{});
         }
         QString code;
         long long branch = 1;
@@ -827,9 +878,9 @@ Outcome Numbering::number(int kind, const std::vector<Item*>& todo, Lends& lends
         }
         write(*it, code, branch);
         const DetailRow* now = table.find(rowKey(kind, it->cls, it->naigai, it->part, it->finish, it->eda, it->key1, key2));
-        lend(byPart, likeKey(*it, false), now->code, now->branch);
+        lend(byPart, it->likeOwn, now->code, now->branch);
         if (kind == 1)
-            lend(byDestination, likeKey(*it, true), now->code, now->branch);
+            lend(byDestination, it->likeDestination, now->code, now->branch);
     }
     flush();
     return Outcome::Done;
@@ -846,15 +897,11 @@ public:
         if (candidate)
             num_.lendStored(kind_, it, lends_);
         if (it.kind == kind_ && num_.selected(it))
-            kept_.push_back(std::move(it));
+            kept_.push_back(num_.prepare(it));
     }
     Outcome finish()
     {
-        std::vector<Item*> todo;
-        todo.reserve(kept_.size());
-        for (Item& it : kept_)
-            todo.push_back(&it);
-        const Outcome o = num_.number(kind_, todo, lends_);
+        const Outcome o = num_.number(kind_, kept_, lends_);
         kept_ = {};
         lends_ = {};
         return o;
@@ -864,7 +911,7 @@ private:
     Numbering& num_;
     int kind_;
     Numbering::Lends lends_;
-    std::vector<Item> kept_;
+    std::vector<Todo> kept_;
 };
 
 // ---------------------------------------------------------------- reading the sources
