@@ -203,7 +203,8 @@ TEST_P(SaimokuTest, SettingNumbersAlikeItemsInTheirGroups)
 // Many items of every kind, their texts drawn from small sets so that alike
 // items, spec lines, destinations, classes and floors all occur, numbered
 // anew and then again with a part of the codes gone, under settings of
-// every sort basis: 細目 holds the rows it held before, code for code.
+// every sort basis, and once more with nothing to number: 細目 holds the
+// rows it held before, code for code.
 TEST_P(SaimokuTest, ManyItemsAreNumberedAsBefore)
 {
     const auto pick = [](unsigned n, std::initializer_list<const char16_t*> from) {
@@ -310,6 +311,9 @@ TEST_P(SaimokuTest, ManyItemsAreNumberedAsBefore)
         ASSERT_EQ(SaimokuSet_Main(*c, s, {}, false), Outcome::Done);
         EXPECT_EQ(testsupport::rowsDigest(codeList(*c)).toStdString(), k.first[backend]);
         c->execute(QStringLiteral("DELETE FROM 細目 WHERE キー１ % 3 = 0 OR 枝番 = 2"));
+        ASSERT_EQ(SaimokuSet_Main(*c, s, {}, false), Outcome::Done);
+        EXPECT_EQ(testsupport::rowsDigest(codeList(*c)).toStdString(), k.again[backend]);
+        // With every item coded, a run changes nothing.
         ASSERT_EQ(SaimokuSet_Main(*c, s, {}, false), Outcome::Done);
         EXPECT_EQ(testsupport::rowsDigest(codeList(*c)).toStdString(), k.again[backend]);
     }

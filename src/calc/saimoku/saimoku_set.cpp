@@ -1173,15 +1173,74 @@ private:
         return Outcome::Done;
     }
 
-    Outcome fittings()
+    // A surroundings item stands where its body stands, before the marking
+    // moves either.
+    struct Body {
+        int cls = 0;
+        QString naigai, hontaiW, hontaiH;
+    };
+
+    // A fitting body of `type` (1: the type fittings) as read by
+    // fittings(), before the marking; `keysOnly` reads only its row of 細目.
+    Item fittingBody(const platform::db::Recordset& rs, int type, bool keysOnly) const
     {
-        // A surroundings item stands where its body stands, before the
-        // marking moves either.
-        struct Body {
-            int cls = 0;
-            QString naigai, hontaiW, hontaiH;
-        };
-        KindPass passes[] = {{num_, 2}, {num_, 3}, {num_, 6}, {num_, 7}};
+        Item it;
+        it.kind = type ? 6 : 2;
+        const bool outside = textOf(rs.value(3)).trimmed() == u"1";
+        const int def = outside ? s_.SKbnKitei_Gaibu : s_.SKbnKitei_Naibu;
+        const int own = intOf(rs.value(2));
+        it.naigai = outside ? QStringLiteral("1") : QStringLiteral("0");
+        it.cls = def != 0 && own == 0 ? def : own;
+        it.part = QStringLiteral("TAT");
+        it.finish = QStringLiteral("0000000000");
+        it.key1 = longOf(rs.value(0));
+        it.key2 = 0;
+        it.kamoku = textOf(rs.value(9));
+        it.syukei = textOf(rs.value(10));
+        if (keysOnly)
+            return it;
+        it.key3 = longOf(rs.value(1));
+        it.buiTategu = rtrimmed(textOf(rs.value(4)));
+        it.hontaiW = rtrimmed(textOf(rs.value(5)));
+        it.hontaiH = rtrimmed(textOf(rs.value(6)));
+        it.zogenW = rtrimmed(textOf(rs.value(7)));
+        it.zogenH = rtrimmed(textOf(rs.value(8)));
+        it.basyoCode = rtrimmed(textOf(rs.value(11)));
+        it.basyo = rtrimmed(textOf(rs.value(12)));
+        readFittingNames(it, rs, 13);
+        it.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
+        return it;
+    }
+
+    // A surroundings item of `body`, before the marking.
+    Item fittingItem(const platform::db::Recordset& rs, int type, const Body& body, bool keysOnly) const
+    {
+        Item it;
+        it.kind = type ? 7 : 3;
+        it.cls = body.cls;
+        it.naigai = body.naigai;
+        it.part = QStringLiteral("TAF");
+        it.finish = QStringLiteral("0000000000");
+        it.key1 = longOf(rs.value(0));
+        it.key2 = longOf(rs.value(1));
+        it.kamoku = textOf(rs.value(3));
+        it.syukei = textOf(rs.value(4));
+        if (keysOnly)
+            return it;
+        it.zaiKbn = textOf(rs.value(2));
+        it.hontaiW = body.hontaiW;
+        it.hontaiH = body.hontaiH;
+        readFittingNames(it, rs, 5);
+        it.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
+        return it;
+    }
+
+    // Reads the fittings of both kinds, each item marked and handed to
+    // `take` with its type; with `keysOnly` the reading ends as soon as
+    // `take` answers true. Whether any fitting was read.
+    template <typename Take>
+    bool readFittings(bool keysOnly, const Take& take)
+    {
         bool any = false;
         const auto mark = [&](Item& it) {
             any = true;
@@ -1191,80 +1250,115 @@ private:
              {std::tuple{QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２"), QStringLiteral("O_建具拾３"), 0},
               {QStringLiteral("O_建具拾1TYPE"), QStringLiteral("O_建具拾2TYPE"), QStringLiteral("O_建具拾3TYPE"), 1}}) {
             SpecLines spec;
-            spec.load(db_, specs, QStringLiteral("キー１, キー２"));
-            KindPass& bodyPass = passes[type * 2];
-            KindPass& itemPass = passes[type * 2 + 1];
+            if (!keysOnly)
+                spec.load(db_, specs, QStringLiteral("キー１, キー２"));
             QHash<long long, Body> bodyAt;
             for (auto rs = db_.query(QStringLiteral("SELECT キー１, キー２, 仕上区分ｺｰﾄﾞ, 内外, 建具記号, 本体巾, 本体高さ, 本体増減巾, "
                                                     "本体増減高さ, 本体科目コード, 本体集計コード, 本体場所名称ｺｰﾄﾞ, 本体場所名称, "
                                                     "本体材料名称コード, 本体材料名称, 本体規格名称コード, 本体規格名称, 単位 FROM ") +
                                      bodies);
                  !rs->eof(); rs->moveNext()) {
-                Item it;
-                it.kind = type ? 6 : 2;
-                const bool outside = textOf(rs->value(3)).trimmed() == u"1";
-                const int def = outside ? s_.SKbnKitei_Gaibu : s_.SKbnKitei_Naibu;
-                const int own = intOf(rs->value(2));
-                it.naigai = outside ? QStringLiteral("1") : QStringLiteral("0");
-                it.cls = def != 0 && own == 0 ? def : own;
-                it.part = QStringLiteral("TAT");
-                it.finish = QStringLiteral("0000000000");
-                it.key1 = longOf(rs->value(0));
-                it.key2 = 0;
-                it.key3 = longOf(rs->value(1));
-                it.buiTategu = rtrimmed(textOf(rs->value(4)));
-                it.hontaiW = rtrimmed(textOf(rs->value(5)));
-                it.hontaiH = rtrimmed(textOf(rs->value(6)));
-                it.zogenW = rtrimmed(textOf(rs->value(7)));
-                it.zogenH = rtrimmed(textOf(rs->value(8)));
-                it.kamoku = textOf(rs->value(9));
-                it.syukei = textOf(rs->value(10));
-                it.basyoCode = rtrimmed(textOf(rs->value(11)));
-                it.basyo = rtrimmed(textOf(rs->value(12)));
-                readFittingNames(it, *rs, 13);
-                it.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
-                spec.apply(it, QString::number(it.key1) + kSep + u'0');
+                Item it = fittingBody(*rs, type, keysOnly);
+                if (!keysOnly)
+                    spec.apply(it, QString::number(it.key1) + kSep + u'0');
                 bodyAt.insert(it.key1, {it.cls, it.naigai, it.hontaiW, it.hontaiH});
                 mark(it);
-                bodyPass.offer(std::move(it));
+                if (take(std::move(it), type) && keysOnly)
+                    return any;
             }
             for (auto rs = db_.query(QStringLiteral("SELECT キー１, キー２, 材料区分, 附属科目コード, 附属集計コード, 附属材料名称コード, "
                                                     "附属材料名称, 附属規格名称コード, 附属規格名称, 単位 FROM ") +
                                      items);
                  !rs->eof(); rs->moveNext()) {
-                const long long k1 = longOf(rs->value(0));
-                const auto b = bodyAt.constFind(k1);
+                const auto b = bodyAt.constFind(longOf(rs->value(0)));
                 if (b == bodyAt.constEnd())
                     continue;
-                const Body& body = *b;
-                Item it;
-                it.kind = type ? 7 : 3;
-                it.cls = body.cls;
-                it.naigai = body.naigai;
-                it.part = QStringLiteral("TAF");
-                it.finish = QStringLiteral("0000000000");
-                it.key1 = k1;
-                it.key2 = longOf(rs->value(1));
-                it.zaiKbn = textOf(rs->value(2));
-                it.hontaiW = body.hontaiW;
-                it.hontaiH = body.hontaiH;
-                it.kamoku = textOf(rs->value(3));
-                it.syukei = textOf(rs->value(4));
-                readFittingNames(it, *rs, 5);
-                it.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
-                spec.apply(it, QString::number(it.key1) + kSep + QString::number(it.key2));
+                Item it = fittingItem(*rs, type, *b, keysOnly);
+                if (!keysOnly)
+                    spec.apply(it, QString::number(it.key1) + kSep + QString::number(it.key2));
                 mark(it);
-                itemPass.offer(std::move(it));
+                if (take(std::move(it), type) && keysOnly)
+                    return any;
             }
         }
+        return any;
+    }
+
+    Outcome fittings()
+    {
+        // The fittings lend their stored codes only to fittings to be
+        // numbered: when every one has its code (every run after the
+        // first), they are read for their keys alone, up to the first
+        // without.
+        bool numbering = false;
+        const bool any = readFittings(true, [&](const Item& it, int) { return numbering = num_.selected(it); });
         if (!any)
             return Outcome::Done;
+        if (!numbering)
+            return stop() ? Outcome::Stopped : Outcome::Done;
+        KindPass passes[] = {{num_, 2}, {num_, 3}, {num_, 6}, {num_, 7}};
+        readFittings(false, [&](Item&& it, int type) {
+            passes[type * 2 + (it.kind == 3 || it.kind == 7 ? 1 : 0)].offer(std::move(it));
+            return false;
+        });
         if (stop())
             return Outcome::Stopped;
         for (KindPass& pass : passes)
             if (pass.finish() == Outcome::Stopped)
                 return Outcome::Stopped;
         return Outcome::Done;
+    }
+
+    // A timber line as its wood item `w` and its painting item `p`, in the
+    // room it stands in. `keysOnly` reads only what decides whether an item
+    // is numbered: its row of 細目 and its painting name.
+    void timberLine(const platform::db::Recordset& rs, const Room& room, Item& w, Item& p, bool keysOnly) const
+    {
+        w.cls = room.cls;
+        w.naigai = room.naigai;
+        w.finish = QStringLiteral("0000000000");
+        w.key1 = longOf(rs.value(0));
+        w.key2 = longOf(rs.value(1));
+        w.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
+        p = w;
+        w.kind = 4;
+        w.part = QStringLiteral("MOK");
+        const QString woodItem = textOf(rs.value(2));
+        const bool woodBlank = woodItem.trimmed().isEmpty();
+        w.kamoku = woodBlank ? s_.MokuHontaiKamoku : woodItem;
+        w.syukei = woodBlank ? QStringLiteral("  ") : textOf(rs.value(3));
+        p.kind = 5;
+        p.part = QStringLiteral("MOT");
+        const QString paintItem = textOf(rs.value(16));
+        const bool paintBlank = paintItem.trimmed().isEmpty();
+        p.kamoku = paintBlank ? s_.MokuTosoKamoku : paintItem;
+        p.syukei = paintBlank ? QStringLiteral("  ") : textOf(rs.value(17));
+        p.paintName = textOf(rs.value(20));
+        for (Item* it : {&w, &p})
+            applyMarks(marks_, s_.SaiSyukeiType, false, kamokuForm(it->kamoku), syukeiForm(it->syukei), it->cls, it->naigai);
+        if (keysOnly)
+            return;
+        w.basyoCode = rtrimmed(textOf(rs.value(4)));
+        w.basyo = rtrimmed(textOf(rs.value(5)));
+        w.zaiKamoku = rtrimmed(textOf(rs.value(6)));
+        w.zaiMeiCode = rtrimmed(textOf(rs.value(7)));
+        w.siageMei = rtrimmed(textOf(rs.value(8)));
+        w.kikakuKamoku = rtrimmed(textOf(rs.value(9)));
+        w.kikakuMeiCode = rtrimmed(textOf(rs.value(10)));
+        w.kikaku = rtrimmed(textOf(rs.value(11)));
+        w.unit = textOf(rs.value(12));
+        if (s_.MokuKikakuSiji == 0 || s_.MokuKikakuSiji == 1) {
+            w.sunTate = rtrimmed(textOf(rs.value(13)));
+            w.sunYoko = rtrimmed(textOf(rs.value(14)));
+            w.sunNaga = rtrimmed(textOf(rs.value(15)));
+        }
+        p.zaiKamoku = rtrimmed(textOf(rs.value(18)));
+        p.zaiMeiCode = rtrimmed(textOf(rs.value(19)));
+        p.siageMei = rtrimmed(p.paintName);
+        p.kikakuKamoku = rtrimmed(textOf(rs.value(21)));
+        p.kikakuMeiCode = rtrimmed(textOf(rs.value(22)));
+        p.kikaku = rtrimmed(textOf(rs.value(23)));
+        p.unit = textOf(rs.value(24));
     }
 
     Outcome timber()
@@ -1274,63 +1368,35 @@ private:
             rooms.insert(longOf(rs->value(0)), classify(s_, textOf(rs->value(2)), intOf(rs->value(1))));
         if (rooms.isEmpty())
             return Outcome::Done;
-        SpecLines spec;
-        spec.load(db_, QStringLiteral("O_木材拾E91"), QStringLiteral("キー１, キー２"));
-        KindPass wood(num_, 4), paint(num_, 5);
-        for (auto rs = db_.query(QStringLiteral(
-                 "SELECT キー１, キー２, 木材振替科目, 集計コード, 木材場所ｺｰﾄﾞ, 木材場所名称, 木材名称ｺｰﾄﾞ科目, 木材名称ｺｰﾄﾞ材料, "
-                 "木材材料名称, 木材規格ｺｰﾄﾞ科目, 木材規格ｺｰﾄﾞ規格, 木材規格名称, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, "
-                 "塗装振替科目, 塗装集計コード, 塗装名称ｺｰﾄﾞ科目, 塗装名称ｺｰﾄﾞ材料, 塗装名称, 塗装規格ｺｰﾄﾞ分類, 塗装規格ｺｰﾄﾞ規格, "
-                 "塗装規格名称, 塗装単位 FROM O_木材拾E9"));
-             !rs->eof(); rs->moveNext()) {
+        const QString lines = QStringLiteral(
+            "SELECT キー１, キー２, 木材振替科目, 集計コード, 木材場所ｺｰﾄﾞ, 木材場所名称, 木材名称ｺｰﾄﾞ科目, 木材名称ｺｰﾄﾞ材料, "
+            "木材材料名称, 木材規格ｺｰﾄﾞ科目, 木材規格ｺｰﾄﾞ規格, 木材規格名称, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, "
+            "塗装振替科目, 塗装集計コード, 塗装名称ｺｰﾄﾞ科目, 塗装名称ｺｰﾄﾞ材料, 塗装名称, 塗装規格ｺｰﾄﾞ分類, 塗装規格ｺｰﾄﾞ規格, "
+            "塗装規格名称, 塗装単位 FROM O_木材拾E9");
+        // The lines lend their stored codes only to lines to be numbered:
+        // when every line has its code (every run after the first), the
+        // lines are read for their keys alone, up to the first without.
+        bool numbering = false;
+        for (auto rs = db_.query(lines); !numbering && !rs->eof(); rs->moveNext()) {
             const auto room = rooms.constFind(longOf(rs->value(0)));
             if (room == rooms.constEnd())
                 continue;
-            Item w;
-            w.cls = room->cls;
-            w.naigai = room->naigai;
-            w.finish = QStringLiteral("0000000000");
-            w.key1 = longOf(rs->value(0));
-            w.key2 = longOf(rs->value(1));
-            w.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
-            Item p = w;
-            w.kind = 4;
-            w.part = QStringLiteral("MOK");
-            const QString woodItem = textOf(rs->value(2));
-            const bool woodBlank = woodItem.trimmed().isEmpty();
-            w.kamoku = woodBlank ? s_.MokuHontaiKamoku : woodItem;
-            w.syukei = woodBlank ? QStringLiteral("  ") : textOf(rs->value(3));
-            w.basyoCode = rtrimmed(textOf(rs->value(4)));
-            w.basyo = rtrimmed(textOf(rs->value(5)));
-            w.zaiKamoku = rtrimmed(textOf(rs->value(6)));
-            w.zaiMeiCode = rtrimmed(textOf(rs->value(7)));
-            w.siageMei = rtrimmed(textOf(rs->value(8)));
-            w.kikakuKamoku = rtrimmed(textOf(rs->value(9)));
-            w.kikakuMeiCode = rtrimmed(textOf(rs->value(10)));
-            w.kikaku = rtrimmed(textOf(rs->value(11)));
-            w.unit = textOf(rs->value(12));
-            if (s_.MokuKikakuSiji == 0 || s_.MokuKikakuSiji == 1) {
-                w.sunTate = rtrimmed(textOf(rs->value(13)));
-                w.sunYoko = rtrimmed(textOf(rs->value(14)));
-                w.sunNaga = rtrimmed(textOf(rs->value(15)));
-            }
+            Item w, p;
+            timberLine(*rs, *room, w, p, true);
+            numbering = num_.selected(w) || num_.selected(p);
+        }
+        if (!numbering)
+            return stop() ? Outcome::Stopped : Outcome::Done;
+        SpecLines spec;
+        spec.load(db_, QStringLiteral("O_木材拾E91"), QStringLiteral("キー１, キー２"));
+        KindPass wood(num_, 4), paint(num_, 5);
+        for (auto rs = db_.query(lines); !rs->eof(); rs->moveNext()) {
+            const auto room = rooms.constFind(longOf(rs->value(0)));
+            if (room == rooms.constEnd())
+                continue;
+            Item w, p;
+            timberLine(*rs, *room, w, p, false);
             spec.apply(w, QString::number(w.key1) + kSep + QString::number(w.key2));
-            p.kind = 5;
-            p.part = QStringLiteral("MOT");
-            const QString paintItem = textOf(rs->value(16));
-            const bool paintBlank = paintItem.trimmed().isEmpty();
-            p.kamoku = paintBlank ? s_.MokuTosoKamoku : paintItem;
-            p.syukei = paintBlank ? QStringLiteral("  ") : textOf(rs->value(17));
-            p.zaiKamoku = rtrimmed(textOf(rs->value(18)));
-            p.zaiMeiCode = rtrimmed(textOf(rs->value(19)));
-            p.paintName = textOf(rs->value(20));
-            p.siageMei = rtrimmed(p.paintName);
-            p.kikakuKamoku = rtrimmed(textOf(rs->value(21)));
-            p.kikakuMeiCode = rtrimmed(textOf(rs->value(22)));
-            p.kikaku = rtrimmed(textOf(rs->value(23)));
-            p.unit = textOf(rs->value(24));
-            for (Item* it : {&w, &p})
-                applyMarks(marks_, s_.SaiSyukeiType, false, kamokuForm(it->kamoku), syukeiForm(it->syukei), it->cls, it->naigai);
             const bool painted = !p.paintName.trimmed().isEmpty();
             wood.offer(std::move(w));
             paint.offer(std::move(p), painted);
