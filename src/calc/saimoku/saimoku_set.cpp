@@ -505,6 +505,7 @@ private:
     // Each text's collation key is formed once; alike items share one copy
     // of their order keys and likeness keys.
     QHash<QString, QByteArray> collationKeys_;
+    QByteArray emptyKey_; // with its closing zero
     QSet<QByteArray> orderKeys_;
     QSet<QString> likeKeys_;
     std::vector<std::vector<Value>> pending_;
@@ -632,6 +633,7 @@ QStringList Numbering::sortKeys(const Item& it) const
     const QStringList place{it.basyoCode, it.basyo};
     const QStringList material{it.zaiKamoku, it.zaiMeiCode, it.siageMei};
     QStringList k;
+    k.reserve(16 + 2 * kSpecLines);
     if (codes) {
         switch (order) {
         case 0: k << part << place << material; break;
@@ -764,7 +766,14 @@ Todo Numbering::prepare(const Item& it)
     // holds none), so that the joined bytes compare as the keys do one after
     // the other: the head (科目, 集計, 内外) and the tail (the sort keys), two
     // arrays an item where a hundred would be held.
+    if (emptyKey_.isNull())
+        emptyKey_ = platform::textfold::sortKey(QString(), platform::textfold::Collation::Default) + '\0';
     const auto join = [this](QByteArray& to, const QString& t) {
+        // Most texts of the order are empty spec lines.
+        if (t.isEmpty()) {
+            to += emptyKey_;
+            return;
+        }
         auto at = collationKeys_.constFind(t);
         if (at == collationKeys_.constEnd())
             at = collationKeys_.insert(t, platform::textfold::sortKey(t, platform::textfold::Collation::Default));
@@ -789,6 +798,8 @@ Todo Numbering::prepare(const Item& it)
     if (it.kind == 1)
         t.likeDestination = t.byDestination ? shared(likeKeys_, likeKey(it, true)) : t.likeOwn;
     QByteArray head, tail;
+    head.reserve(64);
+    tail.reserve(1024);
     for (const QString* x : {&it.kamoku, &it.syukei, &it.naigai})
         join(head, *x);
     for (const QString& x : sortKeys(it))
