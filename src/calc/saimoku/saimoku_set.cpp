@@ -1161,19 +1161,28 @@ private:
                 return Outcome::Stopped;
             // Lines of the group take its class unless the marking made them
             // unsplit; the others stand as the marking left them.
+            const auto inGroup = [&](Item& it) {
+                it.cls = it.markCls == 0 ? 0 : group.first;
+                it.naigai = it.markNaigai == u"3" ? QStringLiteral("3") : group.second;
+            };
+            std::vector<Item> items;
+            for (const QString& fk : finishes)
+                for (int i : fl.byFinish.value(fk)) {
+                    Item it = fl.lines[static_cast<size_t>(i)];
+                    inGroup(it);
+                    items.push_back(std::move(it));
+                }
+            // A group whose lines all have their codes lends to none.
+            if (std::none_of(items.cbegin(), items.cend(), [&](const Item& it) { return num_.selected(it); }))
+                continue;
             std::vector<Item> standing = fl.lines;
             for (Item& it : standing) {
                 it.cls = it.markCls;
                 it.naigai = it.markNaigai;
             }
-            std::vector<Item> items;
             for (const QString& fk : finishes)
-                for (int i : fl.byFinish.value(fk)) {
-                    Item& it = standing[static_cast<size_t>(i)];
-                    it.cls = it.markCls == 0 ? 0 : group.first;
-                    it.naigai = it.markNaigai == u"3" ? QStringLiteral("3") : group.second;
-                    items.push_back(it);
-                }
+                for (int i : fl.byFinish.value(fk))
+                    inGroup(standing[static_cast<size_t>(i)]);
             std::vector<const Item*> candidates;
             candidates.reserve(standing.size());
             for (const Item& it : standing)
