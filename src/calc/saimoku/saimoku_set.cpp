@@ -112,9 +112,16 @@ struct RowEq {
     bool operator()(const RowKey& a, const DetailRow& b) const { return same(b, a); }
 };
 
-QString groupKey(int cls, const QString& naigai, const QString& kamoku, const QString& syukei)
+// A numbering group (kind 0, no code), or a code of a kind inside one.
+struct GroupKey {
+    int kind = 0, cls = 0;
+    QString naigai, kamoku, syukei, code;
+    bool operator==(const GroupKey&) const = default;
+};
+
+size_t qHash(const GroupKey& k, size_t seed = 0)
 {
-    return joinKey({QString::number(cls), naigai, kamoku, syukei});
+    return qHashMulti(seed, k.kind, k.cls, k.naigai, k.kamoku, k.syukei, k.code);
 }
 
 // The rows of 細目 and the largest numbers the numbering asks for.
@@ -160,26 +167,21 @@ public:
         summarised_ = false;
     }
     // Largest numeric code of a numbering group, 0 when none.
-    long long groupMax(const QString& key) const
+    long long groupMax(int cls, const QString& naigai, const QString& kamoku, const QString& syukei) const
     {
         summarise();
-        return groupMax_.value(key, 0);
+        return groupMax_.value({0, cls, naigai, kamoku, syukei, {}}, 0);
     }
     // Largest branch number of the rows holding `code`, -1 when none.
     long long codeBranch(int kind, int cls, const QString& naigai, const QString& kamoku, const QString& syukei,
                          const QString& code) const
     {
         summarise();
-        return codeBranch_.value(branchKey(kind, cls, naigai, kamoku, syukei, code), -1);
+        return codeBranch_.value({kind, cls, naigai, kamoku, syukei, code}, -1);
     }
     const std::unordered_set<DetailRow, RowHash, RowEq>& rows() const { return rows_; }
 
 private:
-    static QString branchKey(int kind, int cls, const QString& naigai, const QString& kamoku, const QString& syukei,
-                             const QString& code)
-    {
-        return joinKey({QString::number(kind), QString::number(cls), naigai, kamoku, syukei, code});
-    }
     void store(DetailRow r)
     {
         // The texts repeat from row to row (a few classes, parts, items and
@@ -201,10 +203,10 @@ private:
     {
         long long n = 0;
         if (codeNumber(r.code, n)) {
-            long long& g = groupMax_[groupKey(r.cls, r.naigai, r.kamoku, r.syukei)];
+            long long& g = groupMax_[{0, r.cls, r.naigai, r.kamoku, r.syukei, {}}];
             g = std::max(g, n);
         }
-        long long& b = codeBranch_[branchKey(r.kind, r.cls, r.naigai, r.kamoku, r.syukei, r.code)];
+        long long& b = codeBranch_[{r.kind, r.cls, r.naigai, r.kamoku, r.syukei, r.code}];
         b = std::max(b, r.branch);
     }
     // The largest numbers are formed when the numbering first asks for
@@ -219,8 +221,8 @@ private:
     }
     std::unordered_set<DetailRow, RowHash, RowEq> rows_;
     QSet<QString> texts_;
-    mutable QHash<QString, long long> groupMax_;
-    mutable QHash<QString, long long> codeBranch_;
+    mutable QHash<GroupKey, long long> groupMax_;
+    mutable QHash<GroupKey, long long> codeBranch_;
     mutable bool summarised_ = false;
 };
 
@@ -885,7 +887,7 @@ Outcome Numbering::number(int kind, std::vector<Todo>& todo, Lends& lends)
             code = codeText(f.code);
             branch = f.branch + 1;
         } else {
-            code = codeText(table.groupMax(groupKey(it->cls, it->naigai, kamoku, syukei)) + 10);
+            code = codeText(table.groupMax(it->cls, it->naigai, kamoku, syukei) + 10);
         }
         write(*it, code, branch);
         const DetailRow* now = table.find(rowKey(kind, it->cls, it->naigai, it->part, it->finish, it->eda, it->key1, key2));
