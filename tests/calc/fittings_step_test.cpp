@@ -18,6 +18,8 @@
 
 #include <QFileInfo>
 
+#include <tuple>
+
 namespace fittings_step_test {
 
 using platform::Value;
@@ -184,6 +186,57 @@ TEST_P(FittingsStepTest, FlatRowsFromTheStoredFittings)
     // Rebuilt from scratch.
     calc::TateguC1_Create(*project_);
     EXPECT_EQ(project_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾C1")).toInt(), 14);
+}
+
+// Many fittings of both kinds (more flat rows than are written at once),
+// their texts drawn from small sets so that columns wider than their flat
+// columns, blanks, nulls and minus items all occur: every column of every
+// flat row as the rows were made before.
+TEST_P(FittingsStepTest, ManyFittingsGiveTheFlatRowsAsBefore)
+{
+    const QStringList bodyCols = {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("建具記号"), QStringLiteral("仕上区分コード"),
+                                  QStringLiteral("階コード1"), QStringLiteral("本体科目コード"), QStringLiteral("本体材料名称コード"),
+                                  QStringLiteral("本体規格名称コード"), QStringLiteral("本体集計コード"), QStringLiteral("建具形状"),
+                                  QStringLiteral("本体巾"), QStringLiteral("本体高さ"), QStringLiteral("本体増減巾"), QStringLiteral("内外"),
+                                  QStringLiteral("本体個所"), QStringLiteral("本体材料名称"), QStringLiteral("本体規格名称"),
+                                  QStringLiteral("表示計算式"), QStringLiteral("計算式"), QStringLiteral("倍数")};
+    const QStringList itemCols = {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("材料区分"),
+                                  QStringLiteral("附属材料名称コード"), QStringLiteral("指示係数"), QStringLiteral("符号"),
+                                  QStringLiteral("附属科目コード"), QStringLiteral("附属巾"), QStringLiteral("附属個所"),
+                                  QStringLiteral("附属材料名称"), QStringLiteral("附属規格名称"), QStringLiteral("附属計算式"),
+                                  QStringLiteral("附属倍数")};
+    const auto pick = [](unsigned n, std::initializer_list<const char16_t*> from) {
+        const char16_t* t = from.begin()[n % from.size()];
+        return t ? Value(QString::fromUtf16(t)) : Value::null();
+    };
+    unsigned seed = 7;
+    const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xffff; };
+    for (const auto& [bodies, items, count] : {std::tuple{u"O_建具拾１", u"O_建具拾２", 1500}, {u"O_建具拾1TYPE", u"O_建具拾2TYPE", 300}}) {
+        std::vector<std::vector<Value>> b, it;
+        for (int k = 1; k <= count; ++k) {
+            b.push_back({k, count + 1 - k, pick(next(), {u"AW1", u"SD12", nullptr, u""}), pick(next(), {u"0", u"11", nullptr}),
+                         pick(next(), {u" 1", u"GG", nullptr}), pick(next(), {u"120", u"", nullptr}),
+                         pick(next(), {u"010003", u"", u"012"}), pick(next(), {u"030", u"007001", nullptr}),
+                         pick(next(), {u"01", u"  ", nullptr}), pick(next(), {u"1", u"", nullptr}),
+                         pick(next(), {u"1800", u"900", u""}), pick(next(), {u"1200", u"2100", nullptr}),
+                         pick(next(), {u"300", u"", nullptr}), pick(next(), {u"0", u"1", nullptr}), pick(next(), {u"2", u"1", u"x"}),
+                         pick(next(), {u"アルミ窓", u"鋼製扉", nullptr}), pick(next(), {u"W1800", u"", nullptr}),
+                         pick(next(), {u"1*2", u"", nullptr}), pick(next(), {u"-0.5", u"0.1", u""}), pick(next(), {u"2", u"", nullptr})});
+            for (unsigned i = 1, n = next() % 5; i <= n; ++i)
+                it.push_back({k, static_cast<int>(i), pick(next(), {u"1", u"2", u"5", nullptr}), pick(next(), {u"010004", u"", nullptr}),
+                              pick(next(), {u"2    ", u"1", nullptr}), pick(next(), {u"-", u" ", nullptr}),
+                              pick(next(), {u"131", u"", nullptr}), pick(next(), {u"600", u"", nullptr}),
+                              pick(next(), {u"3", u"", nullptr}), pick(next(), {u"ＳＯＰ", u"丁番", u"", nullptr}),
+                              pick(next(), {u"SR", u"", nullptr}), pick(next(), {u"W*H", u"-W*0.1", u"", nullptr}),
+                              pick(next(), {u"2", u"", nullptr})});
+        }
+        project_->bulkInsert(QString::fromUtf16(bodies), bodyCols, b);
+        project_->bulkInsert(QString::fromUtf16(items), itemCols, it);
+    }
+    calc::TateguC1_Create(*project_);
+    EXPECT_EQ(testsupport::rowsDigest(rows(*project_, QStringLiteral("SELECT * FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番")))
+                  .toStdString(),
+              "4665:8b2f3fe133291a0c");
 }
 
 // The flat rows turned back into bodies and items give the same flat rows

@@ -12,8 +12,11 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
+#include "support/run_rows.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace saimoku_test {
 
@@ -195,6 +198,125 @@ TEST_P(SaimokuTest, SettingNumbersAlikeItemsInTheirGroups)
     want.insert(15, QStringLiteral("4 11 0 MOK 0000000000 0 1 2 |140|  |   10|2"));
     want.insert(17, QStringLiteral("5 11 0 MOT 0000000000 0 1 2 |220|  |   10|2"));
     EXPECT_EQ(codes(*db), want.join(u'\n').toStdString());
+}
+
+// Many items of every kind, their texts drawn from small sets so that alike
+// items, spec lines, destinations, classes and floors all occur, numbered
+// anew and then again with a part of the codes gone, under settings of
+// every sort basis, and once more with nothing to number: 細目 holds the
+// rows it held before, code for code.
+TEST_P(SaimokuTest, ManyItemsAreNumberedAsBefore)
+{
+    const auto pick = [](unsigned n, std::initializer_list<const char16_t*> from) {
+        return QString::fromUtf16(from.begin()[n % from.size()]);
+    };
+    unsigned seed = 11;
+    const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xffff; };
+    const auto many = [&](Connection& c) {
+        const auto put = [&](const char16_t* table, std::initializer_list<const char16_t*> cols, const std::vector<std::vector<Value>>& rows) {
+            QStringList names;
+            for (const char16_t* col : cols)
+                names << QString::fromUtf16(col);
+            c.bulkInsert(QString::fromUtf16(table), names, rows);
+        };
+        std::vector<std::vector<Value>> rooms, list, specs, lines;
+        for (int r = 3; r <= 12; ++r)
+            rooms.push_back({r, r, QStringLiteral("%1").arg(r, 2), pick(next(), {u" 1", u"GG", u"ZZ"}), pick(next(), {u"0", u"11", u"12"}), r});
+        for (int f = 10; f < 70; ++f)
+            for (int eda = 1, n = 1 + static_cast<int>(next() % 2); eda <= n; ++eda) {
+                const QString code = QStringLiteral("%1").arg(f, 10, 10, QLatin1Char('0'));
+                list.push_back({f * 10 + eda, eda, QStringLiteral("001"), code, pick(next(), {u"010", u"020"}), pick(next(), {u"01", u"  "}),
+                                pick(next(), {u"ビニル床シート", u"タイル", u"塗装"}), pick(next(), {u"t2.0", u"t2.5", u""}),
+                                pick(next(), {u"2", u" "}), pick(next(), {u" ", u"002"}), pick(next(), {u"廊下", u""}), f * 10 + eda});
+                if (next() % 4 == 0)
+                    specs.push_back({eda, QStringLiteral("001"), code, pick(next(), {u"厚2", u"白"}), pick(next(), {u"001", u""})});
+                for (int r = 1; r <= 12; ++r)
+                    if (eda == 1 && next() % 3 == 0)
+                        lines.push_back({r, f, 1, 1000 + f * 20 + r, QStringLiteral("001"), code, QStringLiteral("001"), code, QStringLiteral("A*B"),
+                                         QStringLiteral(" "), r, f, 1});
+            }
+        put(u"O_仕上拾Ｄ１", {u"連番", u"キー１", u"部屋ＮＯ", u"階ｺｰﾄﾞ1", u"仕上区分ｺｰﾄﾞ", u"ＳＥＱＮＯ"}, rooms);
+        put(u"O_仕上ﾘｽﾄB1", {u"キー１", u"枝番", u"仕上表部位ｺｰﾄﾞ", u"仕上表仕上ｺｰﾄﾞ", u"振替科目", u"集計ｺｰﾄﾞ", u"仕上名称", u"規格名称",
+                             u"単位", u"集計先部位ｺｰﾄﾞ", u"場所名称", u"SEQNO"}, list);
+        put(u"O_仕上ﾘｽﾄB2", {u"枝番", u"部位コード", u"仕上コード", u"規格名称２", u"規格コード２"}, specs);
+        put(u"O_仕上拾Ｄ９ワーク", {u"連番Ｄ１", u"連番Ｄ９", u"枝番", u"ＳＥＱＮＯ", u"仕上部位ｺｰﾄﾞ", u"仕上仕上ｺｰﾄﾞ", u"仕上ﾘｽﾄｺｰﾄﾞ部位",
+                                 u"仕上ﾘｽﾄｺｰﾄﾞ仕上", u"増減式", u"自動演算", u"キー１", u"キー２", u"キー３"}, lines);
+        for (const auto& [bodies, items, spec, count] : {std::tuple{u"O_建具拾１", u"O_建具拾２", u"O_建具拾３", 600},
+                                                         {u"O_建具拾1TYPE", u"O_建具拾2TYPE", u"O_建具拾3TYPE", 100}}) {
+            std::vector<std::vector<Value>> b, it, sp;
+            for (int k = 10; k < 10 + count; ++k) {
+                b.push_back({k, 1000 - k, pick(next(), {u"AW1", u"SD1", u"WD2"}), pick(next(), {u"0", u"1"}), pick(next(), {u"020", u"021"}),
+                             pick(next(), {u"01", u"02"}), pick(next(), {u"アルミ窓", u"鋼製扉"}), pick(next(), {u"1800", u"900"}),
+                             pick(next(), {u"1200", u"2100"}), pick(next(), {u"0", u"11"}), pick(next(), {u"W1800", u""}), 2000 + k});
+                for (int i = 1, n = static_cast<int>(next() % 4); i <= n; ++i) {
+                    it.push_back({k, i, pick(next(), {u"1", u"5"}), pick(next(), {u"030", u"031"}), pick(next(), {u"02", u"  "}),
+                                  pick(next(), {u"シーリング", u"額縁", u"ＳＯＰ"}), pick(next(), {u"SR", u"W1800以下", u""}),
+                                  pick(next(), {u"1", u"2", u"3"}), 5000 + k * 10 + i});
+                    if (next() % 5 == 0)
+                        sp.push_back({k, i, pick(next(), {u"防錆", u"2回塗"}), pick(next(), {u"", u"007"})});
+                }
+            }
+            put(bodies, {u"キー１", u"キー２", u"建具記号", u"内外", u"本体科目コード", u"本体集計コード", u"本体材料名称", u"本体巾",
+                         u"本体高さ", u"仕上区分コード", u"本体規格名称", u"SEQNO"}, b);
+            put(items, {u"キー１", u"キー２", u"材料区分", u"附属科目コード", u"附属集計コード", u"附属材料名称", u"附属規格名称", u"単位",
+                        u"SEQNO"}, it);
+            put(spec, {u"キー１", u"キー２", u"規格名称２", u"規格コード２"}, sp);
+        }
+        std::vector<std::vector<Value>> woodRooms, wood, woodSpecs;
+        for (int r = 2; r <= 6; ++r)
+            woodRooms.push_back({r, pick(next(), {u" 1", u"GG"}), pick(next(), {u"11", u"0"})});
+        for (int k = 1; k <= 1500; ++k) {
+            const int room = 1 + static_cast<int>(next() % 6);
+            wood.push_back({room, 10 + k, pick(next(), {u"   ", u"141"}), pick(next(), {u"01", u"  "}), pick(next(), {u"杉", u"桧", u"米松"}),
+                            pick(next(), {u"特1等", u""}), pick(next(), {u"3", u"4"}), pick(next(), {u"30", u"45"}), pick(next(), {u"40", u""}),
+                            pick(next(), {u"OP", u"CL", u""}), pick(next(), {u"2", u"1"}), 9000 + k});
+            if (next() % 6 == 0)
+                woodSpecs.push_back({room, 10 + k, pick(next(), {u"防腐", u"乾燥材"}), pick(next(), {u"", u"003"})});
+        }
+        put(u"O_木材拾E1", {u"キー１", u"階ｺｰﾄﾞ1", u"仕上区分ｺｰﾄﾞ"}, woodRooms);
+        put(u"O_木材拾E9", {u"キー１", u"キー２", u"木材振替科目", u"集計コード", u"木材材料名称", u"木材規格名称", u"木材単位", u"木材寸法縦",
+                            u"木材寸法横", u"塗装名称", u"塗装単位", u"SEQNO"}, wood);
+        put(u"O_木材拾E91", {u"キー１", u"キー２", u"規格名称２", u"規格コード２"}, woodSpecs);
+    };
+    // The digests on each backend: alike items read in another order (the
+    // sources are read as the database gives them) share their code with
+    // their branches the other way round.
+    const struct {
+        int orderSw, order, codeSort, woodSizes;
+        bool bodySizes, itemSizes;
+        const char *first[2], *again[2]; // SQLite, PostgreSQL
+    } cases[] = {
+        {0, 0, 0, 0, false, false, {"4612:2a2701650ae3a336", "4612:17d31698ea02beb6"}, {"4612:9b42df57bd668eed", "4612:850fb4aa7c74ba35"}},
+        {1, 5, 0, 1, true, false, {"4569:82fdf426af8ac97c", "4569:f4d7c11081911fe0"}, {"4569:6a0b9b2a2d5893f9", "4569:75cf0fcc8530e4ad"}},
+        {1, 2, 1, 2, false, true, {"4591:6e9b86833e5ec6e6", "4591:6e9b86833e5ec6e6"}, {"4591:aece496dfef530f4", "4591:aece496dfef530f4"}},
+        {0, 4, 1, 0, true, true, {"4539:e137be10550dbf4e", "4539:e137be10550dbf4e"}, {"4539:eda2304a1f8949bb", "4539:eda2304a1f8949bb"}},
+    };
+    const size_t backend = GetParam() == platform::db::Backend::Sqlite ? 0 : 1;
+    int n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.order);
+        const QString name = QStringLiteral("Q80_細目多数%1").arg(++n);
+        auto c = newDatabase(name);
+        schema::createDatabase(*c, schema::databaseLike(schema::kProjectTemplate, name));
+        fill(*c);
+        lines(*c, QStringLiteral("O_仕上拾Ｄ９ワーク"));
+        many(*c);
+        Settings s = settings(*c);
+        s.SaiOrderSw = k.orderSw;
+        s.SaiOrder = k.order;
+        s.SaiCodeSortSw = k.codeSort;
+        s.MokuKikakuSiji = k.woodSizes;
+        s.TatFuzokuSw1 = k.bodySizes;
+        s.TatFuzokuSw2 = k.itemSizes;
+        ASSERT_EQ(SaimokuSet_Main(*c, s, {}, false), Outcome::Done);
+        EXPECT_EQ(testsupport::rowsDigest(codeList(*c)).toStdString(), k.first[backend]);
+        c->execute(QStringLiteral("DELETE FROM 細目 WHERE キー１ % 3 = 0 OR 枝番 = 2"));
+        ASSERT_EQ(SaimokuSet_Main(*c, s, {}, false), Outcome::Done);
+        EXPECT_EQ(testsupport::rowsDigest(codeList(*c)).toStdString(), k.again[backend]);
+        // With every item coded, a run changes nothing.
+        ASSERT_EQ(SaimokuSet_Main(*c, s, {}, false), Outcome::Done);
+        EXPECT_EQ(testsupport::rowsDigest(codeList(*c)).toStdString(), k.again[backend]);
+    }
 }
 
 // Each kind of item the setting visits is enough for it to run: with only

@@ -59,6 +59,17 @@ inline QStringList valueRows(platform::db::Connection& c, const QString& sql, bo
     return out;
 }
 
+// A short digest of rows ("count:hash"), for tables too large to list in
+// a test: rows compared with the digest of the same rows made before.
+inline QString rowsDigest(const QStringList& rows)
+{
+    unsigned long long h = 1469598103934665603ULL;
+    for (const QString& r : rows)
+        for (const char c : r.toUtf8() + '\n')
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    return QStringLiteral("%1:%2").arg(rows.size()).arg(h, 16, 16, QLatin1Char('0'));
+}
+
 // Lists compared as their lines, so that a difference shows as text.
 inline std::string lines(const QStringList& l) { return l.join(u'\n').toStdString(); }
 

@@ -879,7 +879,12 @@ void CalcPre_KikakuSet(Connection& project)
 void TateguC1_Create(Connection& db)
 {
     namespace codec = fittings::codec;
-    const auto blanks = [](int n) { return QString(n, QLatin1Char(' ')); };
+    // The blank texts of every width a flat column has, made once and
+    // shared by every row that holds one.
+    std::array<QString, 65> blankTexts;
+    for (size_t n = 0; n < blankTexts.size(); ++n)
+        blankTexts[n] = QString(static_cast<qsizetype>(n), QLatin1Char(' '));
+    const auto blanks = [&](int n) { return blankTexts[static_cast<size_t>(n)]; };
     const auto str = [](const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); };
     // A stored text wider than its flat column only by trailing blanks (the
     // item tables keep some columns wider than the flat rows, e.g. 指示係数
@@ -905,39 +910,61 @@ void TateguC1_Create(Connection& db)
         QStringLiteral("倍数"), QStringLiteral("合計数量"), QStringLiteral("附属材料名称"), QStringLiteral("附属規格名称"),
         QStringLiteral("数量"), QStringLiteral("規格用キー１"), QStringLiteral("規格用キー２"), QStringLiteral("附属計算式"),
         QStringLiteral("附属倍数"), QStringLiteral("附属合計数量")};
-    QHash<QString, size_t> place;
+    QHash<QStringView, size_t> place;
     for (qsizetype i = 0; i < cols.size(); ++i)
         place.insert(cols[i], static_cast<size_t>(i));
     enum B { bKey1, bSymbol, bClass, bFloor1, bFloor2, bCost, bMatCode, bSpecCode, bSummary, bShape, bW, bH, bA, bB,
              bNaigai, bCount, bSkirting, bMatName, bSpecName, bArea, bFormula, bShown, bMult, bTotal };
     enum I { iKey1, iKey2, iClass, iMatCode, iSpecCode, iFactor, iPattern, iUnit, iSign, iCost, iWidth, iHeight, iCount,
              iSummary, iMatName, iSpecName, iQty, iFormula, iMult, iTotal };
+    // The flat rows go in as they are made, a batch at a time, so that the
+    // rows of every fitting are never held at once.
+    db.execute(QStringLiteral("DELETE FROM O_建具拾C1"));
+    constexpr size_t kBatch = 2048;
     std::vector<std::vector<Value>> out;
+    out.reserve(kBatch);
+    const auto flush = [&] {
+        if (!out.empty())
+            db.bulkInsert(QStringLiteral("O_建具拾C1"), cols, out);
+        out.clear();
+    };
     for (int kind = 0; kind < 2; ++kind) {
         const QString bodies = kind == 0 ? QStringLiteral("O_建具拾１") : QStringLiteral("O_建具拾1TYPE");
         const QString items = kind == 0 ? QStringLiteral("O_建具拾２") : QStringLiteral("O_建具拾2TYPE");
-        const auto b = codec::RowsOf(db, QStringLiteral("SELECT キー１, 建具記号, 仕上区分コード, 階コード1, 階コード2, 本体科目コード, "
+        // The bodies in their order, and their items read alongside in the
+        // same order (a body's items one after the other in the order of
+        // キー２), so that only the fitting at hand is held.
+        const auto b = db.query(QStringLiteral("SELECT キー１, 建具記号, 仕上区分コード, 階コード1, 階コード2, 本体科目コード, "
                                                "本体材料名称コード, 本体規格名称コード, 本体集計コード, 建具形状, 本体巾, 本体高さ, "
                                                "本体増減巾, 本体増減高さ, 内外, 本体個所, 巾木指示, 本体材料名称, 本体規格名称, "
                                                "建具面積, 計算式, 表示計算式, 倍数, 合計数量 FROM ")
-                               + bodies + QStringLiteral(" ORDER BY キー２, キー１"));
-        const auto it = codec::RowsOf(db, QStringLiteral("SELECT キー１, キー２, 材料区分, 附属材料名称コード, 附属規格名称コード, 指示係数, "
-                                                "材料形状, 単位, 符号, 附属科目コード, 附属巾, 附属高さ, 附属個所, 附属集計コード, "
-                                                "附属材料名称, 附属規格名称, 数量, 附属計算式, 附属倍数, 附属合計数量 FROM ")
-                                + items + QStringLiteral(" ORDER BY キー１, キー２"));
-        QHash<qint64, std::vector<int>> itemsOf;
-        for (int r = 0; r < it.rowCount; ++r)
-            itemsOf[key(it.at(iKey1, r))].push_back(r);
-        for (int r = 0; r < b.rowCount; ++r) {
-            const auto at = [&](int c) { return b.at(c, r); };
+                                + bodies + QStringLiteral(" ORDER BY キー２, キー１"));
+        const auto it = db.query(QStringLiteral("SELECT i.キー１, i.キー２, i.材料区分, i.附属材料名称コード, i.附属規格名称コード, "
+                                                "i.指示係数, i.材料形状, i.単位, i.符号, i.附属科目コード, i.附属巾, i.附属高さ, i.附属個所, "
+                                                "i.附属集計コード, i.附属材料名称, i.附属規格名称, i.数量, i.附属計算式, i.附属倍数, "
+                                                "i.附属合計数量 FROM ")
+                                 + items + QStringLiteral(" i INNER JOIN ") + bodies
+                                 + QStringLiteral(" b ON b.キー１ = i.キー１ ORDER BY b.キー２, b.キー１, i.キー２"));
+        const auto rowOf = [](const platform::db::Recordset& rs) {
+            std::vector<Value> v(static_cast<size_t>(rs.fieldCount()));
+            for (size_t c = 0; c < v.size(); ++c)
+                v[c] = rs.value(static_cast<int>(c));
+            return v;
+        };
+        std::vector<std::vector<Value>> own;
+        for (int r = 0; !b->eof(); b->moveNext(), ++r) {
+            const std::vector<Value> body = rowOf(*b);
+            const auto at = [&](int c) -> const Value& { return body[static_cast<size_t>(c)]; };
             const qint64 k1 = key(at(bKey1));
-            const std::vector<int> own = itemsOf.value(k1);
+            own.clear();
+            for (; !it->eof() && key(it->value(iKey1)) == k1; it->moveNext())
+                own.push_back(rowOf(*it));
             const QString joined = codec::JoinedAreaFormula(str(at(bShown)), str(at(bFormula)));
             const size_t rows = std::max<size_t>(2, own.size());
             for (size_t pos = 0; pos < rows; ++pos) {
                 std::vector<Value> row(static_cast<size_t>(cols.size()));
                 const auto set = [&](const char16_t* col, Value v) {
-                    row[place.value(QString::fromUtf16(col))] = std::move(v);
+                    row[place.value(QStringView(col))] = std::move(v);
                 };
                 set(u"区分", QStringLiteral("C1"));
                 set(u"連番", r + 1);
@@ -983,8 +1010,7 @@ void TateguC1_Create(Connection& db)
                 }
                 // The item of this position, or blanks.
                 if (pos < own.size()) {
-                    const int i = own[pos];
-                    const auto iv = [&](int c) { return it.at(c, i); };
+                    const auto iv = [&](int c) -> const Value& { return own[pos][static_cast<size_t>(c)]; };
                     const auto mat = codec::CodeHalves(str(iv(iMatCode)));
                     const auto spec = codec::CodeHalves(str(iv(iSpecCode)));
                     QString sign = str(iv(iSign));
@@ -1031,12 +1057,12 @@ void TateguC1_Create(Connection& db)
                     set(u"規格用キー２", static_cast<int>(pos) + 1);
                 }
                 out.push_back(std::move(row));
+                if (out.size() == kBatch)
+                    flush();
             }
         }
     }
-    db.execute(QStringLiteral("DELETE FROM O_建具拾C1"));
-    if (!out.empty())
-        db.bulkInsert(QStringLiteral("O_建具拾C1"), cols, out);
+    flush();
 }
 
 void TateguC1_Reverse(Connection& project)

@@ -35,7 +35,9 @@ QStringList SpecLineColumns();
 // ...; row 1 carries the body's width data, row 2 its height data, later
 // rows blank body columns; every row one item in item キー２ order, or blank
 // item columns with the body's キー１ and the row's 枝番 as 規格用キー. On the
-// caller's transaction; SEQNO is left to the run. Throws platform::Error.
+// caller's transaction; SEQNO is left to the run. The rows go in a batch
+// at a time as they are made, from the bodies and their items read side by
+// side, so that only the fitting at hand is held. Throws platform::Error.
 void TateguC1_Create(platform::db::Connection& project);
 
 // TateguC1_Reverse: the fitting tables of both take-off kinds (O_建具拾１,

@@ -46,6 +46,9 @@ int Settings::classPosition(int finishClass) const
 
 long long longOf(const Value& v)
 {
+    // An integer is its own number (its text reads back as the same).
+    if (v.type() == Value::Type::Int)
+        return v.asInt();
     long long n = 0;
     if (codeNumber(textOf(v), n))
         return n;

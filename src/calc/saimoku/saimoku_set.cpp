@@ -112,9 +112,16 @@ struct RowEq {
     bool operator()(const RowKey& a, const DetailRow& b) const { return same(b, a); }
 };
 
-QString groupKey(int cls, const QString& naigai, const QString& kamoku, const QString& syukei)
+// A numbering group (kind 0, no code), or a code of a kind inside one.
+struct GroupKey {
+    int kind = 0, cls = 0;
+    QString naigai, kamoku, syukei, code;
+    bool operator==(const GroupKey&) const = default;
+};
+
+size_t qHash(const GroupKey& k, size_t seed = 0)
 {
-    return joinKey({QString::number(cls), naigai, kamoku, syukei});
+    return qHashMulti(seed, k.kind, k.cls, k.naigai, k.kamoku, k.syukei, k.code);
 }
 
 // The rows of 細目 and the largest numbers the numbering asks for.
@@ -160,26 +167,21 @@ public:
         summarised_ = false;
     }
     // Largest numeric code of a numbering group, 0 when none.
-    long long groupMax(const QString& key) const
+    long long groupMax(int cls, const QString& naigai, const QString& kamoku, const QString& syukei) const
     {
         summarise();
-        return groupMax_.value(key, 0);
+        return groupMax_.value({0, cls, naigai, kamoku, syukei, {}}, 0);
     }
     // Largest branch number of the rows holding `code`, -1 when none.
     long long codeBranch(int kind, int cls, const QString& naigai, const QString& kamoku, const QString& syukei,
                          const QString& code) const
     {
         summarise();
-        return codeBranch_.value(branchKey(kind, cls, naigai, kamoku, syukei, code), -1);
+        return codeBranch_.value({kind, cls, naigai, kamoku, syukei, code}, -1);
     }
     const std::unordered_set<DetailRow, RowHash, RowEq>& rows() const { return rows_; }
 
 private:
-    static QString branchKey(int kind, int cls, const QString& naigai, const QString& kamoku, const QString& syukei,
-                             const QString& code)
-    {
-        return joinKey({QString::number(kind), QString::number(cls), naigai, kamoku, syukei, code});
-    }
     void store(DetailRow r)
     {
         // The texts repeat from row to row (a few classes, parts, items and
@@ -201,10 +203,10 @@ private:
     {
         long long n = 0;
         if (codeNumber(r.code, n)) {
-            long long& g = groupMax_[groupKey(r.cls, r.naigai, r.kamoku, r.syukei)];
+            long long& g = groupMax_[{0, r.cls, r.naigai, r.kamoku, r.syukei, {}}];
             g = std::max(g, n);
         }
-        long long& b = codeBranch_[branchKey(r.kind, r.cls, r.naigai, r.kamoku, r.syukei, r.code)];
+        long long& b = codeBranch_[{r.kind, r.cls, r.naigai, r.kamoku, r.syukei, r.code}];
         b = std::max(b, r.branch);
     }
     // The largest numbers are formed when the numbering first asks for
@@ -219,8 +221,8 @@ private:
     }
     std::unordered_set<DetailRow, RowHash, RowEq> rows_;
     QSet<QString> texts_;
-    mutable QHash<QString, long long> groupMax_;
-    mutable QHash<QString, long long> codeBranch_;
+    mutable QHash<GroupKey, long long> groupMax_;
+    mutable QHash<GroupKey, long long> codeBranch_;
     mutable bool summarised_ = false;
 };
 
@@ -248,6 +250,22 @@ struct Item {
 };
 
 QString specOf(const QStringList& l, int i) { return i < l.size() ? l[i] : QString(); }
+
+// An item to be numbered, as the numbering reads it: its row of 細目, its
+// cost item and summary code in the forms 細目 keeps, its likeness keys and
+// its place in the order (the collation keys of the texts it is ordered
+// by). The texts of the source row are not kept: a run that numbers every
+// line holds this much a line.
+struct Todo {
+    int kind = 0, cls = 0;
+    QString naigai, part, finish;
+    long long eda = 0, key1 = 0, key2 = 0, key3 = 0;
+    QString kamoku, syukei;
+    bool byDestination = false; // a finish-list line redirected to another part
+    QString likeOwn, likeDestination;
+    QByteArray head, tail;
+    long long rowKey2() const { return kind == 2 || kind == 6 ? 0 : key2; }
+};
 
 QStringList readSpecs(const platform::db::Recordset& rs, int from)
 {
@@ -453,7 +471,7 @@ public:
     // Codes `items` of one kind in the sort order; `candidates` are the
     // source rows of the kind as they stand (their classification decides
     // which 細目 row lends its code).
-    Outcome collect(int kind, std::vector<Item>& items, const std::vector<const Item*>& candidates);
+    Outcome collect(int kind, const std::vector<Item>& items, const std::vector<const Item*>& candidates);
 
     struct Found {
         long long code = -1, branch = 0;
@@ -467,8 +485,10 @@ public:
     void lendStored(int kind, const Item& c, Lends& l) const;
     // Whether an item is to be numbered.
     bool selected(const Item& it) const;
+    // What the numbering keeps of an item to be numbered.
+    Todo prepare(const Item& it);
     // Codes `todo` (items of one kind) in the sort order.
-    Outcome number(int kind, const std::vector<Item*>& todo, Lends& l);
+    Outcome number(int kind, std::vector<Todo>& todo, Lends& l);
 
 private:
     QString likeBase(const Item& it) const;
@@ -476,7 +496,7 @@ private:
     static void lend(QHash<QString, Found>& map, const QString& key, const QString& code, long long branch);
     QStringList sortKeys(const Item& it) const;
     QString tanRendo(const QString& unit);
-    void write(const Item& it, const QString& code, long long branch);
+    void write(const Todo& it, const QString& code, long long branch);
     // The new rows of a numbering pass go in at its end, in one bulk insert.
     void flush();
 
@@ -484,6 +504,12 @@ private:
     const Settings& s_;
     const Environment& env_;
     QHash<QString, QString> rendo_;
+    // Each text's collation key is formed once; alike items share one copy
+    // of their order keys and likeness keys.
+    QHash<QString, QByteArray> collationKeys_;
+    QByteArray emptyKey_; // with its closing zero
+    QSet<QByteArray> orderKeys_;
+    QSet<QString> likeKeys_;
     std::vector<std::vector<Value>> pending_;
     QHash<RowKey, std::size_t> pendingAt_; // row key -> index in pending_
     // Rows stored before the run, with their new codes (keys, then values).
@@ -609,6 +635,7 @@ QStringList Numbering::sortKeys(const Item& it) const
     const QStringList place{it.basyoCode, it.basyo};
     const QStringList material{it.zaiKamoku, it.zaiMeiCode, it.siageMei};
     QStringList k;
+    k.reserve(16 + 2 * kSpecLines);
     if (codes) {
         switch (order) {
         case 0: k << part << place << material; break;
@@ -640,10 +667,11 @@ QStringList Numbering::sortKeys(const Item& it) const
     return k;
 }
 
-void Numbering::write(const Item& it, const QString& code, long long branch)
+void Numbering::write(const Todo& it, const QString& code, long long branch)
 {
-    const long long key2 = it.kind == 2 || it.kind == 6 ? 0 : it.key2;
-    const QString kamoku = kamokuForm(it.kamoku), syukei = syukeiForm(it.syukei);
+    const long long key2 = it.rowKey2();
+    const QString& kamoku = it.kamoku;
+    const QString& syukei = it.syukei;
     const RowKey key = rowKey(it.kind, it.cls, it.naigai, it.part, it.finish, it.eda, it.key1, key2);
     DetailRow row;
     if (const DetailRow* r = table.find(key)) {
@@ -707,12 +735,12 @@ void Numbering::flush()
     updateAt_.clear();
 }
 
-Outcome Numbering::collect(int kind, std::vector<Item>& items, const std::vector<const Item*>& candidates)
+Outcome Numbering::collect(int kind, const std::vector<Item>& items, const std::vector<const Item*>& candidates)
 {
-    std::vector<Item*> todo;
-    for (Item& it : items)
+    std::vector<Todo> todo;
+    for (const Item& it : items)
         if (it.kind == kind && selected(it))
-            todo.push_back(&it);
+            todo.push_back(prepare(it));
     if (todo.empty())
         return Outcome::Done;
     Lends lends;
@@ -732,58 +760,96 @@ void Numbering::lendStored(int kind, const Item& c, Lends& l) const
         lend(l.byDestination, likeKey(c, true), r->code, r->branch);
 }
 
-Outcome Numbering::number(int kind, const std::vector<Item*>& todo, Lends& lends)
+Todo Numbering::prepare(const Item& it)
 {
+    // Each text of the order is turned into its collation key: the sort
+    // compares keys as bytes, in the order the texts compare. The keys of
+    // an item are held joined, each closed by a zero byte (a collation key
+    // holds none), so that the joined bytes compare as the keys do one after
+    // the other: the head (科目, 集計, 内外) and the tail (the sort keys), two
+    // arrays an item where a hundred would be held.
+    if (emptyKey_.isNull())
+        emptyKey_ = platform::textfold::sortKey(QString(), platform::textfold::Collation::Default) + '\0';
+    const auto join = [this](QByteArray& to, const QString& t) {
+        // Most texts of the order are empty spec lines.
+        if (t.isEmpty()) {
+            to += emptyKey_;
+            return;
+        }
+        auto at = collationKeys_.constFind(t);
+        if (at == collationKeys_.constEnd())
+            at = collationKeys_.insert(t, platform::textfold::sortKey(t, platform::textfold::Collation::Default));
+        to += *at;
+        to += '\0';
+    };
+    const auto shared = [](auto& set, auto&& v) { return *set.insert(std::move(v)); };
+    Todo t;
+    t.kind = it.kind;
+    t.cls = it.cls;
+    t.naigai = it.naigai;
+    t.part = it.part;
+    t.finish = it.finish;
+    t.eda = it.eda;
+    t.key1 = it.key1;
+    t.key2 = it.key2;
+    t.key3 = it.key3;
+    t.kamoku = kamokuForm(it.kamoku);
+    t.syukei = syukeiForm(it.syukei);
+    t.byDestination = it.kind == 1 && !it.sakiBui.trimmed().isEmpty();
+    t.likeOwn = shared(likeKeys_, likeKey(it, false));
+    if (it.kind == 1)
+        t.likeDestination = t.byDestination ? shared(likeKeys_, likeKey(it, true)) : t.likeOwn;
+    QByteArray head, tail;
+    head.reserve(64);
+    tail.reserve(1024);
+    for (const QString* x : {&it.kamoku, &it.syukei, &it.naigai})
+        join(head, *x);
+    for (const QString& x : sortKeys(it))
+        join(tail, x);
+    head.squeeze();
+    tail.squeeze();
+    t.head = shared(orderKeys_, std::move(head));
+    t.tail = shared(orderKeys_, std::move(tail));
+    return t;
+}
+
+Outcome Numbering::number(int kind, std::vector<Todo>& todo, Lends& lends)
+{
+    // The keys are shared by the items prepared so far; those to come share
+    // among themselves.
+    orderKeys_.clear();
+    likeKeys_.clear();
     if (todo.empty())
         return Outcome::Done;
     QHash<QString, Found>& byPart = lends.byPart;
     QHash<QString, Found>& byDestination = lends.byDestination;
 
-    // Each text of the order is turned into its collation key once: the
-    // sort compares keys as bytes, in the order the texts compare. The keys
-    // of an item are held joined, each closed by a zero byte (a collation
-    // key holds none), so that the joined bytes compare as the keys do one
-    // after the other: the head (科目, 集計, 内外) and the tail (the sort
-    // keys), two arrays an item where a hundred would be held.
-    struct Ordered {
-        QByteArray head, tail;
-        Item* item;
+    const auto compare = [](const QByteArray& a, const QByteArray& b) {
+        return a.constData() == b.constData() && a.size() == b.size() ? 0 : a.compare(b);
     };
-    using platform::textfold::Collation;
-    const auto join = [](QByteArray& to, const QString& t) {
-        to += platform::textfold::sortKey(t, Collation::Default);
-        to += '\0';
-    };
-    std::vector<Ordered> ordered;
+    std::vector<Todo*> ordered;
     ordered.reserve(todo.size());
-    for (Item* it : todo) {
-        Ordered& o = ordered.emplace_back(Ordered{{}, {}, it});
-        for (const QString* t : {&it->kamoku, &it->syukei, &it->naigai})
-            join(o.head, *t);
-        for (const QString& t : sortKeys(*it))
-            join(o.tail, t);
-        o.head.squeeze();
-        o.tail.squeeze();
-    }
-    std::stable_sort(ordered.begin(), ordered.end(), [](const Ordered& a, const Ordered& b) {
-        const Item& x = *a.item;
-        const Item& y = *b.item;
+    for (Todo& t : todo)
+        ordered.push_back(&t);
+    std::stable_sort(ordered.begin(), ordered.end(), [&](const Todo* a, const Todo* b) {
+        const Todo& x = *a;
+        const Todo& y = *b;
         if (x.cls != y.cls)
             return x.cls < y.cls;
-        if (const int c = a.head.compare(b.head))
+        if (const int c = compare(x.head, y.head))
             return c < 0;
         if (x.kind != y.kind)
             return x.kind < y.kind;
         if (x.key3 != y.key3)
             return x.key3 < y.key3;
-        if (const int c = a.tail.compare(b.tail))
+        if (const int c = compare(x.tail, y.tail))
             return c < 0;
         return x.key2 < y.key2;
     });
 
     if (env_.progress) {
         static const char16_t* names[] = {u"", u"仕上拾い", u"建具本体", u"建具廻り", u"木材拾い", u"木材塗装", u"建具本体", u"建具廻り"};
-        const Item& first = *ordered.front().item;
+        const Todo& first = *ordered.front();
         const QString n = first.naigai == u"1"   ? QStringLiteral("外部")
                           : first.naigai == u"2" ? QStringLiteral("雑")
                           : first.naigai == u"3" ? QStringLiteral("内外なし")
@@ -797,14 +863,14 @@ Outcome Numbering::number(int kind, const std::vector<Item*>& todo, Lends& lends
     }
 
     int done = 0;
-    for (const Ordered& o : ordered) {
-        Item* const it = o.item;
+    for (const Todo* it : ordered) {
         if (env_.progress && (++done % 256) == 0 && env_.progress->stopRequested()) {
             flush();
             return Outcome::Stopped;
         }
-        const QString kamoku = kamokuForm(it->kamoku), syukei = syukeiForm(it->syukei);
-        const long long key2 = kind == 2 || kind == 6 ? 0 : it->key2;
+        const QString& kamoku = it->kamoku;
+        const QString& syukei = it->syukei;
+        const long long key2 = it->rowKey2();
         const DetailRow* own = table.find(rowKey(kind, it->cls, it->naigai, it->part, it->finish, it->eda, it->key1, key2));
         Found f;
         if (own && !own->code.trimmed().isEmpty() && own->branch == 0) {
@@ -813,9 +879,7 @@ Outcome Numbering::number(int kind, const std::vector<Item*>& todo, Lends& lends
             if (codeNumber(own->code, n))
                 f = {n, std::max<long long>(b, 0)};
         } else {
-            const bool dest = kind == 1 && !it->sakiBui.trimmed().isEmpty();
-            const auto& map = dest ? byDestination : byPart;
-            f = map.value(dest ? likeKey(*it, true) : likeKey(*it, false), Found{});
+            f = it->byDestination ? byDestination.value(it->likeDestination, Found{}) : byPart.value(it->likeOwn, Found{});
         }
         QString code;
         long long branch = 1;
@@ -823,13 +887,13 @@ Outcome Numbering::number(int kind, const std::vector<Item*>& todo, Lends& lends
             code = codeText(f.code);
             branch = f.branch + 1;
         } else {
-            code = codeText(table.groupMax(groupKey(it->cls, it->naigai, kamoku, syukei)) + 10);
+            code = codeText(table.groupMax(it->cls, it->naigai, kamoku, syukei) + 10);
         }
         write(*it, code, branch);
         const DetailRow* now = table.find(rowKey(kind, it->cls, it->naigai, it->part, it->finish, it->eda, it->key1, key2));
-        lend(byPart, likeKey(*it, false), now->code, now->branch);
+        lend(byPart, it->likeOwn, now->code, now->branch);
         if (kind == 1)
-            lend(byDestination, likeKey(*it, true), now->code, now->branch);
+            lend(byDestination, it->likeDestination, now->code, now->branch);
     }
     flush();
     return Outcome::Done;
@@ -846,15 +910,11 @@ public:
         if (candidate)
             num_.lendStored(kind_, it, lends_);
         if (it.kind == kind_ && num_.selected(it))
-            kept_.push_back(std::move(it));
+            kept_.push_back(num_.prepare(it));
     }
     Outcome finish()
     {
-        std::vector<Item*> todo;
-        todo.reserve(kept_.size());
-        for (Item& it : kept_)
-            todo.push_back(&it);
-        const Outcome o = num_.number(kind_, todo, lends_);
+        const Outcome o = num_.number(kind_, kept_, lends_);
         kept_ = {};
         lends_ = {};
         return o;
@@ -864,7 +924,7 @@ private:
     Numbering& num_;
     int kind_;
     Numbering::Lends lends_;
-    std::vector<Item> kept_;
+    std::vector<Todo> kept_;
 };
 
 // ---------------------------------------------------------------- reading the sources
@@ -1103,19 +1163,28 @@ private:
                 return Outcome::Stopped;
             // Lines of the group take its class unless the marking made them
             // unsplit; the others stand as the marking left them.
+            const auto inGroup = [&](Item& it) {
+                it.cls = it.markCls == 0 ? 0 : group.first;
+                it.naigai = it.markNaigai == u"3" ? QStringLiteral("3") : group.second;
+            };
+            std::vector<Item> items;
+            for (const QString& fk : finishes)
+                for (int i : fl.byFinish.value(fk)) {
+                    Item it = fl.lines[static_cast<size_t>(i)];
+                    inGroup(it);
+                    items.push_back(std::move(it));
+                }
+            // A group whose lines all have their codes lends to none.
+            if (std::none_of(items.cbegin(), items.cend(), [&](const Item& it) { return num_.selected(it); }))
+                continue;
             std::vector<Item> standing = fl.lines;
             for (Item& it : standing) {
                 it.cls = it.markCls;
                 it.naigai = it.markNaigai;
             }
-            std::vector<Item> items;
             for (const QString& fk : finishes)
-                for (int i : fl.byFinish.value(fk)) {
-                    Item& it = standing[static_cast<size_t>(i)];
-                    it.cls = it.markCls == 0 ? 0 : group.first;
-                    it.naigai = it.markNaigai == u"3" ? QStringLiteral("3") : group.second;
-                    items.push_back(it);
-                }
+                for (int i : fl.byFinish.value(fk))
+                    inGroup(standing[static_cast<size_t>(i)]);
             std::vector<const Item*> candidates;
             candidates.reserve(standing.size());
             for (const Item& it : standing)
@@ -1126,15 +1195,74 @@ private:
         return Outcome::Done;
     }
 
-    Outcome fittings()
+    // A surroundings item stands where its body stands, before the marking
+    // moves either.
+    struct Body {
+        int cls = 0;
+        QString naigai, hontaiW, hontaiH;
+    };
+
+    // A fitting body of `type` (1: the type fittings) as read by
+    // fittings(), before the marking; `keysOnly` reads only its row of 細目.
+    Item fittingBody(const platform::db::Recordset& rs, int type, bool keysOnly) const
     {
-        // A surroundings item stands where its body stands, before the
-        // marking moves either.
-        struct Body {
-            int cls = 0;
-            QString naigai, hontaiW, hontaiH;
-        };
-        KindPass passes[] = {{num_, 2}, {num_, 3}, {num_, 6}, {num_, 7}};
+        Item it;
+        it.kind = type ? 6 : 2;
+        const bool outside = textOf(rs.value(3)).trimmed() == u"1";
+        const int def = outside ? s_.SKbnKitei_Gaibu : s_.SKbnKitei_Naibu;
+        const int own = intOf(rs.value(2));
+        it.naigai = outside ? QStringLiteral("1") : QStringLiteral("0");
+        it.cls = def != 0 && own == 0 ? def : own;
+        it.part = QStringLiteral("TAT");
+        it.finish = QStringLiteral("0000000000");
+        it.key1 = longOf(rs.value(0));
+        it.key2 = 0;
+        it.kamoku = textOf(rs.value(9));
+        it.syukei = textOf(rs.value(10));
+        if (keysOnly)
+            return it;
+        it.key3 = longOf(rs.value(1));
+        it.buiTategu = rtrimmed(textOf(rs.value(4)));
+        it.hontaiW = rtrimmed(textOf(rs.value(5)));
+        it.hontaiH = rtrimmed(textOf(rs.value(6)));
+        it.zogenW = rtrimmed(textOf(rs.value(7)));
+        it.zogenH = rtrimmed(textOf(rs.value(8)));
+        it.basyoCode = rtrimmed(textOf(rs.value(11)));
+        it.basyo = rtrimmed(textOf(rs.value(12)));
+        readFittingNames(it, rs, 13);
+        it.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
+        return it;
+    }
+
+    // A surroundings item of `body`, before the marking.
+    Item fittingItem(const platform::db::Recordset& rs, int type, const Body& body, bool keysOnly) const
+    {
+        Item it;
+        it.kind = type ? 7 : 3;
+        it.cls = body.cls;
+        it.naigai = body.naigai;
+        it.part = QStringLiteral("TAF");
+        it.finish = QStringLiteral("0000000000");
+        it.key1 = longOf(rs.value(0));
+        it.key2 = longOf(rs.value(1));
+        it.kamoku = textOf(rs.value(3));
+        it.syukei = textOf(rs.value(4));
+        if (keysOnly)
+            return it;
+        it.zaiKbn = textOf(rs.value(2));
+        it.hontaiW = body.hontaiW;
+        it.hontaiH = body.hontaiH;
+        readFittingNames(it, rs, 5);
+        it.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
+        return it;
+    }
+
+    // Reads the fittings of both kinds, each item marked and handed to
+    // `take` with its type; with `keysOnly` the reading ends as soon as
+    // `take` answers true. Whether any fitting was read.
+    template <typename Take>
+    bool readFittings(bool keysOnly, const Take& take)
+    {
         bool any = false;
         const auto mark = [&](Item& it) {
             any = true;
@@ -1144,80 +1272,115 @@ private:
              {std::tuple{QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２"), QStringLiteral("O_建具拾３"), 0},
               {QStringLiteral("O_建具拾1TYPE"), QStringLiteral("O_建具拾2TYPE"), QStringLiteral("O_建具拾3TYPE"), 1}}) {
             SpecLines spec;
-            spec.load(db_, specs, QStringLiteral("キー１, キー２"));
-            KindPass& bodyPass = passes[type * 2];
-            KindPass& itemPass = passes[type * 2 + 1];
+            if (!keysOnly)
+                spec.load(db_, specs, QStringLiteral("キー１, キー２"));
             QHash<long long, Body> bodyAt;
             for (auto rs = db_.query(QStringLiteral("SELECT キー１, キー２, 仕上区分ｺｰﾄﾞ, 内外, 建具記号, 本体巾, 本体高さ, 本体増減巾, "
                                                     "本体増減高さ, 本体科目コード, 本体集計コード, 本体場所名称ｺｰﾄﾞ, 本体場所名称, "
                                                     "本体材料名称コード, 本体材料名称, 本体規格名称コード, 本体規格名称, 単位 FROM ") +
                                      bodies);
                  !rs->eof(); rs->moveNext()) {
-                Item it;
-                it.kind = type ? 6 : 2;
-                const bool outside = textOf(rs->value(3)).trimmed() == u"1";
-                const int def = outside ? s_.SKbnKitei_Gaibu : s_.SKbnKitei_Naibu;
-                const int own = intOf(rs->value(2));
-                it.naigai = outside ? QStringLiteral("1") : QStringLiteral("0");
-                it.cls = def != 0 && own == 0 ? def : own;
-                it.part = QStringLiteral("TAT");
-                it.finish = QStringLiteral("0000000000");
-                it.key1 = longOf(rs->value(0));
-                it.key2 = 0;
-                it.key3 = longOf(rs->value(1));
-                it.buiTategu = rtrimmed(textOf(rs->value(4)));
-                it.hontaiW = rtrimmed(textOf(rs->value(5)));
-                it.hontaiH = rtrimmed(textOf(rs->value(6)));
-                it.zogenW = rtrimmed(textOf(rs->value(7)));
-                it.zogenH = rtrimmed(textOf(rs->value(8)));
-                it.kamoku = textOf(rs->value(9));
-                it.syukei = textOf(rs->value(10));
-                it.basyoCode = rtrimmed(textOf(rs->value(11)));
-                it.basyo = rtrimmed(textOf(rs->value(12)));
-                readFittingNames(it, *rs, 13);
-                it.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
-                spec.apply(it, QString::number(it.key1) + kSep + u'0');
+                Item it = fittingBody(*rs, type, keysOnly);
+                if (!keysOnly)
+                    spec.apply(it, QString::number(it.key1) + kSep + u'0');
                 bodyAt.insert(it.key1, {it.cls, it.naigai, it.hontaiW, it.hontaiH});
                 mark(it);
-                bodyPass.offer(std::move(it));
+                if (take(std::move(it), type) && keysOnly)
+                    return any;
             }
             for (auto rs = db_.query(QStringLiteral("SELECT キー１, キー２, 材料区分, 附属科目コード, 附属集計コード, 附属材料名称コード, "
                                                     "附属材料名称, 附属規格名称コード, 附属規格名称, 単位 FROM ") +
                                      items);
                  !rs->eof(); rs->moveNext()) {
-                const long long k1 = longOf(rs->value(0));
-                const auto b = bodyAt.constFind(k1);
+                const auto b = bodyAt.constFind(longOf(rs->value(0)));
                 if (b == bodyAt.constEnd())
                     continue;
-                const Body& body = *b;
-                Item it;
-                it.kind = type ? 7 : 3;
-                it.cls = body.cls;
-                it.naigai = body.naigai;
-                it.part = QStringLiteral("TAF");
-                it.finish = QStringLiteral("0000000000");
-                it.key1 = k1;
-                it.key2 = longOf(rs->value(1));
-                it.zaiKbn = textOf(rs->value(2));
-                it.hontaiW = body.hontaiW;
-                it.hontaiH = body.hontaiH;
-                it.kamoku = textOf(rs->value(3));
-                it.syukei = textOf(rs->value(4));
-                readFittingNames(it, *rs, 5);
-                it.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
-                spec.apply(it, QString::number(it.key1) + kSep + QString::number(it.key2));
+                Item it = fittingItem(*rs, type, *b, keysOnly);
+                if (!keysOnly)
+                    spec.apply(it, QString::number(it.key1) + kSep + QString::number(it.key2));
                 mark(it);
-                itemPass.offer(std::move(it));
+                if (take(std::move(it), type) && keysOnly)
+                    return any;
             }
         }
+        return any;
+    }
+
+    Outcome fittings()
+    {
+        // The fittings lend their stored codes only to fittings to be
+        // numbered: when every one has its code (every run after the
+        // first), they are read for their keys alone, up to the first
+        // without.
+        bool numbering = false;
+        const bool any = readFittings(true, [&](const Item& it, int) { return numbering = num_.selected(it); });
         if (!any)
             return Outcome::Done;
+        if (!numbering)
+            return stop() ? Outcome::Stopped : Outcome::Done;
+        KindPass passes[] = {{num_, 2}, {num_, 3}, {num_, 6}, {num_, 7}};
+        readFittings(false, [&](Item&& it, int type) {
+            passes[type * 2 + (it.kind == 3 || it.kind == 7 ? 1 : 0)].offer(std::move(it));
+            return false;
+        });
         if (stop())
             return Outcome::Stopped;
         for (KindPass& pass : passes)
             if (pass.finish() == Outcome::Stopped)
                 return Outcome::Stopped;
         return Outcome::Done;
+    }
+
+    // A timber line as its wood item `w` and its painting item `p`, in the
+    // room it stands in. `keysOnly` reads only what decides whether an item
+    // is numbered: its row of 細目 and its painting name.
+    void timberLine(const platform::db::Recordset& rs, const Room& room, Item& w, Item& p, bool keysOnly) const
+    {
+        w.cls = room.cls;
+        w.naigai = room.naigai;
+        w.finish = QStringLiteral("0000000000");
+        w.key1 = longOf(rs.value(0));
+        w.key2 = longOf(rs.value(1));
+        w.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
+        p = w;
+        w.kind = 4;
+        w.part = QStringLiteral("MOK");
+        const QString woodItem = textOf(rs.value(2));
+        const bool woodBlank = woodItem.trimmed().isEmpty();
+        w.kamoku = woodBlank ? s_.MokuHontaiKamoku : woodItem;
+        w.syukei = woodBlank ? QStringLiteral("  ") : textOf(rs.value(3));
+        p.kind = 5;
+        p.part = QStringLiteral("MOT");
+        const QString paintItem = textOf(rs.value(16));
+        const bool paintBlank = paintItem.trimmed().isEmpty();
+        p.kamoku = paintBlank ? s_.MokuTosoKamoku : paintItem;
+        p.syukei = paintBlank ? QStringLiteral("  ") : textOf(rs.value(17));
+        p.paintName = textOf(rs.value(20));
+        for (Item* it : {&w, &p})
+            applyMarks(marks_, s_.SaiSyukeiType, false, kamokuForm(it->kamoku), syukeiForm(it->syukei), it->cls, it->naigai);
+        if (keysOnly)
+            return;
+        w.basyoCode = rtrimmed(textOf(rs.value(4)));
+        w.basyo = rtrimmed(textOf(rs.value(5)));
+        w.zaiKamoku = rtrimmed(textOf(rs.value(6)));
+        w.zaiMeiCode = rtrimmed(textOf(rs.value(7)));
+        w.siageMei = rtrimmed(textOf(rs.value(8)));
+        w.kikakuKamoku = rtrimmed(textOf(rs.value(9)));
+        w.kikakuMeiCode = rtrimmed(textOf(rs.value(10)));
+        w.kikaku = rtrimmed(textOf(rs.value(11)));
+        w.unit = textOf(rs.value(12));
+        if (s_.MokuKikakuSiji == 0 || s_.MokuKikakuSiji == 1) {
+            w.sunTate = rtrimmed(textOf(rs.value(13)));
+            w.sunYoko = rtrimmed(textOf(rs.value(14)));
+            w.sunNaga = rtrimmed(textOf(rs.value(15)));
+        }
+        p.zaiKamoku = rtrimmed(textOf(rs.value(18)));
+        p.zaiMeiCode = rtrimmed(textOf(rs.value(19)));
+        p.siageMei = rtrimmed(p.paintName);
+        p.kikakuKamoku = rtrimmed(textOf(rs.value(21)));
+        p.kikakuMeiCode = rtrimmed(textOf(rs.value(22)));
+        p.kikaku = rtrimmed(textOf(rs.value(23)));
+        p.unit = textOf(rs.value(24));
     }
 
     Outcome timber()
@@ -1227,63 +1390,35 @@ private:
             rooms.insert(longOf(rs->value(0)), classify(s_, textOf(rs->value(2)), intOf(rs->value(1))));
         if (rooms.isEmpty())
             return Outcome::Done;
-        SpecLines spec;
-        spec.load(db_, QStringLiteral("O_木材拾E91"), QStringLiteral("キー１, キー２"));
-        KindPass wood(num_, 4), paint(num_, 5);
-        for (auto rs = db_.query(QStringLiteral(
-                 "SELECT キー１, キー２, 木材振替科目, 集計コード, 木材場所ｺｰﾄﾞ, 木材場所名称, 木材名称ｺｰﾄﾞ科目, 木材名称ｺｰﾄﾞ材料, "
-                 "木材材料名称, 木材規格ｺｰﾄﾞ科目, 木材規格ｺｰﾄﾞ規格, 木材規格名称, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, "
-                 "塗装振替科目, 塗装集計コード, 塗装名称ｺｰﾄﾞ科目, 塗装名称ｺｰﾄﾞ材料, 塗装名称, 塗装規格ｺｰﾄﾞ分類, 塗装規格ｺｰﾄﾞ規格, "
-                 "塗装規格名称, 塗装単位 FROM O_木材拾E9"));
-             !rs->eof(); rs->moveNext()) {
+        const QString lines = QStringLiteral(
+            "SELECT キー１, キー２, 木材振替科目, 集計コード, 木材場所ｺｰﾄﾞ, 木材場所名称, 木材名称ｺｰﾄﾞ科目, 木材名称ｺｰﾄﾞ材料, "
+            "木材材料名称, 木材規格ｺｰﾄﾞ科目, 木材規格ｺｰﾄﾞ規格, 木材規格名称, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, "
+            "塗装振替科目, 塗装集計コード, 塗装名称ｺｰﾄﾞ科目, 塗装名称ｺｰﾄﾞ材料, 塗装名称, 塗装規格ｺｰﾄﾞ分類, 塗装規格ｺｰﾄﾞ規格, "
+            "塗装規格名称, 塗装単位 FROM O_木材拾E9");
+        // The lines lend their stored codes only to lines to be numbered:
+        // when every line has its code (every run after the first), the
+        // lines are read for their keys alone, up to the first without.
+        bool numbering = false;
+        for (auto rs = db_.query(lines); !numbering && !rs->eof(); rs->moveNext()) {
             const auto room = rooms.constFind(longOf(rs->value(0)));
             if (room == rooms.constEnd())
                 continue;
-            Item w;
-            w.cls = room->cls;
-            w.naigai = room->naigai;
-            w.finish = QStringLiteral("0000000000");
-            w.key1 = longOf(rs->value(0));
-            w.key2 = longOf(rs->value(1));
-            w.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
-            Item p = w;
-            w.kind = 4;
-            w.part = QStringLiteral("MOK");
-            const QString woodItem = textOf(rs->value(2));
-            const bool woodBlank = woodItem.trimmed().isEmpty();
-            w.kamoku = woodBlank ? s_.MokuHontaiKamoku : woodItem;
-            w.syukei = woodBlank ? QStringLiteral("  ") : textOf(rs->value(3));
-            w.basyoCode = rtrimmed(textOf(rs->value(4)));
-            w.basyo = rtrimmed(textOf(rs->value(5)));
-            w.zaiKamoku = rtrimmed(textOf(rs->value(6)));
-            w.zaiMeiCode = rtrimmed(textOf(rs->value(7)));
-            w.siageMei = rtrimmed(textOf(rs->value(8)));
-            w.kikakuKamoku = rtrimmed(textOf(rs->value(9)));
-            w.kikakuMeiCode = rtrimmed(textOf(rs->value(10)));
-            w.kikaku = rtrimmed(textOf(rs->value(11)));
-            w.unit = textOf(rs->value(12));
-            if (s_.MokuKikakuSiji == 0 || s_.MokuKikakuSiji == 1) {
-                w.sunTate = rtrimmed(textOf(rs->value(13)));
-                w.sunYoko = rtrimmed(textOf(rs->value(14)));
-                w.sunNaga = rtrimmed(textOf(rs->value(15)));
-            }
+            Item w, p;
+            timberLine(*rs, *room, w, p, true);
+            numbering = num_.selected(w) || num_.selected(p);
+        }
+        if (!numbering)
+            return stop() ? Outcome::Stopped : Outcome::Done;
+        SpecLines spec;
+        spec.load(db_, QStringLiteral("O_木材拾E91"), QStringLiteral("キー１, キー２"));
+        KindPass wood(num_, 4), paint(num_, 5);
+        for (auto rs = db_.query(lines); !rs->eof(); rs->moveNext()) {
+            const auto room = rooms.constFind(longOf(rs->value(0)));
+            if (room == rooms.constEnd())
+                continue;
+            Item w, p;
+            timberLine(*rs, *room, w, p, false);
             spec.apply(w, QString::number(w.key1) + kSep + QString::number(w.key2));
-            p.kind = 5;
-            p.part = QStringLiteral("MOT");
-            const QString paintItem = textOf(rs->value(16));
-            const bool paintBlank = paintItem.trimmed().isEmpty();
-            p.kamoku = paintBlank ? s_.MokuTosoKamoku : paintItem;
-            p.syukei = paintBlank ? QStringLiteral("  ") : textOf(rs->value(17));
-            p.zaiKamoku = rtrimmed(textOf(rs->value(18)));
-            p.zaiMeiCode = rtrimmed(textOf(rs->value(19)));
-            p.paintName = textOf(rs->value(20));
-            p.siageMei = rtrimmed(p.paintName);
-            p.kikakuKamoku = rtrimmed(textOf(rs->value(21)));
-            p.kikakuMeiCode = rtrimmed(textOf(rs->value(22)));
-            p.kikaku = rtrimmed(textOf(rs->value(23)));
-            p.unit = textOf(rs->value(24));
-            for (Item* it : {&w, &p})
-                applyMarks(marks_, s_.SaiSyukeiType, false, kamokuForm(it->kamoku), syukeiForm(it->syukei), it->cls, it->naigai);
             const bool painted = !p.paintName.trimmed().isEmpty();
             wood.offer(std::move(w));
             paint.offer(std::move(p), painted);

@@ -7,9 +7,11 @@
 // sharing one code with running branch numbers; the check reports codes
 // shared by lines of different units, or by a fitting body and another kind.
 //
-// Both work on the project database. The sources are read once and
-// classified in memory, so no source table gains or loses a column; the
-// setting writes 細目 in one transaction (a failure leaves it as it was).
+// Both work on the project database. The sources are read and classified
+// in memory (the fittings and the timber lines first for their keys alone,
+// and whole only when one of them is to be numbered), so no source table
+// gains or loses a column; the setting writes 細目 in one transaction (a
+// failure leaves it as it was).
 #include "calc/saimoku/saimoku_options.h"
 
 namespace calc { class RunProgress; }
