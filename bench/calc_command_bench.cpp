@@ -36,7 +36,9 @@
 //                        size and the heap in use at each step's start
 //   --heap               with --phases, also the most heap in use during each
 //                        step (a sampler every millisecond, which slows the
-//                        allocator: the times are then not the command's)
+//                        allocator: the times are then not the command's),
+//                        and the memory SQLite holds (page caches,
+//                        statements) at each step's start
 #include "app/locks.h"
 #include "app/open_project.h"
 #include "app/schema/databases.h"
@@ -135,6 +137,7 @@ struct StepClock : progress::RunWindow {
     std::vector<long long> peaks; // the peak resident size when each step begins, in kB
     std::vector<std::pair<long long, long long>> held; // resident size and heap in use then, in kB
     std::vector<long long> heapPeaks; // the most heap in use seen during each step, in kB
+    std::vector<long long> sqliteKb; // with --heap, the memory SQLite holds (page caches, statements) then, in kB
     bool open_ = false;
     // With --heap, a sampler of the heap in use every millisecond.
     std::atomic<long long> heapMax{0};
@@ -173,6 +176,7 @@ struct StepClock : progress::RunWindow {
         else
             heapMax = h;
         held.emplace_back(statusKb("VmRSS:"), h);
+        sqliteKb.push_back(sqlite3_memory_used() / 1024);
     }
     // The most heap in use during the last step.
     void endSteps() { heapPeaks.push_back(std::max(heapMax.exchange(0), heapKb())); }
@@ -182,6 +186,7 @@ struct StepClock : progress::RunWindow {
         peaks.clear();
         held.clear();
         heapPeaks.clear();
+        sqliteKb.clear();
         t.start();
     }
     void open(const QString& caption, bool) override
@@ -687,7 +692,8 @@ Run keisan(MDI_data_main& shell, Answers& answers, StepClock& clock, bool phases
                         name, qPrintable(clock.steps[i].first), end - clock.steps[i].second, (peakAfter - before) / 1024.0,
                         (clock.held[i].first - before) / 1024.0, (clock.held[i].second - clock.held[0].second) / 1024.0);
             if (sampleHeap)
-                std::printf("; most heap in use in it %+5.0f MB", (clock.heapPeaks[i] - clock.held[0].second) / 1024.0);
+                std::printf(", SQLite holding %4.0f MB; most heap in use in it %+5.0f MB", clock.sqliteKb[i] / 1024.0,
+                            (clock.heapPeaks[i] - clock.held[0].second) / 1024.0);
             std::printf(")\n");
         }
     }
@@ -815,6 +821,11 @@ void runBackend(Backend backend, const QString& root, int rooms, int rounds, boo
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // --heap: SQLite counts the memory it holds (a lock on each of its
+    // allocations; set before it starts).
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--heap") == 0)
+            sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 1);
     QTemporaryDir dir;
     qputenv("TEV_DATA_ROOT", QFile::encodeName(dir.path() + QStringLiteral("/data")));
     qputenv("TEV_CONFIG_ROOT", QFile::encodeName(dir.path() + QStringLiteral("/config")));

@@ -18,6 +18,7 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "platform/process_memory.h"
 #include "platform/textfold.h"
 #include "platform/value_text.h"
 #include "takeoff/roomcalc/siryo.h"
@@ -556,6 +557,7 @@ int CalcRun::calculate(StepContext& ctx)
     // for it).
     beginWorkWrite(true);
     resultsOpen_ = true;
+    platform::returnFreedMemory(); // what the checks held (see CheckCalc_Main)
     // The formula lines per floor, the calculated items, the fittings'
     // bodies and surroundings and the timber rooms and lines go into the
     // work file alone, already over the floors of their ranges; the copy
@@ -629,6 +631,7 @@ int CalcRun::calculate(StepContext& ctx)
     }
     if (progress_.stopRequested())
         return 2;
+    platform::returnFreedMemory(); // what the calculation held
     if (steps_.summaries && steps_.summaries->run(ctx) == StepStatus::Failed) {
         failure_ = ctx.failure;
         return 2;
@@ -717,6 +720,11 @@ int CalcRun::CheckCalc_Main(CalcChecks checks)
                 NtS_B1::B1_Main(*copy_);
             if (go && steps_.checks)
                 go = ok(steps_.checks->full(*ctx));
+            // The checks let their rows go: the heap they held goes back
+            // to the system before the detail check, the calculation and
+            // the summaries, each of which holds much for a while (kept, it
+            // did not fit their blocks, and every phase added to the peak).
+            platform::returnFreedMemory();
             if (go && steps_.detailCodes)
                 go = ok(steps_.detailCodes->check(*ctx));
             if (checksOpen)
