@@ -23,6 +23,22 @@ using worktransfer::TableMover;
 
 namespace {
 
+// The rows of a statement asked of the backend's own driver, each row's
+// cells joined by '|'.
+QStringList askDriver(Connection& c, const QString& sql)
+{
+    QStringList out;
+    auto st = c.driver().prepare(sql);
+    st->execute();
+    while (st->next()) {
+        QStringList r;
+        for (int i = 0; i < st->columnCount(); ++i)
+            r << st->value(i).toDisplayText();
+        out << r.join(u'|');
+    }
+    return out;
+}
+
 ColumnDef col(const char16_t* name, SqlType type, int size = 0, bool nullable = true)
 {
     ColumnDef c;
@@ -485,18 +501,7 @@ TEST_P(TableMoveTest, ManyRowsIntoAFileKeepTheFilesIndexesWhetherTheMoveHoldsOrF
                           QStringLiteral("元だけ")},
                          rows);
         // (the file's own catalogue, asked of SQLite itself)
-        const auto ask = [&](const QString& sql) {
-            QStringList out;
-            auto st = dst_->driver().prepare(sql);
-            st->execute();
-            while (st->next()) {
-                QStringList r;
-                for (int i = 0; i < st->columnCount(); ++i)
-                    r << st->value(i).toDisplayText();
-                out << r.join(u'|');
-            }
-            return out;
-        };
+        const auto ask = [&](const QString& sql) { return askDriver(*dst_, sql); };
         const auto schemaOf = [&] {
             return ask(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE tbl_name = '移動表' "
                                       "AND type IN ('table', 'index') ORDER BY rowid"))
@@ -591,18 +596,7 @@ TEST_P(TableMoveTest, ManyRowsIntoATableKeepItsIndexesWhetherTheMoveHoldsOrFails
         // The indexes as the backend keeps them, with their notes (asked
         // of the backend itself).
         const auto schemaOf = [&] {
-            const auto ask = [&](const QString& sql) {
-                QStringList out;
-                auto st = dst_->driver().prepare(sql);
-                st->execute();
-                while (st->next()) {
-                    QStringList r;
-                    for (int i = 0; i < st->columnCount(); ++i)
-                        r << st->value(i).toDisplayText();
-                    out << r.join(u'|');
-                }
-                return out;
-            };
+            const auto ask = [&](const QString& sql) { return askDriver(*dst_, sql); };
             const QString stored = *dst_->storedTableName(QStringLiteral("移動表"));
             if (backend() == Backend::Sqlite)
                 return ask(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE tbl_name = '%1' ORDER BY rowid").arg(stored));
