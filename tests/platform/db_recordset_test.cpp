@@ -300,7 +300,7 @@ TEST_P(DbRecordset, TextOfAFieldIsItsValueShown)
 
 // A number read as a number is the number of the field's value: an integer
 // field's integer, a money field's amount x10^4; Null, texts and other kinds
-// are refused and read as values.
+// are refused and read as values. A field is told Null as its value is.
 TEST_P(DbRecordset, NumberOfAFieldIsTheNumberOfItsValue)
 {
     auto c = items(2);
@@ -325,8 +325,12 @@ TEST_P(DbRecordset, NumberOfAFieldIsTheNumberOfItsValue)
             for (int i = 0; i < rs->fieldCount(); ++i) {
                 SCOPED_TRACE(i);
                 std::int64_t n = 77;
+                // Asking whether it is Null reads nothing: the number is read after it.
+                const bool null = rs->isNullAt(i);
                 const bool asNumber = rs->numberAt(i, n);
                 const Value v = rs->value(i);
+                EXPECT_EQ(null, v.isNull());
+                EXPECT_EQ(rs->isNullAt(i), v.isNull());
                 if (asNumber) {
                     ASSERT_FALSE(v.isNull());
                     EXPECT_EQ(n, money[i] ? v.asCurrency().scaled : v.toInt());

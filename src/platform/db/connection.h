@@ -354,6 +354,10 @@ public:
     // value(i) gives. False, `out` untouched, for Null, another kind of
     // field or another stored form: read value(i) then.
     bool numberAt(int i, std::int64_t& out) const;
+    // value(i).isNull(), without making the Value where the backend tells
+    // it (a forward-only SQLite record set on a field not read yet): a walk
+    // that reads a Null field as a Null of its own asks this first.
+    bool isNullAt(int i) const;
 
     // Editing the current row (updatable record sets).
     void setValue(int i, const Value& v);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -76,6 +77,13 @@ public:
         (void)money;
         (void)out;
         return false;
+    }
+    // Whether the column is Null, where the backend tells it without making
+    // the column's Value; nullopt where it does not: read value(i) then.
+    virtual std::optional<bool> nullAt(int i) const
+    {
+        (void)i;
+        return std::nullopt;
     }
     virtual long long rowsAffected() const = 0;
     virtual void reset() = 0;              // ready for another execute(); bindings kept

@@ -408,6 +408,7 @@ public:
     Value value(int i) const override;
     QString text(int i) const override;
     bool numberAt(int i, bool money, std::int64_t& out) const override;
+    std::optional<bool> nullAt(int i) const override;
     long long rowsAffected() const override { return affected_; }
     void reset() override { finish(false); }
 

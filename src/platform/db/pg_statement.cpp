@@ -251,6 +251,13 @@ bool PgStatement::numberAt(int i, bool money, std::int64_t& out) const
     return true;
 }
 
+std::optional<bool> PgStatement::nullAt(int i) const
+{
+    if (!current_ || i < 0 || i >= columnCount())
+        return std::nullopt;
+    return PQgetisnull(current_, row_, i) != 0;
+}
+
 QString PgStatement::text(int i) const
 {
     if (!current_ || i < 0 || i >= columnCount() || PQgetisnull(current_, row_, i))

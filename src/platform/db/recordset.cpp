@@ -975,6 +975,17 @@ bool Recordset::numberAt(int i, std::int64_t& out) const
     return r.stream->numberAt(i + r.streamOffset, money, out);
 }
 
+bool Recordset::isNullAt(int i) const
+{
+    const Impl& r = *impl_;
+    const auto f = static_cast<size_t>(i);
+    if (r.open && r.cursor == CursorType::ForwardOnly && r.edit == Impl::Edit::None && !r.streamEof && !r.current.deleted &&
+        i >= 0 && f < r.currentRead.size() && !r.currentRead[f])
+        if (const std::optional<bool> null = r.stream->nullAt(i + r.streamOffset))
+            return *null;
+    return value(i).isNull();
+}
+
 void Recordset::setValue(int i, const Value& v)
 {
     Impl& r = *impl_;

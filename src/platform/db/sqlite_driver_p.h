@@ -107,6 +107,7 @@ public:
     QStringView textView(int i, QString& keep) const override { return viewAt(i, keep); }
     void textViews(int offset, std::span<const int> fields, QStringView* out, QString* keep) const override;
     bool numberAt(int i, bool money, std::int64_t& out) const override;
+    std::optional<bool> nullAt(int i) const override;
     long long rowsAffected() const override { return changes_; }
     void reset() override;
 

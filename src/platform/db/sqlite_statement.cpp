@@ -154,6 +154,8 @@ void SqliteStatement::textViews(int offset, std::span<const int> fields, QString
         out[k] = viewAt(offset + fields[k], keep[fields[k]]);
 }
 
+std::optional<bool> SqliteStatement::nullAt(int i) const { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
+
 bool SqliteStatement::numberAt(int i, bool money, std::int64_t& out) const
 {
     // As readColumn reads an integer or a money column's stored integer

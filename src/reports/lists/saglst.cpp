@@ -7,6 +7,7 @@
 #include "common/code_text.h"
 #include "common/sjis_text.h"
 #include "finishlist/engine.h"
+#include "platform/db/sqlite_driver.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "reports/library_list.h"
@@ -164,15 +165,17 @@ QHash<QString, QString> saglstUnits(const UnitSource& source, const QSet<QString
 
 } // namespace
 
-Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource& units, platform::db::Connection* project)
+Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource& units, platform::db::Connection* project,
+              const std::function<platform::db::Connection&()>& writer)
 {
     Data d;
+    const auto writes = [&]() -> platform::db::Connection& { return writer ? writer() : work; };
     // The finishes the range chooses: their first line carries the list part
     // code. A work file made before the table existed gets it.
     if (!work.tableExists(QStringLiteral("仕上リスト連番")))
         for (const auto& t : schema::finishListWorkTables())
             if (t.name == QStringLiteral("仕上リスト連番"))
-                work.createTable(t);
+                writes().createTable(t);
     // The table is rewritten only when it does not hold that set already
     // (a second print of the same range writes nothing); the lines are
     // chosen by the set in memory.
@@ -186,13 +189,14 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
     std::sort(chosen.begin(), chosen.end());
     std::sort(kept.begin(), kept.end());
     if (chosen != kept) {
-        work.beginWriteTrans();
+        platform::db::Connection& w = writes();
+        w.beginWriteTrans();
         try {
-            work.execute(QStringLiteral("DELETE FROM 仕上リスト連番"));
-            work.execute(QStringLiteral("INSERT INTO 仕上リスト連番 (連番) SELECT DISTINCT 連番") + inRange, {args.partFrom, args.partTo});
-            work.commitTrans();
+            w.execute(QStringLiteral("DELETE FROM 仕上リスト連番"));
+            w.execute(QStringLiteral("INSERT INTO 仕上リスト連番 (連番) SELECT DISTINCT 連番") + inRange, {args.partFrom, args.partTo});
+            w.commitTrans();
         } catch (...) {
-            work.rollbackTrans();
+            w.rollbackTrans();
             throw;
         }
     }
@@ -224,10 +228,12 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
         return LineText(*last[k]);
     };
     // The whole-number fields are read as numbers where the row holds them
-    // so (a Null, or another stored form, through its Value).
+    // so, a Null as a Null of its own (another stored form through its Value).
+    const Value null = Value::null();
+    const auto valueAt = [&](int field) -> const Value& { return rs->isNullAt(field) ? null : rs->value(field); };
     const auto number = [&](int field, const auto& fromValue) {
         std::int64_t n = 0;
-        return rs->numberAt(field, n) ? decltype(fromValue(Value()))(n) : fromValue(rs->value(field));
+        return rs->numberAt(field, n) ? decltype(fromValue(Value()))(n) : fromValue(valueAt(field));
     };
     d.lines.reserve(chosen.size());
     for (; !rs->eof(); rs->moveNext()) {
@@ -250,7 +256,7 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
         l.edaban = number(1, saglstNumber);
         // The list part code's and the factor's Value shares its text; an
         // empty one (Null or empty) is read as its Value.
-        const auto code = [&](size_t k, int field) { return views[k].isEmpty() ? rs->value(field) : Value(text(k).str()); };
+        const auto code = [&](size_t k, int field) { return views[k].isEmpty() ? valueAt(field) : Value(text(k).str()); };
         l.listPart = code(10, 2);
         if (!views[10].isEmpty())
             l.listPartText = text(10);
@@ -821,9 +827,20 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     }
     Data data;
     try {
-        auto work = platform::db::Connection::open(app::JetSettings(args->workFile));
+        // The lines are read through a handle that only reads (whose schema
+        // leaves out the width checks); a writer is opened only for a due
+        // refill of 仕上リスト連番.
+        const platform::db::ConnectionSettings settings = app::JetSettings(args->workFile);
+        std::unique_ptr<platform::db::Connection> writer;
+        auto work = platform::db::openForReading(settings);
         platform::db::Connection* project = ctx.project ? ctx.project->projectConnectionIfOpen() : nullptr;
-        data = DataOpen(*work, *args, UnitSource{ctx.project, unitMaster_}, project);
+        data = DataOpen(*work, *args, UnitSource{ctx.project, unitMaster_}, project, [&]() -> platform::db::Connection& {
+            if (!writer)
+                writer = platform::db::Connection::open(settings);
+            return *writer;
+        });
+        if (writer)
+            writer->close();
         work->close();
     } catch (const platform::Error& e) {
         box.msgBox(QStringLiteral("テーブルを開くことができません。") + e.description(), platform::mb::Exclamation,

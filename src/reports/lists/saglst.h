@@ -22,6 +22,7 @@
 #include <QHash>
 #include <array>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -111,9 +112,11 @@ struct UnitSource {
 // lines of those finishes whose
 // part code lies in it, the names and, with the specification switch, the
 // specification lines. Throws platform::Error when the work file cannot
-// be read.
+// be read. The table is created and refilled through `writer` when one is
+// given (`work` then only reads), else through `work`.
 Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource& units,
-              platform::db::Connection* project);
+              platform::db::Connection* project,
+              const std::function<platform::db::Connection&()>& writer = {});
 
 class Reader {
 public:
