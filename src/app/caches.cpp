@@ -2,7 +2,7 @@
 
 #include "app/options.h"
 
-#include <QSet>
+#include <QHash>
 #include <algorithm>
 
 using platform::Value;
@@ -27,37 +27,40 @@ platform::db::RowArray allRows(platform::db::Recordset& rs)
     return rs.eof() ? platform::db::RowArray{} : rs.getRows();
 }
 
-bool sameLine(const SaimokuRec& a, const SaimokuRec& b)
-{
-    return a.hiroiKbn == b.hiroiKbn && a.buiCode == b.buiCode && a.siageCode == b.siageCode && a.edaNo == b.edaNo &&
-           a.key1 == b.key1 && a.key2 == b.key2;
-}
-
 } // namespace
 
-const SaimokuRec& SaimokuGroup::at(int siageKbn, int slot) const
+SaimokuRec SaimokuGroup::at(int siageKbn, int slot) const
 {
-    static const SaimokuRec none;
     const int key = siageKbn * 4 + slot;
-    for (const auto& [k, rec] : entries)
-        if (k == key)
-            return rec;
-    return none;
+    for (std::uint32_t e = first_; e < end_; ++e)
+        if (book_.entries_[e].key == key)
+            return book_.record(book_.entries_[e]);
+    return {};
 }
 
-void SaimokuGroup::put(int key, const SaimokuRec& rec)
+SaimokuRec SaimokuCache::record(const Entry& e) const
 {
-    for (auto& [k, r] : entries)
-        if (k == key) {
-            r = rec;
-            return;
-        }
-    entries.emplace_back(key, rec);
+    SaimokuRec r;
+    r.hiroiKbn = e.hiroiKbn;
+    r.siageKbn = e.siageKbn;
+    r.naigai = texts_[e.naigai];
+    r.buiCode = texts_[e.buiCode];
+    r.siageCode = texts_[e.siageCode];
+    r.edaNo = e.edaNo;
+    r.key1 = e.key1;
+    r.key2 = e.key2;
+    r.kamoku = texts_[e.kamoku];
+    r.shukei = texts_[e.shukei];
+    r.saimoku = texts_[e.saimoku];
+    r.saimokuEda = e.saimokuEda;
+    return r;
 }
 
 void SaimokuCache::clear()
 {
-    groups_.clear();
+    std::vector<Entry>().swap(entries_);
+    std::vector<std::uint32_t>().swap(groupStart_);
+    std::vector<QString>().swap(texts_);
     std::vector<std::uint64_t>().swap(firstEntry_);
     largestClass_ = 0;
 }
@@ -78,61 +81,83 @@ void SaimokuCache::load(Connection& project, const QString& buiCode)
     sql += QStringLiteral(" ORDER BY 拾い区分, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２");
     // The rows are walked as they come: each field read once, the texts
     // straight from the row (a copy of every row first cost as much again).
-    std::vector<SaimokuGroup> groups;
-    SaimokuRec previous;
-    size_t entries = 0;
-    // The codes repeat from row to row: equal texts share one copy (a text
-    // of its own a field made the book of a large project tens of
-    // megabytes larger).
-    QSet<QString> texts;
-    auto shared = [&texts](const QString& t) { return *texts.insert(t); };
-    for (auto rs = project.query(sql, params); !rs->eof(); rs->moveNext()) {
-        SaimokuRec rec;
-        rec.hiroiKbn = static_cast<std::int16_t>(IntOrZero(rs->value(0)));
-        rec.siageKbn = static_cast<std::int16_t>(IntOrZero(rs->value(1)));
-        rec.naigai = shared(rs->text(2));
-        rec.buiCode = rs->text(3);
-        if (rec.buiCode.trimmed().isEmpty())
-            rec.buiCode = QStringLiteral("   ");
-        rec.buiCode = shared(rec.buiCode);
-        rec.siageCode = shared(rs->text(4));
-        rec.edaNo = IntOrZero(rs->value(5));
-        rec.key1 = IntOrZero(rs->value(6));
-        rec.key2 = IntOrZero(rs->value(7));
-        rec.kamoku = shared(rs->text(8));
-        rec.shukei = shared(rs->text(9));
-        rec.saimoku = shared(rs->text(10));
-        rec.saimokuEda = IntOrZero(rs->value(11));
-        if (groups.empty() || !sameLine(rec, previous))
-            groups.emplace_back();
-        // A row whose class or slot has no place (a class below 0, 内外 not
-        // 0 to 3) starts or continues its group but is not stored.
-        const int slot = slotOf(rec.naigai);
-        if (slot >= 0 && rec.siageKbn >= 0) {
-            const size_t before = groups.back().entries.size();
-            groups.back().put(rec.siageKbn * 4 + slot, rec);
-            entries += groups.back().entries.size() - before;
+    // The codes repeat from row to row: equal texts are one text of the book.
+    QHash<QString, std::uint32_t> ids;
+    auto id = [&](const QString& t) {
+        const auto it = ids.constFind(t);
+        if (it != ids.cend())
+            return *it;
+        const auto n = static_cast<std::uint32_t>(texts_.size());
+        texts_.push_back(t);
+        ids.insert(t, n);
+        return n;
+    };
+    try {
+        Entry previous{};
+        for (auto rs = project.query(sql, params); !rs->eof(); rs->moveNext()) {
+            Entry e{};
+            e.hiroiKbn = static_cast<std::int16_t>(IntOrZero(rs->value(0)));
+            e.siageKbn = static_cast<std::int16_t>(IntOrZero(rs->value(1)));
+            const QString naigai = rs->text(2);
+            e.naigai = id(naigai);
+            QString bui = rs->text(3);
+            if (bui.trimmed().isEmpty())
+                bui = QStringLiteral("   ");
+            e.buiCode = id(bui);
+            e.siageCode = id(rs->text(4));
+            e.edaNo = IntOrZero(rs->value(5));
+            e.key1 = IntOrZero(rs->value(6));
+            e.key2 = IntOrZero(rs->value(7));
+            e.kamoku = id(rs->text(8));
+            e.shukei = id(rs->text(9));
+            e.saimoku = id(rs->text(10));
+            e.saimokuEda = IntOrZero(rs->value(11));
+            // A new take-off line starts a group.
+            if (groupStart_.empty() || e.hiroiKbn != previous.hiroiKbn || e.buiCode != previous.buiCode ||
+                e.siageCode != previous.siageCode || e.edaNo != previous.edaNo || e.key1 != previous.key1 ||
+                e.key2 != previous.key2)
+                groupStart_.push_back(static_cast<std::uint32_t>(entries_.size()));
+            previous = e;
+            // A row whose class or slot has no place (a class below 0, 内外
+            // not 0 to 3) starts or continues its group but is not stored;
+            // a row of the class and slot of an earlier one of its group
+            // replaces it.
+            const int slot = slotOf(naigai);
+            if (slot < 0 || e.siageKbn < 0)
+                continue;
+            e.key = e.siageKbn * 4 + slot;
+            const auto same = std::find_if(entries_.begin() + groupStart_.back(), entries_.end(),
+                                           [&e](const Entry& x) { return x.key == e.key; });
+            if (same != entries_.end())
+                *same = e;
+            else
+                entries_.push_back(e);
         }
-        previous = std::move(rec);
-    }
-    // The first group of each key, in a table sized once to at most half full.
-    size_t size = 16;
-    while (size < 2 * entries)
-        size *= 2;
-    groups_ = std::move(groups);
-    firstEntry_.assign(size, 0);
-    for (size_t i = 0; i < groups_.size(); ++i) {
-        const std::vector<std::pair<int, SaimokuRec>>& es = groups_[i].entries;
-        for (size_t e = 0; e < es.size(); ++e) {
-            const SaimokuRec& r = es[e].second;
-            const Probe p{r.hiroiKbn, r.siageKbn, r.edaNo, r.key1, r.key2, es[e].first, r.naigai,
-                          QStringView(r.buiCode).trimmed(), r.siageCode};
-            std::uint64_t& at = firstEntry_[slotFor(p, hashOf(p))];
-            if (at == 0)
-                at = (static_cast<std::uint64_t>(i) + 1) << 32 | e;
-        }
+    } catch (...) {
+        clear();
+        throw;
     }
     largestClass_ = maxClass;
+    if (groupStart_.empty())
+        return;
+    groupStart_.push_back(static_cast<std::uint32_t>(entries_.size()));
+    entries_.shrink_to_fit();
+    groupStart_.shrink_to_fit();
+    // The first group of each key, in a table sized once to at most half full.
+    size_t size = 16;
+    while (size < 2 * entries_.size())
+        size *= 2;
+    firstEntry_.assign(size, 0);
+    for (size_t g = 0; g + 1 < groupStart_.size(); ++g) {
+        for (std::uint32_t e = groupStart_[g]; e < groupStart_[g + 1]; ++e) {
+            const Entry& r = entries_[e];
+            const Probe p{r.hiroiKbn, r.siageKbn, r.edaNo, r.key1, r.key2, r.key, texts_[r.naigai],
+                          QStringView(texts_[r.buiCode]).trimmed(), texts_[r.siageCode]};
+            std::uint64_t& at = firstEntry_[slotFor(p, hashOf(p))];
+            if (at == 0)
+                at = (static_cast<std::uint64_t>(g) + 1) << 32 | e;
+        }
+    }
 }
 
 size_t SaimokuCache::hashOf(const Probe& p)
@@ -142,10 +167,10 @@ size_t SaimokuCache::hashOf(const Probe& p)
 
 bool SaimokuCache::matches(std::uint64_t at, const Probe& p) const
 {
-    const auto& [entry, r] = groups_[static_cast<size_t>((at >> 32) - 1)].entries[static_cast<size_t>(at & 0xffffffffU)];
-    return entry == p.entry && r.hiroiKbn == p.hiroiKbn && r.siageKbn == p.siageKbn && r.edaNo == p.edaNo &&
-           r.key1 == p.key1 && r.key2 == p.key2 && QStringView(r.naigai) == p.naigai &&
-           QStringView(r.buiCode).trimmed() == p.buiCode && QStringView(r.siageCode) == p.siageCode;
+    const Entry& r = entries_[static_cast<size_t>(at & 0xffffffffU)];
+    return r.key == p.entry && r.hiroiKbn == p.hiroiKbn && r.siageKbn == p.siageKbn && r.edaNo == p.edaNo &&
+           r.key1 == p.key1 && r.key2 == p.key2 && QStringView(texts_[r.naigai]) == p.naigai &&
+           QStringView(texts_[r.buiCode]).trimmed() == p.buiCode && QStringView(texts_[r.siageCode]) == p.siageCode;
 }
 
 size_t SaimokuCache::slotFor(const Probe& p, size_t hash) const

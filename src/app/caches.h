@@ -31,16 +31,20 @@ struct SaimokuRec {
     std::int32_t saimokuEda = 0;// 細目枝番
 };
 
-// The detail items of one take-off line, by finish class and 内外 slot.
-struct SaimokuGroup {
-    // key: class * 4 + slot; a line has a few (a hash of its own would cost
-    // some kilobytes a line, a run keeps one group a take-off line).
-    std::vector<std::pair<int, SaimokuRec>> entries;
-    // The record at a class and slot; an empty record where 細目 has none
-    // (the group's own, not a copy: a run asks for one of every row).
-    const SaimokuRec& at(int siageKbn, int slot) const;
-    // The record at `key` replaced, or added.
-    void put(int key, const SaimokuRec& rec);
+class SaimokuCache;
+
+// The detail items of one take-off line, by finish class and 内外 slot: a
+// view of the book's entries of that line, valid while the book is.
+class SaimokuGroup {
+public:
+    // The record at a class and slot; an empty record where 細目 has none.
+    SaimokuRec at(int siageKbn, int slot) const;
+
+private:
+    friend class SaimokuCache;
+    SaimokuGroup(const SaimokuCache& book, std::uint32_t first, std::uint32_t end) : book_(book), first_(first), end_(end) {}
+    const SaimokuCache& book_;
+    std::uint32_t first_, end_;
 };
 
 class SaimokuCache {
@@ -57,8 +61,12 @@ public:
     int find(int hiroiKbn, int siageKbn, const QString& naigai, const QString& buiCode, const QString& siageCode,
              int edaNo, int key1, int key2) const;
     // The group of an index from find (1 to count()).
-    const SaimokuGroup& group(int index) const { return groups_.at(static_cast<size_t>(index - 1)); }
-    int count() const { return static_cast<int>(groups_.size()); }
+    SaimokuGroup group(int index) const
+    {
+        const size_t g = static_cast<size_t>(index - 1);
+        return SaimokuGroup(*this, groupStart_.at(g), groupStart_.at(g + 1));
+    }
+    int count() const { return groupStart_.empty() ? 0 : static_cast<int>(groupStart_.size() - 1); }
     int largestClass() const { return largestClass_; }
     void clear();
 
@@ -79,8 +87,22 @@ private:
     bool matches(std::uint64_t at, const Probe& p) const;
     // The place of `p` in the table: its entry's, or the empty slot where it would go.
     size_t slotFor(const Probe& p, size_t hash) const;
-    std::vector<std::uint64_t> firstEntry_;   // (group + 1) << 32 | place; 0 empty; size a power of two
-    std::vector<SaimokuGroup> groups_;
+    std::vector<std::uint64_t> firstEntry_;   // (group + 1) << 32 | entry; 0 empty; size a power of two
+    // The entries of every group one after another, each code the number
+    // of its text: a record of its own per entry, with six texts and a
+    // list per group, took about 230 bytes a take-off line, the book of a
+    // large project some tens of megabytes while a run collects.
+    struct Entry {
+        std::int32_t key;           // class * 4 + slot
+        std::int16_t hiroiKbn, siageKbn;
+        std::int32_t edaNo, key1, key2, saimokuEda;
+        std::uint32_t naigai, buiCode, siageCode, kamoku, shukei, saimoku;   // in texts_
+    };
+    friend class SaimokuGroup;
+    SaimokuRec record(const Entry& e) const;
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> groupStart_;   // group g's entries from groupStart_[g] to groupStart_[g + 1]
+    std::vector<QString> texts_;
     int largestClass_ = 0;
 };
 

@@ -48,12 +48,6 @@ QString codePair(const QString& a, const QString& b)
     return pad3(a) + pad3(b);
 }
 
-// The sort form of a number: equal width, so that texts order as numbers.
-QString numberKey(Currency c)
-{
-    return QString::number(static_cast<unsigned long long>(c.scaled) ^ (1ULL << 63)).rightJustified(20, u'0');
-}
-
 // The extra specification lines of the fittings of one pass, by their keys:
 // each spec row's lines, shared by the rows that read alike (a spec row
 // held as read took some kilobytes, the table of a large project tens of
@@ -88,6 +82,78 @@ struct SpecLines {
     int find(const QString& k1, const QString& k2) const { return byKey.value(key(k1, k2), -1); }
     QString name(int r, int n) const { return r < 0 ? QString() : lines[static_cast<size_t>(r)]->names[static_cast<size_t>(n - 2)]; }
     QString code(int r, int n) const { return r < 0 ? QString() : lines[static_cast<size_t>(r)]->codes[static_cast<size_t>(n - 2)]; }
+};
+
+// The sort order of the fitting items: every item's terms, the same
+// terms for every item, as numbers of one width that order as the terms
+// do (a text by its rank among all the terms' texts, a number as itself,
+// a number that may be left out as whether it is there and its value). A
+// list of texts for each item took about a kilobyte an item of the large
+// project's items while they were sorted.
+class ItemOrder {
+public:
+    ItemOrder(size_t items, size_t width) : width_(width), keys_(items * width) {}
+
+    // The terms of item r, set in order.
+    class Terms {
+    public:
+        Terms& text(const QString& s)
+        {
+            const auto [it, added] = order_.ids_.try_emplace(s, static_cast<std::uint32_t>(order_.texts_.size()));
+            if (added)
+                order_.texts_.push_back(s);
+            order_.textSlot_[next_] = true;
+            return put(it->second);
+        }
+        Terms& number(std::int64_t n) { return put(n); }
+        // A term that is an empty text where it is left out: before every number.
+        Terms& optionalNumber(bool there, std::int64_t n) { return put(there ? 1 : 0).put(there ? n : 0); }
+
+    private:
+        friend class ItemOrder;
+        Terms(ItemOrder& order, size_t r) : order_(order), at_(&order.keys_[r * order.width_]) {}
+        Terms& put(std::int64_t v)
+        {
+            at_[next_++] = v;
+            return *this;
+        }
+        ItemOrder& order_;
+        std::int64_t* at_;
+        size_t next_ = 0;
+    };
+    Terms of(size_t r)
+    {
+        textSlot_.resize(width_);
+        return Terms(*this, r);
+    }
+    // Puts each text term's rank in place of its text's number; after the last item's terms.
+    void rankTexts()
+    {
+        std::vector<std::uint32_t> byText(texts_.size());
+        std::iota(byText.begin(), byText.end(), 0u);
+        std::sort(byText.begin(), byText.end(), [&](std::uint32_t a, std::uint32_t b) { return texts_[a] < texts_[b]; });
+        std::vector<std::int64_t> rank(texts_.size());
+        for (size_t k = 0; k < byText.size(); ++k)
+            rank[byText[k]] = static_cast<std::int64_t>(k);
+        for (size_t i = 0; i < keys_.size(); ++i)
+            if (textSlot_[i % width_])
+                keys_[i] = rank[static_cast<size_t>(keys_[i])];
+        ids_.clear();
+        texts_.clear();
+    }
+    bool less(size_t a, size_t b) const
+    {
+        const std::int64_t* x = &keys_[a * width_];
+        const std::int64_t* y = &keys_[b * width_];
+        return std::lexicographical_compare(x, x + width_, y, y + width_);
+    }
+
+private:
+    size_t width_;
+    std::vector<std::int64_t> keys_;
+    std::vector<bool> textSlot_;
+    std::unordered_map<QString, std::uint32_t> ids_;
+    std::vector<QString> texts_;
 };
 
 // The type factor of a fitting row: in the type pass for every row, in the
@@ -378,29 +444,32 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
     int nextRank = 0;
     for (auto& block : blockRank)
         block.second = nextRank++;
-    std::vector<QStringList> order(static_cast<size_t>(items.rowCount));
+    const size_t width = (codeMode ? 8u : 6u) + (sizeTerms ? 4u : 0u) + 3u;
+    ItemOrder order(static_cast<size_t>(items.rowCount), width);
     for (int r = 0; r < items.rowCount; ++r) {
-        QStringList& o = order[static_cast<size_t>(r)];
-        o << text(items, mFurikae, r) << text(items, mShukei, r) << text(items, mNaigai, r);
+        ItemOrder::Terms o = order.of(static_cast<size_t>(r));
+        o.text(text(items, mFurikae, r)).text(text(items, mShukei, r)).text(text(items, mNaigai, r));
         if (codeMode)
-            o << codeTerm(text(items, mNameKamoku, r), text(items, mNameZairyo, r), text(items, mZaiName, r));
-        o << text(items, mZaiName, r);
+            o.text(codeTerm(text(items, mNameKamoku, r), text(items, mNameZairyo, r), text(items, mZaiName, r)));
+        o.text(text(items, mZaiName, r));
         if (codeMode)
-            o << codeTerm(text(items, mKikBun, r), text(items, mKikCode, r), text(items, mKikName, r));
-        o << text(items, mKikName, r);
-        o << QString::number(blockOf.at(itemSpec[static_cast<size_t>(r)])->second).rightJustified(10, u'0');
+            o.text(codeTerm(text(items, mKikBun, r), text(items, mKikCode, r), text(items, mKikName, r)));
+        o.text(text(items, mKikName, r));
+        o.number(blockOf.at(itemSpec[static_cast<size_t>(r)])->second);
         if (sizeTerms) {
             const bool linked = ctx.names.linkedUnit(text(items, mUnit, r));
-            o << (linked ? numberKey(number(items, mLength, r)) : QString())
-              << (linked ? numberKey(number(items, mHeight, r)) : QString());
+            o.optionalNumber(linked, linked ? number(items, mLength, r).scaled : 0)
+                .optionalNumber(linked, linked ? number(items, mHeight, r).scaled : 0);
         }
-        o << text(items, mUnit, r) << text(items, mKigo, r) << numberKey(number(items, mSeq, r));
+        o.text(text(items, mUnit, r)).text(text(items, mKigo, r)).number(number(items, mSeq, r).scaled);
     }
+    order.rankTexts();
     std::vector<int> idx(static_cast<size_t>(items.rowCount));
     std::iota(idx.begin(), idx.end(), 0);
     std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
-        return order[static_cast<size_t>(a)] < order[static_cast<size_t>(b)];
+        return order.less(static_cast<size_t>(a), static_cast<size_t>(b));
     });
+    order = ItemOrder(0, 0);
     const bool itemSizes = ctx.opt.tatKikaku == 0 || ctx.opt.tatKikaku == 2;
     // An item's row also follows from the shape of its fitting's body; a
     // glass deduction numbers its row by its source row, so it is built whole.

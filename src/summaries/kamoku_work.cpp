@@ -97,7 +97,8 @@ std::uint32_t ValuePool::number(const platform::Value& v)
 }
 
 WorkRow::OwnCells::OwnCells(const OwnCells& o)
-    : bits_(o.bits_), kind_(o.kind_), values_(o.values_ ? std::make_unique<std::array<platform::Value, kOwn.size()>>(*o.values_) : nullptr)
+    : bits_(o.bits_), wide_(o.wide_ ? std::make_unique<std::array<std::int64_t, kOwn.size()>>(*o.wide_) : nullptr),
+      kind_(o.kind_), values_(o.values_ ? std::make_unique<std::array<platform::Value, kOwn.size()>>(*o.values_) : nullptr)
 {
 }
 
@@ -126,12 +127,25 @@ bool rightAligned5(const QString& t, std::int64_t& n)
 
 } // namespace
 
+void WorkRow::OwnCells::setBits(size_t k, std::int64_t b)
+{
+    if (!wide_ && b == static_cast<std::int32_t>(b)) {
+        bits_[k] = static_cast<std::int32_t>(b);
+        return;
+    }
+    if (!wide_) {
+        wide_ = std::make_unique<std::array<std::int64_t, kOwn.size()>>();
+        std::copy(bits_.begin(), bits_.end(), wide_->begin());
+    }
+    (*wide_)[k] = b;
+}
+
 bool WorkRow::OwnCells::compact(size_t k, std::uint8_t& kind, std::int64_t& bits) const
 {
     if (values_)
         return false;
     kind = kind_[k];
-    bits = bits_[k];
+    bits = this->bits(k);
     return true;
 }
 
@@ -142,12 +156,12 @@ void WorkRow::OwnCells::put(size_t k, const platform::Value& v)
         const QString& t = v.asText();
         std::int64_t n = 0;
         if (t == u"     ") {
-            bits_[k] = 0;
+            setBits(k, 0);
             kind_[k] = kBlanks5;
             return;
         }
         if (rightAligned5(t, n)) {
-            bits_[k] = n;
+            setBits(k, n);
             kind_[k] = kRightAligned5;
             return;
         }
@@ -162,7 +176,7 @@ void WorkRow::OwnCells::put(size_t k, const platform::Value& v)
         (*values_)[k] = v;
         return;
     }
-    bits_[k] = compactBits(v);
+    setBits(k, compactBits(v));
     kind_[k] = static_cast<std::uint8_t>(v.type());
 }
 
@@ -171,7 +185,7 @@ std::array<char16_t, 5> WorkRow::OwnCells::fiveChars(size_t k) const
     std::array<char16_t, 5> chars;
     chars.fill(u' ');
     if (kind_[k] == kRightAligned5) {
-        std::int64_t n = bits_[k];
+        std::int64_t n = bits(k);
         size_t at = chars.size();
         do {
             chars[--at] = static_cast<char16_t>(u'0' + n % 10);
@@ -198,9 +212,9 @@ void WorkRow::OwnCells::writeInto(size_t k, platform::Value& cell) const
         return;
     }
     const auto kind = static_cast<T>(kind_[k]);
-    if (cell.type() == kind && kind != T::Text && kind != T::Date && compactBits(cell) == bits_[k])
+    if (cell.type() == kind && kind != T::Text && kind != T::Date && compactBits(cell) == bits(k))
         return;
-    cell = fromCompact(kind, bits_[k]);
+    cell = fromCompact(kind, bits(k));
 }
 
 platform::Value WorkRow::OwnCells::value(size_t k) const
@@ -212,7 +226,7 @@ platform::Value WorkRow::OwnCells::value(size_t k) const
         const std::array<char16_t, 5> chars = fiveChars(k);
         return platform::Value(QString(reinterpret_cast<const QChar*>(chars.data()), chars.size()));
     }
-    return fromCompact(static_cast<T>(kind_[k]), bits_[k]);
+    return fromCompact(static_cast<T>(kind_[k]), bits(k));
 }
 
 WorkRow WorkRow::ofLine(std::shared_ptr<const WorkRow> line)

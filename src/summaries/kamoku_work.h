@@ -177,7 +177,7 @@ private:
     void takeAll();
     static const Lines& noLines();
 
-    // The own columns of a row of a line: each a kind and 8 bytes (a whole
+    // The own columns of a row of a line: each a kind and 4 or 8 bytes (a whole
     // number, a number's bits, a sum's scaled value, a truth value, or a
     // detail number's text: five blanks, or a whole number right-aligned in
     // five), about a quarter of the size of a value each. Once one of them
@@ -200,7 +200,12 @@ private:
         bool compact(size_t k, std::uint8_t& kind, std::int64_t& bits) const;
 
     private:
-        std::array<std::int64_t, kOwn.size()> bits_{};
+        std::int64_t bits(size_t k) const { return wide_ ? (*wide_)[k] : bits_[k]; }
+        void setBits(size_t k, std::int64_t b);
+        // The bits of each cell in four bytes while they fit (keys, counts,
+        // output numbers and most quantities do), else all in eight.
+        std::array<std::int32_t, kOwn.size()> bits_{};
+        std::unique_ptr<std::array<std::int64_t, kOwn.size()>> wide_;
         std::array<std::uint8_t, kOwn.size()> kind_{};
         std::unique_ptr<std::array<platform::Value, kOwn.size()>> values_;
     };

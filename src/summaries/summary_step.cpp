@@ -4,6 +4,7 @@
 #include "platform/error.h"
 #include "platform/db/sqlite_driver.h"
 #include "platform/messages.h"
+#include "platform/process_memory.h"
 #include "summaries/bubun_sum.h"
 #include "summaries/bui_sum_axes.h"
 #include "summaries/kamoku_collect.h"
@@ -133,8 +134,12 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
         setBar(req, 25 * (pass + 1) / 2);
     }
     // Only the collectors look up detail codes: the book of them, as large
-    // as the project's lines, goes before the numbering and the writes.
+    // as the project's lines, goes before the numbering and the writes,
+    // and with it the collectors' read rows and sort lists: the pages they
+    // leave free go back, as the numbering's and the writes' blocks seldom
+    // fit in them.
     ctx.saimoku = mdlChgSQL::SaimokuCache();
+    platform::returnFreedMemory();
     // Detail numbers of the fitting and timber rows, one counter list for
     // all kinds; equal fitting bodies share the number of the first.
     std::vector<Mkamoku::SaimokuCounter> counters;

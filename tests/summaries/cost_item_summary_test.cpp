@@ -1702,7 +1702,11 @@ TEST(CostItemRules, ARowOfALineKeepsEveryKindOfValueInItsOwnColumns)
                                       Value(QStringLiteral("   20")), Value(QStringLiteral("     ")), Value(QStringLiteral("    0")),
                                       Value(QStringLiteral("99990")), Value(QStringLiteral("  020")), Value(QStringLiteral("  +20")),
                                       Value(QStringLiteral("  20 ")), Value(QStringLiteral("20")), Value(QStringLiteral("100000")),
-                                      Value(QStringLiteral("    ")), Value(QStringLiteral("   -5"))};
+                                      Value(QStringLiteral("    ")), Value(QStringLiteral("   -5")),
+                                      // whole numbers and sums at the edges of four bytes
+                                      Value(2147483647LL), Value(2147483648LL), Value(-2147483648LL), Value(-2147483649LL),
+                                      Value(platform::Currency::fromScaled(2147483648LL)),
+                                      Value(platform::Currency::fromScaled(-2147483648LL))};
     auto same = [](const Value& a, const Value& b) {
         return a.type() == b.type() && (a.type() != Value::Type::Double || std::signbit(a.asDouble()) == std::signbit(b.asDouble())) &&
                a == b;
