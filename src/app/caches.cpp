@@ -1,6 +1,7 @@
 #include "app/caches.h"
 
 #include "app/options.h"
+#include "common/text_pool.h"
 
 #include <QHash>
 #include <algorithm>
@@ -82,16 +83,7 @@ void SaimokuCache::load(Connection& project, const QString& buiCode)
     // The rows are walked as they come: each field read once, the texts
     // straight from the row (a copy of every row first cost as much again).
     // The codes repeat from row to row: equal texts are one text of the book.
-    QHash<QString, std::uint32_t> ids;
-    auto id = [&](const QString& t) {
-        const auto it = ids.constFind(t);
-        if (it != ids.cend())
-            return *it;
-        const auto n = static_cast<std::uint32_t>(texts_.size());
-        texts_.push_back(t);
-        ids.insert(t, n);
-        return n;
-    };
+    kyotu::TextPool id;
     try {
         Entry previous{};
         for (auto rs = project.query(sql, params); !rs->eof(); rs->moveNext()) {
@@ -137,6 +129,7 @@ void SaimokuCache::load(Connection& project, const QString& buiCode)
         clear();
         throw;
     }
+    texts_ = id.takeTexts();
     largestClass_ = maxClass;
     if (groupStart_.empty())
         return;

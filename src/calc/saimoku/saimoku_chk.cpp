@@ -1,5 +1,6 @@
 #include "calc/run/steps.h"
 #include "calc/saimoku/saimoku_set.h"
+#include "common/text_pool.h"
 
 #include <QHash>
 #include <algorithm>
@@ -22,30 +23,9 @@ const QChar kSep(0x1f);
 // row of 細目 finds its line without a text formed for either.
 using LineKey = std::pair<long long, long long>;
 
-// The texts of the rows held for the check, each text held once and named
-// by its number: the same codes and units come back on most rows. Two
-// numbers are equal where their texts are.
-class TextPool {
-public:
-    using Id = std::uint32_t;
-    Id operator()(const QString& text)
-    {
-        const auto it = ids_.constFind(text);
-        if (it != ids_.constEnd())
-            return *it;
-        const Id id = static_cast<Id>(texts_.size());
-        texts_.push_back(text);
-        ids_.insert(text, id);
-        return id;
-    }
-    const QString& operator[](Id id) const { return texts_[id]; }
-    // The texts of a and b compared.
-    int compare(Id a, Id b) const { return a == b ? 0 : texts_[a].compare(texts_[b]); }
-
-private:
-    QHash<QString, Id> ids_;
-    std::vector<QString> texts_;
-};
+// The texts of the rows held for the check, each held once and named by its
+// number: the same codes and units come back on most rows.
+using TextPool = kyotu::TextPool;
 using TextId = TextPool::Id;
 
 // A row of 細目 that takes part: its unit and the SEQNO of its source line;
