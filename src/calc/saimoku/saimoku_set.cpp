@@ -1177,17 +1177,17 @@ private:
             // A group whose lines all have their codes lends to none.
             if (std::none_of(items.cbegin(), items.cend(), [&](const Item& it) { return num_.selected(it); }))
                 continue;
-            std::vector<Item> standing = fl.lines;
-            for (Item& it : standing) {
+            std::vector<Item> asMarked = fl.lines;
+            for (Item& it : asMarked) {
                 it.cls = it.markCls;
                 it.naigai = it.markNaigai;
             }
             for (const QString& fk : finishes)
                 for (int i : fl.byFinish.value(fk))
-                    inGroup(standing[static_cast<size_t>(i)]);
+                    inGroup(asMarked[static_cast<size_t>(i)]);
             std::vector<const Item*> candidates;
-            candidates.reserve(standing.size());
-            for (const Item& it : standing)
+            candidates.reserve(asMarked.size());
+            for (const Item& it : asMarked)
                 candidates.push_back(&it);
             if (num_.collect(1, items, candidates) == Outcome::Stopped)
                 return Outcome::Stopped;

@@ -47,7 +47,7 @@ void Clear(Connection& db, int kind, long long key1, long long key2, const QStri
 // replacing those already there.
 void Move(Connection& db, int kind, long long key1, long long key2, long long previousKey2);
 // Delete for many lines: the rows of `kind` (and first its partner's) of
-// each (キー１, キー２) of `lines`, a キー２ of 0 standing for every line of
+// each (キー１, キー２) of `lines`, a キー２ of 0 meaning every line of
 // the fitting; a few hundred keys a statement.
 void DeleteLines(Connection& db, int kind, const std::vector<std::pair<long long, long long>>& lines);
 // Move for many lines: the rows of `kind` of each line of `moves` taken
