@@ -1158,7 +1158,9 @@ private:
                 if (fl.byFinish.contains(fk))
                     groups[{room->cls, room->naigai}].insert(fk);
             }
-        for (const auto& [group, finishes] : groups) {
+        for (const auto& entry : groups) {
+            const auto& group = entry.first;
+            const auto& finishes = entry.second;
             if (stop())
                 return Outcome::Stopped;
             // Lines of the group take its class unless the marking made them
