@@ -29,6 +29,8 @@ public:
         return id;
     }
     const QString& operator[](Id id) const { return texts_[id]; }
+    // How many texts the pool holds (the numbers 0 to size() - 1).
+    std::size_t size() const { return texts_.size(); }
     // The texts of a and b compared (QString::compare).
     int compare(Id a, Id b) const { return a == b ? 0 : texts_[a].compare(texts_[b]); }
     // The texts by their numbers, the pool left empty.

@@ -484,6 +484,13 @@ std::vector<Source> ReadSources(platform::db::Connection& project, const Setting
     std::vector<Source> out;
     const bool sides = st.type != 1;
     auto is999 = [](const QString& k) { return k.trimmed() == QLatin1String("999"); };
+    // With cost item 999 alone (the calculation asks so), each selection
+    // takes only the rows whose cost item holds 999 somewhere, compared by
+    // its characters: more rows than those taken (is999 still chooses),
+    // without the collation's compares of every row's codes for DISTINCT.
+    auto only = [&st](const QString& column) {
+        return st.only999 ? QStringLiteral(" WHERE CHARINDEX('999', %1) > 0").arg(column) : QString();
+    };
     auto scan = [&](const QString& sql, int sideKind, auto&& take) {
         auto rs = project.query(sql);
         for (; !rs->eof(); rs->moveNext())
@@ -504,19 +511,20 @@ std::vector<Source> ReadSources(platform::db::Connection& project, const Setting
         finish.push_back({QStringLiteral("O_仕上拾D9TYPE"), QStringLiteral("O_仕上拾D1TYPE")});
     for (const auto& [lines, rooms] : finish)
         scan(sides ? QStringLiteral("SELECT DISTINCT d9.振替科目, d9.集計ｺｰﾄﾞ, d1.階ｺｰﾄﾞ1, d1.仕上区分ｺｰﾄﾞ FROM %1 d9 "
-                                    "LEFT JOIN %2 d1 ON d9.キー１ = d1.キー１").arg(lines, rooms)
-                   : QStringLiteral("SELECT DISTINCT 振替科目, 集計ｺｰﾄﾞ FROM %1").arg(lines),
+                                    "LEFT JOIN %2 d1 ON d9.キー１ = d1.キー１").arg(lines, rooms) + only(QStringLiteral("d9.振替科目"))
+                   : QStringLiteral("SELECT DISTINCT 振替科目, 集計ｺｰﾄﾞ FROM %1").arg(lines) + only(QStringLiteral("振替科目")),
              1, simple(1, true));
     // Fitting bodies and their surroundings.
     std::vector<std::pair<QString, QString>> fittings{{QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２")}};
     if (st.typeCoexist)
         fittings.push_back({QStringLiteral("O_建具拾1TYPE"), QStringLiteral("O_建具拾2TYPE")});
     for (const auto& [bodies, items] : fittings) {
-        scan(sides ? QStringLiteral("SELECT DISTINCT 本体科目コード, 本体集計コード, 内外, 仕上区分ｺｰﾄﾞ FROM %1").arg(bodies)
-                   : QStringLiteral("SELECT DISTINCT 本体科目コード, 本体集計コード FROM %1").arg(bodies),
+        scan((sides ? QStringLiteral("SELECT DISTINCT 本体科目コード, 本体集計コード, 内外, 仕上区分ｺｰﾄﾞ FROM %1").arg(bodies)
+                    : QStringLiteral("SELECT DISTINCT 本体科目コード, 本体集計コード FROM %1").arg(bodies)) +
+                 only(QStringLiteral("本体科目コード")),
              2, simple(2, false));
         scan(QStringLiteral("SELECT DISTINCT t2.附属科目コード, t2.附属集計コード, t1.内外, t1.仕上区分ｺｰﾄﾞ, t2.材料区分 FROM %1 t2 "
-                            "LEFT JOIN %2 t1 ON t2.キー１ = t1.キー１").arg(items, bodies),
+                            "LEFT JOIN %2 t1 ON t2.キー１ = t1.キー１").arg(items, bodies) + only(QStringLiteral("t2.附属科目コード")),
              2, [&](platform::db::Recordset& rs, int sideKind) {
                  const QString cls = stored(rs.value(4)).trimmed();
                  bool ok = false;
@@ -530,11 +538,11 @@ std::vector<Source> ReadSources(platform::db::Connection& project, const Setting
     }
     // Timber bodies and their painting.
     scan(sides ? QStringLiteral("SELECT DISTINCT e9.木材振替科目, e9.集計コード, e1.階ｺｰﾄﾞ1, e1.仕上区分ｺｰﾄﾞ FROM O_木材拾E9 e9 "
-                                "LEFT JOIN O_木材拾E1 e1 ON e9.キー１ = e1.キー１")
-               : QStringLiteral("SELECT DISTINCT 木材振替科目, 集計コード FROM O_木材拾E9"),
+                                "LEFT JOIN O_木材拾E1 e1 ON e9.キー１ = e1.キー１") + only(QStringLiteral("e9.木材振替科目"))
+               : QStringLiteral("SELECT DISTINCT 木材振替科目, 集計コード FROM O_木材拾E9") + only(QStringLiteral("木材振替科目")),
          1, simple(9, false));
     scan(QStringLiteral("SELECT DISTINCT e9.塗装振替科目, e9.塗装集計コード, e1.階ｺｰﾄﾞ1, e1.仕上区分ｺｰﾄﾞ, e9.塗装名称, e9.塗装規格名称 "
-                        "FROM O_木材拾E9 e9 LEFT JOIN O_木材拾E1 e1 ON e9.キー１ = e1.キー１"),
+                        "FROM O_木材拾E9 e9 LEFT JOIN O_木材拾E1 e1 ON e9.キー１ = e1.キー１") + only(QStringLiteral("e9.塗装振替科目")),
          1, [&](platform::db::Recordset& rs, int sideKind) {
              const bool painted = !stored(rs.value(4)).trimmed().isEmpty() || !stored(rs.value(5)).trimmed().isEmpty();
              Source s{stored(rs.value(0)), stored(rs.value(1)), sides ? stored(rs.value(2)) : QString(),

@@ -159,6 +159,55 @@ TEST_P(CachesTest, EveryLineOfABookOfManyLinesIsFoundAsItsOwn)
     }
 }
 
+TEST_P(CachesTest, GroupsComeInTheLineOrderOfTheProgramsCollation)
+{
+    // Stored out of line order. The part and finish codes sort apart by
+    // their bytes and by the collation, which finds case and width alike
+    // (so the finish code decides between part codes "a" and "A"), a
+    // leading blank or digits not; the kind, branch and keys sort as
+    // numbers. One line has two rows.
+    addClass(1);
+    struct Row {
+        int hiroi;
+        const char* naigai;
+        const char* bui;
+        const char* siage;
+        int eda, k1;
+    } stored[] = {
+        {1, "0", "B", "X", 1, 0},  {1, "0", "ｱ", "X", 1, 0}, {1, "0", "a", "Y", 1, 0},  {1, "0", "9", "X", 1, 0},
+        {1, "0", "10", "X", 1, 0}, {1, "0", "A", "Z", 1, 0}, {1, "0", "Ｂ", "W", 1, 0}, {1, "0", "B", "x2", 1, 0},
+        {0, "0", "ｱ", "X", 1, 0},  {1, "0", "a", "X", 0, 0}, {1, "0", " 8", "X", 1, 0}, {1, "0", "a", "X", 1, 10},
+        {1, "0", "a", "X", 1, 9},  {1, "2", "a", "X", 1, 9}, {1, "0", "ア", "ｘ1", 1, 0},
+    };
+    for (const Row& r : stored)
+        addDetail(r.hiroi, 1, r.naigai, r.bui, r.siage, r.eda, r.k1, 0, "   10");
+    Saimoku_Load(*db_);
+    QStringList lines;
+    for (int g = 1; g <= SaimokuAry().count(); ++g) {
+        const SaimokuRec r = SaimokuAry().group(g).at(1, 0);
+        lines << QStringLiteral("%1/%2/%3/%4/%5").arg(r.hiroiKbn).arg(r.buiCode, r.siageCode).arg(r.edaNo).arg(r.key1);
+        EXPECT_EQ(Saimoku_Find(r.hiroiKbn, 1, QStringLiteral("0"), r.buiCode, r.siageCode, r.edaNo, r.key1, 0), g);
+    }
+    EXPECT_EQ(lines.join(u' '), QStringLiteral("0/ｱ/X/1/0 1/ 8/X/1/0 1/10/X/1/0 1/9/X/1/0 1/a/X/0/0 1/a/X/1/9 "
+                                               "1/a/X/1/10 1/a/Y/1/0 1/A/Z/1/0 1/Ｂ/W/1/0 1/B/X/1/0 1/B/x2/1/0 "
+                                               "1/ｱ/X/1/0 1/ア/ｘ1/1/0"));
+    // The order the database itself sorts the lines in.
+    QStringList sorted;
+    for (auto rs = db_->query(QStringLiteral("SELECT 拾い区分, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１ FROM 細目 WHERE 内外 = '0' "
+                                             "ORDER BY 拾い区分, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２"));
+         !rs->eof(); rs->moveNext())
+        sorted << QStringLiteral("%1/%2/%3/%4/%5")
+                      .arg(rs->value(0).toInt())
+                      .arg(rs->text(1), rs->text(2))
+                      .arg(rs->value(3).toInt())
+                      .arg(rs->value(4).toInt());
+    EXPECT_EQ(lines, sorted);
+    // The line of two rows is one group holding both.
+    const int two = Saimoku_Find(1, 1, QStringLiteral("2"), QStringLiteral("a"), QStringLiteral("X"), 1, 9, 0);
+    EXPECT_EQ(two, Saimoku_Find(1, 1, QStringLiteral("0"), QStringLiteral("a"), QStringLiteral("X"), 1, 9, 0));
+    EXPECT_EQ(SaimokuAry().group(two).at(1, 2).naigai, QStringLiteral("2"));
+}
+
 TEST_P(CachesTest, AutomaticFormulasFoundExactly)
 {
     EXPECT_EQ(JidoEnzan_Find(u"0", u"1"), -1);

@@ -399,6 +399,45 @@ TEST_P(CostItemDb, TheHiddenBuildSavesNewLinesWithTheirNamesOnceAndTypeTablesOnl
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_概要３")), QStringList{"4"});
 }
 
+TEST_P(CostItemDb, TheCalculationsSourcesAreTheFullSourcesOfCostItem999)
+{
+    // Rows of every source of cost item 999, near it (shorter, blanked,
+    // other digits, none) and alike in their other codes.
+    for (const char* sql : {
+             "INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 振替科目, 集計ｺｰﾄﾞ) VALUES (1, 2, 1, '999', '01'), "
+             "(1, 3, 1, '999', '02'), (1, 4, 1, ' 99', '03'), (1, 5, 1, '99', '04'), (1, 6, 1, 'x99', '05'), "
+             "(1, 7, 1, NULL, '06'), (1, 8, 1, '999', '01'), (2, 1, 1, '999', '01')",
+             "INSERT INTO O_建具拾１ (キー１, 本体科目コード, 本体集計コード, 内外, 仕上区分ｺｰﾄﾞ) VALUES (1, '999', '11', '1', 3), "
+             "(2, '099', '12', '0', 0), (3, '999', '11', '0', 0)",
+             "INSERT INTO O_建具拾２ (キー１, キー２, 附属科目コード, 附属集計コード, 材料区分) VALUES (1, 1, '999', '13', '2'), "
+             "(2, 1, '999', '14', 'x'), (1, 2, '998', '15', '1'), (4, 1, '999', '13', '2')",
+             "INSERT INTO O_木材拾E1 (キー１, 階ｺｰﾄﾞ1, 仕上区分ｺｰﾄﾞ) VALUES (1, 'GG', 2), (2, ' 1', 0)",
+             "INSERT INTO O_木材拾E9 (キー１, キー２, 木材振替科目, 集計コード, 塗装振替科目, 塗装集計コード, 塗装名称) VALUES "
+             "(1, 1, '999', '07', '999', '08', '塗'), (1, 2, '899', '07', '999', '09', ''), (2, 1, '9 9', '07', '999', '10', '塗'), "
+             "(2, 2, '999', '07', '199', '10', '塗')",
+         })
+        project_->execute(QString::fromUtf8(sql));
+    auto texts = [](const std::vector<Source>& sources, bool only999) {
+        QStringList out;
+        for (const Source& s : sources)
+            if (!only999 || s.kamCode.trimmed() == u"999")
+                out << QStringList{s.kamCode, s.syuCode, s.side, s.sKbn, QString::number(s.sideKind), QString::number(s.slot)}
+                           .join(u'|');
+        out.sort();
+        return out;
+    };
+    for (const int type : {1, 4}) {
+        SCOPED_TRACE(type);
+        project_->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_科目別集計ﾀｲﾌﾟ = ?"), {type});
+        Settings st = ReadSettings(*project_, 0);
+        const QStringList all = texts(ReadSources(*project_, st), true);
+        st.only999 = true;
+        const QStringList calc = texts(ReadSources(*project_, st), false);
+        EXPECT_EQ(calc, all);
+        EXPECT_GE(calc.size(), 7);
+    }
+}
+
 // The save of the grid stores what the row-by-row inserts stored: every
 // column of O_概要３ in grid order (a SEQ and a detail mark or none), and
 // of the name tables only the names no stored or earlier added row has
