@@ -198,10 +198,21 @@ bool decimal(const QString& v)
 // The number a text begins with (after blanks), 0 when none.
 double number(const QString& v)
 {
-    const QString t = trimmed(v);
+    const QStringView t = cell_text::trimmedView(v);
     qsizetype n = 0;
-    while (n < t.size() && (digit(t[n]) || t[n] == u'.' || (n == 0 && t[n] == u'-')))
+    bool digitsOnly = true;
+    while (n < t.size() && (digit(t[n]) || t[n] == u'.' || (n == 0 && t[n] == u'-'))) {
+        digitsOnly = digitsOnly && digit(t[n]);
         ++n;
+    }
+    // Most dimensions are a few digits: their number is exact without the
+    // text conversion.
+    if (digitsOnly && n <= 15) {
+        qint64 whole = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            whole = whole * 10 + (t[i].unicode() - u'0');
+        return static_cast<double>(whole);
+    }
     return t.left(n).toDouble();
 }
 

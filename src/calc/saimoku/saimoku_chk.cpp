@@ -1,6 +1,7 @@
 #include "calc/run/steps.h"
 #include "calc/saimoku/saimoku_set.h"
 #include "common/text_pool.h"
+#include "platform/textfold.h"
 
 #include <QHash>
 #include <algorithm>
@@ -44,6 +45,22 @@ struct Source {
     Value seqNo;
 };
 
+// `columns` are the primary key of `table`: a row of 細目 joined on them
+// meets one row at most.
+bool keyedBy(Connection& db, const QString& table, std::initializer_list<const char16_t*> columns)
+{
+    const std::optional<QString> stored = db.storedTableName(table);
+    const std::optional<platform::db::IndexDef> pk = stored ? db.driver().primaryKey(*stored) : std::nullopt;
+    if (!pk || pk->columns.size() != static_cast<qsizetype>(columns.size()))
+        return false;
+    for (const char16_t* c : columns)
+        if (!std::any_of(pk->columns.begin(), pk->columns.end(), [&](const QString& k) {
+                return platform::textfold::identifierFold(k) == platform::textfold::identifierFold(QString::fromUtf16(c));
+            }))
+            return false;
+    return true;
+}
+
 } // namespace
 
 long long SaimokuChk_Count(Connection& project)
@@ -52,13 +69,41 @@ long long SaimokuChk_Count(Connection& project)
     const QString from = QStringLiteral("SELECT COUNT(*) FROM 細目 s LEFT OUTER JOIN ");
     n += longOf(project.scalar(from + QStringLiteral("O_仕上ﾘｽﾄB1 b ON s.部位ｺｰﾄﾞ = b.仕上表部位ｺｰﾄﾞ AND s.仕上ｺｰﾄﾞ = "
                                                      "b.仕上表仕上ｺｰﾄﾞ AND s.枝番 = b.枝番 WHERE s.拾い区分 = 1")));
-    for (const auto& [kind, table] : {std::pair{2, QStringLiteral("O_建具拾１")}, {6, QStringLiteral("O_建具拾1TYPE")}})
-        n += longOf(project.scalar(from + table + QStringLiteral(" t ON s.キー１ = t.キー１ WHERE s.拾い区分 = ? AND s.キー２ = 0"),
-                                   {Value(kind)}));
-    for (const auto& [kind, table] : {std::pair{3, QStringLiteral("O_建具拾２")}, {7, QStringLiteral("O_建具拾2TYPE")},
-                                      {4, QStringLiteral("O_木材拾E9")}})
-        n += longOf(project.scalar(from + table + QStringLiteral(" t ON s.キー１ = t.キー１ AND s.キー２ = t.キー２ WHERE s.拾い区分 = ?"),
-                                   {Value(kind)}));
+    // A kind whose lines are found by their table's primary key counts its
+    // rows of 細目 (each meets one line at most, and one without counts
+    // once): all of them in one pass over 細目, the others joined.
+    struct Kind {
+        int kind;
+        QString table;
+        bool bodies; // found by キー１ alone, the rows of キー２ 0 only
+    };
+    const Kind kinds[] = {{2, QStringLiteral("O_建具拾１"), true},   {6, QStringLiteral("O_建具拾1TYPE"), true},
+                          {3, QStringLiteral("O_建具拾２"), false},  {7, QStringLiteral("O_建具拾2TYPE"), false},
+                          {4, QStringLiteral("O_木材拾E9"), false}};
+    std::map<int, long long> rows, bodyRows;
+    bool grouped = false;
+    for (const Kind& k : kinds) {
+        const bool keyed = k.bodies ? keyedBy(project, k.table, {u"キー１"}) : keyedBy(project, k.table, {u"キー１", u"キー２"});
+        if (keyed) {
+            if (!grouped) {
+                for (auto rs = project.query(QStringLiteral("SELECT 拾い区分, COUNT(*), SUM(CASE WHEN キー２ = 0 THEN 1 ELSE 0 END) "
+                                                            "FROM 細目 WHERE 拾い区分 IN (2, 3, 4, 6, 7) GROUP BY 拾い区分"));
+                     !rs->eof(); rs->moveNext()) {
+                    rows[static_cast<int>(longOf(rs->value(0)))] = longOf(rs->value(1));
+                    bodyRows[static_cast<int>(longOf(rs->value(0)))] = longOf(rs->value(2));
+                }
+                grouped = true;
+            }
+            n += (k.bodies ? bodyRows : rows)[k.kind];
+        } else if (k.bodies) {
+            n += longOf(project.scalar(from + k.table + QStringLiteral(" t ON s.キー１ = t.キー１ WHERE s.拾い区分 = ? AND s.キー２ = 0"),
+                                       {Value(k.kind)}));
+        } else {
+            n += longOf(project.scalar(
+                from + k.table + QStringLiteral(" t ON s.キー１ = t.キー１ AND s.キー２ = t.キー２ WHERE s.拾い区分 = ?"),
+                {Value(k.kind)}));
+        }
+    }
     n += longOf(project.scalar(from + QStringLiteral("O_木材拾E9 t ON s.キー１ = t.キー１ AND s.キー２ = t.キー２ WHERE s.拾い区分 = 5 "
                                                      "AND RTRIM(COALESCE(t.塗装名称, '')) <> ''")));
     return n;
