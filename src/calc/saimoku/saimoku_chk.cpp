@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -43,6 +44,29 @@ struct Marked {
 struct Source {
     TextId unit = 0;
     Value seqNo;
+};
+
+// The lines of one kind by their two keys, in key order: a row of 細目
+// finds its line by a search of the order (the rows of one detail code come
+// in key order, so the searches stay near each other). Of lines of equal
+// keys the last read is found.
+class LineIndex {
+public:
+    void add(LineKey key, Source source) { rows_.emplace_back(key, std::move(source)); }
+    void seal()
+    {
+        std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.first < b.first; });
+    }
+    const Source* find(LineKey key) const
+    {
+        const auto it = std::upper_bound(rows_.begin(), rows_.end(), key,
+                                         [](const LineKey& k, const Row& r) { return k < r.first; });
+        return it == rows_.begin() || std::prev(it)->first != key ? nullptr : &std::prev(it)->second;
+    }
+
+private:
+    using Row = std::pair<LineKey, Source>;
+    std::vector<Row> rows_;
 };
 
 // `columns` are the primary key of `table`: a row of 細目 joined on them
@@ -152,17 +176,18 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         return out;
     };
     auto itemUnits = [&](const QString& sql) {
-        QHash<LineKey, Source> out;
+        LineIndex out;
         for (auto rs = project.query(sql); !rs->eof(); rs->moveNext())
-            out.insert(LineKey{longOf(rs->value(0)), longOf(rs->value(1))}, {pool(textOf(rs->value(2))), rs->value(3)});
+            out.add(LineKey{longOf(rs->value(0)), longOf(rs->value(1))}, {pool(textOf(rs->value(2))), rs->value(3)});
+        out.seal();
         return out;
     };
     const QHash<long long, Source> bodies = bodyUnits(QStringLiteral("O_建具拾１"), false);
     const QHash<long long, Source> typeBodies = bodyUnits(QStringLiteral("O_建具拾1TYPE"), true);
-    const QHash<LineKey, Source> items = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾２"));
-    const QHash<LineKey, Source> typeItems = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾2TYPE"));
-    const QHash<LineKey, Source> wood = itemUnits(QStringLiteral("SELECT キー１, キー２, 木材単位, SEQNO FROM O_木材拾E9"));
-    const QHash<LineKey, Source> paint = itemUnits(
+    const LineIndex items = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾２"));
+    const LineIndex typeItems = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾2TYPE"));
+    const LineIndex wood = itemUnits(QStringLiteral("SELECT キー１, キー２, 木材単位, SEQNO FROM O_木材拾E9"));
+    const LineIndex paint = itemUnits(
         QStringLiteral("SELECT キー１, キー２, 塗装単位, SEQNO FROM O_木材拾E9 WHERE RTRIM(COALESCE(塗装名称, '')) <> ''"));
 
     // Mark the rows of 細目 whose unit is taken.
@@ -217,9 +242,8 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         case 7:
         case 4:
         case 5: {
-            const auto& t = m.kind == 3 ? items : m.kind == 7 ? typeItems : m.kind == 4 ? wood : paint;
-            const auto it = t.constFind(LineKey{m.key1, m.key2});
-            src = it == t.constEnd() ? nullptr : &*it;
+            const LineIndex& t = m.kind == 3 ? items : m.kind == 7 ? typeItems : m.kind == 4 ? wood : paint;
+            src = t.find(LineKey{m.key1, m.key2});
             break;
         }
         default: break;
