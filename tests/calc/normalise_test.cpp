@@ -110,6 +110,44 @@ TEST_P(NormaliseTest, CarriedAndDefaultCodes)
     EXPECT_EQ(cell(QStringLiteral("SELECT 内訳数量 FROM O_仕上ﾘｽﾄB1")), QStringLiteral("<null>"));
 }
 
+// The timber lines' specification classes come from their cost items as
+// the cost items' defaults leave them: a class already given stays, a line
+// without a specification code takes none.
+TEST_P(NormaliseTest, TimberClassesFromTheDefaultedCostItems)
+{
+    if (copy_->tableExists(QStringLiteral("科目設定")))
+        copy_->execute(QStringLiteral("DELETE FROM 科目設定"));
+    const struct {
+        const char *item, *spec, *cls;         // 木材名称ｺｰﾄﾞ科目, 木材規格ｺｰﾄﾞ規格, 木材規格ｺｰﾄﾞ科目
+        const char *paint, *paintItem, *paintSpec, *paintCls;
+        const char *item2, *cls2, *paintItem2, *paintCls2; // as they end
+    } cases[] = {
+        {nullptr, "001", "   ", "塗装", nullptr, "002", "   ", "140", "140", "220", "220"},
+        {"150", "001", nullptr, "塗装", "230", "002", nullptr, "150", "150", "230", "230"},
+        {"   ", "001", "160", nullptr, nullptr, "002", "   ", "140", "160", " ", " "},
+        {"   ", "   ", "   ", "塗装", "   ", "   ", "   ", "140", "   ", "220", "   "},
+    };
+    const auto text = [](const char* s) { return s ? Value(QString::fromUtf8(s)) : Value::null(); };
+    int key = 0;
+    for (const auto& c : cases)
+        copy_->execute(QStringLiteral("INSERT INTO O_木材拾E9 (キー１, キー２, 木材名称ｺｰﾄﾞ科目, 木材規格ｺｰﾄﾞ規格, 木材規格ｺｰﾄﾞ科目, 塗装名称, "
+                                      "塗装名称ｺｰﾄﾞ科目, 塗装規格ｺｰﾄﾞ規格, 塗装規格ｺｰﾄﾞ分類) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {++key, text(c.item), text(c.spec), text(c.cls), text(c.paint), text(c.paintItem), text(c.paintSpec),
+                        text(c.paintCls)});
+    NtS_E19::E19_Main(*copy_);
+    key = 0;
+    for (const auto& c : cases) {
+        ++key;
+        EXPECT_EQ(cell(QStringLiteral("SELECT 木材名称ｺｰﾄﾞ科目 || '|' || 木材規格ｺｰﾄﾞ科目 || '|' || 塗装名称ｺｰﾄﾞ科目 || '|' || "
+                                      "塗装規格ｺｰﾄﾞ分類 FROM O_木材拾E9 WHERE キー２ = ?"),
+                       {key}),
+                  QStringList({QString::fromUtf8(c.item2), QString::fromUtf8(c.cls2), QString::fromUtf8(c.paintItem2),
+                               QString::fromUtf8(c.paintCls2)})
+                      .join(u'|'))
+            << key;
+    }
+}
+
 TEST_P(NormaliseTest, EachCellAsItsOwnRowNeedsWhateverTheOtherRowsHold)
 {
     // Lines whose Nulls and number texts sit in different rows: a column

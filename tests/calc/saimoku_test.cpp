@@ -2,6 +2,7 @@
 // small project (alike items, groups, typed codes, fittings and timber), a
 // failing setting that changes nothing, the check's findings, and both
 // steps inside a full calculation run.
+#include "app/schema/builder.h"
 #include "app/schema/databases.h"
 #include "app/schema/master_tables.h"
 #include "app/workfile.h"
@@ -475,6 +476,52 @@ TEST_P(SaimokuTest, TypeFittingsAloneAreChecked)
                             textOf(rs->value(4))}
                     .join(u' ');
     EXPECT_EQ(rows, (QStringList{QStringLiteral("61 C24000 62 B1 ﾀｲﾌﾟ建具"), QStringLiteral("62 C24000 61 B1 ﾀｲﾌﾟ建具")}));
+}
+
+// The count the check's progress runs to takes each row of 細目 of the line
+// kinds once (a fitting body's only with キー２ 0, a painting's only where
+// its line names a painting), whether the lines' tables have their keys
+// (one grouped question) or not (each kind joined to its lines).
+TEST_P(SaimokuTest, CountTakesEachDetailRowOnce)
+{
+    db->execute(QStringLiteral("DELETE FROM 細目"));
+    db->execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1"));
+    const auto lines = [&] {
+        for (const char* t : {"O_建具拾１", "O_建具拾２", "O_木材拾E9"})
+            db->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+        db->execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, キー２, SEQNO) VALUES (1, 0, 1), (2, 0, 2)"));
+        db->execute(QStringLiteral("INSERT INTO O_建具拾２ (キー１, キー２, SEQNO) VALUES (1, 1, 3), (1, 2, 4)"));
+        db->execute(QStringLiteral("INSERT INTO O_木材拾E9 (キー１, キー２, SEQNO, 塗装名称) VALUES (1, 1, 5, 'OP'), (1, 2, 6, ' ')"));
+    };
+    lines();
+    const struct {
+        int kind, key1, key2;
+    } rows[] = {{2, 1, 0}, {2, 3, 0}, {2, 1, 5}, // a body, one without its line, a row that is no body's
+                {3, 1, 1}, {3, 9, 9},            // an item, one without its line
+                {4, 1, 1}, {4, 1, 2},            // two timber lines
+                {5, 1, 1}, {5, 1, 2},            // a painting, a line that names none
+                {6, 7, 0}};                      // a type body without its line
+    for (const auto& r : rows)
+        db->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
+                                   "細目, 細目枝番, 更新) VALUES (?, 0, '2', 'TAT', '0000000000', 0, ?, ?, '020', '01', "
+                                   "'   10', 1, 0)"),
+                    {r.kind, r.key1, r.key2});
+    EXPECT_EQ(SaimokuChk_Count(*db), 8);
+
+    for (const char* t : {"O_建具拾１", "O_建具拾２", "O_木材拾E9"}) {
+        db->dropTable(QString::fromUtf8(t));
+        db->createTable(schema::Table(QString::fromUtf8(t))
+                            .integer(u"キー１")
+                            .integer(u"キー２")
+                            .varchar(u"単位", 2)
+                            .varchar(u"木材単位", 2)
+                            .varchar(u"塗装単位", 2)
+                            .varchar(u"塗装名称", 32)
+                            .integer(u"SEQNO")
+                            .def());
+    }
+    lines();
+    EXPECT_EQ(SaimokuChk_Count(*db), 8);
 }
 
 // Progress that records the step texts.

@@ -202,16 +202,20 @@ private:
 };
 
 // The rows of one table read one at a time in a given order, only the
-// columns a check names (a column the table lacks reads as Null), so a check
-// walks a large table without holding it. Columns are addressed by their
-// position in the names given.
+// columns a check names, so a check walks a large table without holding
+// it. Columns are addressed by their position in the names given; a value
+// is read from the current row as it is asked for (a column the table lacks
+// reads as Empty).
 class RowStream {
 public:
     // Throws platform::Error when the table cannot be read.
     RowStream(platform::db::Connection& db, const QString& table, const QStringList& names, const QString& orderBy)
-        : row_(static_cast<size_t>(names.size()))
+        : field_(static_cast<size_t>(names.size()), -1)
     {
-        const QStringList select = RowSource::storedColumns(db, table, names, &read_);
+        std::vector<int> read; // the position in the names of each column read
+        const QStringList select = RowSource::storedColumns(db, table, names, &read);
+        for (size_t k = 0; k < read.size(); ++k)
+            field_[static_cast<size_t>(read[k])] = static_cast<int>(k);
         if (select.isEmpty())
             return;
         rs_ = db.query(QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table +
@@ -225,18 +229,22 @@ public:
         if (started_)
             rs_->moveNext();
         started_ = true;
-        if (rs_->eof())
-            return false;
-        for (size_t k = 0; k < read_.size(); ++k)
-            row_[static_cast<size_t>(read_[k])] = rs_->value(static_cast<int>(k));
-        return true;
+        return !rs_->eof();
     }
-    const platform::Value& at(int col) const { return row_[static_cast<size_t>(col)]; }
+    // A value of the current row (valid until the next move).
+    const platform::Value& at(int col) const
+    {
+        const int field = field_[static_cast<size_t>(col)];
+        if (field < 0) {
+            static const platform::Value none; // Empty, as the columns not read always were
+            return none;
+        }
+        return rs_->value(field);
+    }
 
 private:
     std::unique_ptr<platform::db::Recordset> rs_;
-    std::vector<int> read_; // the position in the names of each column read
-    std::vector<platform::Value> row_;
+    std::vector<int> field_; // the field of each name, -1 for a column the table lacks
     bool started_ = false;
 };
 

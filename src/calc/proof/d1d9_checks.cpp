@@ -28,8 +28,8 @@ namespace {
 
 using proof::Rows;
 
-bool blank(const Value& v) { return trimmed(text(v)).isEmpty(); }
-bool blankText(const QString& s) { return trimmed(s).isEmpty(); }
+bool blank(const Value& v) { return cell_text::blank(text(v)); }
+bool blankText(const QString& s) { return cell_text::blank(s); }
 QString ltrimmed(const QString& s)
 {
     qsizetype b = 0;
@@ -421,13 +421,12 @@ void checkLiteMainD9(CheckRun& run, bool type)
     walk(run, QStringLiteral("仕上拾い（簡易）チェック"), n, [&](int i) {
             if (!lines.reach(i))
                 return false;
-            QString content;
-            for (int c : item)
-                content += text(lines.at(i, c));
-            content += whole(lines.at(i, cGousei)) != 0 ? u'1' : u' ';
-            content += whole(lines.at(i, cKetsu)) != 0 ? u'1' : u' ';
+            // A line of blanks alone: every item blank and neither flag set.
+            bool empty = whole(lines.at(i, cGousei)) == 0 && whole(lines.at(i, cKetsu)) == 0;
+            for (size_t k = 0; empty && k < item.size(); ++k)
+                empty = blank(lines.at(i, item[k]));
             const QString sum = text(lines.at(i, cSum));
-            if (blankText(content) || blankText(sum))
+            if (empty || blankText(sum))
                 return true;
             guarded([&] {
                 if (!K_ERRCHK::IsFound名称名追(run.shared, meisho::tableName(meisho::NameTable::Shukei),
@@ -860,6 +859,8 @@ void checkMainD9(CheckRun& run, bool type)
     QString prevFinish;
     qint64 prevD1 = -1;
     const proof::RoomEntry* room = list.empty() ? nullptr : &list.front();
+    std::optional<qint64> classOf; // the room whose class roomClass is
+    QString roomClass;
     const bool formulas = run.formulaRules();
     const bool tatX = run.settings.options.tatKigoInputX;
 
@@ -1003,8 +1004,13 @@ void checkMainD9(CheckRun& run, bool type)
                     if (blankText(T))
                         return;
                     const QString S = K_ERRCHK::Format000(v(cSum));
-                    const std::optional<int> cls = finishClass(run, roomIt->finishClass, floor1);
-                    const QString clsText = cls ? QString::number(*cls).rightJustified(3, QLatin1Char(' ')) : QString();
+                    // The class of the line's room, formed once a room.
+                    if (classOf != d1) {
+                        const std::optional<int> cls = finishClass(run, roomIt->finishClass, floor1);
+                        roomClass = cls ? QString::number(*cls).rightJustified(3, QLatin1Char(' ')) : QString();
+                        classOf = d1;
+                    }
+                    const QString& clsText = roomClass;
                     if (trimmed(T) == u"999") {
                         ErrorOut(s, seq, sub, QStringLiteral("M99999"), s.KbnD9);
                         return;

@@ -198,10 +198,21 @@ bool decimal(const QString& v)
 // The number a text begins with (after blanks), 0 when none.
 double number(const QString& v)
 {
-    const QString t = trimmed(v);
+    const QStringView t = cell_text::trimmedView(v);
     qsizetype n = 0;
-    while (n < t.size() && (digit(t[n]) || t[n] == u'.' || (n == 0 && t[n] == u'-')))
+    bool digitsOnly = true;
+    while (n < t.size() && (digit(t[n]) || t[n] == u'.' || (n == 0 && t[n] == u'-'))) {
+        digitsOnly = digitsOnly && digit(t[n]);
         ++n;
+    }
+    // Most dimensions are a few digits: their number is exact without the
+    // text conversion.
+    if (digitsOnly && n <= 15) {
+        qint64 whole = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            whole = whole * 10 + (t[i].unicode() - u'0');
+        return static_cast<double>(whole);
+    }
     return t.left(n).toDouble();
 }
 
@@ -308,6 +319,14 @@ private:
             run_.caption(light_ ? QStringLiteral("木材拾い（簡易）チェック") : QStringLiteral("木材拾いチェック"));
         const bool checked = run_.settings.rtnSelect != 1;
         const int seqAt = rows.column(QStringLiteral("SEQNO")), kubunAt = rows.column(QStringLiteral("区分"));
+        // The places of the rules' own columns, found once for the walk.
+        std::vector<int> ruleAt(nRules), firstAt(nPairs), secondAt(nPairs);
+        for (size_t r = 0; r < nRules; ++r)
+            ruleAt[r] = rows.column(rules[r].column);
+        for (size_t p = 0; p < nPairs; ++p) {
+            firstAt[p] = rows.column(pairs[p].first);
+            secondAt[p] = rows.column(pairs[p].second);
+        }
         for (int i = 0; i < n; ++i) {
             if (run_.progress && (i % 100 == 0 || i + 1 == n))
                 run_.progress->bar(i + 1, n);
@@ -319,7 +338,7 @@ private:
                 const Rule& rule = rules[r];
                 if (rule.checkedRunOnly && !checked)
                     continue;
-                const Value& v = col(rule.column);
+                const Value& v = rows.at(i, ruleAt[r]);
                 if (v.isNull())
                     continue;
                 bool pass = true;
@@ -335,8 +354,8 @@ private:
                 const PairRule& rule = pairs[p];
                 if (rule.checkedRunOnly && !checked)
                     continue;
-                const Value& a = col(rule.first);
-                const Value& b = col(rule.second);
+                const Value& a = rows.at(i, firstAt[p]);
+                const Value& b = rows.at(i, secondAt[p]);
                 if (a.isNull() || b.isNull() || pair(rule.rule, a, b))
                     continue;
                 levelE = K_ERRCHK::ErrorOut(sink, src, rule.code, 0) == u"E" || levelE;
@@ -347,6 +366,15 @@ private:
 
     const Value& col(const char* name) const { return rows_->at(row_, name); }
     QString str(const char* name) const { return text(col(name)); }
+    // The text of a value: a stored text itself, another value formed into
+    // `formed`.
+    static const QString& textOf(const Value& value, QString& formed)
+    {
+        if (value.isText())
+            return value.asText();
+        formed = text(value);
+        return formed;
+    }
 
     // The name lookups, each answer kept for the walk: the same codes come
     // back on most lines (a code found only in the master is taken into the
@@ -393,7 +421,8 @@ private:
 
     bool single(const char* column, int rule, const Value& value)
     {
-        const QString v = text(value);
+        QString formed;
+        const QString& v = textOf(value, formed);
         const bool bl = blank(v);
         switch (rule) {
         case 1:
@@ -548,7 +577,8 @@ private:
 
     bool pair(int rule, const Value& a, const Value& b)
     {
-        const QString x = text(a), y = text(b);
+        QString formedA, formedB;
+        const QString &x = textOf(a, formedA), &y = textOf(b, formedB);
         switch (rule) {
         case 113: {
             if (blank(x) || blank(y))

@@ -59,7 +59,44 @@ QString nameClass(const QString& table)
     return {};
 }
 
-bool foundOrAdded(SharedTables& t, const QString& table, const QString& where, const Params& p, const QString& errText)
+// The key of a lookup's answer in SharedTables::answers: its kind, then
+// its arguments.
+QString argumentKey(char16_t kind, std::initializer_list<const QString*> args)
+{
+    qsizetype n = 1;
+    for (const QString* a : args)
+        n += a->size() + 1;
+    QString k;
+    k.reserve(n);
+    k += QChar(kind);
+    for (const QString* a : args) {
+        k += *a;
+        k += u'\x1f';
+    }
+    return k;
+}
+
+// The kept answer of a lookup by its arguments, else `ask` (which tells
+// whether it ended without an error box), its answer then kept while the
+// shared tables are open.
+template <class Ask>
+bool keptAnswer(SharedTables& t, const QString& key, Ask ask)
+{
+    if (!t.open) {
+        bool settled = true;
+        return ask(settled);
+    }
+    if (const auto it = t.answers.constFind(key); it != t.answers.constEnd())
+        return *it;
+    bool settled = true;
+    const bool r = ask(settled);
+    if (settled && t.open)
+        t.answers.insert(key, r);
+    return r;
+}
+
+bool foundOrAdded(SharedTables& t, const QString& table, const QString& where, const Params& p, const QString& errText,
+                  bool& settled)
 {
     if (!t.calc)
         return false;
@@ -90,6 +127,7 @@ bool foundOrAdded(SharedTables& t, const QString& table, const QString& where, c
     } catch (const Error& e) {
         if (e.number() == platform::err::IntegrityViolation)
             return true;
+        settled = false;
         platform::msgBox(errText + QStringLiteral(" ") + table, platform::mb::OKOnly, QStringLiteral("Error"));
         return false;
     }
@@ -127,6 +165,7 @@ bool ChkTbl_Open(SharedTables& t, int& cancelFlag)
         WorkA3_Fill(*t.calc);
         t.errorTexts.load(*t.errorDb);
         t.found.clear();
+        t.answers.clear();
         t.open = true;
         return true;
     } catch (const Error& e) {
@@ -140,6 +179,7 @@ void ChkTbl_Close(SharedTables& t)
 {
     t.errorTexts.clear();
     t.found.clear();
+    t.answers.clear();
     t.open = false;
 }
 
@@ -189,13 +229,16 @@ bool IsFoundDB(SharedTables& t, const QString& code, const QString&, const QStri
             platform::msgBox(QStringLiteral("######") + table, platform::mb::OKOnly, QStringLiteral("確認"));
         return false;
     }
-    try {
-        return existsKept(t, *db, table, column + QStringLiteral(" = ?"), {Value(zeroForm(code))});
-    } catch (const Error& e) {
-        platform::msgBox(QStringLiteral("Error In IsFoundDB") + table + e.description(), platform::mb::OKOnly,
-                         QStringLiteral("Error"));
-        return false;
-    }
+    return keptAnswer(t, argumentKey(u'D', {&table, &column, &code}), [&](bool& settled) {
+        try {
+            return existsKept(t, *db, table, column + QStringLiteral(" = ?"), {Value(zeroForm(code))});
+        } catch (const Error& e) {
+            settled = false;
+            platform::msgBox(QStringLiteral("Error In IsFoundDB") + table + e.description(), platform::mb::OKOnly,
+                             QStringLiteral("Error"));
+            return false;
+        }
+    });
 }
 
 bool IsFoundA2A3A4(SharedTables& t, const QString& code, const QString& table, const QString& column)
@@ -206,19 +249,24 @@ bool IsFoundA2A3A4(SharedTables& t, const QString& code, const QString& table, c
     }
     if (!t.calc)
         return false;
-    const QString where = column + QStringLiteral(" = ?");
-    return existsKept(t, *t.calc, table, where, {Value(spaceForm(code))})
-           || existsKept(t, *t.calc, table, where, {Value(zeroForm(code))});
+    return keptAnswer(t, argumentKey(u'A', {&table, &column, &code}), [&](bool&) {
+        const QString where = column + QStringLiteral(" = ?");
+        return existsKept(t, *t.calc, table, where, {Value(spaceForm(code))})
+               || existsKept(t, *t.calc, table, where, {Value(zeroForm(code))});
+    });
 }
 
 bool IsFound名称名追(SharedTables& t, const QString& table, const QString& column, const QString& code)
 {
-    if (nameClass(table).isEmpty() || table == u"材料名称" || table == u"摘要名称") {
-        platform::msgBox(QStringLiteral("######") + table, platform::mb::OKOnly, QStringLiteral("Error"));
-        return false;
-    }
-    return foundOrAdded(t, table, column + QStringLiteral(" = ?"), {Value(zeroForm(code))},
-                        QStringLiteral("Error In IsFound名称名追  : "));
+    return keptAnswer(t, argumentKey(u'N', {&table, &column, &code}), [&](bool& settled) {
+        if (nameClass(table).isEmpty() || table == u"材料名称" || table == u"摘要名称") {
+            settled = false;
+            platform::msgBox(QStringLiteral("######") + table, platform::mb::OKOnly, QStringLiteral("Error"));
+            return false;
+        }
+        return foundOrAdded(t, table, column + QStringLiteral(" = ?"), {Value(zeroForm(code))},
+                            QStringLiteral("Error In IsFound名称名追  : "), settled);
+    });
 }
 
 bool IsFound名称名追2(SharedTables& t, const QString& table, const QString& column1, const QString& column2,
@@ -228,8 +276,11 @@ bool IsFound名称名追2(SharedTables& t, const QString& table, const QString& 
         platform::msgBox(QStringLiteral("######") + table, platform::mb::OKOnly, QStringLiteral("確認"));
         return false;
     }
-    return foundOrAdded(t, table, column1 + QStringLiteral(" = ? AND ") + column2 + QStringLiteral(" = ?"),
-                        {Value(zeroForm(code1)), Value(zeroForm(code2))}, QStringLiteral("Error In IsFound名称名追2"));
+    return keptAnswer(t, argumentKey(u'M', {&table, &column1, &column2, &code1, &code2}), [&](bool& settled) {
+        return foundOrAdded(t, table, column1 + QStringLiteral(" = ? AND ") + column2 + QStringLiteral(" = ?"),
+                            {Value(zeroForm(code1)), Value(zeroForm(code2))}, QStringLiteral("Error In IsFound名称名追2"),
+                            settled);
+    });
 }
 
 QString GetGaiyoValue(SharedTables& t, const QString& table, const QString& column)

@@ -30,6 +30,11 @@ struct SharedTables {
     // writes the tables they read meanwhile, and a row they copy from the
     // name master makes its answer true.
     QHash<QString, bool> found;
+    // The same answers by the lookup's own arguments (its kind, table,
+    // columns and codes as given), so a code asked again forms no
+    // condition, code form or key of the above: an answer is kept only when
+    // the lookup ended without an error box.
+    QHash<QString, bool> answers;
 };
 
 // Opens the shared tables: reads the error texts and fills

@@ -361,6 +361,31 @@ void E19_Main(Connection& copy)
                                      QStringLiteral("指示")}
                              + numbers,
                          {QStringLiteral("キー１"), QStringLiteral("キー２")}, numbers);
+        // The default cost items, then the specification classes from them:
+        // one statement that writes each row once, each class set from its
+        // cost item as the cost item's own default leaves it.
+        bool all = true;
+        for (const char* c : {"木材名称ｺｰﾄﾞ科目", "塗装名称ｺｰﾄﾞ科目", "塗装名称", "木材規格ｺｰﾄﾞ科目", "木材規格ｺｰﾄﾞ規格",
+                              "塗装規格ｺｰﾄﾞ分類", "塗装規格ｺｰﾄﾞ規格"})
+            all = all && copy.columnExists(t, QString::fromUtf8(c));
+        if (all) {
+            const QString timberItem = QStringLiteral("RTRIM(COALESCE(木材名称ｺｰﾄﾞ科目, '')) = ''");
+            const QString paintItem =
+                QStringLiteral("RTRIM(COALESCE(塗装名称ｺｰﾄﾞ科目, '')) = '' AND RTRIM(COALESCE(塗装名称, '')) <> ''");
+            const QString timberClass =
+                QStringLiteral("RTRIM(COALESCE(木材規格ｺｰﾄﾞ科目, '')) = '' AND RTRIM(COALESCE(木材規格ｺｰﾄﾞ規格, '')) <> ''");
+            const QString paintClass =
+                QStringLiteral("RTRIM(COALESCE(塗装規格ｺｰﾄﾞ分類, '')) = '' AND RTRIM(COALESCE(塗装規格ｺｰﾄﾞ規格, '')) <> ''");
+            const QString timberNow = QStringLiteral("CASE WHEN %1 THEN ? ELSE 木材名称ｺｰﾄﾞ科目 END").arg(timberItem);
+            const QString paintNow = QStringLiteral("CASE WHEN %1 THEN ? ELSE 塗装名称ｺｰﾄﾞ科目 END").arg(paintItem);
+            copy.execute(QStringLiteral("UPDATE %1 SET 木材名称ｺｰﾄﾞ科目 = %2, 塗装名称ｺｰﾄﾞ科目 = %3, "
+                                        "木材規格ｺｰﾄﾞ科目 = CASE WHEN %4 THEN %2 ELSE 木材規格ｺｰﾄﾞ科目 END, "
+                                        "塗装規格ｺｰﾄﾞ分類 = CASE WHEN %5 THEN %3 ELSE 塗装規格ｺｰﾄﾞ分類 END "
+                                        "WHERE (%6) OR (%7) OR (%4) OR (%5)")
+                             .arg(t, timberNow, paintNow, timberClass, paintClass, timberItem, paintItem),
+                         {timber, painting, timber, painting});
+            return;
+        }
         const auto setDefault = [&](const QString& column, const QString& value, const QString& condition) {
             if (copy.columnExists(t, column))
                 copy.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE RTRIM(COALESCE(%2, '')) = ''%3").arg(t, column, condition),

@@ -1,9 +1,11 @@
 #include "calc/run/steps.h"
 #include "calc/saimoku/saimoku_set.h"
 #include "common/text_pool.h"
+#include "platform/textfold.h"
 
 #include <QHash>
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -44,6 +46,45 @@ struct Source {
     Value seqNo;
 };
 
+// The lines of one kind by their two keys, in key order: a row of 細目
+// finds its line by a search of the order (the rows of one detail code come
+// in key order, so the searches stay near each other). Of lines of equal
+// keys the last read is found.
+class LineIndex {
+public:
+    void add(LineKey key, Source source) { rows_.emplace_back(key, std::move(source)); }
+    void seal()
+    {
+        std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.first < b.first; });
+    }
+    const Source* find(LineKey key) const
+    {
+        const auto it = std::upper_bound(rows_.begin(), rows_.end(), key,
+                                         [](const LineKey& k, const Row& r) { return k < r.first; });
+        return it == rows_.begin() || std::prev(it)->first != key ? nullptr : &std::prev(it)->second;
+    }
+
+private:
+    using Row = std::pair<LineKey, Source>;
+    std::vector<Row> rows_;
+};
+
+// `columns` are the primary key of `table`: a row of 細目 joined on them
+// meets one row at most.
+bool keyedBy(Connection& db, const QString& table, std::initializer_list<const char16_t*> columns)
+{
+    const std::optional<QString> stored = db.storedTableName(table);
+    const std::optional<platform::db::IndexDef> pk = stored ? db.driver().primaryKey(*stored) : std::nullopt;
+    if (!pk || pk->columns.size() != static_cast<qsizetype>(columns.size()))
+        return false;
+    for (const char16_t* c : columns)
+        if (!std::any_of(pk->columns.begin(), pk->columns.end(), [&](const QString& k) {
+                return platform::textfold::identifierFold(k) == platform::textfold::identifierFold(QString::fromUtf16(c));
+            }))
+            return false;
+    return true;
+}
+
 } // namespace
 
 long long SaimokuChk_Count(Connection& project)
@@ -52,13 +93,41 @@ long long SaimokuChk_Count(Connection& project)
     const QString from = QStringLiteral("SELECT COUNT(*) FROM 細目 s LEFT OUTER JOIN ");
     n += longOf(project.scalar(from + QStringLiteral("O_仕上ﾘｽﾄB1 b ON s.部位ｺｰﾄﾞ = b.仕上表部位ｺｰﾄﾞ AND s.仕上ｺｰﾄﾞ = "
                                                      "b.仕上表仕上ｺｰﾄﾞ AND s.枝番 = b.枝番 WHERE s.拾い区分 = 1")));
-    for (const auto& [kind, table] : {std::pair{2, QStringLiteral("O_建具拾１")}, {6, QStringLiteral("O_建具拾1TYPE")}})
-        n += longOf(project.scalar(from + table + QStringLiteral(" t ON s.キー１ = t.キー１ WHERE s.拾い区分 = ? AND s.キー２ = 0"),
-                                   {Value(kind)}));
-    for (const auto& [kind, table] : {std::pair{3, QStringLiteral("O_建具拾２")}, {7, QStringLiteral("O_建具拾2TYPE")},
-                                      {4, QStringLiteral("O_木材拾E9")}})
-        n += longOf(project.scalar(from + table + QStringLiteral(" t ON s.キー１ = t.キー１ AND s.キー２ = t.キー２ WHERE s.拾い区分 = ?"),
-                                   {Value(kind)}));
+    // A kind whose lines are found by their table's primary key counts its
+    // rows of 細目 (each meets one line at most, and one without counts
+    // once): all of them in one pass over 細目, the others joined.
+    struct Kind {
+        int kind;
+        QString table;
+        bool bodies; // found by キー１ alone, the rows of キー２ 0 only
+    };
+    const Kind kinds[] = {{2, QStringLiteral("O_建具拾１"), true},   {6, QStringLiteral("O_建具拾1TYPE"), true},
+                          {3, QStringLiteral("O_建具拾２"), false},  {7, QStringLiteral("O_建具拾2TYPE"), false},
+                          {4, QStringLiteral("O_木材拾E9"), false}};
+    std::map<int, long long> rows, bodyRows;
+    bool grouped = false;
+    for (const Kind& k : kinds) {
+        const bool keyed = k.bodies ? keyedBy(project, k.table, {u"キー１"}) : keyedBy(project, k.table, {u"キー１", u"キー２"});
+        if (keyed) {
+            if (!grouped) {
+                for (auto rs = project.query(QStringLiteral("SELECT 拾い区分, COUNT(*), SUM(CASE WHEN キー２ = 0 THEN 1 ELSE 0 END) "
+                                                            "FROM 細目 WHERE 拾い区分 IN (2, 3, 4, 6, 7) GROUP BY 拾い区分"));
+                     !rs->eof(); rs->moveNext()) {
+                    rows[static_cast<int>(longOf(rs->value(0)))] = longOf(rs->value(1));
+                    bodyRows[static_cast<int>(longOf(rs->value(0)))] = longOf(rs->value(2));
+                }
+                grouped = true;
+            }
+            n += (k.bodies ? bodyRows : rows)[k.kind];
+        } else if (k.bodies) {
+            n += longOf(project.scalar(from + k.table + QStringLiteral(" t ON s.キー１ = t.キー１ WHERE s.拾い区分 = ? AND s.キー２ = 0"),
+                                       {Value(k.kind)}));
+        } else {
+            n += longOf(project.scalar(
+                from + k.table + QStringLiteral(" t ON s.キー１ = t.キー１ AND s.キー２ = t.キー２ WHERE s.拾い区分 = ?"),
+                {Value(k.kind)}));
+        }
+    }
     n += longOf(project.scalar(from + QStringLiteral("O_木材拾E9 t ON s.キー１ = t.キー１ AND s.キー２ = t.キー２ WHERE s.拾い区分 = 5 "
                                                      "AND RTRIM(COALESCE(t.塗装名称, '')) <> ''")));
     return n;
@@ -107,17 +176,18 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         return out;
     };
     auto itemUnits = [&](const QString& sql) {
-        QHash<LineKey, Source> out;
+        LineIndex out;
         for (auto rs = project.query(sql); !rs->eof(); rs->moveNext())
-            out.insert(LineKey{longOf(rs->value(0)), longOf(rs->value(1))}, {pool(textOf(rs->value(2))), rs->value(3)});
+            out.add(LineKey{longOf(rs->value(0)), longOf(rs->value(1))}, {pool(textOf(rs->value(2))), rs->value(3)});
+        out.seal();
         return out;
     };
     const QHash<long long, Source> bodies = bodyUnits(QStringLiteral("O_建具拾１"), false);
     const QHash<long long, Source> typeBodies = bodyUnits(QStringLiteral("O_建具拾1TYPE"), true);
-    const QHash<LineKey, Source> items = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾２"));
-    const QHash<LineKey, Source> typeItems = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾2TYPE"));
-    const QHash<LineKey, Source> wood = itemUnits(QStringLiteral("SELECT キー１, キー２, 木材単位, SEQNO FROM O_木材拾E9"));
-    const QHash<LineKey, Source> paint = itemUnits(
+    const LineIndex items = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾２"));
+    const LineIndex typeItems = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾2TYPE"));
+    const LineIndex wood = itemUnits(QStringLiteral("SELECT キー１, キー２, 木材単位, SEQNO FROM O_木材拾E9"));
+    const LineIndex paint = itemUnits(
         QStringLiteral("SELECT キー１, キー２, 塗装単位, SEQNO FROM O_木材拾E9 WHERE RTRIM(COALESCE(塗装名称, '')) <> ''"));
 
     // Mark the rows of 細目 whose unit is taken.
@@ -172,9 +242,8 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         case 7:
         case 4:
         case 5: {
-            const auto& t = m.kind == 3 ? items : m.kind == 7 ? typeItems : m.kind == 4 ? wood : paint;
-            const auto it = t.constFind(LineKey{m.key1, m.key2});
-            src = it == t.constEnd() ? nullptr : &*it;
+            const LineIndex& t = m.kind == 3 ? items : m.kind == 7 ? typeItems : m.kind == 4 ? wood : paint;
+            src = t.find(LineKey{m.key1, m.key2});
             break;
         }
         default: break;
