@@ -232,9 +232,9 @@ JobOutcome copyProjectTables(Connection& project, const QString& staged, const Q
     } catch (const platform::Error&) {
     }
     app::WorkDB_Upgrade(*target);
-    // Every page is written once and not read again by the job: a small
-    // page cache, where the full one would hold the last 64 MiB of the
-    // project's rows until the file is closed (the job's peak).
+    // The job writes each table once and reads back few of its pages: a
+    // small page cache, where the full one would hold the last 64 MiB of
+    // the project's rows until the file is closed (the job's peak).
     const platform::db::SqlitePageCacheHold cache(*target, kStagedPageCacheKib);
     TableMover mover(project, *target);
     mover.noteEmptyTables(tables);

@@ -1,5 +1,5 @@
 // The PostgreSQL backend: bulk writes (COPY, inserts and updates of many
-// rows through arrays).
+// rows through arrays) and whole reads for a copy (COPY TO STDOUT).
 #include "platform/db/pg_driver_p.h"
 
 #include <cctype>
