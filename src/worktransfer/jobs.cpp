@@ -7,6 +7,7 @@
 #include "app/workfile.h"
 #include "common/progress.h"
 #include "platform/db/attach.h"
+#include "platform/db/sqlite_driver.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -211,6 +212,9 @@ JobOutcome refreshMasters(app::AppState& s, const QString& temp, const std::vect
     return w.bar(bars.done()) ? JobOutcome::Done : JobOutcome::Stopped;
 }
 
+// The page cache of a staged work file while the project's tables go into it.
+constexpr int kStagedPageCacheKib = 4096;
+
 // The project tables of `tables` into the staged work file (bars 25 to 90),
 // then the option row.
 JobOutcome copyProjectTables(Connection& project, const QString& staged, const QStringList& tables, Window& w)
@@ -228,6 +232,10 @@ JobOutcome copyProjectTables(Connection& project, const QString& staged, const Q
     } catch (const platform::Error&) {
     }
     app::WorkDB_Upgrade(*target);
+    // The job writes each table once and reads back few of its pages: a
+    // small page cache, where the full one would hold the last 64 MiB of
+    // the project's rows until the file is closed (the job's peak).
+    const platform::db::SqlitePageCacheHold cache(*target, kStagedPageCacheKib);
     TableMover mover(project, *target);
     mover.noteEmptyTables(tables);
     for (int i = 0; i < tables.size(); ++i) {

@@ -615,14 +615,23 @@ MoveResult TableMover::streamMove(const QString& sourceTable, const QString& tar
 {
     MoveResult r;
     r.path = MovePath::Stream;
+    const QString select = QStringLiteral("SELECT * FROM [") + sourceTable + QLatin1Char(']');
+    // Rows of a server into a file come in one stream where the server
+    // sends them so, texts as their bytes.
+    std::unique_ptr<platform::db::Driver::RowCopyReader> reader;
     std::unique_ptr<platform::db::Recordset> rs;
     try {
-        rs = source_.query(QStringLiteral("SELECT * FROM [") + sourceTable + QLatin1Char(']'));
+        if (source_.backend() == Backend::Postgres && target_.backend() == Backend::Sqlite)
+            reader = source_.readForCopy(select);
+        if (!reader)
+            rs = source_.query(select);
     } catch (const platform::Error& e) {
         failStep(QStringLiteral("テーブルコピー失敗(元テーブルオープンエラー)"), e.description());
     }
     std::vector<ColumnInfo> src;
-    for (int i = 0; i < rs->fieldCount(); ++i) {
+    if (reader)
+        src = reader->columns();
+    for (int i = 0; rs && i < rs->fieldCount(); ++i) {
         const auto& fi = rs->field(i);
         ColumnInfo c;
         c.name = fi.name;
@@ -645,7 +654,8 @@ MoveResult TableMover::streamMove(const QString& sourceTable, const QString& tar
     for (const FieldMap& f : fields)
         names << f.target.name;
     if (fields.empty()) {
-        if (!rs->eof())
+        platform::db::Driver::CopiedRows any;
+        if (reader ? reader->readRow(any, {}) : !rs->eof())
             noColumnInCommon(targetTable);
         return r;
     }
@@ -699,31 +709,55 @@ MoveResult TableMover::streamMove(const QString& sourceTable, const QString& tar
     if (source_.backend() == Backend::Postgres && target_.backend() == Backend::Sqlite
         && checksHeldBySource(serverWidths(src), storedSql(QStringLiteral("main"), targetTable), src, fields, true))
         unchecked.emplace(target_.driver());
-    // The rows of a batch in one block of values, kept from batch to batch
-    // (no list of values a row, made and freed again).
+    // The rows of a batch in one block, kept from batch to batch (no list
+    // of values a row, made and freed again); at most kBatchRows rows are
+    // held at a time.
     const size_t width = fields.size();
-    std::vector<Value> cells;
-    size_t rows = 0;
+    platform::db::Driver::CopiedRows cells;
+    cells.width = width;
+    std::vector<int> pick;
+    for (const FieldMap& f : fields)
+        pick.push_back(f.source);
     std::optional<IndexesAfterLoad> rebuilt;
     const auto flushCells = [&] {
-        if (rows == 0)
+        if (cells.rows == 0)
             return;
         try {
-            target_.bulkInsert(targetTable, names, rows,
-                               [&](size_t i) { return std::span<const Value>(cells.data() + i * width, width); });
+            target_.bulkInsert(targetTable, names, cells);
         } catch (const platform::Error& e) {
             failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
         }
-        r.rows += static_cast<long long>(rows);
-        rows = 0;
+        r.rows += static_cast<long long>(cells.rows);
+        cells.clear();
     };
-    while (!rs->eof()) {
-        if (cells.size() < (rows + 1) * width)
-            cells.resize((rows + 1) * width);
-        Value* row = cells.data() + rows * width;
+    // The next source row into the batch, each field as the target takes
+    // it: a text held as its bytes stays so unless it is to be cut.
+    const auto nextRow = [&] {
+        if (reader) {
+            if (!reader->readRow(cells, pick))
+                return false;
+            const size_t row = cells.rows - 1;
+            for (size_t k = 0; k < width; ++k) {
+                const FieldMap& f = fields[k];
+                const size_t at = row * width + k;
+                if (!f.cut && (!f.nullValue || cells.texts[at].first >= 0))
+                    continue;
+                cells.values[at] = fitted(cells.valueAt(row, k), f);
+                cells.texts[at] = {-1, 0};
+            }
+            return true;
+        }
+        if (rs->eof())
+            return false;
+        cells.addRow();
+        Value* row = cells.values.data() + (cells.rows - 1) * width;
         for (size_t k = 0; k < width; ++k)
             row[k] = fitted(rs->value(fields[k].source), fields[k]);
-        if (++rows == static_cast<size_t>(kBatchRows)) {
+        rs->moveNext();
+        return true;
+    };
+    while (nextRow()) {
+        if (cells.rows == static_cast<size_t>(kBatchRows)) {
             // More than a batch into a file: its plain indexes are built
             // once after the rows rather than entry by entry.
             if (!rebuilt && target_.backend() == Backend::Sqlite) {
@@ -735,7 +769,6 @@ MoveResult TableMover::streamMove(const QString& sourceTable, const QString& tar
             }
             flushCells();
         }
-        rs->moveNext();
     }
     flushCells();
     if (rebuilt) {

@@ -11,8 +11,11 @@
 // - anything to PostgreSQL: the rows streamed into the server's COPY
 //   through the layer's bulk insert (many rows of a file into a table
 //   whose indexes are built again after them);
-// - PostgreSQL to SQLite (and any table that needs cuts): the rows read once
-//   and written through the layer's bulk insert in batches.
+// - PostgreSQL to SQLite: the rows read in one COPY stream of the server,
+//   their texts kept as the bytes it sent (unless cut), and written through
+//   the layer's bulk insert in batches of kBatchRows, the only rows held;
+// - any other table that needs cuts: the rows read once and written
+//   through the layer's bulk insert in batches.
 // Every road gives the same rows.
 #include "platform/db/connection.h"
 

@@ -2,6 +2,7 @@
 // name, texts cut to the target's bytes, Null rules, the road taken, and a
 // failure that leaves the target as it was.
 #include "app/workfile.h"
+#include "common/sjis_text.h"
 #include "platform/db/schema.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
@@ -525,6 +526,8 @@ TEST_P(TableMoveTest, ManyRowsIntoAFileKeepTheFilesIndexesWhetherTheMoveHoldsOrF
         }
         if (c == Case::FailsInCallersTransaction)
             dst_->commitTrans();
+        // (a failed move leaves the source's connection ready for more)
+        EXPECT_EQ(src_->scalar(QStringLiteral("SELECT COUNT(*) FROM 移動表")).toInt(), n);
         EXPECT_EQ(schemaOf(), schema);
         EXPECT_EQ(ask(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
         if (c == Case::FailsAlone) {
@@ -688,6 +691,101 @@ TEST_P(TableMoveTest, RowsWrittenAfterTheTargetsTransactionBeganArrive)
         EXPECT_EQ(mover.move(QStringLiteral("移動表")).rows, 1);
         dst_->commitTrans();
         EXPECT_EQ(rows().size(), 1);
+    }
+}
+
+// Rows of every column type the project's tables hold move into a work
+// file with every stored value as the layer's own value road writes it
+// (each field's storage class and bytes): Nulls, empty texts, texts with
+// trailing blanks, tabs, line breaks, backslashes or a leading U+FEFF,
+// numbers at their edges and times, over more rows than a batch holds; in
+// the target's narrower field a text is cut as before. The source answers
+// again after the move.
+TEST_P(TableMoveTest, EveryStoredValueArrivesInAFileAsTheValueRoadWritesIt)
+{
+    TableDef t;
+    t.name = QStringLiteral("型表");
+    t.columns = {col(u"キー", SqlType::Int, 0, false), col(u"小", SqlType::SmallInt), col(u"真", SqlType::Bit),
+                 col(u"大", SqlType::BigInt),         col(u"実", SqlType::Real),     col(u"倍", SqlType::Float),
+                 col(u"金", SqlType::Money),          col(u"十", SqlType::Decimal),  col(u"固", SqlType::Char, 10),
+                 col(u"可", SqlType::VarChar, 40),    col(u"全", SqlType::NVarChar, 20), col(u"長", SqlType::Text),
+                 col(u"日", SqlType::DateTime),       col(u"短", SqlType::VarChar, 8)};
+    t.columns[7].precision = 12;
+    t.columns[7].scale = 3;
+    t.primaryKey = platform::db::IndexDef{QStringLiteral("PK_型表"), {QStringLiteral("キー")}};
+    TableDef narrower = t;
+    narrower.columns.back().size = 4; // 短: cut to 4 bytes in the target
+    const QStringList texts = {QString(),
+                               QStringLiteral(""),
+                               QStringLiteral("ab  "),
+                               QStringLiteral("  前後  "),
+                               QStringLiteral("ﾀﾌﾞ\t改\n\r"),
+                               QStringLiteral("\\N"),
+                               QStringLiteral("斜\\x41\\\\"),
+                               QString(QChar(0xFEFF)) + QStringLiteral("印"),
+                               QStringLiteral("全ｶﾅ混"),
+                               QStringLiteral("\x01\x1f\x7f")};
+    const std::vector<Value> numbers = {Value::null(), 0, -1, 32767, 0.1, -2.5e-7, 1e15, 123456789.125};
+    const int n = TableMover::kBatchRows * 2 + 9;
+    std::vector<std::vector<Value>> rows;
+    for (int i = 0; i < n; ++i) {
+        const auto text = [&](int k) {
+            const QString& s = texts[static_cast<size_t>((i + k) % texts.size())];
+            return s.isNull() ? Value::null() : Value(s);
+        };
+        const Value& num = numbers[static_cast<size_t>(i % numbers.size())];
+        const bool null = num.isNull();
+        rows.push_back({i, null ? Value::null() : Value(i % 3 - 1), null ? Value::null() : Value(i % 2 == 0),
+                        null ? Value::null() : Value(9007199254740993LL - i), null ? Value::null() : Value(0.1 * i),
+                        num, null ? Value::null() : Value(platform::Currency::fromDouble(i * 0.0001 - 3.5)),
+                        null ? Value::null() : Value(i * 0.001 - 7),
+                        text(0), text(1), text(2), text(3),
+                        null ? Value::null() : Value(QDateTime(QDate(2026, 1 + i % 12, 1 + i % 28), QTime(i % 24, i % 60, 7))),
+                        text(4)});
+    }
+    QStringList names;
+    for (const ColumnDef& c : t.columns)
+        names << c.name;
+    // Each stored field as SQLite holds it, row by row in the file's order.
+    const auto stored = [&](Connection& c) {
+        QStringList fields;
+        for (const QString& name : names)
+            fields << QStringLiteral("typeof(\"%1\") || ':' || hex(\"%1\")").arg(name);
+        return askDriver(c, QStringLiteral("SELECT %1 FROM 型表 ORDER BY rowid").arg(fields.join(QStringLiteral(" || '|' || "))));
+    };
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut);
+        restart();
+        src_ = newDatabase(QStringLiteral("src"));
+        dst_ = file(QStringLiteral("dst"));
+        auto byValues = file(QStringLiteral("ref"));
+        src_->createTable(t);
+        dst_->createTable(cut ? narrower : t);
+        byValues->createTable(cut ? narrower : t);
+        src_->bulkInsert(t.name, names, rows);
+        // The value road: the source's values as the layer reads them, cut
+        // as the move cuts them, into the file by the layer's bulk insert.
+        std::vector<std::vector<Value>> read;
+        for (auto rs = src_->query(QStringLiteral("SELECT * FROM 型表")); !rs->eof(); rs->moveNext()) {
+            std::vector<Value> row;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                row.push_back(rs->value(i));
+            if (cut) {
+                const QString text = row.back().isNull() ? QString() : row.back().toText();
+                row.back() = kyotu::SjisLenB(text) > 4 ? func::SjisCutB(text, 4) : text;
+            }
+            read.push_back(std::move(row));
+        }
+        byValues->bulkInsert(t.name, names, read);
+
+        TableMover mover(*src_, *dst_);
+        EXPECT_EQ(mover.move(t.name).rows, n);
+        const QStringList got = stored(*dst_), want = stored(*byValues);
+        ASSERT_EQ(got.size(), n);
+        ASSERT_EQ(want.size(), n);
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(got[i].toStdString(), want[i].toStdString()) << "row " << i;
+        EXPECT_EQ(src_->scalar(QStringLiteral("SELECT COUNT(*) FROM 型表")).toInt(), n);
     }
 }
 

@@ -606,21 +606,36 @@ void Connection::bulkInsert(const QString& table, const QStringList& columns, co
 void Connection::bulkInsert(const QString& table, const QStringList& columns, size_t rowCount,
                             const Driver::RowSource& rowAt, const Driver::RowOverlay* overlay)
 {
+    bulkWrite(table, columns, [&](Driver& d, const QString& stored, const QStringList& cols) {
+        if (overlay)
+            for (int c : overlay->columns)
+                if (c < 0 || c >= cols.size())
+                    throw commandError(QStringLiteral("列番号 %1 が無効です。").arg(c));
+        d.bulkInsertRows(stored, cols, rowCount, rowAt, overlay);
+    });
+}
+
+void Connection::bulkInsert(const QString& table, const QStringList& columns, const Driver::CopiedRows& rows)
+{
+    bulkWrite(table, columns, [&](Driver& d, const QString& stored, const QStringList& cols) {
+        d.insertCopiedRows(stored, cols, rows);
+    });
+}
+
+void Connection::bulkWrite(const QString& table, const QStringList& columns,
+                           const std::function<void(Driver&, const QString&, const QStringList&)>& write)
+{
     guardedVoid(*this, errors_, collectErrors_, [&] {
         const QString stored = impl_->requireTable(table);
         QStringList cols;
         for (const QString& c : columns)
             cols << impl_->requireColumn(stored, c);
-        if (overlay)
-            for (int c : overlay->columns)
-                if (c < 0 || c >= cols.size())
-                    throw commandError(QStringLiteral("列番号 %1 が無効です。").arg(c));
         Driver& d = driver();
         const bool own = !d.inTransaction();
         if (own)
             d.begin();
         try {
-            d.bulkInsertRows(stored, cols, rowCount, rowAt, overlay);
+            write(d, stored, cols);
         } catch (...) {
             if (own)
                 d.rollback();
@@ -628,6 +643,16 @@ void Connection::bulkInsert(const QString& table, const QStringList& columns, si
         }
         if (own)
             d.commit();
+    });
+}
+
+std::unique_ptr<Driver::RowCopyReader> Connection::readForCopy(const QString& sql)
+{
+    return guarded(*this, errors_, collectErrors_, std::unique_ptr<Driver::RowCopyReader>(), [&] {
+        auto p = impl_->translation(sql);
+        if (p->translation.parameterCount != 0 || !p->translation.isQuery())
+            throw commandError(QStringLiteral("パラメータのない SELECT 文を指定してください。"));
+        return driver().readForCopy(p->translation.sql);
     });
 }
 

@@ -151,6 +151,14 @@ public:
     // own (Driver::RowOverlay); a column index outside `columns` is refused.
     void bulkInsert(const QString& table, const QStringList& columns, size_t rowCount, const Driver::RowSource& rowAt,
                     const Driver::RowOverlay* overlay = nullptr);
+    // The same for rows copied from another database (Driver::CopiedRows),
+    // `columns` in the order of their fields.
+    void bulkInsert(const QString& table, const QStringList& columns, const Driver::CopiedRows& rows);
+    // The rows of a plain SELECT read once from start to end for a copy
+    // into another database (Driver::readForCopy); null where the backend
+    // has no such road. Until the reader is done or dropped, the connection
+    // takes no other statement.
+    std::unique_ptr<Driver::RowCopyReader> readForCopy(const QString& sql);
     // TRUNCATE TABLE with one meaning on both backends.
     void truncateTable(const QString& table);
 
@@ -270,6 +278,10 @@ public:
 private:
     // The two table-lock begins: write locks, else update locks.
     void beginTransWithTableLocks(const std::vector<QString>& tables, bool write);
+    // A bulk insert: `write` with the stored table and column names, inside
+    // the caller's transaction or one of its own.
+    void bulkWrite(const QString& table, const QStringList& columns,
+                   const std::function<void(Driver&, const QString&, const QStringList&)>& write);
     Connection(ConnectionSettings s, std::unique_ptr<Driver> d);
     friend class Recordset;
     struct Impl;

@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "platform/value.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -226,6 +227,50 @@ public:
     void bulkInsert(const QString& table, const QStringList& columns, const std::vector<std::vector<Value>>& rows)
     {
         bulkInsertRows(table, columns, rows.size(), [&rows](size_t i) { return std::span<const Value>(rows[i]); });
+    }
+
+    // Rows copied from one database into another, a batch at a time: each
+    // field's value, or a text held as its UTF-8 bytes (as a server sends
+    // them) and written so without being made a string on the way.
+    struct CopiedRows {
+        size_t width = 0;
+        size_t rows = 0;
+        // Field `i` of row `r` at r * width + i: its value (Empty where the
+        // text is held as bytes) and where its bytes are in `bytes`
+        // (offset, size; offset -1: the value holds it).
+        std::vector<Value> values;
+        std::vector<std::pair<qsizetype, qsizetype>> texts;
+        QByteArray bytes;
+        // The value of a field as a string where it is held as bytes.
+        Value valueAt(size_t row, size_t field) const;
+        // Room for one more row; its fields Empty and not held as bytes.
+        void addRow();
+        // No rows, the room kept.
+        void clear()
+        {
+            rows = 0;
+            bytes.resize(0);
+        }
+    };
+    // Inserts the rows as bulkInsertRows inserts them (`columns` in the
+    // order of the fields).
+    virtual void insertCopiedRows(const QString& table, const QStringList& columns, const CopiedRows& rows);
+    // The rows of a plain SELECT read once from start to end, for a copy
+    // into another database: the server sends them in one stream (no
+    // batches asked for), and texts arrive as their bytes.
+    class RowCopyReader {
+    public:
+        virtual ~RowCopyReader() = default;
+        virtual const std::vector<ColumnInfo>& columns() const = 0;
+        // The next row added to `to`, its fields the columns at `pick`;
+        // false at the end. Throws platform::Error.
+        virtual bool readRow(CopiedRows& to, std::span<const int> pick) = 0;
+    };
+    // Null where the backend has no such road (read the rows by prepare()).
+    virtual std::unique_ptr<RowCopyReader> readForCopy(const QString& sql)
+    {
+        (void)sql;
+        return nullptr;
     }
 
     // A load of many rows into a table emptied just before in the open

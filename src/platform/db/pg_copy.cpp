@@ -1,6 +1,8 @@
 // The PostgreSQL backend: bulk writes (COPY, inserts and updates of many
-// rows through arrays).
+// rows through arrays) and whole reads for a copy (COPY TO STDOUT).
 #include "platform/db/pg_driver_p.h"
+
+#include <cctype>
 
 namespace platform::db::pg {
 
@@ -601,6 +603,203 @@ void PgDriver::advanceIdentities(const QString& table, const QStringList& column
                             .arg(seq, quoteIdent(id), qualified(table)),
                         {}, true));
     }
+}
+
+namespace {
+
+// Whether convertValue makes a column of this type a stored text of the
+// server's bytes (every type it does not read as a number, a truth or a
+// time).
+bool arrivesAsText(Oid oid)
+{
+    switch (oid) {
+    case OidInt2: case OidInt4: case OidInt8: case OidOid: case OidBool: case OidFloat4: case OidFloat8:
+    case OidNumeric: case OidDate: case OidTimestamp: case OidTimestampTz: return false;
+    default: return true;
+    }
+}
+
+// A field of COPY's text format as the type's output function wrote it:
+// its backslash sequences undone (the server writes \b \f \n \r \t \v,
+// \\ and the escaped delimiter; octal and hex forms are read as well).
+void appendUnescaped(QByteArray& out, const char* p, qsizetype n)
+{
+    const char* end = p + n;
+    while (p < end) {
+        const char* slash = static_cast<const char*>(std::memchr(p, '\\', static_cast<size_t>(end - p)));
+        if (!slash) {
+            out.append(p, end - p);
+            return;
+        }
+        out.append(p, slash - p);
+        p = slash + 1;
+        if (p == end)
+            return;
+        const char c = *p++;
+        switch (c) {
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'v': out += '\v'; break;
+        case 'x': {
+            int v = 0, digits = 0;
+            while (digits < 2 && p < end && std::isxdigit(static_cast<unsigned char>(*p))) {
+                const char h = *p++;
+                v = v * 16 + (h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
+                ++digits;
+            }
+            if (digits == 0)
+                out += 'x';
+            else
+                out += static_cast<char>(v);
+            break;
+        }
+        default:
+            if (c >= '0' && c <= '7') {
+                int v = c - '0';
+                for (int digits = 1; digits < 3 && p < end && *p >= '0' && *p <= '7'; ++digits)
+                    v = v * 8 + (*p++ - '0');
+                out += static_cast<char>(v & 0xff);
+            } else {
+                out += c;
+            }
+        }
+    }
+}
+
+// The rows of COPY (…) TO STDOUT read one CopyData message (one row) at a
+// time. The columns are those of the statement prepared (and described)
+// first, so the values are typed as the statement's would be.
+class PgCopyReader final : public Driver::RowCopyReader {
+public:
+    PgCopyReader(std::shared_ptr<Session> s, const QString& sql) : s_(std::move(s))
+    {
+        {
+            const PgStatement shape(s_, sql, false);
+            for (int i = 0; i < shape.columnCount(); ++i) {
+                cols_.push_back(shape.column(i));
+                oids_.push_back(shape.columnOid(i));
+                numeric_.push_back(numericAs(cols_.back().type, cols_.back().precision));
+            }
+        }
+        QByteArray text = "COPY (" + withPhysicalNames(sql).toUtf8() + ") TO STDOUT";
+        s_->drain();
+        // The transaction's savepoint step goes first in the same text, as
+        // for a COPY into a table.
+        s_->link();
+        if (const char* step = s_->guardStep())
+            text = QByteArray(step) + "; " + text;
+        PGresult* r = PQexec(s_->c(), text.constData());
+        if (PQresultStatus(r) != PGRES_COPY_OUT)
+            s_->fail(r);
+        PQclear(r);
+        open_ = true;
+    }
+    ~PgCopyReader() override
+    {
+        release();
+        if (!open_ || !s_->conn)
+            return;
+        // Dropped before the end (its reader failed): the rest of the rows
+        // let pass, so the connection takes its next command.
+        char* line = nullptr;
+        while (PQgetCopyData(s_->conn, &line, 0) > 0) {
+            PQfreemem(line);
+            line = nullptr;
+        }
+        bool failed = false;
+        while (PGresult* r = PQgetResult(s_->conn)) {
+            failed = failed || PQresultStatus(r) != PGRES_COMMAND_OK;
+            PQclear(r);
+        }
+        if (failed)
+            s_->recover();
+    }
+
+    const std::vector<ColumnInfo>& columns() const override { return cols_; }
+
+    bool readRow(Driver::CopiedRows& to, std::span<const int> pick) override
+    {
+        if (!open_)
+            return false;
+        release();
+        const int n = PQgetCopyData(s_->conn, &line_, 0);
+        if (n < 0) {
+            // The end (-1) or a failure (-2): the command's own result says which.
+            open_ = false;
+            PGresult* r = PQgetResult(s_->conn);
+            while (PGresult* extra = PQgetResult(s_->conn))
+                PQclear(extra);
+            if (PQresultStatus(r) != PGRES_COMMAND_OK)
+                s_->fail(r);
+            PQclear(r);
+            return false;
+        }
+        // The row's fields, split at the tabs (a tab inside a value is escaped).
+        fields_.clear();
+        const char* p = line_;
+        const char* end = line_ + n;
+        if (end > p && end[-1] == '\n')
+            --end;
+        for (;;) {
+            const char* tab = static_cast<const char*>(std::memchr(p, '\t', static_cast<size_t>(end - p)));
+            fields_.emplace_back(p, (tab ? tab : end) - p);
+            if (!tab)
+                break;
+            p = tab + 1;
+        }
+        if (fields_.size() != cols_.size())
+            throw Error(err::ErrorsInCommand, QStringLiteral("COPY の行の列数が結果の列と異なります。"), kSource);
+        to.addRow();
+        const size_t base = (to.rows - 1) * to.width;
+        for (size_t k = 0; k < pick.size(); ++k) {
+            const size_t c = static_cast<size_t>(pick[k]);
+            const auto [at, size] = fields_.at(c);
+            if (size == 2 && at[0] == '\\' && at[1] == 'N') {
+                to.values[base + k] = Value::null();
+                continue;
+            }
+            if (arrivesAsText(oids_[c])) {
+                const qsizetype offset = to.bytes.size();
+                appendUnescaped(to.bytes, at, size);
+                to.texts[base + k] = {offset, to.bytes.size() - offset};
+                continue;
+            }
+            scratch_.resize(0);
+            appendUnescaped(scratch_, at, size);
+            // (constData() ends in a NUL, as the result's values do)
+            to.values[base + k] = convertValue(scratch_.constData(), static_cast<int>(scratch_.size()), oids_[c],
+                                               cols_[c].type, numeric_[c]);
+        }
+        return true;
+    }
+
+private:
+    void release()
+    {
+        if (line_)
+            PQfreemem(line_);
+        line_ = nullptr;
+    }
+
+    std::shared_ptr<Session> s_;
+    std::vector<ColumnInfo> cols_;
+    std::vector<Oid> oids_;
+    std::vector<NumericAs> numeric_;
+    std::vector<std::pair<const char*, qsizetype>> fields_;
+    QByteArray scratch_;
+    char* line_ = nullptr;
+    bool open_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Driver::RowCopyReader> PgDriver::readForCopy(const QString& sql)
+{
+    s_->noteCallerSql(sql);
+    return std::make_unique<PgCopyReader>(s_, sql);
 }
 
 } // namespace platform::db::pg

@@ -13,7 +13,9 @@
 // row costs the client no result object of its own and rows nobody reads
 // are never sent (the cursor is planned for its whole result all the same); outside a transaction the cursor lives in a transaction
 // of its own, begun in the same round trip. Other statements that return
-// rows stream them in single-row mode. When anything else needs the
+// rows stream them in single-row mode. A whole table read for a copy into
+// another database (readForCopy) comes by COPY ... TO STDOUT in one stream,
+// its texts handed on as their bytes. When anything else needs the
 // connection while a query is still being read, the rest of its rows are
 // read into memory first, so a record set may stay open while other
 // statements run.

@@ -403,6 +403,9 @@ public:
 
     static constexpr size_t kRowsAhead = 8;
 
+    // The type of column i as the server sends it (a domain's base type).
+    Oid columnOid(int i) const { return oids_.at(static_cast<size_t>(i)); }
+
     int columnCount() const override { return static_cast<int>(cols_.size()); }
     const ColumnInfo& column(int i) const override { return cols_.at(static_cast<size_t>(i)); }
     Value value(int i) const override;
@@ -663,6 +666,10 @@ public:
     // or whose indexes are clustered, replica identities, invalid or in a
     // tablespace of their own.
     std::unique_ptr<IndexesOff> indexesOffForLoad(const QString& table) override;
+
+    // COPY (sql) TO STDOUT: the rows in one stream, each field's text as
+    // convertValue reads a result's, texts kept as their bytes.
+    std::unique_ptr<RowCopyReader> readForCopy(const QString& sql) override;
 
     // UPDATE … FROM unnest($1::type[], …): each column's values as one
     // array, the element types those of a work table of the columns. A

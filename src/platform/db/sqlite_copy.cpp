@@ -90,8 +90,8 @@ void SqliteDriver::copyFromFile(const QString& file)
                         QStringLiteral("08001"));
 }
 
-void SqliteDriver::bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount, const RowSource& rowAt,
-                                  const RowOverlay* overlay)
+void SqliteDriver::insertEachRow(const QString& table, const QStringList& columns, size_t rowCount,
+                                 const std::function<void(sqlite3_stmt*, size_t)>& bindRow)
 {
     QStringList names, marks;
     for (const QString& c : columns) {
@@ -128,45 +128,12 @@ void SqliteDriver::bulkInsertRows(const QString& table, const QStringList& colum
         }
         insertStatements_.emplace_back(sql, guard.release());
     };
-    const int n = static_cast<int>(columns.size());
-    // Texts are bound without a copy: the value must be the row's own,
-    // not a temporary (utf16() of a literal gives a buffer that lives
-    // only as long as the QString it was asked of).
-    static const Value missing = Value::null();
     // The rowids added, as runs of consecutive ones (first, last).
     std::vector<std::pair<sqlite3_int64, sqlite3_int64>> added;
-    // Rows mostly repeat many of the values of the row before them (the
-    // rows of one line share its texts): a parameter is bound only when
-    // its value differs from the one it holds. A column the overlay
-    // gives is bound from the overlay alone.
-    std::vector<BoundValue> bound(static_cast<size_t>(n));
-    std::vector<char> overlaid(static_cast<size_t>(n), 0);
-    if (overlay)
-        for (const int c : overlay->columns)
-            if (c >= 0 && c < n)
-                overlaid[static_cast<size_t>(c)] = 1;
-    const auto bindAt = [&](int i, const Value& v) {
-        if (i < 0 || i >= n) {
-            bindValue(st, i, v, nullptr);
-            return;
-        }
-        BoundValue& b = bound[static_cast<size_t>(i)];
-        if (b.takes(v) && bindValue(st, i, v, nullptr) != SQLITE_OK)
-            b.forget();
-    };
     const auto insertAll = [&](bool keepRowIds) {
         for (size_t r = 0; r < rowCount; ++r) {
-            const std::span<const Value> row = rowAt(r);
             startCommand();
-            for (int i = 0; i < n; ++i)
-                if (!overlaid[static_cast<size_t>(i)])
-                    bindAt(i, i < static_cast<int>(row.size()) ? row[static_cast<size_t>(i)] : missing);
-            if (overlay) {
-                // The overlay's value in place of the row's.
-                const std::span<const Value> over = overlay->valuesAt(r);
-                for (size_t k = 0; k < overlay->columns.size(); ++k)
-                    bindAt(overlay->columns[k], k < over.size() ? over[k] : missing);
-            }
+            bindRow(st, r);
             rc = sqlite3_step(st);
             if (rc != SQLITE_DONE) {
                 Error e = sqliteError(db_, rc, timeoutSeconds_);
@@ -203,6 +170,65 @@ void SqliteDriver::bulkInsertRows(const QString& table, const QStringList& colum
         throw;
     }
     keep();
+}
+
+void SqliteDriver::bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount, const RowSource& rowAt,
+                                  const RowOverlay* overlay)
+{
+    const int n = static_cast<int>(columns.size());
+    // Texts are bound without a copy: the value must be the row's own,
+    // not a temporary (utf16() of a literal gives a buffer that lives
+    // only as long as the QString it was asked of).
+    static const Value missing = Value::null();
+    // Rows mostly repeat many of the values of the row before them (the
+    // rows of one line share its texts): a parameter is bound only when
+    // its value differs from the one it holds. A column the overlay
+    // gives is bound from the overlay alone.
+    std::vector<BoundValue> bound(static_cast<size_t>(n));
+    std::vector<char> overlaid(static_cast<size_t>(n), 0);
+    if (overlay)
+        for (const int c : overlay->columns)
+            if (c >= 0 && c < n)
+                overlaid[static_cast<size_t>(c)] = 1;
+    insertEachRow(table, columns, rowCount, [&](sqlite3_stmt* st, size_t r) {
+        const auto bindAt = [&](int i, const Value& v) {
+            if (i < 0 || i >= n) {
+                bindValue(st, i, v, nullptr);
+                return;
+            }
+            BoundValue& b = bound[static_cast<size_t>(i)];
+            if (b.takes(v) && bindValue(st, i, v, nullptr) != SQLITE_OK)
+                b.forget();
+        };
+        const std::span<const Value> row = rowAt(r);
+        for (int i = 0; i < n; ++i)
+            if (!overlaid[static_cast<size_t>(i)])
+                bindAt(i, i < static_cast<int>(row.size()) ? row[static_cast<size_t>(i)] : missing);
+        if (overlay) {
+            // The overlay's value in place of the row's.
+            const std::span<const Value> over = overlay->valuesAt(r);
+            for (size_t k = 0; k < overlay->columns.size(); ++k)
+                bindAt(overlay->columns[k], k < over.size() ? over[k] : missing);
+        }
+    });
+}
+
+void SqliteDriver::insertCopiedRows(const QString& table, const QStringList& columns, const CopiedRows& rows)
+{
+    // A text kept as its UTF-8 bytes is bound as they stand (the file
+    // stores UTF-8): the same characters a bound value of it gives, with
+    // neither made into a string on the way.
+    const size_t n = std::min(rows.width, static_cast<size_t>(columns.size()));
+    insertEachRow(table, columns, rows.rows, [&](sqlite3_stmt* st, size_t r) {
+        for (size_t i = 0; i < n; ++i) {
+            const size_t at = r * rows.width + i;
+            if (const auto [offset, size] = rows.texts[at]; offset >= 0)
+                sqlite3_bind_text(st, static_cast<int>(i) + 1, rows.bytes.constData() + offset, static_cast<int>(size),
+                                  SQLITE_STATIC);
+            else
+                bindValue(st, static_cast<int>(i), rows.values[at], nullptr);
+        }
+    });
 }
 
 bool SqliteDriver::rowsTakenOutByRowId(const QString& table)

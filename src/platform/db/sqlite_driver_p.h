@@ -309,6 +309,7 @@ public:
 
     void bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount, const RowSource& rowAt,
                         const RowOverlay* overlay) override;
+    void insertCopiedRows(const QString& table, const QStringList& columns, const CopiedRows& rows) override;
 
     QString description() const override { return s_.database.isEmpty() ? s_.file : s_.database; }
 
@@ -388,6 +389,10 @@ private:
 
     // Runs f inside a savepoint: all of it, or nothing.
     void inSavepoint(const std::function<void()>& f);
+    // The rows of a bulk insert, each bound by `bindRow` into the kept
+    // insert of `columns` and stepped, all of them or none.
+    void insertEachRow(const QString& table, const QStringList& columns, size_t rowCount,
+                       const std::function<void(sqlite3_stmt*, size_t)>& bindRow);
 
     // New table from the edited clauses, rows copied, old table dropped, the
     // new one renamed, indexes and triggers made again.

@@ -1,0 +1,43 @@
+// Rows copied between databases a batch at a time (Driver::CopiedRows).
+#include "platform/db/driver.h"
+
+#include <QStringDecoder>
+
+namespace platform::db {
+
+Value Driver::CopiedRows::valueAt(size_t row, size_t field) const
+{
+    const size_t at = row * width + field;
+    const auto [offset, size] = texts[at];
+    if (offset < 0)
+        return values[at];
+    // A text that begins with U+FEFF keeps it (QString::fromUtf8 would drop it).
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return Value(QString(decode(QByteArrayView(bytes.constData() + offset, size))));
+}
+
+void Driver::CopiedRows::addRow()
+{
+    const size_t end = (rows + 1) * width;
+    if (values.size() < end) {
+        values.resize(end);
+        texts.resize(end);
+    }
+    for (size_t at = rows * width; at < end; ++at) {
+        values[at] = Value();
+        texts[at] = {-1, 0};
+    }
+    ++rows;
+}
+
+void Driver::insertCopiedRows(const QString& table, const QStringList& columns, const CopiedRows& rows)
+{
+    std::vector<Value> row(rows.width);
+    bulkInsertRows(table, columns, rows.rows, [&](size_t r) {
+        for (size_t i = 0; i < rows.width; ++i)
+            row[i] = rows.valueAt(r, i);
+        return std::span<const Value>(row);
+    });
+}
+
+} // namespace platform::db
