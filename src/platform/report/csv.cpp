@@ -155,7 +155,7 @@ void appendQuoted(QByteArray& line, QStringView text)
 }
 
 // The text without its leading and trailing blanks (half and full width).
-QStringView trimmedBlanks(QStringView s)
+Q_ALWAYS_INLINE QStringView trimmedBlanks(QStringView s)
 {
     qsizetype b = 0, e = s.size();
     while (b < e && (s[b] == QLatin1Char(' ') || s[b] == QChar(0x3000)))
@@ -221,7 +221,11 @@ Q_ALWAYS_INLINE char* writeQuoted(char* p, QStringView text)
         *q++ = char(u);
     }
     if (!plain) {
-        const bool special = text.contains(u'"') || text.contains(u'\r');
+        // A quote or a carriage return anywhere in the cell (one pass over
+        // it: a cell past ASCII is mostly a name without either).
+        bool special = false;
+        for (const char16_t* u = text.utf16(); !special && u != end; ++u)
+            special = *u == u'"' || *u == u'\r';
         q = writeEncoded(p, text, special);
     }
     *q++ = '"';
@@ -229,8 +233,8 @@ Q_ALWAYS_INLINE char* writeQuoted(char* p, QStringView text)
 }
 
 // The text of item i of a bound section: its slot's text trimmed, or its fixed text.
-// (i counted from the section's first item).
-QStringView boundText(const CsvWriter::Bound& bound, size_t i, const QStringView* texts)
+// (i counted from the section's first item). Inline: it runs for every cell.
+Q_ALWAYS_INLINE QStringView boundText(const CsvWriter::Bound& bound, size_t i, const QStringView* texts)
 {
     const int slot = bound.slotOf[i];
     if (slot < 0)

@@ -68,6 +68,12 @@ std::optional<qlonglong> saglstRenban(const Value& v)
         return std::nullopt;
     return saglstNumber(v);
 }
+// Two texts alike, told at once where they share their characters (a text
+// taken again from the line or cell before mostly does).
+bool saglstSame(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
 // A cell text as drawn: one blank is none.
 QString saglstShown(const QString& t) { return t == kSaglstBlank ? QString() : t; }
 // 4 pt from 41 bytes of the right-trimmed text, else 7 pt.
@@ -315,11 +321,13 @@ QString Reader::partName(const QString& code) const
 void Reader::take(bool first)
 {
     const Line& l = line();
-    const QString part = l.listPartText.str().isEmpty() ? saglstText(l.listPart) : l.listPartText.str();
+    const QString& kept = l.listPartText.str();
+    const QString made = kept.isEmpty() ? saglstText(l.listPart) : QString();
+    const QString& part = kept.isEmpty() ? made : kept;
     const QString& finish = l.listFinish;
     if (!l.listPart.isNull() && (!saglstBlank(part) || !saglstBlank(finish))) {
         // A part taken again keeps its code and name (lines mostly repeat it).
-        if (!first && partTaken_ && part == takenPart_) {
+        if (!first && partTaken_ && saglstSame(part, takenPart_)) {
             PartChanged = false;
         } else {
             takenPart_ = part;
@@ -328,7 +336,7 @@ void Reader::take(bool first)
         }
     }
     const QString& sum = l.sumPart;
-    if (!saglstBlank(sum) && (!sumTaken_ || sum != takenSum_)) {
+    if (!saglstBlank(sum) && (!sumTaken_ || !saglstSame(sum, takenSum_))) {
         sumTaken_ = true;
         takenSum_ = sum;
         CurSumPartCode = sum.left(6).leftJustified(6, u' ');
@@ -567,13 +575,12 @@ void clsPrintSaglstB1::format(Report& r, Section& s)
     } else if (s.kind == SectionKind::Detail) {
         if (!detailFormat(r, s))
             return;
-        const QString code = fields_[kcFinish]->text;
         // Character codes stand left; numeric ones keep their blanks for zeros.
-        if (!data_.codeNum && !saglstBlank(code)) {
+        if (QString& code = fields_[kcFinish]->text; !data_.codeNum && !saglstBlank(code)) {
             qsizetype n = 0;
             while (n < code.size() && code.at(n) == u' ')
                 ++n;
-            fields_[kcFinish]->text = code.mid(n);
+            code = code.mid(n);
         }
         if (csv_ && csv_->IsCsvOut()) {
             std::array<QStringView, std::tuple_size_v<decltype(fields_)>> texts;
@@ -588,11 +595,15 @@ void clsPrintSaglstB1::headFormat(Report& r)
 {
     if (stopped(r))
         return;
-    auto& l = r.layout();
-    l.setText(QStringLiteral("Hed帳表名"), QStringLiteral("（仕上　仕上リスト）"));
-    l.setText(QStringLiteral("Hedタイトル"), QStringLiteral("*** ") + args_.title + QStringLiteral(" ***"));
-    l.setText(QStringLiteral("Hed日付"), args_.date);
-    l.setText(QStringLiteral("Hedページ"), QStringLiteral("PAGE-") + QString::number(pageNo_).rightJustified(4, u' '));
+    // A CSV run draws no page: its header's texts are read once, for the
+    // file's title line.
+    if (ctx_.CsvFileName.isEmpty() || csvHeader_) {
+        auto& l = r.layout();
+        l.setText(QStringLiteral("Hed帳表名"), QStringLiteral("（仕上　仕上リスト）"));
+        l.setText(QStringLiteral("Hedタイトル"), QStringLiteral("*** ") + args_.title + QStringLiteral(" ***"));
+        l.setText(QStringLiteral("Hed日付"), args_.date);
+        l.setText(QStringLiteral("Hedページ"), QStringLiteral("PAGE-") + QString::number(pageNo_).rightJustified(4, u' '));
+    }
     ++pageNo_;
     rowCount_ = 0;
     lastShownPart_.clear();
@@ -603,21 +614,21 @@ void clsPrintSaglstB1::headFormat(Report& r)
 
 void clsPrintSaglstB1::csvCodes()
 {
-    if (reader_.CurPartCode != csvPartCode_ || csvPartCode_.isNull()) {
+    if (csvPartCode_.isNull() || !saglstSame(reader_.CurPartCode, csvPartCode_)) {
         csvPartCode_ = reader_.CurPartCode;
         csvPartTrimmed_ = csvPartCode_.trimmed();
     }
-    if (reader_.CurFinishCode != csvFinishCode_ || csvFinishCode_.isNull()) {
+    if (csvFinishCode_.isNull() || !saglstSame(reader_.CurFinishCode, csvFinishCode_)) {
         csvFinishCode_ = reader_.CurFinishCode;
         csvFinishTrimmed_ = csvFinishCode_.trimmed();
     }
     const QString& part = csvPartTrimmed_;
     const QString& finish = csvFinishTrimmed_;
-    if (!saglstBlank(fields_[kcPart]->text) && part == csvLastPart_) {
+    if (!saglstBlank(fields_[kcPart]->text) && saglstSame(part, csvLastPart_)) {
         fields_[kcPart]->text = QString();
         fields_[kcPartName]->text = QString();
     }
-    if (!saglstBlank(fields_[kcFinish]->text) && csvLastPart_ == part && csvLastFinish_ == finish)
+    if (!saglstBlank(fields_[kcFinish]->text) && saglstSame(csvLastPart_, part) && saglstSame(csvLastFinish_, finish))
         fields_[kcFinish]->text = QString();
     if (!saglstBlank(fields_[kcPart]->text))
         csvLastPart_ = part;
@@ -683,23 +694,23 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
             if (specIndex_ >= 50 || saglstBlank((*spec_)[size_t(specIndex_ - 1)]))
                 specPending_ = false;
         } else {
-            const bool partNew = reader_.CurPartCode != lastShownPart_;
+            const bool partNew = !saglstSame(reader_.CurPartCode, lastShownPart_);
             if (partNew)
                 partCells();
-            const bool sumNew = reader_.CurSumPartCode != lastShownSumPart_;
+            const bool sumNew = !saglstSame(reader_.CurSumPartCode, lastShownSumPart_);
             if (sumNew)
                 sumCells();
             const bool hasPlace = !saglstBlank(line.place);
             if (args_.basyo == 1) {
                 if (hasPlace)
                     placeRowPending_ = !placeRowPending_;
-            } else if (reader_.CurFinishCode != placeFinish_ || reader_.CurPartCode != placePart_) {
+            } else if (!saglstSame(reader_.CurFinishCode, placeFinish_) || !saglstSame(reader_.CurPartCode, placePart_)) {
                 if (hasPlace)
                     placeRowPending_ = !placeRowPending_;
             } else {
                 placeRowPending_ = false;
             }
-            if (reader_.CurFinishCode != lastShownFinish_ || partNew || rowCount_ == 1) {
+            if (!saglstSame(reader_.CurFinishCode, lastShownFinish_) || partNew || rowCount_ == 1) {
                 put(kcFinish, reader_.CurFinishCode);
                 lastShownFinish_ = placeFinish_ = reader_.CurFinishCode;
             }
