@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <bit>
 #include <optional>
 #include <unordered_set>
 
@@ -210,10 +211,16 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
     for (const auto& r : chosen)
         if (r)
             finishes.insert(*r);
-    try {
-        d.codeNum = finishlist::Is_SiageCodeNum(project ? *project : work);
-    } catch (const platform::Error&) {
+    // Read without the project, the work file holds no options unless it
+    // was given them: the list order then, as when they cannot be read.
+    if (!project && !work.tableExists(QStringLiteral("オプションＶ５"))) {
         d.codeNum = true;
+    } else {
+        try {
+            d.codeNum = finishlist::Is_SiageCodeNum(project ? *project : work);
+        } catch (const platform::Error&) {
+            d.codeNum = true;
+        }
     }
     auto rs = work.query(QStringLiteral(
                              "SELECT 連番, 枝番, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 集計先部位ｺｰﾄﾞ, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
@@ -522,6 +529,7 @@ void clsPrintSaglstB1::initialize(Report& r)
 {
     for (size_t k = 0; k < fields_.size(); ++k)
         fields_[k] = &r.layout().control(kSaglstFields[qsizetype(k)]);
+    keptCells_ = ~0u;
     partRule_ = &r.layout().control(QStringLiteral("brk_Line"));
     lastFactor_ = Value();
     lastFactorText_.clear();
@@ -656,10 +664,11 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
         rowCells_ |= 1u << k;
         fields_[size_t(k)]->text = std::move(text);
     };
+    // Only the cells an earlier row set can hold a text.
     const auto clearUnset = [&] {
-        for (size_t k = 0; k < fields_.size(); ++k)
-            if (!(rowCells_ & (1u << k)))
-                fields_[k]->text.clear();
+        for (std::uint32_t left = keptCells_ & ~rowCells_ & ((1u << fields_.size()) - 1); left != 0; left &= left - 1)
+            fields_[size_t(std::countr_zero(left))]->text.clear();
+        keptCells_ = rowCells_;
     };
     const bool separator = reader_.RowKind != 0;
     if (separator) {

@@ -217,6 +217,9 @@ private:
     Shown shukeiShown_;
     // The cells the row being formatted has set, a bit each.
     std::uint32_t rowCells_ = 0;
+    // The cells that may hold a text: those the last row set (every cell
+    // before the first row).
+    std::uint32_t keptCells_ = ~0u;
     // The part and finish codes csvCodes() compares, trimmed once a code.
     QString csvPartCode_, csvPartTrimmed_, csvFinishCode_, csvFinishTrimmed_;
 };
