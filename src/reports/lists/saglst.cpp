@@ -36,12 +36,6 @@ constexpr int kUnitCacheKind = 20;
 QString saglstText(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
 // Nothing but white space (what trimmed() removes), read in place.
 bool saglstBlank(const QString& s) { return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.isSpace(); }); }
-QString saglstRtrim(QString s)
-{
-    while (s.endsWith(u' '))
-        s.chop(1);
-    return s;
-}
 int saglstFlag(const Value& v)
 {
     if (v.isNull() || v.isEmpty())
@@ -78,7 +72,12 @@ bool saglstSame(const QString& a, const QString& b)
 // A cell text as drawn: one blank is none.
 QString saglstShown(const QString& t) { return t == kSaglstBlank ? QString() : t; }
 // 4 pt from 41 bytes of the right-trimmed text, else 7 pt.
-double saglstNameSize(const QString& s) { return kyotu::SjisLenB(saglstRtrim(s)) >= 41 ? 4 : 7; }
+double saglstNameSize(QStringView s)
+{
+    while (s.endsWith(u' '))
+        s.chop(1);
+    return kyotu::SjisLenB(s) >= 41 ? 4 : 7;
+}
 // A finish code without its leading "0" characters, keeping the last one
 // of a code of zeros only (at most nine are removed).
 QString saglstCodeKey(const QString& code)
@@ -172,6 +171,23 @@ QHash<QString, QString> saglstUnits(const UnitSource& source, const QSet<QString
 
 } // namespace
 
+QStringView NameChars::keep(QStringView text)
+{
+    constexpr qsizetype kBlock = 16384;
+    const qsizetype n = text.size();
+    if (n > left_) {
+        const qsizetype size = std::max(n, kBlock);
+        blocks_.push_back(std::make_unique<char16_t[]>(size_t(size)));
+        free_ = blocks_.back().get();
+        left_ = size;
+    }
+    char16_t* const at = free_;
+    std::copy(text.utf16(), text.utf16() + n, at);
+    free_ += n;
+    left_ -= n;
+    return QStringView(at, n);
+}
+
 Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource& units, platform::db::Connection* project,
               const std::function<platform::db::Connection&()>& writer)
 {
@@ -240,6 +256,12 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
             last[k] = &d.texts->emplace_back(views[k].toString());
         return LineText(*last[k]);
     };
+    QStringView lastName;
+    const auto name = [&](size_t k) {
+        if (lastName.data() == nullptr || views[k] != lastName)
+            lastName = d.nameChars->keep(views[k]);
+        return lastName;
+    };
     // The whole-number fields are read as numbers where the row holds them
     // so, a Null as a Null of its own (another stored form through its Value).
     const Value null = Value::null();
@@ -259,7 +281,7 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
         l.tablePart = text(0);
         l.tableFinish = text(1);
         l.place = text(2);
-        l.finishName = text(3);
+        l.finishName = name(3);
         l.specName = text(4);
         l.unit = text(5);
         l.furikae = text(6);
@@ -732,7 +754,7 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
             } else {
                 if (args_.kikaku != 0) {
                     fields_[kcFinishName]->font.size = saglstNameSize(line.finishName);
-                    fields_[kcSpec]->font.size = saglstNameSize(line.specName);
+                    fields_[kcSpec]->font.size = saglstNameSize(line.specName.str());
                 }
                 {
                     // Written into the cell's own text where it holds it alone
@@ -742,7 +764,7 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
                     if (!name.isDetached())
                         name = QString();
                     name.truncate(0);
-                    name.append(u'　').append(line.finishName.str());
+                    name.append(u'　').append(line.finishName);
                 }
                 put(kcSpec, line.specName);
                 if (line.gosei == 1)
