@@ -35,7 +35,8 @@ constexpr int kUnitCacheKind = 20;
 
 QString saglstText(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
 // Nothing but white space (what trimmed() removes), read in place.
-bool saglstBlank(const QString& s) { return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.isSpace(); }); }
+bool saglstBlank(QStringView s) { return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.isSpace(); }); }
+bool saglstBlank(const QString& s) { return saglstBlank(QStringView(s)); }
 int saglstFlag(const Value& v)
 {
     if (v.isNull() || v.isEmpty())
@@ -256,11 +257,11 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
             last[k] = &d.texts->emplace_back(views[k].toString());
         return LineText(*last[k]);
     };
-    QStringView lastName;
+    std::array<QStringView, std::size(kTextFields)> lastName;
     const auto name = [&](size_t k) {
-        if (lastName.data() == nullptr || views[k] != lastName)
-            lastName = d.nameChars->keep(views[k]);
-        return lastName;
+        if (lastName[k].data() == nullptr || views[k] != lastName[k])
+            lastName[k] = d.nameChars->keep(views[k]);
+        return lastName[k];
     };
     // The whole-number fields are read as numbers where the row holds them
     // so, a Null as a Null of its own (another stored form through its Value).
@@ -280,7 +281,7 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
         l.renban = *renban;
         l.tablePart = text(0);
         l.tableFinish = text(1);
-        l.place = text(2);
+        l.place = name(2);
         l.finishName = name(3);
         l.specName = text(4);
         l.unit = text(5);
@@ -687,6 +688,16 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
         fields_[size_t(k)]->text = std::move(text);
     };
     // Only the cells an earlier row set can hold a text.
+    // The name cell is written into its own text where it holds it alone
+    // (its room is kept from row to row).
+    const auto putName = [&](QStringView lead, QStringView text) {
+        rowCells_ |= 1u << kcFinishName;
+        QString& name = fields_[kcFinishName]->text;
+        if (!name.isDetached())
+            name = QString();
+        name.truncate(0);
+        name.append(lead).append(text);
+    };
     const auto clearUnset = [&] {
         for (std::uint32_t left = keptCells_ & ~rowCells_ & ((1u << fields_.size()) - 1); left != 0; left &= left - 1)
             fields_[size_t(std::countr_zero(left))]->text.clear();
@@ -750,22 +761,13 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
             if (sumNew)
                 lastShownSumPart_ = reader_.CurSumPartCode;
             if (placeRowPending_) {
-                put(kcFinishName, line.place);
+                putName({}, line.place);
             } else {
                 if (args_.kikaku != 0) {
                     fields_[kcFinishName]->font.size = saglstNameSize(line.finishName);
                     fields_[kcSpec]->font.size = saglstNameSize(line.specName.str());
                 }
-                {
-                    // Written into the cell's own text where it holds it alone
-                    // (its room is kept from row to row).
-                    rowCells_ |= 1u << kcFinishName;
-                    QString& name = fields_[kcFinishName]->text;
-                    if (!name.isDetached())
-                        name = QString();
-                    name.truncate(0);
-                    name.append(u'　').append(line.finishName);
-                }
+                putName(u"　", line.finishName);
                 put(kcSpec, line.specName);
                 if (line.gosei == 1)
                     putNew(kcGosei, QStringLiteral("合成"));

@@ -83,8 +83,8 @@ struct Line {
     LineText listPartText;        // listPart's text where it was read as one
     LineText listFinish, sumPart; // empty for Null
     LineText tablePart, tableFinish;
-    LineText place, specName;
-    QStringView finishName; // in its Data's NameChars
+    LineText specName;
+    QStringView place, finishName; // in its Data's NameChars
     LineText unit, furikae, kamoku;
     Value factor, breaks;
     LineText shukei, shiryo;
