@@ -607,7 +607,7 @@ void clsPrintSaglstB1::format(Report& r, Section& s)
         if (!detailFormat(r, s))
             return;
         // Character codes stand left; numeric ones keep their blanks for zeros.
-        if (QString& code = fields_[kcFinish]->text; !data_.codeNum && !saglstBlank(code)) {
+        if (QString& code = fields_[kcFinish]->text; !data_.codeNum && shown(kcFinish) && !saglstBlank(code)) {
             qsizetype n = 0;
             while (n < code.size() && code.at(n) == u' ')
                 ++n;
@@ -616,7 +616,7 @@ void clsPrintSaglstB1::format(Report& r, Section& s)
         if (csv_ && csv_->IsCsvOut()) {
             std::array<QStringView, std::tuple_size_v<decltype(fields_)>> texts;
             for (size_t k = 0; k < fields_.size(); ++k)
-                texts[k] = fields_[k]->visible ? QStringView(fields_[k]->text) : QStringView();
+                texts[k] = fields_[k]->visible && shown(k) ? QStringView(fields_[k]->text) : QStringView();
             csv_->CsvPut(csvDetail_, texts.data());
         }
     }
@@ -655,15 +655,15 @@ void clsPrintSaglstB1::csvCodes()
     }
     const QString& part = csvPartTrimmed_;
     const QString& finish = csvFinishTrimmed_;
-    if (!saglstBlank(fields_[kcPart]->text) && saglstSame(part, csvLastPart_)) {
+    if (!saglstBlank(cellText(kcPart)) && saglstSame(part, csvLastPart_)) {
         fields_[kcPart]->text = QString();
         fields_[kcPartName]->text = QString();
     }
-    if (!saglstBlank(fields_[kcFinish]->text) && saglstSame(csvLastPart_, part) && saglstSame(csvLastFinish_, finish))
+    if (!saglstBlank(cellText(kcFinish)) && saglstSame(csvLastPart_, part) && saglstSame(csvLastFinish_, finish))
         fields_[kcFinish]->text = QString();
-    if (!saglstBlank(fields_[kcPart]->text))
+    if (!saglstBlank(cellText(kcPart)))
         csvLastPart_ = part;
-    if (!saglstBlank(fields_[kcFinish]->text))
+    if (!saglstBlank(cellText(kcFinish)))
         csvLastFinish_ = finish;
 }
 
@@ -687,7 +687,6 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
         rowCells_ |= 1u << k;
         fields_[size_t(k)]->text = std::move(text);
     };
-    // Only the cells an earlier row set can hold a text.
     // The name cell is written into its own text where it holds it alone
     // (its room is kept from row to row).
     const auto putName = [&](QStringView lead, QStringView text) {
@@ -698,9 +697,13 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
         name.truncate(0);
         name.append(lead).append(text);
     };
+    // Only the cells an earlier row set can hold a text. A run that draws
+    // no page (a CSV run) leaves their texts in place, unshown: a cell set
+    // again to the text it holds is not written again.
     const auto clearUnset = [&] {
-        for (std::uint32_t left = keptCells_ & ~rowCells_ & ((1u << fields_.size()) - 1); left != 0; left &= left - 1)
-            fields_[size_t(std::countr_zero(left))]->text.clear();
+        if (r.drawing())
+            for (std::uint32_t left = keptCells_ & ~rowCells_ & ((1u << fields_.size()) - 1); left != 0; left &= left - 1)
+                fields_[size_t(std::countr_zero(left))]->text.clear();
         keptCells_ = rowCells_;
     };
     const bool separator = reader_.RowKind != 0;

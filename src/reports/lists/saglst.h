@@ -233,8 +233,12 @@ private:
     // The cells the row being formatted has set, a bit each.
     std::uint32_t rowCells_ = 0;
     // The cells that may hold a text: those the last row set (every cell
-    // before the first row).
+    // before the first row), the cells it shows.
     std::uint32_t keptCells_ = ~0u;
+    bool shown(size_t k) const { return (keptCells_ >> k & 1u) != 0; }
+    // A cell's text as the last row shows it.
+    const QString& cellText(size_t k) const { return shown(k) ? fields_[k]->text : kNoText; }
+    static inline const QString kNoText;
     // The part and finish codes csvCodes() compares, trimmed once a code.
     QString csvPartCode_, csvPartTrimmed_, csvFinishCode_, csvFinishTrimmed_;
 };
