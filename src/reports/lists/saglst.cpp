@@ -253,8 +253,10 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
     std::array<QStringView, std::size(kTextFields)> views;
     std::array<const QString*, std::size(kTextFields)> last{};
     const auto text = [&](size_t k) {
-        if (!last[k] || views[k] != QStringView(*last[k]))
-            last[k] = &d.texts->emplace_back(views[k].toString());
+        const QString* const kept = last[k];
+        const QStringView v = views[k];
+        if (!kept || kept->size() != v.size() || !std::equal(v.utf16(), v.utf16() + v.size(), kept->utf16()))
+            last[k] = &d.texts->emplace_back(v.toString());
         return LineText(*last[k]);
     };
     std::array<QStringView, std::size(kTextFields)> lastName;
@@ -694,8 +696,9 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
         QString& name = fields_[kcFinishName]->text;
         if (!name.isDetached())
             name = QString();
-        name.truncate(0);
-        name.append(lead).append(text);
+        name.resize(lead.size() + text.size());
+        char16_t* const out = reinterpret_cast<char16_t*>(name.data());
+        std::copy(text.utf16(), text.utf16() + text.size(), std::copy(lead.utf16(), lead.utf16() + lead.size(), out));
     };
     // Only the cells an earlier row set can hold a text. A run that draws
     // no page (a CSV run) leaves their texts in place, unshown: a cell set
