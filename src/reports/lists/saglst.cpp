@@ -35,7 +35,14 @@ constexpr int kUnitCacheKind = 20;
 
 QString saglstText(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
 // Nothing but white space (what trimmed() removes), read in place.
-bool saglstBlank(QStringView s) { return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.isSpace(); }); }
+bool saglstBlank(QStringView s)
+{
+    // An ASCII character is told at once (codes and flags mostly are).
+    return std::all_of(s.cbegin(), s.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x80 ? u == u' ' || (u >= u'\t' && u <= u'\r') : c.isSpace();
+    });
+}
 bool saglstBlank(const QString& s) { return saglstBlank(QStringView(s)); }
 int saglstFlag(const Value& v)
 {
