@@ -515,8 +515,12 @@ void CsvWriter::put(const Bound& bound, const QStringView* texts)
     // a double quote inside is doubled.
     // Items counted from the section's first (the bound section's lines,
     // slots and fixed texts).
+    // The line is copied from its blank form (every bound cell "", the
+    // fixed texts and the line end in place), each cell with a text written
+    // in place of its "": an empty cell, most of a wide line's, costs no
+    // step of its own.
     for (const Bound::Line& line : bound.lines) {
-        qsizetype room = line.room;
+        qsizetype room = line.blank.size();
         for (size_t k = line.first; k < line.end; ++k)
             if (const int slot = bound.slotOf[k]; slot >= 0)
                 room += 2 * texts[slot].size();
@@ -525,13 +529,20 @@ void CsvWriter::put(const Bound& bound, const QStringView* texts)
             body_.reserve(std::max(at + room, 2 * body_.capacity()));
         body_.resize(at + room);
         char* p = body_.data() + at;
+        const char* const blank = line.blank.constData();
+        qsizetype from = 0; // the blank line copied up to here
         for (size_t k = line.first; k < line.end; ++k) {
-            if (k > line.first || line.leadingComma)
-                *p++ = ',';
-            p = writeQuoted(p, boundText(bound, k, texts));
+            if (bound.slotOf[k] < 0)
+                continue;
+            const QStringView text = boundText(bound, k, texts);
+            if (text.isEmpty())
+                continue;
+            const qsizetype cellAt = line.cellAt[k - line.first];
+            p = copySegment(p, blank + from, cellAt - from);
+            p = writeQuoted(p, text);
+            from = cellAt + 2;
         }
-        *p++ = '\r';
-        *p++ = '\n';
+        p = copySegment(p, blank + from, line.blank.size() - from);
         body_.truncate(p - body_.constData());
     }
     passOn();
