@@ -155,7 +155,7 @@ void appendQuoted(QByteArray& line, QStringView text)
 }
 
 // The text without its leading and trailing blanks (half and full width).
-QStringView trimmedBlanks(QStringView s)
+Q_ALWAYS_INLINE QStringView trimmedBlanks(QStringView s)
 {
     qsizetype b = 0, e = s.size();
     while (b < e && (s[b] == QLatin1Char(' ') || s[b] == QChar(0x3000)))
@@ -221,7 +221,11 @@ Q_ALWAYS_INLINE char* writeQuoted(char* p, QStringView text)
         *q++ = char(u);
     }
     if (!plain) {
-        const bool special = text.contains(u'"') || text.contains(u'\r');
+        // A quote or a carriage return anywhere in the cell (one pass over
+        // it: a cell past ASCII is mostly a name without either).
+        bool special = false;
+        for (const char16_t* u = text.utf16(); !special && u != end; ++u)
+            special = *u == u'"' || *u == u'\r';
         q = writeEncoded(p, text, special);
     }
     *q++ = '"';
@@ -229,8 +233,8 @@ Q_ALWAYS_INLINE char* writeQuoted(char* p, QStringView text)
 }
 
 // The text of item i of a bound section: its slot's text trimmed, or its fixed text.
-// (i counted from the section's first item).
-QStringView boundText(const CsvWriter::Bound& bound, size_t i, const QStringView* texts)
+// (i counted from the section's first item). Inline: it runs for every cell.
+Q_ALWAYS_INLINE QStringView boundText(const CsvWriter::Bound& bound, size_t i, const QStringView* texts)
 {
     const int slot = bound.slotOf[i];
     if (slot < 0)
@@ -511,8 +515,12 @@ void CsvWriter::put(const Bound& bound, const QStringView* texts)
     // a double quote inside is doubled.
     // Items counted from the section's first (the bound section's lines,
     // slots and fixed texts).
+    // The line is copied from its blank form (every bound cell "", the
+    // fixed texts and the line end in place), each cell with a text written
+    // in place of its "": an empty cell, most of a wide line's, costs no
+    // step of its own.
     for (const Bound::Line& line : bound.lines) {
-        qsizetype room = line.room;
+        qsizetype room = line.blank.size();
         for (size_t k = line.first; k < line.end; ++k)
             if (const int slot = bound.slotOf[k]; slot >= 0)
                 room += 2 * texts[slot].size();
@@ -521,13 +529,20 @@ void CsvWriter::put(const Bound& bound, const QStringView* texts)
             body_.reserve(std::max(at + room, 2 * body_.capacity()));
         body_.resize(at + room);
         char* p = body_.data() + at;
+        const char* const blank = line.blank.constData();
+        qsizetype from = 0; // the blank line copied up to here
         for (size_t k = line.first; k < line.end; ++k) {
-            if (k > line.first || line.leadingComma)
-                *p++ = ',';
-            p = writeQuoted(p, boundText(bound, k, texts));
+            if (bound.slotOf[k] < 0)
+                continue;
+            const QStringView text = boundText(bound, k, texts);
+            if (text.isEmpty())
+                continue;
+            const qsizetype cellAt = line.cellAt[k - line.first];
+            p = copySegment(p, blank + from, cellAt - from);
+            p = writeQuoted(p, text);
+            from = cellAt + 2;
         }
-        *p++ = '\r';
-        *p++ = '\n';
+        p = copySegment(p, blank + from, line.blank.size() - from);
         body_.truncate(p - body_.constData());
     }
     passOn();

@@ -96,6 +96,7 @@ public:
     // whose output is read from the controls as each section is printed,
     // as a CSV walk does: the page content would be thrown away.
     void setDrawing(bool on) { drawing_ = on; }
+    bool drawing() const { return drawing_; }
 
     // The number of the page being formatted, from 1.
     int pageNumber() const { return pageNumber_; }

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <bit>
 #include <optional>
 #include <unordered_set>
 
@@ -34,13 +35,15 @@ constexpr int kUnitCacheKind = 20;
 
 QString saglstText(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
 // Nothing but white space (what trimmed() removes), read in place.
-bool saglstBlank(const QString& s) { return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.isSpace(); }); }
-QString saglstRtrim(QString s)
+bool saglstBlank(QStringView s)
 {
-    while (s.endsWith(u' '))
-        s.chop(1);
-    return s;
+    // An ASCII character is told at once (codes and flags mostly are).
+    return std::all_of(s.cbegin(), s.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x80 ? u == u' ' || (u >= u'\t' && u <= u'\r') : c.isSpace();
+    });
 }
+bool saglstBlank(const QString& s) { return saglstBlank(QStringView(s)); }
 int saglstFlag(const Value& v)
 {
     if (v.isNull() || v.isEmpty())
@@ -68,10 +71,21 @@ std::optional<qlonglong> saglstRenban(const Value& v)
         return std::nullopt;
     return saglstNumber(v);
 }
+// Two texts alike, told at once where they share their characters (a text
+// taken again from the line or cell before mostly does).
+bool saglstSame(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
 // A cell text as drawn: one blank is none.
 QString saglstShown(const QString& t) { return t == kSaglstBlank ? QString() : t; }
 // 4 pt from 41 bytes of the right-trimmed text, else 7 pt.
-double saglstNameSize(const QString& s) { return kyotu::SjisLenB(saglstRtrim(s)) >= 41 ? 4 : 7; }
+double saglstNameSize(QStringView s)
+{
+    while (s.endsWith(u' '))
+        s.chop(1);
+    return kyotu::SjisLenB(s) >= 41 ? 4 : 7;
+}
 // A finish code without its leading "0" characters, keeping the last one
 // of a code of zeros only (at most nine are removed).
 QString saglstCodeKey(const QString& code)
@@ -165,6 +179,23 @@ QHash<QString, QString> saglstUnits(const UnitSource& source, const QSet<QString
 
 } // namespace
 
+QStringView NameChars::keep(QStringView text)
+{
+    constexpr qsizetype kBlock = 16384;
+    const qsizetype n = text.size();
+    if (n > left_) {
+        const qsizetype size = std::max(n, kBlock);
+        blocks_.push_back(std::make_unique<char16_t[]>(size_t(size)));
+        free_ = blocks_.back().get();
+        left_ = size;
+    }
+    char16_t* const at = free_;
+    std::copy(text.utf16(), text.utf16() + n, at);
+    free_ += n;
+    left_ -= n;
+    return QStringView(at, n);
+}
+
 Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource& units, platform::db::Connection* project,
               const std::function<platform::db::Connection&()>& writer)
 {
@@ -204,10 +235,16 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
     for (const auto& r : chosen)
         if (r)
             finishes.insert(*r);
-    try {
-        d.codeNum = finishlist::Is_SiageCodeNum(project ? *project : work);
-    } catch (const platform::Error&) {
+    // Read without the project, the work file holds no options unless it
+    // was given them: the list order then, as when they cannot be read.
+    if (!project && !work.tableExists(QStringLiteral("オプションＶ５"))) {
         d.codeNum = true;
+    } else {
+        try {
+            d.codeNum = finishlist::Is_SiageCodeNum(project ? *project : work);
+        } catch (const platform::Error&) {
+            d.codeNum = true;
+        }
     }
     auto rs = work.query(QStringLiteral(
                              "SELECT 連番, 枝番, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 集計先部位ｺｰﾄﾞ, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
@@ -223,9 +260,17 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
     std::array<QStringView, std::size(kTextFields)> views;
     std::array<const QString*, std::size(kTextFields)> last{};
     const auto text = [&](size_t k) {
-        if (!last[k] || views[k] != QStringView(*last[k]))
-            last[k] = &d.texts->emplace_back(views[k].toString());
+        const QString* const kept = last[k];
+        const QStringView v = views[k];
+        if (!kept || kept->size() != v.size() || !std::equal(v.utf16(), v.utf16() + v.size(), kept->utf16()))
+            last[k] = &d.texts->emplace_back(v.toString());
         return LineText(*last[k]);
+    };
+    std::array<QStringView, std::size(kTextFields)> lastName;
+    const auto name = [&](size_t k) {
+        if (lastName[k].data() == nullptr || views[k] != lastName[k])
+            lastName[k] = d.nameChars->keep(views[k]);
+        return lastName[k];
     };
     // The whole-number fields are read as numbers where the row holds them
     // so, a Null as a Null of its own (another stored form through its Value).
@@ -245,8 +290,8 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
         l.renban = *renban;
         l.tablePart = text(0);
         l.tableFinish = text(1);
-        l.place = text(2);
-        l.finishName = text(3);
+        l.place = name(2);
+        l.finishName = name(3);
         l.specName = text(4);
         l.unit = text(5);
         l.furikae = text(6);
@@ -315,11 +360,13 @@ QString Reader::partName(const QString& code) const
 void Reader::take(bool first)
 {
     const Line& l = line();
-    const QString part = l.listPartText.str().isEmpty() ? saglstText(l.listPart) : l.listPartText.str();
+    const QString& kept = l.listPartText.str();
+    const QString made = kept.isEmpty() ? saglstText(l.listPart) : QString();
+    const QString& part = kept.isEmpty() ? made : kept;
     const QString& finish = l.listFinish;
     if (!l.listPart.isNull() && (!saglstBlank(part) || !saglstBlank(finish))) {
         // A part taken again keeps its code and name (lines mostly repeat it).
-        if (!first && partTaken_ && part == takenPart_) {
+        if (!first && partTaken_ && saglstSame(part, takenPart_)) {
             PartChanged = false;
         } else {
             takenPart_ = part;
@@ -328,7 +375,7 @@ void Reader::take(bool first)
         }
     }
     const QString& sum = l.sumPart;
-    if (!saglstBlank(sum) && (!sumTaken_ || sum != takenSum_)) {
+    if (!saglstBlank(sum) && (!sumTaken_ || !saglstSame(sum, takenSum_))) {
         sumTaken_ = true;
         takenSum_ = sum;
         CurSumPartCode = sum.left(6).leftJustified(6, u' ');
@@ -514,6 +561,7 @@ void clsPrintSaglstB1::initialize(Report& r)
 {
     for (size_t k = 0; k < fields_.size(); ++k)
         fields_[k] = &r.layout().control(kSaglstFields[qsizetype(k)]);
+    keptCells_ = ~0u;
     partRule_ = &r.layout().control(QStringLiteral("brk_Line"));
     lastFactor_ = Value();
     lastFactorText_.clear();
@@ -567,18 +615,17 @@ void clsPrintSaglstB1::format(Report& r, Section& s)
     } else if (s.kind == SectionKind::Detail) {
         if (!detailFormat(r, s))
             return;
-        const QString code = fields_[kcFinish]->text;
         // Character codes stand left; numeric ones keep their blanks for zeros.
-        if (!data_.codeNum && !saglstBlank(code)) {
+        if (QString& code = fields_[kcFinish]->text; !data_.codeNum && shown(kcFinish) && !saglstBlank(code)) {
             qsizetype n = 0;
             while (n < code.size() && code.at(n) == u' ')
                 ++n;
-            fields_[kcFinish]->text = code.mid(n);
+            code = code.mid(n);
         }
         if (csv_ && csv_->IsCsvOut()) {
             std::array<QStringView, std::tuple_size_v<decltype(fields_)>> texts;
             for (size_t k = 0; k < fields_.size(); ++k)
-                texts[k] = fields_[k]->visible ? QStringView(fields_[k]->text) : QStringView();
+                texts[k] = fields_[k]->visible && shown(k) ? QStringView(fields_[k]->text) : QStringView();
             csv_->CsvPut(csvDetail_, texts.data());
         }
     }
@@ -588,11 +635,15 @@ void clsPrintSaglstB1::headFormat(Report& r)
 {
     if (stopped(r))
         return;
-    auto& l = r.layout();
-    l.setText(QStringLiteral("Hed帳表名"), QStringLiteral("（仕上　仕上リスト）"));
-    l.setText(QStringLiteral("Hedタイトル"), QStringLiteral("*** ") + args_.title + QStringLiteral(" ***"));
-    l.setText(QStringLiteral("Hed日付"), args_.date);
-    l.setText(QStringLiteral("Hedページ"), QStringLiteral("PAGE-") + QString::number(pageNo_).rightJustified(4, u' '));
+    // A CSV run draws no page: its header's texts are read once, for the
+    // file's title line.
+    if (ctx_.CsvFileName.isEmpty() || csvHeader_) {
+        auto& l = r.layout();
+        l.setText(QStringLiteral("Hed帳表名"), QStringLiteral("（仕上　仕上リスト）"));
+        l.setText(QStringLiteral("Hedタイトル"), QStringLiteral("*** ") + args_.title + QStringLiteral(" ***"));
+        l.setText(QStringLiteral("Hed日付"), args_.date);
+        l.setText(QStringLiteral("Hedページ"), QStringLiteral("PAGE-") + QString::number(pageNo_).rightJustified(4, u' '));
+    }
     ++pageNo_;
     rowCount_ = 0;
     lastShownPart_.clear();
@@ -603,25 +654,25 @@ void clsPrintSaglstB1::headFormat(Report& r)
 
 void clsPrintSaglstB1::csvCodes()
 {
-    if (reader_.CurPartCode != csvPartCode_ || csvPartCode_.isNull()) {
+    if (csvPartCode_.isNull() || !saglstSame(reader_.CurPartCode, csvPartCode_)) {
         csvPartCode_ = reader_.CurPartCode;
         csvPartTrimmed_ = csvPartCode_.trimmed();
     }
-    if (reader_.CurFinishCode != csvFinishCode_ || csvFinishCode_.isNull()) {
+    if (csvFinishCode_.isNull() || !saglstSame(reader_.CurFinishCode, csvFinishCode_)) {
         csvFinishCode_ = reader_.CurFinishCode;
         csvFinishTrimmed_ = csvFinishCode_.trimmed();
     }
     const QString& part = csvPartTrimmed_;
     const QString& finish = csvFinishTrimmed_;
-    if (!saglstBlank(fields_[kcPart]->text) && part == csvLastPart_) {
+    if (!saglstBlank(cellText(kcPart)) && saglstSame(part, csvLastPart_)) {
         fields_[kcPart]->text = QString();
         fields_[kcPartName]->text = QString();
     }
-    if (!saglstBlank(fields_[kcFinish]->text) && csvLastPart_ == part && csvLastFinish_ == finish)
+    if (!saglstBlank(cellText(kcFinish)) && saglstSame(csvLastPart_, part) && saglstSame(csvLastFinish_, finish))
         fields_[kcFinish]->text = QString();
-    if (!saglstBlank(fields_[kcPart]->text))
+    if (!saglstBlank(cellText(kcPart)))
         csvLastPart_ = part;
-    if (!saglstBlank(fields_[kcFinish]->text))
+    if (!saglstBlank(cellText(kcFinish)))
         csvLastFinish_ = finish;
 }
 
@@ -645,10 +696,25 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
         rowCells_ |= 1u << k;
         fields_[size_t(k)]->text = std::move(text);
     };
+    // The name cell is written into its own text where it holds it alone
+    // (its room is kept from row to row).
+    const auto putName = [&](QStringView lead, QStringView text) {
+        rowCells_ |= 1u << kcFinishName;
+        QString& name = fields_[kcFinishName]->text;
+        if (!name.isDetached())
+            name = QString();
+        name.resize(lead.size() + text.size());
+        char16_t* const out = reinterpret_cast<char16_t*>(name.data());
+        std::copy(text.utf16(), text.utf16() + text.size(), std::copy(lead.utf16(), lead.utf16() + lead.size(), out));
+    };
+    // Only the cells an earlier row set can hold a text. A run that draws
+    // no page (a CSV run) leaves their texts in place, unshown: a cell set
+    // again to the text it holds is not written again.
     const auto clearUnset = [&] {
-        for (size_t k = 0; k < fields_.size(); ++k)
-            if (!(rowCells_ & (1u << k)))
-                fields_[k]->text.clear();
+        if (r.drawing())
+            for (std::uint32_t left = keptCells_ & ~rowCells_ & ((1u << fields_.size()) - 1); left != 0; left &= left - 1)
+                fields_[size_t(std::countr_zero(left))]->text.clear();
+        keptCells_ = rowCells_;
     };
     const bool separator = reader_.RowKind != 0;
     if (separator) {
@@ -683,23 +749,23 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
             if (specIndex_ >= 50 || saglstBlank((*spec_)[size_t(specIndex_ - 1)]))
                 specPending_ = false;
         } else {
-            const bool partNew = reader_.CurPartCode != lastShownPart_;
+            const bool partNew = !saglstSame(reader_.CurPartCode, lastShownPart_);
             if (partNew)
                 partCells();
-            const bool sumNew = reader_.CurSumPartCode != lastShownSumPart_;
+            const bool sumNew = !saglstSame(reader_.CurSumPartCode, lastShownSumPart_);
             if (sumNew)
                 sumCells();
             const bool hasPlace = !saglstBlank(line.place);
             if (args_.basyo == 1) {
                 if (hasPlace)
                     placeRowPending_ = !placeRowPending_;
-            } else if (reader_.CurFinishCode != placeFinish_ || reader_.CurPartCode != placePart_) {
+            } else if (!saglstSame(reader_.CurFinishCode, placeFinish_) || !saglstSame(reader_.CurPartCode, placePart_)) {
                 if (hasPlace)
                     placeRowPending_ = !placeRowPending_;
             } else {
                 placeRowPending_ = false;
             }
-            if (reader_.CurFinishCode != lastShownFinish_ || partNew || rowCount_ == 1) {
+            if (!saglstSame(reader_.CurFinishCode, lastShownFinish_) || partNew || rowCount_ == 1) {
                 put(kcFinish, reader_.CurFinishCode);
                 lastShownFinish_ = placeFinish_ = reader_.CurFinishCode;
             }
@@ -708,22 +774,13 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
             if (sumNew)
                 lastShownSumPart_ = reader_.CurSumPartCode;
             if (placeRowPending_) {
-                put(kcFinishName, line.place);
+                putName({}, line.place);
             } else {
                 if (args_.kikaku != 0) {
                     fields_[kcFinishName]->font.size = saglstNameSize(line.finishName);
-                    fields_[kcSpec]->font.size = saglstNameSize(line.specName);
+                    fields_[kcSpec]->font.size = saglstNameSize(line.specName.str());
                 }
-                {
-                    // Written into the cell's own text where it holds it alone
-                    // (its room is kept from row to row).
-                    rowCells_ |= 1u << kcFinishName;
-                    QString& name = fields_[kcFinishName]->text;
-                    if (!name.isDetached())
-                        name = QString();
-                    name.truncate(0);
-                    name.append(u'　').append(line.finishName.str());
-                }
+                putName(u"　", line.finishName);
                 put(kcSpec, line.specName);
                 if (line.gosei == 1)
                     putNew(kcGosei, QStringLiteral("合成"));

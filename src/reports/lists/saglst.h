@@ -64,13 +64,27 @@ private:
     const QString* s_ = &kNone;
 };
 
+// The characters of the lines' finish names, which are only copied from
+// and seldom repeat from line to line: kept in blocks, so that a name
+// costs no allocation of its own. A kept name stays where it is.
+class NameChars {
+public:
+    QStringView keep(QStringView text);
+
+private:
+    std::vector<std::unique_ptr<char16_t[]>> blocks_;
+    char16_t* free_ = nullptr;
+    qsizetype left_ = 0;
+};
+
 struct Line {
     qlonglong renban = 0, edaban = 0;
     Value listPart;
     LineText listPartText;        // listPart's text where it was read as one
     LineText listFinish, sumPart; // empty for Null
     LineText tablePart, tableFinish;
-    LineText place, finishName, specName;
+    LineText specName;
+    QStringView place, finishName; // in its Data's NameChars
     LineText unit, furikae, kamoku;
     Value factor, breaks;
     LineText shukei, shiryo;
@@ -94,6 +108,7 @@ using SpecLines = std::array<QString, kSpecLines>;
 struct Data {
     // The texts the lines point to, shared by the copies of a Data.
     std::shared_ptr<std::deque<QString>> texts = std::make_shared<std::deque<QString>>();
+    std::shared_ptr<NameChars> nameChars = std::make_shared<NameChars>();
     std::vector<Line> lines;
     Names names;
     std::map<SpecKey, SpecLines> specs;
@@ -217,6 +232,13 @@ private:
     Shown shukeiShown_;
     // The cells the row being formatted has set, a bit each.
     std::uint32_t rowCells_ = 0;
+    // The cells that may hold a text: those the last row set (every cell
+    // before the first row), the cells it shows.
+    std::uint32_t keptCells_ = ~0u;
+    bool shown(size_t k) const { return (keptCells_ >> k & 1u) != 0; }
+    // A cell's text as the last row shows it.
+    const QString& cellText(size_t k) const { return shown(k) ? fields_[k]->text : kNoText; }
+    static inline const QString kNoText;
     // The part and finish codes csvCodes() compares, trimmed once a code.
     QString csvPartCode_, csvPartTrimmed_, csvFinishCode_, csvFinishTrimmed_;
 };
