@@ -1204,15 +1204,16 @@ TEST_P(DbConnection, LargeBulkInsertChecksEveryWidthAsASmallOneDoes)
         const char* what;
         size_t at;        // the row that holds the value
         Value code;       // its コード (varchar 10)
-        bool sourceWrites = false;   // the row source writes the value into 控 instead
+        int sourceWrites = 0;        // the row source writes the value into 控 instead: 1 by a statement, 2 by a bulk insert
         bool narrowDefault = false;  // 品目 has 区分 varchar(2) with default 'XYZ', left out
     };
     const std::vector<Case> cases = {
         {"full-width text", 2500, Value(QStringLiteral("全角六文字分"))},
         {"digits", 2999, Value(12345678901LL)},
         {"text again", 2001, Value(QStringLiteral("ABCDEFGHIJK"))},
-        {"written by the source", 2200, Value(QStringLiteral("ABCDEFGHIJK")), true},
-        {"default", 0, Value(QStringLiteral("C")), false, true},
+        {"written by the source", 2200, Value(QStringLiteral("ABCDEFGHIJK")), 1},
+        {"inserted by the source", 2300, Value(QStringLiteral("ABCDEFGHIJK")), 2},
+        {"default", 0, Value(QStringLiteral("C")), 0, true},
     };
     auto c = newDatabase();
     for (const Case& k : cases) {
@@ -1238,9 +1239,16 @@ TEST_P(DbConnection, LargeBulkInsertChecksEveryWidthAsASmallOneDoes)
                                       bad ? k.code : Value(i % 3 ? QStringLiteral("ｺｰﾄﾞ%1").arg(i % 7) : QStringLiteral("五文字名前")),
                                       QStringLiteral("品目%1").arg(i / 10)};
         };
+        const auto writeAside = [&] {
+            if (k.sourceWrites == 1)
+                c->execute(QStringLiteral("INSERT INTO 控 (ID, コード) VALUES (?, ?)"), {1, k.code});
+            else
+                c->bulkInsert(QStringLiteral("控"), {QStringLiteral("ID"), QStringLiteral("コード")},
+                              std::vector<std::vector<Value>>{{1, k.code}});
+        };
         const auto rowAt = [&](size_t i) {
             if (k.sourceWrites && i == k.at)
-                c->execute(QStringLiteral("INSERT INTO 控 (ID, コード) VALUES (?, ?)"), {1, k.code});
+                writeAside();
             row = valuesOf(i);
             return std::span<const Value>(row);
         };
@@ -1254,7 +1262,7 @@ TEST_P(DbConnection, LargeBulkInsertChecksEveryWidthAsASmallOneDoes)
         c->rollbackTrans();
         try {
             if (k.sourceWrites)
-                c->execute(QStringLiteral("INSERT INTO 控 (ID, コード) VALUES (?, ?)"), {1, k.code});
+                writeAside();
             else
                 c->bulkInsert(QStringLiteral("品目"), cols, std::vector<std::vector<Value>>{valuesOf(k.at)});
         } catch (const Error& e) {

@@ -186,6 +186,7 @@ void SqliteDriver::bulkInsertRows(const QString& table, const QStringList& colum
     // from the first value it cannot vouch for (too wide, or a kind whose
     // stored text it does not count) SQLite checks every row again, so a
     // value too wide fails as it always did.
+    checksBackOn();   // (an insert of another's row source)
     std::vector<int> widths;
     if (rowCount >= kWidthsByLayerRows)
         widths = widthsCountedByLayer(table, columns);
