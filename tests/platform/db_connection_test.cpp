@@ -1190,6 +1190,109 @@ TEST_P(DbConnection, BulkInsertAgainWritesIntoTheTableAsItStandsNow)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT コード FROM 品目 WHERE ID = 5")), Value(QStringLiteral("Q")));
 }
 
+// A large insert refuses a value too wide for its column wherever it
+// stands, with the error a small insert of that row gives, and keeps none
+// of its rows: a text of few characters but too many Shift-JIS bytes, a
+// whole number of too many digits, one given again after rows that fit, a
+// row its source writes through the same connection meanwhile, a column
+// left out whose default does not fit. Rows that fit are stored as given.
+TEST_P(DbConnection, LargeBulkInsertChecksEveryWidthAsASmallOneDoes)
+{
+    constexpr size_t kRows = 3000;
+    const QStringList cols = {QStringLiteral("ID"), QStringLiteral("コード"), QStringLiteral("名称")};
+    struct Case {
+        const char* what;
+        size_t at;        // the row that holds the value
+        Value code;       // its コード (varchar 10)
+        int sourceWrites = 0;        // the row source writes the value into 控 instead: 1 by a statement, 2 by a bulk insert
+        bool narrowDefault = false;  // 品目 has 区分 varchar(2) with default 'XYZ', left out
+    };
+    const std::vector<Case> cases = {
+        {"full-width text", 2500, Value(QStringLiteral("全角六文字分"))},
+        {"digits", 2999, Value(12345678901LL)},
+        {"text again", 2001, Value(QStringLiteral("ABCDEFGHIJK"))},
+        {"written by the source", 2200, Value(QStringLiteral("ABCDEFGHIJK")), 1},
+        {"inserted by the source", 2300, Value(QStringLiteral("ABCDEFGHIJK")), 2},
+        {"default", 0, Value(QStringLiteral("C")), 0, true},
+    };
+    auto c = newDatabase();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (k.sourceWrites && backend() != Backend::Sqlite)
+            continue;   // (the server's COPY holds its connection until it ends)
+        TableDef items = itemTable();
+        if (k.narrowDefault) {
+            ColumnDef kind = col(QStringLiteral("区分"), SqlType::VarChar, 2);
+            kind.defaultValue = Value(QStringLiteral("XYZ"));
+            items.columns.push_back(kind);
+        }
+        c->createTable(items);
+        TableDef aside = itemTable();
+        aside.name = QStringLiteral("控");
+        aside.primaryKey->name = QStringLiteral("PK_控");
+        aside.indexes.clear();
+        c->createTable(aside);
+        std::vector<Value> row;
+        const auto valuesOf = [&](size_t i) {
+            const bool bad = i == k.at && !k.sourceWrites;
+            return std::vector<Value>{static_cast<long long>(i + 1),
+                                      bad ? k.code : Value(i % 3 ? QStringLiteral("ｺｰﾄﾞ%1").arg(i % 7) : QStringLiteral("五文字名前")),
+                                      QStringLiteral("品目%1").arg(i / 10)};
+        };
+        const auto writeAside = [&] {
+            if (k.sourceWrites == 1)
+                c->execute(QStringLiteral("INSERT INTO 控 (ID, コード) VALUES (?, ?)"), {1, k.code});
+            else
+                c->bulkInsert(QStringLiteral("控"), {QStringLiteral("ID"), QStringLiteral("コード")},
+                              std::vector<std::vector<Value>>{{1, k.code}});
+        };
+        const auto rowAt = [&](size_t i) {
+            if (k.sourceWrites && i == k.at)
+                writeAside();
+            row = valuesOf(i);
+            return std::span<const Value>(row);
+        };
+        std::pair<long, QString> large, small;
+        c->beginTrans();
+        try {
+            c->bulkInsert(QStringLiteral("品目"), cols, kRows, rowAt);
+        } catch (const Error& e) {
+            large = {e.number(), e.description()};
+        }
+        c->rollbackTrans();
+        try {
+            if (k.sourceWrites)
+                writeAside();
+            else
+                c->bulkInsert(QStringLiteral("品目"), cols, std::vector<std::vector<Value>>{valuesOf(k.at)});
+        } catch (const Error& e) {
+            small = {e.number(), e.description()};
+        }
+        EXPECT_EQ(large.first, err::DataOverflow);
+        EXPECT_EQ(large, small);
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 0);
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 控")).toInt(), 0);
+        // The checks hold for the statements after the call as well.
+        EXPECT_EQ(errorNumberOf([&] {
+                      c->execute(QStringLiteral("INSERT INTO 控 (ID, コード) VALUES (?, ?)"), {2, QStringLiteral("ABCDEFGHIJK")});
+                  }),
+                  err::DataOverflow);
+        c->dropTable(QStringLiteral("品目"));
+        c->dropTable(QStringLiteral("控"));
+    }
+    c->createTable(itemTable());
+    std::vector<std::vector<Value>> rows;
+    for (size_t i = 0; i < kRows; ++i)
+        rows.push_back({static_cast<long long>(i + 1), i % 2 ? Value(QStringLiteral("五文字名前")) : Value(1234567890LL),
+                        i % 5 ? Value(QStringLiteral("品目%1").arg(i / 4)) : Value::null()});
+    c->bulkInsert(QStringLiteral("品目"), cols, rows);
+    const auto a = c->query(QStringLiteral("SELECT ID, コード, 名称 FROM 品目 ORDER BY ID"))->getRows();
+    ASSERT_EQ(a.rowCount, static_cast<int>(kRows));
+    for (int r = 0; r < a.rowCount; ++r)
+        for (int f = 0; f < 3; ++f)
+            EXPECT_EQ(a.at(f, r).toDisplayText(), rows[size_t(r)][size_t(f)].toDisplayText()) << r << "," << f;
+}
+
 TEST_P(DbConnection, ProceduresDoneInCxxAreCalledByNameAndExist)
 {
     if (backend() != Backend::Sqlite) {

@@ -2,6 +2,8 @@
 // database file) and their undo.
 #include "platform/db/sqlite_driver_p.h"
 
+#include <charconv>
+
 namespace platform::db::sqlite {
 
 // What a parameter of a statement was last bound to, so that a row that
@@ -56,6 +58,39 @@ private:
     }
     Bound bound_;
 };
+
+// Whether a value bound to a column of width `width` (-1: none) passes its
+// width check as SQLite would count it there: Null, a text of no more
+// Shift-JIS bytes, a whole number or truth value of no more digits. A
+// number with a fraction or a date is not counted (false).
+bool fitsWidth(const Value& v, int width)
+{
+    if (width < 0)
+        return true;
+    switch (v.type()) {
+    case Value::Type::Empty:
+    case Value::Type::Null:
+        return true;
+    case Value::Type::Bool:
+        return width >= 1;
+    case Value::Type::Int: {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, v.asInt()).ptr;
+        return end - digits <= width;
+    }
+    case Value::Type::Text: {
+        const QString& t = v.asText();
+        if (t.size() > width)   // (a unit is a byte at least)
+            return false;
+        qsizetype bytes = 0;
+        for (const QChar c : t)
+            bytes += sjisUnitLength(c.unicode());
+        return bytes <= width;
+    }
+    default:
+        return false;
+    }
+}
 
 void SqliteDriver::copyFromFile(const QString& file)
 {
@@ -190,6 +225,31 @@ void SqliteDriver::bulkInsertRows(const QString& table, const QStringList& colum
         for (const int c : overlay->columns)
             if (c >= 0 && c < n)
                 overlaid[static_cast<size_t>(c)] = 1;
+    // A large insert counts the widths of the texts it binds where the
+    // table's width checks would (each text once, as a text the row
+    // repeats is not bound again) and has SQLite's checks off meanwhile;
+    // from the first value it cannot vouch for (too wide, or a kind whose
+    // stored text it does not count) SQLite checks every row again, so a
+    // value too wide fails as it always did.
+    checksBackOn();   // (an insert of another's row source)
+    std::vector<int> widths;
+    if (rowCount >= kWidthsByLayerRows)
+        widths = widthsCountedByLayer(table, columns);
+    struct ChecksOff {
+        SqliteDriver& d;
+        explicit ChecksOff(SqliteDriver& driver, bool off) : d(driver)
+        {
+            if (off)
+                d.setChecks(false);
+        }
+        ~ChecksOff()
+        {
+            try {
+                d.checksBackOn();
+            } catch (const Error&) {
+            }
+        }
+    } checksOff(*this, !widths.empty());
     insertEachRow(table, columns, rowCount, [&](sqlite3_stmt* st, size_t r) {
         const auto bindAt = [&](int i, const Value& v) {
             if (i < 0 || i >= n) {
@@ -197,7 +257,11 @@ void SqliteDriver::bulkInsertRows(const QString& table, const QStringList& colum
                 return;
             }
             BoundValue& b = bound[static_cast<size_t>(i)];
-            if (b.takes(v) && bindValue(st, i, v, nullptr) != SQLITE_OK)
+            if (!b.takes(v))
+                return;
+            if (checksOff_ && !widths.empty() && !fitsWidth(v, widths[static_cast<size_t>(i)]))
+                setChecks(true);
+            if (bindValue(st, i, v, nullptr) != SQLITE_OK)
                 b.forget();
         };
         const std::span<const Value> row = rowAt(r);
@@ -219,6 +283,7 @@ void SqliteDriver::insertCopiedRows(const QString& table, const QStringList& col
     // stores UTF-8): the same characters a bound value of it gives, with
     // neither made into a string on the way.
     const size_t n = std::min(rows.width, static_cast<size_t>(columns.size()));
+    checksBackOn();   // (an insert of another's row source)
     insertEachRow(table, columns, rows.rows, [&](sqlite3_stmt* st, size_t r) {
         for (size_t i = 0; i < n; ++i) {
             const size_t at = r * rows.width + i;
@@ -294,6 +359,77 @@ void SqliteDriver::takeOutRows(const QString& table, const std::vector<std::pair
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         rowIdUndo_ = {};
     }
+}
+
+void SqliteDriver::setChecks(bool on)
+{
+    const int rc = sqlite3_exec(db_, on ? "PRAGMA ignore_check_constraints = OFF" : "PRAGMA ignore_check_constraints = ON",
+                                nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw sqliteError(db_, rc, timeoutSeconds_);
+    checksOff_ = !on;
+}
+
+std::vector<int> SqliteDriver::widthsCountedByLayer(const QString& table, const QStringList& columns)
+{
+    if (checksOff_)
+        return {};
+    static const QString sql = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM sqlite_temp_master WHERE name = ?1 COLLATE NOCASE OR (type = 'trigger' AND "
+        "tbl_name = ?1 COLLATE NOCASE)) + (SELECT COUNT(*) FROM main.sqlite_master WHERE type = 'trigger' AND "
+        "tbl_name = ?1 COLLATE NOCASE), (SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?1 "
+        "COLLATE NOCASE), (SELECT ignore_check_constraints FROM pragma_ignore_check_constraints)");
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare16_v2(db_, sql.utf16(), static_cast<int>(sql.size() * 2), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return {};
+    }
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+    sqlite3_bind_text16(st, 1, table.utf16(), static_cast<int>(table.size() * 2), SQLITE_TRANSIENT);
+    if (sqlite3_step(st) != SQLITE_ROW || sqlite3_column_int(st, 0) != 0 || sqlite3_column_type(st, 1) == SQLITE_NULL ||
+        sqlite3_column_int(st, 2) != 0)
+        return {};
+    const QString create = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_text16(st, 1)));
+    guard.reset();
+    // The width checks as createTable writes them, and no other check.
+    static const QRegularExpression check(
+        QStringLiteral(R"re(CONSTRAINT "(?:[^"]|"")*" CHECK \(tev_sjislen\("((?:[^"]|"")*)"\) <= (\d+)\))re"));
+    // SQLite matches column names without regard to the case of ASCII letters.
+    const auto folded = [](QString name) {
+        for (QChar& c : name)
+            if (c.unicode() < 0x80)
+                c = c.toLower();
+        return name;
+    };
+    QHash<QString, int> checked;
+    for (auto it = check.globalMatch(create); it.hasNext();) {
+        const auto m = it.next();
+        checked.insert(folded(m.captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\""))), m.captured(2).toInt());
+    }
+    if (checked.isEmpty() || create.count(QStringLiteral("CHECK"), Qt::CaseInsensitive) != checked.size())
+        return {};
+    std::vector<int> widths;
+    widths.reserve(static_cast<size_t>(columns.size()));
+    for (const QString& c : columns) {
+        const QString name = folded(c);
+        widths.push_back(checked.value(name, -1));
+        checked.remove(name);
+    }
+    if (checked.isEmpty())
+        return widths;
+    // A column left out takes its default, which no one counted.
+    static const QString defaults = QStringLiteral("SELECT name FROM pragma_table_info(?1, 'main') WHERE dflt_value IS NOT NULL");
+    if (sqlite3_prepare16_v2(db_, defaults.utf16(), static_cast<int>(defaults.size() * 2), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return {};
+    }
+    guard.reset(st);
+    sqlite3_bind_text16(st, 1, table.utf16(), static_cast<int>(table.size() * 2), SQLITE_TRANSIENT);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        if (checked.contains(folded(QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_text16(st, 0))))))
+            return {};
+    return rc == SQLITE_DONE ? widths : std::vector<int>();
 }
 
 } // namespace platform::db::sqlite

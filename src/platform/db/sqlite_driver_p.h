@@ -78,6 +78,13 @@ Error sqliteError(sqlite3* db, int rc, int seconds = 0);
 // sqlite_statement.cpp
 QString sqliteSequentialMarks(const QString& sql);
 
+// sqlite_functions.cpp
+// The bytes tev_sjislen counts for one UTF-16 unit of a text.
+inline int sjisUnitLength(char16_t c)
+{
+    return c < 0x80 ? 1 : cp932::charByteLength(c);
+}
+
 // sqlite_ddl.cpp
 QString unquoteIdent(QString s);
 std::vector<Clause> splitCreateTable(const QString& sql);
@@ -255,6 +262,14 @@ public:
     // few milliseconds' resolution does, and costs far less per row.
     static std::chrono::nanoseconds coarseNow();
     void startCommand() { started_ = coarseNow(); }
+    // A statement run while a bulk insert has SQLite's checks off (its row
+    // source writing through the connection) turns them back on first: the
+    // insert's own statement then checks its rows again as well.
+    void checksBackOn()
+    {
+        if (checksOff_)
+            setChecks(true);
+    }
     int timeoutSeconds() const { return timeoutSeconds_; }
     sqlite3* handle() const { return db_; }
 
@@ -387,6 +402,18 @@ private:
     // whole rather than left holding a part of the rows.
     void takeOutRows(const QString& table, const std::vector<std::pair<sqlite3_int64, sqlite3_int64>>& runs);
 
+    // The widths of `columns` (an insert's) that the width checks of
+    // `table` hold them to, -1 for a column without one, when the layer
+    // may count them in their place: every check of the table is a width
+    // check, the table has no trigger (whose statements would run
+    // unchecked meanwhile) and none in the temporary database shadows it,
+    // no width-checked column left out of the insert has a default, and
+    // the checks are not off already. Empty otherwise.
+    std::vector<int> widthsCountedByLayer(const QString& table, const QStringList& columns);
+    // SQLite's checks on or off for the statements the connection prepares
+    // from here on (and those it prepared, which prepare again).
+    void setChecks(bool on);
+
     // Runs f inside a savepoint: all of it, or nothing.
     void inSavepoint(const std::function<void()>& f);
     // The rows of a bulk insert, each bound by `bindRow` into the kept
@@ -443,6 +470,13 @@ private:
     sqlite3_stmt* createByName_ = nullptr;
     QHash<QString, sqlite3_int64> mainTableRows_; // main tables' rows in the schema table, as last listed
     static constexpr size_t kKeptInsertStatements = 8;
+    // From this many rows a bulk insert counts the widths of the texts it
+    // binds itself (a text the row repeats is not counted again) with
+    // SQLite's checks off: turning them off and on makes every statement
+    // of the connection prepare again at its next use, which a few rows
+    // would not repay.
+    static constexpr size_t kWidthsByLayerRows = 2000;
+    bool checksOff_ = false; // a bulk insert has SQLite's checks off (checksBackOn)
     std::vector<std::pair<QString, sqlite3_stmt*>> insertStatements_; // bulkInsertRows(), oldest first
     ConnectionSettings s_;
     int timeoutSeconds_ = 30;

@@ -111,7 +111,7 @@ void tevSjisLen(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     for (int i = 0; i + 1 < bytes; i += 2) {
         char16_t c;
         std::memcpy(&c, p + i, sizeof c); // the bytes need not be aligned
-        n += c < 0x80 ? 1 : cp932::charByteLength(c);
+        n += sjisUnitLength(c);
     }
     sqlite3_result_int64(ctx, n);
 }

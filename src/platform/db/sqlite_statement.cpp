@@ -223,6 +223,7 @@ void SqliteStatement::execute()
 {
     if (stepped_)
         sqlite3_reset(st_);
+    drv_.checksBackOn();
     drv_.startCommand();
     stepped_ = true;
     const int rc = sqlite3_step(st_);
