@@ -221,7 +221,17 @@ private:
 // The columns of a row of 増減式新 and of C_仕上拾D9 that hold its floors.
 constexpr size_t kFloor1 = 3, kFloor2 = 4;
 // The column of a row of 増減式新 that 増減式 lacks (行計).
-constexpr std::ptrdiff_t kLineValue = 12;
+constexpr size_t kLineValue = 12;
+
+// `row` made of `values`, each written over the value the row holds in its
+// place (no row of temporaries copied in, no value made twice).
+template <class... V>
+void setRow(Row& row, V&&... values)
+{
+    row.resize(sizeof...(V));
+    size_t i = 0;
+    ((row[i++] = std::forward<V>(values)), ...);
+}
 
 } // namespace
 
@@ -590,12 +600,13 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         // its 13th column) for 増減式.
         const size_t at = formulaNewRows.size();
         Row& row = formulaNewRows.next();
-        row.assign({kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, itemPartCode, itemFinishCode,
-                    formula.trimmed().isEmpty() ? QStringLiteral(" ") : formula.trimmed(), calcShown, rowCounter,
-                    memoShown, Value(lineValue), exp, itemKey1, itemKey2, mPart, mFinish, mTotal});
+        setRow(row, kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, itemPartCode, itemFinishCode,
+               formula.trimmed().isEmpty() ? QStringLiteral(" ") : formula.trimmed(), calcShown, rowCounter, memoShown,
+               lineValue, exp, itemKey1, itemKey2, mPart, mFinish, mTotal);
         Row& plain = formulaRows.next();
-        plain.assign(row.begin(), row.begin() + kLineValue);
-        plain.insert(plain.end(), row.begin() + kLineValue + 1, row.end());
+        plain.resize(row.size() - 1);
+        for (size_t i = 0; i < plain.size(); ++i)
+            plain[i] = row[i < kLineValue ? i : i + 1];
         if (deductingRooms.contains(itemKey1))
             lineValues.emplace(LineKey{itemKey1, itemKey2, rowCounter}, lineValue);
         spreadOverFloors(formulaNewRows, at, *r, expandOver != nullptr);
@@ -616,8 +627,8 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
             out.warnMinus = true;
         }
         const size_t at = itemRows.size();
-        itemRows.next().assign({kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, itemPartCode, itemFinishCode,
-                                quantity, itemMemo.isEmpty() ? Value::null() : Value(itemMemo), itemKey1, itemKey2});
+        setRow(itemRows.next(), kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, itemPartCode,
+               itemFinishCode, quantity, itemMemo.isEmpty() ? Value::null() : Value(itemMemo), itemKey1, itemKey2);
         spreadOverFloors(itemRows, at, *r, expandOver != nullptr);
     };
 

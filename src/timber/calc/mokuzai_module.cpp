@@ -250,12 +250,11 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
     // written before the next is read, in the lines' order: the lines and
     // rows of the whole table are never held at once.
     // The rows of a part one after another in one array, used again by the
-    // next part; a line's row is made in `row` and added once for each
-    // floor it goes out over.
+    // next part; a line's row is made in place there and copied once for
+    // each further floor it goes out over.
     const size_t width = static_cast<size_t>(cols.size());
-    std::vector<Value> out, row;
+    std::vector<Value> out;
     out.reserve(static_cast<size_t>(kLinesAPart) * width);
-    row.reserve(width);
     codec::CodeForms code;
     long long done = 0;
     while (!rs->eof()) {
@@ -270,51 +269,58 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
                 throw Failure{QStringLiteral("木材E9計算ｴﾗｰ: SEQNO %1 の明細の部屋がありません。").arg(str(at(lSeq)).trimmed())};
             const LineResult q = Line({str(at(lTate)), str(at(lYoko)), str(at(lLength)), str(at(lCount)), str(at(lExtra)),
                                        str(at(lShape)), str(at(lInstr)), str(at(lPW)), str(at(lPH))});
-            row.assign({0,
-                        room->cls,
-                        room->floor1,
-                        room->floor2,
-                        room->number,
-                        code(at(lCost)),
-                        code(at(lPlaceCode)),
-                        code(str(at(lNameK)) + str(at(lNameZ))),
-                        code(str(at(lKikK)) + str(at(lKikC))),
-                        code(at(lShukei)),
-                        at(lMemo),
-                        at(lUnit),
-                        q.tate,
-                        q.yoko,
-                        q.length,
-                        q.count,
-                        q.extra,
-                        q.lengthTotal,
-                        q.volume,
-                        code(at(lPCost)),
-                        code(str(at(lPNameK)) + str(at(lPNameZ))),
-                        code(str(at(lPKikB)) + str(at(lPKikC))),
-                        code(at(lPShukei)),
-                        at(lShape),
-                        at(lPUnit),
-                        at(lInstr),
-                        q.paintWidth,
-                        q.paintHeight,
-                        q.quantity,
-                        at(lSeq),
-                        at(lPlaceName),
-                        at(lMatName),
-                        at(lSpecName),
-                        at(lPName),
-                        at(lPSpec),
-                        at(lKey1),
-                        at(lKey2)});
-            if (!room->range) {
-                std::move(row.begin(), row.end(), std::back_inserter(out));
+            const size_t start = out.size();
+            out.emplace_back(0);
+            out.emplace_back(room->cls);
+            out.emplace_back(room->floor1);
+            out.emplace_back(room->floor2);
+            out.emplace_back(room->number);
+            out.emplace_back(code(at(lCost)));
+            out.emplace_back(code(at(lPlaceCode)));
+            out.emplace_back(code(str(at(lNameK)) + str(at(lNameZ))));
+            out.emplace_back(code(str(at(lKikK)) + str(at(lKikC))));
+            out.emplace_back(code(at(lShukei)));
+            out.emplace_back(at(lMemo));
+            out.emplace_back(at(lUnit));
+            out.emplace_back(q.tate);
+            out.emplace_back(q.yoko);
+            out.emplace_back(q.length);
+            out.emplace_back(q.count);
+            out.emplace_back(q.extra);
+            out.emplace_back(q.lengthTotal);
+            out.emplace_back(q.volume);
+            out.emplace_back(code(at(lPCost)));
+            out.emplace_back(code(str(at(lPNameK)) + str(at(lPNameZ))));
+            out.emplace_back(code(str(at(lPKikB)) + str(at(lPKikC))));
+            out.emplace_back(code(at(lPShukei)));
+            out.emplace_back(at(lShape));
+            out.emplace_back(at(lPUnit));
+            out.emplace_back(at(lInstr));
+            out.emplace_back(q.paintWidth);
+            out.emplace_back(q.paintHeight);
+            out.emplace_back(q.quantity);
+            out.emplace_back(at(lSeq));
+            out.emplace_back(at(lPlaceName));
+            out.emplace_back(at(lMatName));
+            out.emplace_back(at(lSpecName));
+            out.emplace_back(at(lPName));
+            out.emplace_back(at(lPSpec));
+            out.emplace_back(at(lKey1));
+            out.emplace_back(at(lKey2));
+            if (!room->range)
+                continue;
+            const std::vector<QString>& floors = *room->range;
+            if (floors.empty()) {
+                out.resize(start);
                 continue;
             }
-            for (const QString& floor : *room->range) {
-                row[kFloor1] = floor;
-                out.insert(out.end(), row.begin(), row.end());
+            out.reserve(out.size() + (floors.size() - 1) * width);
+            for (size_t f = 1; f < floors.size(); ++f) {
+                for (size_t i = 0; i < width; ++i)
+                    out.push_back(out[start + i]);
+                out[out.size() - width + kFloor1] = floors[f];
             }
+            out[start + kFloor1] = floors.front();
         }
         if (!out.empty())
             to.bulkInsert(QStringLiteral("C_木材拾E9"), cols, out.size() / width,
