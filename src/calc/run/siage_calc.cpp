@@ -1,5 +1,6 @@
 #include "calc/run/siage_calc.h"
 
+#include "calc/run/beside_writes.h"
 #include "calc/proof/chksiaged1d9_rules.h"
 #include "calc/proof/k_errchk_errors.h"
 #include "fittings/terms/minus_siage.h"
@@ -12,9 +13,7 @@
 
 #include <QHash>
 #include <QSet>
-#include <future>
 #include <span>
-#include <system_error>
 #include <cmath>
 
 namespace calcporland {
@@ -137,26 +136,17 @@ private:
 
 // The rows waiting to be written, by table. Where the formula rows and the
 // items go into a connection of their own (the work file, while the lines
-// are read from the copy), a writer thread writes each full batch beside
-// the calculation making the next one: one batch at a time, and each
-// connection used by one thread at a time. A failed write is told at the
-// next hand-over (settle), before anything the calculation found later.
+// are read from the copy), each full batch is written beside the
+// calculation making the next one (BesideWrites).
 struct Batches {
     static constexpr size_t kRows = 4096;
     Batches(Connection& c, Connection& formulaTarget, Connection& linesTarget)
         : copy(c), formulaTarget(formulaTarget), linesTarget(linesTarget),
-          beside(&formulaTarget != &c && &linesTarget != &c)
+          writes(&formulaTarget != &c && &linesTarget != &c)
     {
     }
     Batches(const Batches&) = delete;
     Batches& operator=(const Batches&) = delete;
-    // (a write still going when the calculation ends early is waited for;
-    // its failure, if any, goes with the earlier one)
-    ~Batches()
-    {
-        if (pending.valid())
-            pending.wait();
-    }
     void flush()
     {
         settle();
@@ -169,24 +159,12 @@ struct Batches {
         std::swap(formulas, writing.formulas);
         std::swap(formulasNew, writing.formulasNew);
         std::swap(items, writing.items);
-        if (beside) {
-            try {
-                pending = std::async(std::launch::async, [this] { writeOut(writing); });
-            } catch (const std::system_error&) {
-                writeOut(writing); // (no thread to be had: written here)
-            }
-        } else {
-            writeOut(writing);
-        }
+        writes.hand([this] { writeOut(writing); });
         put(QStringLiteral("C_仕上拾D1"), roomCols, rooms, copy);
         rooms.clear();
     }
     // Waits for the batch being written; its failure is thrown here.
-    void settle()
-    {
-        if (pending.valid())
-            pending.get();
-    }
+    void settle() { writes.settle(); }
     Connection& copy;
     Connection& formulaTarget;
     Connection& linesTarget; // 増減式新 and C_仕上拾D9
@@ -213,9 +191,9 @@ private:
         put(QStringLiteral("増減式新"), formulaNewCols, w.formulasNew, linesTarget);
         put(QStringLiteral("C_仕上拾D9"), itemCols, w.items, linesTarget);
     }
-    const bool beside;
     Written writing;
-    std::future<void> pending;
+    // (after the rows: a write still going is waited for before they go)
+    calc::BesideWrites writes;
 };
 
 // The columns of a row of 増減式新 and of C_仕上拾D9 that hold its floors.
