@@ -1,5 +1,6 @@
 #include "calc/run/siage_calc.h"
 
+#include "calc/run/beside_writes.h"
 #include "calc/proof/chksiaged1d9_rules.h"
 #include "calc/proof/k_errchk_errors.h"
 #include "fittings/terms/minus_siage.h"
@@ -12,9 +13,7 @@
 
 #include <QHash>
 #include <QSet>
-#include <future>
 #include <span>
-#include <system_error>
 #include <cmath>
 
 namespace calcporland {
@@ -137,26 +136,17 @@ private:
 
 // The rows waiting to be written, by table. Where the formula rows and the
 // items go into a connection of their own (the work file, while the lines
-// are read from the copy), a writer thread writes each full batch beside
-// the calculation making the next one: one batch at a time, and each
-// connection used by one thread at a time. A failed write is told at the
-// next hand-over (settle), before anything the calculation found later.
+// are read from the copy), each full batch is written beside the
+// calculation making the next one (BesideWrites).
 struct Batches {
     static constexpr size_t kRows = 4096;
     Batches(Connection& c, Connection& formulaTarget, Connection& linesTarget)
         : copy(c), formulaTarget(formulaTarget), linesTarget(linesTarget),
-          beside(&formulaTarget != &c && &linesTarget != &c)
+          writes(&formulaTarget != &c && &linesTarget != &c)
     {
     }
     Batches(const Batches&) = delete;
     Batches& operator=(const Batches&) = delete;
-    // (a write still going when the calculation ends early is waited for;
-    // its failure, if any, goes with the earlier one)
-    ~Batches()
-    {
-        if (pending.valid())
-            pending.wait();
-    }
     void flush()
     {
         settle();
@@ -169,24 +159,12 @@ struct Batches {
         std::swap(formulas, writing.formulas);
         std::swap(formulasNew, writing.formulasNew);
         std::swap(items, writing.items);
-        if (beside) {
-            try {
-                pending = std::async(std::launch::async, [this] { writeOut(writing); });
-            } catch (const std::system_error&) {
-                writeOut(writing); // (no thread to be had: written here)
-            }
-        } else {
-            writeOut(writing);
-        }
+        writes.hand([this] { writeOut(writing); });
         put(QStringLiteral("C_仕上拾D1"), roomCols, rooms, copy);
         rooms.clear();
     }
     // Waits for the batch being written; its failure is thrown here.
-    void settle()
-    {
-        if (pending.valid())
-            pending.get();
-    }
+    void settle() { writes.settle(); }
     Connection& copy;
     Connection& formulaTarget;
     Connection& linesTarget; // 増減式新 and C_仕上拾D9
@@ -213,15 +191,25 @@ private:
         put(QStringLiteral("増減式新"), formulaNewCols, w.formulasNew, linesTarget);
         put(QStringLiteral("C_仕上拾D9"), itemCols, w.items, linesTarget);
     }
-    const bool beside;
     Written writing;
-    std::future<void> pending;
+    // (after the rows: a write still going is waited for before they go)
+    calc::BesideWrites writes;
 };
 
 // The columns of a row of 増減式新 and of C_仕上拾D9 that hold its floors.
 constexpr size_t kFloor1 = 3, kFloor2 = 4;
 // The column of a row of 増減式新 that 増減式 lacks (行計).
-constexpr std::ptrdiff_t kLineValue = 12;
+constexpr size_t kLineValue = 12;
+
+// `row` made of `values`, each written over the value the row holds in its
+// place (no row of temporaries copied in, no value made twice).
+template <class... V>
+void setRow(Row& row, V&&... values)
+{
+    row.resize(sizeof...(V));
+    size_t i = 0;
+    ((row[i++] = std::forward<V>(values)), ...);
+}
 
 } // namespace
 
@@ -590,12 +578,13 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         // its 13th column) for 増減式.
         const size_t at = formulaNewRows.size();
         Row& row = formulaNewRows.next();
-        row.assign({kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, itemPartCode, itemFinishCode,
-                    formula.trimmed().isEmpty() ? QStringLiteral(" ") : formula.trimmed(), calcShown, rowCounter,
-                    memoShown, Value(lineValue), exp, itemKey1, itemKey2, mPart, mFinish, mTotal});
+        setRow(row, kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, itemPartCode, itemFinishCode,
+               formula.trimmed().isEmpty() ? QStringLiteral(" ") : formula.trimmed(), calcShown, rowCounter, memoShown,
+               lineValue, exp, itemKey1, itemKey2, mPart, mFinish, mTotal);
         Row& plain = formulaRows.next();
-        plain.assign(row.begin(), row.begin() + kLineValue);
-        plain.insert(plain.end(), row.begin() + kLineValue + 1, row.end());
+        plain.resize(row.size() - 1);
+        for (size_t i = 0; i < plain.size(); ++i)
+            plain[i] = row[i < kLineValue ? i : i + 1];
         if (deductingRooms.contains(itemKey1))
             lineValues.emplace(LineKey{itemKey1, itemKey2, rowCounter}, lineValue);
         spreadOverFloors(formulaNewRows, at, *r, expandOver != nullptr);
@@ -616,8 +605,8 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
             out.warnMinus = true;
         }
         const size_t at = itemRows.size();
-        itemRows.next().assign({kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, itemPartCode, itemFinishCode,
-                                quantity, itemMemo.isEmpty() ? Value::null() : Value(itemMemo), itemKey1, itemKey2});
+        setRow(itemRows.next(), kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, itemPartCode,
+               itemFinishCode, quantity, itemMemo.isEmpty() ? Value::null() : Value(itemMemo), itemKey1, itemKey2);
         spreadOverFloors(itemRows, at, *r, expandOver != nullptr);
     };
 

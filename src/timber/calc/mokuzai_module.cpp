@@ -1,6 +1,7 @@
 #include "timber/calc/mokuzai_module.h"
 
 #include "app/code_names.h"
+#include "calc/run/beside_writes.h"
 #include "calc/run/siage_calc.h"
 #include "common/code_text.h"
 #include "fittings/store/codec.h"
@@ -35,6 +36,8 @@ int roomClass(const app::ProjectOptions& o, const Value& cls, const Value& floor
 
 // The lines of O_木材拾E9 calculated and written at a time.
 constexpr long long kLinesAPart = 4096;
+// The lines between two questions about a stop.
+constexpr long long kLinesAStopCheck = 256;
 
 // The places of both floor codes in a row of C_木材拾E1 and of C_木材拾E9.
 constexpr size_t kFloor1 = 2, kFloor2 = 3;
@@ -249,78 +252,101 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
     // The lines are taken a part at a time and the rows of each part
     // written before the next is read, in the lines' order: the lines and
     // rows of the whole table are never held at once.
-    // The rows of a part one after another in one array, used again by the
-    // next part; a line's row is made in `row` and added once for each
-    // floor it goes out over.
+    // The rows of a part one after another in one array; a line's row is
+    // made in place there and copied once for each further floor it goes
+    // out over. Where the rows go into a connection of their own (the work
+    // file, while the lines are read from the copy), a part is written
+    // beside the calculation of the next one, so two arrays take turns.
     const size_t width = static_cast<size_t>(cols.size());
-    std::vector<Value> out, row;
-    out.reserve(static_cast<size_t>(kLinesAPart) * width);
-    row.reserve(width);
+    std::vector<Value> parts[2];
+    int turn = 0;
+    ::calc::BesideWrites writes(&to != &copy);
     codec::CodeForms code;
     long long done = 0;
     while (!rs->eof()) {
         const platform::db::RowArray lines = rs->getRows(kLinesAPart, kLinesAPart);
+        std::vector<Value>& out = parts[turn];
+        out.clear();
+        out.reserve(static_cast<size_t>(kLinesAPart) * width);
         for (int r = 0; r < lines.rowCount; ++r) {
-            if (progress.stopRequested())
-                return false;
-            progress.bar(static_cast<int>(++done), static_cast<int>(std::max(total, done)));
+            // The window is asked about a stop, and shown the bar, every
+            // few hundred lines: each question lets it handle its events.
+            if (done++ % kLinesAStopCheck == 0) {
+                if (progress.stopRequested())
+                    return false;
+                progress.bar(static_cast<int>(done), static_cast<int>(std::max(total, done)));
+            }
             const auto at = [&](int c) -> const Value& { return lines.at(c, r); };
             const auto room = rooms.constFind(storedWhole(at(lRoom)));
-            if (room == rooms.cend())
+            if (room == rooms.cend()) {
+                writes.settle(); // (a write that failed first is told first)
                 throw Failure{QStringLiteral("木材E9計算ｴﾗｰ: SEQNO %1 の明細の部屋がありません。").arg(str(at(lSeq)).trimmed())};
+            }
             const LineResult q = Line({str(at(lTate)), str(at(lYoko)), str(at(lLength)), str(at(lCount)), str(at(lExtra)),
                                        str(at(lShape)), str(at(lInstr)), str(at(lPW)), str(at(lPH))});
-            row.assign({0,
-                        room->cls,
-                        room->floor1,
-                        room->floor2,
-                        room->number,
-                        code(at(lCost)),
-                        code(at(lPlaceCode)),
-                        code(str(at(lNameK)) + str(at(lNameZ))),
-                        code(str(at(lKikK)) + str(at(lKikC))),
-                        code(at(lShukei)),
-                        at(lMemo),
-                        at(lUnit),
-                        q.tate,
-                        q.yoko,
-                        q.length,
-                        q.count,
-                        q.extra,
-                        q.lengthTotal,
-                        q.volume,
-                        code(at(lPCost)),
-                        code(str(at(lPNameK)) + str(at(lPNameZ))),
-                        code(str(at(lPKikB)) + str(at(lPKikC))),
-                        code(at(lPShukei)),
-                        at(lShape),
-                        at(lPUnit),
-                        at(lInstr),
-                        q.paintWidth,
-                        q.paintHeight,
-                        q.quantity,
-                        at(lSeq),
-                        at(lPlaceName),
-                        at(lMatName),
-                        at(lSpecName),
-                        at(lPName),
-                        at(lPSpec),
-                        at(lKey1),
-                        at(lKey2)});
-            if (!room->range) {
-                std::move(row.begin(), row.end(), std::back_inserter(out));
+            const size_t start = out.size();
+            out.emplace_back(0);
+            out.emplace_back(room->cls);
+            out.emplace_back(room->floor1);
+            out.emplace_back(room->floor2);
+            out.emplace_back(room->number);
+            out.emplace_back(code(at(lCost)));
+            out.emplace_back(code(at(lPlaceCode)));
+            out.emplace_back(code(str(at(lNameK)) + str(at(lNameZ))));
+            out.emplace_back(code(str(at(lKikK)) + str(at(lKikC))));
+            out.emplace_back(code(at(lShukei)));
+            out.emplace_back(at(lMemo));
+            out.emplace_back(at(lUnit));
+            out.emplace_back(q.tate);
+            out.emplace_back(q.yoko);
+            out.emplace_back(q.length);
+            out.emplace_back(q.count);
+            out.emplace_back(q.extra);
+            out.emplace_back(q.lengthTotal);
+            out.emplace_back(q.volume);
+            out.emplace_back(code(at(lPCost)));
+            out.emplace_back(code(str(at(lPNameK)) + str(at(lPNameZ))));
+            out.emplace_back(code(str(at(lPKikB)) + str(at(lPKikC))));
+            out.emplace_back(code(at(lPShukei)));
+            out.emplace_back(at(lShape));
+            out.emplace_back(at(lPUnit));
+            out.emplace_back(at(lInstr));
+            out.emplace_back(q.paintWidth);
+            out.emplace_back(q.paintHeight);
+            out.emplace_back(q.quantity);
+            out.emplace_back(at(lSeq));
+            out.emplace_back(at(lPlaceName));
+            out.emplace_back(at(lMatName));
+            out.emplace_back(at(lSpecName));
+            out.emplace_back(at(lPName));
+            out.emplace_back(at(lPSpec));
+            out.emplace_back(at(lKey1));
+            out.emplace_back(at(lKey2));
+            if (!room->range)
+                continue;
+            const std::vector<QString>& floors = *room->range;
+            if (floors.empty()) {
+                out.resize(start);
                 continue;
             }
-            for (const QString& floor : *room->range) {
-                row[kFloor1] = floor;
-                out.insert(out.end(), row.begin(), row.end());
+            out.reserve(out.size() + (floors.size() - 1) * width);
+            for (size_t f = 1; f < floors.size(); ++f) {
+                for (size_t i = 0; i < width; ++i)
+                    out.push_back(out[start + i]);
+                out[out.size() - width + kFloor1] = floors[f];
             }
+            out[start + kFloor1] = floors.front();
         }
-        if (!out.empty())
+        if (out.empty())
+            continue;
+        writes.hand([&to, &out, width] {
             to.bulkInsert(QStringLiteral("C_木材拾E9"), cols, out.size() / width,
                           [&](size_t i) { return std::span<const Value>(out.data() + i * width, width); });
-        out.clear();
+        });
+        turn = 1 - turn;
     }
+    writes.settle();
+    progress.bar(static_cast<int>(done), static_cast<int>(std::max(total, done)));
     return true;
 }
 

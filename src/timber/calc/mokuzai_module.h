@@ -36,6 +36,9 @@ struct Failure {
 // a range once for each floor of the range in the list's order, with that
 // floor first and its last floor blank, a reversed range not at all, any
 // other row once with its last floor blank (calcporland::FloorsOfRange).
+// The lines step writes its rows into a `to` other than the copy on a
+// thread beside its calculation, one part at a time (calc::BesideWrites):
+// nothing else may use `to` while the step runs.
 struct Target {
     Connection* to = nullptr;
     const motoHeya::FloorList* floors = nullptr;
