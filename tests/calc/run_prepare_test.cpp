@@ -870,6 +870,16 @@ TEST_P(RunPrepareTest, ProjectKeysRenumberedOnTheirOwn)
     EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, 連番, 枝番 FROM O_木材拾E1 ORDER BY 連番")), (QStringList{"20|1|1", "10|2|4"}));
     EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, キー２, 連番E1, 枝番 FROM O_木材拾E9 ORDER BY 枝番")),
               (QStringList{"20|1|1|2", "20|2|1|3", "10|1|2|5"}));
+    // Rows that hold only some of their numbers get all of them again; the
+    // others keep theirs.
+    p.execute(QStringLiteral("UPDATE O_木材拾E1 SET SEQNO = NULL WHERE キー１ = 10"));
+    p.execute(QStringLiteral("UPDATE O_木材拾E9 SET 連番E1 = 7 WHERE キー１ = 20 AND キー２ = 2"));
+    p.execute(QStringLiteral("UPDATE O_木材拾E9 SET SEQNO = 0 WHERE キー１ = 10"));
+    calc::KeyCreate(p);
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, 連番, 枝番, SEQNO FROM O_木材拾E1 ORDER BY 連番")),
+              (QStringList{"20|1|1|1", "10|2|4|4"}));
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, キー２, 連番E1, 枝番, SEQNO FROM O_木材拾E9 ORDER BY 枝番")),
+              (QStringList{"20|1|1|2|2", "20|2|1|3|3", "10|1|2|5|5"}));
 
     // Rooms by キー２, lines by キー２ and キー３ inside their room.
     p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２, 部位別集計編集ﾌﾗｸﾞ1, 部位別集計編集ﾌﾗｸﾞ2, 部位別集計編集キー１) "

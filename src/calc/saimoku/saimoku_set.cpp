@@ -8,8 +8,8 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <deque>
 #include <map>
-#include <unordered_set>
 #include <vector>
 
 namespace Frm_SaimokuSet {
@@ -86,31 +86,22 @@ RowKey rowKey(int kind, int cls, const QString& naigai, const QString& part, con
     return {kind, cls, naigai, part, finish, eda, key1, key2};
 }
 
-RowKey keyOf(const DetailRow& r) { return {r.kind, r.cls, r.naigai, r.part, r.finish, r.eda, r.key1, r.key2}; }
-
 size_t qHash(const RowKey& k, size_t seed = 0)
 {
     return qHashMulti(seed, k.kind, k.cls, k.naigai, k.part, k.finish, k.eda, k.key1, k.key2);
 }
 
-// The rows are held by their own key fields, not beside a key of their own:
-// the table holds a row for every line numbered before.
-struct RowHash {
-    using is_transparent = void;
-    size_t operator()(const RowKey& k) const { return qHash(k); }
-    size_t operator()(const DetailRow& r) const { return qHash(keyOf(r)); }
+// The key of a row of 細目 with its texts by their numbers in the table's
+// pool of texts: a search hashes and compares numbers alone.
+struct PackedKey {
+    long long kind, cls, naigai, part, finish, eda, key1, key2;
+    bool operator==(const PackedKey&) const = default;
 };
-struct RowEq {
-    using is_transparent = void;
-    static bool same(const DetailRow& r, const RowKey& k)
-    {
-        return r.kind == k.kind && r.cls == k.cls && r.eda == k.eda && r.key1 == k.key1 && r.key2 == k.key2 &&
-               r.naigai == k.naigai && r.part == k.part && r.finish == k.finish;
-    }
-    bool operator()(const DetailRow& a, const DetailRow& b) const { return same(a, keyOf(b)); }
-    bool operator()(const DetailRow& a, const RowKey& b) const { return same(a, b); }
-    bool operator()(const RowKey& a, const DetailRow& b) const { return same(b, a); }
-};
+
+size_t qHash(const PackedKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.kind, k.cls, k.naigai, k.part, k.finish, k.eda, k.key1, k.key2);
+}
 
 // A numbering group (kind 0, no code), or a code of a kind inside one.
 struct GroupKey {
@@ -148,10 +139,19 @@ public:
             store(std::move(r));
         }
     }
-    const DetailRow* find(const RowKey& key) const
+    const DetailRow* find(int kind, int cls, const QString& naigai, const QString& part, const QString& finish, long long eda,
+                          long long key1, long long key2) const
     {
-        const auto it = rows_.find(key);
-        return it == rows_.end() ? nullptr : &*it;
+        // A text the pool lacks is in no row.
+        const long long n = numberOf(naigai), p = numberOf(part), f = numberOf(finish);
+        if (n < 0 || p < 0 || f < 0)
+            return nullptr;
+        const auto it = at_.constFind(PackedKey{kind, cls, n, p, f, eda, key1, key2});
+        return it == at_.cend() ? nullptr : &rows_[*it];
+    }
+    const DetailRow* find(const RowKey& k) const
+    {
+        return find(k.kind, k.cls, k.naigai, k.part, k.finish, k.eda, k.key1, k.key2);
     }
     void put(DetailRow r)
     {
@@ -161,6 +161,8 @@ public:
     void clear()
     {
         rows_.clear();
+        at_.clear();
+        numbers_.clear();
         texts_.clear();
         groupMax_.clear();
         codeBranch_.clear();
@@ -179,25 +181,47 @@ public:
         summarise();
         return codeBranch_.value({kind, cls, naigai, kamoku, syukei, code}, -1);
     }
-    const std::unordered_set<DetailRow, RowHash, RowEq>& rows() const { return rows_; }
+    // The rows in the order they were first held (a row replaced keeps its
+    // place).
+    const std::deque<DetailRow>& rows() const { return rows_; }
 
 private:
+    long long numberOf(const QString& t) const
+    {
+        const auto it = numbers_.constFind(t);
+        return it == numbers_.cend() ? -1 : *it;
+    }
+    // The texts repeat from row to row (a few classes, parts, items and
+    // codes across every line): each is held once, shared by its rows, and
+    // known in the keys by its number.
+    long long pool(QString& t)
+    {
+        auto it = numbers_.constFind(t);
+        if (it == numbers_.cend()) {
+            it = numbers_.insert(t, static_cast<long long>(texts_.size()));
+            texts_.push_back(t);
+        }
+        t = texts_[static_cast<size_t>(*it)];
+        return *it;
+    }
     void store(DetailRow r)
     {
-        // The texts repeat from row to row (a few classes, parts, items and
-        // codes across every line): each is held once, shared by its rows.
-        for (QString* t : {&r.naigai, &r.part, &r.finish, &r.kamoku, &r.syukei, &r.code})
-            *t = *texts_.insert(*t);
-        const auto at = rows_.find(keyOf(r));
+        const PackedKey key{r.kind, r.cls, pool(r.naigai), pool(r.part), pool(r.finish), r.eda, r.key1, r.key2};
+        for (QString* t : {&r.kamoku, &r.syukei, &r.code})
+            pool(*t);
+        const auto at = at_.constFind(key);
         // The largest numbers count every row ever held: a row replaced
         // counts before it goes.
-        if (at != rows_.end())
+        if (at != at_.cend())
             summarise();
         if (summarised_)
             note(r);
-        if (at != rows_.end())
-            rows_.erase(at);
-        rows_.insert(std::move(r));
+        if (at != at_.cend()) {
+            rows_[*at] = std::move(r);
+        } else {
+            at_.insert(key, rows_.size());
+            rows_.push_back(std::move(r));
+        }
     }
     void note(const DetailRow& r) const
     {
@@ -219,8 +243,11 @@ private:
         for (const DetailRow& r : rows_)
             note(r);
     }
-    std::unordered_set<DetailRow, RowHash, RowEq> rows_;
-    QSet<QString> texts_;
+    // (a deque, so that a row found stays where it is while rows are added)
+    std::deque<DetailRow> rows_;
+    QHash<PackedKey, size_t> at_;
+    QHash<QString, long long> numbers_;
+    std::vector<QString> texts_;
     mutable QHash<GroupKey, long long> groupMax_;
     mutable QHash<GroupKey, long long> codeBranch_;
     mutable bool summarised_ = false;
@@ -615,7 +642,7 @@ bool Numbering::selected(const Item& it) const
     if (it.kind == 5 && it.paintName.trimmed().isEmpty())
         return false;
     const DetailRow* r =
-        table.find(rowKey(it.kind, it.cls, it.naigai, it.part, it.finish, it.eda, it.key1, it.kind == 2 || it.kind == 6 ? 0 : it.key2));
+        table.find(it.kind, it.cls, it.naigai, it.part, it.finish, it.eda, it.key1, it.kind == 2 || it.kind == 6 ? 0 : it.key2);
     if (!r || r->code.trimmed().isEmpty())
         return true;
     return it.kind == 1 && r->branch == 0;
@@ -752,7 +779,7 @@ Outcome Numbering::collect(int kind, const std::vector<Item>& items, const std::
 void Numbering::lendStored(int kind, const Item& c, Lends& l) const
 {
     const DetailRow* r =
-        table.find(rowKey(c.kind, c.cls, c.naigai, c.part, c.finish, c.eda, c.key1, kind == 2 || kind == 6 ? 0 : c.key2));
+        table.find(c.kind, c.cls, c.naigai, c.part, c.finish, c.eda, c.key1, kind == 2 || kind == 6 ? 0 : c.key2);
     if (!r)
         return;
     lend(l.byPart, likeKey(c, false), r->code, r->branch);
@@ -871,7 +898,7 @@ Outcome Numbering::number(int kind, std::vector<Todo>& todo, Lends& lends)
         const QString& kamoku = it->kamoku;
         const QString& syukei = it->syukei;
         const long long key2 = it->rowKey2();
-        const DetailRow* own = table.find(rowKey(kind, it->cls, it->naigai, it->part, it->finish, it->eda, it->key1, key2));
+        const DetailRow* own = table.find(kind, it->cls, it->naigai, it->part, it->finish, it->eda, it->key1, key2);
         Found f;
         if (own && !own->code.trimmed().isEmpty() && own->branch == 0) {
             long long n = 0;
@@ -890,7 +917,7 @@ Outcome Numbering::number(int kind, std::vector<Todo>& todo, Lends& lends)
             code = codeText(table.groupMax(it->cls, it->naigai, kamoku, syukei) + 10);
         }
         write(*it, code, branch);
-        const DetailRow* now = table.find(rowKey(kind, it->cls, it->naigai, it->part, it->finish, it->eda, it->key1, key2));
+        const DetailRow* now = table.find(kind, it->cls, it->naigai, it->part, it->finish, it->eda, it->key1, key2);
         lend(byPart, it->likeOwn, now->code, now->branch);
         if (kind == 1)
             lend(byDestination, it->likeDestination, now->code, now->branch);
