@@ -147,7 +147,7 @@ public:
         if (n < 0 || p < 0 || f < 0)
             return nullptr;
         const auto it = at_.constFind(PackedKey{kind, cls, n, p, f, eda, key1, key2});
-        return it == at_.cend() ? nullptr : &rows_[*it];
+        return it == at_.cend() ? nullptr : &rows_[*it - 1];
     }
     const DetailRow* find(const RowKey& k) const
     {
@@ -209,18 +209,19 @@ private:
         const PackedKey key{r.kind, r.cls, pool(r.naigai), pool(r.part), pool(r.finish), r.eda, r.key1, r.key2};
         for (QString* t : {&r.kamoku, &r.syukei, &r.code})
             pool(*t);
-        const auto at = at_.constFind(key);
+        // (a row's place + 1; 0 for a row not held yet)
+        size_t& at = at_[key];
         // The largest numbers count every row ever held: a row replaced
         // counts before it goes.
-        if (at != at_.cend())
+        if (at != 0)
             summarise();
         if (summarised_)
             note(r);
-        if (at != at_.cend()) {
-            rows_[*at] = std::move(r);
+        if (at != 0) {
+            rows_[at - 1] = std::move(r);
         } else {
-            at_.insert(key, rows_.size());
             rows_.push_back(std::move(r));
+            at = rows_.size();
         }
     }
     void note(const DetailRow& r) const
@@ -245,7 +246,7 @@ private:
     }
     // (a deque, so that a row found stays where it is while rows are added)
     std::deque<DetailRow> rows_;
-    QHash<PackedKey, size_t> at_;
+    QHash<PackedKey, size_t> at_; // a row's place + 1
     QHash<QString, long long> numbers_;
     std::vector<QString> texts_;
     mutable QHash<GroupKey, long long> groupMax_;
@@ -486,6 +487,22 @@ bool applyMarks(const std::vector<Mark>& marks, int type, bool fittings, const Q
     }
     return marked;
 }
+
+// What decides the marking of an item, and what it leaves.
+struct MarkKey {
+    QString kamoku, syukei, naigai;
+    int cls = 0;
+    bool fittings = false;
+    bool operator==(const MarkKey&) const = default;
+};
+
+size_t qHash(const MarkKey& k, size_t seed = 0) { return qHashMulti(seed, k.kamoku, k.syukei, k.naigai, k.cls, k.fittings); }
+
+struct Marked {
+    int cls = 0;
+    QString naigai;
+    bool marked = false;
+};
 
 // ---------------------------------------------------------------- the numbering
 
@@ -1103,6 +1120,23 @@ public:
 private:
     bool stop() { return env_.progress && env_.progress->stopRequested(); }
 
+    // The marking of an item standing at (cls, naigai) with its cost item
+    // and summary code as its source holds them: formed once for each such
+    // standing (the items of a project share a few), then looked up.
+    bool mark(bool fittings, const QString& kamoku, const QString& syukei, int& cls, QString& naigai)
+    {
+        const MarkKey key{kamoku, syukei, naigai, cls, fittings};
+        auto at = marked_.constFind(key);
+        if (at == marked_.cend()) {
+            Marked m{cls, naigai, false};
+            m.marked = applyMarks(marks_, s_.SaiSyukeiType, fittings, kamokuForm(kamoku), syukeiForm(syukei), m.cls, m.naigai);
+            at = marked_.insert(key, m);
+        }
+        cls = at->cls;
+        naigai = at->naigai;
+        return at->marked;
+    }
+
     // Every row goes but the codes typed by hand: those not numbered yet
     // (branch 0) and those that are no number, which no numbering gives.
     void clearAll()
@@ -1161,24 +1195,22 @@ private:
         for (Item& it : fl.lines) {
             int cls = 1;
             QString naigai = QStringLiteral("0");
-            it.marked = applyMarks(marks_, s_.SaiSyukeiType, false, kamokuForm(it.kamoku), syukeiForm(it.syukei),
-                                   cls, naigai);
+            it.marked = mark(false, it.kamoku, it.syukei, cls, naigai);
             it.markCls = cls;
             it.markNaigai = naigai;
         }
         // Rooms and their classification.
-        QHash<QString, Room> rooms; // type|キー１
+        QHash<std::pair<int, long long>, Room> rooms; // (type, キー１)
         for (const auto& [table, type] : {std::pair{QStringLiteral("O_仕上拾Ｄ１"), 0}, {QStringLiteral("O_仕上拾D1TYPE"), 1}})
             for (auto rs = db_.query(QStringLiteral("SELECT キー１, 階ｺｰﾄﾞ1, 仕上区分ｺｰﾄﾞ FROM ") + table); !rs->eof(); rs->moveNext())
-                rooms.insert(QString::number(type) + kSep + QString::number(longOf(rs->value(0))),
-                             classify(s_, textOf(rs->value(1)), intOf(rs->value(2))));
+                rooms.insert({type, longOf(rs->value(0))}, classify(s_, textOf(rs->value(1)), intOf(rs->value(2))));
         // Usage: finish, class and inside/outside of the rooms using it.
         std::map<std::pair<int, QString>, QSet<QString>> groups;
         for (const auto& [table, type] : {std::pair{QStringLiteral("O_仕上拾Ｄ９ワーク"), 0}, {QStringLiteral("O_仕上拾Ｄ９TYPEワーク"), 1}})
             for (auto rs = db_.query(QStringLiteral("SELECT キー１, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, COUNT(*) FROM ") + table +
                                      QStringLiteral(" GROUP BY キー１, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ"));
                  !rs->eof(); rs->moveNext()) {
-                const auto room = rooms.constFind(QString::number(type) + kSep + QString::number(longOf(rs->value(0))));
+                const auto room = rooms.constFind({type, longOf(rs->value(0))});
                 if (room == rooms.constEnd())
                     continue;
                 const QString fk = rtrimmed(textOf(rs->value(1))) + kSep + rtrimmed(textOf(rs->value(2)));
@@ -1293,9 +1325,9 @@ private:
     bool readFittings(bool keysOnly, const Take& take)
     {
         bool any = false;
-        const auto mark = [&](Item& it) {
+        const auto marking = [&](Item& it) {
             any = true;
-            applyMarks(marks_, s_.SaiSyukeiType, true, kamokuForm(it.kamoku), syukeiForm(it.syukei), it.cls, it.naigai);
+            mark(true, it.kamoku, it.syukei, it.cls, it.naigai);
         };
         for (const auto& [bodies, items, specs, type] :
              {std::tuple{QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２"), QStringLiteral("O_建具拾３"), 0},
@@ -1313,7 +1345,7 @@ private:
                 if (!keysOnly)
                     spec.apply(it, QString::number(it.key1) + kSep + u'0');
                 bodyAt.insert(it.key1, {it.cls, it.naigai, it.hontaiW, it.hontaiH});
-                mark(it);
+                marking(it);
                 if (take(std::move(it), type) && keysOnly)
                     return any;
             }
@@ -1327,7 +1359,7 @@ private:
                 Item it = fittingItem(*rs, type, *b, keysOnly);
                 if (!keysOnly)
                     spec.apply(it, QString::number(it.key1) + kSep + QString::number(it.key2));
-                mark(it);
+                marking(it);
                 if (take(std::move(it), type) && keysOnly)
                     return any;
             }
@@ -1363,7 +1395,7 @@ private:
     // A timber line as its wood item `w` and its painting item `p`, in the
     // room it stands in. `keysOnly` reads only what decides whether an item
     // is numbered: its row of 細目 and its painting name.
-    void timberLine(const platform::db::Recordset& rs, const Room& room, Item& w, Item& p, bool keysOnly) const
+    void timberLine(const platform::db::Recordset& rs, const Room& room, Item& w, Item& p, bool keysOnly)
     {
         w.cls = room.cls;
         w.naigai = room.naigai;
@@ -1386,7 +1418,7 @@ private:
         p.syukei = paintBlank ? QStringLiteral("  ") : textOf(rs.value(17));
         p.paintName = textOf(rs.value(20));
         for (Item* it : {&w, &p})
-            applyMarks(marks_, s_.SaiSyukeiType, false, kamokuForm(it->kamoku), syukeiForm(it->syukei), it->cls, it->naigai);
+            mark(false, it->kamoku, it->syukei, it->cls, it->naigai);
         if (keysOnly)
             return;
         w.basyoCode = rtrimmed(textOf(rs.value(4)));
@@ -1466,6 +1498,7 @@ private:
     const Environment& env_;
     Numbering num_;
     std::vector<Mark> marks_;
+    QHash<MarkKey, Marked> marked_;
 };
 
 } // namespace
