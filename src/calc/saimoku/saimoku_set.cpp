@@ -988,6 +988,20 @@ void readFittingNames(Item& it, const platform::db::Recordset& rs, int from)
     it.unit = textOf(rs.value(from + 4));
 }
 
+// The select list of `columns` (a text of names split by ", "), where a
+// read for the keys alone (`keysOnly`) forms only the columns at `kept` and
+// takes Null for the others: their texts are then not decoded for every row.
+QString selectList(const QString& columns, std::initializer_list<int> kept, bool keysOnly)
+{
+    if (!keysOnly)
+        return columns;
+    QStringList out = columns.split(QStringLiteral(", "));
+    for (qsizetype i = 0; i < out.size(); ++i)
+        if (std::find(kept.begin(), kept.end(), static_cast<int>(i)) == kept.end())
+            out[i] = QStringLiteral("NULL");
+    return out.join(QStringLiteral(", "));
+}
+
 struct Room {
     int cls = 0;
     QString naigai;
@@ -1336,10 +1350,12 @@ private:
             if (!keysOnly)
                 spec.load(db_, specs, QStringLiteral("キー１, キー２"));
             QHash<long long, Body> bodyAt;
-            for (auto rs = db_.query(QStringLiteral("SELECT キー１, キー２, 仕上区分ｺｰﾄﾞ, 内外, 建具記号, 本体巾, 本体高さ, 本体増減巾, "
-                                                    "本体増減高さ, 本体科目コード, 本体集計コード, 本体場所名称ｺｰﾄﾞ, 本体場所名称, "
-                                                    "本体材料名称コード, 本体材料名称, 本体規格名称コード, 本体規格名称, 単位 FROM ") +
-                                     bodies);
+            const QString bodyColumns = selectList(QStringLiteral("キー１, キー２, 仕上区分ｺｰﾄﾞ, 内外, 建具記号, 本体巾, 本体高さ, "
+                                                                  "本体増減巾, 本体増減高さ, 本体科目コード, 本体集計コード, "
+                                                                  "本体場所名称ｺｰﾄﾞ, 本体場所名称, 本体材料名称コード, 本体材料名称, "
+                                                                  "本体規格名称コード, 本体規格名称, 単位"),
+                                                   {0, 2, 3, 9, 10}, keysOnly);
+            for (auto rs = db_.query(QStringLiteral("SELECT ") + bodyColumns + QStringLiteral(" FROM ") + bodies);
                  !rs->eof(); rs->moveNext()) {
                 Item it = fittingBody(*rs, type, keysOnly);
                 if (!keysOnly)
@@ -1349,9 +1365,10 @@ private:
                 if (take(std::move(it), type) && keysOnly)
                     return any;
             }
-            for (auto rs = db_.query(QStringLiteral("SELECT キー１, キー２, 材料区分, 附属科目コード, 附属集計コード, 附属材料名称コード, "
-                                                    "附属材料名称, 附属規格名称コード, 附属規格名称, 単位 FROM ") +
-                                     items);
+            const QString itemColumns = selectList(QStringLiteral("キー１, キー２, 材料区分, 附属科目コード, 附属集計コード, "
+                                                                  "附属材料名称コード, 附属材料名称, 附属規格名称コード, 附属規格名称, 単位"),
+                                                   {0, 1, 3, 4}, keysOnly);
+            for (auto rs = db_.query(QStringLiteral("SELECT ") + itemColumns + QStringLiteral(" FROM ") + items);
                  !rs->eof(); rs->moveNext()) {
                 const auto b = bodyAt.constFind(longOf(rs->value(0)));
                 if (b == bodyAt.constEnd())
@@ -1451,16 +1468,20 @@ private:
             rooms.insert(longOf(rs->value(0)), classify(s_, textOf(rs->value(2)), intOf(rs->value(1))));
         if (rooms.isEmpty())
             return Outcome::Done;
-        const QString lines = QStringLiteral(
-            "SELECT キー１, キー２, 木材振替科目, 集計コード, 木材場所ｺｰﾄﾞ, 木材場所名称, 木材名称ｺｰﾄﾞ科目, 木材名称ｺｰﾄﾞ材料, "
-            "木材材料名称, 木材規格ｺｰﾄﾞ科目, 木材規格ｺｰﾄﾞ規格, 木材規格名称, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, "
-            "塗装振替科目, 塗装集計コード, 塗装名称ｺｰﾄﾞ科目, 塗装名称ｺｰﾄﾞ材料, 塗装名称, 塗装規格ｺｰﾄﾞ分類, 塗装規格ｺｰﾄﾞ規格, "
-            "塗装規格名称, 塗装単位 FROM O_木材拾E9");
+        const auto lines = [](bool keysOnly) {
+            return QStringLiteral("SELECT ")
+                   + selectList(QStringLiteral("キー１, キー２, 木材振替科目, 集計コード, 木材場所ｺｰﾄﾞ, 木材場所名称, 木材名称ｺｰﾄﾞ科目, "
+                                               "木材名称ｺｰﾄﾞ材料, 木材材料名称, 木材規格ｺｰﾄﾞ科目, 木材規格ｺｰﾄﾞ規格, 木材規格名称, 木材単位, "
+                                               "木材寸法縦, 木材寸法横, 木材寸法長, 塗装振替科目, 塗装集計コード, 塗装名称ｺｰﾄﾞ科目, "
+                                               "塗装名称ｺｰﾄﾞ材料, 塗装名称, 塗装規格ｺｰﾄﾞ分類, 塗装規格ｺｰﾄﾞ規格, 塗装規格名称, 塗装単位"),
+                                {0, 1, 2, 3, 16, 17, 20}, keysOnly)
+                   + QStringLiteral(" FROM O_木材拾E9");
+        };
         // The lines lend their stored codes only to lines to be numbered:
         // when every line has its code (every run after the first), the
         // lines are read for their keys alone, up to the first without.
         bool numbering = false;
-        for (auto rs = db_.query(lines); !numbering && !rs->eof(); rs->moveNext()) {
+        for (auto rs = db_.query(lines(true)); !numbering && !rs->eof(); rs->moveNext()) {
             const auto room = rooms.constFind(longOf(rs->value(0)));
             if (room == rooms.constEnd())
                 continue;
@@ -1473,7 +1494,7 @@ private:
         SpecLines spec;
         spec.load(db_, QStringLiteral("O_木材拾E91"), QStringLiteral("キー１, キー２"));
         KindPass wood(num_, 4), paint(num_, 5);
-        for (auto rs = db_.query(lines); !rs->eof(); rs->moveNext()) {
+        for (auto rs = db_.query(lines(false)); !rs->eof(); rs->moveNext()) {
             const auto room = rooms.constFind(longOf(rs->value(0)));
             if (room == rooms.constEnd())
                 continue;
