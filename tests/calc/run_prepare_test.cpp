@@ -680,8 +680,15 @@ TEST_P(RunPrepareTest, TakeoffNumbersOfRoomsWhoseLinesRunOnOrBreak)
         p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２, ＳＥＱＮＯ) VALUES (1, 2, 0), (2, 1, 0), (3, 3, NULL)"));
         p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上名称) VALUES ") + QString::fromUtf8(c.lines));
         p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = キー３, ＳＥＱＮＯＳｕｂ = 1, 連番Ｄ１ = 0"));
-        for (int run = 0; run < 2; ++run) {
+        // The second run finds every line numbered; the third a few lines
+        // holding some of their numbers only.
+        for (int run = 0; run < 3; ++run) {
             SCOPED_TRACE(run);
+            if (run == 2) {
+                p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 連番Ｄ９ = NULL WHERE キー１ = 2 AND キー２ = 1"));
+                p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = ＳＥＱＮＯ + 1 WHERE キー１ = 1 AND キー２ = 1"));
+                p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯＳｕｂ = ＳＥＱＮＯ WHERE 仕上名称 IS NULL AND キー１ = 1"));
+            }
             ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
             expectNumbers(p, QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９"), c.rooms, c.numbers);
         }

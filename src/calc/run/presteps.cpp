@@ -277,6 +277,32 @@ struct FinishTables {
     }
 };
 
+// Whether every line of `t` holds the numbers the update of a full run
+// would give it already: ＳＥＱＮＯ its base (by its room when `byRooms`, else
+// by its room and item) + its キー３, ＳＥＱＮＯＳｕｂ the same when it names
+// an item (else Null), 連番Ｄ１ and 連番Ｄ９ its キー１ and キー２, each of the
+// type the update writes. A run after the first then writes no line.
+using LineBase = QHash<std::pair<qint64, qint64>, Value>;
+
+bool linesHoldNumbers(Connection& db, const FinishTables& t, const LineBase& base, bool byRooms)
+{
+    auto rs = db.query(QStringLiteral("SELECT a.キー１, a.キー２, a.キー３, a.ＳＥＱＮＯ, a.ＳＥＱＮＯＳｕｂ, a.連番Ｄ１, a.連番Ｄ９, "
+                                      "CASE WHEN %1 THEN 1 ELSE 0 END FROM %2 a")
+                           .arg(itemTest(QStringLiteral("a")), t.lines));
+    for (; !rs->eof(); rs->moveNext()) {
+        const Value k1 = rs->value(0), k2 = rs->value(1), k3 = rs->value(2);
+        if (k1.type() != Value::Type::Int || k2.type() != Value::Type::Int || k3.type() != Value::Type::Int)
+            return false;
+        const Value b = base.value({k1.asInt(), byRooms ? 0 : k2.asInt()}, Value::null());
+        const Value seq = b.type() == Value::Type::Int ? Value(b.asInt() + k3.asInt()) : Value::null();
+        const bool item = key(rs->value(7)) == 1;
+        if (!(rs->value(3) == seq) || !(rs->value(4) == (item ? seq : Value::null())) || !(rs->value(5) == k1)
+            || !(rs->value(6) == k2))
+            return false;
+    }
+    return true;
+}
+
 // An item of the take-off lines: its room (キー１), its key (キー２), its
 // lines, and their least and greatest キー３.
 struct LineItem {
@@ -427,6 +453,13 @@ bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProg
             byRooms ? QStringLiteral("(SELECT w.f FROM %1 w WHERE w.k1 = a.キー１ AND w.k2 = 0 AND w.k3 = 0 AND w.d = 3) + a.キー３")
                           .arg(work)
                     : QStringLiteral("(SELECT w.f FROM %1 w WHERE w.k1 = a.キー１ AND w.k2 = a.キー２) + a.キー３").arg(items);
+        // The number less キー３ of each line's room (byRooms) or item, as
+        // the work tables hold it; a line of neither takes Null.
+        LineBase base;
+        for (const auto& r : rows)
+            base.insert({byRooms ? r[1].asInt() : r[0].asInt(), byRooms ? 0 : r[1].asInt()}, byRooms ? r[4] : r[5]);
+        if (linesHoldNumbers(db, t, base, byRooms))
+            return true;
         db.execute(QStringLiteral("UPDATE %1 a SET ＳＥＱＮＯ = %2, ＳＥＱＮＯＳｕｂ = CASE WHEN %3 THEN %2 ELSE NULL END, "
                                   "連番Ｄ１ = a.キー１, 連番Ｄ９ = a.キー２")
                        .arg(t.lines, number, itemTest(QStringLiteral("a"))));
