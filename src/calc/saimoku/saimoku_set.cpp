@@ -23,6 +23,13 @@ const QChar kSep(0x1f);
 
 // ---------------------------------------------------------------- forms
 
+// Whether a text holds white space only (its trimmed text is empty),
+// without forming the trimmed text.
+bool blankText(const QString& t)
+{
+    return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.isSpace(); });
+}
+
 // A cost item as 細目 keeps it: three digits when it is a number.
 QString kamokuForm(const QString& raw)
 {
@@ -638,14 +645,14 @@ QString Numbering::likeBase(const Item& it) const
 QString Numbering::likeKey(const Item& it, bool byDestination) const
 {
     QString part = it.part;
-    if (byDestination && !it.sakiBui.trimmed().isEmpty())
+    if (byDestination && !blankText(it.sakiBui))
         part = it.sakiBui.trimmed();
     return likeBase(it) + kSep + part;
 }
 
 void Numbering::lend(QHash<QString, Found>& map, const QString& key, const QString& code, long long branch)
 {
-    if (code.trimmed().isEmpty())
+    if (blankText(code))
         return;
     Found& f = map[key];
     long long n = 0;
@@ -656,11 +663,11 @@ void Numbering::lend(QHash<QString, Found>& map, const QString& key, const QStri
 
 bool Numbering::selected(const Item& it) const
 {
-    if (it.kind == 5 && it.paintName.trimmed().isEmpty())
+    if (it.kind == 5 && blankText(it.paintName))
         return false;
     const DetailRow* r =
         table.find(it.kind, it.cls, it.naigai, it.part, it.finish, it.eda, it.key1, it.kind == 2 || it.kind == 6 ? 0 : it.key2);
-    if (!r || r->code.trimmed().isEmpty())
+    if (!r || blankText(r->code))
         return true;
     return it.kind == 1 && r->branch == 0;
 }
@@ -720,7 +727,7 @@ void Numbering::write(const Todo& it, const QString& code, long long branch)
     DetailRow row;
     if (const DetailRow* r = table.find(key)) {
         row = *r;
-        const bool replace = r->code.trimmed().isEmpty() || r->code.trimmed() == u"0";
+        const bool replace = blankText(r->code) || r->code.trimmed() == u"0";
         if (replace)
             row.code = code;
         row.kamoku = kamoku;
@@ -839,7 +846,7 @@ Todo Numbering::prepare(const Item& it)
     t.key3 = it.key3;
     t.kamoku = kamokuForm(it.kamoku);
     t.syukei = syukeiForm(it.syukei);
-    t.byDestination = it.kind == 1 && !it.sakiBui.trimmed().isEmpty();
+    t.byDestination = it.kind == 1 && !blankText(it.sakiBui);
     t.likeOwn = shared(likeKeys_, likeKey(it, false));
     if (it.kind == 1)
         t.likeDestination = t.byDestination ? shared(likeKeys_, likeKey(it, true)) : t.likeOwn;
@@ -917,7 +924,7 @@ Outcome Numbering::number(int kind, std::vector<Todo>& todo, Lends& lends)
         const long long key2 = it->rowKey2();
         const DetailRow* own = table.find(kind, it->cls, it->naigai, it->part, it->finish, it->eda, it->key1, key2);
         Found f;
-        if (own && !own->code.trimmed().isEmpty() && own->branch == 0) {
+        if (own && !blankText(own->code) && own->branch == 0) {
             long long n = 0;
             const long long b = table.codeBranch(kind, it->cls, it->naigai, kamoku, syukei, own->code);
             if (codeNumber(own->code, n))
@@ -1057,7 +1064,7 @@ FinishList readFinishList(Connection& db, const Settings& s)
         it.codeSort = codeSortKey(it.finish, s.SiageCodeSort);
         specs.apply(it, joinKey({QString::number(it.eda), rtrimmed(rawPart), rtrimmed(rawFinish)}).chopped(1));
         const QString fk = rtrimmed(rawPart) + kSep + rtrimmed(rawFinish);
-        if (it.eda == 1 && !it.unit.trimmed().isEmpty())
+        if (it.eda == 1 && !blankText(it.unit))
             firstUnit.insert(fk, it.unit);
         fl.byFinish[fk].push_back(static_cast<int>(fl.lines.size()));
         fl.lines.push_back(std::move(it));
@@ -1065,7 +1072,7 @@ FinishList readFinishList(Connection& db, const Settings& s)
     // A line without a unit is known by the unit of line 1 of its finish.
     for (auto it = fl.byFinish.cbegin(); it != fl.byFinish.cend(); ++it)
         for (int i : it.value())
-            if (fl.lines[i].unit.trimmed().isEmpty())
+            if (blankText(fl.lines[i].unit))
                 fl.lines[i].unit = firstUnit.value(it.key(), fl.lines[i].unit);
     return fl;
 }
@@ -1158,7 +1165,7 @@ private:
         std::vector<DetailRow> kept;
         long long n = 0;
         for (const DetailRow& r : num_.table.rows())
-            if (!r.code.trimmed().isEmpty() && (r.branch == 0 || !codeNumber(r.code, n)))
+            if (!blankText(r.code) && (r.branch == 0 || !codeNumber(r.code, n)))
                 kept.push_back(r);
         db_.execute(QStringLiteral("DELETE FROM 細目"));
         num_.table.clear();
@@ -1424,13 +1431,13 @@ private:
         w.kind = 4;
         w.part = QStringLiteral("MOK");
         const QString woodItem = textOf(rs.value(2));
-        const bool woodBlank = woodItem.trimmed().isEmpty();
+        const bool woodBlank = blankText(woodItem);
         w.kamoku = woodBlank ? s_.MokuHontaiKamoku : woodItem;
         w.syukei = woodBlank ? QStringLiteral("  ") : textOf(rs.value(3));
         p.kind = 5;
         p.part = QStringLiteral("MOT");
         const QString paintItem = textOf(rs.value(16));
-        const bool paintBlank = paintItem.trimmed().isEmpty();
+        const bool paintBlank = blankText(paintItem);
         p.kamoku = paintBlank ? s_.MokuTosoKamoku : paintItem;
         p.syukei = paintBlank ? QStringLiteral("  ") : textOf(rs.value(17));
         p.paintName = textOf(rs.value(20));
@@ -1501,7 +1508,7 @@ private:
             Item w, p;
             timberLine(*rs, *room, w, p, false);
             spec.apply(w, QString::number(w.key1) + kSep + QString::number(w.key2));
-            const bool painted = !p.paintName.trimmed().isEmpty();
+            const bool painted = !blankText(p.paintName);
             wood.offer(std::move(w));
             paint.offer(std::move(p), painted);
         }
