@@ -239,6 +239,55 @@ TEST_P(FittingsStepTest, ManyFittingsGiveTheFlatRowsAsBefore)
               "4665:8b2f3fe133291a0c");
 }
 
+// Flat rows that stand as the fittings give them are kept; whatever else
+// changed, in the fittings or in the flat rows themselves, the rows are
+// then those a rebuild from nothing gives, value for value (SEQNO, which
+// the rebuild leaves Null, with them) and, on SQLite, in the same places.
+TEST_P(FittingsStepTest, FlatRowsKeptOnlyWhileTheyStandAsMade)
+{
+    goldenFittings(*project_);
+    testsupport::insertFitting(*project_, true, 1, 1, body(u"T1", u"0", u"", u"600", u"600", u"1"), {item(u"1", u"a", u"W")});
+    const bool sqlite = project_->backend() == platform::db::Backend::Sqlite;
+    const auto flat = [&] {
+        QStringList out = rows(*project_, QStringLiteral("SELECT * FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番"));
+        if (sqlite)
+            out += rows(*project_, QStringLiteral("SELECT rowid, タイプ区分, 連番, 枝番 FROM O_建具拾C1 ORDER BY rowid"));
+        return out;
+    };
+    const struct {
+        const char* what;
+        QStringList sql;
+        bool sqliteOnly = false;
+    } cases[] = {
+        {"nothing changed", {}},
+        {"a flat text", {"UPDATE O_建具拾C1 SET 建具記号 = 'XX' WHERE タイプ区分 = 0 AND 連番 = 2 AND 枝番 = 1"}},
+        {"a blank made Null", {"UPDATE O_建具拾C1 SET ﾀｲﾌﾟ = NULL WHERE 連番 = 3 AND 枝番 = 2"}},
+        {"a flat number", {"UPDATE O_建具拾C1 SET 規格用キー２ = 9 WHERE タイプ区分 = 1 AND 枝番 = 1"}},
+        {"a SEQNO", {"UPDATE O_建具拾C1 SET SEQNO = 7 WHERE 連番 = 1 AND 枝番 = 3"}},
+        {"rows missing", {"DELETE FROM O_建具拾C1 WHERE タイプ区分 = 1"}},
+        {"a row too many", {"INSERT INTO O_建具拾C1 (区分, 連番, 枝番, タイプ区分) VALUES ('C1', 3, 3, 0)"}},
+        {"a body", {"UPDATE O_建具拾１ SET 本体巾 = '700' WHERE キー１ = 13"}},
+        {"an item less", {"DELETE FROM O_建具拾２ WHERE キー１ = 11 AND キー２ = 3"}},
+        {"a row in another place",
+         {"INSERT INTO O_建具拾C1 SELECT * FROM O_建具拾C1 WHERE タイプ区分 = 0 AND 連番 = 1 AND 枝番 = 1",
+          "DELETE FROM O_建具拾C1 WHERE rowid = (SELECT MIN(rowid) FROM O_建具拾C1)"},
+         true},
+    };
+    calc::TateguC1_Create(*project_);
+    for (const auto& c : cases) {
+        if (c.sqliteOnly && !sqlite)
+            continue;
+        SCOPED_TRACE(c.what);
+        for (const QString& sql : c.sql)
+            project_->execute(sql);
+        calc::TateguC1_Create(*project_);
+        const QStringList got = flat();
+        project_->execute(QStringLiteral("DELETE FROM O_建具拾C1"));
+        calc::TateguC1_Create(*project_);
+        EXPECT_EQ(lines(got), lines(flat()));
+    }
+}
+
 // The flat rows turned back into bodies and items give the same flat rows
 // again (the keys renumbered 1, 2, ... in the fittings' order), the body's
 // width and height data and its items back in their place; rows of a

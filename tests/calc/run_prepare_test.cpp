@@ -680,8 +680,15 @@ TEST_P(RunPrepareTest, TakeoffNumbersOfRoomsWhoseLinesRunOnOrBreak)
         p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２, ＳＥＱＮＯ) VALUES (1, 2, 0), (2, 1, 0), (3, 3, NULL)"));
         p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上名称) VALUES ") + QString::fromUtf8(c.lines));
         p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = キー３, ＳＥＱＮＯＳｕｂ = 1, 連番Ｄ１ = 0"));
-        for (int run = 0; run < 2; ++run) {
+        // The second run finds every line numbered; the third a few lines
+        // holding some of their numbers only.
+        for (int run = 0; run < 3; ++run) {
             SCOPED_TRACE(run);
+            if (run == 2) {
+                p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 連番Ｄ９ = NULL WHERE キー１ = 2 AND キー２ = 1"));
+                p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = ＳＥＱＮＯ + 1 WHERE キー１ = 1 AND キー２ = 1"));
+                p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯＳｕｂ = ＳＥＱＮＯ WHERE 仕上名称 IS NULL AND キー１ = 1"));
+            }
             ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
             expectNumbers(p, QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９"), c.rooms, c.numbers);
         }
@@ -870,6 +877,16 @@ TEST_P(RunPrepareTest, ProjectKeysRenumberedOnTheirOwn)
     EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, 連番, 枝番 FROM O_木材拾E1 ORDER BY 連番")), (QStringList{"20|1|1", "10|2|4"}));
     EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, キー２, 連番E1, 枝番 FROM O_木材拾E9 ORDER BY 枝番")),
               (QStringList{"20|1|1|2", "20|2|1|3", "10|1|2|5"}));
+    // Rows that hold only some of their numbers get all of them again; the
+    // others keep theirs.
+    p.execute(QStringLiteral("UPDATE O_木材拾E1 SET SEQNO = NULL WHERE キー１ = 10"));
+    p.execute(QStringLiteral("UPDATE O_木材拾E9 SET 連番E1 = 7 WHERE キー１ = 20 AND キー２ = 2"));
+    p.execute(QStringLiteral("UPDATE O_木材拾E9 SET SEQNO = 0 WHERE キー１ = 10"));
+    calc::KeyCreate(p);
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, 連番, 枝番, SEQNO FROM O_木材拾E1 ORDER BY 連番")),
+              (QStringList{"20|1|1|1", "10|2|4|4"}));
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, キー２, 連番E1, 枝番, SEQNO FROM O_木材拾E9 ORDER BY 枝番")),
+              (QStringList{"20|1|1|2|2", "20|2|1|3|3", "10|1|2|5|5"}));
 
     // Rooms by キー２, lines by キー２ and キー３ inside their room.
     p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２, 部位別集計編集ﾌﾗｸﾞ1, 部位別集計編集ﾌﾗｸﾞ2, 部位別集計編集キー１) "

@@ -37,11 +37,11 @@ const QString kE1E9 = QStringLiteral("sp_E1E9SEQ_Set");
 // ---- renumbering ------------------------------------------------------------
 //
 // Each renumbering follows one ordered read of the rows. The same
-// description drives the SQLite body (C++ over the driver: the read, then an
-// update a row) and the PostgreSQL function (one statement that numbers the
-// rows of the same order with window functions and updates each table once,
-// so the server does no work a row of its own), so both number the rows
-// alike. Rows are addressed by the backend's row identity (SQLite rowid,
+// description drives the SQLite body (C++ over the driver: the read, then
+// an update of each row whose number changes) and the PostgreSQL function
+// (one statement that numbers the rows of the same order with window
+// functions and updates each table once, so the server does no work a row
+// of its own), so both number the rows alike. Rows are addressed by the backend's row identity (SQLite rowid,
 // PostgreSQL ctid).
 
 // Order keys of text columns: SQLite columns carry tev_ci, which already
@@ -92,7 +92,7 @@ QString finishListOrder(Dialect d, bool charCodes)
 
 QString finishListSelect(Dialect d, bool charCodes)
 {
-    return QStringLiteral("SELECT %1 FROM \"O_仕上ﾘｽﾄB1\" ORDER BY %2").arg(rowId(d), finishListOrder(d, charCodes));
+    return QStringLiteral("SELECT %1, \"SEQNO\" FROM \"O_仕上ﾘｽﾄB1\" ORDER BY %2").arg(rowId(d), finishListOrder(d, charCodes));
 }
 
 // A body table and its line table, numbered as one sequence.
@@ -107,7 +107,7 @@ const BodyLines kTimber{QStringLiteral("O_木材拾E1"), QStringLiteral("O_木�
 
 // Bodies left-joined with their lines on キー１, in the order body キー２, line
 // キー２: the body's row identity and key, the line's row identity (NULL when
-// the body has no line).
+// the body has no line), and the numbers the body and the line hold.
 QString bodyLinesOrder(Dialect d)
 {
     return QStringList{numberKey(d, QStringLiteral("b.\"キー２\"")), numberKey(d, QStringLiteral("b.\"キー１\"")),
@@ -117,8 +117,8 @@ QString bodyLinesOrder(Dialect d)
 
 QString bodyLinesSelect(Dialect d, const BodyLines& t)
 {
-    return QStringLiteral("SELECT b.%1 AS body_id, b.\"キー１\" AS body_key, l.%1 AS line_id FROM \"%2\" AS b LEFT JOIN \"%3\" AS l ON l.\"キー１\" = b.\"キー１\" "
-                          "ORDER BY %4")
+    return QStringLiteral("SELECT b.%1 AS body_id, b.\"キー１\" AS body_key, l.%1 AS line_id, b.\"SEQNO\" AS body_seq, l.\"SEQNO\" "
+                          "AS line_seq FROM \"%2\" AS b LEFT JOIN \"%3\" AS l ON l.\"キー１\" = b.\"キー１\" ORDER BY %4")
         .arg(rowId(d), t.bodies, t.lines, bodyLinesOrder(d));
 }
 
@@ -155,10 +155,21 @@ void inTransaction(Driver& d, const std::function<void()>& work)
         d.commit();
 }
 
-void setSeqNo(Driver& d, const QString& table, const std::vector<std::pair<Value, long long>>& numbers)
+// A row to number: its row identity, its number and the number it holds.
+struct Numbered {
+    Value id;
+    long long n;
+    Value held;
+};
+
+// Each row takes its number; a row holding it already (as an integer) is
+// not written again.
+void setSeqNo(Driver& d, const QString& table, const std::vector<Numbered>& numbers)
 {
     auto up = d.prepare(QStringLiteral("UPDATE \"%1\" SET \"SEQNO\" = ? WHERE rowid = ?").arg(table));
-    for (const auto& [id, n] : numbers) {
+    for (const auto& [id, n, held] : numbers) {
+        if (held.type() == Value::Type::Int && held.asInt() == n)
+            continue;
         up->reset();
         up->bind(0, Value(n));
         up->bind(1, id);
@@ -170,12 +181,12 @@ void sqliteFinishList(Connection& c, bool charCodes)
 {
     Driver& d = c.driver();
     inTransaction(d, [&] {
-        std::vector<std::pair<Value, long long>> numbers;
+        std::vector<Numbered> numbers;
         auto st = d.prepare(finishListSelect(Dialect::Sqlite, charCodes));
         st->execute();
         long long seq = 1;
         while (st->next())
-            numbers.emplace_back(st->value(0), seq++);
+            numbers.push_back({st->value(0), seq++, st->value(1)});
         st.reset();
         setSeqNo(d, QStringLiteral("O_仕上ﾘｽﾄB1"), numbers);
     });
@@ -185,7 +196,7 @@ void sqliteBodyLines(Connection& c, const BodyLines& t, Numbering numbering)
 {
     Driver& d = c.driver();
     inTransaction(d, [&] {
-        std::vector<std::pair<Value, long long>> bodies, lines;
+        std::vector<Numbered> bodies, lines;
         auto st = d.prepare(bodyLinesSelect(Dialect::Sqlite, t));
         st->execute();
         long long seq = 1;
@@ -196,18 +207,18 @@ void sqliteBodyLines(Connection& c, const BodyLines& t, Numbering numbering)
             const bool newBody = !lastBody || !(*lastBody == key);
             if (numbering == Numbering::Own) {
                 if (newBody)
-                    bodies.emplace_back(st->value(0), seq++);
+                    bodies.push_back({st->value(0), seq++, st->value(3)});
                 if (!st->value(2).isNull())
-                    lines.emplace_back(st->value(2), seq++);
+                    lines.push_back({st->value(2), seq++, st->value(4)});
             } else {
                 if (newBody) {
                     if (rowsOfBody == 1)
                         ++seq;
-                    bodies.emplace_back(st->value(0), seq);
+                    bodies.push_back({st->value(0), seq, st->value(3)});
                     rowsOfBody = 0;
                 }
                 if (!st->value(2).isNull())
-                    lines.emplace_back(st->value(2), seq);
+                    lines.push_back({st->value(2), seq, st->value(4)});
                 ++seq;
                 ++rowsOfBody;
             }

@@ -16,7 +16,9 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 namespace calc {
@@ -275,6 +277,32 @@ struct FinishTables {
     }
 };
 
+// Whether every line of `t` holds the numbers the update of a full run
+// would give it already: ＳＥＱＮＯ its base (by its room when `byRooms`, else
+// by its room and item) + its キー３, ＳＥＱＮＯＳｕｂ the same when it names
+// an item (else Null), 連番Ｄ１ and 連番Ｄ９ its キー１ and キー２, each of the
+// type the update writes. A run after the first then writes no line.
+using LineBase = QHash<std::pair<qint64, qint64>, Value>;
+
+bool linesHoldNumbers(Connection& db, const FinishTables& t, const LineBase& base, bool byRooms)
+{
+    auto rs = db.query(QStringLiteral("SELECT a.キー１, a.キー２, a.キー３, a.ＳＥＱＮＯ, a.ＳＥＱＮＯＳｕｂ, a.連番Ｄ１, a.連番Ｄ９, "
+                                      "CASE WHEN %1 THEN 1 ELSE 0 END FROM %2 a")
+                           .arg(itemTest(QStringLiteral("a")), t.lines));
+    for (; !rs->eof(); rs->moveNext()) {
+        const Value k1 = rs->value(0), k2 = rs->value(1), k3 = rs->value(2);
+        if (k1.type() != Value::Type::Int || k2.type() != Value::Type::Int || k3.type() != Value::Type::Int)
+            return false;
+        const Value b = base.value({k1.asInt(), byRooms ? 0 : k2.asInt()}, Value::null());
+        const Value seq = b.type() == Value::Type::Int ? Value(b.asInt() + k3.asInt()) : Value::null();
+        const bool item = key(rs->value(7)) == 1;
+        if (!(rs->value(3) == seq) || !(rs->value(4) == (item ? seq : Value::null())) || !(rs->value(5) == k1)
+            || !(rs->value(6) == k2))
+            return false;
+    }
+    return true;
+}
+
 // An item of the take-off lines: its room (キー１), its key (キー２), its
 // lines, and their least and greatest キー３.
 struct LineItem {
@@ -425,6 +453,13 @@ bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProg
             byRooms ? QStringLiteral("(SELECT w.f FROM %1 w WHERE w.k1 = a.キー１ AND w.k2 = 0 AND w.k3 = 0 AND w.d = 3) + a.キー３")
                           .arg(work)
                     : QStringLiteral("(SELECT w.f FROM %1 w WHERE w.k1 = a.キー１ AND w.k2 = a.キー２) + a.キー３").arg(items);
+        // The number less キー３ of each line's room (byRooms) or item, as
+        // the work tables hold it; a line of neither takes Null.
+        LineBase base;
+        for (const auto& r : rows)
+            base.insert({byRooms ? r[1].asInt() : r[0].asInt(), byRooms ? 0 : r[1].asInt()}, byRooms ? r[4] : r[5]);
+        if (linesHoldNumbers(db, t, base, byRooms))
+            return true;
         db.execute(QStringLiteral("UPDATE %1 a SET ＳＥＱＮＯ = %2, ＳＥＱＮＯＳｕｂ = CASE WHEN %3 THEN %2 ELSE NULL END, "
                                   "連番Ｄ１ = a.キー１, 連番Ｄ９ = a.キー２")
                        .arg(t.lines, number, itemTest(QStringLiteral("a"))));
@@ -788,28 +823,46 @@ void renumberFinishList(Connection& db)
                  {QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("SEQNO")}, rows);
 }
 
-// Timber rooms and lines: 連番 per room, one 枝番 and SEQNO sequence over rooms and their lines.
+// Whether a stored number is the integer `n` already (a number stored as
+// another type, or Null, is written again).
+bool holds(const Value& v, qint64 n) { return v.type() == Value::Type::Int && v.asInt() == n; }
+
+// Timber rooms and lines: 連番 per room, one 枝番 and SEQNO sequence over
+// rooms and their lines. The numbers each row holds are read with its key,
+// and only the rows whose numbers change are written: a run after the first
+// changes none, where writing every row again rewrote both tables.
 void renumberTimber(Connection& db)
 {
-    std::vector<qint64> rooms;
-    auto rs = db.query(QStringLiteral("SELECT キー１ FROM O_木材拾E1 ORDER BY キー２, キー１"));
+    struct Room {
+        qint64 key;
+        Value no, branch, seq;
+    };
+    std::vector<Room> rooms;
+    auto rs = db.query(QStringLiteral("SELECT キー１, 連番, 枝番, SEQNO FROM O_木材拾E1 ORDER BY キー２, キー１"));
     for (; !rs->eof(); rs->moveNext())
-        rooms.push_back(key(rs->value(0)));
-    QHash<qint64, std::vector<qint64>> lines;
-    rs = db.query(QStringLiteral("SELECT キー１, キー２ FROM O_木材拾E9 ORDER BY キー１, キー２"));
+        rooms.push_back({key(rs->value(0)), rs->value(1), rs->value(2), rs->value(3)});
+    struct Line {
+        qint64 k2;
+        Value room, branch, seq;
+    };
+    QHash<qint64, std::vector<Line>> lines;
+    rs = db.query(QStringLiteral("SELECT キー１, キー２, 連番E1, 枝番, SEQNO FROM O_木材拾E9 ORDER BY キー１, キー２"));
     for (; !rs->eof(); rs->moveNext())
-        lines[key(rs->value(0))].push_back(key(rs->value(1)));
+        lines[key(rs->value(0))].push_back({key(rs->value(1)), rs->value(2), rs->value(3), rs->value(4)});
     rs.reset();
     std::vector<std::vector<Value>> roomRows, lineRows;
-    roomRows.reserve(rooms.size());
+    const std::vector<Line> none;
     qint64 n = 0, roomNo = 0;
-    for (qint64 room : rooms) {
+    for (const Room& room : rooms) {
         ++roomNo;
         ++n;
-        roomRows.push_back({room, roomNo, n, n});
-        for (qint64 k2 : lines.value(room)) {
+        if (!holds(room.no, roomNo) || !holds(room.branch, n) || !holds(room.seq, n))
+            roomRows.push_back({room.key, roomNo, n, n});
+        const auto own = lines.constFind(room.key);
+        for (const Line& l : own == lines.cend() ? none : *own) {
             ++n;
-            lineRows.push_back({room, k2, roomNo, n, n});
+            if (!holds(l.room, roomNo) || !holds(l.branch, n) || !holds(l.seq, n))
+                lineRows.push_back({room.key, l.k2, roomNo, n, n});
         }
     }
     numberByKeys(db, QStringLiteral("O_木材拾E1"), {QStringLiteral("キー１")},
@@ -876,7 +929,37 @@ void CalcPre_KikakuSet(Connection& project)
     }
 }
 
-void TateguC1_Create(Connection& db)
+namespace {
+
+// The columns of a flat fitting row, in the order they are written.
+constexpr std::u16string_view kFlatColumns[] = {
+    u"区分", u"連番", u"枝番", u"建具記号", u"ﾀｲﾌﾟ", u"建具振替科目", u"科目分類ｺｰﾄﾞ", u"名称規格", u"建具集計", u"建具形状", u"建具", u"増減分", u"内外",
+    u"建具個所", u"巾木指示", u"材料振替科目", u"材料区分", u"名称科目", u"名称材料", u"規格分類", u"規格ｺｰﾄﾞ", u"指示係数", u"材料形状", u"単位", u"符号", u"寸法長",
+    u"寸法高", u"個所", u"材料集計", u"タイプ区分", u"仕上区分ｺｰﾄﾞ", u"階ｺｰﾄﾞ1", u"階ｺｰﾄﾞ2", u"建具本体名称", u"建具面積", u"計算式", u"倍数", u"合計数量",
+    u"附属材料名称", u"附属規格名称", u"数量", u"規格用キー１", u"規格用キー２", u"附属計算式", u"附属倍数", u"附属合計数量",
+};
+
+// The place of a flat column, found as the code is compiled.
+consteval size_t flat(std::u16string_view name)
+{
+    for (size_t i = 0; i < std::size(kFlatColumns); ++i)
+        if (kFlatColumns[i] == name)
+            return i;
+    throw "no such flat column";
+}
+
+QStringList flatColumns()
+{
+    QStringList cols;
+    for (const std::u16string_view c : kFlatColumns)
+        cols << QString::fromUtf16(c.data(), static_cast<qsizetype>(c.size()));
+    return cols;
+}
+
+// The flat rows of both kinds made from the bodies and their items, in the
+// order of kind, fitting and row, each handed to `take` as it is made; false
+// as soon as `take` answers false.
+bool makeFlatRows(Connection& db, const std::function<bool(std::vector<Value>&&)>& take)
 {
     namespace codec = fittings::codec;
     // The blank texts of every width a flat column has, made once and
@@ -897,37 +980,10 @@ void TateguC1_Create(Connection& db)
             s.chop(1);
         return s;
     };
-    const QStringList cols = {
-        QStringLiteral("区分"), QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("建具記号"),
-        QStringLiteral("ﾀｲﾌﾟ"), QStringLiteral("建具振替科目"), QStringLiteral("科目分類ｺｰﾄﾞ"), QStringLiteral("名称規格"),
-        QStringLiteral("建具集計"), QStringLiteral("建具形状"), QStringLiteral("建具"), QStringLiteral("増減分"),
-        QStringLiteral("内外"), QStringLiteral("建具個所"), QStringLiteral("巾木指示"), QStringLiteral("材料振替科目"),
-        QStringLiteral("材料区分"), QStringLiteral("名称科目"), QStringLiteral("名称材料"), QStringLiteral("規格分類"),
-        QStringLiteral("規格ｺｰﾄﾞ"), QStringLiteral("指示係数"), QStringLiteral("材料形状"), QStringLiteral("単位"),
-        QStringLiteral("符号"), QStringLiteral("寸法長"), QStringLiteral("寸法高"), QStringLiteral("個所"),
-        QStringLiteral("材料集計"), QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"),
-        QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("建具本体名称"), QStringLiteral("建具面積"), QStringLiteral("計算式"),
-        QStringLiteral("倍数"), QStringLiteral("合計数量"), QStringLiteral("附属材料名称"), QStringLiteral("附属規格名称"),
-        QStringLiteral("数量"), QStringLiteral("規格用キー１"), QStringLiteral("規格用キー２"), QStringLiteral("附属計算式"),
-        QStringLiteral("附属倍数"), QStringLiteral("附属合計数量")};
-    QHash<QStringView, size_t> place;
-    for (qsizetype i = 0; i < cols.size(); ++i)
-        place.insert(cols[i], static_cast<size_t>(i));
     enum B { bKey1, bSymbol, bClass, bFloor1, bFloor2, bCost, bMatCode, bSpecCode, bSummary, bShape, bW, bH, bA, bB,
              bNaigai, bCount, bSkirting, bMatName, bSpecName, bArea, bFormula, bShown, bMult, bTotal };
     enum I { iKey1, iKey2, iClass, iMatCode, iSpecCode, iFactor, iPattern, iUnit, iSign, iCost, iWidth, iHeight, iCount,
              iSummary, iMatName, iSpecName, iQty, iFormula, iMult, iTotal };
-    // The flat rows go in as they are made, a batch at a time, so that the
-    // rows of every fitting are never held at once.
-    db.execute(QStringLiteral("DELETE FROM O_建具拾C1"));
-    constexpr size_t kBatch = 2048;
-    std::vector<std::vector<Value>> out;
-    out.reserve(kBatch);
-    const auto flush = [&] {
-        if (!out.empty())
-            db.bulkInsert(QStringLiteral("O_建具拾C1"), cols, out);
-        out.clear();
-    };
     for (int kind = 0; kind < 2; ++kind) {
         const QString bodies = kind == 0 ? QStringLiteral("O_建具拾１") : QStringLiteral("O_建具拾1TYPE");
         const QString items = kind == 0 ? QStringLiteral("O_建具拾２") : QStringLiteral("O_建具拾2TYPE");
@@ -962,51 +1018,49 @@ void TateguC1_Create(Connection& db)
             const QString joined = codec::JoinedAreaFormula(str(at(bShown)), str(at(bFormula)));
             const size_t rows = std::max<size_t>(2, own.size());
             for (size_t pos = 0; pos < rows; ++pos) {
-                std::vector<Value> row(static_cast<size_t>(cols.size()));
-                const auto set = [&](const char16_t* col, Value v) {
-                    row[place.value(QStringView(col))] = std::move(v);
-                };
-                set(u"区分", QStringLiteral("C1"));
-                set(u"連番", r + 1);
-                set(u"枝番", static_cast<int>(pos) + 1);
-                set(u"タイプ区分", kind);
-                set(u"ﾀｲﾌﾟ", blanks(2));
-                set(u"建具面積", at(bArea));
-                set(u"計算式", joined);
-                set(u"倍数", at(bMult));
-                set(u"合計数量", at(bTotal));
+                std::vector<Value> row(std::size(kFlatColumns));
+                const auto set = [&](size_t col, Value v) { row[col] = std::move(v); };
+                set(flat(u"区分"), QStringLiteral("C1"));
+                set(flat(u"連番"), r + 1);
+                set(flat(u"枝番"), static_cast<int>(pos) + 1);
+                set(flat(u"タイプ区分"), kind);
+                set(flat(u"ﾀｲﾌﾟ"), blanks(2));
+                set(flat(u"建具面積"), at(bArea));
+                set(flat(u"計算式"), joined);
+                set(flat(u"倍数"), at(bMult));
+                set(flat(u"合計数量"), at(bTotal));
                 // The body's columns by position.
                 const auto halves = codec::CodeHalves(pos == 0 ? str(at(bMatCode)) : pos == 1 ? str(at(bSpecCode)) : QString());
-                set(u"科目分類ｺｰﾄﾞ", halves.first);
-                set(u"名称規格", halves.second);
+                set(flat(u"科目分類ｺｰﾄﾞ"), halves.first);
+                set(flat(u"名称規格"), halves.second);
                 if (pos == 0) {
-                    set(u"仕上区分ｺｰﾄﾞ", at(bClass).isNull() ? Value(0) : at(bClass));
-                    set(u"階ｺｰﾄﾞ1", orBlanks(at(bFloor1), 2));
-                    set(u"階ｺｰﾄﾞ2", orBlanks(at(bFloor2), 2));
-                    set(u"建具記号", orBlanks(at(bSymbol), codec::kSymbolWidth));
-                    set(u"建具振替科目", orBlanks(at(bCost), 3));
-                    set(u"建具集計", orBlanks(at(bSummary), 2));
-                    set(u"建具形状", orBlanks(at(bShape), 1));
-                    set(u"建具", orBlanks(at(bW), 6));
-                    set(u"増減分", orBlanks(at(bA), 6));
-                    set(u"内外", orBlanks(at(bNaigai), 1));
-                    set(u"建具個所", orBlanks(at(bCount), 3));
-                    set(u"巾木指示", orBlanks(at(bSkirting), 1));
-                    set(u"建具本体名称", orBlanks(at(bMatName), 64));
+                    set(flat(u"仕上区分ｺｰﾄﾞ"), at(bClass).isNull() ? Value(0) : at(bClass));
+                    set(flat(u"階ｺｰﾄﾞ1"), orBlanks(at(bFloor1), 2));
+                    set(flat(u"階ｺｰﾄﾞ2"), orBlanks(at(bFloor2), 2));
+                    set(flat(u"建具記号"), orBlanks(at(bSymbol), codec::kSymbolWidth));
+                    set(flat(u"建具振替科目"), orBlanks(at(bCost), 3));
+                    set(flat(u"建具集計"), orBlanks(at(bSummary), 2));
+                    set(flat(u"建具形状"), orBlanks(at(bShape), 1));
+                    set(flat(u"建具"), orBlanks(at(bW), 6));
+                    set(flat(u"増減分"), orBlanks(at(bA), 6));
+                    set(flat(u"内外"), orBlanks(at(bNaigai), 1));
+                    set(flat(u"建具個所"), orBlanks(at(bCount), 3));
+                    set(flat(u"巾木指示"), orBlanks(at(bSkirting), 1));
+                    set(flat(u"建具本体名称"), orBlanks(at(bMatName), 64));
                 } else {
-                    set(u"仕上区分ｺｰﾄﾞ", 0);
-                    set(u"階ｺｰﾄﾞ1", blanks(2));
-                    set(u"階ｺｰﾄﾞ2", blanks(2));
-                    set(u"建具記号", blanks(codec::kSymbolWidth));
-                    set(u"建具振替科目", blanks(3));
-                    set(u"建具集計", blanks(2));
-                    set(u"建具形状", blanks(1));
-                    set(u"建具", pos == 1 ? orBlanks(at(bH), 6) : blanks(6));
-                    set(u"増減分", pos == 1 ? orBlanks(at(bB), 6) : blanks(6));
-                    set(u"内外", blanks(1));
-                    set(u"建具個所", blanks(3));
-                    set(u"巾木指示", blanks(1));
-                    set(u"建具本体名称", pos == 1 ? orBlanks(at(bSpecName), 64) : blanks(64));
+                    set(flat(u"仕上区分ｺｰﾄﾞ"), 0);
+                    set(flat(u"階ｺｰﾄﾞ1"), blanks(2));
+                    set(flat(u"階ｺｰﾄﾞ2"), blanks(2));
+                    set(flat(u"建具記号"), blanks(codec::kSymbolWidth));
+                    set(flat(u"建具振替科目"), blanks(3));
+                    set(flat(u"建具集計"), blanks(2));
+                    set(flat(u"建具形状"), blanks(1));
+                    set(flat(u"建具"), pos == 1 ? orBlanks(at(bH), 6) : blanks(6));
+                    set(flat(u"増減分"), pos == 1 ? orBlanks(at(bB), 6) : blanks(6));
+                    set(flat(u"内外"), blanks(1));
+                    set(flat(u"建具個所"), blanks(3));
+                    set(flat(u"巾木指示"), blanks(1));
+                    set(flat(u"建具本体名称"), pos == 1 ? orBlanks(at(bSpecName), 64) : blanks(64));
                 }
                 // The item of this position, or blanks.
                 if (pos < own.size()) {
@@ -1023,45 +1077,105 @@ void TateguC1_Create(Connection& db)
                                                                                                   : QStringLiteral(" ");
                     }
                     const bool minus = sign == QStringLiteral("-");
-                    set(u"材料振替科目", minus ? blanks(3) : orBlanks(iv(iCost), 3));
-                    set(u"材料区分", orBlanks(iv(iClass), 1));
-                    set(u"名称科目", mat.first);
-                    set(u"名称材料", mat.second);
-                    set(u"規格分類", spec.first);
-                    set(u"規格ｺｰﾄﾞ", spec.second);
-                    set(u"指示係数", orBlanks(iv(iFactor), 2));
-                    set(u"材料形状", orBlanks(iv(iPattern), 1));
-                    set(u"単位", orBlanks(iv(iUnit), 1));
-                    set(u"符号", sign.isEmpty() ? blanks(1) : sign);
-                    set(u"寸法長", orBlanks(iv(iWidth), 6));
-                    set(u"寸法高", orBlanks(iv(iHeight), 6));
-                    set(u"個所", orBlanks(iv(iCount), 3));
-                    set(u"材料集計", orBlanks(iv(iSummary), 2));
-                    set(u"附属材料名称", orBlanks(iv(iMatName), 64));
-                    set(u"附属規格名称", orBlanks(iv(iSpecName), 64));
-                    set(u"数量", orBlanks(iv(iQty), 20));
-                    set(u"規格用キー１", iv(iKey1));
-                    set(u"規格用キー２", iv(iKey2));
-                    set(u"附属計算式", str(iv(iFormula)));
-                    set(u"附属倍数", minus ? blanks(3) : orBlanks(iv(iMult), 3));
-                    set(u"附属合計数量", orBlanks(iv(iTotal), 20));
+                    set(flat(u"材料振替科目"), minus ? blanks(3) : orBlanks(iv(iCost), 3));
+                    set(flat(u"材料区分"), orBlanks(iv(iClass), 1));
+                    set(flat(u"名称科目"), mat.first);
+                    set(flat(u"名称材料"), mat.second);
+                    set(flat(u"規格分類"), spec.first);
+                    set(flat(u"規格ｺｰﾄﾞ"), spec.second);
+                    set(flat(u"指示係数"), orBlanks(iv(iFactor), 2));
+                    set(flat(u"材料形状"), orBlanks(iv(iPattern), 1));
+                    set(flat(u"単位"), orBlanks(iv(iUnit), 1));
+                    set(flat(u"符号"), sign.isEmpty() ? blanks(1) : sign);
+                    set(flat(u"寸法長"), orBlanks(iv(iWidth), 6));
+                    set(flat(u"寸法高"), orBlanks(iv(iHeight), 6));
+                    set(flat(u"個所"), orBlanks(iv(iCount), 3));
+                    set(flat(u"材料集計"), orBlanks(iv(iSummary), 2));
+                    set(flat(u"附属材料名称"), orBlanks(iv(iMatName), 64));
+                    set(flat(u"附属規格名称"), orBlanks(iv(iSpecName), 64));
+                    set(flat(u"数量"), orBlanks(iv(iQty), 20));
+                    set(flat(u"規格用キー１"), iv(iKey1));
+                    set(flat(u"規格用キー２"), iv(iKey2));
+                    set(flat(u"附属計算式"), str(iv(iFormula)));
+                    set(flat(u"附属倍数"), minus ? blanks(3) : orBlanks(iv(iMult), 3));
+                    set(flat(u"附属合計数量"), orBlanks(iv(iTotal), 20));
                 } else {
-                    for (const auto& [col, width] : std::initializer_list<std::pair<const char16_t*, int>>{
-                             {u"材料振替科目", 3}, {u"材料区分", 1}, {u"名称科目", 3}, {u"名称材料", 3}, {u"規格分類", 3},
-                             {u"規格ｺｰﾄﾞ", 3}, {u"指示係数", 2}, {u"材料形状", 1}, {u"単位", 1}, {u"符号", 1},
-                             {u"寸法長", 6}, {u"寸法高", 6}, {u"個所", 3}, {u"材料集計", 2}, {u"附属材料名称", 64},
-                             {u"附属規格名称", 64}, {u"数量", 20}, {u"附属計算式", 50}, {u"附属倍数", 3},
-                             {u"附属合計数量", 20}})
+                    for (const auto& [col, width] : std::initializer_list<std::pair<size_t, int>>{
+                             {flat(u"材料振替科目"), 3}, {flat(u"材料区分"), 1}, {flat(u"名称科目"), 3}, {flat(u"名称材料"), 3}, {flat(u"規格分類"), 3},
+                             {flat(u"規格ｺｰﾄﾞ"), 3}, {flat(u"指示係数"), 2}, {flat(u"材料形状"), 1}, {flat(u"単位"), 1}, {flat(u"符号"), 1},
+                             {flat(u"寸法長"), 6}, {flat(u"寸法高"), 6}, {flat(u"個所"), 3}, {flat(u"材料集計"), 2}, {flat(u"附属材料名称"), 64},
+                             {flat(u"附属規格名称"), 64}, {flat(u"数量"), 20}, {flat(u"附属計算式"), 50}, {flat(u"附属倍数"), 3},
+                             {flat(u"附属合計数量"), 20}})
                         set(col, blanks(width));
-                    set(u"規格用キー１", k1);
-                    set(u"規格用キー２", static_cast<int>(pos) + 1);
+                    set(flat(u"規格用キー１"), k1);
+                    set(flat(u"規格用キー２"), static_cast<int>(pos) + 1);
                 }
-                out.push_back(std::move(row));
-                if (out.size() == kBatch)
-                    flush();
+                if (!take(std::move(row)))
+                    return false;
             }
         }
     }
+    return true;
+}
+
+// Whether O_建具拾C1 holds the flat rows as they are made already, row for
+// row in their order, value for value as they would be stored (on SQLite
+// also in the places a rebuild gives them), and nothing else.
+bool flatRowsStand(Connection& db)
+{
+    const bool local = db.backend() == platform::db::Backend::Sqlite;
+    const auto width = static_cast<int>(std::size(kFlatColumns));
+    auto rs = db.query(QStringLiteral("SELECT ") + flatColumns().join(QStringLiteral(", ")) + QStringLiteral(", SEQNO")
+                       + (local ? QStringLiteral(", rowid") : QString())
+                       + QStringLiteral(" FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番")
+                       + (local ? QStringLiteral(", rowid") : QString()));
+    // A value stands when a write of it would store it as it is: Null (or
+    // nothing) as Null, anything else of its own type and content.
+    const auto stands = [](const Value& made, const Value& stored) {
+        return made.isNull() || made.isEmpty() ? stored.isNull() : made == stored;
+    };
+    qint64 place = 0;
+    const bool all = makeFlatRows(db, [&](std::vector<Value>&& row) {
+        if (rs->eof())
+            return false;
+        for (int c = 0; c < width; ++c)
+            if (!stands(row[static_cast<size_t>(c)], rs->value(c)))
+                return false;
+        if (!rs->value(width).isNull() || (local && !holds(rs->value(width + 1), ++place)))
+            return false;
+        rs->moveNext();
+        return true;
+    });
+    return all && rs->eof();
+}
+
+} // namespace
+
+void TateguC1_Create(Connection& db)
+{
+    // A project whose fittings are as the flat rows were made from (every
+    // run after the first, until a fitting changes) keeps them: the rebuild
+    // wrote every row again.
+    if (flatRowsStand(db))
+        return;
+    // The flat rows go in as they are made, a batch at a time, so that the
+    // rows of every fitting are never held at once.
+    db.execute(QStringLiteral("DELETE FROM O_建具拾C1"));
+    const QStringList cols = flatColumns();
+    constexpr size_t kBatch = 2048;
+    std::vector<std::vector<Value>> out;
+    out.reserve(kBatch);
+    const auto flush = [&] {
+        if (!out.empty())
+            db.bulkInsert(QStringLiteral("O_建具拾C1"), cols, out);
+        out.clear();
+    };
+    makeFlatRows(db, [&](std::vector<Value>&& row) {
+        out.push_back(std::move(row));
+        if (out.size() == kBatch)
+            flush();
+        return true;
+    });
     flush();
 }
 

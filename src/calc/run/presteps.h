@@ -13,6 +13,8 @@
 // - KeyCreate: the flat fitting rows O_建具拾C1 rebuilt (TateguC1_Create),
 //   the finish list's 連番, 枝番 and SEQNO, the timber rooms' and lines'
 //   連番, 枝番 and SEQNO, the specification columns trimmed.
+// A row (or the flat rows) holding what it would be given already is not
+// written again.
 // The check-only preparation leaves out the first two.
 #include "calc/run/steps.h"
 
@@ -37,7 +39,10 @@ QStringList SpecLineColumns();
 // item columns with the body's キー１ and the row's 枝番 as 規格用キー. On the
 // caller's transaction; SEQNO is left to the run. The rows go in a batch
 // at a time as they are made, from the bodies and their items read side by
-// side, so that only the fitting at hand is held. Throws platform::Error.
+// side, so that only the fitting at hand is held. A table that holds these
+// rows already, value for value, in their order (on SQLite in the places
+// the rebuild gives them) and nothing else, is left as it is. Throws
+// platform::Error.
 void TateguC1_Create(platform::db::Connection& project);
 
 // TateguC1_Reverse: the fitting tables of both take-off kinds (O_建具拾１,

@@ -8,8 +8,8 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <deque>
 #include <map>
-#include <unordered_set>
 #include <vector>
 
 namespace Frm_SaimokuSet {
@@ -22,6 +22,13 @@ constexpr int kSpecLines = 49; // spec lines 2 to 50
 const QChar kSep(0x1f);
 
 // ---------------------------------------------------------------- forms
+
+// Whether a text holds white space only (its trimmed text is empty),
+// without forming the trimmed text.
+bool blankText(const QString& t)
+{
+    return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.isSpace(); });
+}
 
 // A cost item as 細目 keeps it: three digits when it is a number.
 QString kamokuForm(const QString& raw)
@@ -86,31 +93,22 @@ RowKey rowKey(int kind, int cls, const QString& naigai, const QString& part, con
     return {kind, cls, naigai, part, finish, eda, key1, key2};
 }
 
-RowKey keyOf(const DetailRow& r) { return {r.kind, r.cls, r.naigai, r.part, r.finish, r.eda, r.key1, r.key2}; }
-
 size_t qHash(const RowKey& k, size_t seed = 0)
 {
     return qHashMulti(seed, k.kind, k.cls, k.naigai, k.part, k.finish, k.eda, k.key1, k.key2);
 }
 
-// The rows are held by their own key fields, not beside a key of their own:
-// the table holds a row for every line numbered before.
-struct RowHash {
-    using is_transparent = void;
-    size_t operator()(const RowKey& k) const { return qHash(k); }
-    size_t operator()(const DetailRow& r) const { return qHash(keyOf(r)); }
+// The key of a row of 細目 with its texts by their numbers in the table's
+// pool of texts: a search hashes and compares numbers alone.
+struct PackedKey {
+    long long kind, cls, naigai, part, finish, eda, key1, key2;
+    bool operator==(const PackedKey&) const = default;
 };
-struct RowEq {
-    using is_transparent = void;
-    static bool same(const DetailRow& r, const RowKey& k)
-    {
-        return r.kind == k.kind && r.cls == k.cls && r.eda == k.eda && r.key1 == k.key1 && r.key2 == k.key2 &&
-               r.naigai == k.naigai && r.part == k.part && r.finish == k.finish;
-    }
-    bool operator()(const DetailRow& a, const DetailRow& b) const { return same(a, keyOf(b)); }
-    bool operator()(const DetailRow& a, const RowKey& b) const { return same(a, b); }
-    bool operator()(const RowKey& a, const DetailRow& b) const { return same(b, a); }
-};
+
+size_t qHash(const PackedKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.kind, k.cls, k.naigai, k.part, k.finish, k.eda, k.key1, k.key2);
+}
 
 // A numbering group (kind 0, no code), or a code of a kind inside one.
 struct GroupKey {
@@ -148,10 +146,19 @@ public:
             store(std::move(r));
         }
     }
-    const DetailRow* find(const RowKey& key) const
+    const DetailRow* find(int kind, int cls, const QString& naigai, const QString& part, const QString& finish, long long eda,
+                          long long key1, long long key2) const
     {
-        const auto it = rows_.find(key);
-        return it == rows_.end() ? nullptr : &*it;
+        // A text the pool lacks is in no row.
+        const long long n = numberOf(naigai), p = numberOf(part), f = numberOf(finish);
+        if (n < 0 || p < 0 || f < 0)
+            return nullptr;
+        const auto it = at_.constFind(PackedKey{kind, cls, n, p, f, eda, key1, key2});
+        return it == at_.cend() ? nullptr : &rows_[*it - 1];
+    }
+    const DetailRow* find(const RowKey& k) const
+    {
+        return find(k.kind, k.cls, k.naigai, k.part, k.finish, k.eda, k.key1, k.key2);
     }
     void put(DetailRow r)
     {
@@ -161,6 +168,8 @@ public:
     void clear()
     {
         rows_.clear();
+        at_.clear();
+        numbers_.clear();
         texts_.clear();
         groupMax_.clear();
         codeBranch_.clear();
@@ -179,25 +188,48 @@ public:
         summarise();
         return codeBranch_.value({kind, cls, naigai, kamoku, syukei, code}, -1);
     }
-    const std::unordered_set<DetailRow, RowHash, RowEq>& rows() const { return rows_; }
+    // The rows in the order they were first held (a row replaced keeps its
+    // place).
+    const std::deque<DetailRow>& rows() const { return rows_; }
 
 private:
+    long long numberOf(const QString& t) const
+    {
+        const auto it = numbers_.constFind(t);
+        return it == numbers_.cend() ? -1 : *it;
+    }
+    // The texts repeat from row to row (a few classes, parts, items and
+    // codes across every line): each is held once, shared by its rows, and
+    // known in the keys by its number.
+    long long pool(QString& t)
+    {
+        auto it = numbers_.constFind(t);
+        if (it == numbers_.cend()) {
+            it = numbers_.insert(t, static_cast<long long>(texts_.size()));
+            texts_.push_back(t);
+        }
+        t = texts_[static_cast<size_t>(*it)];
+        return *it;
+    }
     void store(DetailRow r)
     {
-        // The texts repeat from row to row (a few classes, parts, items and
-        // codes across every line): each is held once, shared by its rows.
-        for (QString* t : {&r.naigai, &r.part, &r.finish, &r.kamoku, &r.syukei, &r.code})
-            *t = *texts_.insert(*t);
-        const auto at = rows_.find(keyOf(r));
+        const PackedKey key{r.kind, r.cls, pool(r.naigai), pool(r.part), pool(r.finish), r.eda, r.key1, r.key2};
+        for (QString* t : {&r.kamoku, &r.syukei, &r.code})
+            pool(*t);
+        // (a row's place + 1; 0 for a row not held yet)
+        size_t& at = at_[key];
         // The largest numbers count every row ever held: a row replaced
         // counts before it goes.
-        if (at != rows_.end())
+        if (at != 0)
             summarise();
         if (summarised_)
             note(r);
-        if (at != rows_.end())
-            rows_.erase(at);
-        rows_.insert(std::move(r));
+        if (at != 0) {
+            rows_[at - 1] = std::move(r);
+        } else {
+            rows_.push_back(std::move(r));
+            at = rows_.size();
+        }
     }
     void note(const DetailRow& r) const
     {
@@ -219,8 +251,11 @@ private:
         for (const DetailRow& r : rows_)
             note(r);
     }
-    std::unordered_set<DetailRow, RowHash, RowEq> rows_;
-    QSet<QString> texts_;
+    // (a deque, so that a row found stays where it is while rows are added)
+    std::deque<DetailRow> rows_;
+    QHash<PackedKey, size_t> at_; // a row's place + 1
+    QHash<QString, long long> numbers_;
+    std::vector<QString> texts_;
     mutable QHash<GroupKey, long long> groupMax_;
     mutable QHash<GroupKey, long long> codeBranch_;
     mutable bool summarised_ = false;
@@ -460,6 +495,22 @@ bool applyMarks(const std::vector<Mark>& marks, int type, bool fittings, const Q
     return marked;
 }
 
+// What decides the marking of an item, and what it leaves.
+struct MarkKey {
+    QString kamoku, syukei, naigai;
+    int cls = 0;
+    bool fittings = false;
+    bool operator==(const MarkKey&) const = default;
+};
+
+size_t qHash(const MarkKey& k, size_t seed = 0) { return qHashMulti(seed, k.kamoku, k.syukei, k.naigai, k.cls, k.fittings); }
+
+struct Marked {
+    int cls = 0;
+    QString naigai;
+    bool marked = false;
+};
+
 // ---------------------------------------------------------------- the numbering
 
 class Numbering {
@@ -594,14 +645,14 @@ QString Numbering::likeBase(const Item& it) const
 QString Numbering::likeKey(const Item& it, bool byDestination) const
 {
     QString part = it.part;
-    if (byDestination && !it.sakiBui.trimmed().isEmpty())
+    if (byDestination && !blankText(it.sakiBui))
         part = it.sakiBui.trimmed();
     return likeBase(it) + kSep + part;
 }
 
 void Numbering::lend(QHash<QString, Found>& map, const QString& key, const QString& code, long long branch)
 {
-    if (code.trimmed().isEmpty())
+    if (blankText(code))
         return;
     Found& f = map[key];
     long long n = 0;
@@ -612,11 +663,11 @@ void Numbering::lend(QHash<QString, Found>& map, const QString& key, const QStri
 
 bool Numbering::selected(const Item& it) const
 {
-    if (it.kind == 5 && it.paintName.trimmed().isEmpty())
+    if (it.kind == 5 && blankText(it.paintName))
         return false;
     const DetailRow* r =
-        table.find(rowKey(it.kind, it.cls, it.naigai, it.part, it.finish, it.eda, it.key1, it.kind == 2 || it.kind == 6 ? 0 : it.key2));
-    if (!r || r->code.trimmed().isEmpty())
+        table.find(it.kind, it.cls, it.naigai, it.part, it.finish, it.eda, it.key1, it.kind == 2 || it.kind == 6 ? 0 : it.key2);
+    if (!r || blankText(r->code))
         return true;
     return it.kind == 1 && r->branch == 0;
 }
@@ -676,7 +727,7 @@ void Numbering::write(const Todo& it, const QString& code, long long branch)
     DetailRow row;
     if (const DetailRow* r = table.find(key)) {
         row = *r;
-        const bool replace = r->code.trimmed().isEmpty() || r->code.trimmed() == u"0";
+        const bool replace = blankText(r->code) || r->code.trimmed() == u"0";
         if (replace)
             row.code = code;
         row.kamoku = kamoku;
@@ -752,7 +803,7 @@ Outcome Numbering::collect(int kind, const std::vector<Item>& items, const std::
 void Numbering::lendStored(int kind, const Item& c, Lends& l) const
 {
     const DetailRow* r =
-        table.find(rowKey(c.kind, c.cls, c.naigai, c.part, c.finish, c.eda, c.key1, kind == 2 || kind == 6 ? 0 : c.key2));
+        table.find(c.kind, c.cls, c.naigai, c.part, c.finish, c.eda, c.key1, kind == 2 || kind == 6 ? 0 : c.key2);
     if (!r)
         return;
     lend(l.byPart, likeKey(c, false), r->code, r->branch);
@@ -795,7 +846,7 @@ Todo Numbering::prepare(const Item& it)
     t.key3 = it.key3;
     t.kamoku = kamokuForm(it.kamoku);
     t.syukei = syukeiForm(it.syukei);
-    t.byDestination = it.kind == 1 && !it.sakiBui.trimmed().isEmpty();
+    t.byDestination = it.kind == 1 && !blankText(it.sakiBui);
     t.likeOwn = shared(likeKeys_, likeKey(it, false));
     if (it.kind == 1)
         t.likeDestination = t.byDestination ? shared(likeKeys_, likeKey(it, true)) : t.likeOwn;
@@ -871,9 +922,9 @@ Outcome Numbering::number(int kind, std::vector<Todo>& todo, Lends& lends)
         const QString& kamoku = it->kamoku;
         const QString& syukei = it->syukei;
         const long long key2 = it->rowKey2();
-        const DetailRow* own = table.find(rowKey(kind, it->cls, it->naigai, it->part, it->finish, it->eda, it->key1, key2));
+        const DetailRow* own = table.find(kind, it->cls, it->naigai, it->part, it->finish, it->eda, it->key1, key2);
         Found f;
-        if (own && !own->code.trimmed().isEmpty() && own->branch == 0) {
+        if (own && !blankText(own->code) && own->branch == 0) {
             long long n = 0;
             const long long b = table.codeBranch(kind, it->cls, it->naigai, kamoku, syukei, own->code);
             if (codeNumber(own->code, n))
@@ -890,7 +941,7 @@ Outcome Numbering::number(int kind, std::vector<Todo>& todo, Lends& lends)
             code = codeText(table.groupMax(it->cls, it->naigai, kamoku, syukei) + 10);
         }
         write(*it, code, branch);
-        const DetailRow* now = table.find(rowKey(kind, it->cls, it->naigai, it->part, it->finish, it->eda, it->key1, key2));
+        const DetailRow* now = table.find(kind, it->cls, it->naigai, it->part, it->finish, it->eda, it->key1, key2);
         lend(byPart, it->likeOwn, now->code, now->branch);
         if (kind == 1)
             lend(byDestination, it->likeDestination, now->code, now->branch);
@@ -942,6 +993,20 @@ void readFittingNames(Item& it, const platform::db::Recordset& rs, int from)
     it.kikakuMeiCode = rtrimmed(spc.mid(3, 3));
     it.kikaku = rtrimmed(textOf(rs.value(from + 3)));
     it.unit = textOf(rs.value(from + 4));
+}
+
+// The select list of `columns` (a text of names split by ", "), where a
+// read for the keys alone (`keysOnly`) forms only the columns at `kept` and
+// takes Null for the others: their texts are then not decoded for every row.
+QString selectList(const QString& columns, std::initializer_list<int> kept, bool keysOnly)
+{
+    if (!keysOnly)
+        return columns;
+    QStringList out = columns.split(QStringLiteral(", "));
+    for (qsizetype i = 0; i < out.size(); ++i)
+        if (std::find(kept.begin(), kept.end(), static_cast<int>(i)) == kept.end())
+            out[i] = QStringLiteral("NULL");
+    return out.join(QStringLiteral(", "));
 }
 
 struct Room {
@@ -999,7 +1064,7 @@ FinishList readFinishList(Connection& db, const Settings& s)
         it.codeSort = codeSortKey(it.finish, s.SiageCodeSort);
         specs.apply(it, joinKey({QString::number(it.eda), rtrimmed(rawPart), rtrimmed(rawFinish)}).chopped(1));
         const QString fk = rtrimmed(rawPart) + kSep + rtrimmed(rawFinish);
-        if (it.eda == 1 && !it.unit.trimmed().isEmpty())
+        if (it.eda == 1 && !blankText(it.unit))
             firstUnit.insert(fk, it.unit);
         fl.byFinish[fk].push_back(static_cast<int>(fl.lines.size()));
         fl.lines.push_back(std::move(it));
@@ -1007,7 +1072,7 @@ FinishList readFinishList(Connection& db, const Settings& s)
     // A line without a unit is known by the unit of line 1 of its finish.
     for (auto it = fl.byFinish.cbegin(); it != fl.byFinish.cend(); ++it)
         for (int i : it.value())
-            if (fl.lines[i].unit.trimmed().isEmpty())
+            if (blankText(fl.lines[i].unit))
                 fl.lines[i].unit = firstUnit.value(it.key(), fl.lines[i].unit);
     return fl;
 }
@@ -1076,6 +1141,23 @@ public:
 private:
     bool stop() { return env_.progress && env_.progress->stopRequested(); }
 
+    // The marking of an item standing at (cls, naigai) with its cost item
+    // and summary code as its source holds them: formed once for each such
+    // standing (the items of a project share a few), then looked up.
+    bool mark(bool fittings, const QString& kamoku, const QString& syukei, int& cls, QString& naigai)
+    {
+        const MarkKey key{kamoku, syukei, naigai, cls, fittings};
+        auto at = marked_.constFind(key);
+        if (at == marked_.cend()) {
+            Marked m{cls, naigai, false};
+            m.marked = applyMarks(marks_, s_.SaiSyukeiType, fittings, kamokuForm(kamoku), syukeiForm(syukei), m.cls, m.naigai);
+            at = marked_.insert(key, m);
+        }
+        cls = at->cls;
+        naigai = at->naigai;
+        return at->marked;
+    }
+
     // Every row goes but the codes typed by hand: those not numbered yet
     // (branch 0) and those that are no number, which no numbering gives.
     void clearAll()
@@ -1083,7 +1165,7 @@ private:
         std::vector<DetailRow> kept;
         long long n = 0;
         for (const DetailRow& r : num_.table.rows())
-            if (!r.code.trimmed().isEmpty() && (r.branch == 0 || !codeNumber(r.code, n)))
+            if (!blankText(r.code) && (r.branch == 0 || !codeNumber(r.code, n)))
                 kept.push_back(r);
         db_.execute(QStringLiteral("DELETE FROM 細目"));
         num_.table.clear();
@@ -1134,24 +1216,22 @@ private:
         for (Item& it : fl.lines) {
             int cls = 1;
             QString naigai = QStringLiteral("0");
-            it.marked = applyMarks(marks_, s_.SaiSyukeiType, false, kamokuForm(it.kamoku), syukeiForm(it.syukei),
-                                   cls, naigai);
+            it.marked = mark(false, it.kamoku, it.syukei, cls, naigai);
             it.markCls = cls;
             it.markNaigai = naigai;
         }
         // Rooms and their classification.
-        QHash<QString, Room> rooms; // type|キー１
+        QHash<std::pair<int, long long>, Room> rooms; // (type, キー１)
         for (const auto& [table, type] : {std::pair{QStringLiteral("O_仕上拾Ｄ１"), 0}, {QStringLiteral("O_仕上拾D1TYPE"), 1}})
             for (auto rs = db_.query(QStringLiteral("SELECT キー１, 階ｺｰﾄﾞ1, 仕上区分ｺｰﾄﾞ FROM ") + table); !rs->eof(); rs->moveNext())
-                rooms.insert(QString::number(type) + kSep + QString::number(longOf(rs->value(0))),
-                             classify(s_, textOf(rs->value(1)), intOf(rs->value(2))));
+                rooms.insert({type, longOf(rs->value(0))}, classify(s_, textOf(rs->value(1)), intOf(rs->value(2))));
         // Usage: finish, class and inside/outside of the rooms using it.
         std::map<std::pair<int, QString>, QSet<QString>> groups;
         for (const auto& [table, type] : {std::pair{QStringLiteral("O_仕上拾Ｄ９ワーク"), 0}, {QStringLiteral("O_仕上拾Ｄ９TYPEワーク"), 1}})
             for (auto rs = db_.query(QStringLiteral("SELECT キー１, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, COUNT(*) FROM ") + table +
                                      QStringLiteral(" GROUP BY キー１, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ"));
                  !rs->eof(); rs->moveNext()) {
-                const auto room = rooms.constFind(QString::number(type) + kSep + QString::number(longOf(rs->value(0))));
+                const auto room = rooms.constFind({type, longOf(rs->value(0))});
                 if (room == rooms.constEnd())
                     continue;
                 const QString fk = rtrimmed(textOf(rs->value(1))) + kSep + rtrimmed(textOf(rs->value(2)));
@@ -1266,9 +1346,9 @@ private:
     bool readFittings(bool keysOnly, const Take& take)
     {
         bool any = false;
-        const auto mark = [&](Item& it) {
+        const auto marking = [&](Item& it) {
             any = true;
-            applyMarks(marks_, s_.SaiSyukeiType, true, kamokuForm(it.kamoku), syukeiForm(it.syukei), it.cls, it.naigai);
+            mark(true, it.kamoku, it.syukei, it.cls, it.naigai);
         };
         for (const auto& [bodies, items, specs, type] :
              {std::tuple{QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２"), QStringLiteral("O_建具拾３"), 0},
@@ -1277,22 +1357,25 @@ private:
             if (!keysOnly)
                 spec.load(db_, specs, QStringLiteral("キー１, キー２"));
             QHash<long long, Body> bodyAt;
-            for (auto rs = db_.query(QStringLiteral("SELECT キー１, キー２, 仕上区分ｺｰﾄﾞ, 内外, 建具記号, 本体巾, 本体高さ, 本体増減巾, "
-                                                    "本体増減高さ, 本体科目コード, 本体集計コード, 本体場所名称ｺｰﾄﾞ, 本体場所名称, "
-                                                    "本体材料名称コード, 本体材料名称, 本体規格名称コード, 本体規格名称, 単位 FROM ") +
-                                     bodies);
+            const QString bodyColumns = selectList(QStringLiteral("キー１, キー２, 仕上区分ｺｰﾄﾞ, 内外, 建具記号, 本体巾, 本体高さ, "
+                                                                  "本体増減巾, 本体増減高さ, 本体科目コード, 本体集計コード, "
+                                                                  "本体場所名称ｺｰﾄﾞ, 本体場所名称, 本体材料名称コード, 本体材料名称, "
+                                                                  "本体規格名称コード, 本体規格名称, 単位"),
+                                                   {0, 2, 3, 9, 10}, keysOnly);
+            for (auto rs = db_.query(QStringLiteral("SELECT ") + bodyColumns + QStringLiteral(" FROM ") + bodies);
                  !rs->eof(); rs->moveNext()) {
                 Item it = fittingBody(*rs, type, keysOnly);
                 if (!keysOnly)
                     spec.apply(it, QString::number(it.key1) + kSep + u'0');
                 bodyAt.insert(it.key1, {it.cls, it.naigai, it.hontaiW, it.hontaiH});
-                mark(it);
+                marking(it);
                 if (take(std::move(it), type) && keysOnly)
                     return any;
             }
-            for (auto rs = db_.query(QStringLiteral("SELECT キー１, キー２, 材料区分, 附属科目コード, 附属集計コード, 附属材料名称コード, "
-                                                    "附属材料名称, 附属規格名称コード, 附属規格名称, 単位 FROM ") +
-                                     items);
+            const QString itemColumns = selectList(QStringLiteral("キー１, キー２, 材料区分, 附属科目コード, 附属集計コード, "
+                                                                  "附属材料名称コード, 附属材料名称, 附属規格名称コード, 附属規格名称, 単位"),
+                                                   {0, 1, 3, 4}, keysOnly);
+            for (auto rs = db_.query(QStringLiteral("SELECT ") + itemColumns + QStringLiteral(" FROM ") + items);
                  !rs->eof(); rs->moveNext()) {
                 const auto b = bodyAt.constFind(longOf(rs->value(0)));
                 if (b == bodyAt.constEnd())
@@ -1300,7 +1383,7 @@ private:
                 Item it = fittingItem(*rs, type, *b, keysOnly);
                 if (!keysOnly)
                     spec.apply(it, QString::number(it.key1) + kSep + QString::number(it.key2));
-                mark(it);
+                marking(it);
                 if (take(std::move(it), type) && keysOnly)
                     return any;
             }
@@ -1336,7 +1419,7 @@ private:
     // A timber line as its wood item `w` and its painting item `p`, in the
     // room it stands in. `keysOnly` reads only what decides whether an item
     // is numbered: its row of 細目 and its painting name.
-    void timberLine(const platform::db::Recordset& rs, const Room& room, Item& w, Item& p, bool keysOnly) const
+    void timberLine(const platform::db::Recordset& rs, const Room& room, Item& w, Item& p, bool keysOnly)
     {
         w.cls = room.cls;
         w.naigai = room.naigai;
@@ -1348,18 +1431,18 @@ private:
         w.kind = 4;
         w.part = QStringLiteral("MOK");
         const QString woodItem = textOf(rs.value(2));
-        const bool woodBlank = woodItem.trimmed().isEmpty();
+        const bool woodBlank = blankText(woodItem);
         w.kamoku = woodBlank ? s_.MokuHontaiKamoku : woodItem;
         w.syukei = woodBlank ? QStringLiteral("  ") : textOf(rs.value(3));
         p.kind = 5;
         p.part = QStringLiteral("MOT");
         const QString paintItem = textOf(rs.value(16));
-        const bool paintBlank = paintItem.trimmed().isEmpty();
+        const bool paintBlank = blankText(paintItem);
         p.kamoku = paintBlank ? s_.MokuTosoKamoku : paintItem;
         p.syukei = paintBlank ? QStringLiteral("  ") : textOf(rs.value(17));
         p.paintName = textOf(rs.value(20));
         for (Item* it : {&w, &p})
-            applyMarks(marks_, s_.SaiSyukeiType, false, kamokuForm(it->kamoku), syukeiForm(it->syukei), it->cls, it->naigai);
+            mark(false, it->kamoku, it->syukei, it->cls, it->naigai);
         if (keysOnly)
             return;
         w.basyoCode = rtrimmed(textOf(rs.value(4)));
@@ -1392,16 +1475,20 @@ private:
             rooms.insert(longOf(rs->value(0)), classify(s_, textOf(rs->value(2)), intOf(rs->value(1))));
         if (rooms.isEmpty())
             return Outcome::Done;
-        const QString lines = QStringLiteral(
-            "SELECT キー１, キー２, 木材振替科目, 集計コード, 木材場所ｺｰﾄﾞ, 木材場所名称, 木材名称ｺｰﾄﾞ科目, 木材名称ｺｰﾄﾞ材料, "
-            "木材材料名称, 木材規格ｺｰﾄﾞ科目, 木材規格ｺｰﾄﾞ規格, 木材規格名称, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, "
-            "塗装振替科目, 塗装集計コード, 塗装名称ｺｰﾄﾞ科目, 塗装名称ｺｰﾄﾞ材料, 塗装名称, 塗装規格ｺｰﾄﾞ分類, 塗装規格ｺｰﾄﾞ規格, "
-            "塗装規格名称, 塗装単位 FROM O_木材拾E9");
+        const auto lines = [](bool keysOnly) {
+            return QStringLiteral("SELECT ")
+                   + selectList(QStringLiteral("キー１, キー２, 木材振替科目, 集計コード, 木材場所ｺｰﾄﾞ, 木材場所名称, 木材名称ｺｰﾄﾞ科目, "
+                                               "木材名称ｺｰﾄﾞ材料, 木材材料名称, 木材規格ｺｰﾄﾞ科目, 木材規格ｺｰﾄﾞ規格, 木材規格名称, 木材単位, "
+                                               "木材寸法縦, 木材寸法横, 木材寸法長, 塗装振替科目, 塗装集計コード, 塗装名称ｺｰﾄﾞ科目, "
+                                               "塗装名称ｺｰﾄﾞ材料, 塗装名称, 塗装規格ｺｰﾄﾞ分類, 塗装規格ｺｰﾄﾞ規格, 塗装規格名称, 塗装単位"),
+                                {0, 1, 2, 3, 16, 17, 20}, keysOnly)
+                   + QStringLiteral(" FROM O_木材拾E9");
+        };
         // The lines lend their stored codes only to lines to be numbered:
         // when every line has its code (every run after the first), the
         // lines are read for their keys alone, up to the first without.
         bool numbering = false;
-        for (auto rs = db_.query(lines); !numbering && !rs->eof(); rs->moveNext()) {
+        for (auto rs = db_.query(lines(true)); !numbering && !rs->eof(); rs->moveNext()) {
             const auto room = rooms.constFind(longOf(rs->value(0)));
             if (room == rooms.constEnd())
                 continue;
@@ -1414,14 +1501,14 @@ private:
         SpecLines spec;
         spec.load(db_, QStringLiteral("O_木材拾E91"), QStringLiteral("キー１, キー２"));
         KindPass wood(num_, 4), paint(num_, 5);
-        for (auto rs = db_.query(lines); !rs->eof(); rs->moveNext()) {
+        for (auto rs = db_.query(lines(false)); !rs->eof(); rs->moveNext()) {
             const auto room = rooms.constFind(longOf(rs->value(0)));
             if (room == rooms.constEnd())
                 continue;
             Item w, p;
             timberLine(*rs, *room, w, p, false);
             spec.apply(w, QString::number(w.key1) + kSep + QString::number(w.key2));
-            const bool painted = !p.paintName.trimmed().isEmpty();
+            const bool painted = !blankText(p.paintName);
             wood.offer(std::move(w));
             paint.offer(std::move(p), painted);
         }
@@ -1439,6 +1526,7 @@ private:
     const Environment& env_;
     Numbering num_;
     std::vector<Mark> marks_;
+    QHash<MarkKey, Marked> marked_;
 };
 
 } // namespace
