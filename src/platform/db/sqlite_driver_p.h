@@ -170,7 +170,7 @@ private:
         }
         const auto* p = static_cast<const char16_t*>(sqlite3_value_text16(v));
         if (p == nullptr)
-            return DriverStatement::textView(i, keep);
+            return sqlite3_value_type(v) == SQLITE_NULL ? QStringView() : DriverStatement::textView(i, keep);
         const qsizetype n = sqlite3_value_bytes16(v) / 2;
         if (n == 0)
             return QStringView(u"", 0);

@@ -138,8 +138,11 @@ QString SqliteStatement::text(int i) const
 {
     const auto c = static_cast<size_t>(i);
     const ColumnKind::K kind = kinds_[c];
+    const int storage = sqlite3_column_type(st_, i);
+    if (storage == SQLITE_NULL)
+        return QString();
     // A stored text is its own display unless the column's kind reads it as money or a date.
-    if (kind == ColumnKind::Money || kind == ColumnKind::Date || sqlite3_column_type(st_, i) != SQLITE_TEXT)
+    if (kind == ColumnKind::Money || kind == ColumnKind::Date || storage != SQLITE_TEXT)
         return DriverStatement::text(i);
     const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(st_, i));
     const qsizetype n = sqlite3_column_bytes16(st_, i) / 2;
