@@ -50,10 +50,13 @@ inline void keepOutput(const QString& file, const QString& as)
 }
 
 // Raw sqlite3: every row of each statement stepped and its texts fetched.
+// The connection is opened without SQLite's own mutexes, as the program
+// opens its files (one thread at a time uses a connection), so the bare
+// pays no locking the program does not.
 inline qint64 rawRead(const QString& file, const QStringList& sqls)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     platform::db::registerSqliteFunctions(db);
     qint64 rows = 0;
     for (const QString& sql : sqls) {
