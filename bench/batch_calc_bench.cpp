@@ -314,7 +314,7 @@ void BM_BatchCalc_RawWalk(benchmark::State& state)
 {
     const QByteArray file = project().file.toUtf8();
     sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         state.SkipWithError("the project cannot be opened");
         sqlite3_close(raw);
         return;

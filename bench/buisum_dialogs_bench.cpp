@@ -225,7 +225,7 @@ double evaluation(Connection& c)
 double bareSave(const QString& file, int round)
 {
     sqlite3* db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     platform::db::registerSqliteFunctions(db);
     const double t = ms([&] {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -337,7 +337,7 @@ void bindText(sqlite3_stmt* st, int i, const QString& v)
 double bareMerge(const QString& file)
 {
     sqlite3* db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     platform::db::registerSqliteFunctions(db);
     // The page cache the database layer gives its connections.
     sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);

@@ -286,7 +286,7 @@ double openEditor(Connection& c)
 Figures runBare(const QString& file, int round)
 {
     sqlite3* db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     platform::db::registerSqliteFunctions(db); // the collations of the stored indexes
     // commits as durable as the program's own connections make them
     sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
@@ -340,7 +340,7 @@ void printOpening(const char* backend, const QString& bareFile, Connection& c)
 {
     constexpr int kRounds = 15;
     sqlite3* db = nullptr;
-    sqlite3_open(bareFile.toUtf8().constData(), &db);
+    sqlite3_open_v2(bareFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     platform::db::registerSqliteFunctions(db);
     Rounds open;
     for (int round = 0; round < kRounds; ++round)

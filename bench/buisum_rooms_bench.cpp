@@ -203,7 +203,7 @@ double dialogClose(Connection& c)
 double bareOpen(const QString& file)
 {
     sqlite3* db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     platform::db::registerSqliteFunctions(db);
     long long bytes = 0;
     const double t = ms([&] {
@@ -271,7 +271,7 @@ struct RawStmt {
 double bareClose(const QString& file)
 {
     sqlite3* db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     platform::db::registerSqliteFunctions(db);
     const double t = ms([&] {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);

@@ -180,7 +180,7 @@ sqlite3* openBare(benchmark::State& state)
 {
     const QByteArray file = (g_dir->path() + QStringLiteral("/bare_%1.db").arg(++g_seq)).toUtf8();
     sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         state.SkipWithError("open failed");
         sqlite3_close(raw);
         return nullptr;

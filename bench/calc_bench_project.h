@@ -191,7 +191,7 @@ inline double rawInsert(Connection& from, const QString& table, const QString& f
         marks << QStringLiteral("?");
     }
     sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(file).constData(), &db);
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     platform::db::registerSqliteFunctions(db); // the table's width checks call tev_sjislen
     QElapsedTimer t;
     t.start();
@@ -296,7 +296,7 @@ inline RawLimit rawLimit(const QString& workFile, const QStringList& inputTables
 {
     RawLimit out;
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(workFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(QFile::encodeName(workFile).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     QElapsedTimer t;
     t.start();
     long long cells = 0;
@@ -432,7 +432,7 @@ inline double bareCopyIn(const QString& file, Connection& work, Connection& proj
     const auto [src, dst] = sharedColumns(work, work.storedTableName(table).value_or(table), project, stored);
     BarePg pg(database);
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_stmt* st = nullptr;
     const QByteArray select = "SELECT " + quotedList(src) + " FROM \"" + work.storedTableName(table).value_or(table).toUtf8() + "\"";
     sqlite3_prepare_v2(db, select.constData(), -1, &st, nullptr);
@@ -474,7 +474,7 @@ inline double rawCopyIn(const QString& file, Connection& work, Connection& proje
     QByteArray text;
     {
         sqlite3* db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, ("SELECT " + quotedList(src) + " FROM \"" + work.storedTableName(table).value_or(table).toUtf8() + "\"").constData(),
                            -1, &st, nullptr);
@@ -545,7 +545,7 @@ inline double bareCopyOut(Connection& project, const QString& database, const QS
     }
     BarePg pg(database);
     sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(file).constData(), &db);
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     platform::db::registerSqliteFunctions(db);
     QByteArray marks;
     for (int i = 0; i < src.size(); ++i)
@@ -586,7 +586,7 @@ inline double bareAttachCopy(Connection& fromDb, Connection& toDb, const QString
     const QString sFrom = fromDb.storedTableName(table).value_or(table), sTo = toDb.storedTableName(target).value_or(target);
     const auto [src, dst] = sharedColumns(fromDb, sFrom, toDb, sTo);
     sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(toDb.settings().file).constData(), &db);
+    sqlite3_open_v2(QFile::encodeName(toDb.settings().file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     platform::db::registerSqliteFunctions(db);
     sqlite3_exec(db, ("ATTACH DATABASE '" + QFile::encodeName(fromDb.settings().file).replace("'", "''") + "' AS bare_src").constData(),
                  nullptr, nullptr, nullptr);
@@ -617,7 +617,7 @@ inline double bareAttachCopy(Connection& fromDb, Connection& toDb, const QString
 inline void emptyLog(const QString& file)
 {
     sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(file).constData(), &db);
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     // (the header read first: a connection that has read nothing has not
     // found the log yet, and its checkpoint would leave the log as it is)
     int log = -1, copied = -1;
@@ -676,7 +676,7 @@ inline double bareAttachCopyCommitted(Connection& fromDb, Connection& toDb, cons
     }
     const QString file = toDb.settings().file;
     sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(file).constData(), &db);
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     platform::db::registerSqliteFunctions(db);
     sqlite3_exec(db,
                  "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536; "

@@ -396,7 +396,7 @@ public:
         Reference out;
         // The reads: every row of every input table, each column as text.
         sqlite3* h = nullptr;
-        sqlite3_open_v2(QFile::encodeName(projectFile_).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open_v2(QFile::encodeName(projectFile_).constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         platform::db::registerSqliteFunctions(h);
         Lines lines;
         QElapsedTimer t;

@@ -136,7 +136,7 @@ struct Services : testsupport::FakeReportServices {
 sqlite3* openRaw(const QString& file)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     platform::db::registerSqliteFunctions(db);
     return db;
 }

@@ -249,7 +249,7 @@ void timeRawCopies(benchmark::State& state, const std::vector<QByteArray>& state
         state.PauseTiming();
         f.freshProject();
         sqlite3* db = nullptr;
-        sqlite3_open((f.dir.path() + QStringLiteral("/Q80_P.MDF")).toUtf8().constData(), &db);
+        sqlite3_open_v2((f.dir.path() + QStringLiteral("/Q80_P.MDF")).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         platform::db::registerSqliteFunctions(db);
         const QByteArray attach = "ATTACH DATABASE '" + (f.dir.path() + QStringLiteral("/Q80_S.MDF")).toUtf8() + "' AS s";
         rawExec(db, attach.constData());
@@ -284,7 +284,7 @@ void BM_BareOrderedReads(benchmark::State& state)
 {
     Fixture& f = fixture();
     sqlite3* db = nullptr;
-    sqlite3_open((f.dir.path() + QStringLiteral("/Q80_CMP.MDF")).toUtf8().constData(), &db);
+    sqlite3_open_v2((f.dir.path() + QStringLiteral("/Q80_CMP.MDF")).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     platform::db::registerSqliteFunctions(db);
     const QByteArray attach = "ATTACH DATABASE '" + (f.dir.path() + QStringLiteral("/Q80_S.MDF")).toUtf8() + "' AS s";
     rawExec(db, attach.constData());

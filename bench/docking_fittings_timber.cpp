@@ -156,7 +156,7 @@ struct Fixture {
     sqlite3* rawProject() const
     {
         sqlite3* db = nullptr;
-        sqlite3_open((dir.path() + QStringLiteral("/Q80_P.MDF")).toUtf8().constData(), &db);
+        sqlite3_open_v2((dir.path() + QStringLiteral("/Q80_P.MDF")).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         platform::db::registerSqliteFunctions(db);
         return db;
     }

@@ -77,7 +77,7 @@ struct PgBare {
         schema = bench::bare::RawPg().schemaOf(database); // an archive read makes the project anew
         PGconn* pg = PQconnectdb(qgetenv("TEV_TEST_PG").constData());
         sqlite3* db = nullptr;
-        sqlite3_open(QFile::encodeName(work).constData(), &db);
+        sqlite3_open_v2(QFile::encodeName(work).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         platform::db::registerSqliteFunctions(db);
         QElapsedTimer t;
         t.start();
@@ -229,7 +229,7 @@ void runOne(Backend backend, const QString& root)
         bare.fileTables = root + QStringLiteral("/bare_tables.MDF");
         QFile::copy(file, bare.fileTables);
         sqlite3* raw = nullptr;
-        sqlite3_open(QFile::encodeName(bare.fileTables).constData(), &raw);
+        sqlite3_open_v2(QFile::encodeName(bare.fileTables).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(raw, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr);
         QList<QByteArray> names;

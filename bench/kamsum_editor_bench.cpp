@@ -184,7 +184,7 @@ void run(sqlite3_stmt* st, const QStringList& binds)
 Figures runBare(const QString& file, int round)
 {
     sqlite3* db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     platform::db::registerSqliteFunctions(db);
     Figures f;
     // The node's rows with the columns the editor reads.

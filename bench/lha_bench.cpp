@@ -26,7 +26,7 @@ const QString& databaseFile()
         return path;
     path = dir.path() + QStringLiteral("/Q80_BENCH.MDF");
     sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_exec(db, "PRAGMA page_size=4096; CREATE TABLE T(SEQNO INTEGER PRIMARY KEY, 部屋コード TEXT, 名称 TEXT, "
                      "規格 TEXT, 数量 REAL, 単価 INTEGER, 金額 INTEGER, 備考 TEXT); BEGIN;",
                  nullptr, nullptr, nullptr);

@@ -148,7 +148,7 @@ void OutlineTwoClose(benchmark::State& state)
         // The bare operation: raw sqlite3 writing the same rows in one transaction.
         raw = fastest([&] {
             sqlite3* db = nullptr;
-            sqlite3_open(QDir(p.dir.path()).filePath(QStringLiteral("raw.db")).toUtf8().constData(), &db);
+            sqlite3_open_v2(QDir(p.dir.path()).filePath(QStringLiteral("raw.db")).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
             sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS k2 (区分 TEXT, 仕上区分コード INTEGER, 仕上区分名称 TEXT, a TEXT, b TEXT, c TEXT, d TEXT, e TEXT, s INTEGER)",
                          nullptr, nullptr, nullptr);
             sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);

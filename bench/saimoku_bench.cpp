@@ -101,7 +101,7 @@ void fill(Connection& c, const QString& lineTable)
 double rawWalk(const QString& file, const QString& table)
 {
     sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(file).constData(), &db);
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     QElapsedTimer t;
     t.start();
     sqlite3_stmt* st = nullptr;
