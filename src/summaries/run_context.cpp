@@ -4,6 +4,8 @@
 #include "platform/textfold.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -145,6 +147,48 @@ bool BlockRead::next()
         return false;
     block_ = rows_->getRows(kBlockRows);
     return true;
+}
+
+PooledRows::PooledRows(Connection& db, const QString& sql, const platform::db::Params& params)
+{
+    BlockRead read(db, sql, params);
+    // By column: the numbers of the values met, by their hash (let go once read).
+    std::vector<std::unordered_map<size_t, std::vector<std::uint32_t>>> known;
+    while (read.next()) {
+        const platform::db::RowArray& block = read.block();
+        if (values_.empty()) {
+            fieldCount = block.fieldCount;
+            values_.resize(static_cast<size_t>(fieldCount));
+            known.resize(static_cast<size_t>(fieldCount));
+        }
+        for (int r = 0; r < block.rowCount; ++r) {
+            for (int f = 0; f < fieldCount; ++f) {
+                const Value& v = block.at(f, r);
+                std::vector<Value>& values = values_[static_cast<size_t>(f)];
+                if (v.type() == Value::Type::Date) {   // alike no other value
+                    ids_.push_back(static_cast<std::uint32_t>(values.size()));
+                    values.push_back(v);
+                    continue;
+                }
+                std::vector<std::uint32_t>& alike = known[static_cast<size_t>(f)][valueHash(v)];
+                std::uint32_t n = 0;
+                const auto same = std::find_if(alike.begin(), alike.end(),
+                                               [&](std::uint32_t k) { return sameValue(values[k], v); });
+                if (same != alike.end()) {
+                    n = *same;
+                } else {
+                    n = static_cast<std::uint32_t>(values.size());
+                    values.push_back(v);
+                    alike.push_back(n);
+                }
+                ids_.push_back(n);
+            }
+            ++rowCount;
+        }
+    }
+    for (std::vector<Value>& values : values_)
+        values.shrink_to_fit();
+    ids_.shrink_to_fit();
 }
 
 namespace detail {
