@@ -152,14 +152,23 @@ bool BlockRead::next()
 PooledRows::PooledRows(Connection& db, const QString& sql, const platform::db::Params& params)
 {
     BlockRead read(db, sql, params);
-    // By column: the numbers of the values met, by their hash (let go once read).
-    std::vector<std::unordered_map<size_t, std::vector<std::uint32_t>>> known;
+    // By column: an open table of the values met (their number + 1, 0 for
+    // a free slot, a power of two in size, at most half full), let go once
+    // read: a map with a list a value took some hundred bytes a value.
+    std::vector<std::vector<std::uint32_t>> known;
+    const auto place = [](const std::vector<std::uint32_t>& table, size_t hash, const auto& isAt) {
+        const size_t mask = table.size() - 1;
+        size_t at = hash & mask;
+        while (table[at] != 0 && !isAt(table[at] - 1))
+            at = (at + 1) & mask;
+        return at;
+    };
     while (read.next()) {
         const platform::db::RowArray& block = read.block();
         if (values_.empty()) {
             fieldCount = block.fieldCount;
             values_.resize(static_cast<size_t>(fieldCount));
-            known.resize(static_cast<size_t>(fieldCount));
+            known.assign(static_cast<size_t>(fieldCount), std::vector<std::uint32_t>(64, 0));
         }
         for (int r = 0; r < block.rowCount; ++r) {
             for (int f = 0; f < fieldCount; ++f) {
@@ -170,18 +179,21 @@ PooledRows::PooledRows(Connection& db, const QString& sql, const platform::db::P
                     values.push_back(v);
                     continue;
                 }
-                std::vector<std::uint32_t>& alike = known[static_cast<size_t>(f)][valueHash(v)];
-                std::uint32_t n = 0;
-                const auto same = std::find_if(alike.begin(), alike.end(),
-                                               [&](std::uint32_t k) { return sameValue(values[k], v); });
-                if (same != alike.end()) {
-                    n = *same;
-                } else {
-                    n = static_cast<std::uint32_t>(values.size());
+                std::vector<std::uint32_t>& table = known[static_cast<size_t>(f)];
+                size_t at = place(table, valueHash(v), [&](std::uint32_t k) { return sameValue(values[k], v); });
+                if (table[at] == 0) {
                     values.push_back(v);
-                    alike.push_back(n);
+                    table[at] = static_cast<std::uint32_t>(values.size());
+                    if (values.size() * 2 > table.size()) {
+                        std::vector<std::uint32_t> wider(table.size() * 2, 0);
+                        for (std::uint32_t n : table)
+                            if (n != 0)
+                                wider[place(wider, valueHash(values[n - 1]), [](std::uint32_t) { return false; })] = n;
+                        table = std::move(wider);
+                        at = place(table, valueHash(v), [&](std::uint32_t k) { return sameValue(values[k], v); });
+                    }
                 }
-                ids_.push_back(n);
+                ids_.push_back(table[at] - 1);
             }
             ++rowCount;
         }
