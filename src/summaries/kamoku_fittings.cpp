@@ -21,17 +21,21 @@ namespace {
 
 const Currency kOne = Currency::fromScaled(Currency::Scale);
 
-QString text(const RowArray& rows, int col, int r)
+// A cell of a row array or of pooled rows.
+template <class Rows>
+QString text(const Rows& rows, int col, int r)
 {
-    return cellText(rows, col, r);
+    return cellText(rows.at(col, r));
 }
 
-Currency number(const RowArray& rows, int col, int r)
+template <class Rows>
+Currency number(const Rows& rows, int col, int r)
 {
-    return cellNumber(rows, col, r);
+    return cellNumber(rows.at(col, r));
 }
 
-long long whole(const RowArray& rows, int col, int r)
+template <class Rows>
+long long whole(const Rows& rows, int col, int r)
 {
     return number(rows, col, r).scaled / Currency::Scale;
 }
@@ -216,7 +220,7 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
 {
     enum B { bKey1, bKai, bNaigai, bSiage, bFurikae, bKamoku, bName, bKikaku, bZaiName, bKikName, bShukei, bKigo,
              bShape, bWidth, bHeight, bKosho, bSeq };
-    const RowArray bodies = allRows(
+    const PooledRows bodies(
         ctx.calculatedDb(work), QStringLiteral("SELECT キー１, 階ｺｰﾄﾞ1, 内外指示, 仕上区分ｺｰﾄﾞ, 振替科目, 科目分類ｺｰﾄﾞ, 名称, 規格, 材料名称, "
                              "規格名称, 集計, 建具記号, 形状, 建具巾, 建具高, 建具個所, SEQNO FROM C_建具拾 "
                              "WHERE タイプ区分 = ? ORDER BY キー１, SEQNO"),
@@ -239,7 +243,7 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
     LineSharing sharing;
     const FloorList floors = pass == 1 ? FloorList::Type : FloorList::Code;
     // The columns every fitting row shares, after the type factor.
-    auto start = [&](const RowArray& src, int r, int cKai, int cNaigai, int cSiage, int cFurikae, int cKamoku,
+    auto start = [&](const PooledRows& src, int r, int cKai, int cNaigai, int cSiage, int cFurikae, int cKamoku,
                      int cShukei) {
         WorkRow w;
         w[W_TypeKbn] = pass;
@@ -323,7 +327,7 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
     // A row built whole from source row r: the columns every fitting row
     // shares, its summary keys, its detail link and the fixed columns;
     // `found` and `group` what it found.
-    auto build = [&](const RowArray& src, int r, const std::array<int, 6>& cols, int kind, const QString& part, int key1,
+    auto build = [&](const PooledRows& src, int r, const std::array<int, 6>& cols, int kind, const QString& part, int key1,
                      int key2, Shape& found, int& group) {
         WorkRow w = start(src, r, cols[0], cols[1], cols[2], cols[3], cols[4], cols[5]);
         const SyukeiFlag flag = keys.apply(ctx, w, floors, KeyRules::Fitting);
@@ -401,7 +405,7 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
     // Surroundings, in the order that keeps equal items together.
     enum M { mKey1, mKey2, mKai, mNaigai, mSiage, mFurikae, mShukei, mKigo, mClass, mNameKamoku, mNameZairyo,
              mZaiName, mKikBun, mKikCode, mKikName, mUnit, mLength, mHeight, mSign, mQty, mSeq };
-    const RowArray items = allRows(
+    const PooledRows items(
         ctx.calculatedDb(work), QStringLiteral("SELECT キー１, キー２, 階ｺｰﾄﾞ1, 内外指示, 仕上区分ｺｰﾄﾞ, 振替科目, 集計, 建具記号, 材料区分, "
                              "名称科目ｺｰﾄﾞ, 名称材料ｺｰﾄﾞ, 附属材料名称, 規格分類ｺｰﾄﾞ, 規格ｺｰﾄﾞ, 附属規格名称, 単位, 寸法長, "
                              "寸法高, 符号, 数量, SEQNO FROM C_建具廻 WHERE タイプ区分 = ?"),

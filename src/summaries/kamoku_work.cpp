@@ -112,13 +112,14 @@ WorkRow::OwnCells& WorkRow::OwnCells::operator=(const OwnCells& o)
 namespace {
 
 // The kinds of own cells beyond the value kinds: a text of five blanks, and
-// a text that is a whole number right-aligned in five (the bits the number).
-constexpr std::uint8_t kBlanks5 = 0x40, kRightAligned5 = 0x41;
+// a text that is a whole number right-aligned in five, or a number of more
+// digits standing alone (the bits the number), as detail numbers are written.
+constexpr std::uint8_t kBlanks5 = 0x40, kRightAligned = 0x41;
 
 // The number a detail number's text holds when it gives that very text back.
-bool rightAligned5(const QString& t, std::int64_t& n)
+bool rightAligned(const QString& t, std::int64_t& n)
 {
-    if (t.size() != 5 || t.back() == u' ')
+    if (t.size() < 5 || t.size() > 19 || t.back() == u' ')
         return false;
     bool ok = false;
     n = QStringView(t).trimmed().toLongLong(&ok);
@@ -160,9 +161,9 @@ void WorkRow::OwnCells::put(size_t k, const platform::Value& v)
             kind_[k] = kBlanks5;
             return;
         }
-        if (rightAligned5(t, n)) {
+        if (rightAligned(t, n)) {
             setBits(k, n);
-            kind_[k] = kRightAligned5;
+            kind_[k] = kRightAligned;
             return;
         }
     }
@@ -180,19 +181,22 @@ void WorkRow::OwnCells::put(size_t k, const platform::Value& v)
     kind_[k] = static_cast<std::uint8_t>(v.type());
 }
 
-std::array<char16_t, 5> WorkRow::OwnCells::fiveChars(size_t k) const
+WorkRow::OwnCells::Chars WorkRow::OwnCells::chars(size_t k) const
 {
-    std::array<char16_t, 5> chars;
-    chars.fill(u' ');
-    if (kind_[k] == kRightAligned5) {
+    Chars c;
+    c.text.fill(u' ');
+    if (kind_[k] == kRightAligned) {
         std::int64_t n = bits(k);
-        size_t at = chars.size();
+        size_t at = c.text.size();
         do {
-            chars[--at] = static_cast<char16_t>(u'0' + n % 10);
+            c.text[--at] = static_cast<char16_t>(u'0' + n % 10);
             n /= 10;
         } while (n > 0 && at > 0);
+        c.from = std::min(at, c.text.size() - 5);
+    } else {
+        c.from = c.text.size() - 5;
     }
-    return chars;
+    return c;
 }
 
 void WorkRow::OwnCells::writeInto(size_t k, platform::Value& cell) const
@@ -202,13 +206,13 @@ void WorkRow::OwnCells::writeInto(size_t k, platform::Value& cell) const
         cell = (*values_)[k];
         return;
     }
-    if (kind_[k] == kBlanks5 || kind_[k] == kRightAligned5) {
+    if (kind_[k] == kBlanks5 || kind_[k] == kRightAligned) {
         // The rows of a line written one after another mostly share their
         // detail number: a text the cell holds already is kept.
-        const std::array<char16_t, 5> chars = fiveChars(k);
-        if (cell.isText() && QStringView(cell.asText()) == QStringView(chars.data(), chars.size()))
+        const Chars c = chars(k);
+        if (cell.isText() && QStringView(cell.asText()) == c.view())
             return;
-        cell = platform::Value(QString(reinterpret_cast<const QChar*>(chars.data()), chars.size()));
+        cell = platform::Value(c.view().toString());
         return;
     }
     const auto kind = static_cast<T>(kind_[k]);
@@ -222,10 +226,8 @@ platform::Value WorkRow::OwnCells::value(size_t k) const
     using T = platform::Value::Type;
     if (values_)
         return (*values_)[k];
-    if (kind_[k] == kBlanks5 || kind_[k] == kRightAligned5) {
-        const std::array<char16_t, 5> chars = fiveChars(k);
-        return platform::Value(QString(reinterpret_cast<const QChar*>(chars.data()), chars.size()));
-    }
+    if (kind_[k] == kBlanks5 || kind_[k] == kRightAligned)
+        return platform::Value(chars(k).view().toString());
     return fromCompact(static_cast<T>(kind_[k]), bits(k));
 }
 

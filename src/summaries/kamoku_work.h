@@ -180,9 +180,10 @@ private:
     // The own columns of a row of a line: each a kind and 4 or 8 bytes (a whole
     // number, a number's bits, a sum's scaled value, a truth value, or a
     // detail number's text: five blanks, or a whole number right-aligned in
-    // five), about a quarter of the size of a value each. Once one of them
-    // is another text or a date, all of them are held as values beside the
-    // row.
+    // five or of more digits), about a quarter of the size of a value each.
+    // Once one of them is another text or a date, all of them are held as
+    // values beside the row (some 300 bytes more: the detail numbers of a
+    // large run pass 99,990 and were held so).
     class OwnCells {
     public:
         OwnCells() = default;
@@ -194,8 +195,14 @@ private:
         platform::Value value(size_t k) const;
         // Sets `cell` to cell k's value (left as it is when it holds it already).
         void writeInto(size_t k, platform::Value& cell) const;
-        // The text of a cell held as five blanks or a number right-aligned in five.
-        std::array<char16_t, 5> fiveChars(size_t k) const;
+        // The text of a cell held as five blanks or a right-aligned number:
+        // the characters from `from` on.
+        struct Chars {
+            std::array<char16_t, 19> text;
+            size_t from = 0;
+            QStringView view() const { return QStringView(text.data() + from, text.size() - from); }
+        };
+        Chars chars(size_t k) const;
         // The kind and bits of cell k, false when the cells are held as values.
         bool compact(size_t k, std::uint8_t& kind, std::int64_t& bits) const;
 

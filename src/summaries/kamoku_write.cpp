@@ -74,8 +74,11 @@ public:
         if (last_ && last_->first == key)
             return last_->second;
         auto [it, added] = keys_.try_emplace(key);
-        if (added)
+        if (added) {
+            // Kept for the whole write: without the room a key is made with.
             it->second = keyOf(r, cols_, n_);
+            it->second.squeeze();
+        }
         last_ = &*it;
         return it->second;
     }
@@ -409,7 +412,9 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
             const QString key = stampKey(r);
             auto it = stampSlot.constFind(key);
             if (it == stampSlot.cend()) {
-                it = stampSlot.insert(key, static_cast<int>(stampRows.size()));
+                QString kept = key;
+                kept.squeeze();
+                it = stampSlot.insert(kept, static_cast<int>(stampRows.size()));
                 stampRows.emplace_back();
             }
             const int slot = *it;

@@ -4,6 +4,8 @@
 #include "platform/textfold.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -145,6 +147,60 @@ bool BlockRead::next()
         return false;
     block_ = rows_->getRows(kBlockRows);
     return true;
+}
+
+PooledRows::PooledRows(Connection& db, const QString& sql, const platform::db::Params& params)
+{
+    BlockRead read(db, sql, params);
+    // By column: an open table of the values met (their number + 1, 0 for
+    // a free slot, a power of two in size, at most half full), let go once
+    // read: a map with a list a value took some hundred bytes a value.
+    std::vector<std::vector<std::uint32_t>> known;
+    const auto place = [](const std::vector<std::uint32_t>& table, size_t hash, const auto& isAt) {
+        const size_t mask = table.size() - 1;
+        size_t at = hash & mask;
+        while (table[at] != 0 && !isAt(table[at] - 1))
+            at = (at + 1) & mask;
+        return at;
+    };
+    while (read.next()) {
+        const platform::db::RowArray& block = read.block();
+        if (values_.empty()) {
+            fieldCount = block.fieldCount;
+            values_.resize(static_cast<size_t>(fieldCount));
+            known.assign(static_cast<size_t>(fieldCount), std::vector<std::uint32_t>(64, 0));
+        }
+        for (int r = 0; r < block.rowCount; ++r) {
+            for (int f = 0; f < fieldCount; ++f) {
+                const Value& v = block.at(f, r);
+                std::vector<Value>& values = values_[static_cast<size_t>(f)];
+                if (v.type() == Value::Type::Date) {   // alike no other value
+                    ids_.push_back(static_cast<std::uint32_t>(values.size()));
+                    values.push_back(v);
+                    continue;
+                }
+                std::vector<std::uint32_t>& table = known[static_cast<size_t>(f)];
+                size_t at = place(table, valueHash(v), [&](std::uint32_t k) { return sameValue(values[k], v); });
+                if (table[at] == 0) {
+                    values.push_back(v);
+                    table[at] = static_cast<std::uint32_t>(values.size());
+                    if (values.size() * 2 > table.size()) {
+                        std::vector<std::uint32_t> wider(table.size() * 2, 0);
+                        for (std::uint32_t n : table)
+                            if (n != 0)
+                                wider[place(wider, valueHash(values[n - 1]), [](std::uint32_t) { return false; })] = n;
+                        table = std::move(wider);
+                        at = place(table, valueHash(v), [&](std::uint32_t k) { return sameValue(values[k], v); });
+                    }
+                }
+                ids_.push_back(table[at] - 1);
+            }
+            ++rowCount;
+        }
+    }
+    for (std::vector<Value>& values : values_)
+        values.shrink_to_fit();
+    ids_.shrink_to_fit();
 }
 
 namespace detail {

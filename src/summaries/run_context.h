@@ -308,6 +308,30 @@ private:
 };
 
 
+// The rows of a query, in its order, with each column's equal values held
+// once: a cell is the number of its value among the values of its column
+// (4 bytes), where a row array held every cell as a value and every text
+// of its own. Values are equal in type and content exactly (texts by their
+// characters, numbers by their bits), so each reads back as it was read;
+// a date is held once for every cell. Read a block at a time. For the
+// source rows a collector reads whole and visits out of their order (the
+// surroundings items of a large project took about a hundred megabytes).
+class PooledRows {
+public:
+    PooledRows(Connection& db, const QString& sql, const platform::db::Params& params = {});
+    int fieldCount = 0;
+    int rowCount = 0;
+    const Value& at(int field, int row) const
+    {
+        const size_t f = static_cast<size_t>(field);
+        return values_[f][ids_[static_cast<size_t>(row) * static_cast<size_t>(fieldCount) + f]];
+    }
+
+private:
+    std::vector<std::uint32_t> ids_;               // row-major
+    std::vector<std::vector<Value>> values_;       // by column, in the order met
+};
+
 // Calculated finish lines picked by `FinishLineRows`: the lines in their
 // order and the columns in the order asked for, read in the run's lines
 // rather than copied (a copy of a large run's lines was tens of megabytes).

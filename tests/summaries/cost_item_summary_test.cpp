@@ -1703,6 +1703,9 @@ TEST(CostItemRules, ARowOfALineKeepsEveryKindOfValueInItsOwnColumns)
                                       Value(QStringLiteral("99990")), Value(QStringLiteral("  020")), Value(QStringLiteral("  +20")),
                                       Value(QStringLiteral("  20 ")), Value(QStringLiteral("20")), Value(QStringLiteral("100000")),
                                       Value(QStringLiteral("    ")), Value(QStringLiteral("   -5")),
+                                      Value(QStringLiteral("1234560")), Value(QStringLiteral("0100000")),
+                                      Value(QStringLiteral(" 100000")), Value(QStringLiteral("9223372036854775807")),
+                                      Value(QStringLiteral("10000000000000000000")),
                                       // whole numbers and sums at the edges of four bytes
                                       Value(2147483647LL), Value(2147483648LL), Value(-2147483648LL), Value(-2147483649LL),
                                       Value(platform::Currency::fromScaled(2147483648LL)),
@@ -1741,6 +1744,19 @@ TEST(CostItemRules, ARowOfALineKeepsEveryKindOfValueInItsOwnColumns)
             EXPECT_TRUE(same(std::as_const(w)[own], v));
             EXPECT_EQ(std::as_const(w)[W_Seq], Value(4));
         }
+    }
+    // Detail numbers as the numbering writes them, of any count, stay
+    // compact: a large run numbers past 99,990.
+    for (const long long n : {0LL, 20LL, 99990LL, 100000LL, 4567890LL}) {
+        LineSharing sharing;
+        WorkRow first;
+        first[W_Kamoku] = QStringLiteral("030");
+        WorkRow w = sharing.share(WorkRow(first));
+        const QString number = QString::number(n).rightJustified(5, u' ');
+        w[W_SaimokuTM] = number;
+        std::pair<std::uint8_t, std::int64_t> key;
+        EXPECT_NE(w.lineWithOwn(W_SaimokuTM, key), nullptr) << n;
+        EXPECT_EQ(w.text(W_SaimokuTM), number);
     }
 }
 
