@@ -6,10 +6,12 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
-#include <system_error>
 #include <thread>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -735,12 +737,53 @@ void CsvWriter::collectSide(size_t i, size_t end, int side, const std::function<
 
 namespace {
 
+#ifdef Q_OS_UNIX
+// `fd` closed by the one thread that closes replaced files, made with the
+// first and kept for the program's life: a thread started for every write
+// cost more than the close it took away on a file system that frees pages
+// at once. Where no thread can be had, closed here.
+void closeAside(int fd)
+{
+    struct Closer {
+        std::mutex m;
+        std::condition_variable cv;
+        std::vector<int> fds;
+    };
+    Closer* closer = nullptr;
+    try {
+        static Closer* const made = [] {
+            auto* c = new Closer; // never freed: its thread outlives the program's statics
+            std::thread([c] {
+                std::unique_lock lock(c->m);
+                for (;;) {
+                    c->cv.wait(lock, [c] { return !c->fds.empty(); });
+                    std::vector<int> fds;
+                    fds.swap(c->fds);
+                    lock.unlock();
+                    for (const int f : fds)
+                        ::close(f);
+                    lock.lock();
+                }
+            }).detach();
+            return c;
+        }();
+        closer = made;
+        const std::lock_guard hold(closer->m);
+        closer->fds.push_back(fd);
+    } catch (const std::exception&) {
+        ::close(fd);
+        return;
+    }
+    closer->cv.notify_one();
+}
+#endif
+
 // The file a durable write replaces, held open across the rename so that
 // the rename only relinks the name: freeing the replaced file's blocks
 // (a millisecond or more for a few hundred kilobytes on a disk that
-// discards) happens when the last descriptor closes, which a thread of its
-// own does after the new file is in place. Nothing is held where the path
-// names no file.
+// discards) happens when the last descriptor closes, which the closing
+// thread (closeAside) does after the new file is in place. Nothing is held
+// where the path names no file.
 class ReplacedFile {
 public:
     explicit ReplacedFile(const QString& path)
@@ -756,11 +799,7 @@ public:
 #ifdef Q_OS_UNIX
         if (fd_ < 0)
             return;
-        try {
-            std::thread([fd = fd_] { ::close(fd); }).detach();
-        } catch (const std::system_error&) {
-            ::close(fd_); // no thread to be had: closed here
-        }
+        closeAside(fd_);
 #endif
     }
     ReplacedFile(const ReplacedFile&) = delete;
