@@ -18,7 +18,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <exception>
 #include <optional>
+#include <thread>
+#include <utility>
 
 namespace worktransfer {
 
@@ -514,7 +517,50 @@ JobOutcome summaryImport(app::AppState& s, const app::ProjectDatabaseNames& p, c
     return JobOutcome::Done;
 }
 
-// Jobs 0 and 9: every table in one transaction on the project.
+// The print copy of the work file, made on a thread of its own while the
+// job moves the results into the project: both only read the work file,
+// which nothing writes meanwhile, so the copy is the file the moves read.
+// The job waits for it before its commit; a copy that failed fails the job
+// with the project unchanged.
+class PrintCopyBeside {
+public:
+    PrintCopyBeside(const QString& from, const QString& to)
+    {
+        // (idle handles are kept a thread: those of this one on the files
+        // the copy replaces are closed here, the copy's thread has none)
+        platform::db::releaseIdleHandles(to);
+        platform::db::releaseIdleHandles(platform::paths::workFileFor(to, QStringLiteral("part")));
+        thread_ = std::thread([this, from, to] {
+            try {
+                copyDatabaseFile(from, to);
+            } catch (...) {
+                failure_ = std::current_exception();
+            }
+        });
+    }
+    ~PrintCopyBeside() { wait(); }
+    PrintCopyBeside(const PrintCopyBeside&) = delete;
+    PrintCopyBeside& operator=(const PrintCopyBeside&) = delete;
+    // Waits for the copy; throws its failure.
+    void finish()
+    {
+        wait();
+        if (failure_)
+            std::rethrow_exception(std::exchange(failure_, nullptr));
+    }
+
+private:
+    void wait()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    std::thread thread_;
+    std::exception_ptr failure_;
+};
+
+// Jobs 0 and 9: every table in one transaction on the project, the print
+// copy of the work file made beside them.
 JobOutcome import(app::AppState& s, const app::ProjectDatabaseNames& p, bool check, Connection* given)
 {
     Window w(QStringLiteral("データ変換中"), false, false);
@@ -522,17 +568,17 @@ JobOutcome import(app::AppState& s, const app::ProjectDatabaseNames& p, bool che
     const QStringList tables = check ? mdlConvert::TblList_CheckResult() : mdlConvert::TblList_CalcResult();
     QString current = tables.front();
     try {
-        // The tables are read from the local work file itself (nothing
-        // writes it meanwhile), not from a copy of it.
-        copyDatabaseFile(LocalWorkFile(p.database), mdlChgSQL::ShareQzFolder(s, QStringLiteral("PRINT")) + work);
         std::unique_ptr<Connection> own;
         Connection* project = given;
         if (!project) {
             own = openServer(s, p.database);
             project = own.get();
         }
+        // The tables are read from the local work file itself (nothing
+        // writes it meanwhile), not from a copy of it.
         auto source = openFile(LocalWorkFile(p.database));
         TableMover mover(*source, *project);
+        PrintCopyBeside print(LocalWorkFile(p.database), mdlChgSQL::ShareQzFolder(s, QStringLiteral("PRINT")) + work);
         // The results are committed when they are in the project's log; the
         // copy of the log into the project's file (tens of megabytes at a
         // large project, with its flush to disk) runs beside the steps after
@@ -548,6 +594,8 @@ JobOutcome import(app::AppState& s, const app::ProjectDatabaseNames& p, bool che
             }
             w.bar(100.0 * i / (tables.size() - 1));
         }
+        current = tables.front();
+        print.finish();
         project->commitTrans();
         w.bar(100);
         return JobOutcome::Done;

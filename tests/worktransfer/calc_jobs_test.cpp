@@ -7,6 +7,8 @@
 #include "jobs_fixture.h"
 #include "platform/db/attach.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace calc_jobs_test {
@@ -114,6 +116,30 @@ TEST_P(CalcJobsTest, AFailedImportLeavesEveryResultAsItWas)
     EXPECT_EQ(rows(*project_, QStringLiteral("SELECT SEQNO, 区分 FROM ﾌﾟﾙｰﾌｴﾗｰ")), QStringList{"1|古"});
     EXPECT_FALSE(ui_->calls().empty());
     EXPECT_FALSE(project_->inTransaction());
+}
+
+// The print copy is made while the results go in: one that cannot be put
+// in place fails the job with every result of the project as it was.
+TEST_P(CalcJobsTest, APrintCopyThatCannotBeWrittenLeavesEveryResultAsItWas)
+{
+    fixture();
+    ASSERT_EQ(job(JobFlag::CalcExport), JobOutcome::Done) << boxes().toStdString();
+    calculated(*work());
+    // A folder, not empty, where the print copy goes.
+    const QString print = worktransfer::PrintWorkFile(s_, projectName_);
+    ASSERT_TRUE(QDir().mkpath(print));
+    QFile inside(print + QStringLiteral("/keep"));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.close();
+    ui_->answer(platform::mb::OK);
+    ui_->answer(platform::mb::OK);
+    EXPECT_EQ(job(JobFlag::CalcImport), JobOutcome::Failed);
+    EXPECT_TRUE(boxes().contains(QStringLiteral("ファイルを置き換えられません"))) << boxes().toStdString();
+    EXPECT_EQ(rows(*project_, QStringLiteral("SELECT D9seq, 数量 FROM C_仕上拾D9")), QStringList{"1|9"});
+    EXPECT_EQ(rows(*project_, QStringLiteral("SELECT SEQNO, 区分 FROM ﾌﾟﾙｰﾌｴﾗｰ")), QStringList{"1|古"});
+    EXPECT_FALSE(project_->inTransaction());
+    // Nothing half-written is left beside it.
+    EXPECT_EQ(QDir(QFileInfo(print).absolutePath()).entryList(QDir::Files), QStringList{});
 }
 
 // The staged work file is written without flushes; the work file it
