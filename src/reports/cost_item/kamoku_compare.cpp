@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <initializer_list>
 
@@ -66,11 +67,18 @@ struct MatchColumns {
     }
 
 private:
+    // FNV-1a over the code units, a column's end mixed in: the codes are a
+    // few characters each, and the hash only picks the candidates whose
+    // columns are then compared.
     void add(QStringView s, bool hashed)
     {
         v[n++] = s;
-        if (hashed)
-            hash = qHash(s, hash) ^ (hash << 7);
+        if (!hashed)
+            return;
+        std::uint64_t h = hash ^ 0xcbf29ce484222325ull;
+        for (const QChar c : s)
+            h = (h ^ c.unicode()) * 0x100000001b3ull;
+        hash = size_t((h ^ 0xffffu) * 0x100000001b3ull);
     }
 };
 

@@ -56,8 +56,77 @@ const QString& controlName(const char* utf8)
 
 } // namespace
 
+namespace {
+
+// The digits of a text of digits only (1 to 18 of them) without their
+// leading zeros ("0" for zeros only), as its number is written; false for
+// any other text.
+bool digitsOnly(QStringView s, QStringView& number)
+{
+    if (s.isEmpty() || s.size() > 18)
+        return false;
+    for (const QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    qsizetype z = 0;
+    while (z + 1 < s.size() && s[z] == u'0')
+        ++z;
+    number = s.sliced(z);
+    return true;
+}
+
+void appendRightIn(QString& out, QStringView text, qsizetype width)
+{
+    for (qsizetype i = text.size(); i < width; ++i)
+        out += u' ';
+    out += text;
+}
+
+bool ascii(QStringView s)
+{
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
 QString CodeText(const Row& r)
 {
+    // The usual row: a detail code of digits and a finish-list code of
+    // ASCII, whose byte pieces are its character pieces; written into one
+    // text.
+    QStringView detail;
+    const Value& list = r.listCode;
+    if ((list.isNull() || list.isEmpty() || (list.isText() && ascii(list.asText()))) && digitsOnly(r.saimoku, detail)) {
+        QString out;
+        out.reserve(20);
+        appendRightIn(out, detail, 5);
+        out += u' ';
+        if (list.isNull()) {
+            appendRightIn(out, {}, 6);
+            return out;
+        }
+        const QStringView code = list.isEmpty() ? QStringView() : QStringView(list.asText());
+        const QStringView part = code.left(3);
+        QStringView partNumber;
+        qlonglong p = 0;
+        if (digitsOnly(part, partNumber))
+            appendRightIn(out, partNumber, 3);
+        else if (isNumber(part.toString(), &p))
+            appendRightIn(out, QString::number(p), 3);
+        else
+            out += part;
+        // The rest with its leading zeros as blanks.
+        const QStringView rest = code.mid(3, 10);
+        qsizetype z = 0;
+        while (z < rest.size() && rest[z] == u'0')
+            ++z;
+        appendRightIn(out, {}, z);
+        out += rest.sliced(z);
+        return out;
+    }
     qlonglong n = 0;
     QString out = isNumber(r.saimoku, &n) ? reports::FormatText(QString::number(n), u"@@@@@") : QStringLiteral("    ");
     out += u' ';
