@@ -194,10 +194,10 @@ RowList MergeComparison(std::vector<Row> current, std::vector<Row> comparison, c
             warn();
         }
         const Row& o = comparison[cmpGroups[c].main];
-        // The printed texts must agree as well.
-        if (!sameTrimmed(r.nodeName, o.nodeName) || !sameTrimmed(r.bashoName, o.bashoName) ||
-            !sameTrimmed(r.siageName, o.siageName) || !sameTrimmed(r.kikakuName, o.kikakuName) ||
-            !sameTrimmed(r.unitName, o.unitName))
+        // The printed texts must agree as well (the place, finish and
+        // specification names do: equal without their trailing blanks, they
+        // are equal without the blanks around them).
+        if (!sameTrimmed(r.nodeName, o.nodeName) || !sameTrimmed(r.unitName, o.unitName))
             continue;
         // The part texts of rows with the same texts behind them agree.
         const bool samePart = r.hyoBuiCode == o.hyoBuiCode && r.tateguKigo == o.tateguKigo && r.buiName == o.buiName &&

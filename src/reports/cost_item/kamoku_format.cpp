@@ -332,10 +332,13 @@ protected:
         for (const char* label : {"Label2", "Label3", "Label4", "Label5", "Label8", "Label6", "Label7"})
             w.addItem(2, col, ph, QString::fromUtf8(label));
         col = 1;
-        for (const char* f : {"fldコード", "fld内外", "fld部位建具名称", "fld仕上名称", "fld規格寸法", "fld数量", "fld単位",
-                              "fld変換係数", "fld備考", "fldSEQ"})
+        for (const char* f : kCsvDetail)
             w.addItem(1, col, QStringLiteral("Detail"), QString::fromUtf8(f));
     }
+
+public:
+    static constexpr const char* kCsvDetail[] = {"fldコード", "fld内外", "fld部位建具名称", "fld仕上名称", "fld規格寸法",
+                                                 "fld数量",   "fld単位", "fld変換係数",     "fld備考",     "fldSEQ"};
 };
 
 clsPrintPKamoku::~clsPrintPKamoku() = default;
@@ -388,6 +391,12 @@ void clsPrintPKamoku::initialize(Report& r)
         firstHeader_ = true;
         newPage_ = false;
         csv_->CsvItemSet(r.layout());
+        QStringList names;
+        for (size_t i = 0; i < csvFields_.size(); ++i) {
+            csvFields_[i] = &r.layout().control(controlName(CsvMap::kCsvDetail[i]));
+            names << csvFields_[i]->name;
+        }
+        csvDetail_ = csv_->writer().bind(QStringLiteral("Detail"), names);
     }
     pageNumber_ = mdlACT::FirstPageNumber(ctx_, args_.startPage);
     lineCounter_ = 0;
@@ -428,8 +437,14 @@ void clsPrintPKamoku::printed(Report&, const Section& s)
             newPage_ = false;
         }
     } else if (s.kind == SectionKind::Detail) {
-        if (!noDetail_ && printedKind_ != LineKind::Blank && !(s.newPageAfter && printedKind_ == LineKind::Place))
-            csv_->CsvPut(QStringLiteral("Detail"));
+        if (!noDetail_ && printedKind_ != LineKind::Blank && !(s.newPageAfter && printedKind_ == LineKind::Place)) {
+            // The line's cells read from its controls in place (a hidden one empty).
+            std::array<QStringView, std::size(CsvMap::kCsvDetail)> texts{};
+            for (size_t i = 0; i < texts.size(); ++i)
+                if (csvFields_[i]->visible)
+                    texts[i] = csvFields_[i]->text;
+            csv_->CsvPut(csvDetail_, texts.data());
+        }
     }
 }
 
