@@ -7,7 +7,6 @@
 #include <QHash>
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
 
 namespace PrintPKamoku {
@@ -165,13 +164,12 @@ RowList MergeComparison(std::vector<Row> current, std::vector<Row> comparison, c
 {
     const std::vector<Group> cmpGroups = groupsOf(comparison);
     // Candidates by the hash of the compared columns, in the comparison
-    // project's order; a candidate is taken only when its columns equal the
-    // row's.
-    std::deque<MatchColumns> cmpColumns; // of each comparison group, in place
+    // project's order; a candidate is taken only when its columns, taken
+    // again from its row, equal the row's.
     std::vector<std::pair<size_t, size_t>> byKey; // hash, group: sorted, so a hash's groups keep their order
     byKey.reserve(cmpGroups.size());
     for (size_t g = 0; g < cmpGroups.size(); ++g)
-        byKey.emplace_back(cmpColumns.emplace_back(comparison[cmpGroups[g].main]).hash, g);
+        byKey.emplace_back(MatchColumns(comparison[cmpGroups[g].main]).hash, g);
     std::sort(byKey.begin(), byKey.end());
     std::vector<bool> printed(cmpGroups.size(), false);
     const std::vector<Group> curGroups = groupsOf(current);
@@ -185,7 +183,7 @@ RowList MergeComparison(std::vector<Row> current, std::vector<Row> comparison, c
         // The first open candidate, and whether there are more.
         size_t c = 0, open = 0;
         for (auto p = first; p != byKey.cend() && p->first == key.hash && open < 2; ++p)
-            if (!printed[p->second] && cmpColumns[p->second] == key && open++ == 0)
+            if (!printed[p->second] && MatchColumns(comparison[cmpGroups[p->second].main]) == key && open++ == 0)
                 c = p->second;
         if (open == 0)
             continue;
@@ -210,7 +208,6 @@ RowList MergeComparison(std::vector<Row> current, std::vector<Row> comparison, c
         printed[c] = true;
         matchOf[g.main] = int(c);
     }
-    cmpColumns.clear();
 
     // The comparison groups of each node, in the comparison project's order.
     const auto codePath = [](const Row& r) { return QStringList(r.code.begin(), r.code.end()).join(u'|'); };
