@@ -6,7 +6,7 @@
 
 #include <QHash>
 #include <algorithm>
-#include <deque>
+#include <cstdint>
 #include <initializer_list>
 
 namespace PrintPKamoku {
@@ -66,11 +66,18 @@ struct MatchColumns {
     }
 
 private:
+    // FNV-1a over the code units, a column's end mixed in: the codes are a
+    // few characters each, and the hash only picks the candidates whose
+    // columns are then compared.
     void add(QStringView s, bool hashed)
     {
         v[n++] = s;
-        if (hashed)
-            hash = qHash(s, hash) ^ (hash << 7);
+        if (!hashed)
+            return;
+        std::uint64_t h = hash ^ 0xcbf29ce484222325ull;
+        for (const QChar c : s)
+            h = (h ^ c.unicode()) * 0x100000001b3ull;
+        hash = size_t((h ^ 0xffffu) * 0x100000001b3ull);
     }
 };
 
@@ -157,13 +164,12 @@ RowList MergeComparison(std::vector<Row> current, std::vector<Row> comparison, c
 {
     const std::vector<Group> cmpGroups = groupsOf(comparison);
     // Candidates by the hash of the compared columns, in the comparison
-    // project's order; a candidate is taken only when its columns equal the
-    // row's.
-    std::deque<MatchColumns> cmpColumns; // of each comparison group, in place
+    // project's order; a candidate is taken only when its columns, taken
+    // again from its row, equal the row's.
     std::vector<std::pair<size_t, size_t>> byKey; // hash, group: sorted, so a hash's groups keep their order
     byKey.reserve(cmpGroups.size());
     for (size_t g = 0; g < cmpGroups.size(); ++g)
-        byKey.emplace_back(cmpColumns.emplace_back(comparison[cmpGroups[g].main]).hash, g);
+        byKey.emplace_back(MatchColumns(comparison[cmpGroups[g].main]).hash, g);
     std::sort(byKey.begin(), byKey.end());
     std::vector<bool> printed(cmpGroups.size(), false);
     const std::vector<Group> curGroups = groupsOf(current);
@@ -177,7 +183,7 @@ RowList MergeComparison(std::vector<Row> current, std::vector<Row> comparison, c
         // The first open candidate, and whether there are more.
         size_t c = 0, open = 0;
         for (auto p = first; p != byKey.cend() && p->first == key.hash && open < 2; ++p)
-            if (!printed[p->second] && cmpColumns[p->second] == key && open++ == 0)
+            if (!printed[p->second] && MatchColumns(comparison[cmpGroups[p->second].main]) == key && open++ == 0)
                 c = p->second;
         if (open == 0)
             continue;
@@ -186,10 +192,10 @@ RowList MergeComparison(std::vector<Row> current, std::vector<Row> comparison, c
             warn();
         }
         const Row& o = comparison[cmpGroups[c].main];
-        // The printed texts must agree as well.
-        if (!sameTrimmed(r.nodeName, o.nodeName) || !sameTrimmed(r.bashoName, o.bashoName) ||
-            !sameTrimmed(r.siageName, o.siageName) || !sameTrimmed(r.kikakuName, o.kikakuName) ||
-            !sameTrimmed(r.unitName, o.unitName))
+        // The printed texts must agree as well (the place, finish and
+        // specification names do: equal without their trailing blanks, they
+        // are equal without the blanks around them).
+        if (!sameTrimmed(r.nodeName, o.nodeName) || !sameTrimmed(r.unitName, o.unitName))
             continue;
         // The part texts of rows with the same texts behind them agree.
         const bool samePart = r.hyoBuiCode == o.hyoBuiCode && r.tateguKigo == o.tateguKigo && r.buiName == o.buiName &&
@@ -202,7 +208,6 @@ RowList MergeComparison(std::vector<Row> current, std::vector<Row> comparison, c
         printed[c] = true;
         matchOf[g.main] = int(c);
     }
-    cmpColumns.clear();
 
     // The comparison groups of each node, in the comparison project's order.
     const auto codePath = [](const Row& r) { return QStringList(r.code.begin(), r.code.end()).join(u'|'); };

@@ -56,8 +56,77 @@ const QString& controlName(const char* utf8)
 
 } // namespace
 
+namespace {
+
+// The digits of a text of digits only (1 to 18 of them) without their
+// leading zeros ("0" for zeros only), as its number is written; false for
+// any other text.
+bool digitsOnly(QStringView s, QStringView& number)
+{
+    if (s.isEmpty() || s.size() > 18)
+        return false;
+    for (const QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    qsizetype z = 0;
+    while (z + 1 < s.size() && s[z] == u'0')
+        ++z;
+    number = s.sliced(z);
+    return true;
+}
+
+void appendRightIn(QString& out, QStringView text, qsizetype width)
+{
+    for (qsizetype i = text.size(); i < width; ++i)
+        out += u' ';
+    out += text;
+}
+
+bool ascii(QStringView s)
+{
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
 QString CodeText(const Row& r)
 {
+    // The usual row: a detail code of digits and a finish-list code of
+    // ASCII, whose byte pieces are its character pieces; written into one
+    // text.
+    QStringView detail;
+    const Value& list = r.listCode;
+    if ((list.isNull() || list.isEmpty() || (list.isText() && ascii(list.asText()))) && digitsOnly(r.saimoku, detail)) {
+        QString out;
+        out.reserve(20);
+        appendRightIn(out, detail, 5);
+        out += u' ';
+        if (list.isNull()) {
+            appendRightIn(out, {}, 6);
+            return out;
+        }
+        const QStringView code = list.isEmpty() ? QStringView() : QStringView(list.asText());
+        const QStringView part = code.left(3);
+        QStringView partNumber;
+        qlonglong p = 0;
+        if (digitsOnly(part, partNumber))
+            appendRightIn(out, partNumber, 3);
+        else if (isNumber(part.toString(), &p))
+            appendRightIn(out, QString::number(p), 3);
+        else
+            out += part;
+        // The rest with its leading zeros as blanks.
+        const QStringView rest = code.mid(3, 10);
+        qsizetype z = 0;
+        while (z < rest.size() && rest[z] == u'0')
+            ++z;
+        appendRightIn(out, {}, z);
+        out += rest.sliced(z);
+        return out;
+    }
     qlonglong n = 0;
     QString out = isNumber(r.saimoku, &n) ? reports::FormatText(QString::number(n), u"@@@@@") : QStringLiteral("    ");
     out += u' ';
@@ -263,10 +332,13 @@ protected:
         for (const char* label : {"Label2", "Label3", "Label4", "Label5", "Label8", "Label6", "Label7"})
             w.addItem(2, col, ph, QString::fromUtf8(label));
         col = 1;
-        for (const char* f : {"fldコード", "fld内外", "fld部位建具名称", "fld仕上名称", "fld規格寸法", "fld数量", "fld単位",
-                              "fld変換係数", "fld備考", "fldSEQ"})
+        for (const char* f : kCsvDetail)
             w.addItem(1, col, QStringLiteral("Detail"), QString::fromUtf8(f));
     }
+
+public:
+    static constexpr const char* kCsvDetail[] = {"fldコード", "fld内外", "fld部位建具名称", "fld仕上名称", "fld規格寸法",
+                                                 "fld数量",   "fld単位", "fld変換係数",     "fld備考",     "fldSEQ"};
 };
 
 clsPrintPKamoku::~clsPrintPKamoku() = default;
@@ -319,6 +391,12 @@ void clsPrintPKamoku::initialize(Report& r)
         firstHeader_ = true;
         newPage_ = false;
         csv_->CsvItemSet(r.layout());
+        QStringList names;
+        for (size_t i = 0; i < csvFields_.size(); ++i) {
+            csvFields_[i] = &r.layout().control(controlName(CsvMap::kCsvDetail[i]));
+            names << csvFields_[i]->name;
+        }
+        csvDetail_ = csv_->writer().bind(QStringLiteral("Detail"), names);
     }
     pageNumber_ = mdlACT::FirstPageNumber(ctx_, args_.startPage);
     lineCounter_ = 0;
@@ -359,8 +437,14 @@ void clsPrintPKamoku::printed(Report&, const Section& s)
             newPage_ = false;
         }
     } else if (s.kind == SectionKind::Detail) {
-        if (!noDetail_ && printedKind_ != LineKind::Blank && !(s.newPageAfter && printedKind_ == LineKind::Place))
-            csv_->CsvPut(QStringLiteral("Detail"));
+        if (!noDetail_ && printedKind_ != LineKind::Blank && !(s.newPageAfter && printedKind_ == LineKind::Place)) {
+            // The line's cells read from its controls in place (a hidden one empty).
+            std::array<QStringView, std::size(CsvMap::kCsvDetail)> texts{};
+            for (size_t i = 0; i < texts.size(); ++i)
+                if (csvFields_[i]->visible)
+                    texts[i] = csvFields_[i]->text;
+            csv_->CsvPut(csvDetail_, texts.data());
+        }
     }
 }
 

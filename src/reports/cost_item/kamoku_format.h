@@ -116,6 +116,9 @@ private:
     // The CSV run of the comparison form (PrintCsvOut_Kamoku).
     class CsvMap;
     std::unique_ptr<CsvMap> csv_;
+    // The CSV detail line bound to its ten controls, read in place.
+    platform::report::CsvWriter::Bound csvDetail_;
+    std::array<const platform::report::Control*, 10> csvFields_{};
     bool csvRun() const;
     bool firstHeader_ = false, newPage_ = false, noDetail_ = false;
     LineKind printedKind_ = LineKind::Blank;

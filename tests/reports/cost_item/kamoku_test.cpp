@@ -18,6 +18,8 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <map>
 
 namespace kamoku_test {
@@ -372,6 +374,21 @@ TEST(KamokuTexts, NumberPatternsCodesAndConversions)
     EXPECT_EQ(CodeText(r), QStringLiteral("           ")); // four blanks, one, six
     r.listCode = QStringLiteral("TAT0000000001");
     EXPECT_EQ(CodeText(r), QStringLiteral("     TAT         1"));
+    // The code cell's pieces are byte pieces of the Shift-JIS text: a
+    // double-byte character takes two of the part's three.
+    struct CodeCase {
+        const char* saimoku;
+        std::optional<const char*> list; // nullopt: Null
+        const char* want;
+    } codes[] = {{"00010", "0100000000012", "   10  10        12"}, {"000", std::nullopt, "    0       "},
+                 {"123456", "", "123456 "},                      {" 10", " 10000000005", "   10  10        5"},
+                 {"10", "-0100000003", "   10  -1       3"},          {"10", "床10000000001", "   10 床1         1"},
+                 {"1A", "0100000000001", "      10         1"}};
+    for (const CodeCase& c : codes) {
+        r.saimoku = QString::fromUtf8(c.saimoku);
+        r.listCode = c.list ? Value(QString::fromUtf8(*c.list)) : Value::null();
+        EXPECT_EQ(CodeText(r), QString::fromUtf8(c.want)) << c.saimoku << " " << c.list.value_or("Null");
+    }
 
     Args a = overall();
     r.qty = 12.5;
