@@ -1921,6 +1921,30 @@ TEST(CostItemRules, DetailColumnsLossAndConversion)
             << k.kind << " " << k.q;
 }
 
+// A read in a total order gives the rows of the one query, cell for cell,
+// across blocks, with the rows stored out of that order and some filtered out.
+TEST_P(CostItemSummary, SortedBlockReadGivesTheQuerysRowsInOrder)
+{
+    db->execute(QStringLiteral("CREATE TABLE 並び (k1 INTEGER, k2 INTEGER, name VARCHAR(20), seq INTEGER)"));
+    db->execute(QStringLiteral("INSERT INTO 並び WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9000) "
+                               "SELECT (i * 7919) % 97, i % 3, CASE WHEN i % 11 = 0 THEN NULL ELSE 'n' || i END, 9000 - i FROM n"));
+    const auto cells = [](summaries::BlockRead& read) {
+        std::vector<Value> all;
+        while (read.next())
+            all.insert(all.end(), read.block().cells.begin(), read.block().cells.end());
+        return all;
+    };
+    summaries::BlockRead plain(*db, QStringLiteral("SELECT name, seq, k1 FROM 並び WHERE k2 <> ? ORDER BY k1, seq"), {Value(1)});
+    summaries::BlockRead sorted(*db, summaries::BlockRead::Sorted{QStringLiteral("name, seq, k1"), QStringLiteral("並び"),
+                                                                 QStringLiteral("k2 <> ?"), QStringLiteral("k1, seq")},
+                                {Value(1)});
+    EXPECT_FALSE(sorted.atEnd());
+    const std::vector<Value> expected = cells(plain), got = cells(sorted);
+    ASSERT_EQ(expected.size(), 6000u * 3u);
+    EXPECT_TRUE(expected == got);
+    EXPECT_TRUE(sorted.atEnd());
+}
+
 TEV_DB_TEST_SUITE(CostItemSummary);
 
 } // namespace cost_item_summary_test
