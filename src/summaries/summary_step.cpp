@@ -127,6 +127,7 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
         // The fittings count on from the finish rows of the pass.
         long long progress = static_cast<long long>(rows.size() - before);
         Mkamoku::TateguSum_Set(work, ctx, pass, rows, progress);
+        platform::returnFreedMemory(); // the fittings' read rows and sort lists
         if (pass == 1 && req.window &&
             calculated.scalar(QStringLiteral("SELECT COUNT(*) FROM C_木材拾E9 WHERE タイプ区分 = 1")).toInt() > 0)
             req.window->setStep(QStringLiteral("ﾀｲﾌﾟ別科目別集計 計算"));
