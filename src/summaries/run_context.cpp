@@ -133,19 +133,69 @@ BlockRead::BlockRead(Connection& db, const QString& sql, const platform::db::Par
 {
 }
 
+BlockRead::BlockRead(Connection& db, const Sorted& sorted, const platform::db::Params& params)
+{
+    const QString where = sorted.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + sorted.where;
+    if (db.backend() != platform::db::Backend::Sqlite) {
+        rows_ = db.query(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4").arg(sorted.columns, sorted.table, where, sorted.order),
+                         params);
+        return;
+    }
+    auto ids = db.query(QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3").arg(sorted.table, where, sorted.order), params);
+    for (; !ids->eof(); ids->moveNext())
+        ids_.push_back(ids->value(0).toInt());
+    db_ = &db;
+    byIds_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (").arg(sorted.columns, sorted.table);
+}
+
 BlockRead::~BlockRead() = default;
 
 bool BlockRead::atEnd() const
 {
-    return rows_->eof();
+    return rows_ ? rows_->eof() : nextId_ >= ids_.size();
 }
 
 bool BlockRead::next()
 {
     constexpr long long kBlockRows = 4096;
-    if (rows_->eof())
+    if (rows_) {
+        if (rows_->eof())
+            return false;
+        block_ = rows_->getRows(kBlockRows);
+        return true;
+    }
+    if (nextId_ >= ids_.size())
         return false;
-    block_ = rows_->getRows(kBlockRows);
+    const size_t n = std::min(ids_.size() - nextId_, static_cast<size_t>(kBlockRows));
+    // The block's rowids with their places in the order, by rowid, to put
+    // each row read back in its place.
+    std::vector<std::pair<long long, size_t>> places(n);
+    platform::db::Params params;
+    params.reserve(n);
+    QString sql = byIds_;
+    for (size_t i = 0; i < n; ++i) {
+        places[i] = {ids_[nextId_ + i], i};
+        params.emplace_back(ids_[nextId_ + i]);
+        sql += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+    }
+    sql += u')';
+    nextId_ += n;
+    std::sort(places.begin(), places.end());
+    auto rs = db_->query(sql, params);
+    const int fields = rs->fieldCount() - 1;
+    block_.fieldCount = fields;
+    block_.rowCount = static_cast<int>(n);
+    block_.cells.assign(n * static_cast<size_t>(fields), Value());
+    size_t got = 0;
+    for (; !rs->eof(); rs->moveNext(), ++got) {
+        const long long id = rs->value(0).toInt();
+        const auto at = std::lower_bound(places.begin(), places.end(), std::pair<long long, size_t>(id, 0));
+        const size_t base = at->second * static_cast<size_t>(fields);
+        for (int f = 0; f < fields; ++f)
+            block_.cells[base + static_cast<size_t>(f)] = rs->value(f + 1);
+    }
+    if (got != n)
+        throw std::runtime_error("timber lines changed while read in order");
     return true;
 }
 

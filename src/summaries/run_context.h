@@ -295,6 +295,16 @@ platform::db::RowArray allRows(Connection& db, const QString& sql, const platfor
 class BlockRead {
 public:
     BlockRead(Connection& db, const QString& sql, const platform::db::Params& params = {});
+    // `SELECT columns FROM table WHERE where ORDER BY order`, where the order
+    // is total (no two rows tie). On SQLite the sort holds only the order's
+    // terms and each row's rowid, and the rows are read by their rowids a
+    // block at a time: the temporary store is in memory, so a sort of the
+    // whole rows of a large table (the timber lines at 8,000 rooms) held
+    // some seventy megabytes until its last row was read.
+    struct Sorted {
+        QString columns, table, where, order;
+    };
+    BlockRead(Connection& db, const Sorted& sorted, const platform::db::Params& params = {});
     ~BlockRead();
     BlockRead(const BlockRead&) = delete;
     BlockRead& operator=(const BlockRead&) = delete;
@@ -305,6 +315,11 @@ public:
 private:
     std::unique_ptr<platform::db::Recordset> rows_;
     platform::db::RowArray block_;
+    // The rowids in the order, where the rows are read by them.
+    Connection* db_ = nullptr;
+    QString byIds_;
+    std::vector<long long> ids_;
+    size_t nextId_ = 0;
 };
 
 

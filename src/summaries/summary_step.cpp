@@ -127,10 +127,14 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
         // The fittings count on from the finish rows of the pass.
         long long progress = static_cast<long long>(rows.size() - before);
         Mkamoku::TateguSum_Set(work, ctx, pass, rows, progress);
+        platform::returnFreedMemory(); // the fittings' read rows and sort lists
         if (pass == 1 && req.window &&
             calculated.scalar(QStringLiteral("SELECT COUNT(*) FROM C_木材拾E9 WHERE タイプ区分 = 1")).toInt() > 0)
             req.window->setStep(QStringLiteral("ﾀｲﾌﾟ別科目別集計 計算"));
         Mkamoku::MokuSum_Set(work, ctx, pass, rows, keySeq[static_cast<size_t>(pass)]);
+        // The pages the pass's read blocks and sorts left free go back
+        // before the type pass: its rows come on top of the first pass's.
+        platform::returnFreedMemory();
         setBar(req, 25 * (pass + 1) / 2);
     }
     // Only the collectors look up detail codes: the book of them, as large
