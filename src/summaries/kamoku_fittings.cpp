@@ -2,6 +2,7 @@
 
 #include "common/code_text.h"
 #include "common/sjis_text.h"
+#include "common/text_pool.h"
 #include "summaries/kamoku_rules.h"
 
 #include <QHash>
@@ -96,18 +97,15 @@ struct SpecLines {
 // project's items while they were sorted.
 class ItemOrder {
 public:
-    ItemOrder(size_t items, size_t width) : width_(width), keys_(items * width) {}
+    ItemOrder(size_t items, size_t width) : width_(width), keys_(items * width), textSlot_(width) {}
 
     // The terms of item r, set in order.
     class Terms {
     public:
         Terms& text(const QString& s)
         {
-            const auto [it, added] = order_.ids_.try_emplace(s, static_cast<std::uint32_t>(order_.texts_.size()));
-            if (added)
-                order_.texts_.push_back(s);
             order_.textSlot_[next_] = true;
-            return put(it->second);
+            return put(order_.texts_(s));
         }
         Terms& number(std::int64_t n) { return put(n); }
         // A term that is an empty text where it is left out: before every number.
@@ -125,25 +123,20 @@ public:
         std::int64_t* at_;
         size_t next_ = 0;
     };
-    Terms of(size_t r)
-    {
-        textSlot_.resize(width_);
-        return Terms(*this, r);
-    }
+    Terms of(size_t r) { return Terms(*this, r); }
     // Puts each text term's rank in place of its text's number; after the last item's terms.
     void rankTexts()
     {
-        std::vector<std::uint32_t> byText(texts_.size());
+        const std::vector<QString> texts = texts_.takeTexts();
+        std::vector<std::uint32_t> byText(texts.size());
         std::iota(byText.begin(), byText.end(), 0u);
-        std::sort(byText.begin(), byText.end(), [&](std::uint32_t a, std::uint32_t b) { return texts_[a] < texts_[b]; });
-        std::vector<std::int64_t> rank(texts_.size());
+        std::sort(byText.begin(), byText.end(), [&](std::uint32_t a, std::uint32_t b) { return texts[a] < texts[b]; });
+        std::vector<std::int64_t> rank(texts.size());
         for (size_t k = 0; k < byText.size(); ++k)
             rank[byText[k]] = static_cast<std::int64_t>(k);
         for (size_t i = 0; i < keys_.size(); ++i)
             if (textSlot_[i % width_])
                 keys_[i] = rank[static_cast<size_t>(keys_[i])];
-        ids_.clear();
-        texts_.clear();
     }
     bool less(size_t a, size_t b) const
     {
@@ -156,8 +149,7 @@ private:
     size_t width_;
     std::vector<std::int64_t> keys_;
     std::vector<bool> textSlot_;
-    std::unordered_map<QString, std::uint32_t> ids_;
-    std::vector<QString> texts_;
+    kyotu::TextPool texts_;
 };
 
 // The type factor of a fitting row: in the type pass for every row, in the
