@@ -133,8 +133,10 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
             req.window->setStep(QStringLiteral("ﾀｲﾌﾟ別科目別集計 計算"));
         Mkamoku::MokuSum_Set(work, ctx, pass, rows, keySeq[static_cast<size_t>(pass)]);
         // The pages the pass's read blocks and sorts left free go back
-        // before the type pass: its rows come on top of the first pass's.
-        platform::returnFreedMemory();
+        // before the type pass: its rows come on top of the first pass's
+        // (after the last pass they go back with the book, below).
+        if (pass == 0)
+            platform::returnFreedMemory();
         setBar(req, 25 * (pass + 1) / 2);
     }
     // Only the collectors look up detail codes: the book of them, as large
