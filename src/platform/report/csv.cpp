@@ -461,20 +461,22 @@ CsvWriter::Bound CsvWriter::bind(const QString& section, const QStringList& cont
     }
     for (size_t i = 0; i < b.places.size();) {
         const int row = b.places[i].row;
-        Bound::Line line{i, i, true, 2, {}, {}, {}, false}; // the line end
+        Bound::Line line{i, i, {}, {}, {}, false};
+        bool leadingComma = true;
         for (; i < b.places.size() && b.places[i].row == row; ++i) {
             if (b.places[i].col == 1) { // a cell of column 1 starts the line afresh
                 line.first = i;
-                line.leadingComma = false;
+                leadingComma = false;
             }
         }
         line.end = i;
+        qsizetype room = 2; // the line end
         for (size_t k = line.first; k < line.end; ++k)
-            line.room += 3 + 2 * b.fixed[k].size(); // a comma, two quotes, a fixed text
-        line.blank.resize(line.room);
+            room += 3 + 2 * b.fixed[k].size(); // a comma, two quotes, a fixed text
+        line.blank.resize(room);
         char* p = line.blank.data();
         for (size_t k = line.first; k < line.end; ++k) {
-            if (k > line.first || line.leadingComma)
+            if (k > line.first || leadingComma)
                 *p++ = ',';
             line.cellAt.push_back(p - line.blank.constData());
             p = writeQuoted(p, b.slotOf[k] < 0 ? QStringView(b.fixed[k]) : QStringView());

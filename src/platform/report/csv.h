@@ -95,12 +95,9 @@ public:
         std::vector<Place> places; // per item of the section: its row and column
         // The lines put() writes, one a row: the items from `first` (the
         // row's last cell of column 1, else its first, the line then
-        // starting with a comma) to `end`, and the room they take beside
-        // their slots' texts.
+        // starting with a comma) to `end`.
         struct Line {
             size_t first = 0, end = 0;
-            bool leadingComma = false;
-            qsizetype room = 0;
             // The line as written with every bound cell empty (its fixed
             // texts in place, ended), and where each of its items' cells
             // starts in it (by item from `first`).
