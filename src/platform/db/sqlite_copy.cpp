@@ -80,12 +80,8 @@ bool fitsWidth(const Value& v, int width)
     }
     case Value::Type::Text: {
         const QString& t = v.asText();
-        if (t.size() > width)   // (a unit is a byte at least)
-            return false;
-        qsizetype bytes = 0;
-        for (const QChar c : t)
-            bytes += sjisUnitLength(c.unicode());
-        return bytes <= width;
+        // (a unit is a byte at least; tev_sjislen counts as byteLength does)
+        return t.size() <= width && cp932::byteLength(t) <= width;
     }
     default:
         return false;
