@@ -5,15 +5,23 @@
 
 namespace platform::db {
 
+QString storedUtf8Text(const char* s, qsizetype len)
+{
+    if (len >= 3 && static_cast<unsigned char>(s[0]) == 0xEF && static_cast<unsigned char>(s[1]) == 0xBB &&
+        static_cast<unsigned char>(s[2]) == 0xBF) {
+        QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return decode(QByteArrayView(s, len));
+    }
+    return QString::fromUtf8(s, len);
+}
+
 Value Driver::CopiedRows::valueAt(size_t row, size_t field) const
 {
     const size_t at = row * width + field;
     const auto [offset, size] = texts[at];
     if (offset < 0)
         return values[at];
-    // A text that begins with U+FEFF keeps it (QString::fromUtf8 would drop it).
-    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return Value(QString(decode(QByteArrayView(bytes.constData() + offset, size))));
+    return Value(storedUtf8Text(bytes.constData() + offset, size));
 }
 
 void Driver::CopiedRows::addRow()

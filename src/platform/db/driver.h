@@ -90,6 +90,10 @@ public:
     virtual void reset() = 0;              // ready for another execute(); bindings kept
 };
 
+// A stored text from its UTF-8 bytes (as a server sends them): a text that
+// begins with U+FEFF keeps it, which QString::fromUtf8 would drop.
+QString storedUtf8Text(const char* s, qsizetype len);
+
 class Driver {
 public:
     virtual ~Driver() = default;

@@ -86,7 +86,6 @@ QString literalOf(const Value& v);
 QString unquoteIdent(QString s);
 void typeFromOid(Oid oid, int mod, ColumnInfo& c);
 NumericAs numericAs(SqlType declared, int precision);
-QString storedText(const char* s, int len);
 Value convertValue(const char* s, int len, Oid oid, SqlType declared, NumericAs numeric);
 
 // pg_session.cpp

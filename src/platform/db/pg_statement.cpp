@@ -278,7 +278,7 @@ QString PgStatement::text(int i) const
         if (lastBytes.size() != length || std::memcmp(lastBytes.constData(), bytes, size_t(length)) != 0) {
             lastBytes.resize(length); // the held bytes' room reused
             std::memcpy(lastBytes.data(), bytes, size_t(length));
-            lastText = storedText(bytes, length);
+            lastText = storedUtf8Text(bytes, length);
         }
         return lastText;
     }

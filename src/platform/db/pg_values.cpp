@@ -255,18 +255,6 @@ NumericAs numericAs(SqlType declared, int precision)
     return NumericAs::Double;
 }
 
-// A stored text from the server's UTF-8 bytes. QString::fromUtf8 drops a
-// leading byte-order mark; a text that begins with U+FEFF keeps it.
-QString storedText(const char* s, int len)
-{
-    if (len >= 3 && static_cast<unsigned char>(s[0]) == 0xEF && static_cast<unsigned char>(s[1]) == 0xBB &&
-        static_cast<unsigned char>(s[2]) == 0xBF) {
-        QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-        return decode(QByteArrayView(s, len));
-    }
-    return QString::fromUtf8(s, len);
-}
-
 Value convertValue(const char* s, int len, Oid oid, SqlType declared, NumericAs numeric)
 {
     switch (oid) {
@@ -300,9 +288,9 @@ Value convertValue(const char* s, int len, Oid oid, SqlType declared, NumericAs 
         bool ok = false;
         QDateTime d = parseTimestamp(s, &ok);
         if (ok) return Value(d);
-        return Value(storedText(s, len));
+        return Value(storedUtf8Text(s, len));
     }
-    default: return Value(storedText(s, len));
+    default: return Value(storedUtf8Text(s, len));
     }
 }
 
