@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,12 @@ public:
         return id;
     }
     const QString& operator[](Id id) const { return texts_[id]; }
+    // The number of `text` where the pool holds it, without giving one.
+    std::optional<Id> find(const QString& text) const
+    {
+        const auto it = ids_.constFind(text);
+        return it == ids_.constEnd() ? std::nullopt : std::optional<Id>(*it);
+    }
     // How many texts the pool holds (the numbers 0 to size() - 1).
     std::size_t size() const { return texts_.size(); }
     // The texts of a and b compared (QString::compare).

@@ -2,8 +2,10 @@
 
 #include "app/name_caches.h"
 #include "calc/run/steps.h"
+#include "common/text_pool.h"
 #include "platform/db/keyed_update.h"
 #include "platform/textfold.h"
+#include "platform/value_text.h"
 
 #include <QHash>
 #include <QSet>
@@ -22,13 +24,6 @@ constexpr int kSpecLines = 49; // spec lines 2 to 50
 const QChar kSep(0x1f);
 
 // ---------------------------------------------------------------- forms
-
-// Whether a text holds white space only (its trimmed text is empty),
-// without forming the trimmed text.
-bool blankText(const QString& t)
-{
-    return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.isSpace(); });
-}
 
 // A cost item as 細目 keeps it: three digits when it is a number.
 QString kamokuForm(const QString& raw)
@@ -169,8 +164,7 @@ public:
     {
         rows_.clear();
         at_.clear();
-        numbers_.clear();
-        texts_.clear();
+        texts_.takeTexts();
         groupMax_.clear();
         codeBranch_.clear();
         summarised_ = false;
@@ -195,21 +189,17 @@ public:
 private:
     long long numberOf(const QString& t) const
     {
-        const auto it = numbers_.constFind(t);
-        return it == numbers_.cend() ? -1 : *it;
+        const auto id = texts_.find(t);
+        return id ? static_cast<long long>(*id) : -1;
     }
     // The texts repeat from row to row (a few classes, parts, items and
     // codes across every line): each is held once, shared by its rows, and
     // known in the keys by its number.
     long long pool(QString& t)
     {
-        auto it = numbers_.constFind(t);
-        if (it == numbers_.cend()) {
-            it = numbers_.insert(t, static_cast<long long>(texts_.size()));
-            texts_.push_back(t);
-        }
-        t = texts_[static_cast<size_t>(*it)];
-        return *it;
+        const kyotu::TextPool::Id id = texts_(t);
+        t = texts_[id];
+        return id;
     }
     void store(DetailRow r)
     {
@@ -254,8 +244,7 @@ private:
     // (a deque, so that a row found stays where it is while rows are added)
     std::deque<DetailRow> rows_;
     QHash<PackedKey, size_t> at_; // a row's place + 1
-    QHash<QString, long long> numbers_;
-    std::vector<QString> texts_;
+    kyotu::TextPool texts_;
     mutable QHash<GroupKey, long long> groupMax_;
     mutable QHash<GroupKey, long long> codeBranch_;
     mutable bool summarised_ = false;
@@ -645,14 +634,14 @@ QString Numbering::likeBase(const Item& it) const
 QString Numbering::likeKey(const Item& it, bool byDestination) const
 {
     QString part = it.part;
-    if (byDestination && !blankText(it.sakiBui))
+    if (byDestination && !platform::fieldtext::blank(it.sakiBui))
         part = it.sakiBui.trimmed();
     return likeBase(it) + kSep + part;
 }
 
 void Numbering::lend(QHash<QString, Found>& map, const QString& key, const QString& code, long long branch)
 {
-    if (blankText(code))
+    if (platform::fieldtext::blank(code))
         return;
     Found& f = map[key];
     long long n = 0;
@@ -663,11 +652,11 @@ void Numbering::lend(QHash<QString, Found>& map, const QString& key, const QStri
 
 bool Numbering::selected(const Item& it) const
 {
-    if (it.kind == 5 && blankText(it.paintName))
+    if (it.kind == 5 && platform::fieldtext::blank(it.paintName))
         return false;
     const DetailRow* r =
         table.find(it.kind, it.cls, it.naigai, it.part, it.finish, it.eda, it.key1, it.kind == 2 || it.kind == 6 ? 0 : it.key2);
-    if (!r || blankText(r->code))
+    if (!r || platform::fieldtext::blank(r->code))
         return true;
     return it.kind == 1 && r->branch == 0;
 }
@@ -727,7 +716,7 @@ void Numbering::write(const Todo& it, const QString& code, long long branch)
     DetailRow row;
     if (const DetailRow* r = table.find(key)) {
         row = *r;
-        const bool replace = blankText(r->code) || r->code.trimmed() == u"0";
+        const bool replace = platform::fieldtext::blank(r->code) || r->code.trimmed() == u"0";
         if (replace)
             row.code = code;
         row.kamoku = kamoku;
@@ -846,7 +835,7 @@ Todo Numbering::prepare(const Item& it)
     t.key3 = it.key3;
     t.kamoku = kamokuForm(it.kamoku);
     t.syukei = syukeiForm(it.syukei);
-    t.byDestination = it.kind == 1 && !blankText(it.sakiBui);
+    t.byDestination = it.kind == 1 && !platform::fieldtext::blank(it.sakiBui);
     t.likeOwn = shared(likeKeys_, likeKey(it, false));
     if (it.kind == 1)
         t.likeDestination = t.byDestination ? shared(likeKeys_, likeKey(it, true)) : t.likeOwn;
@@ -924,7 +913,7 @@ Outcome Numbering::number(int kind, std::vector<Todo>& todo, Lends& lends)
         const long long key2 = it->rowKey2();
         const DetailRow* own = table.find(kind, it->cls, it->naigai, it->part, it->finish, it->eda, it->key1, key2);
         Found f;
-        if (own && !blankText(own->code) && own->branch == 0) {
+        if (own && !platform::fieldtext::blank(own->code) && own->branch == 0) {
             long long n = 0;
             const long long b = table.codeBranch(kind, it->cls, it->naigai, kamoku, syukei, own->code);
             if (codeNumber(own->code, n))
@@ -1064,7 +1053,7 @@ FinishList readFinishList(Connection& db, const Settings& s)
         it.codeSort = codeSortKey(it.finish, s.SiageCodeSort);
         specs.apply(it, joinKey({QString::number(it.eda), rtrimmed(rawPart), rtrimmed(rawFinish)}).chopped(1));
         const QString fk = rtrimmed(rawPart) + kSep + rtrimmed(rawFinish);
-        if (it.eda == 1 && !blankText(it.unit))
+        if (it.eda == 1 && !platform::fieldtext::blank(it.unit))
             firstUnit.insert(fk, it.unit);
         fl.byFinish[fk].push_back(static_cast<int>(fl.lines.size()));
         fl.lines.push_back(std::move(it));
@@ -1072,7 +1061,7 @@ FinishList readFinishList(Connection& db, const Settings& s)
     // A line without a unit is known by the unit of line 1 of its finish.
     for (auto it = fl.byFinish.cbegin(); it != fl.byFinish.cend(); ++it)
         for (int i : it.value())
-            if (blankText(fl.lines[i].unit))
+            if (platform::fieldtext::blank(fl.lines[i].unit))
                 fl.lines[i].unit = firstUnit.value(it.key(), fl.lines[i].unit);
     return fl;
 }
@@ -1165,7 +1154,7 @@ private:
         std::vector<DetailRow> kept;
         long long n = 0;
         for (const DetailRow& r : num_.table.rows())
-            if (!blankText(r.code) && (r.branch == 0 || !codeNumber(r.code, n)))
+            if (!platform::fieldtext::blank(r.code) && (r.branch == 0 || !codeNumber(r.code, n)))
                 kept.push_back(r);
         db_.execute(QStringLiteral("DELETE FROM 細目"));
         num_.table.clear();
@@ -1431,13 +1420,13 @@ private:
         w.kind = 4;
         w.part = QStringLiteral("MOK");
         const QString woodItem = textOf(rs.value(2));
-        const bool woodBlank = blankText(woodItem);
+        const bool woodBlank = platform::fieldtext::blank(woodItem);
         w.kamoku = woodBlank ? s_.MokuHontaiKamoku : woodItem;
         w.syukei = woodBlank ? QStringLiteral("  ") : textOf(rs.value(3));
         p.kind = 5;
         p.part = QStringLiteral("MOT");
         const QString paintItem = textOf(rs.value(16));
-        const bool paintBlank = blankText(paintItem);
+        const bool paintBlank = platform::fieldtext::blank(paintItem);
         p.kamoku = paintBlank ? s_.MokuTosoKamoku : paintItem;
         p.syukei = paintBlank ? QStringLiteral("  ") : textOf(rs.value(17));
         p.paintName = textOf(rs.value(20));
@@ -1508,7 +1497,7 @@ private:
             Item w, p;
             timberLine(*rs, *room, w, p, false);
             spec.apply(w, QString::number(w.key1) + kSep + QString::number(w.key2));
-            const bool painted = !blankText(p.paintName);
+            const bool painted = !platform::fieldtext::blank(p.paintName);
             wood.offer(std::move(w));
             paint.offer(std::move(p), painted);
         }
