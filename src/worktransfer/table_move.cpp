@@ -3,6 +3,7 @@
 #include "app/schema/databases.h"
 #include "common/sjis_text.h"
 #include "platform/db/driver.h"
+#include "platform/db/sqlite_driver.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/textfold.h"
@@ -129,21 +130,6 @@ std::vector<FieldMap> mapFields(const std::vector<ColumnInfo>& src, const std::v
     return out;
 }
 
-// The width checks this program writes into a CREATE statement, by the
-// column's name: `CHECK (tev_sjislen("<column>") <= <width>)`.
-QHash<QString, int> widthChecks(const QString& createSql)
-{
-    static const QRegularExpression check(QStringLiteral(R"re(CHECK \(tev_sjislen\("((?:[^"]|"")*)"\) <= (\d+)\))re"));
-    QHash<QString, int> out;
-    for (auto it = check.globalMatch(createSql); it.hasNext();) {
-        const auto m = it.next();
-        QString column = m.captured(1);
-        column.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-        out.insert(column, m.captured(2).toInt());
-    }
-    return out;
-}
-
 // Whether the column `name` of a CREATE statement is declared without a
 // default (its definition, up to the next column, holds neither DEFAULT nor
 // a literal).
@@ -192,10 +178,9 @@ QHash<QString, int> serverWidths(const std::vector<ColumnInfo>& src)
 bool checksHeldBySource(const QHash<QString, int>& source, const QString& targetSql, const std::vector<ColumnInfo>& src,
                         const std::vector<FieldMap>& fields, bool cutLookedAt)
 {
-    const QHash<QString, int> target = widthChecks(targetSql);
-    if (targetSql.count(QStringLiteral("CHECK"), Qt::CaseInsensitive) != target.size())
-        return false;
-    if (target.isEmpty())
+    const platform::db::SqliteWidthChecks checks = platform::db::sqliteWidthChecks(targetSql);
+    const QHash<QString, int>& target = checks.widths;
+    if (!checks.onlyThese || target.isEmpty())
         return false;
     for (auto it = target.constBegin(); it != target.constEnd(); ++it) {
         const auto f = std::find_if(fields.begin(), fields.end(), [&](const FieldMap& m) { return m.target.name == it.key(); });
@@ -529,7 +514,7 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
     // Where the source already holds every check of the target (the
     // narrower fields looked at first), the statement writes without
     // evaluating them again.
-    const bool held = checksHeldBySource(widthChecks(storedSql(alias_, srcStored)), targetSql, src, fields, true);
+    const bool held = checksHeldBySource(platform::db::sqliteWidthChecks(storedSql(alias_, srcStored)).widths, targetSql, src, fields, true);
     bool targetChecks = true;
     for (const FieldMap& f : fields) {
         if (!f.cut)

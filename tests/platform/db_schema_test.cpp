@@ -1,6 +1,7 @@
 // DDL from the schema data and the catalogue questions, including the
 // changes SQLite makes by rebuilding a table (rows, indexes and triggers kept).
 #include "db_fixture.h"
+#include "platform/db/sqlite_driver.h"
 #include "support/dbtest.h"
 
 namespace db_schema_test {
@@ -138,6 +139,48 @@ TEST_P(DbSchema, ColumnsOfATableWithQuotesInItsName)
     auto rs = c->query(QStringLiteral("SELECT [名\"称] FROM [引用\"符?表)] WHERE キー = ?"), {1});
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->value(0).toText(), QStringLiteral("甲"));
+}
+
+// The widths a SQLite table checks are read back from the statement the
+// layer wrote for it (a quote in a column's name included); a check of
+// another kind, or one without a width, is told apart.
+TEST(DbSchemaWidthChecks, ReadFromTheStatementsTheyStandIn)
+{
+    struct Case {
+        const char* sql;
+        QHash<QString, int> widths;
+        bool onlyThese;
+    };
+    const Case cases[] = {
+        {R"(CREATE TABLE "t" ("a" varchar(3) COLLATE tev_ci CONSTRAINT "tev_w_a" CHECK (tev_sjislen("a") <= 3), )"
+         R"("名""称" varchar(12) COLLATE tev_ci CHECK (tev_sjislen("名""称") <= 12), "n" integer))",
+         {{QStringLiteral("a"), 3}, {QStringLiteral("名\"称"), 12}}, true},
+        {R"(CREATE TABLE "t" ("a" varchar(3) CHECK (tev_sjislen("a") <= 3), "n" integer CHECK (n > 0)))",
+         {{QStringLiteral("a"), 3}}, false},
+        {R"(CREATE TABLE "t" ("n" integer, "b" text))", {}, true},
+    };
+    for (const Case& c : cases) {
+        const SqliteWidthChecks found = sqliteWidthChecks(QString::fromUtf8(c.sql));
+        EXPECT_EQ(found.widths, c.widths) << c.sql;
+        EXPECT_EQ(found.onlyThese, c.onlyThese) << c.sql;
+    }
+}
+
+TEST_P(DbSchema, SqliteWidthChecksOfATableTheLayerMade)
+{
+    if (backend() != Backend::Sqlite)
+        GTEST_SKIP() << "SQLite's own statements";
+    auto c = newDatabase();
+    TableDef t;
+    t.name = QStringLiteral("幅表");
+    t.columns = {col(QStringLiteral("キー"), SqlType::Int, 0, false), col(QStringLiteral("名\"称"), SqlType::VarChar, 12),
+                 col(QStringLiteral("記号"), SqlType::Char, 2), col(QStringLiteral("量"), SqlType::Float)};
+    c->createTable(t);
+    const SqliteWidthChecks found =
+        sqliteWidthChecks(c->scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {t.name}).toText());
+    const QHash<QString, int> expected{{QStringLiteral("名\"称"), 12}, {QStringLiteral("記号"), 2}};
+    EXPECT_EQ(found.widths, expected);
+    EXPECT_TRUE(found.onlyThese);
 }
 
 TEST_P(DbSchema, CatalogueSeesWhatAnotherConnectionMade)

@@ -387,9 +387,6 @@ std::vector<int> SqliteDriver::widthsCountedByLayer(const QString& table, const 
         return {};
     const QString create = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_text16(st, 1)));
     guard.reset();
-    // The width checks as createTable writes them, and no other check.
-    static const QRegularExpression check(
-        QStringLiteral(R"re(CONSTRAINT "(?:[^"]|"")*" CHECK \(tev_sjislen\("((?:[^"]|"")*)"\) <= (\d+)\))re"));
     // SQLite matches column names without regard to the case of ASCII letters.
     const auto folded = [](QString name) {
         for (QChar& c : name)
@@ -397,13 +394,13 @@ std::vector<int> SqliteDriver::widthsCountedByLayer(const QString& table, const 
                 c = c.toLower();
         return name;
     };
-    QHash<QString, int> checked;
-    for (auto it = check.globalMatch(create); it.hasNext();) {
-        const auto m = it.next();
-        checked.insert(folded(m.captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\""))), m.captured(2).toInt());
-    }
-    if (checked.isEmpty() || create.count(QStringLiteral("CHECK"), Qt::CaseInsensitive) != checked.size())
+    // The width checks as createTable writes them, and no other check.
+    const SqliteWidthChecks found = sqliteWidthChecks(create);
+    if (found.widths.isEmpty() || !found.onlyThese)
         return {};
+    QHash<QString, int> checked;
+    for (auto it = found.widths.constBegin(); it != found.widths.constEnd(); ++it)
+        checked.insert(folded(it.key()), it.value());
     std::vector<int> widths;
     widths.reserve(static_cast<size_t>(columns.size()));
     for (const QString& c : columns) {

@@ -137,6 +137,26 @@ QString columnSql(const ColumnDef& c, const QString& soleIdentityKeyName = {}, c
     return s;
 }
 
+} // namespace platform::db::sqlite
+
+namespace platform::db {
+
+SqliteWidthChecks sqliteWidthChecks(const QString& createSql)
+{
+    static const QRegularExpression check(QStringLiteral(R"re(CHECK \(tev_sjislen\("((?:[^"]|"")*)"\) <= (\d+)\))re"));
+    SqliteWidthChecks out;
+    for (auto it = check.globalMatch(createSql); it.hasNext();) {
+        const auto m = it.next();
+        out.widths.insert(m.captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\"")), m.captured(2).toInt());
+    }
+    out.onlyThese = createSql.count(QStringLiteral("CHECK"), Qt::CaseInsensitive) == out.widths.size();
+    return out;
+}
+
+} // namespace platform::db
+
+namespace platform::db::sqlite {
+
 void SqliteDriver::createTable(const TableDef& t)
 {
     QStringList parts;

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/driver.h"
 
+#include <QHash>
 #include <QStringView>
 #include <functional>
 #include <memory>
@@ -47,6 +48,16 @@ struct SqliteTextArg {
 };
 using SqliteTextFunction = std::function<std::optional<QString>(std::span<const SqliteTextArg>)>;
 bool addSqliteTextFunction(Connection& connection, const QString& name, int argCount, SqliteTextFunction fn);
+
+// The width checks of a SQLite CREATE TABLE statement as the layer writes
+// them (`CHECK (tev_sjislen("<column>") <= <width>)`, named or not): each
+// column's width by its name as the statement spells it, and whether they
+// are every check the statement holds.
+struct SqliteWidthChecks {
+    QHash<QString, int> widths;
+    bool onlyThese = false;
+};
+SqliteWidthChecks sqliteWidthChecks(const QString& createSql);
 
 // The page cache's limit of a SQLite connection as SQLite states it
 // (positive: pages; negative: KiB); 0 on other backends.
