@@ -193,17 +193,7 @@ void PgDriver::copyRows(const QString& table, const QStringList& cols, size_t ro
 {
     const qsizetype columnCount = cols.size();
     const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(qualified(table), cols.join(QStringLiteral(", ")));
-    s_->drain();
-    // The transaction's savepoint step goes first in the same text: one
-    // round trip for both.
-    QByteArray text = sql.toUtf8();
-    s_->link(); // a deferred opening connects first
-    if (const char* step = s_->guardStep())
-        text = QByteArray(step) + "; " + text;
-    PGresult* r = PQexec(s_->c(), text.constData());
-    if (PQresultStatus(r) != PGRES_COPY_IN)
-        s_->fail(r);
-    PQclear(r);
+    s_->startCopy(sql.toUtf8(), PGRES_COPY_IN);
     // The session's own buffer, its room kept from one bulk insert to
     // the next: a save's rows are not written into fresh memory each time.
     QByteArray& buf = s_->copyBuffer;
@@ -247,7 +237,7 @@ void PgDriver::copyRows(const QString& table, const QStringList& cols, size_t ro
     if (ok && !buf.isEmpty())
         ok = PQputCopyData(s_->conn, buf.constData(), static_cast<int>(buf.size())) == 1;
     if (ok) PQputCopyEnd(s_->conn, nullptr);
-    r = PQgetResult(s_->conn);
+    PGresult* r = PQgetResult(s_->conn);
     PGresult* extra;
     while ((extra = PQgetResult(s_->conn))) PQclear(extra);
     if (PQresultStatus(r) != PGRES_COMMAND_OK) {
@@ -684,17 +674,7 @@ public:
                 numeric_.push_back(numericAs(cols_.back().type, cols_.back().precision));
             }
         }
-        QByteArray text = "COPY (" + withPhysicalNames(sql).toUtf8() + ") TO STDOUT";
-        s_->drain();
-        // The transaction's savepoint step goes first in the same text, as
-        // for a COPY into a table.
-        s_->link();
-        if (const char* step = s_->guardStep())
-            text = QByteArray(step) + "; " + text;
-        PGresult* r = PQexec(s_->c(), text.constData());
-        if (PQresultStatus(r) != PGRES_COPY_OUT)
-            s_->fail(r);
-        PQclear(r);
+        s_->startCopy("COPY (" + withPhysicalNames(sql).toUtf8() + ") TO STDOUT", PGRES_COPY_OUT);
         open_ = true;
     }
     ~PgCopyReader() override

@@ -253,6 +253,11 @@ struct Session {
     void restoreTimeout();
 
     [[noreturn]] void fail(PGresult* r);
+    // A COPY command (`copy`: FROM STDIN or TO STDOUT) begun: the streaming
+    // statement drained, a deferred opening connected and, in a transaction,
+    // the savepoint step sent first in the same text (one round trip for
+    // both). Throws unless the server answers with the copy state `expected`.
+    void startCopy(const QByteArray& copy, ExecStatusType expected);
 
     // A statement without values; multi-statement text allowed. Throws.
     void simple(const char* sql);

@@ -265,6 +265,19 @@ const char* Session::guardStep()
     return step;
 }
 
+void Session::startCopy(const QByteArray& copy, ExecStatusType expected)
+{
+    drain();
+    QByteArray text = copy;
+    link(); // a deferred opening connects first
+    if (const char* step = guardStep())
+        text = QByteArray(step) + "; " + text;
+    PGresult* r = PQexec(c(), text.constData());
+    if (PQresultStatus(r) != expected)
+        fail(r);
+    PQclear(r);
+}
+
 void Session::recover()
 {
     if (!inTx || !conn) return;
