@@ -608,7 +608,7 @@ TEST_P(TableMoveTest, ManyRowsIntoATableKeepItsIndexesWhetherTheMoveHoldsOrFails
                                       "FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid LEFT JOIN pg_constraint k "
                                       "ON k.conindid = i.indexrelid AND k.conrelid = i.indrelid WHERE i.indrelid = "
                                       "(SELECT t.oid FROM pg_class t JOIN pg_namespace s ON s.oid = t.relnamespace "
-                                      "WHERE s.nspname = current_schema() AND t.relname = '%1') ORDER BY c.relname")
+                                      "WHERE s.nspname = current_schema() AND t.relname = '%1') ORDER BY i.indexrelid")
                            .arg(stored));
         };
         const QStringList schema = schemaOf();
