@@ -46,6 +46,7 @@ QStringView listView(const Value& v, QString& keep)
 // the row's texts; `list` holds the finish-list code's text.
 struct MatchColumns {
     QString list;
+    std::array<char16_t, 20> digits; // a whole-number code's text, as listText() makes it
     std::array<QStringView, 21> v;
     size_t n = 0;
     size_t hash = 0;
@@ -55,7 +56,8 @@ struct MatchColumns {
     // hash (a candidate found by it).
     explicit MatchColumns(const Row& r, bool hashed = true) : hashing(hashed)
     {
-        const QStringView listCode = listView(r.listCode, list);
+        const QStringView listCode = r.listCode.type() == Value::Type::Int ? digitsOf(r.listCode.asInt())
+                                                                           : listView(r.listCode, list);
         for (const QString& c : r.code)
             add(c, true);
         // The codes make the hash; the names and sizes are compared only.
@@ -66,7 +68,7 @@ struct MatchColumns {
             {r.sizeBefore, false}, {r.sizeAfter, false}};
         for (const auto& [c, hashed] : columns)
             add(rtView(c), hashed);
-        if (!r.tateguKigo.trimmed().isEmpty())
+        if (!QStringView(r.tateguKigo).trimmed().isEmpty())
             add(rtView(r.floorCode), true);
     }
     MatchColumns(const MatchColumns&) = delete; // the views point into `list`
@@ -81,6 +83,19 @@ struct MatchColumns {
     }
 
 private:
+    QStringView digitsOf(std::int64_t n)
+    {
+        char16_t* end = digits.data() + digits.size();
+        char16_t* p = end;
+        std::uint64_t u = n < 0 ? 0 - std::uint64_t(n) : std::uint64_t(n);
+        do {
+            *--p = char16_t(u'0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        if (n < 0)
+            *--p = u'-';
+        return QStringView(p, end - p);
+    }
     // FNV-1a over the code units, a column's end mixed in: the codes are a
     // few characters each, and the hash only picks the candidates whose
     // columns are then compared.
