@@ -265,7 +265,10 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
     // The text fields of a row are read in one call; a text the line before
     // held in the same field is shared with it (codes, units, flags and
     // specifications mostly repeat from line to line).
-    static constexpr int kTextFields[] = {5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 2, 3, 4, 13};
+    // The two flags are read with them: a flag without a text (Null or
+    // empty) is 0, as its Value reads, and only one with a text is read as
+    // a number.
+    static constexpr int kTextFields[] = {5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 2, 3, 4, 13, 17, 18};
     std::array<QStringView, std::size(kTextFields)> views;
     std::array<const QString*, std::size(kTextFields)> last{};
     const auto text = [&](size_t k) {
@@ -324,8 +327,8 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
             l.breaksValue = int(d.values.size());
             d.values.push_back(valueAt(14));
         }
-        l.gosei = number(17, saglstFlag);
-        l.ketsugo = number(18, saglstFlag);
+        l.gosei = views[14].isEmpty() ? 0 : number(17, saglstFlag);
+        l.ketsugo = views[15].isEmpty() ? 0 : number(18, saglstFlag);
         if (&l.unit.str() != lastUnit) { // lines mostly repeat their unit, kept once
             lastUnit = &l.unit.str();
             unitCodes.insert(*lastUnit);
