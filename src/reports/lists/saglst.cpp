@@ -267,8 +267,10 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
     // specifications mostly repeat from line to line).
     // The two flags are read with them: a flag without a text (Null or
     // empty) is 0, as its Value reads, and only one with a text is read as
-    // a number.
-    static constexpr int kTextFields[] = {5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 2, 3, 4, 13, 17, 18};
+    // a number. The finish-table codes, last, are read only where they
+    // order the lines (character finish codes).
+    static constexpr int kTextFields[] = {7, 8, 9, 10, 11, 12, 15, 16, 2, 3, 4, 13, 17, 18, 5, 6};
+    const size_t fieldCount = d.codeNum ? std::size(kTextFields) - 2 : std::size(kTextFields);
     std::array<QStringView, std::size(kTextFields)> views;
     std::array<const QString*, std::size(kTextFields)> last{};
     const auto text = [&](size_t k) {
@@ -294,41 +296,43 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
     };
     d.lines.reserve(chosen.size());
     for (; !rs->eof(); rs->moveNext()) {
-        rs->textViews(kTextFields, views);
+        rs->textViews(std::span(kTextFields).first(fieldCount), std::span(views).first(fieldCount));
         const std::optional<qlonglong> renban = number(0, saglstRenban);
         if (!renban || !finishes.count(*renban))
             continue;
         Line& l = d.lines.emplace_back();
         l.renban = *renban;
-        l.tablePart = text(0);
-        l.tableFinish = text(1);
-        l.place = name(2);
-        l.finishName = name(3);
-        l.specName = text(4);
-        l.unit = text(5);
-        l.furikae = text(6);
-        l.kamoku = text(7);
-        l.shukei = text(8);
-        l.shiryo = text(9);
+        if (!d.codeNum) {
+            l.tablePart = text(14);
+            l.tableFinish = text(15);
+        }
+        l.place = name(0);
+        l.finishName = name(1);
+        l.specName = text(2);
+        l.unit = text(3);
+        l.furikae = text(4);
+        l.kamoku = text(5);
+        l.shukei = text(6);
+        l.shiryo = text(7);
         l.edaban = number(1, saglstNumber);
         // The list part code and the factor share their texts; an empty
         // one (Null or empty) keeps none.
-        if (!views[10].isEmpty())
-            l.listPart = text(10);
+        if (!views[8].isEmpty())
+            l.listPart = text(8);
         else
             l.listPartNull = rs->isNullAt(2);
-        l.listFinish = text(11);
-        l.sumPart = text(12);
-        if (!views[13].isEmpty())
-            l.factor = text(13);
+        l.listFinish = text(9);
+        l.sumPart = text(10);
+        if (!views[11].isEmpty())
+            l.factor = text(11);
         if (std::int64_t n = 0; rs->numberAt(14, n)) {
             l.breaks = n;
         } else {
             l.breaksValue = int(d.values.size());
             d.values.push_back(valueAt(14));
         }
-        l.gosei = views[14].isEmpty() ? 0 : number(17, saglstFlag);
-        l.ketsugo = views[15].isEmpty() ? 0 : number(18, saglstFlag);
+        l.gosei = views[12].isEmpty() ? 0 : number(17, saglstFlag);
+        l.ketsugo = views[13].isEmpty() ? 0 : number(18, saglstFlag);
         if (&l.unit.str() != lastUnit) { // lines mostly repeat their unit, kept once
             lastUnit = &l.unit.str();
             unitCodes.insert(*lastUnit);
