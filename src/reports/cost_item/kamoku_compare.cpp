@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <unordered_map>
 
 namespace PrintPKamoku {
 
@@ -30,34 +31,50 @@ QStringView rtView(QStringView s)
     return s.first(n);
 }
 
+// The finish-list code's text as listText() gives it: a text's own
+// characters, another value's text made into `keep`.
+QStringView listView(const Value& v, QString& keep)
+{
+    if (v.isText())
+        return v.asText();
+    keep = listText(v);
+    return keep;
+}
+
 // The columns a current row and its comparison row must share (trailing
 // blanks ignored, Null as empty), with the floor for fittings, as views of
 // the row's texts; `list` holds the finish-list code's text.
 struct MatchColumns {
     QString list;
+    std::array<char16_t, 20> digits; // a whole-number code's text, as listText() makes it
     std::array<QStringView, 21> v;
     size_t n = 0;
     size_t hash = 0;
+    bool hashing = true;
 
-    explicit MatchColumns(const Row& r) : list(listText(r.listCode))
+    // `hashed` false: the columns alone, to compare with a key of the same
+    // hash (a candidate found by it).
+    explicit MatchColumns(const Row& r, bool hashed = true) : hashing(hashed)
     {
+        const QStringView listCode = r.listCode.type() == Value::Type::Int ? digitsOf(r.listCode.asInt())
+                                                                           : listView(r.listCode, list);
         for (const QString& c : r.code)
             add(c, true);
         // The codes make the hash; the names and sizes are compared only.
-        const std::initializer_list<std::pair<const QString*, bool>> columns = {
-            {&r.siageKbn, true},   {&r.naigaiKbn, true},  {&list, true},         {&r.bashoCode, true},
-            {&r.bashoName, false}, {&r.buiCode, true},    {&r.zairyoCode, true}, {&r.siageName, false},
-            {&r.kikakuCode, true}, {&r.kikakuName, false}, {&r.unitCode, true},  {&r.tateguKigo, true},
-            {&r.sizeBefore, false}, {&r.sizeAfter, false}};
+        const std::initializer_list<std::pair<QStringView, bool>> columns = {
+            {r.siageKbn, true},   {r.naigaiKbn, true},  {listCode, true},     {r.bashoCode, true},
+            {r.bashoName, false}, {r.buiCode, true},    {r.zairyoCode, true}, {r.siageName, false},
+            {r.kikakuCode, true}, {r.kikakuName, false}, {r.unitCode, true},  {r.tateguKigo, true},
+            {r.sizeBefore, false}, {r.sizeAfter, false}};
         for (const auto& [c, hashed] : columns)
-            add(rtView(*c), hashed);
-        if (!r.tateguKigo.trimmed().isEmpty())
+            add(rtView(c), hashed);
+        if (!QStringView(r.tateguKigo).trimmed().isEmpty())
             add(rtView(r.floorCode), true);
     }
     MatchColumns(const MatchColumns&) = delete; // the views point into `list`
     bool operator==(const MatchColumns& o) const
     {
-        if (n != o.n || hash != o.hash)
+        if (n != o.n || (hashing && o.hashing && hash != o.hash))
             return false;
         for (size_t i = 0; i < n; ++i)
             if (v[i] != o.v[i])
@@ -66,13 +83,26 @@ struct MatchColumns {
     }
 
 private:
+    QStringView digitsOf(std::int64_t n)
+    {
+        char16_t* end = digits.data() + digits.size();
+        char16_t* p = end;
+        std::uint64_t u = n < 0 ? 0 - std::uint64_t(n) : std::uint64_t(n);
+        do {
+            *--p = char16_t(u'0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        if (n < 0)
+            *--p = u'-';
+        return QStringView(p, end - p);
+    }
     // FNV-1a over the code units, a column's end mixed in: the codes are a
     // few characters each, and the hash only picks the candidates whose
     // columns are then compared.
     void add(QStringView s, bool hashed)
     {
         v[n++] = s;
-        if (!hashed)
+        if (!hashed || !hashing)
             return;
         std::uint64_t h = hash ^ 0xcbf29ce484222325ull;
         for (const QChar c : s)
@@ -102,8 +132,9 @@ std::vector<Group> groupsOf(const std::vector<Row>& rows)
         if (out.empty())
             continue;
         const Row& m = rows[out.back().main];
-        if (sameCodes(m, r) && rt(m.siageKbn) == rt(r.siageKbn) && rt(m.naigaiKbn) == rt(r.naigaiKbn) &&
-            rt(listText(m.listCode)) == rt(listText(r.listCode)) && m.seq == r.seq)
+        QString keepM, keepR;
+        if (sameCodes(m, r) && rtView(m.siageKbn) == rtView(r.siageKbn) && rtView(m.naigaiKbn) == rtView(r.naigaiKbn) &&
+            rtView(listView(m.listCode, keepM)) == rtView(listView(r.listCode, keepR)) && m.seq == r.seq)
             out.back().specs.push_back(i);
     }
     return out;
@@ -183,7 +214,7 @@ RowList MergeComparison(std::vector<Row> current, std::vector<Row> comparison, c
         // The first open candidate, and whether there are more.
         size_t c = 0, open = 0;
         for (auto p = first; p != byKey.cend() && p->first == key.hash && open < 2; ++p)
-            if (!printed[p->second] && MatchColumns(comparison[cmpGroups[p->second].main]) == key && open++ == 0)
+            if (!printed[p->second] && MatchColumns(comparison[cmpGroups[p->second].main], false) == key && open++ == 0)
                 c = p->second;
         if (open == 0)
             continue;
@@ -209,11 +240,22 @@ RowList MergeComparison(std::vector<Row> current, std::vector<Row> comparison, c
         matchOf[g.main] = int(c);
     }
 
-    // The comparison groups of each node, in the comparison project's order.
+    // The comparison groups of each node, in the comparison project's order,
+    // by the hash of the node's codes (the groups of a hash are told apart by
+    // their codes where they are taken).
     const auto codePath = [](const Row& r) { return QStringList(r.code.begin(), r.code.end()).join(u'|'); };
-    QHash<QString, std::vector<size_t>> groupsOfNode;
+    const auto codeHash = [](const Row& r) {
+        std::uint64_t h = 0xcbf29ce484222325ull;
+        for (const QString& c : r.code) {
+            for (const QChar ch : c)
+                h = (h ^ ch.unicode()) * 0x100000001b3ull;
+            h = (h ^ 0xffffu) * 0x100000001b3ull;
+        }
+        return size_t(h);
+    };
+    std::unordered_map<size_t, std::vector<size_t>> groupsOfNode;
     for (size_t c = 0; c < cmpGroups.size(); ++c)
-        groupsOfNode[codePath(comparison[cmpGroups[c].main])].push_back(c);
+        groupsOfNode[codeHash(comparison[cmpGroups[c].main])].push_back(c);
     // The print order names the rows where they were read: none is moved.
     std::vector<std::uint32_t> order;
     order.reserve(current.size() + comparison.size());
@@ -239,8 +281,8 @@ RowList MergeComparison(std::vector<Row> current, std::vector<Row> comparison, c
         if (!nodeEnds)
             continue;
         bool first = true;
-        if (const auto it = groupsOfNode.constFind(codePath(row)); it != groupsOfNode.constEnd())
-            for (size_t c : *it)
+        if (const auto it = groupsOfNode.find(codeHash(row)); it != groupsOfNode.end())
+            for (size_t c : it->second)
                 if (!printed[c] && comparison[cmpGroups[c].main].code == row.code)
                     listGroup(c, first);
     }

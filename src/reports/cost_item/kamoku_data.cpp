@@ -109,6 +109,51 @@ std::vector<Node> ReadNodes(Connection& work, const Args& a)
     return nodes;
 }
 
+void Quantity::set(const Value& v)
+{
+    type_ = v.type();
+    switch (type_) {
+    case Value::Type::Int: u_.i = v.asInt(); break;
+    case Value::Type::Double: u_.d = v.asDouble(); break;
+    case Value::Type::Currency: u_.i = v.asCurrency().scaled; break;
+    case Value::Type::Bool: u_.b = v.asBool(); break;
+    case Value::Type::Text:
+    case Value::Type::Date: u_.other = new Value(v); break;
+    case Value::Type::Empty:
+    case Value::Type::Null: break;
+    }
+}
+
+void Quantity::copy(const Quantity& o)
+{
+    type_ = o.type_;
+    u_ = o.u_;
+    if (held())
+        u_.other = new Value(*o.u_.other);
+}
+
+void Quantity::reset()
+{
+    if (held())
+        delete u_.other;
+    type_ = Value::Type::Empty;
+}
+
+Value Quantity::value() const
+{
+    switch (type_) {
+    case Value::Type::Int: return Value(static_cast<long long>(u_.i));
+    case Value::Type::Double: return Value(u_.d);
+    case Value::Type::Currency: return Value(platform::Currency::fromScaled(u_.i));
+    case Value::Type::Bool: return Value(u_.b);
+    case Value::Type::Text:
+    case Value::Type::Date: return *u_.other;
+    case Value::Type::Null: return Value::null();
+    case Value::Type::Empty: break;
+    }
+    return Value();
+}
+
 int ReadSymbolConversion(Connection& work)
 {
     auto rs = work.query(QStringLiteral("SELECT 建具記号変換 FROM オプションＶ２"));

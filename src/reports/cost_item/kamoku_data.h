@@ -56,6 +56,54 @@ struct Node {
     int order = 0;               // 出力順
 };
 
+// A quantity or factor of a summary row: its Value in half the room (the
+// rows of a summary are many and large). A number, a truth, Null and Empty
+// are held in place, another form (a text, a date) as a Value of its own;
+// it reads back as the same Value.
+class Quantity {
+public:
+    Quantity() = default;
+    Quantity(const platform::Value& v) { set(v); }
+    Quantity(double d) : type_(platform::Value::Type::Double) { u_.d = d; }
+    Quantity(int i) : type_(platform::Value::Type::Int) { u_.i = i; }
+    Quantity(const Quantity& o) { copy(o); }
+    Quantity(Quantity&& o) noexcept : type_(o.type_), u_(o.u_) { o.type_ = platform::Value::Type::Empty; }
+    Quantity& operator=(const Quantity& o)
+    {
+        if (this != &o) {
+            reset();
+            copy(o);
+        }
+        return *this;
+    }
+    Quantity& operator=(Quantity&& o) noexcept
+    {
+        if (this != &o) {
+            reset();
+            type_ = o.type_;
+            u_ = o.u_;
+            o.type_ = platform::Value::Type::Empty;
+        }
+        return *this;
+    }
+    ~Quantity() { reset(); }
+    operator platform::Value() const { return value(); }
+    platform::Value value() const;
+
+private:
+    void set(const platform::Value& v);
+    void copy(const Quantity& o);
+    void reset();
+    bool held() const { return type_ == platform::Value::Type::Text || type_ == platform::Value::Type::Date; }
+    platform::Value::Type type_ = platform::Value::Type::Empty;
+    union {
+        std::int64_t i;
+        double d;
+        bool b;
+        platform::Value* other;
+    } u_{};
+};
+
 // One summary row with the split flags of its node.
 struct Row {
     std::array<QString, 6> code;
@@ -67,7 +115,7 @@ struct Row {
     platform::Value listCode;    // 仕上ﾘｽﾄｺｰﾄﾞ (Null kept)
     QString siageKbn;            // 仕上区分ｺｰﾄﾞ
     QString tateguKigo, buiName, bashoName, siageName, kikakuName, sizeBefore, unitCode, unitName, biko;
-    platform::Value qty, factor, conv, qty2, factor2, conv2;
+    Quantity qty, factor, conv, qty2, factor2, conv2;
     QString naigaiSy, siageSy;   // 内外区分ｺｰﾄﾞ集計用, 仕上区分ｺｰﾄﾞ集計用
     QString naigaiSyukei, siageSyukei; // of the node
     QString nodeName;            // 集計名称 of the node

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <bit>
 #include <optional>
+#include <type_traits>
 #include <unordered_set>
 
 namespace PrintSaglstB1 {
@@ -70,6 +71,12 @@ std::optional<qlonglong> saglstRenban(const Value& v)
     if (v.isNull() || v.isEmpty())
         return std::nullopt;
     return saglstNumber(v);
+}
+// The same read as a number where the row holds it so.
+std::optional<qlonglong> saglstRenbanAt(const platform::db::Recordset& rs, int field)
+{
+    std::int64_t n = 0;
+    return rs.numberAt(field, n) ? std::optional<qlonglong>(n) : saglstRenban(rs.value(field));
 }
 // Two texts alike, told at once where they share their characters (a text
 // taken again from the line or cell before mostly does).
@@ -179,6 +186,8 @@ QHash<QString, QString> saglstUnits(const UnitSource& source, const QSet<QString
 
 } // namespace
 
+static_assert(std::is_trivially_copyable_v<Line>);
+
 QStringView NameChars::keep(QStringView text)
 {
     constexpr qsizetype kBlock = 16384;
@@ -214,9 +223,9 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
     std::vector<std::optional<qlonglong>> chosen, kept;
     for (auto rs = work.query(QStringLiteral("SELECT DISTINCT 連番") + inRange, {args.partFrom, args.partTo}); !rs->eof();
          rs->moveNext())
-        chosen.push_back(saglstRenban(rs->value(0)));
+        chosen.push_back(saglstRenbanAt(*rs, 0));
     for (auto rs = work.query(QStringLiteral("SELECT 連番 FROM 仕上リスト連番")); !rs->eof(); rs->moveNext())
-        kept.push_back(saglstRenban(rs->value(0)));
+        kept.push_back(saglstRenbanAt(*rs, 0));
     std::sort(chosen.begin(), chosen.end());
     std::sort(kept.begin(), kept.end());
     if (chosen != kept) {
@@ -256,7 +265,12 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
     // The text fields of a row are read in one call; a text the line before
     // held in the same field is shared with it (codes, units, flags and
     // specifications mostly repeat from line to line).
-    static constexpr int kTextFields[] = {5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 2, 3, 4, 13};
+    // The two flags are read with them: a flag without a text (Null or
+    // empty) is 0, as its Value reads, and only one with a text is read as
+    // a number. The finish-table codes, last, are read only where they
+    // order the lines (character finish codes).
+    static constexpr int kTextFields[] = {7, 8, 9, 10, 11, 12, 15, 16, 2, 3, 4, 13, 17, 18, 5, 6};
+    const size_t fieldCount = d.codeNum ? std::size(kTextFields) - 2 : std::size(kTextFields);
     std::array<QStringView, std::size(kTextFields)> views;
     std::array<const QString*, std::size(kTextFields)> last{};
     const auto text = [&](size_t k) {
@@ -282,35 +296,43 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
     };
     d.lines.reserve(chosen.size());
     for (; !rs->eof(); rs->moveNext()) {
-        rs->textViews(kTextFields, views);
+        rs->textViews(std::span(kTextFields).first(fieldCount), std::span(views).first(fieldCount));
         const std::optional<qlonglong> renban = number(0, saglstRenban);
         if (!renban || !finishes.count(*renban))
             continue;
         Line& l = d.lines.emplace_back();
         l.renban = *renban;
-        l.tablePart = text(0);
-        l.tableFinish = text(1);
-        l.place = name(2);
-        l.finishName = name(3);
-        l.specName = text(4);
-        l.unit = text(5);
-        l.furikae = text(6);
-        l.kamoku = text(7);
-        l.shukei = text(8);
-        l.shiryo = text(9);
+        if (!d.codeNum) {
+            l.tablePart = text(14);
+            l.tableFinish = text(15);
+        }
+        l.place = name(0);
+        l.finishName = name(1);
+        l.specName = text(2);
+        l.unit = text(3);
+        l.furikae = text(4);
+        l.kamoku = text(5);
+        l.shukei = text(6);
+        l.shiryo = text(7);
         l.edaban = number(1, saglstNumber);
-        // The list part code's and the factor's Value shares its text; an
-        // empty one (Null or empty) is read as its Value.
-        const auto code = [&](size_t k, int field) { return views[k].isEmpty() ? valueAt(field) : Value(text(k).str()); };
-        l.listPart = code(10, 2);
-        if (!views[10].isEmpty())
-            l.listPartText = text(10);
-        l.listFinish = text(11);
-        l.sumPart = text(12);
-        l.factor = code(13, 13);
-        l.breaks = number(14, [](const Value& v) { return v; });
-        l.gosei = number(17, saglstFlag);
-        l.ketsugo = number(18, saglstFlag);
+        // The list part code and the factor share their texts; an empty
+        // one (Null or empty) keeps none.
+        if (!views[8].isEmpty())
+            l.listPart = text(8);
+        else
+            l.listPartNull = rs->isNullAt(2);
+        l.listFinish = text(9);
+        l.sumPart = text(10);
+        if (!views[11].isEmpty())
+            l.factor = text(11);
+        if (std::int64_t n = 0; rs->numberAt(14, n)) {
+            l.breaks = n;
+        } else {
+            l.breaksValue = int(d.values.size());
+            d.values.push_back(valueAt(14));
+        }
+        l.gosei = views[12].isEmpty() ? 0 : number(17, saglstFlag);
+        l.ketsugo = views[13].isEmpty() ? 0 : number(18, saglstFlag);
         if (&l.unit.str() != lastUnit) { // lines mostly repeat their unit, kept once
             lastUnit = &l.unit.str();
             unitCodes.insert(*lastUnit);
@@ -360,11 +382,9 @@ QString Reader::partName(const QString& code) const
 void Reader::take(bool first)
 {
     const Line& l = line();
-    const QString& kept = l.listPartText.str();
-    const QString made = kept.isEmpty() ? saglstText(l.listPart) : QString();
-    const QString& part = kept.isEmpty() ? made : kept;
+    const QString& part = l.listPart;
     const QString& finish = l.listFinish;
-    if (!l.listPart.isNull() && (!saglstBlank(part) || !saglstBlank(finish))) {
+    if (!l.listPartNull && (!saglstBlank(part) || !saglstBlank(finish))) {
         // A part taken again keeps its code and name (lines mostly repeat it).
         if (!first && partTaken_ && saglstSame(part, takenPart_)) {
             PartChanged = false;
@@ -424,7 +444,9 @@ bool Reader::ReadNext()
 
 // ---- the layout ----
 
-platform::report::Layout apPrintSaglstB1()
+namespace {
+
+platform::report::Layout saglstLayout()
 {
     const auto font = [](double size) { return Font{QStringLiteral("ＭＳ 明朝"), size, false}; };
     const int borders[] = {0, 1620, 1960, 5760, 8700, 9180, 9885, 11565, 12105, 13995, 14402, 14677, 15188};
@@ -504,6 +526,16 @@ platform::report::Layout apPrintSaglstB1()
     return b.build();
 }
 
+} // namespace
+
+platform::report::Layout apPrintSaglstB1()
+{
+    // Built once; every run formats a copy of its own (whose texts share
+    // the built ones until the run sets them).
+    static const platform::report::Layout built = saglstLayout();
+    return built;
+}
+
 void SiageListCsvMap::RegisterItems(platform::report::CsvWriter& w)
 {
     const QString ph = QStringLiteral("PageHeader");
@@ -563,12 +595,13 @@ void clsPrintSaglstB1::initialize(Report& r)
         fields_[k] = &r.layout().control(kSaglstFields[qsizetype(k)]);
     keptCells_ = ~0u;
     partRule_ = &r.layout().control(QStringLiteral("brk_Line"));
-    lastFactor_ = Value();
+    lastFactor_ = nullptr;
     lastFactorText_.clear();
     breaksShown_ = unitShown_ = kamokuShown_ = shukeiShown_ = Shown{};
     lastShukei_ = nullptr;
     csvPartCode_ = csvPartTrimmed_ = csvFinishCode_ = csvFinishTrimmed_ = QString();
-    if (ctx_.ZoomValue <= 0)
+    // The zoom is the preview's (a CSV run shows none; a later preview reads it).
+    if (ctx_.ZoomValue <= 0 && ctx_.CsvFileName.isEmpty())
         ctx_.ZoomValue = mdlACT::ReadZoom();
     ctx_.PageEndCnt = 0;
     if (!ctx_.CsvFileName.isEmpty() && ctx_.services) {
@@ -791,14 +824,21 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
                     unitShown_ = {true, saglstShown(unitText(line))};
                 }
                 put(kcUnit, unitShown_.text);
-                if (!(line.factor == lastFactor_)) {
-                    lastFactor_ = line.factor;
-                    lastFactorText_ = saglstShown(PrintSaglstf::clsPrintSaglstf::factorText(line.factor));
+                // A factor's text is made again only where the line holds
+                // another kept text (an empty factor shows none).
+                if (&line.factor.str() != lastFactor_) {
+                    lastFactor_ = &line.factor.str();
+                    lastFactorText_ = line.factor.str().isEmpty()
+                                          ? QString()
+                                          : saglstShown(PrintSaglstf::clsPrintSaglstf::factorText(Value(line.factor.str())));
                 }
                 put(kcFactor, lastFactorText_);
-                if (!breaksShown_.made || !(line.breaks == lastBreaks_)) {
+                if (line.breaksValue >= 0) {
+                    breaksShown_ = {false, saglstShown(PrintSaglstf::clsPrintSaglstf::breaksText(
+                                               data_.values[size_t(line.breaksValue)]))};
+                } else if (!breaksShown_.made || line.breaks != lastBreaks_) {
                     lastBreaks_ = line.breaks;
-                    breaksShown_ = {true, saglstShown(PrintSaglstf::clsPrintSaglstf::breaksText(line.breaks))};
+                    breaksShown_ = {true, saglstShown(PrintSaglstf::clsPrintSaglstf::breaksText(Value(std::int64_t(line.breaks))))};
                 }
                 put(kcBreaks, breaksShown_.text);
                 if (!kamokuShown_.made || line.furikae != lastFurikae_ || line.kamoku != lastKamoku_) {

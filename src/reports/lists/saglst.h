@@ -77,16 +77,21 @@ private:
     qsizetype left_ = 0;
 };
 
+// A line holds no Value of its own (it is copied as plain bytes when the
+// lines grow or are sorted): a field's text is kept in its Data, and a
+// breaks count that is not a whole number is a Value of Data::values.
 struct Line {
     qlonglong renban = 0, edaban = 0;
-    Value listPart;
-    LineText listPartText;        // listPart's text where it was read as one
+    LineText listPart;            // empty for Null or empty
+    bool listPartNull = false;
     LineText listFinish, sumPart; // empty for Null
     LineText tablePart, tableFinish;
     LineText specName;
     QStringView place, finishName; // in its Data's NameChars
     LineText unit, furikae, kamoku;
-    Value factor, breaks;
+    LineText factor; // empty for Null or empty
+    qlonglong breaks = 0;
+    int breaksValue = -1; // the breaks count's place in Data::values when it is not a whole number
     LineText shukei, shiryo;
     int gosei = 0, ketsugo = 0;
 };
@@ -110,6 +115,7 @@ struct Data {
     std::shared_ptr<std::deque<QString>> texts = std::make_shared<std::deque<QString>>();
     std::shared_ptr<NameChars> nameChars = std::make_shared<NameChars>();
     std::vector<Line> lines;
+    std::vector<Value> values; // the lines' breaks counts stored otherwise than as whole numbers
     Names names;
     std::map<SpecKey, SpecLines> specs;
     bool codeNum = true; // finish codes numeric (list order)
@@ -214,7 +220,7 @@ private:
     // and its text (lines mostly repeat their factor).
     std::array<platform::report::Control*, 16> fields_{};
     platform::report::Control* partRule_ = nullptr;
-    Value lastFactor_;
+    const QString* lastFactor_ = nullptr; // a text of the data
     QString lastFactorText_;
     // Likewise the last line's breaks, unit and cost-item codes and their
     // cells' texts, each kept once one was made.
@@ -222,7 +228,7 @@ private:
         bool made = false;
         QString text;
     };
-    Value lastBreaks_;
+    qlonglong lastBreaks_ = 0;
     Shown breaksShown_;
     QString lastUnit_;
     Shown unitShown_;

@@ -1,6 +1,7 @@
 #include "reports/selection/csv_print_main.h"
 
 #include "app/upgrade_workfile.h"
+#include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 
@@ -79,6 +80,10 @@ CsvOutcome CsvPrintMain(const mdlACT::ReportRegistry& registry, mdlACT::RunConte
     if (!kind)
         return CsvOutcome::NotRun;
     platform::Messages& box = ctx.services->messages();
+    // The work file is opened for its print information and again by the
+    // report: the second open takes the first one's handle back instead of
+    // reading the file's schema anew (every handle closes before the return).
+    const platform::db::HandleReuseScope reuse;
     mdlACT::PrintInfo info(QStringLiteral("ﾌﾟﾘﾝﾄ起動"));
     const mdlACT::PrintInfo::Result opened = info.OpenPrintInfo(workFile, box);
     if (opened == mdlACT::PrintInfo::Result::Failed)

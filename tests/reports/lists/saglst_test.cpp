@@ -265,6 +265,15 @@ TEST(FinishList, CsvFileByteForByte)
     EXPECT_TRUE(messages->calls().empty());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), inOrder);
+    file.close();
+    // A Null breaks count prints as a zero one, an empty factor as a Null one.
+    f.c->execute(QStringLiteral("UPDATE P_仕上ﾘｽﾄB1 SET 改行数 = NULL WHERE 改行数 = 0"));
+    f.c->execute(QStringLiteral("UPDATE P_仕上ﾘｽﾄB1 SET 変換係数 = '' WHERE 変換係数 IS NULL"));
+    Services stored;
+    run(f, f.args(QStringLiteral("101"), QStringLiteral("201"), 1, 0, csv), ctx, stored);
+    EXPECT_TRUE(messages->calls().empty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), inOrder);
 }
 
 // 36 rows a page: a finish of 36 lines fills one page exactly, 37 lines
