@@ -183,16 +183,17 @@ bool BlockRead::next()
     std::sort(places.begin(), places.end());
     auto rs = db_->query(sql, params);
     const int fields = rs->fieldCount() - 1;
+    // Each value is moved from the rows read into its row's place.
+    platform::db::RowArray read = rs->eof() ? platform::db::RowArray{} : rs->getRows(-1, static_cast<long long>(n));
     block_.fieldCount = fields;
     block_.rowCount = static_cast<int>(n);
     block_.cells.assign(n * static_cast<size_t>(fields), Value());
-    size_t got = 0;
-    for (; !rs->eof(); rs->moveNext(), ++got) {
-        const long long id = rs->value(0).toInt();
-        const auto at = std::lower_bound(places.begin(), places.end(), std::pair<long long, size_t>(id, 0));
+    const size_t got = static_cast<size_t>(read.rowCount);
+    for (size_t r = 0; r < got; ++r) {
+        Value* row = read.cells.data() + r * static_cast<size_t>(fields + 1);
+        const auto at = std::lower_bound(places.begin(), places.end(), std::pair<long long, size_t>(row[0].toInt(), 0));
         const size_t base = at->second * static_cast<size_t>(fields);
-        for (int f = 0; f < fields; ++f)
-            block_.cells[base + static_cast<size_t>(f)] = rs->value(f + 1);
+        std::move(row + 1, row + 1 + fields, block_.cells.begin() + static_cast<std::ptrdiff_t>(base));
     }
     if (got != n)
         throw std::runtime_error("timber lines changed while read in order");

@@ -295,12 +295,14 @@ platform::db::RowArray allRows(Connection& db, const QString& sql, const platfor
 class BlockRead {
 public:
     BlockRead(Connection& db, const QString& sql, const platform::db::Params& params = {});
-    // `SELECT columns FROM table WHERE where ORDER BY order`, where the order
-    // is total (no two rows tie). On SQLite the sort holds only the order's
-    // terms and each row's rowid, and the rows are read by their rowids a
-    // block at a time: the temporary store is in memory, so a sort of the
-    // whole rows of a large table (the timber lines at 8,000 rooms) held
-    // some seventy megabytes until its last row was read.
+    // `SELECT columns FROM table WHERE where ORDER BY order`. Rows that tie
+    // on the order come as a sort of the whole rows gives them (on SQLite
+    // in the table's order, in which they are read). On SQLite the sort
+    // holds only the order's terms and each row's rowid, and the rows are
+    // read by their rowids a block at a time: the temporary store is in
+    // memory, so a sort of the whole rows of a large table (the timber
+    // lines at 8,000 rooms) held some seventy megabytes until its last row
+    // was read.
     struct Sorted {
         QString columns, table, where, order;
     };

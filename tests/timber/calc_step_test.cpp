@@ -2,7 +2,8 @@
 // hand, and the run's timber step on both backends: rooms matched with their
 // calculated finish rooms, floor ranges spread by the floor multiplication,
 // two rooms of one key and a line without its room refused by name, a
-// failure or a stop inside the step leaving the previous results.
+// failure or a stop inside the step leaving the previous results, tied
+// lines in their stored order.
 #include "app/register.h"
 #include "app/schema/databases.h"
 #include "app/workfile.h"
@@ -16,7 +17,9 @@
 #include "timber/calc/mokuzai_module.h"
 #include "timber/calc/timber_step.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace calc_step_test {
 
@@ -308,6 +311,43 @@ TEST_P(TimberStepTest, LinesOfManyPartsAllArriveAndALateFailureWritesNone)
     EXPECT_EQ(run(p), 2);
     EXPECT_EQ(failure_, QStringLiteral("木材E9計算ｴﾗｰ: SEQNO 99 の明細の部屋がありません。"));
     EXPECT_EQ(lines(timberLines(*work())), lines(before));
+}
+
+// The lines go out in the order of their rooms and items (区分, 連番E1,
+// 連番E9, 枝番); lines that tie on all four keep the order they are stored
+// in, over more lines than a part holds.
+TEST_P(TimberStepTest, TiedLinesKeepTheirStoredOrder)
+{
+    // Room 1's two lines of the fixture (items 1 and 2, branches 2 and 3),
+    // then lines stored out of their items' order, of a few items and
+    // branches each, so that most of them tie.
+    struct Stored {
+        int item, branch, seq;
+    };
+    std::vector<Stored> stored{{1, 2, 2}, {2, 3, 3}};
+    constexpr int kLines = 5000;
+    {
+        std::vector<std::vector<Value>> many;
+        for (int i = 0; i < kLines; ++i) {
+            const Stored s{(i * 37) % 11, i % 3 + 2, 1000 + i};
+            stored.push_back(s);
+            many.push_back({QStringLiteral("E9"), 1, s.item, s.branch, QStringLiteral("10"), s.seq, 1, 10 + i});
+        }
+        work()->bulkInsert(QStringLiteral("O_木材拾E9"),
+                           {QStringLiteral("区分"), QStringLiteral("連番E1"), QStringLiteral("連番E9"), QStringLiteral("枝番"),
+                            QStringLiteral("木材寸法縦"), QStringLiteral("SEQNO"), QStringLiteral("キー１"),
+                            QStringLiteral("キー２")},
+                           many);
+    }
+    std::stable_sort(stored.begin(), stored.end(), [](const Stored& a, const Stored& b) {
+        return std::pair(a.item, a.branch) < std::pair(b.item, b.branch);
+    });
+    QStringList expected;
+    for (const Stored& s : stored)
+        expected << QString::number(s.seq);
+    StepProgress p;
+    ASSERT_EQ(run(p), 0) << failure_.toStdString();
+    EXPECT_EQ(rows(*work(), QStringLiteral("SELECT SEQNO FROM C_木材拾E9 WHERE 部屋NO = ' 101' ORDER BY rowid")), expected);
 }
 
 TEV_DB_TEST_SUITE(TimberStepTest);

@@ -5,6 +5,7 @@
 #include "calc/run/siage_calc.h"
 #include "common/code_text.h"
 #include "fittings/store/codec.h"
+#include "summaries/run_context.h"
 #include "takeoff/expand/cell_text.h"
 
 #include <QHash>
@@ -34,8 +35,6 @@ int roomClass(const app::ProjectOptions& o, const Value& cls, const Value& floor
     return app::Get_SiageKbnDef(o, 3, str(cls), str(floor), QString());
 }
 
-// The lines of O_木材拾E9 calculated and written at a time.
-constexpr long long kLinesAPart = 4096;
 // The lines between two questions about a stop.
 constexpr long long kLinesAStopCheck = 256;
 
@@ -230,13 +229,20 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
              lPCost, lPNameK, lPNameZ, lPKikB, lPKikC, lPShukei, lShape, lPUnit, lInstr, lPW, lPH, lSeq, lMatName,
              lSpecName, lPName, lPSpec, lKey1, lKey2, lPlaceCode, lPlaceName };
     const long long total = storedWhole(copy.scalar(QStringLiteral("SELECT COUNT(*) FROM O_木材拾E9")));
-    auto rs = copy.query(QStringLiteral(
-                                      "SELECT 連番E1, 木材振替科目, 木材名称ｺｰﾄﾞ科目, 木材名称ｺｰﾄﾞ材料, 木材規格ｺｰﾄﾞ科目, "
-                                      "木材規格ｺｰﾄﾞ規格, 集計コード, メモ, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, 個所, "
-                                      "余長個所, 塗装振替科目, 塗装名称ｺｰﾄﾞ科目, 塗装名称ｺｰﾄﾞ材料, 塗装規格ｺｰﾄﾞ分類, "
-                                      "塗装規格ｺｰﾄﾞ規格, 塗装集計コード, 形状, 塗装単位, 指示, 塗装寸法長, 塗装寸法高, SEQNO, "
-                                      "木材材料名称, 木材規格名称, 塗装名称, 塗装規格名称, キー１, キー２, 木材場所ｺｰﾄﾞ, "
-                                      "木材場所名称 FROM O_木材拾E9 ORDER BY 区分, 連番E1, 連番E9, 枝番"));
+    // The lines in the order of their rooms and items, a part at a time.
+    // On SQLite only the order's terms and each line's rowid are sorted
+    // (lines that tie come in the table's order, as a sort of the whole
+    // lines gives them); a sort of the whole lines in the temporary store,
+    // which is in memory, held every line until the last was read.
+    summaries::BlockRead rs(copy, summaries::BlockRead::Sorted{
+                                      QStringLiteral(
+                                          "連番E1, 木材振替科目, 木材名称ｺｰﾄﾞ科目, 木材名称ｺｰﾄﾞ材料, 木材規格ｺｰﾄﾞ科目, "
+                                          "木材規格ｺｰﾄﾞ規格, 集計コード, メモ, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, 個所, "
+                                          "余長個所, 塗装振替科目, 塗装名称ｺｰﾄﾞ科目, 塗装名称ｺｰﾄﾞ材料, 塗装規格ｺｰﾄﾞ分類, "
+                                          "塗装規格ｺｰﾄﾞ規格, 塗装集計コード, 形状, 塗装単位, 指示, 塗装寸法長, 塗装寸法高, SEQNO, "
+                                          "木材材料名称, 木材規格名称, 塗装名称, 塗装規格名称, キー１, キー２, 木材場所ｺｰﾄﾞ, "
+                                          "木材場所名称"),
+                                      QStringLiteral("O_木材拾E9"), QString(), QStringLiteral("区分, 連番E1, 連番E9, 枝番")});
     static const QStringList cols = {
         QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"),
         QStringLiteral("部屋NO"), QStringLiteral("木材振替科目"), QStringLiteral("木材場所名称ｺｰﾄﾞ"),
@@ -263,11 +269,11 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
     ::calc::BesideWrites writes(&to != &copy);
     codec::CodeForms code;
     long long done = 0;
-    while (!rs->eof()) {
-        const platform::db::RowArray lines = rs->getRows(kLinesAPart, kLinesAPart);
+    while (rs.next()) {
+        const platform::db::RowArray& lines = rs.block();
         std::vector<Value>& out = parts[turn];
         out.clear();
-        out.reserve(static_cast<size_t>(kLinesAPart) * width);
+        out.reserve(static_cast<size_t>(lines.rowCount) * width);
         for (int r = 0; r < lines.rowCount; ++r) {
             // The window is asked about a stop, and shown the bar, every
             // few hundred lines: each question lets it handle its events.
