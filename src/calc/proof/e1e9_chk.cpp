@@ -216,16 +216,20 @@ double number(const QString& v)
     return t.left(n).toDouble();
 }
 
-// The rules whose answer is not theirs alone to keep: 109 marks the floors
-// each room takes, 113 compares with the rooms before the row, and the
-// look-ups of 114, 201 and 207 ask again after an error box.
+// The rules whose answer is kept for the values they read: those that look
+// something up (a name, the outline, a room, a floor, a finish class). The
+// others cost less than the keeping; of the look-ups, those of 114, 201 and
+// 207 ask again after an error box, and the rules that mark the floors of a
+// room (109) or compare with the rooms before the row (113) are asked on
+// every row.
 bool answerKept(int rule)
 {
     switch (rule) {
-    case 109: case 113: case 114: case 201: case 207:
-        return false;
-    default:
+    case 8: case 103: case 108: case 116: case 117: case 119: case 200: case 202: case 301: case 302: case 307:
+    case 308: case 323: case 420: case 500: case 520: case 535: case 540:
         return true;
+    default:
+        return false;
     }
 }
 
@@ -387,7 +391,7 @@ private:
             secondAt[p] = rows.column(pairs[p].second);
             std::vector<const char*> reads = pairReads(pairs[p].rule);
             reads.insert(reads.begin(), pairs[p].second);
-            both[p].prepare(rows, firstAt[p], reads, pairs[p].rule != 113);
+            both[p].prepare(rows, firstAt[p], reads, answerKept(pairs[p].rule));
         }
         for (int i = 0; i < n; ++i) {
             if (run_.progress && (i % 100 == 0 || i + 1 == n))
