@@ -351,6 +351,10 @@ private:
         }
         floorCount_ = static_cast<int>(run_.floors.size());
         occupied_.assign(static_cast<size_t>(floorCount_ + 4), std::vector<char>(groups_.size(), 0));
+        // The rooms with lines and the room numbers, for the rules of the
+        // full check that ask for them (116, 301).
+        if (light_)
+            return;
         for (auto rs = run_.calc.query(QStringLiteral("SELECT DISTINCT キー１ FROM O_木材拾E9")); !rs->eof(); rs->moveNext())
             roomsWithLines_.insert(trimmed(rs->value(0)));
         for (auto rs = run_.calc.query(QStringLiteral("SELECT DISTINCT 連番 FROM O_木材拾E1")); !rs->eof(); rs->moveNext())
