@@ -21,8 +21,8 @@ class TimberCheck : public testsupport::CheckCopyTest {
 protected:
 
     // Floors B1, 1 to 3, P1; cost item 010 in outline 3; room 1 on floor 1
-    // with one line of cedar in unit 1.
-    void fill()
+    // with `lines` alike lines of cedar in unit 1.
+    void fill(int lines = 1)
     {
         for (const char* t : {"O_木材拾E1", "O_木材拾E9", "ﾌﾟﾙｰﾌｴﾗｰ", "O_共通概要A12", "オプションＶ４", "O_概要３", "科目名称",
                               "単位ﾏｽﾀｰ"})
@@ -33,7 +33,8 @@ protected:
         copy->execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '00', '010', '000', '木工事')"));
         copy->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('1', 'm')"));
         room(1, QStringLiteral(" 1"), QStringLiteral("  "), QStringLiteral("   1"));
-        line(1, 1);
+        for (int n = 1; n <= lines; ++n)
+            line(1, n);
     }
     void room(int n, const QString& floor1, const QString& floor2, const QString& no)
     {
@@ -82,6 +83,7 @@ struct Case {
     std::vector<const char*> expected;
     bool light = false;
     int rtnSelect = 0;
+    int lines = 1;
 };
 
 } // namespace
@@ -149,10 +151,19 @@ TEST_P(TimberCheck, TableOfFaults)
         {"summary without a name",
          {"DELETE FROM 集計名称", "UPDATE O_概要３ SET 集計ｺｰﾄﾞ3 = '  1'", "UPDATE O_木材拾E9 SET 集計コード = '01'"},
          {"E90650 201"}},
+        // Of two lines alike in a rule's own column, the one that differs
+        // in a column the rule reads beside it is judged on its own.
+        {"second line of no room", {"UPDATE O_木材拾E9 SET 連番E1 = 7 WHERE 連番E9 = 2"}, {"E90010 202"}, false, 0, 2},
+        {"second line with a shape beside its instruction",
+         {"UPDATE O_木材拾E9 SET 指示 = 'B'", "UPDATE O_木材拾E9 SET 形状 = 'A' WHERE 連番E9 = 2"},
+         {"E90390 201", "E90430 201", "E90390 202", "E90430 202", "E90400 202", "E90600 202"}, false, 0, 2},
+        {"second line without a timber name, simplified",
+         {"UPDATE O_木材拾E9 SET 木材材料名称 = ' ' WHERE 連番E9 = 2", "UPDATE O_木材拾E9 SET 木材振替科目 = '999'"},
+         {"E90040 201", "E90480 201", "E90040 202", "E90480 202", "E90500 202"}, true, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fill();
+        fill(c.lines);
         for (const char* s : c.sql)
             copy->execute(QString::fromUtf8(s));
         QStringList expected;

@@ -312,17 +312,23 @@ private:
         }
     }
 
+    // Makes row `i` the line at hand; each of its texts is formed when the
+    // entries first ask for it (most lines are judged on a few columns).
     void load(int i)
     {
         row_ = i;
-        for (size_t c = 0; c < kColCount; ++c) {
-            const Value& x = rows_->at(i, colIndex_[c]);
-            null_[c] = x.isNull();
-            values_[c] = text(x);
-        }
+        formed_.fill(false);
     }
-    const QString& v(Col c) const { return values_[static_cast<size_t>(c)]; }
-    bool isNull(Col c) const { return null_[static_cast<size_t>(c)]; }
+    const QString& v(Col c) const
+    {
+        const size_t k = static_cast<size_t>(c);
+        if (!formed_[k]) {
+            values_[k] = text(rows_->at(row_, colIndex_[k]));
+            formed_[k] = true;
+        }
+        return values_[k];
+    }
+    bool isNull(Col c) const { return rows_->at(row_, colIndex_[static_cast<size_t>(c)]).isNull(); }
     bool isBlank(Col c) const { return K_ERRCHK::AreSpace(v(c)); }
     bool single(Col c) const { return K_ERRCHK::IsSpace(v(c)); }
     bool anyFilled(std::initializer_list<Col> cols) const
@@ -725,8 +731,8 @@ private:
     K_ERRCHK::ProofErrorSink sink_;
     RowWindow* rows_ = nullptr;
     std::array<int, kColCount> colIndex_{};
-    std::array<QString, kColCount> values_;
-    std::array<bool, kColCount> null_{};
+    mutable std::array<QString, kColCount> values_;
+    mutable std::array<bool, kColCount> formed_{};
     int row_ = 0;
     int state_ = 0;
     QString shape_;

@@ -401,38 +401,35 @@ void checkLiteMainD9(CheckRun& run, bool type)
     static const char16_t* const kItem[] = {u"仕上名称ｺｰﾄﾞ材料", u"仕上名称ｺｰﾄﾞ科目", u"仕上ﾘｽﾄｺｰﾄﾞ仕上", u"仕上ﾘｽﾄｺｰﾄﾞ部位",
                                             u"振替科目", u"細目", u"資料有無", u"集計ｺｰﾄﾞ", u"仕上名称", u"規格名称ｺｰﾄﾞ分類",
                                             u"規格名称ｺｰﾄﾞ規格", u"規格名称", u"単位", u"変換係数"};
-    // Only the columns the check reads.
+    // Only the columns the check reads, each read from its line when the
+    // walk first asks for it: most lines are judged on a few of them.
     QStringList read;
     for (const char16_t* c : kItem)
         read << QString::fromUtf16(c);
     read << QStringLiteral("合成ﾌﾗｸﾞ") << QStringLiteral("結合ﾌﾗｸﾞ") << QStringLiteral("ＳＥＱＮＯ") << QStringLiteral("ＳＥＱＮＯＳｕｂ")
          << QStringLiteral("区分");
-    // Walked a chunk at a time.
-    proof::RowWindow lines(run.calc, s.TblD9, read, QStringLiteral("連番Ｄ１, 連番Ｄ９, 枝番"));
-    const int n = lines.size();
+    const int n = static_cast<int>(whole(run.calc.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + s.TblD9)));
     if (n == 0)
         return;
-    std::vector<int> item;
-    for (const char16_t* c : kItem)
-        item.push_back(lines.column(QString::fromUtf16(c)));
-    const int cGousei = lines.column(QStringLiteral("合成ﾌﾗｸﾞ")), cKetsu = lines.column(QStringLiteral("結合ﾌﾗｸﾞ")),
-              cSum = lines.column(QStringLiteral("集計ｺｰﾄﾞ")), cSeq = lines.column(QStringLiteral("ＳＥＱＮＯ")),
-              cSub = lines.column(QStringLiteral("ＳＥＱＮＯＳｕｂ")), cKbn = lines.column(QStringLiteral("区分"));
-    walk(run, QStringLiteral("仕上拾い（簡易）チェック"), n, [&](int i) {
-            if (!lines.reach(i))
+    proof::RowStream lines(run.calc, s.TblD9, read, QStringLiteral("連番Ｄ１, 連番Ｄ９, 枝番"));
+    const int items = static_cast<int>(std::size(kItem));
+    const int cGousei = items, cKetsu = items + 1, cSeq = items + 2, cSub = items + 3, cKbn = items + 4;
+    const int cSum = static_cast<int>(read.indexOf(QStringLiteral("集計ｺｰﾄﾞ")));
+    walk(run, QStringLiteral("仕上拾い（簡易）チェック"), n, [&](int) {
+            if (!lines.next())
                 return false;
             // A line of blanks alone: every item blank and neither flag set.
-            bool empty = whole(lines.at(i, cGousei)) == 0 && whole(lines.at(i, cKetsu)) == 0;
-            for (size_t k = 0; empty && k < item.size(); ++k)
-                empty = blank(lines.at(i, item[k]));
-            const QString sum = text(lines.at(i, cSum));
+            bool empty = whole(lines.at(cGousei)) == 0 && whole(lines.at(cKetsu)) == 0;
+            for (int k = 0; empty && k < items; ++k)
+                empty = blank(lines.at(k));
+            const QString sum = text(lines.at(cSum));
             if (empty || blankText(sum))
                 return true;
             guarded([&] {
                 if (!K_ERRCHK::IsFound名称名追(run.shared, meisho::tableName(meisho::NameTable::Shukei),
                                                QStringLiteral("分類3"), right3(sum)))
-                    ErrorOut(s, number(lines.at(i, cSeq)), number(lines.at(i, cSub)), QStringLiteral("91090"),
-                             text(lines.at(i, cKbn)));
+                    ErrorOut(s, number(lines.at(cSeq)), number(lines.at(cSub)), QStringLiteral("91090"),
+                             text(lines.at(cKbn)));
             });
             return true;
     });

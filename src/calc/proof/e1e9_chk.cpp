@@ -216,6 +216,63 @@ double number(const QString& v)
     return t.left(n).toDouble();
 }
 
+// The rules whose answer is kept for the values they read: those that look
+// something up (a name, the outline, a room, a floor, a finish class). The
+// others cost less than the keeping; of the look-ups, those of 114, 201 and
+// 207 ask again after an error box, and the rules that mark the floors of a
+// room (109) or compare with the rooms before the row (113) are asked on
+// every row.
+bool answerKept(int rule)
+{
+    switch (rule) {
+    case 8: case 103: case 108: case 116: case 117: case 119: case 200: case 202: case 301: case 302: case 307:
+    case 308: case 323: case 420: case 500: case 520: case 535: case 540:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The answer of one rule for the values it read last (its own column and
+// those it reads beside it): the same values give the same answer, as the
+// rules read nothing else that changes while a table is walked.
+class Answer {
+public:
+    void prepare(const proof::RowSource& rows, int own, const std::vector<const char*>& beside, bool kept)
+    {
+        kept_ = kept;
+        at_.assign(1, own);
+        for (const char* c : beside)
+            at_.push_back(rows.column(c));
+        values_.resize(at_.size());
+    }
+    // The kept answer when row `i` holds the values it was given for.
+    bool find(const proof::RowSource& rows, int i, bool& pass) const
+    {
+        if (!set_)
+            return false;
+        for (size_t k = 0; k < at_.size(); ++k)
+            if (!(rows.at(i, at_[k]) == values_[k]))
+                return false;
+        pass = pass_;
+        return true;
+    }
+    void keep(const proof::RowSource& rows, int i, bool pass)
+    {
+        if (!kept_)
+            return;
+        for (size_t k = 0; k < at_.size(); ++k)
+            values_[k] = rows.at(i, at_[k]);
+        pass_ = pass;
+        set_ = true;
+    }
+
+private:
+    std::vector<int> at_;
+    std::vector<Value> values_;
+    bool kept_ = false, set_ = false, pass_ = true;
+};
+
 struct RoomRow {
     QString tag;   // "  1" exterior, "  2" interior, "  3" miscellaneous
     QString cls;   // effective finish class right-aligned in three
@@ -294,6 +351,10 @@ private:
         }
         floorCount_ = static_cast<int>(run_.floors.size());
         occupied_.assign(static_cast<size_t>(floorCount_ + 4), std::vector<char>(groups_.size(), 0));
+        // The rooms with lines and the room numbers, for the rules of the
+        // full check that ask for them (116, 301).
+        if (light_)
+            return;
         for (auto rs = run_.calc.query(QStringLiteral("SELECT DISTINCT キー１ FROM O_木材拾E9")); !rs->eof(); rs->moveNext())
             roomsWithLines_.insert(trimmed(rs->value(0)));
         for (auto rs = run_.calc.query(QStringLiteral("SELECT DISTINCT 連番 FROM O_木材拾E1")); !rs->eof(); rs->moveNext())
@@ -321,11 +382,20 @@ private:
         const int seqAt = rows.column(QStringLiteral("SEQNO")), kubunAt = rows.column(QStringLiteral("区分"));
         // The places of the rules' own columns, found once for the walk.
         std::vector<int> ruleAt(nRules), firstAt(nPairs), secondAt(nPairs);
-        for (size_t r = 0; r < nRules; ++r)
+        // The answer of each rule for the values it last read: a row that
+        // holds the same values gets it again without asking (most lines of
+        // a room repeat the codes of the line before).
+        std::vector<Answer> singles(nRules), both(nPairs);
+        for (size_t r = 0; r < nRules; ++r) {
             ruleAt[r] = rows.column(rules[r].column);
+            singles[r].prepare(rows, ruleAt[r], singleReads(rules[r].rule), answerKept(rules[r].rule));
+        }
         for (size_t p = 0; p < nPairs; ++p) {
             firstAt[p] = rows.column(pairs[p].first);
             secondAt[p] = rows.column(pairs[p].second);
+            std::vector<const char*> reads = pairReads(pairs[p].rule);
+            reads.insert(reads.begin(), pairs[p].second);
+            both[p].prepare(rows, firstAt[p], reads, answerKept(pairs[p].rule));
         }
         for (int i = 0; i < n; ++i) {
             if (run_.progress && (i % 100 == 0 || i + 1 == n))
@@ -342,10 +412,13 @@ private:
                 if (v.isNull())
                     continue;
                 bool pass = true;
-                try {
-                    pass = single(rule.column, rule.rule, v);
-                } catch (const platform::Error&) {
-                    pass = false;
+                if (!singles[r].find(rows, i, pass)) {
+                    try {
+                        pass = single(rule.column, rule.rule, v);
+                        singles[r].keep(rows, i, pass);
+                    } catch (const platform::Error&) {
+                        pass = false;
+                    }
                 }
                 if (!pass && *rule.code)
                     levelE = K_ERRCHK::ErrorOut(sink, src, rule.code, 0) == u"E" || levelE;
@@ -356,7 +429,14 @@ private:
                     continue;
                 const Value& a = rows.at(i, firstAt[p]);
                 const Value& b = rows.at(i, secondAt[p]);
-                if (a.isNull() || b.isNull() || pair(rule.rule, a, b))
+                if (a.isNull() || b.isNull())
+                    continue;
+                bool pass = true;
+                if (!both[p].find(rows, i, pass)) {
+                    pass = pair(rule.rule, a, b);
+                    both[p].keep(rows, i, pass);
+                }
+                if (pass)
                     continue;
                 levelE = K_ERRCHK::ErrorOut(sink, src, rule.code, 0) == u"E" || levelE;
             }

@@ -49,7 +49,13 @@ QString Format000(const QString& code)
 void Gaiyo3List::clear()
 {
     entries_.assign(1, Gaiyo3Entry{});
+    forget();
+}
+
+void Gaiyo3List::forget()
+{
     answers_.clear();
+    last_ = {};
 }
 
 void Gaiyo3List::load(platform::db::Connection& calc)
@@ -205,6 +211,10 @@ bool Gaiyo3List::dupChk(int column, int e) const
 bool Gaiyo3List::isFound(PathQuery query, const QString& kind, const QString& finishClass, const QString& costItem,
                          const QString& summary) const
 {
+    LastAnswer& last = last_[static_cast<size_t>(query)];
+    if (last.set && last.costItem == costItem && last.summary == summary && last.finishClass == finishClass &&
+        last.kind == kind)
+        return last.found;
     QString question;
     question.reserve(kind.size() + finishClass.size() + costItem.size() + summary.size() + 5);
     question += QChar(u'0' + static_cast<int>(query));
@@ -212,10 +222,11 @@ bool Gaiyo3List::isFound(PathQuery query, const QString& kind, const QString& fi
         question += QChar(0x1f);
         question += *t;
     }
-    if (const auto it = answers_.constFind(question); it != answers_.constEnd())
-        return *it;
-    const bool found = searched(query, kind, finishClass, costItem, summary);
-    answers_.insert(question, found);
+    const auto it = answers_.constFind(question);
+    const bool found = it != answers_.constEnd() ? *it : searched(query, kind, finishClass, costItem, summary);
+    if (it == answers_.constEnd())
+        answers_.insert(question, found);
+    last = {true, kind, finishClass, costItem, summary, found};
     return found;
 }
 

@@ -39,7 +39,7 @@ public:
     void setLayout(int layout)
     {
         layout_ = layout;
-        answers_.clear();
+        forget();
     }
     // Entries 1..count(); entry 0 exists and is empty.
     int count() const { return static_cast<int>(entries_.size()) - 1; }
@@ -63,9 +63,20 @@ private:
     bool searched(PathQuery query, const QString& kind, const QString& finishClass, const QString& costItem,
                   const QString& summary) const;
 
+    void forget();
+
     int layout_ = 1;
     std::vector<Gaiyo3Entry> entries_{Gaiyo3Entry{}};
     mutable QHash<QString, bool> answers_; // the questions asked of these entries
+    // The last question of each kind and its answer: the lines of one item
+    // ask the same questions one after another, answered without forming
+    // the question's text.
+    struct LastAnswer {
+        bool set = false;
+        QString kind, finishClass, costItem, summary;
+        bool found = false;
+    };
+    mutable std::array<LastAnswer, 4> last_;
 };
 
 // A code in the form "000": a number as three digits with leading zeros, a
