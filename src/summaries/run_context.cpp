@@ -128,6 +128,10 @@ platform::db::RowArray allRows(Connection& db, const QString& sql, const platfor
     return rs->getRows();
 }
 
+namespace {
+constexpr long long kBlockRows = 4096;
+} // namespace
+
 BlockRead::BlockRead(Connection& db, const QString& sql, const platform::db::Params& params)
     : rows_(db.query(sql, params))
 {
@@ -141,9 +145,15 @@ BlockRead::BlockRead(Connection& db, const Sorted& sorted, const platform::db::P
                          params);
         return;
     }
+    // The rowids, and below the rows, are taken a block at a time as the
+    // statement gives them (a value read for a row alone went through the
+    // record set's current row and was copied out of it).
     auto ids = db.query(QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3").arg(sorted.table, where, sorted.order), params);
-    for (; !ids->eof(); ids->moveNext())
-        ids_.push_back(ids->value(0).toInt());
+    while (!ids->eof()) {
+        const platform::db::RowArray got = ids->getRows(kBlockRows);
+        for (const Value& id : got.cells)
+            ids_.push_back(id.toInt());
+    }
     db_ = &db;
     byIds_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (").arg(sorted.columns, sorted.table);
 }
@@ -157,7 +167,6 @@ bool BlockRead::atEnd() const
 
 bool BlockRead::next()
 {
-    constexpr long long kBlockRows = 4096;
     if (rows_) {
         if (rows_->eof())
             return false;
@@ -186,16 +195,19 @@ bool BlockRead::next()
     block_.fieldCount = fields;
     block_.rowCount = static_cast<int>(n);
     block_.cells.assign(n * static_cast<size_t>(fields), Value());
-    size_t got = 0;
-    for (; !rs->eof(); rs->moveNext(), ++got) {
-        const long long id = rs->value(0).toInt();
-        const auto at = std::lower_bound(places.begin(), places.end(), std::pair<long long, size_t>(id, 0));
-        const size_t base = at->second * static_cast<size_t>(fields);
-        for (int f = 0; f < fields; ++f)
-            block_.cells[base + static_cast<size_t>(f)] = rs->value(f + 1);
-    }
-    if (got != n)
+    platform::db::RowArray got;
+    if (!rs->eof())
+        got = rs->getRows(-1, static_cast<long long>(n));
+    if (static_cast<size_t>(got.rowCount) != n)
         throw std::runtime_error("timber lines changed while read in order");
+    const size_t width = static_cast<size_t>(fields) + 1;
+    for (size_t row = 0; row < n; ++row) {
+        const auto from = got.cells.begin() + static_cast<std::ptrdiff_t>(row * width);
+        const long long id = from->toInt();
+        const auto at = std::lower_bound(places.begin(), places.end(), std::pair<long long, size_t>(id, 0));
+        std::move(from + 1, from + static_cast<std::ptrdiff_t>(width),
+                  block_.cells.begin() + static_cast<std::ptrdiff_t>(at->second * static_cast<size_t>(fields)));
+    }
     return true;
 }
 
