@@ -195,19 +195,27 @@ bool BlockRead::next()
     block_.fieldCount = fields;
     block_.rowCount = static_cast<int>(n);
     block_.cells.assign(n * static_cast<size_t>(fields), Value());
-    platform::db::RowArray got;
-    if (!rs->eof())
-        got = rs->getRows(-1, static_cast<long long>(n));
-    if (static_cast<size_t>(got.rowCount) != n)
-        throw std::runtime_error("timber lines changed while read in order");
+    // A few hundred rows at a time beside the block: all of them would
+    // hold the block twice.
+    constexpr long long kPartRows = 256;
     const size_t width = static_cast<size_t>(fields) + 1;
-    for (size_t row = 0; row < n; ++row) {
-        const auto from = got.cells.begin() + static_cast<std::ptrdiff_t>(row * width);
-        const long long id = from->toInt();
-        const auto at = std::lower_bound(places.begin(), places.end(), std::pair<long long, size_t>(id, 0));
-        std::move(from + 1, from + static_cast<std::ptrdiff_t>(width),
-                  block_.cells.begin() + static_cast<std::ptrdiff_t>(at->second * static_cast<size_t>(fields)));
+    size_t got = 0;
+    while (!rs->eof()) {
+        platform::db::RowArray part = rs->getRows(kPartRows);
+        got += static_cast<size_t>(part.rowCount);
+        if (got > n)
+            break;
+        for (auto from = part.cells.begin(); from != part.cells.end(); from += static_cast<std::ptrdiff_t>(width)) {
+            const long long id = from->toInt();
+            const auto at = std::lower_bound(places.begin(), places.end(), std::pair<long long, size_t>(id, 0));
+            if (at == places.end() || at->first != id)
+                throw std::runtime_error("timber lines changed while read in order");
+            std::move(from + 1, from + static_cast<std::ptrdiff_t>(width),
+                      block_.cells.begin() + static_cast<std::ptrdiff_t>(at->second * static_cast<size_t>(fields)));
+        }
     }
+    if (got != n)
+        throw std::runtime_error("timber lines changed while read in order");
     return true;
 }
 
