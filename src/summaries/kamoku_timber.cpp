@@ -96,13 +96,18 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
              eTShukei, eTName, eTKikCode, eTKikName, eTUnit, eTWidth, eTHeight, eQty };
     // The lines in the order the rows are numbered, a block at a time.
     // The order ends with the rest of the table's key, so no two lines tie.
-    BlockRead read(ctx.calculatedDb(work),
+    // SQLite sorts them from a scan of the table: through the key, whose
+    // first column is the pass, it looked up each line's row for the terms
+    // (a pass mostly holds every line), which took twice the time.
+    Connection& calculated = ctx.calculatedDb(work);
+    const bool scan = calculated.backend() == platform::db::Backend::Sqlite;
+    BlockRead read(calculated,
         BlockRead::Sorted{
             QStringLiteral("仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, キー１, キー２, 木材振替科目, 木材仕上名称ｺｰﾄﾞ, 集計ｺｰﾄﾞ, "
                            "木材場所名称ｺｰﾄﾞ, 木材場所名称, 木材材料名称, 木材規格名称ｺｰﾄﾞ, 木材規格名称, 木材単位, 木材寸法縦, "
                            "木材寸法横, 木材寸法長, 木材個所, 木材長さ計, 木材材積計, 塗装振替科目, 塗装仕上名称ｺｰﾄﾞ, "
                            "塗装集計ｺｰﾄﾞ, 塗装名称, 塗装規格名称ｺｰﾄﾞ, 塗装規格名称, 塗装単位, 塗装寸法巾, 塗装寸法高, 数量"),
-            QStringLiteral("C_木材拾E9"), QStringLiteral("タイプ区分 = ?"),
+            QStringLiteral("C_木材拾E9"), scan ? QStringLiteral("+タイプ区分 = ?") : QStringLiteral("タイプ区分 = ?"),
             QStringLiteral("キー１, キー２, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, SEQNO")},
         {Value(pass)});
     if (read.atEnd())

@@ -390,6 +390,19 @@ size_t valueHash(const platform::Value& v)
     return h * 31 + kind;
 }
 
+std::uint32_t LineSharing::numberIn(size_t c, const platform::Value& v)
+{
+    if (v.type() != platform::Value::Type::Text)
+        return pool_->number(v);
+    const QString& t = v.asText();
+    Recent& last = recent_[c];
+    if (last.text.type() == platform::Value::Type::Text && last.text.asText().constData() == t.constData() &&
+        last.text.asText().size() == t.size())
+        return last.number;
+    last = {v, pool_->number(v)};
+    return last.number;
+}
+
 WorkRow LineSharing::share(WorkRow&& row)
 {
     if (!row.full_)
@@ -405,7 +418,7 @@ WorkRow LineSharing::share(WorkRow&& row)
     size_t h = std::hash<const void*>{}(tag);
     for (size_t c = 0; c < all.size(); ++c) {
         if (WorkRow::kSlot[c] < 0)
-            packed.numbers[c] = pool_->number(all[c]);
+            packed.numbers[c] = numberIn(c, all[c]);
         h = (h ^ packed.numbers[c]) * 1099511628211ULL;
     }
     std::vector<Alike>& bucket = lines_[h];

@@ -323,7 +323,20 @@ public:
     void set(WorkRow& row, W c, const platform::Value& v);
 
 private:
+    // The number of `v` in column `c`: a text that is the very text
+    // numbered last in that column (the same characters at the same
+    // place, as rows copied from one source share them) takes its number
+    // without being hashed and compared again.
+    std::uint32_t numberIn(size_t c, const platform::Value& v);
+
     std::shared_ptr<ValuePool> pool_ = std::make_shared<ValuePool>();
+    // The text numbered last in each column, held so that its characters
+    // stay where they are while they name it.
+    struct Recent {
+        platform::Value text;
+        std::uint32_t number = 0;
+    };
+    std::array<Recent, W_Count> recent_;
     struct Alike {
         const void* tag;
         std::shared_ptr<const WorkRow> line;

@@ -128,6 +128,10 @@ platform::db::RowArray allRows(Connection& db, const QString& sql, const platfor
     return rs->getRows();
 }
 
+namespace {
+constexpr long long kBlockRows = 4096;
+} // namespace
+
 BlockRead::BlockRead(Connection& db, const QString& sql, const platform::db::Params& params)
     : rows_(db.query(sql, params))
 {
@@ -141,9 +145,15 @@ BlockRead::BlockRead(Connection& db, const Sorted& sorted, const platform::db::P
                          params);
         return;
     }
+    // The rowids, and below the rows, are taken a block at a time as the
+    // statement gives them (a value read for a row alone went through the
+    // record set's current row and was copied out of it).
     auto ids = db.query(QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3").arg(sorted.table, where, sorted.order), params);
-    for (; !ids->eof(); ids->moveNext())
-        ids_.push_back(ids->value(0).toInt());
+    while (!ids->eof()) {
+        const platform::db::RowArray got = ids->getRows(kBlockRows);
+        for (const Value& id : got.cells)
+            ids_.push_back(id.toInt());
+    }
     db_ = &db;
     byIds_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (").arg(sorted.columns, sorted.table);
 }
@@ -157,7 +167,6 @@ bool BlockRead::atEnd() const
 
 bool BlockRead::next()
 {
-    constexpr long long kBlockRows = 4096;
     if (rows_) {
         if (rows_->eof())
             return false;
@@ -183,17 +192,27 @@ bool BlockRead::next()
     std::sort(places.begin(), places.end());
     auto rs = db_->query(sql, params);
     const int fields = rs->fieldCount() - 1;
-    // Each value is moved from the rows read into its row's place.
-    platform::db::RowArray read = rs->eof() ? platform::db::RowArray{} : rs->getRows(-1, static_cast<long long>(n));
     block_.fieldCount = fields;
     block_.rowCount = static_cast<int>(n);
     block_.cells.assign(n * static_cast<size_t>(fields), Value());
-    const size_t got = static_cast<size_t>(read.rowCount);
-    for (size_t r = 0; r < got; ++r) {
-        Value* row = read.cells.data() + r * static_cast<size_t>(fields + 1);
-        const auto at = std::lower_bound(places.begin(), places.end(), std::pair<long long, size_t>(row[0].toInt(), 0));
-        const size_t base = at->second * static_cast<size_t>(fields);
-        std::move(row + 1, row + 1 + fields, block_.cells.begin() + static_cast<std::ptrdiff_t>(base));
+    // A few hundred rows at a time beside the block: all of them would
+    // hold the block twice.
+    constexpr long long kPartRows = 256;
+    const size_t width = static_cast<size_t>(fields) + 1;
+    size_t got = 0;
+    while (!rs->eof()) {
+        platform::db::RowArray part = rs->getRows(kPartRows);
+        got += static_cast<size_t>(part.rowCount);
+        if (got > n)
+            break;
+        for (auto from = part.cells.begin(); from != part.cells.end(); from += static_cast<std::ptrdiff_t>(width)) {
+            const long long id = from->toInt();
+            const auto at = std::lower_bound(places.begin(), places.end(), std::pair<long long, size_t>(id, 0));
+            if (at == places.end() || at->first != id)
+                throw std::runtime_error("timber lines changed while read in order");
+            std::move(from + 1, from + static_cast<std::ptrdiff_t>(width),
+                      block_.cells.begin() + static_cast<std::ptrdiff_t>(at->second * static_cast<size_t>(fields)));
+        }
     }
     if (got != n)
         throw std::runtime_error("timber lines changed while read in order");
