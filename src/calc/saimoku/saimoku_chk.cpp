@@ -191,7 +191,7 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
     auto itemUnits = [&](const QString& sql) {
         LineIndex out;
         for (auto rs = project.query(sql); !rs->eof(); rs->moveNext())
-            out.add(LineKey{longOf(rs->value(0)), longOf(rs->value(1))}, {pool(rs->text(2)), rs->value(3)});
+            out.add(LineKey{longAt(*rs, 0), longAt(*rs, 1)}, {pool(rs->text(2)), rs->value(3)});
         out.seal();
         return out;
     };
@@ -232,18 +232,18 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
                 return Outcome::Stopped;
         }
         Marked m;
-        m.kind = static_cast<int>(longOf(rs->value(0)));
-        m.cls = static_cast<int>(longOf(rs->value(1)));
+        m.kind = static_cast<int>(longAt(*rs, 0));
+        m.cls = static_cast<int>(longAt(*rs, 1));
         m.naigai = pool(rs->text(2));
         m.part = pool(rs->text(3));
         const TextId finish = pool(rs->text(4));
-        m.eda = longOf(rs->value(5));
-        m.key1 = longOf(rs->value(6));
-        m.key2 = longOf(rs->value(7));
+        m.eda = longAt(*rs, 5);
+        m.key1 = longAt(*rs, 6);
+        m.key2 = longAt(*rs, 7);
         m.kamoku = pool(rs->text(8));
         m.syukei = pool(rs->text(9));
         m.code = pool(rs->text(10));
-        m.branch = longOf(rs->value(11));
+        m.branch = longAt(*rs, 11);
         m.branchNumber = codeNumber(rs->text(11), m.branch);
         const Source* src = nullptr;
         bool always = false;
