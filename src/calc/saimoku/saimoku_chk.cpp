@@ -199,9 +199,19 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
     const QHash<long long, Source> typeBodies = bodyUnits(QStringLiteral("O_建具拾1TYPE"), true);
     const LineIndex items = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾２"));
     const LineIndex typeItems = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾2TYPE"));
-    const LineIndex wood = itemUnits(QStringLiteral("SELECT キー１, キー２, 木材単位, SEQNO FROM O_木材拾E9"));
-    const LineIndex paint = itemUnits(
-        QStringLiteral("SELECT キー１, キー２, 塗装単位, SEQNO FROM O_木材拾E9 WHERE RTRIM(COALESCE(塗装名称, '')) <> ''"));
+    // The timber lines give their wood units and, those that are painted,
+    // their paint units in one walk.
+    LineIndex wood, paint;
+    for (auto rs = project.query(QStringLiteral("SELECT キー１, キー２, 木材単位, SEQNO, 塗装単位, CASE WHEN "
+                                                "RTRIM(COALESCE(塗装名称, '')) <> '' THEN 1 ELSE 0 END FROM O_木材拾E9"));
+         !rs->eof(); rs->moveNext()) {
+        const LineKey key{longAt(*rs, 0), longAt(*rs, 1)};
+        wood.add(key, {pool(rs->text(2)), rs->value(3)});
+        if (longAt(*rs, 5) == 1)
+            paint.add(key, {pool(rs->text(4)), rs->value(3)});
+    }
+    wood.seal();
+    paint.seal();
 
     // The sort form of each pooled finish code, formed once a code.
     std::vector<TextId> sortKeyIds;
