@@ -60,12 +60,19 @@ SaimokuRec SaimokuCache::record(const Entry& e) const
     return r;
 }
 
+int SaimokuCache::groupOf(std::uint32_t e) const
+{
+    // (the last group starting at or before it: a group before it that
+    // holds no entry starts where it does)
+    return static_cast<int>(std::upper_bound(groupStart_.begin(), groupStart_.end(), e) - groupStart_.begin());
+}
+
 void SaimokuCache::clear()
 {
     std::vector<Entry>().swap(entries_);
     std::vector<std::uint32_t>().swap(groupStart_);
     std::vector<QString>().swap(texts_);
-    std::vector<std::uint64_t>().swap(firstEntry_);
+    std::vector<std::uint32_t>().swap(firstEntry_);
     largestClass_ = 0;
 }
 
@@ -180,20 +187,19 @@ void SaimokuCache::load(Connection& project, const QString& buiCode)
     groupStart_.push_back(static_cast<std::uint32_t>(entries_.size()));
     entries_.shrink_to_fit();
     groupStart_.shrink_to_fit();
-    // The first group of each key, in a table sized once to at most half full.
+    // The first group of each key (the entries come in group order), in a
+    // table sized once to at most two thirds full.
     size_t size = 16;
-    while (size < 2 * entries_.size())
+    while (size < entries_.size() + entries_.size() / 2)
         size *= 2;
     firstEntry_.assign(size, 0);
-    for (size_t g = 0; g + 1 < groupStart_.size(); ++g) {
-        for (std::uint32_t e = groupStart_[g]; e < groupStart_[g + 1]; ++e) {
-            const Entry& r = entries_[e];
-            const Probe p{r.hiroiKbn, r.siageKbn, r.edaNo, r.key1, r.key2, r.key, texts_[r.naigai],
-                          QStringView(texts_[r.buiCode]).trimmed(), texts_[r.siageCode]};
-            std::uint64_t& at = firstEntry_[slotFor(p, hashOf(p))];
-            if (at == 0)
-                at = (static_cast<std::uint64_t>(g) + 1) << 32 | e;
-        }
+    for (std::uint32_t e = 0; e < entries_.size(); ++e) {
+        const Entry& r = entries_[e];
+        const Probe p{r.hiroiKbn, r.siageKbn, r.edaNo, r.key1, r.key2, r.key, texts_[r.naigai],
+                      QStringView(texts_[r.buiCode]).trimmed(), texts_[r.siageCode]};
+        std::uint32_t& at = firstEntry_[slotFor(p, hashOf(p))];
+        if (at == 0)
+            at = e + 1;
     }
 }
 
@@ -202,9 +208,9 @@ size_t SaimokuCache::hashOf(const Probe& p)
     return qHashMulti(0, p.hiroiKbn, p.siageKbn, p.edaNo, p.key1, p.key2, p.entry, p.naigai, p.buiCode, p.siageCode);
 }
 
-bool SaimokuCache::matches(std::uint64_t at, const Probe& p) const
+bool SaimokuCache::matches(std::uint32_t at, const Probe& p) const
 {
-    const Entry& r = entries_[static_cast<size_t>(at & 0xffffffffU)];
+    const Entry& r = entries_[at - 1];
     return r.key == p.entry && r.hiroiKbn == p.hiroiKbn && r.siageKbn == p.siageKbn && r.edaNo == p.edaNo &&
            r.key1 == p.key1 && r.key2 == p.key2 && QStringView(texts_[r.naigai]) == p.naigai &&
            QStringView(texts_[r.buiCode]).trimmed() == p.buiCode && QStringView(texts_[r.siageCode]) == p.siageCode;
@@ -228,8 +234,8 @@ int SaimokuCache::find(int hiroiKbn, int siageKbn, const QString& naigai, const 
         return -1;
     const Probe p{hiroiKbn, siageKbn, edaNo, key1, key2, siageKbn * 4 + slot, naigai, QStringView(buiCode).trimmed(),
                   siageCode};
-    const std::uint64_t at = firstEntry_[slotFor(p, hashOf(p))];
-    return at == 0 ? -1 : static_cast<int>(at >> 32);
+    const std::uint32_t at = firstEntry_[slotFor(p, hashOf(p))];
+    return at == 0 ? -1 : groupOf(at - 1);
 }
 
 void JidoEnzanCache::load(Connection& project)

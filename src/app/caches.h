@@ -74,20 +74,20 @@ private:
     // What find matches, with the class-and-slot key of the entry: the
     // first group of each is kept, so that a lookup is a probe or two of
     // an open table instead of a walk through every group (a run asks once
-    // per take-off line). The table holds only where an entry is (its
-    // group and its place in the group, 8 bytes): a probe compares the
-    // entry's record itself. A table of keys holding copies of the codes
-    // took more than a hundred bytes an entry, about a third of a large
-    // project's book.
+    // per take-off line). The table holds only which entry is there (4
+    // bytes; its group is found among the groups' starts): a probe
+    // compares the entry's record itself. A table of keys holding copies
+    // of the codes took more than a hundred bytes an entry, about a third
+    // of a large project's book.
     struct Probe {
         int hiroiKbn, siageKbn, edaNo, key1, key2, entry;
         QStringView naigai, buiCode, siageCode;   // buiCode without its blanks
     };
     static size_t hashOf(const Probe& p);
-    bool matches(std::uint64_t at, const Probe& p) const;
+    bool matches(std::uint32_t at, const Probe& p) const;
     // The place of `p` in the table: its entry's, or the empty slot where it would go.
     size_t slotFor(const Probe& p, size_t hash) const;
-    std::vector<std::uint64_t> firstEntry_;   // (group + 1) << 32 | entry; 0 empty; size a power of two
+    std::vector<std::uint32_t> firstEntry_;   // entry + 1; 0 empty; size a power of two
     // The entries of every group one after another, each code the number
     // of its text: a record of its own per entry, with six texts and a
     // list per group, took about 230 bytes a take-off line, the book of a
@@ -100,6 +100,8 @@ private:
     };
     friend class SaimokuGroup;
     SaimokuRec record(const Entry& e) const;
+    // The index (from 1) of the group that holds entry `e`.
+    int groupOf(std::uint32_t e) const;
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> groupStart_;   // group g's entries from groupStart_[g] to groupStart_[g + 1]
     std::vector<QString> texts_;

@@ -119,6 +119,18 @@ TEST_P(CachesTest, DetailItemsGroupedByLine)
     ASSERT_GE(firstHolding, 1);
     EXPECT_EQ(Saimoku_Find(1, 11, QStringLiteral("0"), QStringLiteral("02"), QStringLiteral("D"), 1, 0, 0), firstHolding);
 
+    // A line whose only row has no place (内外 without a slot) is a group
+    // without entries, just before the line of "   10": that line is still
+    // found as its own group.
+    addDetail(1, 11, "9", "001", "0", 1, 0, 0, "   80");
+    Saimoku_Load(*db_);
+    ASSERT_EQ(SaimokuAry().count(), 6);
+    const int afterEmpty = Saimoku_Find(1, 11, QStringLiteral("0"), QStringLiteral("001"), QStringLiteral("A"), 1, 0, 0);
+    ASSERT_GE(afterEmpty, 1);
+    EXPECT_EQ(SaimokuAry().group(afterEmpty).at(11, 0).saimoku, QStringLiteral("   10"));
+    EXPECT_EQ(SaimokuAry().group(afterEmpty).at(12, 2).saimoku, QStringLiteral("   20"));
+    EXPECT_EQ(SaimokuAry().group(afterEmpty - 1).at(11, 0).saimoku, QString());
+
     // Only one part code; an empty O_概要２ loads class 0 alone.
     Saimoku_Load(*db_, QStringLiteral("002"));
     EXPECT_EQ(SaimokuAry().count(), 1);

@@ -478,6 +478,31 @@ TEST_P(SaimokuTest, TypeFittingsAloneAreChecked)
     EXPECT_EQ(rows, (QStringList{QStringLiteral("61 C24000 62 B1 ﾀｲﾌﾟ建具"), QStringLiteral("62 C24000 61 B1 ﾀｲﾌﾟ建具")}));
 }
 
+// Timber lines: a painting's row of 細目 takes part only where its line
+// names a painting, and paintings of one code with other units clash; the
+// wood rows of the same lines, of one unit, do not.
+TEST_P(SaimokuTest, PaintingsOfNamedLinesAloneAreChecked)
+{
+    db->execute(QStringLiteral("DELETE FROM 細目"));
+    db->execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1"));
+    db->execute(QStringLiteral("DELETE FROM O_木材拾E9"));
+    db->execute(QStringLiteral("INSERT INTO O_木材拾E9 (キー１, キー２, SEQNO, 木材単位, 塗装名称, 塗装単位) VALUES "
+                               "(1, 1, 71, '3', 'OP', '2'), (1, 2, 72, '3', 'OP ', '5'), (1, 3, 73, '3', ' ', '9')"));
+    for (int key : {1, 2, 3})
+        for (int kind : {4, 5})
+            db->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
+                                       "細目, 細目枝番, 更新) VALUES (?, 0, '0', ?, '0000000000', 0, 1, ?, '020', '01', ?, ?, 0)"),
+                        {kind, kind == 4 ? QStringLiteral("MOK") : QStringLiteral("MOT"), key,
+                         kind == 4 ? QStringLiteral("   20") : QStringLiteral("   10"), key});
+    ErrorSink sink{db.get(), nullptr};
+    ASSERT_EQ(SaimokuChk_Main(*db, settings(*db), sink, {}), Outcome::Done);
+    QStringList rows;
+    for (auto rs = db->query(QStringLiteral("SELECT SEQNO, エラーＮＯ, ﾍﾟｱSEQ, 区分 FROM ﾌﾟﾙｰﾌｴﾗｰ ORDER BY SEQNO, ﾍﾟｱSEQ"));
+         !rs->eof(); rs->moveNext())
+        rows << QStringList{textOf(rs->value(0)), textOf(rs->value(1)), textOf(rs->value(2)), textOf(rs->value(3))}.join(u' ');
+    EXPECT_EQ(rows.join(u'\n').toStdString(), "71 E94000 72 E9\n72 E94000 71 E9");
+}
+
 // The count the check's progress runs to takes each row of 細目 of the line
 // kinds once (a fitting body's only with キー２ 0, a painting's only where
 // its line names a painting), whether the lines' tables have their keys

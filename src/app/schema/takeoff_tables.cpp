@@ -575,9 +575,15 @@ std::vector<TableDef> takeoffTables()
     r.push_back(copyOf(line, QStringLiteral("O_仕上拾Ｄ９BK"), {},
                        {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３")}));
     // Copies of the lines taken from the calculation copy, on which the
-    // detail-code setting works (ordinary and type lines).
-    r.push_back(twin(line, QStringLiteral("O_仕上拾Ｄ９ワーク")));
-    r.push_back(twin(line, QStringLiteral("O_仕上拾Ｄ９TYPEワーク")));
+    // detail-code setting works (ordinary and type lines), keyed by their
+    // lines alone: each run empties and writes them whole and the setting
+    // reads them whole, so the finish indexes of the lines would only be
+    // written (two more entries a line, compared by the collation).
+    for (const QString& name : {QStringLiteral("O_仕上拾Ｄ９ワーク"), QStringLiteral("O_仕上拾Ｄ９TYPEワーク")}) {
+        TableDef work = twin(line, name);
+        work.indexes.clear();
+        r.push_back(work);
+    }
     return r;
 }
 

@@ -144,6 +144,19 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         env.progress->bar(0, static_cast<int>(std::min<long long>(2 * total, 1 << 30)));
 
     TextPool pool;
+    // The trimmed form of each pooled text, by its number: formed once a
+    // text, not once a row.
+    constexpr TextId kNotFormed = ~TextId(0);
+    std::vector<TextId> trimmedIds;
+    const auto trimmedOf = [&](TextId id) {
+        if (id >= trimmedIds.size())
+            trimmedIds.resize(pool.size(), kNotFormed);
+        if (trimmedIds[id] == kNotFormed) {
+            const TextId t = pool(pool[id].trimmed());
+            trimmedIds[id] = t;
+        }
+        return trimmedIds[id];
+    };
     // The unit of every source line, by the keys 細目 joins on.
     QHash<QString, Source> finishLines;
     {
@@ -155,9 +168,9 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         std::vector<Line> lines;
         for (auto rs = project.query(QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, 単位, SEQNO FROM O_仕上ﾘｽﾄB1"));
              !rs->eof(); rs->moveNext()) {
-            const QString part = textOf(rs->value(0)), finish = textOf(rs->value(1));
+            const QString part = rs->text(0), finish = rs->text(1);
             const long long eda = longOf(rs->value(2));
-            const QString unit = textOf(rs->value(3));
+            const QString unit = rs->text(3);
             const QString fk = rtrimmed(part) + kSep + rtrimmed(finish);
             if (eda == 1 && !unit.trimmed().isEmpty())
                 firstUnit.insert(fk, unit);
@@ -172,13 +185,13 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
     auto bodyUnits = [&](const QString& table, bool typeRows) {
         QHash<long long, Source> out;
         for (auto rs = project.query(QStringLiteral("SELECT キー１, 単位, SEQNO FROM ") + table); !rs->eof(); rs->moveNext())
-            out.insert(longOf(rs->value(0)), {pool(typeRows ? textOf(rs->value(1)) : QStringLiteral("4")), rs->value(2)});
+            out.insert(longOf(rs->value(0)), {pool(typeRows ? rs->text(1) : QStringLiteral("4")), rs->value(2)});
         return out;
     };
     auto itemUnits = [&](const QString& sql) {
         LineIndex out;
         for (auto rs = project.query(sql); !rs->eof(); rs->moveNext())
-            out.add(LineKey{longOf(rs->value(0)), longOf(rs->value(1))}, {pool(textOf(rs->value(2))), rs->value(3)});
+            out.add(LineKey{longAt(*rs, 0), longAt(*rs, 1)}, {pool(rs->text(2)), rs->value(3)});
         out.seal();
         return out;
     };
@@ -186,9 +199,31 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
     const QHash<long long, Source> typeBodies = bodyUnits(QStringLiteral("O_建具拾1TYPE"), true);
     const LineIndex items = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾２"));
     const LineIndex typeItems = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾2TYPE"));
-    const LineIndex wood = itemUnits(QStringLiteral("SELECT キー１, キー２, 木材単位, SEQNO FROM O_木材拾E9"));
-    const LineIndex paint = itemUnits(
-        QStringLiteral("SELECT キー１, キー２, 塗装単位, SEQNO FROM O_木材拾E9 WHERE RTRIM(COALESCE(塗装名称, '')) <> ''"));
+    // The timber lines give their wood units and, those that are painted,
+    // their paint units in one walk.
+    LineIndex wood, paint;
+    for (auto rs = project.query(QStringLiteral("SELECT キー１, キー２, 木材単位, SEQNO, 塗装単位, CASE WHEN "
+                                                "RTRIM(COALESCE(塗装名称, '')) <> '' THEN 1 ELSE 0 END FROM O_木材拾E9"));
+         !rs->eof(); rs->moveNext()) {
+        const LineKey key{longAt(*rs, 0), longAt(*rs, 1)};
+        wood.add(key, {pool(rs->text(2)), rs->value(3)});
+        if (longAt(*rs, 5) == 1)
+            paint.add(key, {pool(rs->text(4)), rs->value(3)});
+    }
+    wood.seal();
+    paint.seal();
+
+    // The sort form of each pooled finish code, formed once a code.
+    std::vector<TextId> sortKeyIds;
+    const auto sortKeyOf = [&](TextId id) {
+        if (id >= sortKeyIds.size())
+            sortKeyIds.resize(pool.size(), kNotFormed);
+        if (sortKeyIds[id] == kNotFormed) {
+            const TextId k = pool(codeSortKey(pool[id], s.SiageCodeSort));
+            sortKeyIds[id] = k;
+        }
+        return sortKeyIds[id];
+    };
 
     // Mark the rows of 細目 whose unit is taken.
     // Held at once for the sort: their array is taken at its size, where
@@ -207,24 +242,24 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
                 return Outcome::Stopped;
         }
         Marked m;
-        m.kind = static_cast<int>(longOf(rs->value(0)));
-        m.cls = static_cast<int>(longOf(rs->value(1)));
-        m.naigai = pool(textOf(rs->value(2)));
-        m.part = pool(textOf(rs->value(3)));
-        const QString finish = textOf(rs->value(4));
-        m.eda = longOf(rs->value(5));
-        m.key1 = longOf(rs->value(6));
-        m.key2 = longOf(rs->value(7));
-        m.kamoku = pool(textOf(rs->value(8)));
-        m.syukei = pool(textOf(rs->value(9)));
-        m.code = pool(textOf(rs->value(10)));
-        m.branch = longOf(rs->value(11));
-        m.branchNumber = codeNumber(textOf(rs->value(11)), m.branch);
+        m.kind = static_cast<int>(longAt(*rs, 0));
+        m.cls = static_cast<int>(longAt(*rs, 1));
+        m.naigai = pool(rs->text(2));
+        m.part = pool(rs->text(3));
+        const TextId finish = pool(rs->text(4));
+        m.eda = longAt(*rs, 5);
+        m.key1 = longAt(*rs, 6);
+        m.key2 = longAt(*rs, 7);
+        m.kamoku = pool(rs->text(8));
+        m.syukei = pool(rs->text(9));
+        m.code = pool(rs->text(10));
+        m.branch = longAt(*rs, 11);
+        m.branchNumber = codeNumber(rs->text(11), m.branch);
         const Source* src = nullptr;
         bool always = false;
         switch (m.kind) {
         case 1: {
-            const auto it = finishLines.constFind(rtrimmed(pool[m.part]) + kSep + rtrimmed(finish) + kSep + QString::number(m.eda));
+            const auto it = finishLines.constFind(rtrimmed(pool[m.part]) + kSep + rtrimmed(pool[finish]) + kSep + QString::number(m.eda));
             src = it == finishLines.constEnd() ? nullptr : &*it;
             break;
         }
@@ -248,11 +283,11 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         }
         default: break;
         }
-        if (!src || (!always && pool[src->unit].trimmed().isEmpty()))
+        if (!src || (!always && pool[trimmedOf(src->unit)].isEmpty()))
             continue;
         m.unit = src->unit;
         m.seqNo = src->seqNo;
-        m.codeSort = pool(codeSortKey(finish, s.SiageCodeSort));
+        m.codeSort = sortKeyOf(finish);
         marked.push_back(std::move(m));
     }
 
@@ -321,8 +356,7 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
     std::vector<Trimmed> trimmed;
     trimmed.reserve(marked.size());
     for (const Marked& m : marked)
-        trimmed.push_back({pool(pool[m.kamoku].trimmed()), pool(pool[m.syukei].trimmed()), pool(pool[m.code].trimmed()),
-                           pool(pool[m.unit].trimmed())});
+        trimmed.push_back({trimmedOf(m.kamoku), trimmedOf(m.syukei), trimmedOf(m.code), trimmedOf(m.unit)});
     const auto sameGroup = [&](size_t a, size_t b) {
         return trimmed[a].kamoku == trimmed[b].kamoku && trimmed[a].syukei == trimmed[b].syukei
                && trimmed[a].code == trimmed[b].code;

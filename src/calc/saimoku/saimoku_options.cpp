@@ -59,6 +59,12 @@ long long longOf(const Value& v)
 
 int intOf(const Value& v) { return static_cast<int>(longOf(v)); }
 
+long long longAt(const platform::db::Recordset& rs, int i)
+{
+    std::int64_t n = 0;
+    return rs.numberAt(i, n) ? static_cast<long long>(n) : longOf(rs.value(i));
+}
+
 namespace {
 
 QString threeDigits(const Value& v, const QString& fallback)

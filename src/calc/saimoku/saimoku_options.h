@@ -66,6 +66,9 @@ QString rtrimmed(QStringView s);
 // A number column as a whole number (0 when Null, blank or no number).
 long long longOf(const platform::Value& v);
 int intOf(const platform::Value& v);
+// A whole-number column of the record set's current row, as longOf reads
+// its value, without making the value where the backend holds the number.
+long long longAt(const platform::db::Recordset& rs, int i);
 // The trimmed text as a whole number; false when it is none.
 bool codeNumber(QStringView text, long long& out);
 // Finish code without leading zeros, at most nine of them cut (SIAGE_CODE_SORT).

@@ -122,22 +122,25 @@ class DetailTable {
 public:
     void load(Connection& db)
     {
+        // (the rows' places taken at once, where growing would move them
+        // again and again)
+        at_.reserve(static_cast<qsizetype>(at_.size() + longOf(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 細目")))));
         for (auto rs = db.query(QStringLiteral("SELECT 拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, "
                                                "科目, 集計, 細目, 細目枝番 FROM 細目"));
              !rs->eof(); rs->moveNext()) {
             DetailRow r;
-            r.kind = intOf(rs->value(0));
-            r.cls = intOf(rs->value(1));
-            r.naigai = textOf(rs->value(2));
-            r.part = textOf(rs->value(3));
-            r.finish = textOf(rs->value(4));
-            r.eda = longOf(rs->value(5));
-            r.key1 = longOf(rs->value(6));
-            r.key2 = longOf(rs->value(7));
-            r.kamoku = textOf(rs->value(8));
-            r.syukei = textOf(rs->value(9));
-            r.code = textOf(rs->value(10));
-            r.branch = longOf(rs->value(11));
+            r.kind = static_cast<int>(longAt(*rs, 0));
+            r.cls = static_cast<int>(longAt(*rs, 1));
+            r.naigai = rs->text(2);
+            r.part = rs->text(3);
+            r.finish = rs->text(4);
+            r.eda = longAt(*rs, 5);
+            r.key1 = longAt(*rs, 6);
+            r.key2 = longAt(*rs, 7);
+            r.kamoku = rs->text(8);
+            r.syukei = rs->text(9);
+            r.code = rs->text(10);
+            r.branch = longAt(*rs, 11);
             store(std::move(r));
         }
     }
@@ -1413,23 +1416,23 @@ private:
         w.cls = room.cls;
         w.naigai = room.naigai;
         w.finish = QStringLiteral("0000000000");
-        w.key1 = longOf(rs.value(0));
-        w.key2 = longOf(rs.value(1));
+        w.key1 = longAt(rs, 0);
+        w.key2 = longAt(rs, 1);
         w.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
         p = w;
         w.kind = 4;
         w.part = QStringLiteral("MOK");
-        const QString woodItem = textOf(rs.value(2));
+        const QString woodItem = rs.text(2);
         const bool woodBlank = platform::fieldtext::blank(woodItem);
         w.kamoku = woodBlank ? s_.MokuHontaiKamoku : woodItem;
-        w.syukei = woodBlank ? QStringLiteral("  ") : textOf(rs.value(3));
+        w.syukei = woodBlank ? QStringLiteral("  ") : rs.text(3);
         p.kind = 5;
         p.part = QStringLiteral("MOT");
-        const QString paintItem = textOf(rs.value(16));
+        const QString paintItem = rs.text(16);
         const bool paintBlank = platform::fieldtext::blank(paintItem);
         p.kamoku = paintBlank ? s_.MokuTosoKamoku : paintItem;
-        p.syukei = paintBlank ? QStringLiteral("  ") : textOf(rs.value(17));
-        p.paintName = textOf(rs.value(20));
+        p.syukei = paintBlank ? QStringLiteral("  ") : rs.text(17);
+        p.paintName = rs.text(20);
         for (Item* it : {&w, &p})
             mark(false, it->kamoku, it->syukei, it->cls, it->naigai);
         if (keysOnly)
@@ -1478,7 +1481,7 @@ private:
         // lines are read for their keys alone, up to the first without.
         bool numbering = false;
         for (auto rs = db_.query(lines(true)); !numbering && !rs->eof(); rs->moveNext()) {
-            const auto room = rooms.constFind(longOf(rs->value(0)));
+            const auto room = rooms.constFind(longAt(*rs, 0));
             if (room == rooms.constEnd())
                 continue;
             Item w, p;
