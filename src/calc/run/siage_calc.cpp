@@ -642,11 +642,8 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
     // texts compared and tested as the record set holds them; only what a
     // row keeps becomes a string of its own.
     std::vector<char> integral(static_cast<size_t>(lines->fieldCount()));
-    for (int i = 0; i < lines->fieldCount(); ++i) {
-        const platform::db::SqlType t = lines->field(i).type;
-        integral[static_cast<size_t>(i)] = t == platform::db::SqlType::TinyInt || t == platform::db::SqlType::SmallInt
-                                           || t == platform::db::SqlType::Int || t == platform::db::SqlType::BigInt;
-    }
+    for (int i = 0; i < lines->fieldCount(); ++i)
+        integral[static_cast<size_t>(i)] = platform::db::isIntegerType(lines->field(i).type);
     const auto whole = [&](int i) -> qint64 {
         std::int64_t v = 0;
         if (integral[static_cast<size_t>(i)] && lines->numberAt(i, v))
