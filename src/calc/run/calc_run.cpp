@@ -604,6 +604,7 @@ int CalcRun::calculate(StepContext& ctx)
     so.errorTexts = LocalErrorTexts(ctx);
     so.formulaTarget = work_.get();
     so.floors = &floors_;
+    so.kindsTakenOutTogether = true;
     for (int kind = 0; kind < 2; ++kind) {
         // The type take-off pass blanks the error marks the ordinary one
         // would (the rows of every other kind, the ordinary ones included).

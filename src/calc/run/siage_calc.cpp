@@ -517,9 +517,13 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
     if (expandOver)
         for (Room& r : rooms)
             r.range = FloorsOfRange(r.floor1, r.floor2, *expandOver);
-    formulaTarget.execute(QStringLiteral("DELETE FROM 増減式 WHERE タイプ区分 = ?"), {kind});
-    for (const QString& t : {QStringLiteral("増減式新"), QStringLiteral("C_仕上拾D9")})
-        linesTarget.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE タイプ区分 = ?"), {kind});
+    if (!options.kindsTakenOutTogether || kind == 0) {
+        const QString kinds = QStringLiteral(" WHERE タイプ区分 = ? OR タイプ区分 = ?");
+        const platform::db::Params taken = {kind, options.kindsTakenOutTogether ? 1 : kind};
+        formulaTarget.execute(QStringLiteral("DELETE FROM 増減式") + kinds, taken);
+        for (const QString& t : {QStringLiteral("増減式新"), QStringLiteral("C_仕上拾D9")})
+            linesTarget.execute(QStringLiteral("DELETE FROM ") + t + kinds, taken);
+    }
     copy.execute(QStringLiteral("DELETE FROM C_仕上拾D1 WHERE タイプ区分 = ?"), {kind});
     Batches batches(copy, formulaTarget, linesTarget);
     // The line values the deduction pass reads: those of the rooms that hold

@@ -52,6 +52,12 @@ struct SiageCalcOptions {
     // ordinary one): this pass leaves the marks to it. Nothing between the
     // two reads them, and the later pass replaces the rows of its own kind.
     bool marksBlankedLater = false;
+    // The run's ordinary pass (kind 0) takes the rows of both kinds out of
+    // 増減式, 増減式新 and C_仕上拾D9 where they go, in one look over each
+    // table, and its type take-off pass (kind 1), which follows it in the
+    // same transaction of those tables, looks for none of its own again
+    // (the ordinary pass writes rows of its kind alone).
+    bool kindsTakenOutTogether = false;
 };
 
 // The floors a calculated row of `floor1` to `floor2` stands for, in the
