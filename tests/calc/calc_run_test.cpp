@@ -686,6 +686,8 @@ TEST_P(CalcRunTest, DeductionPassOfTheTypeTakeoff)
                                       "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上) VALUES (?, 999, 1, ' 1', '  ', ' 5', '001', 'old')"),
                        {kind});
         }
+        // And an error mark in a row of no kind, blanked as the run blanks every other kind's.
+        w->execute(QStringLiteral("INSERT INTO 増減式新 (タイプ区分, D9seq, seq, ﾏｲﾅｽ仕上計) VALUES (NULL, 997, 1, 'ｴﾗｰ')"));
     }
     ui_->answer(platform::mb::OK); // the minus warning of the floor take-off
     calc::CalcRun run(*project_, settings(), {}, progress_);
@@ -694,6 +696,7 @@ TEST_P(CalcRunTest, DeductionPassOfTheTypeTakeoff)
     for (const char* t : {"増減式", "増減式新", "C_仕上拾D9"})
         EXPECT_EQ(w->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE D9seq = 999").arg(QString::fromUtf8(t))).toInt(), 0)
             << t;
+    EXPECT_EQ(w->scalar(QStringLiteral("SELECT ﾏｲﾅｽ仕上計 FROM 増減式新 WHERE D9seq = 997")).toDisplayText(), QStringLiteral(" "));
     QStringList type;
     for (auto rs = w->query(QStringLiteral("SELECT D9seq, 数量 FROM C_仕上拾D9 WHERE タイプ区分 = 1 ORDER BY D9seq"));
          !rs->eof(); rs->moveNext())

@@ -610,6 +610,7 @@ int CalcRun::calculate(StepContext& ctx)
         // would (the rows of every other kind, the ordinary ones included).
         so.marksBlankedLater = kind == 0;
         const auto r = calcporland::SiageCalc_Main(*copy_, kind, resolver, so, classes, progress_);
+        so.othersMarkFree = !r.marksWritten;
         warnExp_ = warnExp_ || r.warnExpPrint;
         warnMinus_ = warnMinus_ || r.warnMinus;
         if (r.status == StepStatus::Failed)

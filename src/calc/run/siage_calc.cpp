@@ -296,6 +296,12 @@ int FinishClassDefaults::of(const QString& room, const QString& floor) const
     return interior;
 }
 
+namespace {
+
+QString errorMarked() { return QStringLiteral("(ﾏｲﾅｽ仕上計 = 'エラー' OR ﾏｲﾅｽ仕上計 = 'ｴﾗｰ')"); }
+
+} // namespace
+
 void MinusShiage_Calc(Connection& copy, Connection& results, int kind, const SiageCalcOptions& options,
                       const QHash<qint64, QString>& categories, const LineValues& values, SiageCalcResult& out,
                       bool kindBlank, bool deducting)
@@ -305,8 +311,8 @@ void MinusShiage_Calc(Connection& copy, Connection& results, int kind, const Sia
     // cannot hold one, so then only the other rows are looked at. A pass
     // followed by one that blanks them leaves them (each pass reads the
     // whole table).
-    const QString marked = QStringLiteral("(ﾏｲﾅｽ仕上計 = 'エラー' OR ﾏｲﾅｽ仕上計 = 'ｴﾗｰ')");
-    if (!options.marksBlankedLater) {
+    if (!options.marksBlankedLater && !(kindBlank && options.othersMarkFree)) {
+        const QString marked = errorMarked();
         if (kindBlank)
             results.execute(QStringLiteral("UPDATE 増減式新 SET ﾏｲﾅｽ仕上計 = ' ' WHERE (タイプ区分 <> ? OR タイプ区分 IS NULL) AND ")
                                 + marked,
@@ -523,6 +529,12 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         formulaTarget.execute(QStringLiteral("DELETE FROM 増減式") + kinds, taken);
         for (const QString& t : {QStringLiteral("増減式新"), QStringLiteral("C_仕上拾D9")})
             linesTarget.execute(QStringLiteral("DELETE FROM ") + t + kinds, taken);
+        // The error marks of the rows of neither kind, which the type
+        // pass would blank, are blanked while the table holds few rows.
+        if (options.kindsTakenOutTogether)
+            linesTarget.execute(QStringLiteral("UPDATE 増減式新 SET ﾏｲﾅｽ仕上計 = ' ' WHERE (タイプ区分 IS NULL OR "
+                                               "(タイプ区分 <> 0 AND タイプ区分 <> 1)) AND ")
+                                + errorMarked());
     }
     copy.execute(QStringLiteral("DELETE FROM C_仕上拾D1 WHERE タイプ区分 = ?"), {kind});
     Batches batches(copy, formulaTarget, linesTarget);
@@ -796,6 +808,7 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
                                   : r.floor1 == QStringLiteral("ZZ") ? QStringLiteral(" ")
                                                                      : QStringLiteral("0"));
     MinusShiage_Calc(copy, linesTarget, kind, options, categories, lineValues, out, totalsBlank, !deductingRooms.isEmpty());
+    out.marksWritten = !totalsBlank || out.deductions > 0;
     writeFindings(copy, kind, options, out);
     for (const Room& r : rooms)
         batches.rooms.push_back({kind, r.classCode, r.floor1, r.floor2, r.roomNo, r.nameCode,
