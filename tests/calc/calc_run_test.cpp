@@ -678,11 +678,25 @@ TEST_P(CalcRunTest, DeductionPassOfTheTypeTakeoff)
                                   "増減式, 自動演算, キー１, キー２, キー３, ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上) VALUES "
                                   "(1, 1, 1, 101, '001', '0000000001', 'A*B', '', 1, 1, 1, NULL, NULL), "
                                   "(1, 2, 1, 102, '002', '0000000002', '3', '', 1, 2, 1, '001', '0000000001')"));
+        // Rows of both kinds left from before: the run replaces them.
+        for (const int kind : {0, 1}) {
+            w->execute(QStringLiteral("INSERT INTO 増減式 (タイプ区分, D9seq, 増減式) VALUES (?, 999, 'old')"), {kind});
+            w->execute(QStringLiteral("INSERT INTO 増減式新 (タイプ区分, D9seq, 増減式) VALUES (?, 999, 'old')"), {kind});
+            w->execute(QStringLiteral("INSERT INTO C_仕上拾D9 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, "
+                                      "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上) VALUES (?, 999, 1, ' 1', '  ', ' 5', '001', 'old')"),
+                       {kind});
+        }
+        // And an error mark in a row of no kind, blanked as the run blanks every other kind's.
+        w->execute(QStringLiteral("INSERT INTO 増減式新 (タイプ区分, D9seq, seq, ﾏｲﾅｽ仕上計) VALUES (NULL, 997, 1, 'ｴﾗｰ')"));
     }
     ui_->answer(platform::mb::OK); // the minus warning of the floor take-off
     calc::CalcRun run(*project_, settings(), {}, progress_);
     ASSERT_EQ(run.Calc_Main(), 0) << run.failure().toStdString();
     auto w = work();
+    for (const char* t : {"増減式", "増減式新", "C_仕上拾D9"})
+        EXPECT_EQ(w->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE D9seq = 999").arg(QString::fromUtf8(t))).toInt(), 0)
+            << t;
+    EXPECT_EQ(w->scalar(QStringLiteral("SELECT ﾏｲﾅｽ仕上計 FROM 増減式新 WHERE D9seq = 997")).toDisplayText(), QStringLiteral(" "));
     QStringList type;
     for (auto rs = w->query(QStringLiteral("SELECT D9seq, 数量 FROM C_仕上拾D9 WHERE タイプ区分 = 1 ORDER BY D9seq"));
          !rs->eof(); rs->moveNext())

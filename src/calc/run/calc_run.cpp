@@ -604,11 +604,13 @@ int CalcRun::calculate(StepContext& ctx)
     so.errorTexts = LocalErrorTexts(ctx);
     so.formulaTarget = work_.get();
     so.floors = &floors_;
+    so.kindsTakenOutTogether = true;
     for (int kind = 0; kind < 2; ++kind) {
         // The type take-off pass blanks the error marks the ordinary one
         // would (the rows of every other kind, the ordinary ones included).
         so.marksBlankedLater = kind == 0;
         const auto r = calcporland::SiageCalc_Main(*copy_, kind, resolver, so, classes, progress_);
+        so.othersMarkFree = !r.marksWritten;
         warnExp_ = warnExp_ || r.warnExpPrint;
         warnMinus_ = warnMinus_ || r.warnMinus;
         if (r.status == StepStatus::Failed)

@@ -176,13 +176,16 @@ void signedSpaceToZero(Connection& db, const QString& table, const QStringList& 
 // the database (after one question of what the rows need): each row
 // written once, whatever it needs, and no row read into the program. A row
 // with a Null key keeps its number texts, as a row the keys cannot find.
-void blanksAndNumbers(Connection& db, const QString& table, const QStringList& blanks, const QStringList& keys,
-                      const QStringList& numbers)
+// The answers to `asked`, further conditions of the caller's, whether some
+// row meets each as the rows stand before: asked in the same question where
+// there is one, else each answered yes.
+std::vector<bool> blanksAndNumbers(Connection& db, const QString& table, const QStringList& blanks,
+                                   const QStringList& keys, const QStringList& numbers, const QStringList& asked = {})
 {
     if (!primaryKeyIs(db, table, keys)) {
         nullsToBlank(db, table, blanks);
         signedSpaceToZero(db, table, keys, numbers);
-        return;
+        return std::vector<bool>(static_cast<size_t>(asked.size()), true);
     }
     const QStringList blankCols = present(db, table, blanks), numberCols = present(db, table, numbers);
     QSet<QString> numberSet;
@@ -199,7 +202,8 @@ void blanksAndNumbers(Connection& db, const QString& table, const QStringList& b
         needs << c + QStringLiteral(" IS NULL");
     for (const QString& c : numberCols)
         needs << QStringLiteral("(%1 AND %2)").arg(found, changedBySignedSpaceToZero(c));
-    const std::vector<bool> needed = metBySomeRow(db, table, needs);
+    const std::vector<bool> needed = metBySomeRow(db, table, needs + asked);
+    const std::vector<bool> answers(needed.end() - asked.size(), needed.end());
     QSet<QString> blanked;
     for (int i = 0; i < static_cast<int>(blankCols.size()); ++i) {
         const QString& c = blankCols[i];
@@ -223,7 +227,7 @@ void blanksAndNumbers(Connection& db, const QString& table, const QStringList& b
             changed << changedBySignedSpaceToZero(c);
     }
     if (sets.isEmpty())
-        return;
+        return answers;
     QStringList where;
     if (!nulls.isEmpty())
         where << nulls.join(QStringLiteral(" OR "));
@@ -231,6 +235,7 @@ void blanksAndNumbers(Connection& db, const QString& table, const QStringList& b
         where << QStringLiteral("(%1 AND (%2))").arg(found, changed.join(QStringLiteral(" OR ")));
     db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                    .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" OR "))));
+    return answers;
 }
 
 // `target` takes `source` where `target` is blanks only and `condition` holds.
@@ -342,40 +347,48 @@ void E19_Main(Connection& copy)
             painting = text(rs->value(1));
         }
     }
+    const QString t = QStringLiteral("O_木材拾E9");
+    // The default cost items, then the specification classes from them:
+    // one statement that writes each row once, each class set from its
+    // cost item as the cost item's own default leaves it. Whether some row
+    // wants one is asked with the question of the blanks and numbers (their
+    // Nulls made blanks leave these conditions as they were); when none
+    // does, the statement, which would change nothing, is not run.
+    bool all = true;
+    for (const char* c : {"木材名称ｺｰﾄﾞ科目", "塗装名称ｺｰﾄﾞ科目", "塗装名称", "木材規格ｺｰﾄﾞ科目", "木材規格ｺｰﾄﾞ規格",
+                          "塗装規格ｺｰﾄﾞ分類", "塗装規格ｺｰﾄﾞ規格"})
+        all = all && copy.columnExists(t, QString::fromUtf8(c));
+    const QString timberItem = QStringLiteral("RTRIM(COALESCE(木材名称ｺｰﾄﾞ科目, '')) = ''");
+    const QString paintItem =
+        QStringLiteral("RTRIM(COALESCE(塗装名称ｺｰﾄﾞ科目, '')) = '' AND RTRIM(COALESCE(塗装名称, '')) <> ''");
+    const QString timberClass =
+        QStringLiteral("RTRIM(COALESCE(木材規格ｺｰﾄﾞ科目, '')) = '' AND RTRIM(COALESCE(木材規格ｺｰﾄﾞ規格, '')) <> ''");
+    const QString paintClass =
+        QStringLiteral("RTRIM(COALESCE(塗装規格ｺｰﾄﾞ分類, '')) = '' AND RTRIM(COALESCE(塗装規格ｺｰﾄﾞ規格, '')) <> ''");
+    const QString defaulted =
+        QStringLiteral("(%1) OR (%2) OR (%3) OR (%4)").arg(timberItem, paintItem, timberClass, paintClass);
     inTransaction(copy, [&] {
         nullsToBlank(copy, QStringLiteral("O_木材拾E1"),
                      {QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("部屋NO"),
                       QStringLiteral("元の部屋階"), QStringLiteral("元の部屋部屋NO"), QStringLiteral("部屋名称ｺｰﾄﾞ"),
                       QStringLiteral("個所"), QStringLiteral("部分別ｺｰﾄﾞ")});
-        const QString t = QStringLiteral("O_木材拾E9");
         const QStringList numbers = {QStringLiteral("木材寸法縦"), QStringLiteral("木材寸法横"), QStringLiteral("木材寸法長"),
                                      QStringLiteral("塗装寸法長"), QStringLiteral("塗装寸法高")};
-        blanksAndNumbers(copy, t,
-                         QStringList{QStringLiteral("連番E1"), QStringLiteral("連番E9"), QStringLiteral("木材振替科目"),
-                                     QStringLiteral("木材名称ｺｰﾄﾞ科目"), QStringLiteral("木材名称ｺｰﾄﾞ材料"),
-                                     QStringLiteral("木材規格ｺｰﾄﾞ科目"), QStringLiteral("木材規格ｺｰﾄﾞ規格"), QStringLiteral("ﾒﾓ"),
-                                     QStringLiteral("木材単位"), QStringLiteral("個所"), QStringLiteral("余長個所"),
-                                     QStringLiteral("塗装振替科目"), QStringLiteral("塗装名称ｺｰﾄﾞ科目"),
-                                     QStringLiteral("塗装名称ｺｰﾄﾞ材料"), QStringLiteral("塗装規格ｺｰﾄﾞ分類"),
-                                     QStringLiteral("塗装規格ｺｰﾄﾞ規格"), QStringLiteral("形状"), QStringLiteral("塗装単位"),
-                                     QStringLiteral("指示")}
-                             + numbers,
-                         {QStringLiteral("キー１"), QStringLiteral("キー２")}, numbers);
-        // The default cost items, then the specification classes from them:
-        // one statement that writes each row once, each class set from its
-        // cost item as the cost item's own default leaves it.
-        bool all = true;
-        for (const char* c : {"木材名称ｺｰﾄﾞ科目", "塗装名称ｺｰﾄﾞ科目", "塗装名称", "木材規格ｺｰﾄﾞ科目", "木材規格ｺｰﾄﾞ規格",
-                              "塗装規格ｺｰﾄﾞ分類", "塗装規格ｺｰﾄﾞ規格"})
-            all = all && copy.columnExists(t, QString::fromUtf8(c));
+        const std::vector<bool> wanted = blanksAndNumbers(
+            copy, t,
+            QStringList{QStringLiteral("連番E1"), QStringLiteral("連番E9"), QStringLiteral("木材振替科目"),
+                        QStringLiteral("木材名称ｺｰﾄﾞ科目"), QStringLiteral("木材名称ｺｰﾄﾞ材料"),
+                        QStringLiteral("木材規格ｺｰﾄﾞ科目"), QStringLiteral("木材規格ｺｰﾄﾞ規格"), QStringLiteral("ﾒﾓ"),
+                        QStringLiteral("木材単位"), QStringLiteral("個所"), QStringLiteral("余長個所"),
+                        QStringLiteral("塗装振替科目"), QStringLiteral("塗装名称ｺｰﾄﾞ科目"),
+                        QStringLiteral("塗装名称ｺｰﾄﾞ材料"), QStringLiteral("塗装規格ｺｰﾄﾞ分類"),
+                        QStringLiteral("塗装規格ｺｰﾄﾞ規格"), QStringLiteral("形状"), QStringLiteral("塗装単位"),
+                        QStringLiteral("指示")}
+                + numbers,
+            {QStringLiteral("キー１"), QStringLiteral("キー２")}, numbers, all ? QStringList{defaulted} : QStringList{});
         if (all) {
-            const QString timberItem = QStringLiteral("RTRIM(COALESCE(木材名称ｺｰﾄﾞ科目, '')) = ''");
-            const QString paintItem =
-                QStringLiteral("RTRIM(COALESCE(塗装名称ｺｰﾄﾞ科目, '')) = '' AND RTRIM(COALESCE(塗装名称, '')) <> ''");
-            const QString timberClass =
-                QStringLiteral("RTRIM(COALESCE(木材規格ｺｰﾄﾞ科目, '')) = '' AND RTRIM(COALESCE(木材規格ｺｰﾄﾞ規格, '')) <> ''");
-            const QString paintClass =
-                QStringLiteral("RTRIM(COALESCE(塗装規格ｺｰﾄﾞ分類, '')) = '' AND RTRIM(COALESCE(塗装規格ｺｰﾄﾞ規格, '')) <> ''");
+            if (!wanted.front())
+                return;
             const QString timberNow = QStringLiteral("CASE WHEN %1 THEN ? ELSE 木材名称ｺｰﾄﾞ科目 END").arg(timberItem);
             const QString paintNow = QStringLiteral("CASE WHEN %1 THEN ? ELSE 塗装名称ｺｰﾄﾞ科目 END").arg(paintItem);
             copy.execute(QStringLiteral("UPDATE %1 SET 木材名称ｺｰﾄﾞ科目 = %2, 塗装名称ｺｰﾄﾞ科目 = %3, "

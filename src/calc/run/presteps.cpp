@@ -1130,16 +1130,31 @@ bool flatRowsStand(Connection& db)
                        + QStringLiteral(" FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番")
                        + (local ? QStringLiteral(", rowid") : QString()));
     // A value stands when a write of it would store it as it is: Null (or
-    // nothing) as Null, anything else of its own type and content.
-    const auto stands = [](const Value& made, const Value& stored) {
-        return made.isNull() || made.isEmpty() ? stored.isNull() : made == stored;
+    // nothing) as Null, anything else of its own type and content. A text
+    // of a text column, and a whole number of a whole-number one, is
+    // compared with the stored one as the record set holds it (a text
+    // column's stored value is a text, a whole-number one's a number);
+    // anything else with the stored value.
+    std::vector<platform::db::SqlType> types(static_cast<size_t>(width));
+    for (int c = 0; c < width; ++c)
+        types[static_cast<size_t>(c)] = rs->field(c).type;
+    const auto stands = [&](const Value& made, int c) {
+        if (made.isNull() || made.isEmpty())
+            return rs->isNullAt(c);
+        const platform::db::SqlType t = types[static_cast<size_t>(c)];
+        if (made.type() == Value::Type::Text && platform::db::isTextType(t))
+            return !rs->isNullAt(c) && rs->textView(c) == made.asText();
+        std::int64_t n = 0;
+        if (made.type() == Value::Type::Int && platform::db::isIntegerType(t) && rs->numberAt(c, n))
+            return made.asInt() == n;
+        return made == rs->value(c);
     };
     qint64 place = 0;
     const bool all = makeFlatRows(db, [&](std::vector<Value>&& row) {
         if (rs->eof())
             return false;
         for (int c = 0; c < width; ++c)
-            if (!stands(row[static_cast<size_t>(c)], rs->value(c)))
+            if (!stands(row[static_cast<size_t>(c)], c))
                 return false;
         if (!rs->value(width).isNull() || (local && !holds(rs->value(width + 1), ++place)))
             return false;

@@ -296,6 +296,12 @@ int FinishClassDefaults::of(const QString& room, const QString& floor) const
     return interior;
 }
 
+namespace {
+
+QString errorMarked() { return QStringLiteral("(ﾏｲﾅｽ仕上計 = 'エラー' OR ﾏｲﾅｽ仕上計 = 'ｴﾗｰ')"); }
+
+} // namespace
+
 void MinusShiage_Calc(Connection& copy, Connection& results, int kind, const SiageCalcOptions& options,
                       const QHash<qint64, QString>& categories, const LineValues& values, SiageCalcResult& out,
                       bool kindBlank, bool deducting)
@@ -305,8 +311,8 @@ void MinusShiage_Calc(Connection& copy, Connection& results, int kind, const Sia
     // cannot hold one, so then only the other rows are looked at. A pass
     // followed by one that blanks them leaves them (each pass reads the
     // whole table).
-    const QString marked = QStringLiteral("(ﾏｲﾅｽ仕上計 = 'エラー' OR ﾏｲﾅｽ仕上計 = 'ｴﾗｰ')");
-    if (!options.marksBlankedLater) {
+    if (!options.marksBlankedLater && !(kindBlank && options.othersMarkFree)) {
+        const QString marked = errorMarked();
         if (kindBlank)
             results.execute(QStringLiteral("UPDATE 増減式新 SET ﾏｲﾅｽ仕上計 = ' ' WHERE (タイプ区分 <> ? OR タイプ区分 IS NULL) AND ")
                                 + marked,
@@ -517,9 +523,19 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
     if (expandOver)
         for (Room& r : rooms)
             r.range = FloorsOfRange(r.floor1, r.floor2, *expandOver);
-    formulaTarget.execute(QStringLiteral("DELETE FROM 増減式 WHERE タイプ区分 = ?"), {kind});
-    for (const QString& t : {QStringLiteral("増減式新"), QStringLiteral("C_仕上拾D9")})
-        linesTarget.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE タイプ区分 = ?"), {kind});
+    if (!options.kindsTakenOutTogether || kind == 0) {
+        const QString kinds = QStringLiteral(" WHERE タイプ区分 = ? OR タイプ区分 = ?");
+        const platform::db::Params taken = {kind, options.kindsTakenOutTogether ? 1 : kind};
+        formulaTarget.execute(QStringLiteral("DELETE FROM 増減式") + kinds, taken);
+        for (const QString& t : {QStringLiteral("増減式新"), QStringLiteral("C_仕上拾D9")})
+            linesTarget.execute(QStringLiteral("DELETE FROM ") + t + kinds, taken);
+        // The error marks of the rows of neither kind, which the type
+        // pass would blank, are blanked while the table holds few rows.
+        if (options.kindsTakenOutTogether)
+            linesTarget.execute(QStringLiteral("UPDATE 増減式新 SET ﾏｲﾅｽ仕上計 = ' ' WHERE (タイプ区分 IS NULL OR "
+                                               "(タイプ区分 <> 0 AND タイプ区分 <> 1)) AND ")
+                                + errorMarked());
+    }
     copy.execute(QStringLiteral("DELETE FROM C_仕上拾D1 WHERE タイプ区分 = ?"), {kind});
     Batches batches(copy, formulaTarget, linesTarget);
     // The line values the deduction pass reads: those of the rooms that hold
@@ -552,7 +568,11 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         const Room* r = roomOf(itemRoom);
         if (!r)
             return true;
-        const QString calcShown = calcText.trimmed().isEmpty() ? QStringLiteral(" ") : calcText.trimmed();
+        // (the displays are copied, not shared: the engine's buffers keep
+        // their room for the next line)
+        QString calcShown = QStringView(calcText).trimmed().toString();
+        if (calcShown.isEmpty())
+            calcShown = QStringLiteral(" ");
         if (calcShown.size() > 1024) {
             out.failure = QStringLiteral("階ｺｰﾄﾞ：") + r->floor1 + QStringLiteral("  部屋No.：") + r->roomNo
                           + QStringLiteral("\r\n\r\n増減式中のメモﾘ・建具記号に数値を代入した結果、文字数ｵｰﾊﾞｰのため計算できません。\r\n"
@@ -560,9 +580,10 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
                           + formula;
             return false;
         }
-        QString exp = expansion;
-        if (!exp.isEmpty() && !formula.isEmpty() && exp.at(0) != formula.at(0))
-            exp.remove(0, 1);
+        QStringView expView = expansion;
+        if (!expView.isEmpty() && !formula.isEmpty() && expView.at(0) != formula.at(0))
+            expView = expView.sliced(1);
+        QString exp = expView.toString();
         if (exp.size() >= 1025) {
             exp = QStringLiteral("★") + func::SjisCutB(exp, 1024) + QStringLiteral("★ ");
             if (options.opt10 == 1) {
@@ -572,15 +593,18 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         }
         if (exp.isEmpty())
             exp = QStringLiteral(" ");
-        const QString memoShown = memo.trimmed().isEmpty() ? kTenBlanks : memo;
-        totalsBlank = totalsBlank && mTotal.trimmed().isEmpty();
+        const QString memoShown = QStringView(memo).trimmed().isEmpty() ? kTenBlanks : memo;
+        totalsBlank = totalsBlank && QStringView(mTotal).trimmed().isEmpty();
         // The row of 増減式新, and the same without the line value (行計,
         // its 13th column) for 増減式.
+        QString formulaShown = formula.trimmed();
+        if (formulaShown.isEmpty())
+            formulaShown = QStringLiteral(" ");
         const size_t at = formulaNewRows.size();
         Row& row = formulaNewRows.next();
         setRow(row, kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, itemPartCode, itemFinishCode,
-               formula.trimmed().isEmpty() ? QStringLiteral(" ") : formula.trimmed(), calcShown, rowCounter, memoShown,
-               lineValue, exp, itemKey1, itemKey2, mPart, mFinish, mTotal);
+               std::move(formulaShown), std::move(calcShown), rowCounter, memoShown, lineValue, std::move(exp), itemKey1,
+               itemKey2, mPart, mFinish, mTotal);
         Row& plain = formulaRows.next();
         plain.resize(row.size() - 1);
         for (size_t i = 0; i < plain.size(); ++i)
@@ -627,7 +651,21 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
     bool havePrev = false, skipRoom = false;
     qint64 prevRoom = 0;
     const Room* room = nullptr;
-    QString floorFlag = QStringLiteral("0");
+    // A room of neither the outside floor (GG) nor the others (ZZ).
+    bool insideFloor = true;
+    // The whole numbers of a line read as the stored integers where the
+    // record set holds them (the same numbers as their values give), the
+    // texts compared and tested as the record set holds them; only what a
+    // row keeps becomes a string of its own.
+    std::vector<char> integral(static_cast<size_t>(lines->fieldCount()));
+    for (int i = 0; i < lines->fieldCount(); ++i)
+        integral[static_cast<size_t>(i)] = platform::db::isIntegerType(lines->field(i).type);
+    const auto whole = [&](int i) -> qint64 {
+        std::int64_t v = 0;
+        if (integral[static_cast<size_t>(i)] && lines->numberAt(i, v))
+            return v;
+        return static_cast<qint64>(number(lines->value(i)));
+    };
     long long n = 0;
     for (; !lines->eof(); lines->moveNext(), ++n) {
         if (n % 512 == 0 && progress.stopRequested()) {
@@ -639,19 +677,19 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         if (formulaRows.size() >= Batches::kRows)
             batches.flush();
         ctx.clearDisplays();
-        const qint64 roomSeq = static_cast<qint64>(number(lines->value(0)));
-        lineSeqNo = static_cast<qint64>(number(lines->value(1)));
+        const qint64 roomSeq = whole(0);
+        lineSeqNo = whole(1);
         // The formula as entered is what the rows show; the evaluation reads its normalised form.
-        const QString formulaIn = text(lines->value(7)).trimmed();
+        const QString formulaIn = lines->text(7).trimmed();
         const QString formulaNorm = chksiaged1d9::ExpMulMark_Conv(formulaIn, resolver.dataSetOptions().tatKigoInputX);
-        QString part = text(lines->value(4));
-        QString finish = text(lines->value(5));
+        QStringView part = lines->textView(4);
+        QStringView finish = lines->textView(5);
         if (part.isEmpty())
-            part = QStringLiteral("   ");
+            part = u"   ";
         if (finish.isEmpty())
             finish = kTenBlanks;
         if (!finish.trimmed().isEmpty())
-            ctx.Gyo_Tani = text(lines->value(6));
+            ctx.Gyo_Tani = lines->text(6);
 
         if (!havePrev || roomSeq != prevRoom) {
             havePrev = true;
@@ -667,34 +705,32 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
                     ctx.Reg_Tbl = kept;
                 roomIdentity = id;
                 haveIdentity = true;
+                insideFloor = room->floor1 != QStringLiteral("GG") && room->floor1 != QStringLiteral("ZZ");
             }
         }
         if (skipRoom)
             continue;
-        floorFlag = room->floor1 == QStringLiteral("GG")   ? QStringLiteral("1")
-                    : room->floor1 == QStringLiteral("ZZ") ? QStringLiteral(" ")
-                                                           : QStringLiteral("0");
+        const QString memo = lines->text(9);
 
         if (finish != kTenBlanks
             && (part != itemPart || finish != itemFinish || roomIdentity != itemIdentity || itemRoom == 0)) {
             closeItem();
             itemIdentity = roomIdentity;
             itemRoom = roomSeq;
-            itemPart = part;
-            itemFinish = finish;
+            itemPart = part.toString();
+            itemFinish = finish.toString();
             itemPartCode = code(itemPart);
             itemFinishCode = code(itemFinish);
-            itemSeqNo = std::llabs(static_cast<qint64>(number(lines->value(1))));
-            itemKey1 = static_cast<qint64>(number(lines->value(2)));
-            itemKey2 = static_cast<qint64>(number(lines->value(3)));
+            itemSeqNo = std::llabs(lineSeqNo);
+            itemKey1 = whole(2);
+            itemKey2 = whole(3);
             itemTotal = 0;
-            itemMemo = text(lines->value(9));
+            itemMemo = memo;
             rowCounter = 0;
-            ctx.Gyo_BuiCode = part;
+            ctx.Gyo_BuiCode = itemPart;
         }
 
-        const QString autoCode = text(lines->value(8)).trimmed();
-        const QString memo = text(lines->value(9));
+        const QStringView autoCode = lines->textView(8).trimmed();
         const auto fail = [&](const QString& formula) {
             out.failure = QStringLiteral("階ｺｰﾄﾞ：") + room->floor1 + QStringLiteral("  部屋No.：") + room->roomNo
                           + QStringLiteral("\r\n\r\n計算できない増減式があります。\r\n\r\n増減式：") + formula;
@@ -743,16 +779,16 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         if (options.gyokeiSiji != 0)
             value = round2(value);
         ++rowCounter;
-        if (!memo.trimmed().isEmpty() && formulaIn.isEmpty() && !autoCode.isEmpty())
+        if (!QStringView(memo).trimmed().isEmpty() && formulaIn.isEmpty() && !autoCode.isEmpty())
             continue;
-        if (memo.trimmed().isEmpty() && formulaIn.isEmpty() && floorFlag == QStringLiteral("0")) {
+        if (QStringView(memo).trimmed().isEmpty() && formulaIn.isEmpty() && insideFloor) {
             itemTotal += value;
             continue;
         }
         const bool autoLine = !autoCode.isEmpty();
         if (!writeRow(formulaIn, ctx.Siki_DispStr, ctx.Siki_KigoDispStr, memo, value,
-                      autoLine ? QString() : text(lines->value(10)), autoLine ? QString() : text(lines->value(11)),
-                      autoLine ? QString() : text(lines->value(12)))) {
+                      autoLine ? QString() : lines->text(10), autoLine ? QString() : lines->text(11),
+                      autoLine ? QString() : lines->text(12))) {
             out.status = calc::StepStatus::Failed;
             batches.settle();
             return out;
@@ -772,6 +808,7 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
                                   : r.floor1 == QStringLiteral("ZZ") ? QStringLiteral(" ")
                                                                      : QStringLiteral("0"));
     MinusShiage_Calc(copy, linesTarget, kind, options, categories, lineValues, out, totalsBlank, !deductingRooms.isEmpty());
+    out.marksWritten = !totalsBlank || out.deductions > 0;
     writeFindings(copy, kind, options, out);
     for (const Room& r : rooms)
         batches.rooms.push_back({kind, r.classCode, r.floor1, r.floor2, r.roomNo, r.nameCode,

@@ -52,6 +52,18 @@ struct SiageCalcOptions {
     // ordinary one): this pass leaves the marks to it. Nothing between the
     // two reads them, and the later pass replaces the rows of its own kind.
     bool marksBlankedLater = false;
+    // The run's ordinary pass (kind 0) takes the rows of both kinds out of
+    // 増減式, 増減式新 and C_仕上拾D9 where they go, in one look over each
+    // table, and its type take-off pass (kind 1), which follows it in the
+    // same transaction of those tables, looks for none of its own again
+    // (the ordinary pass writes rows of its kind alone).
+    bool kindsTakenOutTogether = false;
+    // With kindsTakenOutTogether, for the type pass: no row of another kind
+    // holds an error mark (the ordinary pass blanked those of the rows of
+    // neither kind before it wrote, and its own rows hold none:
+    // SiageCalcResult::marksWritten false), so where the pass's own rows
+    // hold only blanks the blanking looks at no row.
+    bool othersMarkFree = false;
 };
 
 // The floors a calculated row of `floor1` to `floor2` stands for, in the
@@ -70,6 +82,8 @@ struct SiageCalcResult {
     long long lines = 0;
     long long failedLines = 0;  // method 1: lines counted 0 after an evaluation failure
     long long deductions = 0;   // items that received a deduction
+    // Some row written holds a text in ﾏｲﾅｽ仕上計 (from its line, or a deduction).
+    bool marksWritten = false;
     // D91210 / D91230 findings (written into ﾌﾟﾙｰﾌｴﾗｰ): SEQNO of the line or item.
     std::vector<std::pair<QString, long long>> findings;
 };
