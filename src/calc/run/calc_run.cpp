@@ -619,6 +619,10 @@ int CalcRun::calculate(StepContext& ctx)
             return 2;
     }
     NtS_E19::E19_Main(*copy_);
+    // The pages the calculation steps before the timber step left free go
+    // back first: kept, each step's rows came on top of what the steps
+    // before had held, and the timber lines added theirs to that.
+    platform::returnFreedMemory();
     if (!check(run(steps_.timber)))
         return 2;
     maesyori::Kan_Create(*copy_, nameMaster().get());

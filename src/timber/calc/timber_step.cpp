@@ -3,7 +3,6 @@
 #include "app/options.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
-#include "platform/process_memory.h"
 #include "timber/calc/mokuzai_module.h"
 
 namespace timber::calc {
@@ -19,10 +18,6 @@ namespace timber::calc {
         ctx.failure = text;
         return ::calc::StepStatus::Failed;
     };
-    // The pages the calculation steps before this one left free go back
-    // first: kept, each step's rows came on top of what the steps before
-    // had held, and the timber lines added theirs to that.
-    platform::returnFreedMemory();
     try {
         app::ProjectOptions classes;
         app::Read_OptV4Switches(copy, classes);
