@@ -41,6 +41,17 @@ QStringView listView(const Value& v, QString& keep)
     return keep;
 }
 
+// FNV-1a over a column's code units, the column's end mixed in: the codes
+// are a few characters each, and the hash only picks the candidates whose
+// columns are then compared.
+constexpr std::uint64_t kFnvOffset = 0xcbf29ce484222325ull;
+std::uint64_t fnvColumn(std::uint64_t h, QStringView s)
+{
+    for (const QChar c : s)
+        h = (h ^ c.unicode()) * 0x100000001b3ull;
+    return (h ^ 0xffffu) * 0x100000001b3ull;
+}
+
 // The columns a current row and its comparison row must share (trailing
 // blanks ignored, Null as empty), with the floor for fittings, as views of
 // the row's texts; `list` holds the finish-list code's text.
@@ -96,18 +107,12 @@ private:
             *--p = u'-';
         return QStringView(p, end - p);
     }
-    // FNV-1a over the code units, a column's end mixed in: the codes are a
-    // few characters each, and the hash only picks the candidates whose
-    // columns are then compared.
     void add(QStringView s, bool hashed)
     {
         v[n++] = s;
         if (!hashed || !hashing)
             return;
-        std::uint64_t h = hash ^ 0xcbf29ce484222325ull;
-        for (const QChar c : s)
-            h = (h ^ c.unicode()) * 0x100000001b3ull;
-        hash = size_t((h ^ 0xffffu) * 0x100000001b3ull);
+        hash = size_t(fnvColumn(hash ^ kFnvOffset, s));
     }
 };
 
@@ -245,12 +250,9 @@ RowList MergeComparison(std::vector<Row> current, std::vector<Row> comparison, c
     // their codes where they are taken).
     const auto codePath = [](const Row& r) { return QStringList(r.code.begin(), r.code.end()).join(u'|'); };
     const auto codeHash = [](const Row& r) {
-        std::uint64_t h = 0xcbf29ce484222325ull;
-        for (const QString& c : r.code) {
-            for (const QChar ch : c)
-                h = (h ^ ch.unicode()) * 0x100000001b3ull;
-            h = (h ^ 0xffffu) * 0x100000001b3ull;
-        }
+        std::uint64_t h = kFnvOffset;
+        for (const QString& c : r.code)
+            h = fnvColumn(h, c);
         return size_t(h);
     };
     std::unordered_map<size_t, std::vector<size_t>> groupsOfNode;
