@@ -241,6 +241,8 @@ public:
     void prepare(const proof::RowSource& rows, int own, const std::vector<const char*>& beside, bool kept)
     {
         kept_ = kept;
+        if (!kept)
+            return; // never kept: find() has nothing to give
         at_.assign(1, own);
         for (const char* c : beside)
             at_.push_back(rows.column(c));
