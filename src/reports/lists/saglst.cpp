@@ -600,9 +600,6 @@ void clsPrintSaglstB1::initialize(Report& r)
     breaksShown_ = unitShown_ = kamokuShown_ = shukeiShown_ = Shown{};
     lastShukei_ = nullptr;
     csvPartCode_ = csvPartTrimmed_ = csvFinishCode_ = csvFinishTrimmed_ = QString();
-    // The zoom is the preview's (a CSV run shows none; a later preview reads it).
-    if (ctx_.ZoomValue <= 0 && ctx_.CsvFileName.isEmpty())
-        ctx_.ZoomValue = mdlACT::ReadZoom();
     ctx_.PageEndCnt = 0;
     if (!ctx_.CsvFileName.isEmpty() && ctx_.services) {
         csv_ = std::make_unique<SiageListCsvMap>(ctx_, ctx_.services->messages());
