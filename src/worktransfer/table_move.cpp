@@ -438,7 +438,8 @@ MoveResult TableMover::move(const QString& sourceTable, const QString& targetTab
         target_.beginWriteTrans();
     try {
         try {
-            target_.execute(QStringLiteral("DELETE FROM [") + *dstStored + QLatin1Char(']'));
+            if (!truncatedAtOnce(*dstStored))
+                target_.execute(QStringLiteral("DELETE FROM [") + *dstStored + QLatin1Char(']'));
         } catch (const platform::Error& e) {
             failStep(QStringLiteral("テーブルコピー失敗(先レコード全削除)"), e.description());
         }
@@ -464,6 +465,41 @@ MoveResult TableMover::move(const QString& sourceTable, const QString& targetTab
             }
         }
         throw;
+    }
+}
+
+bool TableMover::truncatedAtOnce(const QString& dstStored)
+{
+    // A server's large table is emptied by TRUNCATE, which marks no row as
+    // deleted (a DELETE writes every page of the table again, and on a
+    // durable server each of them into the log as well). TRUNCATE shows the
+    // table empty to a transaction whose snapshot is older than the commit;
+    // the one reader of a project at one moment (the copy to a file) locks
+    // its tables before its snapshot, so it waits for the commit or keeps
+    // the table from being truncated here. The table must be had alone at
+    // once (the lock asked without a wait: a reader of it keeps the DELETE)
+    // and have no trigger of its own (a DELETE's triggers would not run).
+    if (target_.backend() != Backend::Postgres || !target_.inTransaction())
+        return false;
+    try {
+        platform::db::Driver& d = target_.driver();
+        auto st = d.prepare(QStringLiteral("SELECT pg_relation_size(c.oid) >= $1 AND NOT EXISTS (SELECT 1 FROM pg_trigger t "
+                                           "WHERE t.tgrelid = c.oid AND NOT t.tgisinternal) FROM pg_class c "
+                                           "WHERE c.oid = to_regclass($2)"));
+        st->bind(0, static_cast<int>(kTruncateFromBytes));
+        st->bind(1, quoted(dstStored));
+        st->execute();
+        const bool large = st->next() && st->value(0).toBool();
+        st.reset();
+        if (!large)
+            return false;
+        d.exec(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE NOWAIT").arg(quoted(dstStored)));
+        d.exec(QStringLiteral("TRUNCATE TABLE %1").arg(quoted(dstStored)));
+        return true;
+    } catch (const platform::Error&) {
+        // (the failed statement alone is undone) another session has the
+        // table, or a key of another table refers to it: DELETE as before
+        return false;
     }
 }
 
