@@ -532,13 +532,20 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
 {
     // A table stored alike on both sides (the same CREATE statement: the
     // same columns, types, defaults and checks) is copied whole by
-    // `INSERT ... SELECT *`, which SQLite carries out record by record
-    // without decoding a value or evaluating a check again (its transfer
-    // path). The rows and values are those of the column-wise statement.
-    if (sameStoredSql(srcStored, dstStored)) {
+    // `INSERT ... SELECT *`, without its width checks, which every row of
+    // the source passed. The rows and values are those of the column-wise
+    // statement.
+    if (const QString sql = storedSql(QStringLiteral("main"), dstStored);
+        !sql.isEmpty() && sql == storedSql(alias_, srcStored)) {
         MoveResult r;
         r.path = MovePath::Attach;
         try {
+            // (from a file attached read only SQLite copies the rows
+            // through their values, and would evaluate every check again)
+            std::optional<ChecksHeld> unchecked;
+            if (const qsizetype checks = sql.count(QStringLiteral("CHECK"), Qt::CaseInsensitive);
+                checks > 0 && checks == widthChecks(sql).size())
+                unchecked.emplace(target_.driver());
             auto st = target_.driver().prepare(
                 QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%3").arg(quoted(dstStored), alias_, quoted(srcStored)));
             st->execute();
@@ -639,12 +646,6 @@ QString TableMover::storedSql(const QString& schema, const QString& table)
     st->bind(0, table);
     st->execute();
     return st->next() ? st->value(0).toDisplayText() : QString();
-}
-
-bool TableMover::sameStoredSql(const QString& srcStored, const QString& dstStored)
-{
-    const QString src = storedSql(alias_, srcStored);
-    return !src.isEmpty() && src == storedSql(QStringLiteral("main"), dstStored);
 }
 
 MoveResult TableMover::streamMove(const QString& sourceTable, const QString& targetTable)

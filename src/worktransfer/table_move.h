@@ -83,9 +83,6 @@ private:
     // table had alone at once, without triggers); false leaves it as it was.
     bool truncatedAtOnce(const QString& dstStored);
     MoveResult attachMove(const QString& srcStored, const QString& dstStored);
-    // Whether the attached source table and the target table have the same
-    // stored CREATE statement.
-    bool sameStoredSql(const QString& srcStored, const QString& dstStored);
     // The CREATE statement of a table of the target's file (main) or of the
     // attached source (alias_), empty when there is none.
     QString storedSql(const QString& schema, const QString& table);

@@ -191,6 +191,13 @@ TEST_P(TableMoveTest, TablesOfOneDefinitionArriveWholeInTheirStoredOrder)
         EXPECT_EQ(stored(*dst_), (QStringList{"5|壁|あいうえおか|1.5|x", "4|<null>||<null>|y", "2|床|<null>|-2.25|"}));
         EXPECT_EQ(stored(*src_), before);
         EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT COUNT(*) FROM 移動表 WHERE 名称 = '床'")).toInt(), 1);
+        // The widths are checked again after the move.
+        try {
+            dst_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称) VALUES (10, 'あいうえおか')"));
+            ADD_FAILURE() << "a text too wide was stored";
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(e.number(), platform::err::DataOverflow) << e.description().toStdString();
+        }
     }
 }
 
