@@ -544,7 +544,7 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
             // through their values, and would evaluate every check again)
             std::optional<ChecksHeld> unchecked;
             if (const qsizetype checks = sql.count(QStringLiteral("CHECK"), Qt::CaseInsensitive);
-                checks > 0 && checks == widthChecks(sql).size())
+                checks > 0 && checks == sql.count(QStringLiteral("CHECK (tev_sjislen(\"")))
                 unchecked.emplace(target_.driver());
             auto st = target_.driver().prepare(
                 QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%3").arg(quoted(dstStored), alias_, quoted(srcStored)));
