@@ -423,7 +423,8 @@ MoveResult TableMover::move(const QString& sourceTable, const QString& targetTab
         target_.beginWriteTrans();
     try {
         try {
-            target_.execute(QStringLiteral("DELETE FROM [") + *dstStored + QLatin1Char(']'));
+            if (!truncatedAtOnce(*dstStored))
+                target_.execute(QStringLiteral("DELETE FROM [") + *dstStored + QLatin1Char(']'));
         } catch (const platform::Error& e) {
             failStep(QStringLiteral("テーブルコピー失敗(先レコード全削除)"), e.description());
         }
@@ -449,6 +450,41 @@ MoveResult TableMover::move(const QString& sourceTable, const QString& targetTab
             }
         }
         throw;
+    }
+}
+
+bool TableMover::truncatedAtOnce(const QString& dstStored)
+{
+    // A server's large table is emptied by TRUNCATE, which marks no row as
+    // deleted (a DELETE writes every page of the table again, and on a
+    // durable server each of them into the log as well). TRUNCATE shows the
+    // table empty to a transaction whose snapshot is older than the commit;
+    // the one reader of a project at one moment (the copy to a file) locks
+    // its tables before its snapshot, so it waits for the commit or keeps
+    // the table from being truncated here. The table must be had alone at
+    // once (the lock asked without a wait: a reader of it keeps the DELETE)
+    // and have no trigger of its own (a DELETE's triggers would not run).
+    if (target_.backend() != Backend::Postgres || !target_.inTransaction())
+        return false;
+    try {
+        platform::db::Driver& d = target_.driver();
+        auto st = d.prepare(QStringLiteral("SELECT pg_relation_size(c.oid) >= $1 AND NOT EXISTS (SELECT 1 FROM pg_trigger t "
+                                           "WHERE t.tgrelid = c.oid AND NOT t.tgisinternal) FROM pg_class c "
+                                           "WHERE c.oid = to_regclass($2)"));
+        st->bind(0, static_cast<int>(kTruncateFromBytes));
+        st->bind(1, quoted(dstStored));
+        st->execute();
+        const bool large = st->next() && st->value(0).toBool();
+        st.reset();
+        if (!large)
+            return false;
+        d.exec(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE NOWAIT").arg(quoted(dstStored)));
+        d.exec(QStringLiteral("TRUNCATE TABLE %1").arg(quoted(dstStored)));
+        return true;
+    } catch (const platform::Error&) {
+        // (the failed statement alone is undone) another session has the
+        // table, or a key of another table refers to it: DELETE as before
+        return false;
     }
 }
 
@@ -481,13 +517,20 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
 {
     // A table stored alike on both sides (the same CREATE statement: the
     // same columns, types, defaults and checks) is copied whole by
-    // `INSERT ... SELECT *`, which SQLite carries out record by record
-    // without decoding a value or evaluating a check again (its transfer
-    // path). The rows and values are those of the column-wise statement.
-    if (sameStoredSql(srcStored, dstStored)) {
+    // `INSERT ... SELECT *`, without its width checks, which every row of
+    // the source passed. The rows and values are those of the column-wise
+    // statement.
+    if (const QString sql = storedSql(QStringLiteral("main"), dstStored);
+        !sql.isEmpty() && sql == storedSql(alias_, srcStored)) {
         MoveResult r;
         r.path = MovePath::Attach;
         try {
+            // (from a file attached read only SQLite copies the rows
+            // through their values, and would evaluate every check again)
+            std::optional<ChecksHeld> unchecked;
+            if (const qsizetype checks = sql.count(QStringLiteral("CHECK"), Qt::CaseInsensitive);
+                checks > 0 && checks == sql.count(QStringLiteral("CHECK (tev_sjislen(\"")))
+                unchecked.emplace(target_.driver());
             auto st = target_.driver().prepare(
                 QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%3").arg(quoted(dstStored), alias_, quoted(srcStored)));
             st->execute();
@@ -588,12 +631,6 @@ QString TableMover::storedSql(const QString& schema, const QString& table)
     st->bind(0, table);
     st->execute();
     return st->next() ? st->value(0).toDisplayText() : QString();
-}
-
-bool TableMover::sameStoredSql(const QString& srcStored, const QString& dstStored)
-{
-    const QString src = storedSql(alias_, srcStored);
-    return !src.isEmpty() && src == storedSql(QStringLiteral("main"), dstStored);
 }
 
 MoveResult TableMover::streamMove(const QString& sourceTable, const QString& targetTable)

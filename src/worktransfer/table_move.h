@@ -70,16 +70,19 @@ public:
     // From this many rows of a file on, a server's table takes them without
     // its indexes, which are built again after them (Driver::indexesOffForLoad).
     static constexpr long long kIndexesAfterRows = 8192;
+    // From this size of its rows on, a server's table is emptied by
+    // TRUNCATE where it can be (truncatedAtOnce).
+    static constexpr long long kTruncateFromBytes = 1 << 20;
 
     // The schema name under which the source file is attached to the
     // target connection; empty when it is not attached (rows are streamed).
     const QString& attachedSource() const { return alias_; }
 
 private:
+    // Whether the target table was emptied by TRUNCATE (a server's large
+    // table had alone at once, without triggers); false leaves it as it was.
+    bool truncatedAtOnce(const QString& dstStored);
     MoveResult attachMove(const QString& srcStored, const QString& dstStored);
-    // Whether the attached source table and the target table have the same
-    // stored CREATE statement.
-    bool sameStoredSql(const QString& srcStored, const QString& dstStored);
     // The CREATE statement of a table of the target's file (main) or of the
     // attached source (alias_), empty when there is none.
     QString storedSql(const QString& schema, const QString& table);

@@ -918,36 +918,59 @@ TEST_P(PgTest, ABulkInsertCutOffWhileSendingNamesTheLostConnection)
 // transaction of another session that commits while the copy is under way
 // (here while the copy waits for a table it holds) is wholly in the copy or
 // not at all, never the row it added to one table without the row it added
-// to an empty other one.
+// to an empty other one, nor a table it emptied by TRUNCATE and filled again
+// as empty.
 TEST_P(PgTest, ASnapshotToAFileReadsEveryTableAtOneMoment)
 {
     auto d = newDb();
-    d->createTable(table(QStringLiteral("a"), {col(QStringLiteral("n"), SqlType::Int)}));
-    d->createTable(table(QStringLiteral("b"), {col(QStringLiteral("n"), SqlType::Int)}));
-    run(*d, QStringLiteral("INSERT INTO a VALUES (1)"));
-    auto other = open();
-    other->begin();
-    run(*other, QStringLiteral("INSERT INTO a VALUES (2)"));
-    run(*other, QStringLiteral("INSERT INTO b VALUES (2)"));
-    other->exec(QStringLiteral("LOCK TABLE b IN ACCESS EXCLUSIVE MODE"));
-    std::thread committer([&] {
-        for (int i = 0; i < 1000; ++i) {
-            if (scalar(*other, QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = 'b'::regclass"))
-                != Value(0LL))
-                break;
-            QThread::msleep(10);
+    struct Case {
+        const char* first;
+        const char* second;
+        bool truncates; // the second table held a row and is emptied by TRUNCATE
+    };
+    for (const Case& c : {Case{"a", "b", false}, Case{"c", "e", true}}) {
+        SCOPED_TRACE(c.second);
+        const QString first = QString::fromLatin1(c.first), second = QString::fromLatin1(c.second);
+        d->createTable(table(first, {col(QStringLiteral("n"), SqlType::Int)}));
+        d->createTable(table(second, {col(QStringLiteral("n"), SqlType::Int)}));
+        run(*d, QStringLiteral("INSERT INTO %1 VALUES (1)").arg(first));
+        if (c.truncates)
+            run(*d, QStringLiteral("INSERT INTO %1 VALUES (1)").arg(second));
+        auto other = open();
+        other->begin();
+        run(*other, QStringLiteral("INSERT INTO %1 VALUES (2)").arg(first));
+        if (c.truncates)
+            other->exec(QStringLiteral("TRUNCATE TABLE %1").arg(second));
+        run(*other, QStringLiteral("INSERT INTO %1 VALUES (2)").arg(second));
+        other->exec(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(second));
+        std::thread committer([&] {
+            for (int i = 0; i < 1000; ++i) {
+                if (scalar(*other, QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = '%1'::regclass")
+                                       .arg(second))
+                    != Value(0LL))
+                    break;
+                QThread::msleep(10);
+            }
+            other->commit();
+        });
+        const QString file = tempPath() + QStringLiteral("/snapshot-%1.db").arg(second);
+        snapshotToFile(pgSettings(QStringLiteral("db")), file, DatabaseShape{});
+        committer.join();
+        ConnectionSettings cs;
+        cs.file = file;
+        auto copy = Connection::open(cs);
+        const int inFirst = copy->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(first)).toInt();
+        const int secondRows = copy->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(second)).toInt();
+        const QString inSecond = secondRows == 1 ? copy->scalar(QStringLiteral("SELECT MIN(n) FROM %1").arg(second)).toDisplayText()
+                                                 : QString::number(secondRows) + QStringLiteral(" rows");
+        if (c.truncates) {
+            EXPECT_TRUE((inFirst == 1 && inSecond == QStringLiteral("1")) || (inFirst == 2 && inSecond == QStringLiteral("2")))
+                << inFirst << " " << inSecond.toStdString();
+        } else {
+            EXPECT_TRUE((inFirst == 1 && secondRows == 0) || (inFirst == 2 && inSecond == QStringLiteral("2")))
+                << inFirst << " " << inSecond.toStdString();
         }
-        other->commit();
-    });
-    const QString file = tempPath() + QStringLiteral("/snapshot.db");
-    snapshotToFile(pgSettings(QStringLiteral("db")), file, DatabaseShape{});
-    committer.join();
-    ConnectionSettings cs;
-    cs.file = file;
-    auto copy = Connection::open(cs);
-    const int inA = copy->scalar(QStringLiteral("SELECT COUNT(*) FROM a")).toInt();
-    const int inB = copy->scalar(QStringLiteral("SELECT COUNT(*) FROM b")).toInt();
-    EXPECT_TRUE((inA == 1 && inB == 0) || (inA == 2 && inB == 1)) << inA << " " << inB;
+    }
     // The copy's session, taken again from the pool, writes as any other.
     auto after = open();
     run(*after, QStringLiteral("INSERT INTO b VALUES (3)"));

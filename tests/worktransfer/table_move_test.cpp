@@ -191,6 +191,13 @@ TEST_P(TableMoveTest, TablesOfOneDefinitionArriveWholeInTheirStoredOrder)
         EXPECT_EQ(stored(*dst_), (QStringList{"5|壁|あいうえおか|1.5|x", "4|<null>||<null>|y", "2|床|<null>|-2.25|"}));
         EXPECT_EQ(stored(*src_), before);
         EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT COUNT(*) FROM 移動表 WHERE 名称 = '床'")).toInt(), 1);
+        // The widths are checked again after the move.
+        try {
+            dst_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称) VALUES (10, 'あいうえおか')"));
+            ADD_FAILURE() << "a text too wide was stored";
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(e.number(), platform::err::DataOverflow) << e.description().toStdString();
+        }
     }
 }
 
@@ -651,6 +658,62 @@ TEST_P(TableMoveTest, ManyRowsIntoATableKeepItsIndexesWhetherTheMoveHoldsOrFails
             EXPECT_THROW(dst_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称, 備考, 数量) VALUES ") + QLatin1String(twice)),
                          platform::Error)
                 << twice;
+    }
+}
+
+// A large table of the target emptied before the rows come: on a server by
+// TRUNCATE when the table can be had alone at once (its storage is then a
+// new one), by DELETE when another session is reading it (the move does not
+// wait for it); the rows are the source's either way, inside the caller's
+// transaction, and a rollback gives back every row it held.
+TEST_P(TableMoveTest, ALargeTargetIsEmptiedWithoutWaitingForItsReaders)
+{
+    const int held = 30000; // (rows of some fifty bytes: over a megabyte)
+    enum class Case { Alone, BeingRead, RolledBack };
+    for (const Case c : {Case::Alone, Case::BeingRead, Case::RolledBack}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        restart();
+        make(Pair::FileToBackend, 20);
+        std::vector<std::vector<Value>> old;
+        for (int i = 0; i < held; ++i)
+            old.push_back({100 + i, QStringLiteral("古%1").arg(i), QString(20, u'x'), 1.0, QStringLiteral("z")});
+        dst_->bulkInsert(QStringLiteral("移動表"),
+                         {QStringLiteral("キー"), QStringLiteral("名称"), QStringLiteral("備考"), QStringLiteral("数量"),
+                          QStringLiteral("先だけ")},
+                         old);
+        const auto storage = [&] {
+            return backend() == Backend::Postgres
+                       ? askDriver(*dst_, QStringLiteral("SELECT pg_relation_filenode(to_regclass('\"%1\"'))")
+                                              .arg(*dst_->storedTableName(QStringLiteral("移動表"))))
+                       : QStringList{};
+        };
+        const QStringList before = storage();
+        std::unique_ptr<Connection> reader;
+        if (c == Case::BeingRead) {
+            reader = connect(QStringLiteral("dst"));
+            reader->beginTrans();
+            EXPECT_EQ(reader->scalar(QStringLiteral("SELECT COUNT(*) FROM 移動表")).toInt(), held + 1);
+        }
+        TableMover mover(*src_, *dst_);
+        dst_->beginWriteTrans();
+        EXPECT_EQ(mover.move(QStringLiteral("移動表")).rows, 3);
+        if (c == Case::RolledBack)
+            dst_->rollbackTrans();
+        else
+            dst_->commitTrans();
+        if (reader)
+            reader->commitTrans();
+        if (c == Case::RolledBack) {
+            EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT COUNT(*) FROM 移動表")).toInt(), held + 1);
+            EXPECT_EQ(storage(), before);
+            continue;
+        }
+        EXPECT_EQ(rows(), (QList<QStringList>{{"1", "壁", "あいうえおか", "1.5", "<null>"},
+                                              {"2", "<null>", "<null>", "0", "<null>"},
+                                              {"3", "床", "ab", "2", "<null>"}}));
+        if (backend() == Backend::Postgres) {
+            EXPECT_EQ(storage() != before, c == Case::Alone);
+        }
     }
 }
 

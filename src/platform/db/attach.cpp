@@ -627,8 +627,20 @@ void snapshotToFile(const ConnectionSettings& s, const QString& target, const Da
             // of its own, and every table after it read at a later moment.
             from->driver().exec(
                 QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+            // The tables are locked for reading before the snapshot is
+            // taken (at the transaction's first read): a table emptied by
+            // TRUNCATE in a transaction committed after the snapshot would
+            // read as empty, so such a transaction is waited for, or waits.
+            const QStringList tables = from->driver().tables();
             from->beginTrans();
             try {
+                if (!tables.isEmpty()) {
+                    QStringList names;
+                    for (const QString& t : tables)
+                        names << QLatin1Char('"') + QString(t).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+                    from->driver().exec(QStringLiteral("LOCK TABLE ") + names.join(QStringLiteral(", ")) +
+                                        QStringLiteral(" IN ACCESS SHARE MODE"));
+                }
                 auto to = Connection::open(fileSettings(s, work, true));
                 copyDatabaseContents(*from, *to, shape);
                 to->close();
