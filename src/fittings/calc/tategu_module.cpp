@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <span>
 #include <utility>
 #include <vector>
@@ -40,6 +41,17 @@ std::optional<double> evaluate(QStringView formula)
     ClsKeisan k;
     k.start(formula);
     return codec::TextNumber(k.Get_Kaitou());
+}
+
+// The same through the values of a walk: each text evaluated once.
+std::optional<double> evaluate(const QString& formula, FormulaValues* values)
+{
+    if (!values)
+        return evaluate(formula);
+    auto known = values->constFind(formula);
+    if (known == values->cend())
+        known = values->insert(formula, evaluate(QStringView(formula)));
+    return *known;
 }
 
 // The columns of O_建具拾C1 the steps read, in this order.
@@ -172,7 +184,7 @@ Quantity ItemQuantity(QStringView formula, QStringView countText, QStringView mu
 }
 
 Quantity ItemQuantity(QStringView formula, bool refused, QStringView countText, QStringView multiplier,
-                      const FittingValues& f, int d)
+                      const FittingValues& f, int d, FormulaValues* values)
 {
     Quantity q;
     if (refused) {
@@ -199,7 +211,7 @@ Quantity ItemQuantity(QStringView formula, bool refused, QStringView countText, 
     const QString m = multiplier.trimmed().toString();
     e += QStringLiteral("*") + (m.isEmpty() ? f.texts(d).nf : m);
     q.expanded = e;
-    if (const auto v = evaluate(e))
+    if (const auto v = evaluate(e, values))
         q.quantity = R(*v, 2);
     return q;
 }
@@ -321,7 +333,31 @@ QString DisplayFormula(QStringView materialClass, QStringView factor, std::optio
 
 platform::db::RowArray ReadFlatRows(Connection& copy)
 {
-    return codec::RowsOf(copy, QStringLiteral("SELECT ") + kFlatColumns + QStringLiteral(" FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番"));
+    // The array is made the size of the table up front and filled by blocks,
+    // so that it never grows by copies of all it holds (tens of thousands of
+    // rows of 43 values on a large project).
+    long long expected = 0;
+    {
+        auto count = copy.query(QStringLiteral("SELECT COUNT(*) FROM O_建具拾C1"));
+        if (!count->eof())
+            expected = static_cast<long long>(codec::StoredNumber(count->value(0)));
+    }
+    auto rs = copy.query(QStringLiteral("SELECT ") + kFlatColumns + QStringLiteral(" FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番"));
+    platform::db::RowArray rows;
+    if (rs->eof())
+        return rows;
+    constexpr long long kBlock = 4096;
+    rows = rs->getRows(kBlock);
+    if (rs->eof())
+        return rows;
+    rows.cells.reserve(static_cast<size_t>(std::max<long long>(expected, rows.rowCount + kBlock)) * rows.fieldCount);
+    while (!rs->eof()) {
+        platform::db::RowArray block = rs->getRows(kBlock);
+        rows.cells.insert(rows.cells.end(), std::make_move_iterator(block.cells.begin()),
+                          std::make_move_iterator(block.cells.end()));
+        rows.rowCount += block.rowCount;
+    }
+    return rows;
 }
 
 bool Calc_TateguHontai(Connection& copy, const CalcOptions& o, Progress& progress)
@@ -349,6 +385,7 @@ bool Calc_TateguHontai(const platform::db::RowArray& rows, const CalcOptions& o,
         QStringLiteral("建具面積"), QStringLiteral("SEQNO"), QStringLiteral("材料名称"), QStringLiteral("規格名称"),
         QStringLiteral("キー１"), QStringLiteral("計算式"), QStringLiteral("倍数"), QStringLiteral("合計数量")};
     FlatRows out(cols, order.size() / 2);
+    FormulaValues values;
     codec::CodeForms code;
     const int total = static_cast<int>(order.size());
     for (size_t i = 0; i + 1 < order.size(); i += 2) {
@@ -362,7 +399,7 @@ bool Calc_TateguHontai(const platform::db::RowArray& rows, const CalcOptions& o,
                      B = metres(second(cPart));
         double area = ShapeArea(str(first(cShape)), W, H, A, B, o.decimals);
         if (!blank(second(cFormula)))
-            area = evaluate(str(second(cFormula))).value_or(0);
+            area = evaluate(str(second(cFormula)), &values).value_or(0);
         const Value kind = first(cKind).isNull() ? Value(0) : Value(static_cast<int>(codec::StoredNumber(first(cKind))));
         out.add(kind,
                        finishClass(o, first(cClass), first(cNaigai)),
@@ -433,6 +470,7 @@ bool Calc_TateguMawari(const platform::db::RowArray& rows, const CalcOptions& o,
     Value rememberedCost = blanks(3), rememberedShukei = blanks(2);
     FlatRows out(cols, static_cast<size_t>(rows.rowCount));
     QHash<QString, bool> refused;
+    FormulaValues values;
     codec::CodeForms code;
     int seq = 0;
     for (int r = 0; r < rows.rowCount; ++r) {
@@ -480,7 +518,7 @@ bool Calc_TateguMawari(const platform::db::RowArray& rows, const CalcOptions& o,
         auto check = refused.constFind(formula);
         if (check == refused.cend())
             check = refused.insert(formula, fittings::MdlTateguSpd::ChkShiki_First(formula) != 0);
-        const Quantity q = ItemQuantity(formula, *check, countText, str(at(cItemMultiplier)), fit.v, o.decimals);
+        const Quantity q = ItemQuantity(formula, *check, countText, str(at(cItemMultiplier)), fit.v, o.decimals, &values);
         const std::optional<QString> pattern =
             item.pattern.isNull() || item.pattern.isEmpty() ? std::nullopt : std::optional<QString>(str(item.pattern));
         const QString shown = DisplayFormula(trimmed(item.cls), str(item.factor), pattern, ownLength, itemCount,

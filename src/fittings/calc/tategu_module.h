@@ -20,9 +20,12 @@
 #include "common/progress.h"
 #include "platform/db/connection.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringView>
+
+#include <optional>
 
 namespace Tategu_Module {
 
@@ -97,10 +100,14 @@ struct Quantity {
     QString expanded;
     double quantity = 0;
 };
+// The values of formula texts already evaluated in one walk (nothing: the
+// text is no number); a text always has the same value.
+using FormulaValues = QHash<QString, std::optional<double>>;
 Quantity ItemQuantity(QStringView formula, QStringView countText, QStringView multiplier, const FittingValues& f, int d);
 // The same with the result of the formula checks already known (`refused`).
+// `values`, when given, keeps the values of the expanded texts of a walk.
 Quantity ItemQuantity(QStringView formula, bool refused, QStringView countText, QStringView multiplier,
-                      const FittingValues& f, int d);
+                      const FittingValues& f, int d, FormulaValues* values = nullptr);
 
 // The display formula of an item row: the material class, the factor text,
 // the pattern letter (nullopt: none), the item's own width in metres, its
