@@ -101,24 +101,42 @@ void SaimokuCache::load(Connection& project, const QString& buiCode)
     // The codes repeat from row to row: equal texts are one text of the book.
     kyotu::TextPool id;
     try {
+        // A row's fields read without a value of their own where the
+        // backend allows, and a text equal to the one of the row before in
+        // its column taken as that one without a string made for it.
+        static constexpr int kTexts[] = {2, 3, 4, 8, 9, 10};
+        QStringView views[std::size(kTexts)];
+        std::uint32_t last[std::size(kTexts)] = {};
+        bool any = false;
         for (auto rs = project.query(sql, params); !rs->eof(); rs->moveNext()) {
+            const auto number = [&rs](int i) {
+                std::int64_t n = 0;
+                return rs->numberAt(i, n) ? static_cast<int>(n) : IntOrZero(rs->value(i));
+            };
+            rs->textViews(kTexts, views);
+            for (size_t k = 0; k < std::size(kTexts); ++k) {
+                if (!any || QStringView(id[last[k]]) != views[k]) {
+                    QString t = rs->text(kTexts[k]);
+                    if (k == 1 && t.trimmed().isEmpty())
+                        t = QStringLiteral("   ");
+                    last[k] = id(t);
+                }
+            }
+            any = true;
             Entry e{};
             e.key = static_cast<std::int32_t>(entries_.size());   // until the sort: its place as it came
-            e.hiroiKbn = static_cast<std::int16_t>(IntOrZero(rs->value(0)));
-            e.siageKbn = static_cast<std::int16_t>(IntOrZero(rs->value(1)));
-            e.naigai = id(rs->text(2));
-            QString bui = rs->text(3);
-            if (bui.trimmed().isEmpty())
-                bui = QStringLiteral("   ");
-            e.buiCode = id(bui);
-            e.siageCode = id(rs->text(4));
-            e.edaNo = IntOrZero(rs->value(5));
-            e.key1 = IntOrZero(rs->value(6));
-            e.key2 = IntOrZero(rs->value(7));
-            e.kamoku = id(rs->text(8));
-            e.shukei = id(rs->text(9));
-            e.saimoku = id(rs->text(10));
-            e.saimokuEda = IntOrZero(rs->value(11));
+            e.hiroiKbn = static_cast<std::int16_t>(number(0));
+            e.siageKbn = static_cast<std::int16_t>(number(1));
+            e.naigai = last[0];
+            e.buiCode = last[1];
+            e.siageCode = last[2];
+            e.edaNo = number(5);
+            e.key1 = number(6);
+            e.key2 = number(7);
+            e.kamoku = last[3];
+            e.shukei = last[4];
+            e.saimoku = last[5];
+            e.saimokuEda = number(11);
             entries_.push_back(e);
         }
         // Each distinct text's place in the collation, texts it finds equal
