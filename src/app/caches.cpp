@@ -89,93 +89,102 @@ void SaimokuCache::load(Connection& project, const QString& buiCode)
         sql += QStringLiteral(" AND 部位ｺｰﾄﾞ = ?");
         params.push_back(buiCode);
     }
-    // The line order (拾い区分, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２) is
-    // that of the program's own collation. SQLite sorts with it and hands
-    // the rows over in order, walked as they come: each field read once,
-    // the texts straight from the row. A PostgreSQL server sorts through
-    // its ICU collation, most of the load's time there: its rows come in
-    // the table's order, held by the numbers of their texts, and are put
-    // in line order here, ties in the order they came.
-    const bool sortHere = project.backend() == platform::db::Backend::Postgres;
-    if (!sortHere)
-        sql += QStringLiteral(" ORDER BY 拾い区分, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２");
+    // The rows come in the table's order and are put in line order (拾い区分,
+    // 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, the codes in the program's own
+    // collation) here, on both backends: a sort by the server was most of
+    // the load. A PostgreSQL server sorts through its ICU collation; SQLite
+    // walked the key's index, fetched each row by it and called the
+    // collation at every comparison of the rest of the order. Rows that tie
+    // on the order (codes the collation finds equal, in rows of other
+    // classes or slots) stay in the order they came in: no lookup tells
+    // them apart, as no two of them answer the same one.
     // The codes repeat from row to row: equal texts are one text of the book.
     kyotu::TextPool id;
-    auto read = [&id](platform::db::Recordset& rs) {
-        Entry e{};
-        e.hiroiKbn = static_cast<std::int16_t>(IntOrZero(rs.value(0)));
-        e.siageKbn = static_cast<std::int16_t>(IntOrZero(rs.value(1)));
-        e.naigai = id(rs.text(2));
-        QString bui = rs.text(3);
-        if (bui.trimmed().isEmpty())
-            bui = QStringLiteral("   ");
-        e.buiCode = id(bui);
-        e.siageCode = id(rs.text(4));
-        e.edaNo = IntOrZero(rs.value(5));
-        e.key1 = IntOrZero(rs.value(6));
-        e.key2 = IntOrZero(rs.value(7));
-        e.kamoku = id(rs.text(8));
-        e.shukei = id(rs.text(9));
-        e.saimoku = id(rs.text(10));
-        e.saimokuEda = IntOrZero(rs.value(11));
-        return e;
-    };
-    // Each row in line order, with the one before it.
-    Entry previous{};
-    auto take = [&](Entry e) {
-        // A new take-off line starts a group.
-        if (groupStart_.empty() || e.hiroiKbn != previous.hiroiKbn || e.buiCode != previous.buiCode ||
-            e.siageCode != previous.siageCode || e.edaNo != previous.edaNo || e.key1 != previous.key1 ||
-            e.key2 != previous.key2)
-            groupStart_.push_back(static_cast<std::uint32_t>(entries_.size()));
-        previous = e;
-        // A row whose class or slot has no place (a class below 0, 内外
-        // not 0 to 3) starts or continues its group but is not stored;
-        // a row of the class and slot of an earlier one of its group
-        // replaces it.
-        const int slot = slotOf(id[e.naigai]);
-        if (slot < 0 || e.siageKbn < 0)
-            return;
-        e.key = e.siageKbn * 4 + slot;
-        const auto same = std::find_if(entries_.begin() + groupStart_.back(), entries_.end(),
-                                       [&e](const Entry& x) { return x.key == e.key; });
-        if (same != entries_.end())
-            *same = e;
-        else
-            entries_.push_back(e);
-    };
     try {
-        if (!sortHere) {
-            for (auto rs = project.query(sql, params); !rs->eof(); rs->moveNext())
-                take(read(*rs));
-        } else {
-            std::vector<Entry> rows;
-            for (auto rs = project.query(sql, params); !rs->eof(); rs->moveNext())
-                rows.push_back(read(*rs));
-            // Each distinct text's place in the collation, texts it finds
-            // equal sharing one: the sort compares numbers alone.
-            std::vector<std::uint32_t> rank(id.size());
-            {
-                std::vector<std::uint32_t> texts(id.size());
-                std::iota(texts.begin(), texts.end(), 0U);
-                const auto order = [&id](std::uint32_t a, std::uint32_t b) {
-                    return platform::textfold::compare(id[a], id[b], platform::textfold::Collation::Default);
-                };
-                std::sort(texts.begin(), texts.end(), [&order](std::uint32_t a, std::uint32_t b) { return order(a, b) < 0; });
-                for (size_t i = 1; i < texts.size(); ++i)
-                    rank[texts[i]] = rank[texts[i - 1]] + (order(texts[i - 1], texts[i]) != 0 ? 1U : 0U);
+        // A row's fields read without a value of their own where the
+        // backend allows, and a text equal to the one of the row before in
+        // its column taken as that one without a string made for it.
+        static constexpr int kTexts[] = {2, 3, 4, 8, 9, 10};
+        QStringView views[std::size(kTexts)];
+        std::uint32_t last[std::size(kTexts)] = {};
+        bool any = false;
+        for (auto rs = project.query(sql, params); !rs->eof(); rs->moveNext()) {
+            const auto number = [&rs](int i) {
+                std::int64_t n = 0;
+                return rs->numberAt(i, n) ? static_cast<int>(n) : IntOrZero(rs->value(i));
+            };
+            rs->textViews(kTexts, views);
+            for (size_t k = 0; k < std::size(kTexts); ++k) {
+                if (!any || QStringView(id[last[k]]) != views[k]) {
+                    QString t = rs->text(kTexts[k]);
+                    if (k == 1 && t.trimmed().isEmpty())
+                        t = QStringLiteral("   ");
+                    last[k] = id(t);
+                }
             }
-            std::vector<std::uint32_t> line(rows.size());
-            std::iota(line.begin(), line.end(), 0U);
-            std::sort(line.begin(), line.end(), [&rows, &rank](std::uint32_t a, std::uint32_t b) {
-                const Entry& x = rows[a];
-                const Entry& y = rows[b];
-                return std::tuple(x.hiroiKbn, rank[x.buiCode], rank[x.siageCode], x.edaNo, x.key1, x.key2, a) <
-                       std::tuple(y.hiroiKbn, rank[y.buiCode], rank[y.siageCode], y.edaNo, y.key1, y.key2, b);
-            });
-            for (const std::uint32_t r : line)
-                take(rows[r]);
+            any = true;
+            Entry e{};
+            e.key = static_cast<std::int32_t>(entries_.size());   // until the sort: its place as it came
+            e.hiroiKbn = static_cast<std::int16_t>(number(0));
+            e.siageKbn = static_cast<std::int16_t>(number(1));
+            e.naigai = last[0];
+            e.buiCode = last[1];
+            e.siageCode = last[2];
+            e.edaNo = number(5);
+            e.key1 = number(6);
+            e.key2 = number(7);
+            e.kamoku = last[3];
+            e.shukei = last[4];
+            e.saimoku = last[5];
+            e.saimokuEda = number(11);
+            entries_.push_back(e);
         }
+        // Each distinct text's place in the collation, texts it finds equal
+        // sharing one: the sort compares numbers alone.
+        std::vector<std::uint32_t> rank(id.size());
+        {
+            std::vector<std::uint32_t> texts(id.size());
+            std::iota(texts.begin(), texts.end(), 0U);
+            const auto order = [&id](std::uint32_t a, std::uint32_t b) {
+                return platform::textfold::compare(id[a], id[b], platform::textfold::Collation::Default);
+            };
+            std::sort(texts.begin(), texts.end(), [&order](std::uint32_t a, std::uint32_t b) { return order(a, b) < 0; });
+            for (size_t i = 1; i < texts.size(); ++i)
+                rank[texts[i]] = rank[texts[i - 1]] + (order(texts[i - 1], texts[i]) != 0 ? 1U : 0U);
+        }
+        std::sort(entries_.begin(), entries_.end(), [&rank](const Entry& x, const Entry& y) {
+            return std::tuple(x.hiroiKbn, rank[x.buiCode], rank[x.siageCode], x.edaNo, x.key1, x.key2, x.key) <
+                   std::tuple(y.hiroiKbn, rank[y.buiCode], rank[y.siageCode], y.edaNo, y.key1, y.key2, y.key);
+        });
+        // The rows in line order become the entries, written from the front
+        // over the rows already taken (a row gives at most one entry).
+        size_t kept = 0;
+        Entry previous{};
+        for (size_t r = 0; r < entries_.size(); ++r) {
+            Entry e = entries_[r];
+            // A new take-off line starts a group.
+            if (r == 0 || e.hiroiKbn != previous.hiroiKbn || e.buiCode != previous.buiCode ||
+                e.siageCode != previous.siageCode || e.edaNo != previous.edaNo || e.key1 != previous.key1 ||
+                e.key2 != previous.key2)
+                groupStart_.push_back(static_cast<std::uint32_t>(kept));
+            previous = e;
+            // A row whose class or slot has no place (a class below 0, 内外
+            // not 0 to 3) starts or continues its group but is not kept; a
+            // row of the class and slot of an earlier one of its group
+            // replaces it.
+            const int slot = slotOf(id[e.naigai]);
+            if (slot < 0 || e.siageKbn < 0)
+                continue;
+            e.key = e.siageKbn * 4 + slot;
+            const auto end = entries_.begin() + static_cast<std::ptrdiff_t>(kept);
+            const auto same = std::find_if(entries_.begin() + groupStart_.back(), end,
+                                           [&e](const Entry& x) { return x.key == e.key; });
+            if (same != end)
+                *same = e;
+            else
+                entries_[kept++] = e;
+        }
+        entries_.resize(kept);
     } catch (...) {
         clear();
         throw;

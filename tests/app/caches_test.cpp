@@ -220,6 +220,49 @@ TEST_P(CachesTest, GroupsComeInTheLineOrderOfTheProgramsCollation)
     EXPECT_EQ(SaimokuAry().group(two).at(1, 2).naigai, QStringLiteral("2"));
 }
 
+TEST_P(CachesTest, LinesTheCollationFindsEqualAreEachFoundByTheirOwnCodes)
+{
+    // One line of the collation (case and width alike, trailing blanks
+    // ignored) written with other texts in other classes and slots, stored
+    // in an order of neither the key nor the line: each row is found by its
+    // own codes, the codes of another of them find nothing unless they are
+    // its own but for the blanks around the part code.
+    addClass(12);
+    struct Row {
+        int cls;
+        const char* naigai;
+        const char* bui;
+        const char* siage;
+        const char* saimoku;
+    } stored[] = {
+        {12, "1", "ab", "X", "    1"}, {11, "1", "AB", "x", "    2"}, {11, "0", "ab", "X", "    3"},
+        {12, "0", "aB", "Ｘ", "    4"}, {11, "2", "ab ", "X", "    5"}, {12, "2", "Ab", "X ", "    6"},
+        {11, "3", "ab", "X", "    7"},
+    };
+    for (const Row& r : stored)
+        addDetail(1, r.cls, r.naigai, r.bui, r.siage, 1, 0, 0, r.saimoku);
+    addDetail(1, 11, "0", "ac", "X", 1, 0, 0, "    8"); // the next line
+    Saimoku_Load(*db_);
+    for (const Row& r : stored) {
+        SCOPED_TRACE(r.saimoku);
+        const QString naigai = QString::fromUtf8(r.naigai);
+        const int g = Saimoku_Find(1, r.cls, naigai, QString::fromUtf8(r.bui), QString::fromUtf8(r.siage), 1, 0, 0);
+        ASSERT_GE(g, 1);
+        EXPECT_EQ(SaimokuAry().group(g).at(r.cls, naigai.toInt()).saimoku, QString::fromUtf8(r.saimoku));
+        for (const Row& other : stored)
+            if (qstrcmp(other.bui, r.bui) != 0 || qstrcmp(other.siage, r.siage) != 0) {
+                EXPECT_EQ(Saimoku_Find(1, r.cls, naigai, QString::fromUtf8(other.bui).trimmed(),
+                                       QString::fromUtf8(other.siage), 1, 0, 0) >= 1,
+                          QString::fromUtf8(other.bui).trimmed() == QString::fromUtf8(r.bui).trimmed() &&
+                              qstrcmp(other.siage, r.siage) == 0)
+                    << other.saimoku;
+            }
+    }
+    const int next = Saimoku_Find(1, 11, QStringLiteral("0"), QStringLiteral("ac"), QStringLiteral("X"), 1, 0, 0);
+    ASSERT_GE(next, 1);
+    EXPECT_EQ(SaimokuAry().group(next).at(11, 0).saimoku, QStringLiteral("    8"));
+}
+
 TEST_P(CachesTest, AutomaticFormulasFoundExactly)
 {
     EXPECT_EQ(JidoEnzan_Find(u"0", u"1"), -1);
