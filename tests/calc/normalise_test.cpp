@@ -201,6 +201,50 @@ TEST_P(NormaliseTest, EachCellAsItsOwnRowNeedsWhateverTheOtherRowsHold)
               QStringLiteral("1"));
 }
 
+TEST_P(NormaliseTest, ANeedOfTheLastRowAloneIsMetAsOneOfTheFirstRow)
+{
+    // The first line needs most columns, the middle one nothing, the last
+    // one alone a column (and the last timber line alone a default cost
+    // item): every row ends as it would alone, field by field.
+    const auto v = [](const char* s) { return s ? Value(QString::fromUtf8(s)) : Value::null(); };
+    const char* lines[][6] = {
+        // キー３, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 自動演算, ﾒﾓ, 増減式
+        {"1", nullptr, nullptr, nullptr, nullptr, "a"},
+        {"2", "010", "F01", "1", "m", "b"},
+        {"3", "010", "F01", "1", "m", nullptr},
+    };
+    for (const auto& l : lines)
+        copy_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 自動演算, ﾒﾓ, "
+                                      "増減式) VALUES (1, 1, ?, ?, ?, ?, ?, ?)"),
+                       {QString::fromUtf8(l[0]).toInt(), v(l[1]), v(l[2]), v(l[3]), v(l[4]), v(l[5])});
+    const char* timber[][4] = {
+        // キー２, 木材名称ｺｰﾄﾞ科目, 木材寸法縦, ﾒﾓ
+        {"1", "150", " 45", nullptr},
+        {"2", "150", "45", "x"},
+        {"3", "   ", "45", "x"},
+    };
+    for (const auto& t : timber)
+        copy_->execute(QStringLiteral("INSERT INTO O_木材拾E9 (キー１, キー２, 木材名称ｺｰﾄﾞ科目, 木材寸法縦, ﾒﾓ) VALUES (1, ?, ?, ?, ?)"),
+                       {QString::fromUtf8(t[0]).toInt(), v(t[1]), v(t[2]), v(t[3])});
+    NtS_D19::D19_Main(*copy_);
+    NtS_E19::E19_Main(*copy_);
+    const auto dump = [&](const QString& sql) {
+        QStringList rows;
+        auto rs = copy_->query(sql);
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                fields << (rs->value(i).isNull() ? QStringLiteral("<null>") : QLatin1Char('[') + rs->value(i).toDisplayText() + QLatin1Char(']'));
+            rows << fields.join(u',');
+        }
+        return rows;
+    };
+    EXPECT_EQ(dump(QStringLiteral("SELECT 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 自動演算, ﾒﾓ, 増減式 FROM O_仕上拾Ｄ９ ORDER BY キー３")),
+              QStringList({"[ ],[ ],[ ],[ ],[a]", "[010],[F01],[1],[m],[b]", "[010],[F01],[1],[m],[ ]"}));
+    EXPECT_EQ(dump(QStringLiteral("SELECT 木材名称ｺｰﾄﾞ科目, 木材寸法縦, ﾒﾓ FROM O_木材拾E9 ORDER BY キー２")),
+              QStringList({"[150],[045],[ ]", "[150],[45],[x]", "[140],[45],[x]"}));
+}
+
 TEST_P(NormaliseTest, InsideOutsideNamesAddsOnlyTheMissingRows)
 {
     auto master = newDatabase(QStringLiteral("Q80_名称ﾏｽﾀｰ"));
