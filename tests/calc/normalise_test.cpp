@@ -201,6 +201,55 @@ TEST_P(NormaliseTest, EachCellAsItsOwnRowNeedsWhateverTheOtherRowsHold)
               QStringLiteral("1"));
 }
 
+TEST_P(NormaliseTest, ANeedOfTheLastRowAloneIsMetAsOneOfTheFirstRow)
+{
+    // The first line needs most columns, a hundred lines after it nothing,
+    // the last one alone a column (and the last timber line alone a default
+    // cost item): every row ends as it would alone, field by field.
+    const auto v = [](const char* s) { return s ? Value(QString::fromUtf8(s)) : Value::null(); };
+    constexpr int kLast = 102;
+    const auto line = [&](int key, const char* part, const char* finish, const char* automatic, const char* memo,
+                          const char* formula) {
+        copy_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 自動演算, ﾒﾓ, "
+                                      "増減式) VALUES (1, 1, ?, ?, ?, ?, ?, ?)"),
+                       {key, v(part), v(finish), v(automatic), v(memo), v(formula)});
+    };
+    const auto timber = [&](int key, const char* item, const char* length, const char* memo) {
+        copy_->execute(QStringLiteral("INSERT INTO O_木材拾E9 (キー１, キー２, 木材名称ｺｰﾄﾞ科目, 木材寸法縦, ﾒﾓ) VALUES (1, ?, ?, ?, ?)"),
+                       {key, v(item), v(length), v(memo)});
+    };
+    line(1, nullptr, nullptr, nullptr, nullptr, "a");
+    timber(1, "150", " 45", nullptr);
+    for (int key = 2; key < kLast; ++key) {
+        line(key, "010", "F01", "1", "m", "b");
+        timber(key, "150", "45", "x");
+    }
+    line(kLast, "010", "F01", "1", "m", nullptr);
+    timber(kLast, "   ", "45", "x");
+    NtS_D19::D19_Main(*copy_);
+    NtS_E19::E19_Main(*copy_);
+    const auto dump = [&](const QString& sql) {
+        QStringList rows;
+        auto rs = copy_->query(sql);
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                fields << (rs->value(i).isNull() ? QStringLiteral("<null>") : QLatin1Char('[') + rs->value(i).toDisplayText() + QLatin1Char(']'));
+            rows << fields.join(u',');
+        }
+        return rows;
+    };
+    QStringList lines = {"[ ],[ ],[ ],[ ],[a]"}, timbers = {"[150],[045],[ ]"};
+    for (int key = 2; key < kLast; ++key) {
+        lines << QStringLiteral("[010],[F01],[1],[m],[b]");
+        timbers << QStringLiteral("[150],[45],[x]");
+    }
+    lines << QStringLiteral("[010],[F01],[1],[m],[ ]");
+    timbers << QStringLiteral("[140],[45],[x]");
+    EXPECT_EQ(dump(QStringLiteral("SELECT 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 自動演算, ﾒﾓ, 増減式 FROM O_仕上拾Ｄ９ ORDER BY キー３")), lines);
+    EXPECT_EQ(dump(QStringLiteral("SELECT 木材名称ｺｰﾄﾞ科目, 木材寸法縦, ﾒﾓ FROM O_木材拾E9 ORDER BY キー２")), timbers);
+}
+
 TEST_P(NormaliseTest, InsideOutsideNamesAddsOnlyTheMissingRows)
 {
     auto master = newDatabase(QStringLiteral("Q80_名称ﾏｽﾀｰ"));

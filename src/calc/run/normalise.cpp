@@ -56,25 +56,47 @@ void inTransaction(Connection& db, F&& body)
     }
 }
 
-// Which of `conditions` some row of `table` meets, asked in one pass over
-// the table. A column that no row needs changed is then left out of the
-// statement that changes the others: the rows it writes hold the same
-// values, and an index on that column is not written again for each of
-// them.
+// Which of `conditions` some row of `table` meets. A column that no row
+// needs changed is then left out of the statement that changes the others:
+// the rows it writes hold the same values, and an index on that column is
+// not written again for each of them. One row answers first (what a table
+// needs, its first row mostly needs too); the conditions it leaves open are
+// asked in one pass over the rows that meet one of them, so a row that
+// needs none of them passes without a maximum taken for each.
 std::vector<bool> metBySomeRow(Connection& db, const QString& table, const QStringList& conditions)
 {
     std::vector<bool> out(static_cast<size_t>(conditions.size()), false);
     if (conditions.isEmpty())
         return out;
-    QStringList probes;
+    const auto flag = [](const QString& c) { return QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(c); };
+    const auto met = [](const Value& v) { return !v.isNull() && v.toDouble() > 0; };
+    QStringList first;
     for (const QString& c : conditions)
-        probes << QStringLiteral("MAX(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(c);
-    auto rs = db.query(QStringLiteral("SELECT %1 FROM %2").arg(probes.join(QStringLiteral(", ")), table));
+        first << flag(c);
+    {
+        auto rs = db.query(QStringLiteral("SELECT TOP 1 %1 FROM %2").arg(first.join(QStringLiteral(", ")), table));
+        if (rs->eof())
+            return out;
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = met(rs->value(static_cast<int>(i)));
+    }
+    QStringList probes, open;
+    std::vector<size_t> asked;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out[i])
+            continue;
+        const QString& c = conditions[static_cast<qsizetype>(i)];
+        probes << QStringLiteral("MAX(%1)").arg(flag(c));
+        open << QStringLiteral("(%1)").arg(c);
+        asked.push_back(i);
+    }
+    if (asked.empty())
+        return out;
+    auto rs = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                           .arg(probes.join(QStringLiteral(", ")), table, open.join(QStringLiteral(" OR "))));
     if (!rs->eof())
-        for (int i = 0; i < static_cast<int>(conditions.size()); ++i) {
-            const Value v = rs->value(i);
-            out[static_cast<size_t>(i)] = !v.isNull() && v.toDouble() > 0;
-        }
+        for (size_t j = 0; j < asked.size(); ++j)
+            out[asked[j]] = met(rs->value(static_cast<int>(j)));
     return out;
 }
 
