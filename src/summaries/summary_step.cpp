@@ -209,13 +209,21 @@ StepResult RunSummaryStep(Connection& work, const SummaryRequest& req)
     RunContext ctx;
     ctx.calculatedSource = req.calculated;
     const platform::db::SqlitePageCacheHold cache(work, kSummaryPageCacheKib);
+    // The detail-code book is read from its database once, in order: at
+    // that database's full cache its pages stayed there beside the step's
+    // rows at its peak (tens of MB at a large project).
+    std::optional<platform::db::SqlitePageCacheHold> bookCache;
+    if (req.detailCodes && req.detailCodes != &work)
+        bookCache.emplace(*req.detailCodes, kSummaryPageCacheKib);
     work.beginWriteTrans();
     try {
         KamokuSum_Main(work, ctx, req);
         if (req.floorSummary)
             KamokuKaiSum_Main(work, ctx, req);
-        // No later part of the step reads the work rows.
+        // No later part of the step reads the work rows; the pages they
+        // and the writes held go back before the portions and documents.
         std::vector<WorkRow>().swap(ctx.workRows);
+        platform::returnFreedMemory();
         if (req.portions) {
             if (req.window) {
                 req.window->setStep(QStringLiteral("部分別集計 計算"));

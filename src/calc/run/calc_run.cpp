@@ -564,10 +564,15 @@ int CalcRun::calculate(StepContext& ctx)
     // keeps none, and the summary step reads them there.
     for (const char16_t* t : {u"増減式新", u"C_仕上拾D9", u"C_建具拾", u"C_建具廻", u"C_木材拾E1", u"C_木材拾E9"})
         copy_->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf16(t));
+    // What the deletes of the copy's tables held while they ran goes back
+    // before the fittings: kept, the fittings' rows came on top of it.
+    platform::returnFreedMemory();
     ctx.calculated = work_.get();
     ctx.floors = &floors_;
     if (!check(run(steps_.fittings)))
         return 2;
+    // Likewise what the fittings held, before the finish calculation.
+    platform::returnFreedMemory();
 
     // Options of the finish calculation.
     calcporland::SiageCalcOptions so;

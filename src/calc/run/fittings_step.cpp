@@ -3,6 +3,7 @@
 #include "fittings/calc/tategu_module.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
+#include "platform/process_memory.h"
 
 namespace calc {
 
@@ -18,8 +19,12 @@ namespace calc {
         // lines: into its open transaction of the work file's results, which
         // a failure or a stop rolls back with the rest of the run.
         platform::db::Connection& target = ctx.calculated ? *ctx.calculated : copy;
-        const bool done = Tategu_Module::Calc_TateguHontai(rows, options, progress, target)
-                          && Tategu_Module::Calc_TateguMawari(rows, options, progress, target);
+        bool done = Tategu_Module::Calc_TateguHontai(rows, options, progress, target);
+        // The pages the bodies' rows held go back before the surroundings
+        // (kept, the surroundings' rows came on top of them).
+        if (done)
+            platform::returnFreedMemory();
+        done = done && Tategu_Module::Calc_TateguMawari(rows, options, progress, target);
         if (!done) {
             copy.rollbackTrans();
             return ::calc::StepStatus::Stopped;
