@@ -113,7 +113,8 @@ namespace {
 
 // The kinds of own cells beyond the value kinds: a text of five blanks, and
 // a text that is a whole number right-aligned in five, or a number of more
-// digits standing alone (the bits the number), as detail numbers are written.
+// digits with no blanks before it (the cell's bits hold the number), as
+// detail numbers are written.
 constexpr std::uint8_t kBlanks5 = 0x40, kRightAligned = 0x41;
 
 // The number a detail number's text holds when it gives that very text back.

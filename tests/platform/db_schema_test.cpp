@@ -144,7 +144,7 @@ TEST_P(DbSchema, ColumnsOfATableWithQuotesInItsName)
 // The widths a SQLite table checks are read back from the statement the
 // layer wrote for it (a quote in a column's name included); a check of
 // another kind, or one without a width, is told apart.
-TEST(DbSchemaWidthChecks, ReadFromTheStatementsTheyStandIn)
+TEST(DbSchemaWidthChecks, ReadFromTheStatementsThatMadeTheTable)
 {
     struct Case {
         const char* sql;
