@@ -528,8 +528,7 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
             // (from a file attached read only SQLite copies the rows
             // through their values, and would evaluate every check again)
             std::optional<ChecksHeld> unchecked;
-            if (const qsizetype checks = sql.count(QStringLiteral("CHECK"), Qt::CaseInsensitive);
-                checks > 0 && checks == sql.count(QStringLiteral("CHECK (tev_sjislen(\"")))
+            if (const auto checks = platform::db::sqliteWidthChecks(sql); checks.onlyThese && !checks.widths.isEmpty())
                 unchecked.emplace(target_.driver());
             auto st = target_.driver().prepare(
                 QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%3").arg(quoted(dstStored), alias_, quoted(srcStored)));
