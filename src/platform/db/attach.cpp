@@ -637,7 +637,7 @@ void snapshotToFile(const ConnectionSettings& s, const QString& target, const Da
                 if (!tables.isEmpty()) {
                     QStringList names;
                     for (const QString& t : tables)
-                        names << QLatin1Char('"') + QString(t).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+                        names << quoteIdent(t);
                     from->driver().exec(QStringLiteral("LOCK TABLE ") + names.join(QStringLiteral(", ")) +
                                         QStringLiteral(" IN ACCESS SHARE MODE"));
                 }
