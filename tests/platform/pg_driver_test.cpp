@@ -1101,6 +1101,18 @@ TEST_P(PgTest, NamesLongerThanTheServerKeepsAreMappedBothWays)
         EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [%2] = 'xy'").arg(longTable, longCol)), Value(1LL));
     }
 
+    // A copy into a file, which locks every table by name first, holds the
+    // table and its rows under the declared names.
+    {
+        const QString file = tempPath() + QStringLiteral("/snapshot-long.db");
+        snapshotToFile(pgSettings(QStringLiteral("db")), file, DatabaseShape{});
+        ConnectionSettings cs;
+        cs.file = file;
+        auto copy = Connection::open(cs);
+        EXPECT_EQ(copy->scalar(QStringLiteral("SELECT [%1] FROM [%2] WHERE n = 1").arg(longCol, longTable)), Value(QStringLiteral("xy")));
+        EXPECT_EQ(copy->scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(longTable)), Value(2LL));
+    }
+
     // Changes of such a column.
     d->alterColumn(longTable, col(longCol, SqlType::VarChar, 8));
     run(*d, QStringLiteral("UPDATE %1 SET %2 = 'abcdefgh' WHERE n = 1").arg(q, qc));
