@@ -51,6 +51,36 @@ void copyDatabaseFile(const QString& from, const QString& to)
     }
 }
 
+// Puts the closed database file `from` in place as `to`, replacing any file
+// of that name, by a rename where both lie on one file system and `from`
+// stands alone (no log beside it, the rollback journal's header): the file
+// `to` becomes is the one a copy would write. Else `from` is copied as
+// copyDatabaseFile copies it and removed.
+void moveDatabaseFile(const QString& from, const QString& to)
+{
+    const bool alone = [&] {
+        for (const char* suffix : {"-wal", "-journal"})
+            if (QFileInfo::exists(from + QLatin1String(suffix)))
+                return false;
+        QFile f(from);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray head = f.read(100);
+        return head.size() == 100 && head.startsWith(QByteArrayLiteral("SQLite format 3\0")) && head.at(18) == 1
+               && head.at(19) == 1;
+    }();
+    // (an idle handle of this thread on either name would outlive the rename)
+    platform::db::releaseIdleHandles(from);
+    if (alone) {
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        RemoveDatabaseFile(to);
+        if (QFile::rename(from, to))
+            return;
+    }
+    copyDatabaseFile(from, to);
+    RemoveDatabaseFile(from);
+}
+
 // `staged`: a staged copy of a job, filled and then put in place whole (or
 // removed when the job fails), whose commits skip the flush to disk from
 // the open on.
@@ -253,10 +283,16 @@ JobOutcome copyProjectTables(Connection& project, const QString& staged, const Q
     return JobOutcome::Done;
 }
 
-// The finished work file and masters into this workstation's folders.
-void localCopies(const QString& projectDb, const QString& calc, const QString& temp, const std::vector<Master>& masters)
+// The finished work file and masters into this workstation's folders: the
+// work file copied from the staging folder, or put in place from `staged`
+// beside the local work file, where job 2 writes it.
+void localCopies(const QString& projectDb, const QString& calc, const QString& temp, const std::vector<Master>& masters,
+                 const QString& staged = {})
 {
-    copyDatabaseFile(temp + mdlChgSQL::WorkFileName(projectDb), LocalWorkFile(projectDb));
+    if (staged.isEmpty())
+        copyDatabaseFile(temp + mdlChgSQL::WorkFileName(projectDb), LocalWorkFile(projectDb));
+    else
+        moveDatabaseFile(staged, LocalWorkFile(projectDb));
     for (const QString& m : {QStringLiteral("科目記号"), QStringLiteral("仕上エラー")})
         copyDatabaseFile(calc + masterFile(m), LocalMasterFolder() + masterFile(m));
     for (const Master& m : masters)
@@ -294,10 +330,16 @@ JobOutcome calcExport(app::AppState& s, const app::ProjectDatabaseNames& p, Conn
     const QString work = mdlChgSQL::WorkFileName(p.database);
     const std::vector<Master> masters = calcMasters(p.masters);
     const Staged cleanup{temp, stagedFiles(work, masters)};
+    // The work file is written under a work name beside the local work file
+    // it becomes (the masters are staged in the staging folder): it is put
+    // in place by a rename instead of being written twice, the second time
+    // as a copy of every page.
+    const QString staged = platform::paths::workFileFor(LocalWorkFile(p.database), QStringLiteral("stage"));
+    const Staged stagedWork{{}, {staged}};
 
     // An installation without its templates gets them from the schema data.
     WriteCalcTemplates(calc);
-    copyDatabaseFile(calc + QString::fromUtf16(schema::kWorkFileTemplate), temp + work);
+    copyDatabaseFile(calc + QString::fromUtf16(schema::kWorkFileTemplate), staged);
     for (const Master& m : masters)
         copyDatabaseFile(calc + masterFile(m.name), temp + masterFile(m.name));
     if (!w.bar(5))
@@ -310,9 +352,9 @@ JobOutcome calcExport(app::AppState& s, const app::ProjectDatabaseNames& p, Conn
     // the project's old rows stay behind and the table stays the template's.
     QStringList tables = mdlConvert::TblList_Calc();
     tables.removeAll(QStringLiteral("増減式"));
-    if (const JobOutcome o = copyProjectTables(*project, temp + work, tables, w); o != JobOutcome::Done)
+    if (const JobOutcome o = copyProjectTables(*project, staged, tables, w); o != JobOutcome::Done)
         return o;
-    localCopies(p.database, calc, temp, masters);
+    localCopies(p.database, calc, temp, masters, staged);
     w.bar(100);
     return JobOutcome::Done;
 }

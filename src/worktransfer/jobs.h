@@ -4,9 +4,10 @@
 // flag and the project it works on) instead of a text command.
 //
 // - 2: the project and its masters into a new local work file for a
-//   calculation or check (templates from the share's CALC folder, staged in
-//   its TEMP folder, written under a temporary name and renamed when
-//   complete, so an earlier work file stays until the new one is whole);
+//   calculation or check (templates from the share's CALC folder, the
+//   masters staged in its TEMP folder, the work file written under a work
+//   name beside the local one and renamed when complete, so an earlier work
+//   file stays until the new one is whole);
 // - 3: the project into a new local work file and print copy for printing
 //   (template, the unit master staged, every table; written under a
 //   temporary name and renamed when complete);

@@ -150,6 +150,12 @@ TEST_P(CalcJobsTest, AFailedExportLeavesTheLastWorkFileAsItWas)
     ASSERT_EQ(job(JobFlag::CalcExport), JobOutcome::Done) << boxes().toStdString();
     const QString file = worktransfer::LocalWorkFile(projectName_);
     EXPECT_EQ(platform::db::sqliteIntegrity(file), QStringLiteral("ok"));
+    // The work file is written under a work name beside it, which goes
+    // whether the job ends well or not.
+    const auto besideIt = [&] {
+        return QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+    };
+    EXPECT_EQ(besideIt(), QStringList{QFileInfo(file).fileName()});
     const QString outline = QStringLiteral("SELECT 階構成地下, 階構成一般, 階構成PH FROM O_共通概要A12");
     // An input table the project lacks; the finish list changed meanwhile.
     project_->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 仕上名称 = 'ｸﾛｽ'"));
@@ -159,6 +165,7 @@ TEST_P(CalcJobsTest, AFailedExportLeavesTheLastWorkFileAsItWas)
     EXPECT_EQ(job(JobFlag::CalcExport), JobOutcome::Failed);
     EXPECT_FALSE(ui_->calls().empty());
     EXPECT_EQ(platform::db::sqliteIntegrity(file), QStringLiteral("ok"));
+    EXPECT_EQ(besideIt(), QStringList{QFileInfo(file).fileName()});
     EXPECT_EQ(rows(*work(), outline), QStringList{"B1|3|P1"});
     EXPECT_EQ(rows(*work(), QStringLiteral("SELECT 仕上名称 FROM O_仕上ﾘｽﾄB1 ORDER BY キー１")),
               (QStringList{QStringLiteral("ビニル床シート"), QStringLiteral("ﾓﾙﾀﾙ")}));
