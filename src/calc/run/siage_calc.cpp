@@ -524,8 +524,11 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         for (Room& r : rooms)
             r.range = FloorsOfRange(r.floor1, r.floor2, *expandOver);
     if (!options.kindsTakenOutTogether || kind == 0) {
-        const QString kinds = QStringLiteral(" WHERE タイプ区分 = ? OR タイプ区分 = ?");
-        const platform::db::Params taken = {kind, options.kindsTakenOutTogether ? 1 : kind};
+        // Both kinds when they are taken out together, else this one.
+        const QString kinds = options.kindsTakenOutTogether ? QStringLiteral(" WHERE タイプ区分 = ? OR タイプ区分 = ?")
+                                                            : QStringLiteral(" WHERE タイプ区分 = ?");
+        const platform::db::Params taken =
+            options.kindsTakenOutTogether ? platform::db::Params{kind, 1} : platform::db::Params{kind};
         formulaTarget.execute(QStringLiteral("DELETE FROM 増減式") + kinds, taken);
         for (const QString& t : {QStringLiteral("増減式新"), QStringLiteral("C_仕上拾D9")})
             linesTarget.execute(QStringLiteral("DELETE FROM ") + t + kinds, taken);
