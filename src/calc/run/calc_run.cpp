@@ -557,15 +557,15 @@ int CalcRun::calculate(StepContext& ctx)
     // for it).
     beginWorkWrite(true);
     resultsOpen_ = true;
-    platform::returnFreedMemory(); // what the checks held (see CheckCalc_Main)
     // The formula lines per floor, the calculated items, the fittings'
     // bodies and surroundings and the timber rooms and lines go into the
     // work file alone, already over the floors of their ranges; the copy
     // keeps none, and the summary step reads them there.
     for (const char16_t* t : {u"増減式新", u"C_仕上拾D9", u"C_建具拾", u"C_建具廻", u"C_木材拾E1", u"C_木材拾E9"})
         copy_->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf16(t));
-    // What the deletes of the copy's tables held while they ran goes back
-    // before the fittings: kept, the fittings' rows came on top of it.
+    // What the checks held (see CheckCalc_Main) and what the deletes of the
+    // copy's tables held while they ran go back together before the
+    // fittings: kept, the fittings' rows came on top of it.
     platform::returnFreedMemory();
     ctx.calculated = work_.get();
     ctx.floors = &floors_;

@@ -9,6 +9,7 @@
 #include "common/sjis_text.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
+#include "platform/textfold.h"
 #include "platform/value_text.h"
 
 #include <QHash>
@@ -524,8 +525,11 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         for (Room& r : rooms)
             r.range = FloorsOfRange(r.floor1, r.floor2, *expandOver);
     if (!options.kindsTakenOutTogether || kind == 0) {
-        const QString kinds = QStringLiteral(" WHERE タイプ区分 = ? OR タイプ区分 = ?");
-        const platform::db::Params taken = {kind, options.kindsTakenOutTogether ? 1 : kind};
+        // Both kinds when they are taken out together, else this one.
+        const QString kinds = options.kindsTakenOutTogether ? QStringLiteral(" WHERE タイプ区分 = ? OR タイプ区分 = ?")
+                                                            : QStringLiteral(" WHERE タイプ区分 = ?");
+        const platform::db::Params taken =
+            options.kindsTakenOutTogether ? platform::db::Params{kind, 1} : platform::db::Params{kind};
         formulaTarget.execute(QStringLiteral("DELETE FROM 増減式") + kinds, taken);
         for (const QString& t : {QStringLiteral("増減式新"), QStringLiteral("C_仕上拾D9")})
             linesTarget.execute(QStringLiteral("DELETE FROM ") + t + kinds, taken);
@@ -538,14 +542,12 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
     }
     copy.execute(QStringLiteral("DELETE FROM C_仕上拾D1 WHERE タイプ区分 = ?"), {kind});
     Batches batches(copy, formulaTarget, linesTarget);
-    // The line values the deduction pass reads: those of the rooms that hold
-    // a deduction line (the pass changes no other room).
-    LineValues lineValues;
+    // The line values of the rows as they are made, and the rooms (キー１)
+    // of the lines that name a deduction (ﾏｲﾅｽ仕上 not blank), found
+    // on the one read of the lines: the deduction pass reads the values of
+    // those rooms alone (it changes no other room).
+    std::vector<std::pair<LineKey, double>> valuesMade;
     QSet<qint64> deductingRooms;
-    for (auto rs = copy.query(QStringLiteral("SELECT DISTINCT キー１ FROM ") + lineTable
-                              + QStringLiteral(" WHERE ﾏｲﾅｽ仕上 IS NOT NULL AND RTRIM(ﾏｲﾅｽ仕上) <> ''"));
-         !rs->eof(); rs->moveNext())
-        deductingRooms.insert(static_cast<qint64>(number(rs->value(0))));
     auto& formulaRows = batches.formulas;
     auto& formulaNewRows = batches.formulasNew;
     auto& itemRows = batches.items;
@@ -609,8 +611,7 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         plain.resize(row.size() - 1);
         for (size_t i = 0; i < plain.size(); ++i)
             plain[i] = row[i < kLineValue ? i : i + 1];
-        if (deductingRooms.contains(itemKey1))
-            lineValues.emplace(LineKey{itemKey1, itemKey2, rowCounter}, lineValue);
+        valuesMade.emplace_back(LineKey{itemKey1, itemKey2, rowCounter}, lineValue);
         spreadOverFloors(formulaNewRows, at, *r, expandOver != nullptr);
         return true;
     };
@@ -679,6 +680,10 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         ctx.clearDisplays();
         const qint64 roomSeq = whole(0);
         lineSeqNo = whole(1);
+        // (compared as the table's text columns compare: a text the
+        // collation finds equal to none names no deduction)
+        if (platform::textfold::compare(lines->textView(11), u"", platform::textfold::Collation::Default) != 0)
+            deductingRooms.insert(whole(2));
         // The formula as entered is what the rows show; the evaluation reads its normalised form.
         const QString formulaIn = lines->text(7).trimmed();
         const QString formulaNorm = chksiaged1d9::ExpMulMark_Conv(formulaIn, resolver.dataSetOptions().tatKigoInputX);
@@ -807,6 +812,12 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         categories.insert(r.key1, r.floor1 == QStringLiteral("GG")   ? QStringLiteral("1")
                                   : r.floor1 == QStringLiteral("ZZ") ? QStringLiteral(" ")
                                                                      : QStringLiteral("0"));
+    LineValues lineValues;
+    if (!deductingRooms.isEmpty())
+        for (const auto& [key, value] : valuesMade)
+            if (deductingRooms.contains(key.key1))
+                lineValues.emplace(key, value);
+    valuesMade = {};
     MinusShiage_Calc(copy, linesTarget, kind, options, categories, lineValues, out, totalsBlank, !deductingRooms.isEmpty());
     out.marksWritten = !totalsBlank || out.deductions > 0;
     writeFindings(copy, kind, options, out);

@@ -333,9 +333,9 @@ QString DisplayFormula(QStringView materialClass, QStringView factor, std::optio
 
 platform::db::RowArray ReadFlatRows(Connection& copy)
 {
-    // The array is made the size of the table up front and filled by blocks,
-    // so that it never grows by copies of all it holds (tens of thousands of
-    // rows of 43 values on a large project).
+    // The array is made the size of the table up front, so that it never
+    // grows by copies of all it holds (tens of thousands of rows of 43
+    // values on a large project).
     long long expected = 0;
     {
         auto count = copy.query(QStringLiteral("SELECT COUNT(*) FROM O_建具拾C1"));
@@ -343,21 +343,9 @@ platform::db::RowArray ReadFlatRows(Connection& copy)
             expected = static_cast<long long>(codec::StoredNumber(count->value(0)));
     }
     auto rs = copy.query(QStringLiteral("SELECT ") + kFlatColumns + QStringLiteral(" FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番"));
-    platform::db::RowArray rows;
     if (rs->eof())
-        return rows;
-    constexpr long long kBlock = 4096;
-    rows = rs->getRows(kBlock);
-    if (rs->eof())
-        return rows;
-    rows.cells.reserve(static_cast<size_t>(std::max<long long>(expected, rows.rowCount + kBlock)) * rows.fieldCount);
-    while (!rs->eof()) {
-        platform::db::RowArray block = rs->getRows(kBlock);
-        rows.cells.insert(rows.cells.end(), std::make_move_iterator(block.cells.begin()),
-                          std::make_move_iterator(block.cells.end()));
-        rows.rowCount += block.rowCount;
-    }
-    return rows;
+        return {};
+    return rs->getRows(-1, expected);
 }
 
 bool Calc_TateguHontai(Connection& copy, const CalcOptions& o, Progress& progress)

@@ -1253,10 +1253,13 @@ RowArray Recordset::getRows(long long count, long long roomFor)
         // statement into the array (a field already read for the current
         // row is moved over), never through a copy.
         const size_t fields = r.shape->fields.size();
-        // Room for the rows asked for or expected up front (a few thousand
-        // at most, as a count may stand for "many").
-        if (const long long room = count > 0 ? (roomFor > 0 ? std::min(count, roomFor) : count) : roomFor; room > 0)
-            a.cells.reserve(static_cast<size_t>(std::min<long long>(room, 4096)) * fields);
+        // Room up front for the rows expected, as the caller gives them (no
+        // more than it asks for), or else for those asked for (a few
+        // thousand at most, as a count may stand for "many").
+        if (const long long room = roomFor > 0 ? (count > 0 ? std::min(count, roomFor) : roomFor)
+                                               : std::min<long long>(count, 4096);
+            room > 0)
+            a.cells.reserve(static_cast<size_t>(room) * fields);
         // A value of a field whose type coerce() keeps goes into the array
         // as the statement gives it; any other is coerced where it stands.
         std::vector<std::uint8_t> keeps(fields);
