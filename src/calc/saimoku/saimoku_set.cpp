@@ -109,23 +109,34 @@ public:
         // (the rows' places taken at once, where growing would move them
         // again and again)
         at_.reserve(static_cast<qsizetype>(at_.size() + longOf(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 細目")))));
+        // (内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 科目, 集計, 細目)
+        static constexpr int kTexts[] = {2, 3, 4, 8, 9, 10};
+        QStringView views[std::size(kTexts)];
+        kyotu::TextPool::Id last[std::size(kTexts)] = {};
+        bool any = false;
         for (auto rs = db.query(QStringLiteral("SELECT 拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, "
                                                "科目, 集計, 細目, 細目枝番 FROM 細目"));
              !rs->eof(); rs->moveNext()) {
+            // A text equal to the one of the row before in its column is
+            // that one's text of the pool, found without a string made for
+            // it or a search of the pool (the rows of a kind come in runs of
+            // one class, side, part, cost item and summary).
+            rs->textViews(kTexts, views);
+            for (size_t k = 0; k < std::size(kTexts); ++k)
+                if (!any || QStringView(texts_[last[k]]) != views[k])
+                    last[k] = texts_(views[k].toString());
+            any = true;
             DetailRow r;
+            QString* const texts[] = {&r.naigai, &r.part, &r.finish, &r.kamoku, &r.syukei, &r.code};
+            for (size_t k = 0; k < std::size(kTexts); ++k)
+                *texts[k] = texts_[last[k]];
             r.kind = static_cast<int>(longAt(*rs, 0));
             r.cls = static_cast<int>(longAt(*rs, 1));
-            r.naigai = rs->text(2);
-            r.part = rs->text(3);
-            r.finish = rs->text(4);
             r.eda = longAt(*rs, 5);
             r.key1 = longAt(*rs, 6);
             r.key2 = longAt(*rs, 7);
-            r.kamoku = rs->text(8);
-            r.syukei = rs->text(9);
-            r.code = rs->text(10);
             r.branch = longAt(*rs, 11);
-            store(std::move(r));
+            store(std::move(r), last);
         }
     }
     const DetailRow* find(int kind, int cls, const QString& naigai, const QString& part, const QString& finish, long long eda,
@@ -213,12 +224,18 @@ private:
         t = texts_[id];
         return id;
     }
-    // The row's place, and whether its key is new.
-    std::pair<size_t, bool> store(DetailRow r)
+    // The row's place, and whether its key is new. `pooled`: the numbers of
+    // its texts (内外, part, finish first), which are already the pool's.
+    std::pair<size_t, bool> store(DetailRow r, const kyotu::TextPool::Id* pooled = nullptr)
     {
-        const PackedKey key{r.kind, r.cls, pool(r.naigai), pool(r.part), pool(r.finish), r.eda, r.key1, r.key2};
-        for (QString* t : {&r.kamoku, &r.syukei, &r.code})
-            pool(*t);
+        PackedKey key{r.kind, r.cls, 0, 0, 0, r.eda, r.key1, r.key2};
+        if (pooled) {
+            key.naigai = pooled[0], key.part = pooled[1], key.finish = pooled[2];
+        } else {
+            key.naigai = pool(r.naigai), key.part = pool(r.part), key.finish = pool(r.finish);
+            for (QString* t : {&r.kamoku, &r.syukei, &r.code})
+                pool(*t);
+        }
         // (a row's place + 1; 0 for a row not held yet)
         size_t& at = at_[key];
         // The largest numbers count every row ever held: a row replaced
