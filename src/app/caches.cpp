@@ -6,7 +6,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <numeric>
 #include <tuple>
 
 using platform::Value;
@@ -115,12 +114,8 @@ void SaimokuCache::load(Connection& project, const QString& buiCode)
             };
             rs->textViews(kTexts, views);
             for (size_t k = 0; k < std::size(kTexts); ++k) {
-                if (!any || QStringView(id[last[k]]) != views[k]) {
-                    QString t = rs->text(kTexts[k]);
-                    if (k == 1 && t.trimmed().isEmpty())
-                        t = QStringLiteral("   ");
-                    last[k] = id(t);
-                }
+                if (!any || QStringView(id[last[k]]) != views[k])
+                    last[k] = id(k == 1 && views[k].trimmed().isEmpty() ? QStringLiteral("   ") : views[k].toString());
             }
             any = true;
             Entry e{};
@@ -139,12 +134,19 @@ void SaimokuCache::load(Connection& project, const QString& buiCode)
             e.saimokuEda = number(11);
             entries_.push_back(e);
         }
-        // Each distinct text's place in the collation, texts it finds equal
-        // sharing one: the sort compares numbers alone.
+        // Each distinct part and finish code's place in the collation, codes
+        // it finds equal sharing one: the sort compares numbers alone. The
+        // other texts of the pool (内外, the cost items, summaries and detail
+        // codes) are not in the order and take no place.
         std::vector<std::uint32_t> rank(id.size());
         {
-            std::vector<std::uint32_t> texts(id.size());
-            std::iota(texts.begin(), texts.end(), 0U);
+            std::vector<char> ordered(id.size(), 0);
+            for (const Entry& e : entries_)
+                ordered[e.buiCode] = ordered[e.siageCode] = 1;
+            std::vector<std::uint32_t> texts;
+            for (std::uint32_t t = 0; t < ordered.size(); ++t)
+                if (ordered[t])
+                    texts.push_back(t);
             const auto order = [&id](std::uint32_t a, std::uint32_t b) {
                 return platform::textfold::compare(id[a], id[b], platform::textfold::Collation::Default);
             };

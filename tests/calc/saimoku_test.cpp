@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <tuple>
 
 namespace saimoku_test {
@@ -632,6 +633,24 @@ TEST_P(SaimokuTest, SummaryOnlyRunDropsTheCodesOfChangedLinesWithoutClearing)
         EXPECT_EQ(now.contains(kGoldenList[2]), !summaryOnly) << now.join(u'\n').toStdString();
         EXPECT_EQ(now.contains(changed), summaryOnly) << now.join(u'\n').toStdString();
     }
+}
+
+// A whole-number column reads as its number and a money column as its
+// value does (whole amounts as themselves, a fraction cut), Null as 0.
+TEST_P(SaimokuTest, WholeNumbersOfIntegerAndMoneyColumns)
+{
+    platform::db::TableDef t;
+    t.name = QStringLiteral("数値");
+    t.columns = {{QStringLiteral("整数"), platform::db::SqlType::Int}, {QStringLiteral("額"), platform::db::SqlType::Money},
+                 {QStringLiteral("小"), platform::db::SqlType::SmallInt}};
+    db->createTable(t);
+    db->bulkInsert(t.name, {QStringLiteral("整数"), QStringLiteral("額"), QStringLiteral("小")},
+                   {{Value(12), Value(platform::Currency::fromDouble(30)), Value(3)},
+                    {Value(-7), Value(platform::Currency::fromDouble(12.75)), Value::null()}});
+    std::vector<std::array<long long, 3>> got;
+    for (auto rs = db->query(QStringLiteral("SELECT 整数, 額, 小 FROM 数値 ORDER BY 整数 DESC")); !rs->eof(); rs->moveNext())
+        got.push_back({longAt(*rs, 0), longAt(*rs, 1), longAt(*rs, 2)});
+    EXPECT_EQ(got, (std::vector<std::array<long long, 3>>{{12, 30, 3}, {-7, 12, 0}}));
 }
 
 TEV_DB_TEST_SUITE(SaimokuTest);

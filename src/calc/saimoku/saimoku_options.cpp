@@ -61,6 +61,13 @@ int intOf(const Value& v) { return static_cast<int>(longOf(v)); }
 
 long long longAt(const platform::db::Recordset& rs, int i)
 {
+    // A money field's number comes scaled (its amount x10^4): its value
+    // reads as longOf reads it.
+    switch (rs.field(i).type) {
+    case platform::db::SqlType::Money:
+    case platform::db::SqlType::SmallMoney: return longOf(rs.value(i));
+    default: break;
+    }
     std::int64_t n = 0;
     return rs.numberAt(i, n) ? static_cast<long long>(n) : longOf(rs.value(i));
 }

@@ -10,8 +10,11 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <map>
+#include <span>
+#include <tuple>
 #include <vector>
 
 namespace Frm_SaimokuSet {
@@ -74,25 +77,6 @@ struct DetailRow {
     long long branch = 0;
 };
 
-// The key of a row of 細目.
-struct RowKey {
-    int kind = 0, cls = 0;
-    QString naigai, part, finish;
-    long long eda = 0, key1 = 0, key2 = 0;
-    bool operator==(const RowKey&) const = default;
-};
-
-RowKey rowKey(int kind, int cls, const QString& naigai, const QString& part, const QString& finish, long long eda,
-              long long key1, long long key2)
-{
-    return {kind, cls, naigai, part, finish, eda, key1, key2};
-}
-
-size_t qHash(const RowKey& k, size_t seed = 0)
-{
-    return qHashMulti(seed, k.kind, k.cls, k.naigai, k.part, k.finish, k.eda, k.key1, k.key2);
-}
-
 // The key of a row of 細目 with its texts by their numbers in the table's
 // pool of texts: a search hashes and compares numbers alone.
 struct PackedKey {
@@ -125,23 +109,34 @@ public:
         // (the rows' places taken at once, where growing would move them
         // again and again)
         at_.reserve(static_cast<qsizetype>(at_.size() + longOf(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 細目")))));
+        // (内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 科目, 集計, 細目)
+        static constexpr int kTexts[] = {2, 3, 4, 8, 9, 10};
+        QStringView views[std::size(kTexts)];
+        kyotu::TextPool::Id last[std::size(kTexts)] = {};
+        bool any = false;
         for (auto rs = db.query(QStringLiteral("SELECT 拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, "
                                                "科目, 集計, 細目, 細目枝番 FROM 細目"));
              !rs->eof(); rs->moveNext()) {
+            // A text equal to the one of the row before in its column is
+            // that one's text of the pool, found without a string made for
+            // it or a search of the pool (the rows of a kind come in runs of
+            // one class, side, part, cost item and summary).
+            rs->textViews(kTexts, views);
+            for (size_t k = 0; k < std::size(kTexts); ++k)
+                if (!any || QStringView(texts_[last[k]]) != views[k])
+                    last[k] = texts_(views[k].toString());
+            any = true;
             DetailRow r;
+            QString* const texts[] = {&r.naigai, &r.part, &r.finish, &r.kamoku, &r.syukei, &r.code};
+            for (size_t k = 0; k < std::size(kTexts); ++k)
+                *texts[k] = texts_[last[k]];
             r.kind = static_cast<int>(longAt(*rs, 0));
             r.cls = static_cast<int>(longAt(*rs, 1));
-            r.naigai = rs->text(2);
-            r.part = rs->text(3);
-            r.finish = rs->text(4);
             r.eda = longAt(*rs, 5);
             r.key1 = longAt(*rs, 6);
             r.key2 = longAt(*rs, 7);
-            r.kamoku = rs->text(8);
-            r.syukei = rs->text(9);
-            r.code = rs->text(10);
             r.branch = longAt(*rs, 11);
-            store(std::move(r));
+            store(std::move(r), last);
         }
     }
     const DetailRow* find(int kind, int cls, const QString& naigai, const QString& part, const QString& finish, long long eda,
@@ -154,18 +149,43 @@ public:
         const auto it = at_.constFind(PackedKey{kind, cls, n, p, f, eda, key1, key2});
         return it == at_.cend() ? nullptr : &rows_[*it - 1];
     }
-    const DetailRow* find(const RowKey& k) const
-    {
-        return find(k.kind, k.cls, k.naigai, k.part, k.finish, k.eda, k.key1, k.key2);
-    }
+    // Holds `r` as a row 細目 holds as it stands.
     void put(DetailRow r)
     {
         summarise();
         store(std::move(r));
     }
+    // Holds `r` as a row set anew, to be written at the next write(): a row
+    // of a key held before goes as an update, one of a new key as an insert.
+    void set(DetailRow r)
+    {
+        summarise();
+        const auto [at, added] = store(std::move(r));
+        char& state = state_[at];
+        if (state != kStored)
+            return;
+        state = added ? kAdded : kChanged;
+        (added ? added_ : changed_).push_back(at);
+    }
+    // The places of the rows set since the last written(), new keys and
+    // keys held before, each in the order it was first set.
+    const std::vector<size_t>& added() const { return added_; }
+    const std::vector<size_t>& changed() const { return changed_; }
+    // The rows set so far are as 細目 holds them.
+    void written()
+    {
+        for (const std::vector<size_t>* l : {&added_, &changed_})
+            for (size_t at : *l)
+                state_[at] = kStored;
+        added_.clear();
+        changed_.clear();
+    }
     void clear()
     {
         rows_.clear();
+        state_.clear();
+        added_.clear();
+        changed_.clear();
         at_.clear();
         texts_.takeTexts();
         groupMax_.clear();
@@ -204,11 +224,18 @@ private:
         t = texts_[id];
         return id;
     }
-    void store(DetailRow r)
+    // The row's place, and whether its key is new. `pooled`: the numbers of
+    // its texts (内外, part, finish first), which are already the pool's.
+    std::pair<size_t, bool> store(DetailRow r, const kyotu::TextPool::Id* pooled = nullptr)
     {
-        const PackedKey key{r.kind, r.cls, pool(r.naigai), pool(r.part), pool(r.finish), r.eda, r.key1, r.key2};
-        for (QString* t : {&r.kamoku, &r.syukei, &r.code})
-            pool(*t);
+        PackedKey key{r.kind, r.cls, 0, 0, 0, r.eda, r.key1, r.key2};
+        if (pooled) {
+            key.naigai = pooled[0], key.part = pooled[1], key.finish = pooled[2];
+        } else {
+            key.naigai = pool(r.naigai), key.part = pool(r.part), key.finish = pool(r.finish);
+            for (QString* t : {&r.kamoku, &r.syukei, &r.code})
+                pool(*t);
+        }
         // (a row's place + 1; 0 for a row not held yet)
         size_t& at = at_[key];
         // The largest numbers count every row ever held: a row replaced
@@ -219,10 +246,12 @@ private:
             note(r);
         if (at != 0) {
             rows_[at - 1] = std::move(r);
-        } else {
-            rows_.push_back(std::move(r));
-            at = rows_.size();
+            return {at - 1, false};
         }
+        rows_.push_back(std::move(r));
+        state_.push_back(kStored);
+        at = rows_.size();
+        return {at - 1, true};
     }
     void note(const DetailRow& r) const
     {
@@ -246,6 +275,10 @@ private:
     }
     // (a deque, so that a row found stays where it is while rows are added)
     std::deque<DetailRow> rows_;
+    // Each row's state against 細目, and the places of the rows set.
+    enum : char { kStored, kAdded, kChanged };
+    std::vector<char> state_;
+    std::vector<size_t> added_, changed_;
     QHash<PackedKey, size_t> at_; // a row's place + 1
     kyotu::TextPool texts_;
     mutable QHash<GroupKey, long long> groupMax_;
@@ -281,17 +314,52 @@ QString specOf(const QStringList& l, int i) { return i < l.size() ? l[i] : QStri
 // An item to be numbered, as the numbering reads it: its row of 細目, its
 // cost item and summary code in the forms 細目 keeps, its likeness keys and
 // its place in the order (the collation keys of the texts it is ordered
-// by). The texts of the source row are not kept: a run that numbers every
-// line holds this much a line.
+// by). Its texts and keys are numbers in the pools of its pass (Todos): a
+// run that numbers every line holds this much a line, and each distinct
+// text and key once.
 struct Todo {
     int kind = 0, cls = 0;
-    QString naigai, part, finish;
     long long eda = 0, key1 = 0, key2 = 0, key3 = 0;
-    QString kamoku, syukei;
-    bool byDestination = false; // a finish-list line redirected to another part
-    QString likeOwn, likeDestination;
-    QByteArray head, tail;
+    std::uint32_t naigai = 0, part = 0, finish = 0, kamoku = 0, syukei = 0;
+    std::uint32_t likeOwn = 0, likeDestination = 0;
+    std::uint32_t head = 0, tail = 0; // order keys: numbers in the pool, ranks once ordered
+    bool byDestination = false;       // a finish-list line redirected to another part
     long long rowKey2() const { return kind == 2 || kind == 6 ? 0 : key2; }
+};
+
+// The items a numbering pass is to number, with the pools of their texts and
+// order keys.
+struct Todos {
+    std::vector<Todo> items;
+    kyotu::TextPool texts;
+    std::vector<QByteArray> keys;
+    QHash<QByteArray, std::uint32_t> keyAt;
+    std::uint32_t key(QByteArray&& k)
+    {
+        const auto at = keyAt.constFind(k);
+        if (at != keyAt.constEnd())
+            return *at;
+        const auto id = static_cast<std::uint32_t>(keys.size());
+        keys.push_back(k);
+        keyAt.insert(std::move(k), id);
+        return id;
+    }
+    // Each order key becomes its rank among the pass's keys: the items'
+    // keys then compare as their numbers, and the keys themselves go.
+    void rankKeys()
+    {
+        std::vector<std::uint32_t> byKey(keys.size());
+        for (std::uint32_t i = 0; i < byKey.size(); ++i)
+            byKey[i] = i;
+        std::sort(byKey.begin(), byKey.end(), [this](std::uint32_t a, std::uint32_t b) { return keys[a].compare(keys[b]) < 0; });
+        std::vector<std::uint32_t> rank(keys.size());
+        for (std::uint32_t r = 0; r < byKey.size(); ++r)
+            rank[byKey[r]] = r;
+        for (Todo& t : items)
+            t.head = rank[t.head], t.tail = rank[t.tail];
+        keyAt = {};
+        std::vector<QByteArray>().swap(keys);
+    }
 };
 
 QStringList readSpecs(const platform::db::Recordset& rs, int from)
@@ -528,10 +596,10 @@ public:
     void lendStored(int kind, const Item& c, Lends& l) const;
     // Whether an item is to be numbered.
     bool selected(const Item& it) const;
-    // What the numbering keeps of an item to be numbered.
-    Todo prepare(const Item& it);
+    // Keeps in `todo` what the numbering reads of an item to be numbered.
+    void prepare(const Item& it, Todos& todo);
     // Codes `todo` (items of one kind) in the sort order.
-    Outcome number(int kind, std::vector<Todo>& todo, Lends& l);
+    Outcome number(int kind, Todos& todo, Lends& l);
 
 private:
     QString likeBase(const Item& it) const;
@@ -539,25 +607,18 @@ private:
     static void lend(QHash<QString, Found>& map, const QString& key, const QString& code, long long branch);
     QStringList sortKeys(const Item& it) const;
     QString tanRendo(const QString& unit);
-    void write(const Todo& it, const QString& code, long long branch);
-    // The new rows of a numbering pass go in at its end, in one bulk insert.
+    void write(const Todo& it, const Todos& todo, const QString& code, long long branch);
+    // The rows a numbering pass set go in at its end, the new ones in one
+    // bulk insert, read from the table as it holds them.
     void flush();
 
     Connection& db_;
     const Settings& s_;
     const Environment& env_;
     QHash<QString, QString> rendo_;
-    // Each text's collation key is formed once; alike items share one copy
-    // of their order keys and likeness keys.
+    // Each text's collation key is formed once.
     QHash<QString, QByteArray> collationKeys_;
     QByteArray emptyKey_; // with its closing zero
-    QSet<QByteArray> orderKeys_;
-    QSet<QString> likeKeys_;
-    std::vector<std::vector<Value>> pending_;
-    QHash<RowKey, std::size_t> pendingAt_; // row key -> index in pending_
-    // Rows stored before the run, with their new codes (keys, then values).
-    std::vector<std::vector<Value>> updates_;
-    QHash<RowKey, std::size_t> updateAt_; // row key -> index in updates_
 };
 
 QString Numbering::tanRendo(const QString& unit)
@@ -710,44 +771,25 @@ QStringList Numbering::sortKeys(const Item& it) const
     return k;
 }
 
-void Numbering::write(const Todo& it, const QString& code, long long branch)
+void Numbering::write(const Todo& it, const Todos& todo, const QString& code, long long branch)
 {
     const long long key2 = it.rowKey2();
-    const QString& kamoku = it.kamoku;
-    const QString& syukei = it.syukei;
-    const RowKey key = rowKey(it.kind, it.cls, it.naigai, it.part, it.finish, it.eda, it.key1, key2);
+    const QString& kamoku = todo.texts[it.kamoku];
+    const QString& syukei = todo.texts[it.syukei];
     DetailRow row;
-    if (const DetailRow* r = table.find(key)) {
+    if (const DetailRow* r = table.find(it.kind, it.cls, todo.texts[it.naigai], todo.texts[it.part], todo.texts[it.finish], it.eda,
+                                        it.key1, key2)) {
         row = *r;
-        const bool replace = platform::fieldtext::blank(r->code) || r->code.trimmed() == u"0";
-        if (replace)
+        if (platform::fieldtext::blank(r->code) || r->code.trimmed() == u"0")
             row.code = code;
         row.kamoku = kamoku;
         row.syukei = syukei;
         row.branch = branch;
-        if (const auto at = pendingAt_.constFind(key); at != pendingAt_.constEnd()) {
-            auto& p = pending_[*at];
-            p[8] = Value(kamoku);
-            p[9] = Value(syukei);
-            p[10] = Value(row.code);
-            p[11] = Value(branch);
-        } else {
-            std::vector<Value> u{Value(it.kind), Value(it.cls), Value(it.naigai), Value(it.part), Value(it.finish), Value(it.eda),
-                                 Value(it.key1), Value(key2), Value(kamoku), Value(syukei), Value(row.code), Value(branch), Value(0)};
-            if (const auto up = updateAt_.constFind(key); up != updateAt_.constEnd()) {
-                updates_[*up] = std::move(u);
-            } else {
-                updateAt_.insert(key, updates_.size());
-                updates_.push_back(std::move(u));
-            }
-        }
     } else {
-        row = {it.kind, it.cls, it.naigai, it.part, it.finish, it.eda, it.key1, key2, kamoku, syukei, code, branch};
-        pendingAt_.insert(key, pending_.size());
-        pending_.push_back({Value(it.kind), Value(it.cls), Value(it.naigai), Value(it.part), Value(it.finish), Value(it.eda),
-                            Value(it.key1), Value(key2), Value(kamoku), Value(syukei), Value(code), Value(branch), Value(0)});
+        row = {it.kind, it.cls, todo.texts[it.naigai], todo.texts[it.part], todo.texts[it.finish], it.eda, it.key1, key2,
+               kamoku, syukei, code, branch};
     }
-    table.put(row);
+    table.set(std::move(row));
 }
 
 // The key columns of a row of 細目 and its values, in the order its rows
@@ -765,26 +807,47 @@ const QStringList& detailValues()
     return values;
 }
 
+// A row of 細目 as it is written: its keys, then its values.
+constexpr size_t kDetailColumns = 13;
+
+void detailValuesOf(const DetailRow& r, std::span<Value, kDetailColumns> to)
+{
+    to[0] = Value(r.kind), to[1] = Value(r.cls), to[2] = Value(r.naigai), to[3] = Value(r.part), to[4] = Value(r.finish);
+    to[5] = Value(r.eda), to[6] = Value(r.key1), to[7] = Value(r.key2);
+    to[8] = Value(r.kamoku), to[9] = Value(r.syukei), to[10] = Value(r.code), to[11] = Value(r.branch), to[12] = Value(0);
+}
+
 void Numbering::flush()
 {
     // The rows already stored take their new codes in one keyed update (a
     // joined update for many), the new ones come in one bulk insert.
-    platform::db::updateByKeys(db_, {QStringLiteral("細目"), detailKeys(), detailValues(), {}, QStringLiteral("WK_細目")}, updates_);
-    if (!pending_.empty())
-        db_.bulkInsert(QStringLiteral("細目"), detailKeys() + detailValues(), pending_);
-    pending_.clear();
-    pendingAt_.clear();
-    updates_.clear();
-    updateAt_.clear();
+    const std::deque<DetailRow>& rows = table.rows();
+    std::vector<std::vector<Value>> updates;
+    updates.reserve(table.changed().size());
+    for (size_t at : table.changed()) {
+        std::vector<Value> u(kDetailColumns);
+        detailValuesOf(rows[at], std::span<Value, kDetailColumns>(u.data(), kDetailColumns));
+        updates.push_back(std::move(u));
+    }
+    platform::db::updateByKeys(db_, {QStringLiteral("細目"), detailKeys(), detailValues(), {}, QStringLiteral("WK_細目")}, updates);
+    const std::vector<size_t>& added = table.added();
+    if (!added.empty()) {
+        std::array<Value, kDetailColumns> row;
+        db_.bulkInsert(QStringLiteral("細目"), detailKeys() + detailValues(), added.size(), [&](size_t i) {
+            detailValuesOf(rows[added[i]], row);
+            return std::span<const Value>(row);
+        });
+    }
+    table.written();
 }
 
 Outcome Numbering::collect(int kind, const std::vector<Item>& items, const std::vector<const Item*>& candidates)
 {
-    std::vector<Todo> todo;
+    Todos todo;
     for (const Item& it : items)
         if (it.kind == kind && selected(it))
-            todo.push_back(prepare(it));
-    if (todo.empty())
+            prepare(it, todo);
+    if (todo.items.empty())
         return Outcome::Done;
     Lends lends;
     for (const Item* c : candidates)
@@ -803,7 +866,7 @@ void Numbering::lendStored(int kind, const Item& c, Lends& l) const
         lend(l.byDestination, likeKey(c, true), r->code, r->branch);
 }
 
-Todo Numbering::prepare(const Item& it)
+void Numbering::prepare(const Item& it, Todos& todo)
 {
     // Each text of the order is turned into its collation key: the sort
     // compares keys as bytes, in the order the texts compare. The keys of
@@ -825,23 +888,22 @@ Todo Numbering::prepare(const Item& it)
         to += *at;
         to += '\0';
     };
-    const auto shared = [](auto& set, auto&& v) { return *set.insert(std::move(v)); };
     Todo t;
     t.kind = it.kind;
     t.cls = it.cls;
-    t.naigai = it.naigai;
-    t.part = it.part;
-    t.finish = it.finish;
+    t.naigai = todo.texts(it.naigai);
+    t.part = todo.texts(it.part);
+    t.finish = todo.texts(it.finish);
     t.eda = it.eda;
     t.key1 = it.key1;
     t.key2 = it.key2;
     t.key3 = it.key3;
-    t.kamoku = kamokuForm(it.kamoku);
-    t.syukei = syukeiForm(it.syukei);
+    t.kamoku = todo.texts(kamokuForm(it.kamoku));
+    t.syukei = todo.texts(syukeiForm(it.syukei));
     t.byDestination = it.kind == 1 && !platform::fieldtext::blank(it.sakiBui);
-    t.likeOwn = shared(likeKeys_, likeKey(it, false));
+    t.likeOwn = todo.texts(likeKey(it, false));
     if (it.kind == 1)
-        t.likeDestination = t.byDestination ? shared(likeKeys_, likeKey(it, true)) : t.likeOwn;
+        t.likeDestination = t.byDestination ? todo.texts(likeKey(it, true)) : t.likeOwn;
     QByteArray head, tail;
     head.reserve(64);
     tail.reserve(1024);
@@ -851,52 +913,38 @@ Todo Numbering::prepare(const Item& it)
         join(tail, x);
     head.squeeze();
     tail.squeeze();
-    t.head = shared(orderKeys_, std::move(head));
-    t.tail = shared(orderKeys_, std::move(tail));
-    return t;
+    t.head = todo.key(std::move(head));
+    t.tail = todo.key(std::move(tail));
+    todo.items.push_back(t);
 }
 
-Outcome Numbering::number(int kind, std::vector<Todo>& todo, Lends& lends)
+Outcome Numbering::number(int kind, Todos& todo, Lends& lends)
 {
-    // The keys are shared by the items prepared so far; those to come share
-    // among themselves.
-    orderKeys_.clear();
-    likeKeys_.clear();
-    if (todo.empty())
+    if (todo.items.empty())
         return Outcome::Done;
     QHash<QString, Found>& byPart = lends.byPart;
     QHash<QString, Found>& byDestination = lends.byDestination;
 
-    const auto compare = [](const QByteArray& a, const QByteArray& b) {
-        return a.constData() == b.constData() && a.size() == b.size() ? 0 : a.compare(b);
-    };
-    std::vector<Todo*> ordered;
-    ordered.reserve(todo.size());
-    for (Todo& t : todo)
+    todo.rankKeys();
+    std::vector<const Todo*> ordered;
+    ordered.reserve(todo.items.size());
+    for (const Todo& t : todo.items)
         ordered.push_back(&t);
-    std::stable_sort(ordered.begin(), ordered.end(), [&](const Todo* a, const Todo* b) {
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Todo* a, const Todo* b) {
         const Todo& x = *a;
         const Todo& y = *b;
-        if (x.cls != y.cls)
-            return x.cls < y.cls;
-        if (const int c = compare(x.head, y.head))
-            return c < 0;
-        if (x.kind != y.kind)
-            return x.kind < y.kind;
-        if (x.key3 != y.key3)
-            return x.key3 < y.key3;
-        if (const int c = compare(x.tail, y.tail))
-            return c < 0;
-        return x.key2 < y.key2;
+        return std::tie(x.cls, x.head, x.kind, x.key3, x.tail, x.key2) < std::tie(y.cls, y.head, y.kind, y.key3, y.tail, y.key2);
     });
+    const auto text = [&todo](std::uint32_t id) -> const QString& { return todo.texts[id]; };
 
     if (env_.progress) {
         static const char16_t* names[] = {u"", u"仕上拾い", u"建具本体", u"建具廻り", u"木材拾い", u"木材塗装", u"建具本体", u"建具廻り"};
         const Todo& first = *ordered.front();
-        const QString n = first.naigai == u"1"   ? QStringLiteral("外部")
-                          : first.naigai == u"2" ? QStringLiteral("雑")
-                          : first.naigai == u"3" ? QStringLiteral("内外なし")
-                                                 : QStringLiteral("内部");
+        const QString& naigai = text(first.naigai);
+        const QString n = naigai == u"1"   ? QStringLiteral("外部")
+                          : naigai == u"2" ? QStringLiteral("雑")
+                          : naigai == u"3" ? QStringLiteral("内外なし")
+                                           : QStringLiteral("内部");
         QString label = QStringLiteral("細目セット") + QString::fromUtf16(names[kind]) + u' ' + n;
         const QString className =
             textOf(db_.scalar(QStringLiteral("SELECT 仕上区分名称 FROM O_概要２ WHERE 仕上区分コード = ?"), {Value(first.cls)}));
@@ -911,18 +959,22 @@ Outcome Numbering::number(int kind, std::vector<Todo>& todo, Lends& lends)
             flush();
             return Outcome::Stopped;
         }
-        const QString& kamoku = it->kamoku;
-        const QString& syukei = it->syukei;
+        const QString& kamoku = text(it->kamoku);
+        const QString& syukei = text(it->syukei);
+        const QString& naigai = text(it->naigai);
+        const QString& part = text(it->part);
+        const QString& finish = text(it->finish);
+        const QString& likeOwn = text(it->likeOwn);
         const long long key2 = it->rowKey2();
-        const DetailRow* own = table.find(kind, it->cls, it->naigai, it->part, it->finish, it->eda, it->key1, key2);
+        const DetailRow* own = table.find(kind, it->cls, naigai, part, finish, it->eda, it->key1, key2);
         Found f;
         if (own && !platform::fieldtext::blank(own->code) && own->branch == 0) {
             long long n = 0;
-            const long long b = table.codeBranch(kind, it->cls, it->naigai, kamoku, syukei, own->code);
+            const long long b = table.codeBranch(kind, it->cls, naigai, kamoku, syukei, own->code);
             if (codeNumber(own->code, n))
                 f = {n, std::max<long long>(b, 0)};
         } else {
-            f = it->byDestination ? byDestination.value(it->likeDestination, Found{}) : byPart.value(it->likeOwn, Found{});
+            f = it->byDestination ? byDestination.value(text(it->likeDestination), Found{}) : byPart.value(likeOwn, Found{});
         }
         QString code;
         long long branch = 1;
@@ -930,13 +982,13 @@ Outcome Numbering::number(int kind, std::vector<Todo>& todo, Lends& lends)
             code = codeText(f.code);
             branch = f.branch + 1;
         } else {
-            code = codeText(table.groupMax(it->cls, it->naigai, kamoku, syukei) + 10);
+            code = codeText(table.groupMax(it->cls, naigai, kamoku, syukei) + 10);
         }
-        write(*it, code, branch);
-        const DetailRow* now = table.find(kind, it->cls, it->naigai, it->part, it->finish, it->eda, it->key1, key2);
-        lend(byPart, it->likeOwn, now->code, now->branch);
+        write(*it, todo, code, branch);
+        const DetailRow* now = table.find(kind, it->cls, naigai, part, finish, it->eda, it->key1, key2);
+        lend(byPart, likeOwn, now->code, now->branch);
         if (kind == 1)
-            lend(byDestination, it->likeDestination, now->code, now->branch);
+            lend(byDestination, text(it->likeDestination), now->code, now->branch);
     }
     flush();
     return Outcome::Done;
@@ -953,7 +1005,7 @@ public:
         if (candidate)
             num_.lendStored(kind_, it, lends_);
         if (it.kind == kind_ && num_.selected(it))
-            kept_.push_back(num_.prepare(it));
+            num_.prepare(it, kept_);
     }
     Outcome finish()
     {
@@ -967,7 +1019,7 @@ private:
     Numbering& num_;
     int kind_;
     Numbering::Lends lends_;
-    std::vector<Todo> kept_;
+    Todos kept_;
 };
 
 // ---------------------------------------------------------------- reading the sources
@@ -1161,15 +1213,15 @@ private:
                 kept.push_back(r);
         db_.execute(QStringLiteral("DELETE FROM 細目"));
         num_.table.clear();
-        std::vector<std::vector<Value>> rows;
-        rows.reserve(kept.size());
-        for (const DetailRow& r : kept) {
-            rows.push_back({Value(r.kind), Value(r.cls), Value(r.naigai), Value(r.part), Value(r.finish), Value(r.eda), Value(r.key1),
-                            Value(r.key2), Value(r.kamoku), Value(r.syukei), Value(r.code), Value(r.branch), Value(0)});
+        for (const DetailRow& r : kept)
             num_.table.put(r);
+        if (!kept.empty()) {
+            std::array<Value, kDetailColumns> row;
+            db_.bulkInsert(QStringLiteral("細目"), detailKeys() + detailValues(), kept.size(), [&](size_t i) {
+                detailValuesOf(kept[i], row);
+                return std::span<const Value>(row);
+            });
         }
-        if (!rows.empty())
-            db_.bulkInsert(QStringLiteral("細目"), detailKeys() + detailValues(), rows);
     }
 
     void removeStale()
