@@ -96,6 +96,35 @@ TEST_P(FittingsCheck, SummaryCodesAreNamedInEitherStoredForm)
     }
 }
 
+// The light check's rules that read columns beside their own: the item's
+// class without a cost item, the item's summary path by its material code,
+// the pattern beside a factor, the body's summary path by its code, the
+// symbol of the other take-off.
+TEST_P(FittingsCheck, TheLightRulesReadTheColumnsBesideTheirOwn)
+{
+    struct Case {
+        const char* name;
+        const char* sql;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"item class without cost item", "UPDATE O_建具拾C1 SET 材料振替科目 = '   ' WHERE 材料区分 = '1'", "C10420 1,C10770 1,C10420 3,C10770 3"},
+        {"item summary by material", "UPDATE O_建具拾C1 SET 材料振替科目 = '   ', 名称科目 = '010' WHERE 材料区分 = '1'", "C10420 1,C10420 3"},
+        {"pattern beside a factor", "UPDATE O_建具拾C1 SET 材料形状 = 'A', 指示係数 = '2' WHERE 材料区分 = '1'", "C10580 1,C10580 3"},
+        {"body summary by its code", "UPDATE O_建具拾C1 SET 建具振替科目 = '   ', 科目分類ｺｰﾄﾞ = '020' WHERE 枝番 = 1", "C10210 1,C10210 3"},
+        {"symbol of the other take-off", "UPDATE O_建具拾C1 SET タイプ区分 = 1, 建具記号 = 'D1' WHERE 連番 = 2 AND 枝番 = 1", "C19020 1,C19020 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(2, QStringLiteral("W*H"));
+        copy->execute(QString::fromUtf8(c.sql));
+        proof::CheckRun run(*copy, {}, settings(), nullptr);
+        run.open();
+        C1_LiteChk::checkLiteMainC1(run);
+        EXPECT_EQ(found().join(u',').toStdString(), c.want);
+    }
+}
+
 // A faulty formula on every fitting: the stop asked at the third line ends
 // the check there; the lines before it keep their rows.
 TEST_P(FittingsCheck, AStopEndsTheCheckAtTheNextLine)

@@ -190,6 +190,13 @@ TEST_P(TakeoffChecks, TableOfFaults)
         {"transfer 999", {"UPDATE O_仕上拾Ｄ９ SET 振替科目 = '999', ＳＥＱＮＯＳｕｂ = 1"}, {"M99999 D9 1 C"}},
         {"transfer unknown", {"UPDATE O_仕上拾Ｄ９ SET 振替科目 = ' 20'"}, {"D91050 D9 2 E"}},
         {"transfer known", {"UPDATE O_仕上拾Ｄ９ SET 振替科目 = ' 10', 集計ｺｰﾄﾞ = ' 1'"}, {"D91090 D9 2 E"}},
+        // A summary code alone makes a line no line of blanks; an unknown
+        // code is found on every line that holds it.
+        {"summary code unknown twice",
+         {"UPDATE O_仕上拾Ｄ９ SET 振替科目 = ' 10', 集計ｺｰﾄﾞ = ' 1'",
+          "INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 集計ｺｰﾄﾞ, 増減式, 合成ﾌﾗｸﾞ, "
+          "結合ﾌﾗｸﾞ, キー１, キー２, キー３) VALUES ('D9', 1, 2, 0, 3, 3, ' 1', 'A*B', 0, 0, 1, 2, 1)"},
+         {"D90040 D9 3 E", "D90040 D9 3 E", "D91090 D9 2 E", "D91090 D9 3 E", "D91110 D9 3 E"}},
         {"summary code unknown", {"UPDATE O_仕上拾Ｄ９ SET 振替科目 = ' 10', 集計ｺｰﾄﾞ = ' 2'",
                                   "INSERT INTO 集計名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3) VALUES ('5', '00', '000', '002')"},
          {"D91100 D9 2 E"}},

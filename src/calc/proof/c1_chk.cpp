@@ -205,10 +205,11 @@ private:
     {
         // Only the columns the entries read, walked a chunk at a time (the
         // look-ahead reads two lines on).
+        const std::array<bool, kColCount> wanted = light_ ? liteColumns() : fullColumns();
         QStringList names;
-        for (const char16_t* c : kColumnNames)
-            if (QStringView(c) != u"メモ" && QStringView(c) != u"Tメモ")
-                names << QString::fromUtf16(c);
+        for (int c = 0; c < kColCount; ++c)
+            if (wanted[static_cast<size_t>(c)])
+                names << QString::fromUtf16(kColumnNames[static_cast<size_t>(c)]);
         QStringList columns = RowSource::storedColumns(run_.calc, QStringLiteral("O_建具拾C1"), names);
         const QString from = light_ ? QStringLiteral(" FROM O_建具拾C1")
                                     : QStringLiteral(" FROM ((O_建具拾C1 m1"
@@ -285,6 +286,33 @@ private:
             }
         }
         return levelE;
+    }
+
+    // The columns the full check reads: all but the formulas shown, which
+    // the walk joins in.
+    static std::array<bool, kColCount> fullColumns()
+    {
+        std::array<bool, kColCount> out;
+        out.fill(true);
+        out[cMemo] = out[cTypeMemo] = false;
+        return out;
+    }
+    // The columns the simplified check reads: those of its entries, those
+    // its tests read beside them (the item's class, cost item and material
+    // of the summary path, the body's cost item and code, the factor of the
+    // pattern, the kind of the symbol and floor tests, the floor of the
+    // symbol keys), the fitting keys of a first line and the source row.
+    static std::array<bool, kColCount> liteColumns()
+    {
+        std::array<bool, kColCount> out{};
+        for (const auto& [list, n] : {std::pair{kLiteEvery, std::size(kLiteEvery)}, {kLiteFirst, std::size(kLiteFirst)},
+                                      {kLiteSecond, std::size(kLiteSecond)}, {kLiteContinued, std::size(kLiteContinued)}})
+            for (size_t i = 0; i < n; ++i)
+                out[list[i].col] = true;
+        for (Col c : {cSeq, cArea, cSymbol, cShape, cClass, cItemCost, cMat1, cBodyCost, cBodyCode1, cFactor, cKind, cFloor,
+                      cFinishClass, cNaigai})
+            out[c] = true;
+        return out;
     }
 
     // The options, codes, type codes and symbols the entries read.

@@ -398,36 +398,32 @@ void checkLiteMainD9(CheckRun& run, bool type)
 {
     CheckState& s = run.state;
     TblName_Set(s, type);
-    static const char16_t* const kItem[] = {u"仕上名称ｺｰﾄﾞ材料", u"仕上名称ｺｰﾄﾞ科目", u"仕上ﾘｽﾄｺｰﾄﾞ仕上", u"仕上ﾘｽﾄｺｰﾄﾞ部位",
-                                            u"振替科目", u"細目", u"資料有無", u"集計ｺｰﾄﾞ", u"仕上名称", u"規格名称ｺｰﾄﾞ分類",
-                                            u"規格名称ｺｰﾄﾞ規格", u"規格名称", u"単位", u"変換係数"};
-    // Only the columns the check reads, each read from its line when the
-    // walk first asks for it: most lines are judged on a few of them.
-    QStringList read;
-    for (const char16_t* c : kItem)
-        read << QString::fromUtf16(c);
-    read << QStringLiteral("合成ﾌﾗｸﾞ") << QStringLiteral("結合ﾌﾗｸﾞ") << QStringLiteral("ＳＥＱＮＯ") << QStringLiteral("ＳＥＱＮＯＳｕｂ")
-         << QStringLiteral("区分");
     const int n = static_cast<int>(whole(run.calc.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + s.TblD9)));
     if (n == 0)
         return;
+    // The rule asks of a line that is not a line of blanks alone (all its
+    // item columns blank and neither flag set) whose summary code is not
+    // blank. The summary code is one of those item columns, so a line with
+    // a summary code is never a line of blanks: the summary code alone
+    // decides, and the line's positions are read for its findings only.
+    const QStringList read = {QStringLiteral("集計ｺｰﾄﾞ"), QStringLiteral("ＳＥＱＮＯ"), QStringLiteral("ＳＥＱＮＯＳｕｂ"),
+                              QStringLiteral("区分")};
     proof::RowStream lines(run.calc, s.TblD9, read, QStringLiteral("連番Ｄ１, 連番Ｄ９, 枝番"));
-    const int items = static_cast<int>(std::size(kItem));
-    const int cGousei = items, cKetsu = items + 1, cSeq = items + 2, cSub = items + 3, cKbn = items + 4;
-    const int cSum = static_cast<int>(read.indexOf(QStringLiteral("集計ｺｰﾄﾞ")));
+    const int cSum = 0, cSeq = 1, cSub = 2, cKbn = 3;
+    // The summary codes found registered, as they stand on the lines (a
+    // code once found stays registered: the lookup copies a master row in).
+    QSet<QString> registered;
     walk(run, QStringLiteral("仕上拾い（簡易）チェック"), n, [&](int) {
             if (!lines.next())
                 return false;
-            // A line of blanks alone: every item blank and neither flag set.
-            bool empty = whole(lines.at(cGousei)) == 0 && whole(lines.at(cKetsu)) == 0;
-            for (int k = 0; empty && k < items; ++k)
-                empty = blank(lines.at(k));
             const QString sum = text(lines.at(cSum));
-            if (empty || blankText(sum))
+            if (blankText(sum) || registered.contains(sum))
                 return true;
             guarded([&] {
-                if (!K_ERRCHK::IsFound名称名追(run.shared, meisho::tableName(meisho::NameTable::Shukei),
-                                               QStringLiteral("分類3"), right3(sum)))
+                if (K_ERRCHK::IsFound名称名追(run.shared, meisho::tableName(meisho::NameTable::Shukei),
+                                              QStringLiteral("分類3"), right3(sum)))
+                    registered.insert(sum);
+                else
                     ErrorOut(s, number(lines.at(cSeq)), number(lines.at(cSub)), QStringLiteral("91090"),
                              text(lines.at(cKbn)));
             });

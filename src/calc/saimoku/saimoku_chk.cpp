@@ -69,6 +69,31 @@ private:
     std::vector<Row> rows_;
 };
 
+// One form of each pooled text (trimmed, a sort key), found by the text's
+// number: formed once a text, not once a row, and pooled itself.
+template <class Form>
+class FormOf {
+public:
+    FormOf(TextPool& pool, Form form) : pool_(pool), form_(std::move(form)) {}
+    TextId operator()(TextId id)
+    {
+        if (id >= ids_.size())
+            ids_.resize(pool_.size(), kNotFormed);
+        if (ids_[id] == kNotFormed) {
+            // Formed before it is pooled: pooling may move the texts.
+            const TextId formed = pool_(form_(pool_[id]));
+            ids_[id] = formed;
+        }
+        return ids_[id];
+    }
+
+private:
+    static constexpr TextId kNotFormed = ~TextId(0);
+    TextPool& pool_;
+    Form form_;
+    std::vector<TextId> ids_;
+};
+
 // `columns` are the primary key of `table`: a row of 細目 joined on them
 // meets one row at most.
 bool keyedBy(Connection& db, const QString& table, std::initializer_list<const char16_t*> columns)
@@ -144,19 +169,8 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         env.progress->bar(0, static_cast<int>(std::min<long long>(2 * total, 1 << 30)));
 
     TextPool pool;
-    // The trimmed form of each pooled text, by its number: formed once a
-    // text, not once a row.
-    constexpr TextId kNotFormed = ~TextId(0);
-    std::vector<TextId> trimmedIds;
-    const auto trimmedOf = [&](TextId id) {
-        if (id >= trimmedIds.size())
-            trimmedIds.resize(pool.size(), kNotFormed);
-        if (trimmedIds[id] == kNotFormed) {
-            const TextId t = pool(pool[id].trimmed());
-            trimmedIds[id] = t;
-        }
-        return trimmedIds[id];
-    };
+    // The trimmed form of each pooled text.
+    FormOf trimmedOf(pool, [](const QString& t) { return t.trimmed(); });
     // The unit of every source line, by the keys 細目 joins on.
     QHash<QString, Source> finishLines;
     {
@@ -213,17 +227,8 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
     wood.seal();
     paint.seal();
 
-    // The sort form of each pooled finish code, formed once a code.
-    std::vector<TextId> sortKeyIds;
-    const auto sortKeyOf = [&](TextId id) {
-        if (id >= sortKeyIds.size())
-            sortKeyIds.resize(pool.size(), kNotFormed);
-        if (sortKeyIds[id] == kNotFormed) {
-            const TextId k = pool(codeSortKey(pool[id], s.SiageCodeSort));
-            sortKeyIds[id] = k;
-        }
-        return sortKeyIds[id];
-    };
+    // The sort form of each pooled finish code.
+    FormOf sortKeyOf(pool, [&s](const QString& code) { return codeSortKey(code, s.SiageCodeSort); });
 
     // Mark the rows of 細目 whose unit is taken.
     // Held at once for the sort: their array is taken at its size, where
