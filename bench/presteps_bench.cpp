@@ -1,5 +1,6 @@
 #include "bench_pg.h"
 #include "calc_bench_project.h"
+#include "fittings_bench_project.h"
 #include "table_dump.h"
 // The numbering before a calculation (`calc::PrepareProject`: the outline,
 // finish-list, fitting, timber and take-off numbers of the project, one
@@ -8,8 +9,13 @@
 // (the take-off rooms' and lines' numbers, one statement per table, the
 // same columns the numbering writes there) in the same run; on SQLite and,
 // when TEV_TEST_PG names a server, on PostgreSQL; and on the larger one
-// again with keys that leave gaps (rooms and an item of each removed).
-// The bar: within 2 times the bare update. Prints the times and the ratios.
+// again with keys that leave gaps (rooms and an item of each removed), and
+// once more with the fittings and timber rooms of the calculation benchmark
+// (2.5 fittings of four items and one timber room of 30 lines a room: the
+// flat fitting rows made, then kept by every later run while they stand).
+// The bar: within 2 times the bare update (not for the run with fittings,
+// which numbers more than the bare update writes). Prints the times and
+// the ratios.
 // On SQLite the pre-steps leave the copy of the project's log into its file
 // to a thread beside the steps after them; each run waits for it, untimed,
 // before the bare update, and the time it ran on is printed. With
@@ -47,12 +53,15 @@ constexpr int kRuns = 3;
 // With `gaps`, a room in ten is removed with its lines, and an item of
 // every room (キー２ 10) too: keys with gaps, as removing rooms and lines
 // leaves them, and rooms whose lines no longer run on.
-void runOne(Backend backend, const QString& root, int rooms, bool gaps = false)
+void runOne(Backend backend, const QString& root, int rooms, bool gaps = false, bool fittings = false)
 {
     const char* name = backend == Backend::Sqlite ? "SQLite" : "PostgreSQL";
-    bench::calcproject::Databases dbs(backend, root, QStringLiteral("_p%1%2").arg(rooms).arg(gaps ? "g" : ""));
+    const QString tag = QStringLiteral("%1%2%3").arg(rooms).arg(gaps ? "g" : "").arg(fittings ? "f" : "");
+    bench::calcproject::Databases dbs(backend, root, QStringLiteral("_p") + tag);
     auto p = dbs.makeProject();
     bench::calcproject::fillProject(*p, rooms);
+    if (fittings)
+        bench::fillFittingsAndTimber(*p, rooms * 5 / 2, rooms);
     if (gaps) {
         QStringList removed;
         for (int r = 5; r <= rooms; r += 10)
@@ -92,15 +101,16 @@ void runOne(Backend backend, const QString& root, int rooms, bool gaps = false)
                           {QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("O_仕上拾D1TYPE"),
                            QStringLiteral("O_仕上拾D9TYPE"), QStringLiteral("O_仕上ﾘｽﾄB1"), QStringLiteral("O_仕上ﾘｽﾄB2"),
                            QStringLiteral("O_木材拾E1"), QStringLiteral("O_木材拾E9"), QStringLiteral("O_建具拾C1")},
-                          QStringLiteral("presteps_%1_%2%3").arg(QString::fromLatin1(name)).arg(rooms).arg(gaps ? "g" : ""));
+                          QStringLiteral("presteps_%1_%2").arg(QString::fromLatin1(name), tag));
     }
     for (size_t i = 0; i < progress.marks.size(); ++i) {
         const double end = i + 1 < progress.marks.size() ? progress.marks[i + 1].second : best;
         std::printf("[%s]   %s %.3f s\n", name, qPrintable(progress.marks[i].first), end - progress.marks[i].second);
     }
-    std::printf("[%s] %d rooms%s, %lld lines: pre-steps %.3f s, bare set-based update %.3f s, ratio %.2f (bar 2); the "
+    std::printf("[%s] %d rooms%s, %lld lines: pre-steps %.3f s, bare set-based update %.3f s, ratio %.2f%s; the "
                 "log copy beside ran on for up to %.3f s\n",
-                name, rooms, gaps ? " with gaps" : "", static_cast<long long>(lines), best, bare, best / bare, copy);
+                name, rooms, gaps ? " with gaps" : fittings ? " with fittings and timber" : "",
+                static_cast<long long>(lines), best, bare, best / bare, fittings ? "" : " (bar 2)", copy);
 }
 
 } // namespace
@@ -111,11 +121,15 @@ int main(int argc, char** argv)
     qputenv("TEV_DATA_ROOT", (dir.path() + QStringLiteral("/data")).toUtf8());
     QCoreApplication app(argc, argv);
     const bool pg = !qEnvironmentVariable("TEV_TEST_PG").isEmpty();
-    for (const auto& [rooms, gaps] : {std::pair{200, false}, std::pair{1000, false}, std::pair{1000, true}}) {
-        const QString tag = QStringLiteral("%1%2").arg(rooms).arg(gaps ? "g" : "");
-        runOne(Backend::Sqlite, dir.path() + QStringLiteral("/s") + tag, rooms, gaps);
+    const struct {
+        int rooms;
+        bool gaps, fittings;
+    } runs[] = {{200, false, false}, {1000, false, false}, {1000, true, false}, {2000, false, true}};
+    for (const auto& r : runs) {
+        const QString tag = QStringLiteral("%1%2%3").arg(r.rooms).arg(r.gaps ? "g" : "").arg(r.fittings ? "f" : "");
+        runOne(Backend::Sqlite, dir.path() + QStringLiteral("/s") + tag, r.rooms, r.gaps, r.fittings);
         if (pg)
-            runOne(Backend::Postgres, dir.path() + QStringLiteral("/pg") + tag, rooms, gaps);
+            runOne(Backend::Postgres, dir.path() + QStringLiteral("/pg") + tag, r.rooms, r.gaps, r.fittings);
     }
     if (!pg)
         std::printf("TEV_TEST_PG is not set: PostgreSQL skipped.\n");

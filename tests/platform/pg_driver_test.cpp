@@ -804,11 +804,12 @@ TEST_P(PgTest, ARowsInBatchesQueryKeepsTheTransactionAndTheConnection)
             EXPECT_EQ(read, n) << n;
             EXPECT_EQ(sum, (long long)n * (n - 1) / 2) << n;
         }
-        // One statement run again and again (after a short result it runs as
-        // a plain query): every row each time.
+        // One statement run again and again (after short results running it
+        // runs as a plain query, after a long plain one through a cursor
+        // again): every row each time.
         {
             auto q = d->prepare(QStringLiteral("SELECT id FROM t WHERE id < $1 ORDER BY id"));
-            for (int n : {600, 1, 12001, 0, 600}) {
+            for (int n : {600, 1, 12001, 0, 1, 2, 3, 12001, 600, 0, 5501}) {
                 q->bind(0, Value(n));
                 q->execute();
                 int read = 0;

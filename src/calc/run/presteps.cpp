@@ -958,8 +958,10 @@ QStringList flatColumns()
 
 // The flat rows of both kinds made from the bodies and their items, in the
 // order of kind, fitting and row, each handed to `take` as it is made; false
-// as soon as `take` answers false.
-bool makeFlatRows(Connection& db, const std::function<bool(std::vector<Value>&&)>& take)
+// as soon as `take` answers false. `opened`, when given, is told each kind
+// once its bodies and items are open, before its first row (false: stop).
+bool makeFlatRows(Connection& db, const std::function<bool(std::vector<Value>&&)>& take,
+                  const std::function<bool(int kind)>& opened = {})
 {
     namespace codec = fittings::codec;
     // The blank texts of every width a flat column has, made once and
@@ -1001,6 +1003,8 @@ bool makeFlatRows(Connection& db, const std::function<bool(std::vector<Value>&&)
                                                 "i.附属合計数量 FROM ")
                                  + items + QStringLiteral(" i INNER JOIN ") + bodies
                                  + QStringLiteral(" b ON b.キー１ = i.キー１ ORDER BY b.キー２, b.キー１, i.キー２"));
+        if (opened && !opened(kind))
+            return false;
         const auto rowOf = [](const platform::db::Recordset& rs) {
             std::vector<Value> v(static_cast<size_t>(rs.fieldCount()));
             for (size_t c = 0; c < v.size(); ++c)
@@ -1121,14 +1125,22 @@ bool makeFlatRows(Connection& db, const std::function<bool(std::vector<Value>&&)
 // Whether O_建具拾C1 holds the flat rows as they are made already, row for
 // row in their order, value for value as they would be stored (on SQLite
 // also in the places a rebuild gives them), and nothing else.
+//
+// The stored rows are read a kind at a time, opened after that kind's
+// bodies and items: a server connection reads one query at a time, and a
+// query still open when another starts is read to its end into memory
+// first. Opened before the fittings, the flat rows (some fifty columns,
+// four rows a fitting) were all held at once; opened last, the items of
+// the kind are.
 bool flatRowsStand(Connection& db)
 {
     const bool local = db.backend() == platform::db::Backend::Sqlite;
     const auto width = static_cast<int>(std::size(kFlatColumns));
-    auto rs = db.query(QStringLiteral("SELECT ") + flatColumns().join(QStringLiteral(", ")) + QStringLiteral(", SEQNO")
-                       + (local ? QStringLiteral(", rowid") : QString())
-                       + QStringLiteral(" FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番")
-                       + (local ? QStringLiteral(", rowid") : QString()));
+    const QString select = QStringLiteral("SELECT ") + flatColumns().join(QStringLiteral(", ")) + QStringLiteral(", SEQNO")
+                           + (local ? QStringLiteral(", rowid") : QString())
+                           + QStringLiteral(" FROM O_建具拾C1 WHERE タイプ区分 = ? ORDER BY 連番, 枝番")
+                           + (local ? QStringLiteral(", rowid") : QString());
+    std::unique_ptr<platform::db::Recordset> rs;
     // A value stands when a write of it would store it as it is: Null (or
     // nothing) as Null, anything else of its own type and content. A text
     // of a text column, and a whole number of a whole-number one, is
@@ -1136,8 +1148,6 @@ bool flatRowsStand(Connection& db)
     // column's stored value is a text, a whole-number one's a number);
     // anything else with the stored value.
     std::vector<platform::db::SqlType> types(static_cast<size_t>(width));
-    for (int c = 0; c < width; ++c)
-        types[static_cast<size_t>(c)] = rs->field(c).type;
     const auto stands = [&](const Value& made, int c) {
         if (made.isNull() || made.isEmpty())
             return rs->isNullAt(c);
@@ -1149,19 +1159,36 @@ bool flatRowsStand(Connection& db)
             return made.asInt() == n;
         return made == rs->value(c);
     };
-    qint64 place = 0;
-    const bool all = makeFlatRows(db, [&](std::vector<Value>&& row) {
-        if (rs->eof())
+    qint64 compared = 0; // rows found as made (on SQLite also their place)
+    // Each kind's stored rows end with its made ones.
+    const auto open = [&](int kind) {
+        if (rs && !rs->eof())
             return false;
+        rs = db.query(select, {kind});
         for (int c = 0; c < width; ++c)
-            if (!stands(row[static_cast<size_t>(c)], c))
-                return false;
-        if (!rs->value(width).isNull() || (local && !holds(rs->value(width + 1), ++place)))
-            return false;
-        rs->moveNext();
+            types[static_cast<size_t>(c)] = rs->field(c).type;
         return true;
-    });
-    return all && rs->eof();
+    };
+    const bool all = makeFlatRows(
+        db,
+        [&](std::vector<Value>&& row) {
+            if (rs->eof())
+                return false;
+            for (int c = 0; c < width; ++c)
+                if (!stands(row[static_cast<size_t>(c)], c))
+                    return false;
+            if (!rs->value(width).isNull() || (local && !holds(rs->value(width + 1), compared + 1)))
+                return false;
+            ++compared;
+            rs->moveNext();
+            return true;
+        },
+        open);
+    if (!all || !rs || !rs->eof())
+        return false;
+    rs.reset();
+    // Nothing else: no row of another kind, or of none.
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾C1")).toDouble() == static_cast<double>(compared);
 }
 
 } // namespace

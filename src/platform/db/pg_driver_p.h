@@ -431,6 +431,8 @@ private:
     // costs little beside its rows.
     static constexpr int kFirstBatch = 500;
     static constexpr int kBatch = 5000;
+    // Short results running before a statement is run as a plain query.
+    static constexpr int kShortRunsBeforePlain = 3;
     enum class CursorStep { None, Fetching, Closing };
 
     QByteArray declareName() const { return name_ + "_d"; }
@@ -490,6 +492,10 @@ private:
     // (and how many rows, 0 for all), whether the rest is read at once or
     // let pass.
     bool cursorOk_ = false;
+    // Whether it is a plain SELECT at all, and how many of its cursor runs
+    // in a row gave all their rows in the first batch.
+    bool cursorAllowed_ = false;
+    int shortRuns_ = 0;
     // Sent with its values each time (holdsValueList), its text in
     // physicalSql_; whether the first row read so far had the columns the
     // statement was prepared with.

@@ -56,7 +56,8 @@ PgStatement::PgStatement(std::shared_ptr<Session> s, const QString& sql, bool wr
     params_.resize(static_cast<size_t>(PQnparams(r)));
     const int n = PQnfields(r);
     returnsRows_ = n > 0;
-    cursorOk_ = returnsRows_ && !writes_ && readsThroughCursor(sql);
+    cursorAllowed_ = returnsRows_ && !writes_ && readsThroughCursor(sql);
+    cursorOk_ = cursorAllowed_;
     const QByteArray physical = withPhysicalNames(sql).toUtf8();
     oneShot_ = holdsValueList(physical);
     if (cursorOk_ || oneShot_)
@@ -413,11 +414,17 @@ bool PgStatement::sameShape(const PGresult* r) const
 void PgStatement::takeBatch(PGresult* r)
 {
     const int n = PQntuples(r);
-    // A statement whose rows all came in its first batch is run again
-    // as a plain query: a lookup run once per row would otherwise pay
-    // the cursor's commands (a few tens of microseconds) each time.
-    if (requested_ == kFirstBatch && n < kFirstBatch)
-        cursorOk_ = false;
+    // A statement whose rows came in its first batch several times running
+    // is run again as a plain query: a lookup run once per row would
+    // otherwise pay the cursor's commands (a few tens of microseconds) each
+    // time. One short result does not decide it: a statement kept for a
+    // table read when the table was still empty reads it again full.
+    if (requested_ == kFirstBatch) {
+        if (n >= kFirstBatch)
+            shortRuns_ = 0;
+        else if (++shortRuns_ >= kShortRunsBeforePlain)
+            cursorOk_ = false;
+    }
     affected_ = std::max(0LL, affected_) + n;
     if (n > 0 && !abandoning_)
         rows_.push_back(r);
@@ -523,6 +530,13 @@ void PgStatement::receive(bool)
     case PGRES_TUPLES_OK:
     case PGRES_COMMAND_OK:
         affected_ = QByteArray(PQcmdTuples(r)).toLongLong();
+        // A plain query that gave more rows than a cursor's first batch
+        // goes through a cursor again from its next run: each of its rows
+        // came as a result object of its own.
+        if (cursorAllowed_ && !cursorOk_ && affected_ >= kFirstBatch) {
+            cursorOk_ = true;
+            shortRuns_ = 0;
+        }
         PQclear(r);
         return;
     default:
