@@ -250,6 +250,41 @@ TEST_P(NormaliseTest, ANeedOfTheLastRowAloneIsMetAsOneOfTheFirstRow)
     EXPECT_EQ(dump(QStringLiteral("SELECT 木材名称ｺｰﾄﾞ科目, 木材寸法縦, ﾒﾓ FROM O_木材拾E9 ORDER BY キー２")), timbers);
 }
 
+// The fittings' number texts (建具, 増減分) as each row alone needs them,
+// the rows found by kind, fitting and row; where two rows share those, each
+// takes the change of the one that needs it, and a row without them stays,
+// as does a text whose blanks only trail.
+TEST_P(NormaliseTest, FittingNumberTextsByTheirRows)
+{
+    const auto v = [](const char* s) { return s ? Value(QString::fromUtf8(s)) : Value::null(); };
+    struct Case {
+        const char* kind; // タイプ区分, 連番, 枝番
+        int fitting, row;
+        const char *body, *change;          // 建具, 増減分 as written
+        const char *bodyAfter, *changeAfter; // as they end
+    };
+    const std::vector<Case> unique = {{"0", 1, 1, " 12", "12", "012", "12"}, {"0", 1, 2, "- 3", nullptr, "-03", " "},
+                  {"0", 2, 1, "   ", " 1 ", "   ", "010"}, {"1", 2, 1, "5", "-1", "5", "-1"},
+                  {nullptr, 3, 1, " 7", nullptr, " 7", " "}, {"0", 5, 1, "6 ", "1  ", "6 ", "1  "}},
+      shared = {Case{"0", 4, 1, " 8", "1", "08", "1"}, Case{"0", 4, 1, "9", "2", "08", "2"}};
+    for (const std::vector<Case>* set : {&unique, &shared}) {
+        copy_->execute(QStringLiteral("DELETE FROM O_建具拾C1"));
+        int seq = 0;
+        for (const auto& c : *set)
+            copy_->execute(QStringLiteral("INSERT INTO O_建具拾C1 (タイプ区分, 連番, 枝番, 建具, 増減分, SEQNO) VALUES (?, ?, ?, ?, ?, ?)"),
+                           {c.kind ? Value(QString::fromUtf8(c.kind).toInt()) : Value::null(), Value(c.fitting), Value(c.row),
+                            v(c.body), v(c.change), Value(++seq)});
+        NtS_C1::C1_Main(*copy_);
+        seq = 0;
+        for (const auto& c : *set) {
+            ++seq;
+            EXPECT_EQ(cell(QStringLiteral("SELECT 建具 || '|' || 増減分 FROM O_建具拾C1 WHERE SEQNO = ?"), {seq}),
+                      QString::fromUtf8(c.bodyAfter) + QLatin1Char('|') + QString::fromUtf8(c.changeAfter))
+                << (set == &unique ? "unique " : "shared ") << seq;
+        }
+    }
+}
+
 TEST_P(NormaliseTest, InsideOutsideNamesAddsOnlyTheMissingRows)
 {
     auto master = newDatabase(QStringLiteral("Q80_名称ﾏｽﾀｰ"));

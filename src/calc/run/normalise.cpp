@@ -121,21 +121,34 @@ void nullsToBlank(Connection& db, const QString& table, const QStringList& colum
                        .arg(table, sets.join(QStringLiteral(", ")), nulls.join(QStringLiteral(" OR "))));
 }
 
-// Whether `keys` are the primary key of `table`: then they find one row each.
-bool primaryKeyIs(Connection& db, const QString& table, const QStringList& keys)
+// How `keys` find the rows of `table`: as its primary key, one row each
+// as the rows stand (no two of the rows with all of them share them: a
+// table rebuilt for the run and numbered by them, e.g. the fittings' rows;
+// the question walks the index on them where there is one), or not so.
+enum class KeysFind { PrimaryKey, OneRowEach, Several };
+
+KeysFind keysFind(Connection& db, const QString& table, const QStringList& keys)
 {
     const auto stored = db.storedTableName(table);
     if (!stored)
-        return false;
+        return KeysFind::Several;
     const std::optional<platform::db::IndexDef> pk = db.driver().primaryKey(*stored);
-    if (!pk)
-        return false;
-    QSet<QString> pkCols, keyCols;
-    for (const QString& c : pk->columns)
-        pkCols.insert(platform::textfold::identifierFold(c));
-    for (const QString& c : keys)
-        keyCols.insert(platform::textfold::identifierFold(c));
-    return pkCols == keyCols;
+    if (pk) {
+        QSet<QString> pkCols, keyCols;
+        for (const QString& c : pk->columns)
+            pkCols.insert(platform::textfold::identifierFold(c));
+        for (const QString& c : keys)
+            keyCols.insert(platform::textfold::identifierFold(c));
+        if (pkCols == keyCols)
+            return KeysFind::PrimaryKey;
+    }
+    QStringList keyed;
+    for (const QString& k : keys)
+        keyed << k + QStringLiteral(" IS NOT NULL");
+    const QString list = keys.join(QStringLiteral(", "));
+    auto rs = db.query(QStringLiteral("SELECT TOP 1 %1 FROM %2 WHERE %3 GROUP BY %1 HAVING COUNT(*) > 1")
+                           .arg(list, table, keyed.join(QStringLiteral(" AND "))));
+    return rs->eof() ? KeysFind::OneRowEach : KeysFind::Several;
 }
 
 // moji::SignedSpaceToZero of a number text `c` with a blank inside, as SQL:
@@ -194,7 +207,7 @@ void signedSpaceToZero(Connection& db, const QString& table, const QStringList& 
 
 // A table's Nulls of `blanks` to one blank (nullsToBlank) and its number
 // texts of `numbers` through SignedSpaceToZero (signedSpaceToZero). Where
-// `keys` are the table's primary key, both are one UPDATE carried out by
+// `keys` find one row each (keysFind), both are one UPDATE carried out by
 // the database (after one question of what the rows need): each row
 // written once, whatever it needs, and no row read into the program. A row
 // with a Null key keeps its number texts, as a row the keys cannot find.
@@ -204,11 +217,21 @@ void signedSpaceToZero(Connection& db, const QString& table, const QStringList& 
 std::vector<bool> blanksAndNumbers(Connection& db, const QString& table, const QStringList& blanks,
                                    const QStringList& keys, const QStringList& numbers, const QStringList& asked = {})
 {
-    if (!primaryKeyIs(db, table, keys)) {
+    const KeysFind by = keysFind(db, table, keys);
+    if (by == KeysFind::Several) {
         nullsToBlank(db, table, blanks);
         signedSpaceToZero(db, table, keys, numbers);
         return std::vector<bool>(static_cast<size_t>(asked.size()), true);
     }
+    // Keys that are not the primary key (the fittings' rows, whose keyed
+    // path read and wrote back a column at a time, most of the step's time
+    // there) change the texts that path finds, those its search for a blank
+    // (LIKE '% %', under the collation: a blank that only trails is not
+    // found, so "6 " stays) meets.
+    const auto changedText = [&](const QString& c) {
+        const QString changed = changedBySignedSpaceToZero(c);
+        return by == KeysFind::PrimaryKey ? changed : QStringLiteral("(%1 AND %2 LIKE '% %')").arg(changed, c);
+    };
     const QStringList blankCols = present(db, table, blanks), numberCols = present(db, table, numbers);
     QSet<QString> numberSet;
     for (const QString& c : numberCols)
@@ -223,7 +246,7 @@ std::vector<bool> blanksAndNumbers(Connection& db, const QString& table, const Q
     for (const QString& c : blankCols)
         needs << c + QStringLiteral(" IS NULL");
     for (const QString& c : numberCols)
-        needs << QStringLiteral("(%1 AND %2)").arg(found, changedBySignedSpaceToZero(c));
+        needs << QStringLiteral("(%1 AND %2)").arg(found, changedText(c));
     const std::vector<bool> needed = metBySomeRow(db, table, needs + asked);
     const std::vector<bool> answers(needed.end() - asked.size(), needed.end());
     QSet<QString> blanked;
@@ -244,9 +267,9 @@ std::vector<bool> blanksAndNumbers(Connection& db, const QString& table, const Q
             continue;
         const QString otherwise = blanks ? QStringLiteral("COALESCE(%1, ' ')").arg(c) : c;
         sets << QStringLiteral("%1 = CASE WHEN %2 AND %3 THEN %4 ELSE %5 END")
-                    .arg(c, found, changedBySignedSpaceToZero(c), signedSpaceToZeroSql(c), otherwise);
+                    .arg(c, found, changedText(c), signedSpaceToZeroSql(c), otherwise);
         if (changes)
-            changed << changedBySignedSpaceToZero(c);
+            changed << changedText(c);
     }
     if (sets.isEmpty())
         return answers;
