@@ -17,6 +17,7 @@
 #include <libpq-fe.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace pg_driver_test {
@@ -913,6 +914,59 @@ TEST_P(PgTest, ABulkInsertCutOffWhileSendingNamesTheLostConnection)
     ender.join();
     EXPECT_EQ(e.number, err::CannotOpen) << e.description.toStdString();
     EXPECT_FALSE(e.description.contains(QStringLiteral("列数"))) << e.description.toStdString();
+}
+
+// The rows of a copy read for another database come whole and in order
+// however far the server runs ahead of their reader (far more than is held
+// waiting at a time); a reader dropped early, or a server that fails late
+// in the stream after rows arrived, leaves the connection taking its next
+// command, inside a transaction as outside, and the failure is told once
+// the rows before it were read.
+TEST_P(PgTest, RowsReadForACopyComeWholeAndTheirEndLeavesTheConnectionReady)
+{
+    auto d = newDb();
+    d->createTable(table(QStringLiteral("kept"), {col(QStringLiteral("n"), SqlType::Int)}));
+    const int total = 30000, failsAt = 20000;
+    enum class End { Whole, Dropped, ServerFails };
+    for (const bool inTx : {false, true})
+        for (const End end : {End::Whole, End::Dropped, End::ServerFails}) {
+            SCOPED_TRACE(testing::Message() << inTx << ' ' << static_cast<int>(end));
+            if (inTx)
+                d->begin();
+            const QString value = end == End::ServerFails ? QStringLiteral("(100000 / (n - %1))::text").arg(failsAt)
+                                                          : QStringLiteral("n::text");
+            auto reader = d->readForCopy(QStringLiteral("SELECT n, repeat('あ\t', 200) || %1 AS t "
+                                                        "FROM generate_series(1, %2) AS n")
+                                             .arg(value)
+                                             .arg(total));
+            ASSERT_TRUE(reader);
+            Driver::CopiedRows rows;
+            rows.width = 2;
+            const std::vector<int> pick{0, 1};
+            int read = 0;
+            std::optional<Error> failed;
+            try {
+                for (; (end != End::Dropped || read < 10) && reader->readRow(rows, pick); ++read) {
+                    const int n = read + 1;
+                    const QString expected = QStringLiteral(u"あ\t").repeated(200)
+                                             + QString::number(end == End::ServerFails ? 100000 / (n - failsAt) : n);
+                    if (rows.valueAt(rows.rows - 1, 0).toInt() != n || rows.valueAt(rows.rows - 1, 1).toText() != expected) {
+                        ADD_FAILURE() << "row " << n;
+                        break;
+                    }
+                    rows.clear();
+                }
+            } catch (const Error& e) {
+                failed = e;
+            }
+            reader.reset();
+            EXPECT_EQ(read, end == End::Whole ? total : end == End::Dropped ? 10 : failsAt - 1);
+            EXPECT_EQ(failed.has_value(), end == End::ServerFails);
+            run(*d, QStringLiteral("INSERT INTO kept VALUES (%1)").arg(static_cast<int>(end)));
+            if (inTx)
+                d->commit();
+        }
+    EXPECT_EQ(scalar(*d, QStringLiteral("SELECT count(*) FROM kept")), Value(6LL));
 }
 
 // A copy of a database into a file reads every table at one moment: a

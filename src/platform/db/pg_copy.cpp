@@ -3,6 +3,9 @@
 #include "platform/db/pg_driver_p.h"
 
 #include <cctype>
+#include <condition_variable>
+#include <system_error>
+#include <thread>
 
 namespace platform::db::pg {
 
@@ -659,6 +662,116 @@ void appendUnescaped(QByteArray& out, const char* p, qsizetype n)
     }
 }
 
+// The rows of a COPY TO STDOUT taken off the connection by a thread of
+// their own while the caller stores those before them: the server sends
+// its rows without waiting for each batch the caller writes. Until the
+// thread has ended, it alone uses the connection. At most kQueuedBytes of
+// rows wait at a time.
+class CopyFeed {
+public:
+    explicit CopyFeed(PGconn* conn) : conn_(conn) { thread_ = std::thread([this] { run(); }); }
+    CopyFeed(const CopyFeed&) = delete;
+    CopyFeed& operator=(const CopyFeed&) = delete;
+    ~CopyFeed()
+    {
+        // (the rest of the rows let pass, so the connection takes its next command)
+        {
+            std::lock_guard<std::mutex> g(m_);
+            dropped_ = true;
+        }
+        room_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+        for (Batch& b : queue_)
+            for (; b.next < b.lines.size(); ++b.next)
+                PQfreemem(b.lines[b.next].first);
+        for (; taken_.next < taken_.lines.size(); ++taken_.next)
+            PQfreemem(taken_.lines[taken_.next].first);
+    }
+
+    // The next row (the caller frees it with PQfreemem) and its length, or
+    // PQgetCopyData's end (-1) or failure (-2) once every row came; the
+    // thread has then ended.
+    int next(char*& line)
+    {
+        if (taken_.next == taken_.lines.size()) {
+            if (!thread_.joinable())
+                return end_;
+            std::unique_lock<std::mutex> g(m_);
+            rows_.wait(g, [this] { return !queue_.empty() || end_ != 0; });
+            if (queue_.empty()) {
+                g.unlock();
+                thread_.join();
+                return end_;
+            }
+            taken_ = std::move(queue_.front());
+            queue_.pop_front();
+            queued_ -= taken_.bytes;
+            g.unlock();
+            room_.notify_one();
+        }
+        const auto [at, size] = taken_.lines[taken_.next++];
+        line = at;
+        return size;
+    }
+
+private:
+    struct Batch {
+        std::vector<std::pair<char*, int>> lines;
+        size_t next = 0;
+        size_t bytes = 0;
+    };
+    static constexpr size_t kBatchLines = 256;
+    static constexpr size_t kQueuedBytes = size_t(8) << 20;
+
+    void run()
+    {
+        Batch b;
+        for (;;) {
+            char* line = nullptr;
+            const int n = PQgetCopyData(conn_, &line, 0);
+            if (n >= 0) {
+                b.lines.emplace_back(line, n);
+                b.bytes += static_cast<size_t>(n);
+                if (b.lines.size() < kBatchLines)
+                    continue;
+            }
+            std::unique_lock<std::mutex> g(m_);
+            room_.wait(g, [this] { return queued_ < kQueuedBytes || dropped_; });
+            if (dropped_) {
+                g.unlock();
+                for (const auto& l : b.lines)
+                    PQfreemem(l.first);
+                b.lines.clear();
+                if (n < 0)
+                    return;
+                continue;
+            }
+            if (!b.lines.empty()) {
+                queued_ += b.bytes;
+                queue_.push_back(std::move(b));
+                b = Batch();
+            }
+            if (n < 0)
+                end_ = n;
+            g.unlock();
+            rows_.notify_one();
+            if (n < 0)
+                return;
+        }
+    }
+
+    PGconn* const conn_;
+    std::mutex m_;
+    std::condition_variable rows_, room_;
+    std::deque<Batch> queue_;
+    size_t queued_ = 0;
+    int end_ = 0;
+    bool dropped_ = false;
+    Batch taken_;
+    std::thread thread_;
+};
+
 // The rows of COPY (…) TO STDOUT read one CopyData message (one row) at a
 // time. The columns are those of the statement prepared (and described)
 // first, so the values are typed as the statement's would be.
@@ -676,16 +789,23 @@ public:
         }
         s_->startCopy("COPY (" + withPhysicalNames(sql).toUtf8() + ") TO STDOUT", PGRES_COPY_OUT);
         open_ = true;
+        try {
+            feed_ = std::make_unique<CopyFeed>(s_->conn);
+        } catch (const std::system_error&) {
+            // (no thread to be had: the rows are read as they are stored)
+        }
     }
     ~PgCopyReader() override
     {
         release();
-        if (!open_ || !s_->conn)
-            return;
         // Dropped before the end (its reader failed): the rest of the rows
         // let pass, so the connection takes its next command.
+        const bool fed = feed_ != nullptr;
+        feed_.reset(); // (its thread lets them pass)
+        if (!open_ || !s_->conn)
+            return;
         char* line = nullptr;
-        while (PQgetCopyData(s_->conn, &line, 0) > 0) {
+        while (!fed && PQgetCopyData(s_->conn, &line, 0) > 0) {
             PQfreemem(line);
             line = nullptr;
         }
@@ -705,7 +825,7 @@ public:
         if (!open_)
             return false;
         release();
-        const int n = PQgetCopyData(s_->conn, &line_, 0);
+        const int n = feed_ ? feed_->next(line_) : PQgetCopyData(s_->conn, &line_, 0);
         if (n < 0) {
             // The end (-1) or a failure (-2): the command's own result says which.
             open_ = false;
@@ -772,6 +892,7 @@ private:
     QByteArray scratch_;
     char* line_ = nullptr;
     bool open_ = false;
+    std::unique_ptr<CopyFeed> feed_;
 };
 
 } // namespace

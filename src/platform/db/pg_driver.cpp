@@ -15,7 +15,9 @@
 // of its own, begun in the same round trip. Other statements that return
 // rows stream them in single-row mode. A whole table read for a copy into
 // another database (readForCopy) comes by COPY ... TO STDOUT in one stream,
-// its texts handed on as their bytes. When anything else needs the
+// its texts handed on as their bytes; a thread of the reader takes the rows
+// off the connection (a few MB at most waiting) while the caller writes
+// those before them, so the server does not wait for the caller's writes. When anything else needs the
 // connection while a query is still being read, the rest of its rows are
 // read into memory first, so a record set may stay open while other
 // statements run.
