@@ -262,26 +262,31 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
 {
     if (idx.empty())
         return;
-    std::vector<QStringList> order;
-    order.reserve(idx.size());
-    std::vector<QString> bodyOrder;
-    const LineRanks lines(ctx, rows, kind == 1 ? std::vector<int>{} : idx);
-    ListsByLine orderOf;
-    for (int i : idx) {
-        const WorkRow& r = rows[static_cast<size_t>(i)];
-        order.push_back(orderOf.of(r, [&] {
-            QStringList t = {r.text(W_Shumoku), r.text(W_Kamoku), r.text(W_Dummy), r.text(W_Shukei)};
-            if (kind != 1)
-                t << r.text(W_Saimoku) << r.text(W_TateguKigo) << descriptionTerms(ctx, r, lines) << r.text(W_SunpoMae)
-                  << r.text(W_TaniCode);
-            return t;
-        }));
-        // A fitting body's own order follows its line's list as a tail: the
-        // rows keep sharing their line's list.
-        if (kind == 1)
-            bodyOrder.push_back(hontaiOrderTerm(r));
+    // The sort lists, their ranks and the lines' cache go once the rows are
+    // in order, before the compared lists are made: held together, the two
+    // sets of lists of a large project were the peak of the summary step.
+    {
+        std::vector<QStringList> order;
+        order.reserve(idx.size());
+        std::vector<QString> bodyOrder;
+        const LineRanks lines(ctx, rows, kind == 1 ? std::vector<int>{} : idx);
+        ListsByLine orderOf;
+        for (int i : idx) {
+            const WorkRow& r = rows[static_cast<size_t>(i)];
+            order.push_back(orderOf.of(r, [&] {
+                QStringList t = {r.text(W_Shumoku), r.text(W_Kamoku), r.text(W_Dummy), r.text(W_Shukei)};
+                if (kind != 1)
+                    t << r.text(W_Saimoku) << r.text(W_TateguKigo) << descriptionTerms(ctx, r, lines)
+                      << r.text(W_SunpoMae) << r.text(W_TaniCode);
+                return t;
+            }));
+            // A fitting body's own order follows its line's list as a tail:
+            // the rows keep sharing their line's list.
+            if (kind == 1)
+                bodyOrder.push_back(hontaiOrderTerm(r));
+        }
+        sortByLists(idx, std::move(order), kind == 1 ? &bodyOrder : nullptr);
     }
-    sortByLists(idx, std::move(order), kind == 1 ? &bodyOrder : nullptr);
 
     // The counters by 種目, 科目 and 集計: a new group finds its counter
     // at once (searching the list made the numbering quadratic in groups).
@@ -342,21 +347,24 @@ void DetailLink_Set(WorkRow& w, const RunContext& ctx, int group, int sumClass, 
 
 void TateguSaimokuNo_Merge(const RunContext& ctx, std::vector<WorkRow>& rows, std::vector<int> idx)
 {
-    std::vector<QStringList> order;
-    order.reserve(idx.size());
-    std::vector<QString> bodyOrder;
-    bodyOrder.reserve(idx.size());
-    const LineRanks lines(ctx, rows, idx);
-    ListsByLine orderOf;
-    for (int i : idx) {
-        const WorkRow& r = rows[static_cast<size_t>(i)];
-        order.push_back(orderOf.of(r, [&] {
-            return QStringList{r.text(W_TateguKigo)} << descriptionTerms(ctx, r, lines) << r.text(W_SunpoMae)
-                                                     << r.text(W_TaniCode);
-        }));
-        bodyOrder.push_back(hontaiOrderTerm(r));
+    // As in SaimokuNo_Set, the sort lists go before the compared lists come.
+    {
+        std::vector<QStringList> order;
+        order.reserve(idx.size());
+        std::vector<QString> bodyOrder;
+        bodyOrder.reserve(idx.size());
+        const LineRanks lines(ctx, rows, idx);
+        ListsByLine orderOf;
+        for (int i : idx) {
+            const WorkRow& r = rows[static_cast<size_t>(i)];
+            order.push_back(orderOf.of(r, [&] {
+                return QStringList{r.text(W_TateguKigo)} << descriptionTerms(ctx, r, lines) << r.text(W_SunpoMae)
+                                                         << r.text(W_TaniCode);
+            }));
+            bodyOrder.push_back(hontaiOrderTerm(r));
+        }
+        sortByLists(idx, std::move(order), &bodyOrder);
     }
-    sortByLists(idx, std::move(order), &bodyOrder);
     QStringList prev;
     QString current;
     bool first = true;

@@ -75,12 +75,19 @@ public:
             return last_->second;
         auto [it, added] = keys_.try_emplace(key);
         if (added) {
-            // Kept for the whole write: without the room a key is made with.
+            // Kept until forget: without the room a key is made with.
             it->second = keyOf(r, cols_, n_);
             it->second.squeeze();
         }
         last_ = &*it;
         return it->second;
+    }
+
+    // Lets the kept keys go; a later row makes its key again.
+    void forget()
+    {
+        last_ = nullptr;
+        std::unordered_map<Key, QString, KeyHash>().swap(keys_);
     }
 
     // What rows of one key share: their line and detail number. False for
@@ -384,11 +391,22 @@ struct WriteRules {
 
 // Rows of the target for the leaves; with `stamp` (the same rows as `work`)
 // the contributing work rows get the output number of their summary row.
+// With `written`, the rows go to it in parts as they are made and none is
+// returned: held whole, the rows of a large project (some 1.8 kB each) stood
+// on top of the work rows at the summary step's peak.
 std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vector<LeafNode>& leaves,
                                           const std::vector<WorkRow>& work, std::vector<WorkRow>* stamp,
-                                          const WriteRules& rules)
+                                          const WriteRules& rules,
+                                          const std::function<void(const SummaryRows&)>* written = nullptr)
 {
+    constexpr size_t kPart = 2000;
     std::vector<std::vector<Value>> out;
+    const auto handOver = [&](size_t atLeast) {
+        if (written && !out.empty() && out.size() >= atLeast) {
+            (*written)(out);
+            out.clear();
+        }
+    };
     const bool floors = rules.target == 2;
 
     // Work rows by stamp key, and by the codes of each node filter in use.
@@ -422,6 +440,10 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
             lastKey = lineKey;
             lastSlot = lineKey.first ? slot : -1;
         }
+        // Past the lists, the stamp keys are asked once a summary group:
+        // a key kept for every line of the work stood beside the summary
+        // rows at the step's peak.
+        stampKey.forget();
     }
     std::map<bool, FilterIndex> indexes;
 
@@ -479,6 +501,10 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
             grp.qty2 = grp.qty2 + r.cur(W_Qty2);
             grp.conv2 = grp.conv2 + r.cur(W_ConvQty2);
         }
+        // The keys serve the node's grouping only (a line whose rows fall in
+        // a later node makes its key again there): kept to the end of the
+        // write, they stood beside the summary rows at the step's peak.
+        keys.forget();
         if (groups.empty())
             continue;
         const W* order = kCostItemOrder;
@@ -564,6 +590,7 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
                           W_TypeKbn, W_Gosei, W_Ketsugo})
                 row.push_back(f[col]);
             out.push_back(row);
+            handOver(kPart);
 
             if (ketsugo != 2) {
                 prevKey = key;
@@ -622,21 +649,23 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
                 spec.push_back(f[W_Gosei]);
                 spec.push_back(f[W_Ketsugo]);
                 out.push_back(std::move(spec));
+                handOver(kPart);
             }
         }
     }
+    handOver(1);
     return out;
 }
 
 } // namespace
 
-std::vector<std::vector<Value>> KamokuSum_Write(const RunContext& ctx, const std::vector<LeafNode>& leaves,
-                                                std::vector<WorkRow>& work)
+void KamokuSum_Write(const RunContext& ctx, const std::vector<LeafNode>& leaves, std::vector<WorkRow>& work,
+                     const std::function<void(const SummaryRows&)>& written)
 {
     WriteRules rules;
     rules.target = 1;
     rules.type = ctx.opt.collectType;
-    return writeRows(ctx, leaves, work, &work, rules);
+    writeRows(ctx, leaves, work, &work, rules, &written);
 }
 
 FloorWriteOrder ReadFloorWriteOrder(Connection& work)

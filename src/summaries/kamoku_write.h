@@ -5,6 +5,8 @@
 // the output number of their summary row.
 #include "summaries/kamoku_work.h"
 #include "summaries/run_context.h"
+#include <functional>
+#include <vector>
 
 namespace Mkamoku {
 
@@ -25,10 +27,12 @@ std::vector<LeafNode> ReadLeaves(Connection& db, const QString& table = QStringL
 const QStringList& summaryColumns();
 
 // The rows of `科目別集計` for the work rows `work` (both passes, in the order
-// they were collected); stamps `SEQ` of the work rows. Summary types other
-// than 1 to 6 give no rows.
-std::vector<std::vector<platform::Value>> KamokuSum_Write(const RunContext& ctx, const std::vector<LeafNode>& leaves,
-                                                          std::vector<WorkRow>& work);
+// they were collected), handed to `written` in parts of a few thousand rows,
+// in their order, as they are made; stamps `SEQ` of the work rows. Summary
+// types other than 1 to 6 give no rows.
+using SummaryRows = std::vector<std::vector<platform::Value>>;
+void KamokuSum_Write(const RunContext& ctx, const std::vector<LeafNode>& leaves, std::vector<WorkRow>& work,
+                     const std::function<void(const SummaryRows&)>& written);
 
 // What orders the groups of the per-floor write: the data version of the
 // work copy (`バージョン`, 4.0.1 without a row) and the detail-order flag

@@ -161,8 +161,17 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
         setBar(req, 40 + 5 * kind);
     }
     setBar(req, 60);
+    // The numbering's sort and compared lists go back before the summary
+    // rows are made: its freed pages were left beside the rows' at the
+    // step's peak.
+    platform::returnFreedMemory();
     const std::vector<Mkamoku::LeafNode> leaves = Mkamoku::ReadLeaves(work);
-    const auto summary = Mkamoku::KamokuSum_Write(ctx, leaves, rows);
+    // The summary rows go into their table part by part as they are made
+    // (their order kept): held whole until the work rows were written, they
+    // were the step's peak.
+    Mkamoku::KamokuSum_Write(ctx, leaves, rows, [&](const Mkamoku::SummaryRows& part) {
+        work.bulkInsert(QStringLiteral("科目別集計"), Mkamoku::summaryColumns(), part);
+    });
 
     if (!rows.empty()) {
         QStringList cols;
@@ -182,8 +191,6 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
         if (!extra.empty())
             work.bulkInsert(QStringLiteral("科目別集計ワーク2"), cols, extra);
     }
-    if (!summary.empty())
-        work.bulkInsert(QStringLiteral("科目別集計"), Mkamoku::summaryColumns(), summary);
     setBar(req, 100);
 }
 
