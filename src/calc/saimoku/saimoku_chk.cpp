@@ -232,9 +232,12 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
 
     // Mark the rows of 細目 whose unit is taken.
     // Held at once for the sort: their array is taken at its size, where
-    // growing it would hold the old one beside the new.
+    // growing it would hold the old one beside the new. The bar's total
+    // counts every row that can be marked (each row of a kind that meets a
+    // line at least once), so it holds them all without a count of 細目 of
+    // its own.
     std::vector<Marked> marked;
-    marked.reserve(static_cast<size_t>(longOf(project.scalar(QStringLiteral("SELECT COUNT(*) FROM 細目")))));
+    marked.reserve(static_cast<size_t>(total));
     long long bar = 0;
     const long long barMax = 2 * total;
     for (auto rs = project.query(QStringLiteral("SELECT 拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
