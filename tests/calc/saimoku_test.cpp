@@ -479,6 +479,60 @@ TEST_P(SaimokuTest, TypeFittingsAloneAreChecked)
     EXPECT_EQ(rows, (QStringList{QStringLiteral("61 C24000 62 B1 ﾀｲﾌﾟ建具"), QStringLiteral("62 C24000 61 B1 ﾀｲﾌﾟ建具")}));
 }
 
+// The check of a calculation walks the rows of 細目 its setting left
+// instead of reading the table, and finds what it finds on the table: codes
+// typed by hand that clash (units, a body beside another kind) kept by a
+// setting that numbers the blank items only, beside the rows it numbers. A branch number
+// read as Null leaves no rows to walk, and the check reads the table.
+TEST_P(SaimokuTest, CheckOnTheRowsTheSettingLeftFindsAsOnTheTable)
+{
+    db->execute(QStringLiteral("DELETE FROM 細目"));
+    db->execute(QStringLiteral("UPDATE オプション SET 細目設定 = 0"));
+    db->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 振替科目, 集計ｺｰﾄﾞ, 単位, SEQNO) "
+                               "VALUES (11, 1, '001', '0000000011', '010', '01', '3', 51)"));
+    const QString row = QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
+                                       "細目, 細目枝番, 更新) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '01', '   10', ?, 0)");
+    const auto add = [&](int kind, int cls, const char* naigai, const char* part, const char* finish, int eda, int k1, int k2,
+                         const char* item, const Value& branch) {
+        db->execute(row, {kind, cls, QString::fromLatin1(naigai), QString::fromLatin1(part), QString::fromLatin1(finish), eda,
+                          k1, k2, QString::fromLatin1(item), branch});
+    };
+    add(1, 11, "0", "001", "0000000001", 1, 0, 0, "010", 1);  // unit 2
+    add(1, 11, "0", "001", "0000000011", 1, 0, 0, "010", 2);  // unit 3: clashes
+    add(2, 0, "0", "TAT", "0000000000", 0, 1, 0, "020", 1);   // body
+    add(3, 0, "0", "TAF", "0000000000", 0, 1, 1, "020", 2);   // surroundings beside the body
+    db->createTable(schema::errorTextTables().front());
+    K_ERRCHK::ErrorTexts texts;
+    texts.load(*db);
+    ErrorSink sink{db.get(), &texts};
+    const auto findings = [&](const DetailRows* rows) {
+        db->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
+        EXPECT_EQ(SaimokuChk_Main(*db, settings(*db), sink, {}, rows), Outcome::Done);
+        QStringList out;
+        for (auto rs = db->query(QStringLiteral("SELECT * FROM ﾌﾟﾙｰﾌｴﾗｰ")); !rs->eof(); rs->moveNext()) {
+            QStringList f;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                f << textOf(rs->value(i));
+            out << f.join(u'|');
+        }
+        out.sort();
+        return out.join(u'\n').toStdString();
+    };
+    for (const bool nullBranch : {false, true}) {
+        if (nullBranch)
+            add(4, 11, "0", "MOK", "0000000000", 0, 9, 9, "140", Value());
+        DetailRows left;
+        ASSERT_EQ(SaimokuSet_Main(*db, settings(*db), {}, false, &left), Outcome::Done);
+        EXPECT_EQ(left.rows.empty(), nullBranch);
+        if (!nullBranch) {
+            EXPECT_EQ(static_cast<int>(left.rows.size()), db->scalar(QStringLiteral("SELECT COUNT(*) FROM 細目")).toInt());
+        }
+        const std::string read = findings(nullptr);
+        EXPECT_NE(read, "");
+        EXPECT_EQ(findings(&left), read);
+    }
+}
+
 // Timber lines: a painting's row of 細目 takes part only where its line
 // names a painting, and paintings of one code with other units clash; the
 // wood rows of the same lines, of one unit, do not.

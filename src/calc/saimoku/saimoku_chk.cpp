@@ -158,7 +158,7 @@ long long SaimokuChk_Count(Connection& project)
     return n;
 }
 
-Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink, const Environment& env)
+Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink, const Environment& env, const DetailRows* rows)
 {
     if (s.SaiMode != 0)
         return Outcome::Done;
@@ -232,34 +232,26 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
 
     // Mark the rows of 細目 whose unit is taken.
     // Held at once for the sort: their array is taken at its size, where
-    // growing it would hold the old one beside the new.
+    // growing it would hold the old one beside the new. The bar's total
+    // counts every row that can be marked (each row of a kind that meets a
+    // line at least once), so it holds them all without a count of 細目 of
+    // its own.
     std::vector<Marked> marked;
-    marked.reserve(static_cast<size_t>(longOf(project.scalar(QStringLiteral("SELECT COUNT(*) FROM 細目")))));
+    marked.reserve(static_cast<size_t>(total));
     long long bar = 0;
     const long long barMax = 2 * total;
-    for (auto rs = project.query(QStringLiteral("SELECT 拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
-                                                "細目, 細目枝番 FROM 細目"));
-         !rs->eof(); rs->moveNext()) {
+    // A row of 細目 read: the bar moves on; false when the user asked to stop.
+    const auto counted = [&] {
         if (env.progress) {
             if (bar + 1 < barMax)
                 env.progress->bar(static_cast<int>(++bar), static_cast<int>(barMax));
             if ((bar % 256) == 0 && env.progress->stopRequested())
-                return Outcome::Stopped;
+                return false;
         }
-        Marked m;
-        m.kind = static_cast<int>(longAt(*rs, 0));
-        m.cls = static_cast<int>(longAt(*rs, 1));
-        m.naigai = pool(rs->text(2));
-        m.part = pool(rs->text(3));
-        const TextId finish = pool(rs->text(4));
-        m.eda = longAt(*rs, 5);
-        m.key1 = longAt(*rs, 6);
-        m.key2 = longAt(*rs, 7);
-        m.kamoku = pool(rs->text(8));
-        m.syukei = pool(rs->text(9));
-        m.code = pool(rs->text(10));
-        m.branch = longAt(*rs, 11);
-        m.branchNumber = codeNumber(rs->text(11), m.branch);
+        return true;
+    };
+    // Keeps `m` (its finish code `finish`) when its source line has a unit.
+    const auto mark = [&](Marked&& m, TextId finish) {
         const Source* src = nullptr;
         bool always = false;
         switch (m.kind) {
@@ -289,11 +281,68 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         default: break;
         }
         if (!src || (!always && pool[trimmedOf(src->unit)].isEmpty()))
-            continue;
+            return;
         m.unit = src->unit;
         m.seqNo = src->seqNo;
         m.codeSort = sortKeyOf(finish);
         marked.push_back(std::move(m));
+    };
+    if (rows && rows->project == &project) {
+        // The rows the setting of this run left, in its order: the order of
+        // the rows read only decides between rows the sort below holds
+        // equal, whose findings are the same.
+        // (each of their texts pooled once)
+        std::vector<TextId> ids(rows->texts.size());
+        std::vector<char> pooled(rows->texts.size(), 0);
+        const auto id = [&](std::uint32_t at) {
+            if (!pooled[at]) {
+                ids[at] = pool(rows->texts[at]);
+                pooled[at] = 1;
+            }
+            return ids[at];
+        };
+        for (const DetailRows::Row& r : rows->rows) {
+            if (!counted())
+                return Outcome::Stopped;
+            Marked m;
+            m.kind = r.kind;
+            m.cls = r.cls;
+            m.naigai = id(r.naigai);
+            m.part = id(r.part);
+            const TextId finish = id(r.finish);
+            m.eda = r.eda;
+            m.key1 = r.key1;
+            m.key2 = r.key2;
+            m.kamoku = id(r.kamoku);
+            m.syukei = id(r.syukei);
+            m.code = id(r.code);
+            // (each branch number reads as its number: see SaimokuSet_Main)
+            m.branch = r.branch;
+            m.branchNumber = true;
+            mark(std::move(m), finish);
+        }
+    } else {
+        for (auto rs = project.query(QStringLiteral("SELECT 拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, "
+                                                    "集計, 細目, 細目枝番 FROM 細目"));
+             !rs->eof(); rs->moveNext()) {
+            if (!counted())
+                return Outcome::Stopped;
+            Marked m;
+            m.kind = static_cast<int>(longAt(*rs, 0));
+            m.cls = static_cast<int>(longAt(*rs, 1));
+            m.naigai = pool(rs->text(2));
+            m.part = pool(rs->text(3));
+            const TextId finish = pool(rs->text(4));
+            m.eda = longAt(*rs, 5);
+            m.key1 = longAt(*rs, 6);
+            m.key2 = longAt(*rs, 7);
+            m.kamoku = pool(rs->text(8));
+            m.syukei = pool(rs->text(9));
+            m.code = pool(rs->text(10));
+            m.branch = longAt(*rs, 11);
+            m.branchNumber = codeNumber(rs->text(11), m.branch);
+            mark(std::move(m), finish);
+        }
     }
 
     // The rows are sorted by their places, then moved into that order one

@@ -69,14 +69,6 @@ QString joinKey(std::initializer_list<QString> parts)
 
 // ---------------------------------------------------------------- 細目 in memory
 
-struct DetailRow {
-    int kind = 0, cls = 0;
-    QString naigai, part, finish;
-    long long eda = 0, key1 = 0, key2 = 0;
-    QString kamoku, syukei, code;
-    long long branch = 0;
-};
-
 // The key of a row of 細目 with its texts by their numbers in the table's
 // pool of texts: a search hashes and compares numbers alone.
 struct PackedKey {
@@ -136,6 +128,12 @@ public:
             r.key1 = longAt(*rs, 6);
             r.key2 = longAt(*rs, 7);
             r.branch = longAt(*rs, 11);
+            // (a branch number whose text is not that number: one a later
+            // step reads by its text, which these rows do not hold)
+            std::int64_t n = 0;
+            long long asText = 0;
+            if (!rs->numberAt(11, n) && (!codeNumber(rs->text(11), asText) || asText != r.branch))
+                oddBranch_ = true;
             store(std::move(r), last);
         }
     }
@@ -191,6 +189,7 @@ public:
         groupMax_.clear();
         codeBranch_.clear();
         summarised_ = false;
+        oddBranch_ = false;
     }
     // Largest numeric code of a numbering group, 0 when none.
     long long groupMax(int cls, const QString& naigai, const QString& kamoku, const QString& syukei) const
@@ -208,6 +207,34 @@ public:
     // The rows in the order they were first held (a row replaced keeps its
     // place).
     const std::deque<DetailRow>& rows() const { return rows_; }
+    // The rows into `out` (`db`'s), as 細目 holds them when unlikeStored()
+    // is false; the table is cleared. False, `out` untouched, when a number
+    // does not fit a held row's.
+    bool takeRows(const Connection& db, DetailRows& out)
+    {
+        std::vector<DetailRows::Row> rows;
+        rows.reserve(rows_.size());
+        const auto small = [](long long n, std::int32_t& to) {
+            to = static_cast<std::int32_t>(n);
+            return to == n;
+        };
+        for (const DetailRow& r : rows_) {
+            DetailRows::Row h;
+            if (!small(r.kind, h.kind) || !small(r.cls, h.cls) || !small(r.eda, h.eda) || !small(r.key1, h.key1)
+                || !small(r.key2, h.key2) || !small(r.branch, h.branch))
+                return false;
+            // (every text of a row is the pool's)
+            h.naigai = texts_(r.naigai), h.part = texts_(r.part), h.finish = texts_(r.finish);
+            h.kamoku = texts_(r.kamoku), h.syukei = texts_(r.syukei), h.code = texts_(r.code);
+            rows.push_back(h);
+        }
+        out = {&db, texts_.takeTexts(), std::move(rows)};
+        clear();
+        return true;
+    }
+    // Rows set and not written yet, or a branch number read as another
+    // text than its number: the rows are not 細目 as a reader of it sees it.
+    bool unlikeStored() const { return !added_.empty() || !changed_.empty() || oddBranch_; }
 
 private:
     long long numberOf(const QString& t) const
@@ -275,6 +302,7 @@ private:
     }
     // (a deque, so that a row found stays where it is while rows are added)
     std::deque<DetailRow> rows_;
+    bool oddBranch_ = false;
     // Each row's state against 細目, and the places of the rows set.
     enum : char { kStored, kAdded, kChanged };
     std::vector<char> state_;
@@ -1182,6 +1210,9 @@ public:
         return Outcome::Done;
     }
 
+    // 細目 as the setting holds it.
+    DetailTable& table() { return num_.table; }
+
 private:
     bool stop() { return env_.progress && env_.progress->stopRequested(); }
 
@@ -1575,13 +1606,17 @@ private:
 
 } // namespace
 
-Outcome SaimokuSet_Main(Connection& project, const Settings& s, const Environment& env, bool byPartEdit)
+Outcome SaimokuSet_Main(Connection& project, const Settings& s, const Environment& env, bool byPartEdit, DetailRows* left)
 {
+    if (left)
+        *left = {};
     project.beginWriteTrans();
     try {
         Setter setter(project, s, env);
         const Outcome o = setter.run(byPartEdit);
         project.commitTrans();
+        if (left && o == Outcome::Done && !setter.table().unlikeStored())
+            setter.table().takeRows(project, *left);
         return o;
     } catch (...) {
         if (project.inTransaction())

@@ -14,6 +14,9 @@
 // failure leaves it as it was).
 #include "calc/saimoku/saimoku_options.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace calc { class RunProgress; }
 
 namespace Frm_SaimokuSet {
@@ -28,12 +31,42 @@ struct Environment {
     calc::RunProgress* progress = nullptr;
 };
 
+// A row of 細目: its key (拾い区分 to キー２), its cost item, summary and
+// detail code and the code's branch number.
+struct DetailRow {
+    int kind = 0, cls = 0;
+    QString naigai, part, finish;
+    long long eda = 0, key1 = 0, key2 = 0;
+    QString kamoku, syukei, code;
+    long long branch = 0;
+};
+
+// The rows of 細目 of a project as a setting left them, handed to the check
+// that follows it on the same connection in place of a read of the table
+// (nothing between the two writes 細目). Held small while the steps between
+// run: each text once, the rows by the texts' numbers.
+struct DetailRows {
+    struct Row {
+        std::int32_t kind = 0, cls = 0, eda = 0, key1 = 0, key2 = 0, branch = 0;
+        // 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 科目, 集計, 細目 by their places in `texts`
+        std::uint32_t naigai = 0, part = 0, finish = 0, kamoku = 0, syukei = 0, code = 0;
+    };
+    const Connection* project = nullptr;
+    std::vector<QString> texts;
+    std::vector<Row> rows;
+};
+
 // The setting (SaimokuSet_Main). `byPartEdit` is the summaries-only run of
 // the by-part summary editor (the clearing digit 2 counts as 0). Settings
 // come loaded (SaimokuOpt_Load, SaimokuMst_Load, MokuKikakuSiji_Load).
 // Stopped: the user asked to stop; the codes set so far are kept. Throws
 // platform::Error with 細目 unchanged.
-Outcome SaimokuSet_Main(Connection& project, const Settings& s, const Environment& env, bool byPartEdit);
+// `left`, when given, takes the rows of 細目 as a finished setting left them
+// (Done), each branch number as the number it reads as; it is emptied
+// otherwise, and when a branch number read was Null or stored as another
+// text than its number, or a number does not fit a Row's.
+Outcome SaimokuSet_Main(Connection& project, const Settings& s, const Environment& env, bool byPartEdit,
+                        DetailRows* left = nullptr);
 
 // The number of items the setting visits (joined take-off lines, fitting
 // bodies, timber rooms twice).
@@ -42,7 +75,11 @@ long long SaimokuSet_Count(Connection& project);
 // The check (SaimokuChk_Main): runs only for the clearing digit 0; findings
 // go to `sink`. Stopped: the user asked to stop during the unit marking (no
 // row written). Throws platform::Error.
-Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink, const Environment& env);
+// `rows`: 細目 as the setting of this run left it on `project`
+// (SaimokuSet_Main's `left`), walked instead of reading the table; null or
+// of another connection: the table is read.
+Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink, const Environment& env,
+                        const DetailRows* rows = nullptr);
 
 // The number of rows the check visits.
 long long SaimokuChk_Count(Connection& project);

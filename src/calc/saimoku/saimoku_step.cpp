@@ -6,6 +6,8 @@
 #include "platform/db/sqlite_driver.h"
 #include "platform/error.h"
 
+#include <utility>
+
 
 namespace Frm_SaimokuSet {
 
@@ -59,15 +61,22 @@ calc::StepStatus DetailCodeSteps::assign(calc::StepContext& ctx)
     // editor does: a project that wants no clearing still loses the codes
     // of lines whose cost item or summary changed.
     const bool byPartEdit = ctx.summaryScope == calc::SummaryScope::WithoutAxes;
+    // The rows of 細目 the setting leaves go to the check of a calculation
+    // (the full checks between them leave 細目 as it is); the summary-only
+    // run has no check.
+    left_ = {};
+    DetailRows* const left = byPartEdit ? nullptr : &left_;
     return framed(ctx, QStringLiteral("細目セット"), QStringLiteral("細目の設定に失敗しました。細目は変更されていません。"),
-                  [&](const Settings& s) { return SaimokuSet_Main(ctx.project, s, {unitMaster_, &ctx.progress}, byPartEdit); });
+                  [&](const Settings& s) { return SaimokuSet_Main(ctx.project, s, {unitMaster_, &ctx.progress}, byPartEdit, left); });
 }
 
 calc::StepStatus DetailCodeSteps::check(calc::StepContext& ctx)
 {
+    // (the rows the setting left serve this check alone)
+    const DetailRows left = std::exchange(left_, {});
     return framed(ctx, QStringLiteral("細目チェック"), QStringLiteral("細目チェックに失敗しました。"), [&](const Settings& s) {
         ErrorSink sink{&ctx.copy, calc::LocalErrorTexts(ctx)};
-        return SaimokuChk_Main(ctx.project, s, sink, {unitMaster_, &ctx.progress});
+        return SaimokuChk_Main(ctx.project, s, sink, {unitMaster_, &ctx.progress}, &left);
     });
 }
 

@@ -2,8 +2,10 @@
 // The detail-item code steps of a full calculation run: the setting before
 // the full checks (細目セット) and the check after them (細目チェック), on
 // the project database, with the check's findings in ﾌﾟﾙｰﾌｴﾗｰ of the
-// calculation copy.
+// calculation copy. The check walks the rows of 細目 the setting left in
+// memory instead of reading the table again.
 #include "calc/run/steps.h"
+#include "calc/saimoku/saimoku_set.h"
 
 namespace platform::db { class Connection; }
 
@@ -23,6 +25,8 @@ public:
 
 private:
     platform::db::Connection* unitMaster_ = nullptr;
+    // 細目 as the last setting left it, until the check that follows it.
+    DetailRows left_;
 };
 
 } // namespace Frm_SaimokuSet
