@@ -3,7 +3,7 @@
 // calculated finish rooms, floor ranges spread by the floor multiplication,
 // two rooms of one key and a line without its room refused by name, a
 // failure or a stop inside the step leaving the previous results, tied
-// lines in their stored order.
+// lines in their stored order, lines stored in their order or out of it.
 #include "app/register.h"
 #include "app/schema/databases.h"
 #include "app/workfile.h"
@@ -158,6 +158,39 @@ protected:
     {
         return rows(c, QStringLiteral("SELECT 階ｺｰﾄﾞ1, 部屋NO, SEQNO, 仕上区分ｺｰﾄﾞ, 木材仕上名称ｺｰﾄﾞ, 木材寸法縦, 木材寸法横, 木材寸法長, "
                                       "木材個所, 木材長さ計, 木材材積計, 数量 FROM C_木材拾E9 ORDER BY 階ｺｰﾄﾞ1, 部屋NO, SEQNO"));
+    }
+
+    // Lines of room 1 by their item (連番E9), branch (枝番) and SEQNO, stored
+    // with keys from `firstKey` on; their SEQNOs in the order the step
+    // writes them (items and branches, ties in the stored order).
+    struct Stored {
+        int item, branch, seq;
+    };
+    void store(const std::vector<Stored>& lines, int firstKey)
+    {
+        std::vector<std::vector<Value>> many;
+        for (size_t i = 0; i < lines.size(); ++i)
+            many.push_back({QStringLiteral("E9"), 1, lines[i].item, lines[i].branch, QStringLiteral("10"), lines[i].seq, 1,
+                            firstKey + static_cast<int>(i)});
+        work()->bulkInsert(QStringLiteral("O_木材拾E9"),
+                           {QStringLiteral("区分"), QStringLiteral("連番E1"), QStringLiteral("連番E9"), QStringLiteral("枝番"),
+                            QStringLiteral("木材寸法縦"), QStringLiteral("SEQNO"), QStringLiteral("キー１"),
+                            QStringLiteral("キー２")},
+                           many);
+    }
+    static QStringList inWrittenOrder(std::vector<Stored> lines)
+    {
+        std::stable_sort(lines.begin(), lines.end(), [](const Stored& a, const Stored& b) {
+            return std::pair(a.item, a.branch) < std::pair(b.item, b.branch);
+        });
+        QStringList seqs;
+        for (const Stored& s : lines)
+            seqs << QString::number(s.seq);
+        return seqs;
+    }
+    QStringList room1Lines()
+    {
+        return rows(*work(), QStringLiteral("SELECT SEQNO FROM C_木材拾E9 WHERE 部屋NO = ' 101' ORDER BY rowid"));
     }
 
     std::shared_ptr<platform::ScriptedMessages> ui_ = std::make_shared<platform::ScriptedMessages>();
@@ -321,33 +354,42 @@ TEST_P(TimberStepTest, TiedLinesKeepTheirStoredOrder)
     // Room 1's two lines of the fixture (items 1 and 2, branches 2 and 3),
     // then lines stored out of their items' order, of a few items and
     // branches each, so that most of them tie.
-    struct Stored {
-        int item, branch, seq;
-    };
     std::vector<Stored> stored{{1, 2, 2}, {2, 3, 3}};
     constexpr int kLines = 5000;
-    {
-        std::vector<std::vector<Value>> many;
-        for (int i = 0; i < kLines; ++i) {
-            const Stored s{(i * 37) % 11, i % 3 + 2, 1000 + i};
-            stored.push_back(s);
-            many.push_back({QStringLiteral("E9"), 1, s.item, s.branch, QStringLiteral("10"), s.seq, 1, 10 + i});
-        }
-        work()->bulkInsert(QStringLiteral("O_木材拾E9"),
-                           {QStringLiteral("区分"), QStringLiteral("連番E1"), QStringLiteral("連番E9"), QStringLiteral("枝番"),
-                            QStringLiteral("木材寸法縦"), QStringLiteral("SEQNO"), QStringLiteral("キー１"),
-                            QStringLiteral("キー２")},
-                           many);
-    }
-    std::stable_sort(stored.begin(), stored.end(), [](const Stored& a, const Stored& b) {
-        return std::pair(a.item, a.branch) < std::pair(b.item, b.branch);
-    });
-    QStringList expected;
-    for (const Stored& s : stored)
-        expected << QString::number(s.seq);
+    std::vector<Stored> more;
+    for (int i = 0; i < kLines; ++i)
+        more.push_back({(i * 37) % 11, i % 3 + 2, 1000 + i});
+    store(more, 10);
+    stored.insert(stored.end(), more.begin(), more.end());
     StepProgress p;
     ASSERT_EQ(run(p), 0) << failure_.toStdString();
-    EXPECT_EQ(rows(*work(), QStringLiteral("SELECT SEQNO FROM C_木材拾E9 WHERE 部屋NO = ' 101' ORDER BY rowid")), expected);
+    EXPECT_EQ(room1Lines(), inWrittenOrder(stored));
+}
+
+// Lines stored in their order already, ties among them, are read in the
+// table's order; one line stored after them out of that order has every
+// line sorted again, as lines stored in any other order are.
+TEST_P(TimberStepTest, LinesStoredInOrderAndOneLaterLineOutOfIt)
+{
+    // After the fixture's two lines of room 1: items 3 to 9 in turn, each
+    // of branches that tie, over more lines than a part holds.
+    std::vector<Stored> stored{{1, 2, 2}, {2, 3, 3}};
+    constexpr int kLines = 5000;
+    std::vector<Stored> inOrder;
+    for (int i = 0; i < kLines; ++i)
+        inOrder.push_back({3 + i * 7 / kLines, 4 + (i % 50) / 25, 1000 + i});
+    store(inOrder, 10);
+    stored.insert(stored.end(), inOrder.begin(), inOrder.end());
+    StepProgress first;
+    ASSERT_EQ(run(first), 0) << failure_.toStdString();
+    EXPECT_EQ(room1Lines(), inWrittenOrder(stored));
+    store({{1, 2, 9000}}, 10 + kLines);
+    stored.push_back({1, 2, 9000});
+    StepProgress second;
+    ASSERT_EQ(run(second), 0) << failure_.toStdString();
+    const QStringList again = room1Lines();
+    EXPECT_EQ(again, inWrittenOrder(stored));
+    EXPECT_EQ(again.mid(0, 3), QStringList({QStringLiteral("2"), QStringLiteral("9000"), QStringLiteral("3")}));
 }
 
 TEV_DB_TEST_SUITE(TimberStepTest);

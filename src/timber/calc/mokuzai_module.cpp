@@ -12,6 +12,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iterator>
 #include <span>
 
@@ -76,6 +78,41 @@ QString duplicateText(const QString& floor, const QString& room)
 {
     return QStringLiteral("階ｺｰﾄﾞ：") + floor + QStringLiteral("  部屋No.：") + room
            + QStringLiteral("\r\n\r\n区分,階,部屋Noが重複する木材拾いの部屋があるため、計算できません。");
+}
+
+// True when the timber lines in the table's (rowid) order are in the order
+// of 区分, 連番E1, 連番E9 and 枝番, lines that tie on them included: every
+// 区分 the same text (or every one Null) and the numbers, all stored as
+// integers, never falling. Anything else is told not in order (and the
+// lines are sorted), where the numbers alone cannot tell.
+bool linesInTableOrder(Connection& db)
+{
+    summaries::BlockRead rs(db, QStringLiteral("SELECT 区分, 連番E1, 連番E9, 枝番 FROM O_木材拾E9 ORDER BY rowid"));
+    bool first = true;
+    Value kind;
+    std::array<std::int64_t, 3> last{};
+    while (rs.next()) {
+        const platform::db::RowArray& rows = rs.block();
+        for (int r = 0; r < rows.rowCount; ++r) {
+            const Value& k = rows.at(0, r);
+            if (!k.isNull() && !k.isText())
+                return false;
+            std::array<std::int64_t, 3> n{};
+            for (size_t i = 0; i < n.size(); ++i) {
+                const Value& v = rows.at(static_cast<int>(i) + 1, r);
+                if (v.type() != Value::Type::Int)
+                    return false;
+                n[i] = v.asInt();
+            }
+            if (!first && (k.isNull() != kind.isNull() || (k.isText() && k.asText() != kind.asText()) || n < last))
+                return false;
+            if (first)
+                kind = k;
+            first = false;
+            last = n;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -233,16 +270,24 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
     // On SQLite only the order's terms and each line's rowid are sorted
     // (lines that tie come in the table's order, as a sort of the whole
     // lines gives them); a sort of the whole lines in the temporary store,
-    // which is in memory, held every line until the last was read.
-    summaries::BlockRead rs(copy, summaries::BlockRead::Sorted{
-                                      QStringLiteral(
-                                          "連番E1, 木材振替科目, 木材名称ｺｰﾄﾞ科目, 木材名称ｺｰﾄﾞ材料, 木材規格ｺｰﾄﾞ科目, "
-                                          "木材規格ｺｰﾄﾞ規格, 集計コード, メモ, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, 個所, "
-                                          "余長個所, 塗装振替科目, 塗装名称ｺｰﾄﾞ科目, 塗装名称ｺｰﾄﾞ材料, 塗装規格ｺｰﾄﾞ分類, "
-                                          "塗装規格ｺｰﾄﾞ規格, 塗装集計コード, 形状, 塗装単位, 指示, 塗装寸法長, 塗装寸法高, SEQNO, "
-                                          "木材材料名称, 木材規格名称, 塗装名称, 塗装規格名称, キー１, キー２, 木材場所ｺｰﾄﾞ, "
-                                          "木材場所名称"),
-                                      QStringLiteral("O_木材拾E9"), QString(), QStringLiteral("区分, 連番E1, 連番E9, 枝番")});
+    // which is in memory, held every line until the last was read. Where
+    // the table's order is that order already (the lines stored room by
+    // room, as a renumbering leaves them), the lines are read in it: asked
+    // for by their rowids a part at a time, they were looked up one by one.
+    const QString lineColumns = QStringLiteral(
+        "連番E1, 木材振替科目, 木材名称ｺｰﾄﾞ科目, 木材名称ｺｰﾄﾞ材料, 木材規格ｺｰﾄﾞ科目, "
+        "木材規格ｺｰﾄﾞ規格, 集計コード, メモ, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, 個所, "
+        "余長個所, 塗装振替科目, 塗装名称ｺｰﾄﾞ科目, 塗装名称ｺｰﾄﾞ材料, 塗装規格ｺｰﾄﾞ分類, "
+        "塗装規格ｺｰﾄﾞ規格, 塗装集計コード, 形状, 塗装単位, 指示, 塗装寸法長, 塗装寸法高, SEQNO, "
+        "木材材料名称, 木材規格名称, 塗装名称, 塗装規格名称, キー１, キー２, 木材場所ｺｰﾄﾞ, "
+        "木材場所名称");
+    const QString lineOrder = QStringLiteral("区分, 連番E1, 連番E9, 枝番");
+    const bool inTableOrder = copy.backend() == platform::db::Backend::Sqlite && linesInTableOrder(copy);
+    std::optional<summaries::BlockRead> rs;
+    if (inTableOrder)
+        rs.emplace(copy, QStringLiteral("SELECT %1 FROM O_木材拾E9 ORDER BY rowid").arg(lineColumns));
+    else
+        rs.emplace(copy, summaries::BlockRead::Sorted{lineColumns, QStringLiteral("O_木材拾E9"), QString(), lineOrder});
     static const QStringList cols = {
         QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"),
         QStringLiteral("部屋NO"), QStringLiteral("木材振替科目"), QStringLiteral("木材場所名称ｺｰﾄﾞ"),
@@ -268,9 +313,26 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
     int turn = 0;
     ::calc::BesideWrites writes(&to != &copy);
     codec::CodeForms code;
+    // Two codes joined into one, in a text kept over the lines: its
+    // capacity is taken once, where each join made a new text.
+    // A stored text is taken as it is, not copied first.
+    QString joined;
+    const auto add = [&joined](const Value& v) {
+        if (v.isText())
+            joined += v.asText();
+        else
+            joined += str(v);
+    };
+    const auto codeOf = [&](const Value& a, const Value& b) -> const QString& {
+        joined.resize(0);
+        add(a);
+        add(b);
+        return code(joined);
+    };
+    const auto codeAt = [&code](const Value& v) -> const QString& { return v.isText() ? code(v.asText()) : code(v); };
     long long done = 0;
-    while (rs.next()) {
-        const platform::db::RowArray& lines = rs.block();
+    while (rs->next()) {
+        const platform::db::RowArray& lines = rs->block();
         std::vector<Value>& out = parts[turn];
         out.clear();
         out.reserve(static_cast<size_t>(lines.rowCount) * width);
@@ -296,11 +358,11 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
             out.emplace_back(room->floor1);
             out.emplace_back(room->floor2);
             out.emplace_back(room->number);
-            out.emplace_back(code(at(lCost)));
-            out.emplace_back(code(at(lPlaceCode)));
-            out.emplace_back(code(str(at(lNameK)) + str(at(lNameZ))));
-            out.emplace_back(code(str(at(lKikK)) + str(at(lKikC))));
-            out.emplace_back(code(at(lShukei)));
+            out.emplace_back(codeAt(at(lCost)));
+            out.emplace_back(codeAt(at(lPlaceCode)));
+            out.emplace_back(codeOf(at(lNameK), at(lNameZ)));
+            out.emplace_back(codeOf(at(lKikK), at(lKikC)));
+            out.emplace_back(codeAt(at(lShukei)));
             out.emplace_back(at(lMemo));
             out.emplace_back(at(lUnit));
             out.emplace_back(q.tate);
@@ -310,10 +372,10 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
             out.emplace_back(q.extra);
             out.emplace_back(q.lengthTotal);
             out.emplace_back(q.volume);
-            out.emplace_back(code(at(lPCost)));
-            out.emplace_back(code(str(at(lPNameK)) + str(at(lPNameZ))));
-            out.emplace_back(code(str(at(lPKikB)) + str(at(lPKikC))));
-            out.emplace_back(code(at(lPShukei)));
+            out.emplace_back(codeAt(at(lPCost)));
+            out.emplace_back(codeOf(at(lPNameK), at(lPNameZ)));
+            out.emplace_back(codeOf(at(lPKikB), at(lPKikC)));
+            out.emplace_back(codeAt(at(lPShukei)));
             out.emplace_back(at(lShape));
             out.emplace_back(at(lPUnit));
             out.emplace_back(at(lInstr));
