@@ -27,6 +27,8 @@ inline const char* runInput(const std::uint8_t* data, std::size_t size)
     }
     QString error;
     const auto settings = exchange::outside::ReadWorkTypeSettings(path, &error);
+    // (no file of a run stays behind in the temporary folder)
+    QFile::remove(path);
     if (!settings)
         return error.startsWith(QStringLiteral("工種設定ファイル(")) ? nullptr : "refusal without the file's name";
     for (const exchange::outside::WorkTypeSetting& w : *settings) {
