@@ -315,21 +315,13 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
     codec::CodeForms code;
     // Two codes joined into one, in a text kept over the lines: its
     // capacity is taken once, where each join made a new text.
-    // A stored text is taken as it is, not copied first.
     QString joined;
-    const auto add = [&joined](const Value& v) {
-        if (v.isText())
-            joined += v.asText();
-        else
-            joined += str(v);
-    };
     const auto codeOf = [&](const Value& a, const Value& b) -> const QString& {
         joined.resize(0);
-        add(a);
-        add(b);
+        joined += str(a);
+        joined += str(b);
         return code(joined);
     };
-    const auto codeAt = [&code](const Value& v) -> const QString& { return v.isText() ? code(v.asText()) : code(v); };
     long long done = 0;
     while (rs->next()) {
         const platform::db::RowArray& lines = rs->block();
@@ -358,11 +350,11 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
             out.emplace_back(room->floor1);
             out.emplace_back(room->floor2);
             out.emplace_back(room->number);
-            out.emplace_back(codeAt(at(lCost)));
-            out.emplace_back(codeAt(at(lPlaceCode)));
+            out.emplace_back(code(at(lCost)));
+            out.emplace_back(code(at(lPlaceCode)));
             out.emplace_back(codeOf(at(lNameK), at(lNameZ)));
             out.emplace_back(codeOf(at(lKikK), at(lKikC)));
-            out.emplace_back(codeAt(at(lShukei)));
+            out.emplace_back(code(at(lShukei)));
             out.emplace_back(at(lMemo));
             out.emplace_back(at(lUnit));
             out.emplace_back(q.tate);
@@ -372,10 +364,10 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
             out.emplace_back(q.extra);
             out.emplace_back(q.lengthTotal);
             out.emplace_back(q.volume);
-            out.emplace_back(codeAt(at(lPCost)));
+            out.emplace_back(code(at(lPCost)));
             out.emplace_back(codeOf(at(lPNameK), at(lPNameZ)));
             out.emplace_back(codeOf(at(lPKikB), at(lPKikC)));
-            out.emplace_back(codeAt(at(lPShukei)));
+            out.emplace_back(code(at(lPShukei)));
             out.emplace_back(at(lShape));
             out.emplace_back(at(lPUnit));
             out.emplace_back(at(lInstr));
