@@ -291,16 +291,12 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         // The rows the setting of this run left, in its order: the order of
         // the rows read only decides between rows the sort below holds
         // equal, whose findings are the same.
-        // (each of their texts pooled once)
-        std::vector<TextId> ids(rows->texts.size());
-        std::vector<char> pooled(rows->texts.size(), 0);
-        const auto id = [&](std::uint32_t at) {
-            if (!pooled[at]) {
-                ids[at] = pool(rows->texts[at]);
-                pooled[at] = 1;
-            }
-            return ids[at];
-        };
+        // (their texts, each held once, pooled once)
+        std::vector<TextId> ids;
+        ids.reserve(rows->texts.size());
+        for (const QString& t : rows->texts)
+            ids.push_back(pool(t));
+        const auto id = [&ids](std::uint32_t at) { return ids[at]; };
         for (const DetailRows::Row& r : rows->rows) {
             if (!counted())
                 return Outcome::Stopped;
