@@ -99,6 +99,21 @@ TEST_P(NormaliseTest, CarriedAndDefaultCodes)
     EXPECT_EQ(wood("塗装寸法高", 3), QStringLiteral("-07"));
     EXPECT_EQ(wood("塗装寸法長", 3), QStringLiteral(" "));
     EXPECT_EQ(wood("木材名称ｺｰﾄﾞ科目", 3), QStringLiteral("140"));
+    // Normalised timber rows give a second pass nothing to change (the
+    // calculation after the checks runs none).
+    const auto timberRows = [&] {
+        QStringList rows;
+        for (const char* sql : {"SELECT * FROM O_木材拾E1 ORDER BY キー１", "SELECT * FROM O_木材拾E9 ORDER BY キー１, キー２"})
+            for (auto rs = copy_->query(QString::fromUtf8(sql)); !rs->eof(); rs->moveNext())
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    rows << (rs->value(i).isNull() ? QStringLiteral("<null>") : u'[' + rs->value(i).toDisplayText() + u']');
+        return rows;
+    };
+    copy_->execute(QStringLiteral("INSERT INTO O_木材拾E1 (キー１, 階ｺｰﾄﾞ1, 部屋NO) VALUES (1, NULL, NULL)"));
+    NtS_E19::E19_Main(*copy_);
+    const QStringList once = timberRows();
+    NtS_E19::E19_Main(*copy_);
+    EXPECT_EQ(timberRows(), once);
 
     // Finish list: an empty specification class from the finish name's cost item.
     // Its quantity column is not one of the list's number texts.

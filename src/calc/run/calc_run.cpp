@@ -623,7 +623,13 @@ int CalcRun::calculate(StepContext& ctx)
         if (r.status != StepStatus::Done || progress_.stopRequested())
             return 2;
     }
-    NtS_E19::E19_Main(*copy_);
+    // The timber step reads the timber rows normalised. When the checks of
+    // this run normalised them, they are as that pass left them: the steps
+    // since (the checks, the detail codes, the fittings and finish
+    // calculation) write none of them, and a second pass would find nothing
+    // to change (it would only read every line again).
+    if (!timberNormalised_)
+        NtS_E19::E19_Main(*copy_);
     // The pages the calculation steps before the timber step left free go
     // back first: kept, each step's rows came on top of what the steps
     // before had held, and the timber lines added theirs to that.
@@ -677,6 +683,7 @@ int CalcRun::CheckCalc_Main(CalcChecks checks)
     int result = 2;
     bool checksOpen = false;
     std::unique_ptr<StepContext> ctx;
+    timberNormalised_ = false;
     try {
         mover_.reset();
         work_ = openWorkRunFile(s_.workFile);
@@ -712,6 +719,7 @@ int CalcRun::CheckCalc_Main(CalcChecks checks)
             NtS_C1::C1_Main(*copy_);
             NtS_D19::D19_Main(*copy_);
             NtS_E19::E19_Main(*copy_);
+            timberNormalised_ = true;
             if (steps_.checks) {
                 if (!ok(steps_.checks->simplified(*ctx))) {
                     steps_.checks->close(*ctx);

@@ -130,6 +130,9 @@ private:
     bool workUnsaved_ = false; // the last write-back and the flag could not be committed
     bool resultsOpen_ = false; // the work file's transaction holds results of calculate()
     motoHeya::FloorList floors_;
+    // The timber rows of this run's copy are normalised (NtS_E19) already:
+    // the checks did it, and no step after them writes those rows.
+    bool timberNormalised_ = false;
     bool warnExp_ = false, warnMinus_ = false;
     int flag_ = 0;
     QString failure_;
