@@ -289,12 +289,15 @@ private:
     }
 
     // The columns the full check reads: all but the formulas shown, which
-    // the walk joins in.
+    // the walk joins in, and those only the simplified check's entries and
+    // fitting keys read (the floor, the finish class, the inside/outside
+    // code, the type and the body's summary code).
     static std::array<bool, kColCount> fullColumns()
     {
         std::array<bool, kColCount> out;
         out.fill(true);
-        out[cMemo] = out[cTypeMemo] = false;
+        for (Col c : {cMemo, cTypeMemo, cFloor, cFinishClass, cNaigai, cType, cBodySummary})
+            out[c] = false;
         return out;
     }
     // The columns the simplified check reads: those of its entries, those
