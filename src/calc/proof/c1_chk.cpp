@@ -289,12 +289,15 @@ private:
     }
 
     // The columns the full check reads: all but the formulas shown, which
-    // the walk joins in.
+    // the walk joins in, and those only the simplified check's entries and
+    // fitting keys read (the floor, the finish class, the inside/outside
+    // code, the type and the body's summary code).
     static std::array<bool, kColCount> fullColumns()
     {
         std::array<bool, kColCount> out;
         out.fill(true);
-        out[cMemo] = out[cTypeMemo] = false;
+        for (Col c : {cMemo, cTypeMemo, cFloor, cFinishClass, cNaigai, cType, cBodySummary})
+            out[c] = false;
         return out;
     }
     // The columns the simplified check reads: those of its entries, those
@@ -447,8 +450,10 @@ private:
             return !setB() || !spd::ChkShiki_Empty(x, {}, spd::CheckMode::Judge);
         case rFormulaAlpha:
             return trimmed(x).isEmpty() || !spd::ChkShiki_Alpha(trimmed(x), {}, spd::CheckMode::Judge);
-        case rFormulaTest:
-            return trimmed(x).isEmpty() || !formulaFails(trimmed(x));
+        case rFormulaTest: {
+            const QString f = trimmed(x);
+            return f.isEmpty() || !keptFormulaFails(f);
+        }
         case rFormulaAB:
             return trimmed(x).isEmpty() || !spd::ChkShiki_AB(trimmed(x), {}, spd::CheckMode::Judge, trimmed(shape_));
         case rMemoWithoutFormula: {
@@ -622,6 +627,17 @@ private:
                                    v(b));
     }
 
+    // The formula test's answer by the formula's text, which is all the test
+    // reads: most lines repeat a few formulas.
+    bool keptFormulaFails(const QString& f)
+    {
+        if (const auto it = formulaFails_.constFind(f); it != formulaFails_.constEnd())
+            return *it;
+        const bool fails = formulaFails(f);
+        formulaFails_.insert(f, fails);
+        return fails;
+    }
+
     // A name code of the project or the master (copied into the project);
     // each code is looked up once per check.
     bool name(const QString& table, const QString& column, const QString& code)
@@ -774,7 +790,7 @@ private:
     QSet<QString> symbols_[2];
     QSet<QString> symbolKeys_;
     QSet<QString> registered_;
-    QHash<QString, bool> names_, costSymbols_;
+    QHash<QString, bool> names_, costSymbols_, formulaFails_;
 };
 
 QStringList codesOf(std::initializer_list<std::pair<const Entry*, size_t>> lists, bool withPairs)

@@ -241,6 +241,16 @@ public:
         }
         return rs_->value(field);
     }
+    // The text of a value of the current row as the record set shows it,
+    // read without forming the value where the backend holds the text (a
+    // column the table lacks reads as empty): for a test that only asks
+    // whether a column is blank. Valid until the next move or until the
+    // column is read again.
+    QStringView view(int col) const
+    {
+        const int field = field_[static_cast<size_t>(col)];
+        return field < 0 ? QStringView() : rs_->textView(field);
+    }
 
 private:
     std::unique_ptr<platform::db::Recordset> rs_;

@@ -549,9 +549,16 @@ void checkMainD1(CheckRun& run, bool type)
     const int cSLMN[4] = {c("床面積"), c("周長"), c("壁面積"), c("壁巾木影響無")};
 
     // The lines by their room's 連番, and the room keys that have lines.
+    // Only the formula rules read the lines themselves: without them the
+    // room keys alone are read, each once.
+    const bool dims = run.formulaRules();
     QHash<qint64, std::vector<LineRef>> linesOf;
     QSet<qint64> keysWithLines;
-    {
+    if (!dims) {
+        for (auto keys = run.calc.query(QStringLiteral("SELECT DISTINCT キー１ FROM ") + s.TblD9); !keys->eof();
+             keys->moveNext())
+            keysWithLines.insert(whole(keys->value(0)));
+    } else {
         // Read a chunk at a time: only what the rules keep of each is held.
         proof::RowWindow lines(run.calc, QStringLiteral("SELECT 連番Ｄ１, キー１, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 区分, 自動演算, 増減式 FROM ") +
                                              s.TblD9 + QStringLiteral(" ORDER BY 連番Ｄ１, 連番Ｄ９, 枝番"),
@@ -573,7 +580,6 @@ void checkMainD1(CheckRun& run, bool type)
     }
 
     const int n = rooms.size();
-    const bool dims = run.formulaRules();
     walk(run, QStringLiteral("仕上拾いチェック"), n, [&](int i) {
             s.rsD1 = {rooms.at(i, cSeq), Value(), rooms.at(i, cKbn), {}};
             const qint64 ren = whole(rooms.at(i, cRen));
@@ -863,7 +869,9 @@ void checkMainD9(CheckRun& run, bool type)
                 return false;
             const auto v = [&](int col) { return text(L.at(col)); };
             const qint64 d1 = whole(L.at(cD1));
-            const QString part = trimmed(v(cPart)), fin = trimmed(v(cFin)), autoCode = v(cAuto);
+            const QString part = trimmed(v(cPart)), fin = trimmed(v(cFin));
+            // The automatic code is read by the item lines and the formula rules.
+            const QString autoCode = formulas || !part.isEmpty() || !fin.isEmpty() ? v(cAuto) : QString();
             s.rsD9 = {L.at(cSeq), L.at(cSub), L.at(cKbn), QString()};
             const double seq = number(L.at(cSeq)), sub = number(L.at(cSub));
             // The item this line belongs to.
@@ -881,8 +889,10 @@ void checkMainD9(CheckRun& run, bool type)
                 ChkExpAfterKakko(F, u"90090", 0, t);
             }
             bool empty = whole(L.at(cGousei)) == 0 && whole(L.at(cKetsu)) == 0;
+            // Most lines are a formula under an item, every item column
+            // blank: those columns are tested without forming their values.
             for (size_t k = 0; empty && k < content.size(); ++k)
-                empty = blank(L.at(content[k]));
+                empty = cell_text::blank(L.view(content[k]));
             if (empty) {
                 if (whole(L.at(cD9)) == 1 && d1 != prevD1)
                     report(run, QStringLiteral("90055"));
@@ -993,9 +1003,10 @@ void checkMainD9(CheckRun& run, bool type)
                 guarded([&] {
                     const QString kind = floor1 == u"GG" ? QStringLiteral("  1") : floor1 == u"ZZ" ? QStringLiteral("  3")
                                                                                                     : QStringLiteral("  2");
-                    const QString T = K_ERRCHK::Format000(v(cTransfer));
-                    if (blankText(T))
+                    // The code's form is blank just when the code is.
+                    if (cell_text::blank(L.view(cTransfer)))
                         return;
+                    const QString T = K_ERRCHK::Format000(v(cTransfer));
                     const QString S = K_ERRCHK::Format000(v(cSum));
                     // The class of the line's room, formed once a room.
                     if (classOf != d1) {
@@ -1044,7 +1055,7 @@ void checkMainD9(CheckRun& run, bool type)
                 report(run, QStringLiteral("90030"));
             if (!part.isEmpty() && fin.isEmpty()) {
                 report(run, QStringLiteral("90040"));
-            } else if (!blankText(part + fin) && !blankText(s.CurBui + s.CurSiage)) {
+            } else if (!(part.isEmpty() && fin.isEmpty()) && !(blankText(s.CurBui) && blankText(s.CurSiage))) {
                 if (!finishList.contains(v(cPart) + QChar(0) + v(cFin)))
                     report(run, QStringLiteral("90050"));
             }

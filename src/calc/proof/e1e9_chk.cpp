@@ -8,6 +8,7 @@
 #include "takeoff/expand/cell_text.h"
 
 #include <QHash>
+#include <array>
 #include <QSet>
 #include <optional>
 
@@ -563,16 +564,23 @@ private:
         case 201: {
             const QChar c = v.isEmpty() ? QChar() : v[0];
             const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-            return !letter || K_ERRCHK::IsFoundDB(run_.shared, QString(c), QStringLiteral("科目記号"), QStringLiteral("科目記号"),
-                                                  QStringLiteral("科目記号"));
+            if (!letter || costLetterFound_[c.unicode()])
+                return true;
+            return costLetterFound_[c.unicode()] = K_ERRCHK::IsFoundDB(run_.shared, QString(c), QStringLiteral("科目記号"),
+                                                                       QStringLiteral("科目記号"), QStringLiteral("科目記号"));
         }
         case 202:
             return bl || lookup(kCostNames, v);
         case 207:
             if (bl)
                 return trimmed(str("塗装名称")).isEmpty();
-            return K_ERRCHK::IsFoundDB(run_.shared, v, QStringLiteral("単位ﾏｽﾀｰ"), QStringLiteral("単位ﾏｽﾀｰ"),
-                                       QStringLiteral("単位ｺｰﾄﾞ"));
+            if (unitsFound_.contains(v))
+                return true;
+            if (!K_ERRCHK::IsFoundDB(run_.shared, v, QStringLiteral("単位ﾏｽﾀｰ"), QStringLiteral("単位ﾏｽﾀｰ"),
+                                     QStringLiteral("単位ｺｰﾄﾞ")))
+                return false;
+            unitsFound_.insert(v);
+            return true;
         case 209:
         case 210:
             return number(v) < 1000;
@@ -751,6 +759,11 @@ private:
     QHash<QString, int> roomByNoFloor_;
     QSet<QString> roomsWithLines_, roomSeqs_;
     QHash<QString, bool> answers_; // the pair lookups' answers (remembered)
+    // The cost-item letters and units found in their masters: a code found
+    // stays found, so it is not asked again (one not found is: the lookup
+    // tells of a failure each time it is asked).
+    std::array<bool, 128> costLetterFound_{};
+    QSet<QString> unitsFound_;
     QHash<QString, bool> nameAnswers_[kNameTables]; // the name lookups' answers by table
     int floorCount_ = 0;
     std::vector<std::vector<char>> occupied_;
