@@ -336,13 +336,15 @@ bool WorkRow::hasExtra() const
 
 long long WorkRow::num(W c) const
 {
-    const platform::Value& x = (*this)[c];
+    platform::Value made;
+    const platform::Value& x = ref(c, made);
     return x.isNull() || x.isEmpty() ? 0 : x.toInt();
 }
 
 platform::Currency WorkRow::cur(W c) const
 {
-    const platform::Value& x = (*this)[c];
+    platform::Value made;
+    const platform::Value& x = ref(c, made);
     return x.isNull() || x.isEmpty() ? platform::Currency{} : x.toCurrency();
 }
 

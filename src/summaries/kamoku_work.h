@@ -114,8 +114,22 @@ public:
         const int k = ownSlot(c);
         return k < 0 ? line_->at(c) : own_.value(static_cast<size_t>(k));
     }
+    // Column `c` where the row holds it as a value (a column of its line or
+    // of a row built column by column), else (an own column held compact)
+    // made in `made`: read without a copy of the value where it is held.
+    const platform::Value& ref(W c, platform::Value& made) const
+    {
+        if (const platform::Value* v = held(c))
+            return *v;
+        made = (*this)[c];
+        return made;
+    }
     void set(W c, const platform::Value& v);
-    QString text(W c) const { return (*this)[c].toDisplayText(); }
+    QString text(W c) const
+    {
+        platform::Value made;
+        return ref(c, made).toDisplayText();
+    }
     long long num(W c) const;
     platform::Currency cur(W c) const;
 
@@ -168,6 +182,13 @@ private:
         return s;
     }();
     static int ownSlot(W c) { return kSlot[static_cast<size_t>(c)]; }
+    const platform::Value* held(W c) const
+    {
+        if (full_ || packed_)
+            return &at(c);
+        const int k = ownSlot(c);
+        return k < 0 ? &line_->at(c) : own_.held(static_cast<size_t>(k));
+    }
     const platform::Value& at(W c) const
     {
         const size_t k = static_cast<size_t>(c);
@@ -193,6 +214,8 @@ private:
         OwnCells& operator=(OwnCells&&) noexcept = default;
         void put(size_t k, const platform::Value& v);
         platform::Value value(size_t k) const;
+        // Cell k where the cells are held as values, else null.
+        const platform::Value* held(size_t k) const { return values_ ? &(*values_)[k] : nullptr; }
         // Sets `cell` to cell k's value (left as it is when it holds it already).
         void writeInto(size_t k, platform::Value& cell) const;
         // The text of a cell held as five blanks or a right-aligned number:
@@ -292,6 +315,10 @@ public:
         requires std::invocable<Fill, Columns&>
     Columns& of(const Key* key, Fill fill)
     {
+        // The rows of a line mostly come one after another: the copy asked
+        // last is found without a lookup.
+        if (key == lastKey_ && last_)
+            return *last_;
         auto copy = copies_.find(key);
         if (copy == copies_.end()) {
             if (copies_.size() >= kKept)
@@ -300,12 +327,17 @@ public:
             fill(*columns);
             copy = copies_.emplace(key, std::move(columns)).first;
         }
-        return *copy->second;
+        lastKey_ = key;
+        last_ = copy->second.get();
+        return *last_;
     }
 
 private:
     static constexpr size_t kKept = 512;
     std::unordered_map<const Key*, std::unique_ptr<Columns>> copies_;
+    // The copy asked last (kept by `copies_`, dropped with it).
+    const Key* lastKey_ = nullptr;
+    Columns* last_ = nullptr;
 };
 
 // Rows built column by column made rows of a line as they are made: rows

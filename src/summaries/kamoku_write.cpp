@@ -42,8 +42,9 @@ QString keyOf(const WorkRow& r, const W* cols, size_t n)
 {
     QString k;
     k.reserve(static_cast<qsizetype>(n) * 16); // the usual codes fit: one allocation a key
+    Value made;
     for (size_t i = 0; i < n; ++i) {
-        const Value& v = r[cols[i]];
+        const Value& v = r.ref(cols[i], made);
         if (v.isNull())
             k += u'\x1e';
         else
@@ -314,8 +315,9 @@ public:
                 }
                 key.resize(0);
                 bool answers = true;
+                Value made;
                 for (const Cond& c : conds) {
-                    const Value& v = r[c.col];
+                    const Value& v = r.ref(c.col, made);
                     if (v.isNull()) {
                         answers = false;
                         break;

@@ -1735,6 +1735,11 @@ TEST(CostItemRules, ARowOfALineKeepsEveryKindOfValueInItsOwnColumns)
                 EXPECT_EQ((*r)[W_Seq], Value(4));
                 EXPECT_EQ((*r)[W_Key2], Value(9));
                 EXPECT_EQ((*r)[W_Kamoku], Value(QStringLiteral("030")));
+                // Read in place, as the keys and sort terms read it.
+                Value made;
+                EXPECT_TRUE(same(r->ref(own, made), v));
+                EXPECT_EQ(r->text(own), v.toDisplayText());
+                EXPECT_EQ(r->ref(W_Kamoku, made), Value(QStringLiteral("030")));
             }
             EXPECT_TRUE(same(all[static_cast<size_t>(own)], v));
             EXPECT_TRUE(std::as_const(lineRow)[own].isNull());
@@ -1743,6 +1748,8 @@ TEST(CostItemRules, ARowOfALineKeepsEveryKindOfValueInItsOwnColumns)
             EXPECT_EQ(w.line(), nullptr);
             EXPECT_TRUE(same(std::as_const(w)[own], v));
             EXPECT_EQ(std::as_const(w)[W_Seq], Value(4));
+            Value made;
+            EXPECT_TRUE(same(w.ref(own, made), v));
         }
     }
     // Detail numbers as the numbering writes them, of any count, stay
@@ -1757,6 +1764,26 @@ TEST(CostItemRules, ARowOfALineKeepsEveryKindOfValueInItsOwnColumns)
         std::pair<std::uint8_t, std::int64_t> key;
         EXPECT_NE(w.lineWithOwn(W_SaimokuTM, key), nullptr) << n;
         EXPECT_EQ(w.text(W_SaimokuTM), number);
+    }
+}
+
+TEST(CostItemRules, LineCopiesOfLinesMetInTurnStayApart)
+{
+    using namespace summaries;
+    using platform::Value;
+    // The copy asked last comes without a lookup; lines met in turn, and
+    // more lines than are kept, each still get a copy of their own columns.
+    std::vector<WorkRow::Columns> lines(600);
+    for (size_t i = 0; i < lines.size(); ++i)
+        lines[i].fill(Value(static_cast<long long>(i)));
+    LineCopies<WorkRow::Columns, WorkRow::Columns> copies;
+    for (const size_t i : {size_t{0}, size_t{0}, size_t{1}, size_t{0}, size_t{1}, size_t{1}, size_t{599}, size_t{0}}) {
+        EXPECT_EQ(copies.of(&lines[i], lines[i])[3], Value(static_cast<long long>(i))) << i;
+    }
+    for (size_t i = 0; i < lines.size(); ++i)
+        copies.of(&lines[i], lines[i]);
+    for (const size_t i : {size_t{599}, size_t{2}, size_t{599}}) {
+        EXPECT_EQ(copies.of(&lines[i], lines[i])[70], Value(static_cast<long long>(i))) << i;
     }
 }
 
