@@ -306,53 +306,12 @@ QString likeFold(QStringView s, Collation c)
     return what ? fold(s, what) : s.toString();
 }
 
-namespace {
-
-// The place of a letter or digit in every collation here at the first level:
-// digits before letters, letters alphabetical whatever their case; -1 for
-// any other character.
-int asciiAlnumRank(char16_t ch)
-{
-    if (ch >= u'0' && ch <= u'9')
-        return ch - u'0';
-    if (ch >= u'a' && ch <= u'z')
-        return 10 + (ch - u'a');
-    if (ch >= u'A' && ch <= u'Z')
-        return 10 + (ch - u'A');
-    return -1;
-}
-
-// The order of two texts of printable ASCII whose first differing characters
-// are letters or digits that differ other than in case: everything before
-// them is the same, and no character of printable ASCII joins another into
-// one collation element, so those two decide at the first level. 2 for
-// every other pair (the collator decides).
-int asciiOrder(QStringView a, QStringView b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    qsizetype k = 0;
-    while (k < n && a[k] == b[k])
-        ++k;
-    if (k == n)
-        return 2;
-    const int ra = asciiAlnumRank(a[k].unicode()), rb = asciiAlnumRank(b[k].unicode());
-    if (ra < 0 || rb < 0 || ra == rb)
-        return 2;
-    for (QStringView s : {a, b})
-        for (const QChar ch : s)
-            if (ch.unicode() < 0x20 || ch.unicode() > 0x7E)
-                return 2;
-    return ra < rb ? -1 : 1;
-}
-
-} // namespace
-
 int compare(QStringView a, QStringView b, Collation c)
 {
+    if (const int quick = orderWithoutCollator(a.utf16(), a.size(), b.utf16(), b.size()); quick != 2)
+        return quick;
     a = withoutTrailingBlanks(a);
     b = withoutTrailingBlanks(b);
-    if (const int quick = asciiOrder(a, b); quick != 2)
-        return quick;
     const UCollationResult r = ucol_strcoll(collator(c),
         reinterpret_cast<const UChar*>(a.utf16()), static_cast<int32_t>(a.size()),
         reinterpret_cast<const UChar*>(b.utf16()), static_cast<int32_t>(b.size()));

@@ -16,6 +16,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace platform::textfold {
@@ -32,6 +34,93 @@ QStringView withoutTrailingBlanks(QStringView s);
 
 // <0, 0, >0. Trailing U+0020 of both sides are removed first.
 int compare(QStringView a, QStringView b, Collation c);
+
+namespace detail {
+
+// The place of a letter or digit in every collation here at the first level:
+// digits before letters, letters alphabetical whatever their case; -1 for
+// any other character.
+inline int asciiAlnumRank(char16_t ch)
+{
+    if (ch >= u'0' && ch <= u'9')
+        return ch - u'0';
+    if (ch >= u'a' && ch <= u'z')
+        return 10 + (ch - u'a');
+    if (ch >= u'A' && ch <= u'Z')
+        return 10 + (ch - u'A');
+    return -1;
+}
+
+// Four units at a time (most keys are codes of ASCII): all below 0x80
+// first, then none below 0x20 (the unit plus 0x60 reaches 0x80) and none
+// 0x7F (the unit plus 1 reaches 0x80); no sum carries out of its unit.
+inline bool allPrintableAscii(const char16_t* s, qsizetype n)
+{
+    constexpr std::uint64_t lanes = 0x0001000100010001ull;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t x;
+        std::memcpy(&x, s + i, sizeof x);
+        if ((x & (0xFF80 * lanes)) != 0 || ((x + 0x0060 * lanes) & (0x0080 * lanes)) != 0x0080 * lanes ||
+            ((x + 0x0001 * lanes) & (0x0080 * lanes)) != 0)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (s[i] < 0x20 || s[i] > 0x7E)
+            return false;
+    return true;
+}
+
+// The length of the common beginning of a and b (n at most), four units at a time.
+inline qsizetype commonLength(const char16_t* a, const char16_t* b, qsizetype n)
+{
+    qsizetype k = 0;
+    for (; k + 4 <= n; k += 4) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + k, sizeof x);
+        std::memcpy(&y, b + k, sizeof y);
+        if (x != y)
+            break;
+    }
+    while (k < n && a[k] == b[k])
+        ++k;
+    return k;
+}
+
+} // namespace detail
+
+// The sign compare() gives two texts of na and nb characters where the
+// collator need not be asked, under every collation; 2 where it must be.
+// Told without it: texts equal but for trailing blanks (0); texts of
+// printable ASCII whose first differing characters are letters or digits
+// that differ other than in case (everything before them is the same, and
+// no character of printable ASCII joins another into one collation
+// element, so those two decide at the first level); texts of printable
+// ASCII of which one is the other followed by more than blanks (every
+// printable ASCII character has a weight at the first level, so the longer
+// orders last). For a comparison run many times (the collations of the
+// SQLite backend's indexes), inline.
+Q_ALWAYS_INLINE int orderWithoutCollator(const char16_t* a, qsizetype na, const char16_t* b, qsizetype nb)
+{
+    const qsizetype n = na < nb ? na : nb;
+    const qsizetype k = detail::commonLength(a, b, n);
+    if (k == n) {
+        const char16_t* longer = na > nb ? a : b;
+        const qsizetype m = na > nb ? na : nb;
+        qsizetype end = m;
+        while (end > k && longer[end - 1] == u' ')
+            --end;
+        if (end == k)
+            return 0;
+        if (!detail::allPrintableAscii(a, na) || !detail::allPrintableAscii(b, nb))
+            return 2;
+        return na < nb ? -1 : 1;
+    }
+    const int ra = detail::asciiAlnumRank(a[k]), rb = detail::asciiAlnumRank(b[k]);
+    if (ra < 0 || rb < 0 || ra == rb || !detail::allPrintableAscii(a, na) || !detail::allPrintableAscii(b, nb))
+        return 2;
+    return ra < rb ? -1 : 1;
+}
 
 // The bytes of `s` under the collation: two texts' keys compare (as bytes)
 // as compare() orders the texts, and are equal where it finds them equal.

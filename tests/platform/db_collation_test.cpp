@@ -2,6 +2,7 @@
 // exact money sums: one table of cases, the same answers on both backends.
 #include "db_fixture.h"
 #include "platform/cp932.h"
+#include "platform/textfold.h"
 #include "support/dbtest.h"
 
 namespace db_collation_test {
@@ -63,6 +64,34 @@ TEST_P(DbCollation, ComparisonsUnderEachCollation)
                 << where[w];
         }
     }
+}
+
+// Codes of ASCII (most of them ordered without the collator) and texts
+// around them: an indexed column orders them as compare() does.
+TEST_P(DbCollation, IndexedCodesOrderAsCompare)
+{
+    auto c = textTable();
+    c->createIndex(QStringLiteral("文字"), IndexDef{QStringLiteral("IX_文字"), {QStringLiteral("v")}, false, {}});
+    const QStringList texts = {QStringLiteral("A10"), QStringLiteral("a1"),   QStringLiteral("A1 "),  QStringLiteral("A-1"),
+                               QStringLiteral("A1-"), QStringLiteral("B"),    QStringLiteral("b  "),  QString(),
+                               QStringLiteral("  "),  QStringLiteral("A1x"),  QStringLiteral("A1\tx"), QStringLiteral("A1建"),
+                               QStringLiteral("Ａ1"), QStringLiteral("009"),  QStringLiteral("0010"), QStringLiteral("a.b"),
+                               QStringLiteral("a_b"), QStringLiteral("A1 x"), QStringLiteral("z~"),   QStringLiteral("Z")};
+    std::vector<std::vector<Value>> rows;
+    for (int i = 0; i < int(texts.size()); ++i)
+        rows.push_back({i, texts[i].isNull() ? QStringLiteral("") : texts[i]});
+    c->bulkInsert(QStringLiteral("文字"), {QStringLiteral("ID"), QStringLiteral("v")}, rows);
+    std::vector<int> want(texts.size());
+    for (int i = 0; i < int(want.size()); ++i)
+        want[size_t(i)] = i;
+    std::stable_sort(want.begin(), want.end(), [&](int a, int b) {
+        return platform::textfold::compare(texts[a], texts[b], platform::textfold::Collation::Default) < 0;
+    });
+    auto rs = c->query(QStringLiteral("SELECT ID FROM 文字 ORDER BY v, ID"));
+    std::vector<int> got;
+    for (; !rs->eof(); rs->moveNext())
+        got.push_back(int(rs->value(0).toInt()));
+    EXPECT_EQ(got, want);
 }
 
 TEST_P(DbCollation, LikeAndTheLayerFunctions)

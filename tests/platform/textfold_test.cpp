@@ -73,7 +73,8 @@ TEST(TextFold, AsciiTextsOrderAsTheCollator)
     const int plain = int(texts.size());
     for (int i = 1; i < plain; i += 7)
         texts << QStringLiteral("W") + texts[i] + QStringLiteral("1") << QStringLiteral("AW") + texts[i] << texts[i] + QStringLiteral("建具")
-              << texts[i] + QStringLiteral("\u0301") << texts[i] + QStringLiteral("\tx");
+              << texts[i] + QStringLiteral("\u0301") << texts[i] + QStringLiteral("\tx") << texts[i] + QStringLiteral(" ~")
+              << texts[i] + QStringLiteral("   ");
     const char* const tags[] = {"und-u-ks-level2", "und-u-ks-level2-kc-true", "und-u-ks-level3"};
     const Collation colls[] = {Collation::Default, Collation::CaseSensitive, Collation::Exact};
     for (int i = 0; i < 3; ++i) {

@@ -67,7 +67,49 @@ class SqliteDriver;
 ColumnKind::K kindOf(SqlType t);
 Currency moneyFromReal(double d);
 QString sqliteStoredText(const char16_t* p, qsizetype n);
-int bindValue(sqlite3_stmt* st, int index, const Value& v, QString* keep);
+int bindMarkedText(sqlite3_stmt* st, int p, const QString& s);
+int bindDate(sqlite3_stmt* st, int p, const QDateTime& d);
+
+// Binds v to the index-th (0-based) parameter; a text is bound without a
+// copy, so `keep` (or the caller, without one) must hold it until the next
+// step. Inline: a bulk insert binds every changed value of every row.
+inline int bindValue(sqlite3_stmt* st, int index, const Value& v, QString* keep)
+{
+    const int p = index + 1;
+    switch (v.type()) {
+    case Value::Type::Empty:
+    case Value::Type::Null:
+        return sqlite3_bind_null(st, p);
+    case Value::Type::Int:
+        return sqlite3_bind_int64(st, p, v.asInt());
+    case Value::Type::Double:
+        return sqlite3_bind_double(st, p, v.asDouble());
+    case Value::Type::Currency:
+        return sqlite3_bind_double(st, p, v.asCurrency().toDouble());
+    case Value::Type::Bool:
+        return sqlite3_bind_int(st, p, v.asBool() ? 1 : 0);
+    case Value::Type::Text: {
+        // Bound with its length, so the characters need no terminator: a
+        // literal's own characters are bound as they stand, where utf16()
+        // would copy them into a fresh buffer on every bind.
+        const QString& s = keep ? (*keep = v.asText()) : v.asText();
+        const qsizetype n = s.size();
+        if (n == 0)
+            return sqlite3_bind_text16(st, p, u"", 0, SQLITE_STATIC);
+        // A text beginning with U+FEFF or U+FFFE: SQLite takes its first
+        // character for a byte-order mark when it is bound as UTF-16 (and
+        // drops it or swaps the text), so such a text is bound behind a
+        // byte-order mark of its own, which is the one dropped.
+        const char16_t first = s.front().unicode();
+        if (first == 0xFEFF || first == 0xFFFE) [[unlikely]]
+            return bindMarkedText(st, p, s);
+        return sqlite3_bind_text16(st, p, s.constData(), static_cast<int>(n * 2), SQLITE_STATIC);
+    }
+    case Value::Type::Date:
+        return bindDate(st, p, v.asDate());
+    }
+    return SQLITE_OK;
+}
 QString literalSql(const Value& v);
 
 // sqlite_session.cpp
@@ -138,9 +180,12 @@ private:
         if (recent_.size() < cols_.size())
             recent_.resize(cols_.size());
         RecentTexts& r = recent_[c];
+        // (texts of one length, as the codes of a key column are, mostly
+        // differ in their last characters, which are compared first)
         for (size_t k = 0; k < r.texts.size(); ++k) {
             const QString& t = r.texts[(r.next + r.texts.size() - 1 - k) % r.texts.size()];
-            if (t.size() == n && std::memcmp(t.utf16(), p, size_t(n) * 2) == 0)
+            if (t.size() == n && t.constData()[n - 1].unicode() == p[n - 1] &&
+                std::memcmp(t.constData(), p, size_t(n) * 2) == 0)
                 return t;
         }
         QString& slot = r.texts[r.next];

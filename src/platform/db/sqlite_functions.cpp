@@ -32,14 +32,17 @@ bool anyNull(int argc, sqlite3_value** argv)
     return false;
 }
 
+// An index of a text column compares its keys many times a row written:
+// equal keys and keys of ASCII codes are mostly ordered here, inline,
+// without a call of the collator.
 template <Collation C>
 int collate(void*, int n1, const void* p1, int n2, const void* p2)
 {
-    const QStringView a(static_cast<const char16_t*>(p1), n1 / 2);
-    const QStringView b(static_cast<const char16_t*>(p2), n2 / 2);
-    if (a == b)
-        return 0;
-    return textfold::compare(a, b, C);
+    const auto* a = static_cast<const char16_t*>(p1);
+    const auto* b = static_cast<const char16_t*>(p2);
+    if (const int quick = textfold::orderWithoutCollator(a, n1 / 2, b, n2 / 2); quick != 2)
+        return quick;
+    return textfold::compare(QStringView(a, n1 / 2), QStringView(b, n2 / 2), C);
 }
 
 QChar escapeArg(int argc, sqlite3_value** argv, int index)
@@ -97,7 +100,9 @@ void tevRight(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // (one or two bytes per UTF-16 unit). It runs for every width check of a
 // written text column, so it reads the value's UTF-16 bytes where they are
 // (sqlite3_value_blob leaves a text as it is) instead of through
-// sqlite3_value_text16, which copies a text read from a row to end it.
+// sqlite3_value_text16, which copies a text read from a row to end it; at
+// a place of their own (aligned for UTF-16 units, as they mostly are)
+// byteLength counts them there.
 void tevSjisLen(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv))
@@ -107,6 +112,8 @@ void tevSjisLen(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return sqlite3_result_int64(ctx, cp932::byteLength(textArg(v)));
     const int bytes = sqlite3_value_bytes16(v); // makes the text UTF-16 if it is not
     const auto* p = static_cast<const unsigned char*>(sqlite3_value_blob(v));
+    if (reinterpret_cast<std::uintptr_t>(p) % alignof(char16_t) == 0)
+        return sqlite3_result_int64(ctx, cp932::byteLength(QStringView(reinterpret_cast<const char16_t*>(p), bytes / 2)));
     sqlite3_int64 n = 0;
     for (int i = 0; i + 1 < bytes; i += 2) {
         char16_t c;

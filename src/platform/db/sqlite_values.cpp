@@ -60,49 +60,18 @@ QString sqliteStoredText(const char16_t* p, qsizetype n)
     return QString(reinterpret_cast<const QChar*>(p), n);
 }
 
-// A text beginning with U+FEFF or U+FFFE: SQLite takes its first character
-// for a byte-order mark when it is bound as UTF-16 (and drops it or swaps
-// the text), so such a text is bound behind a byte-order mark of its own,
-// which is the one dropped.
-bool startsAsByteOrderMark(const QString& s)
+// Binds a text beginning with U+FEFF or U+FFFE behind a byte-order mark of
+// its own (see bindValue).
+int bindMarkedText(sqlite3_stmt* st, int p, const QString& s)
 {
-    return !s.isEmpty() && (s.front() == QChar(0xFEFF) || s.front() == QChar(0xFFFE));
+    const QString marked = QChar(0xFEFF) + s;
+    return sqlite3_bind_text16(st, p, marked.utf16(), static_cast<int>(marked.size() * 2), SQLITE_TRANSIENT);
 }
 
-// Binds v; text is bound without a copy, so `keep` must hold it until the next step.
-int bindValue(sqlite3_stmt* st, int index, const Value& v, QString* keep)
+int bindDate(sqlite3_stmt* st, int p, const QDateTime& d)
 {
-    const int p = index + 1;
-    switch (v.type()) {
-    case Value::Type::Empty:
-    case Value::Type::Null:
-        return sqlite3_bind_null(st, p);
-    case Value::Type::Int:
-        return sqlite3_bind_int64(st, p, v.asInt());
-    case Value::Type::Double:
-        return sqlite3_bind_double(st, p, v.asDouble());
-    case Value::Type::Currency:
-        return sqlite3_bind_double(st, p, v.asCurrency().toDouble());
-    case Value::Type::Bool:
-        return sqlite3_bind_int(st, p, v.asBool() ? 1 : 0);
-    case Value::Type::Text: {
-        // Bound with its length, so the characters need no terminator: a
-        // literal's own characters are bound as they stand, where utf16()
-        // would copy them into a fresh buffer on every bind.
-        const QString& s = keep ? (*keep = v.asText()) : v.asText();
-        if (startsAsByteOrderMark(s)) {
-            const QString marked = QChar(0xFEFF) + s;
-            return sqlite3_bind_text16(st, p, marked.utf16(), static_cast<int>(marked.size() * 2), SQLITE_TRANSIENT);
-        }
-        const void* chars = s.isNull() ? static_cast<const void*>(u"") : static_cast<const void*>(s.constData());
-        return sqlite3_bind_text16(st, p, chars, static_cast<int>(s.size() * 2), SQLITE_STATIC);
-    }
-    case Value::Type::Date: {
-        const QString s = Value::isoDateText(v.asDate());
-        return sqlite3_bind_text16(st, p, s.utf16(), static_cast<int>(s.size() * 2), SQLITE_TRANSIENT);
-    }
-    }
-    return SQLITE_OK;
+    const QString s = Value::isoDateText(d);
+    return sqlite3_bind_text16(st, p, s.utf16(), static_cast<int>(s.size() * 2), SQLITE_TRANSIENT);
 }
 
 QString literalSql(const Value& v)
