@@ -53,6 +53,44 @@ QString codePair(const QString& a, const QString& b)
     return pad3(a) + pad3(b);
 }
 
+// Texts that follow from a few texts of a source row alone, made once for
+// each set of them and given again as the very same text: the fitting and
+// cutting of a name is done once, and the rows of equal values hold one
+// text (the sharing of the rows' lines then takes a text met in the row
+// before without hashing and comparing it again).
+template <size_t N>
+class MadeTexts {
+public:
+    template <class Make>
+    const QString& of(std::array<QString, N> key, Make make)
+    {
+        auto it = made_.find(key);
+        if (it == made_.end())
+            it = made_.emplace(std::move(key), make()).first;
+        return it->second;
+    }
+
+private:
+    TextsMap<N, QString> made_;
+};
+
+// The dimension texts of the rows by their body's shape and measures.
+class SizeTexts {
+public:
+    template <class Make>
+    const QString& of(const QString& shape, Currency a, Currency b, Make make)
+    {
+        auto key = std::make_tuple(shape, a.scaled, b.scaled);
+        auto it = made_.find(key);
+        if (it == made_.end())
+            it = made_.emplace(std::move(key), make()).first;
+        return it->second;
+    }
+
+private:
+    std::map<std::tuple<QString, std::int64_t, std::int64_t>, QString> made_;
+};
+
 // The extra specification lines of the fittings of one pass, by their keys:
 // each spec row's lines, shared by the rows that read alike (a spec row
 // held as read took some kilobytes, the table of a large project tens of
@@ -234,15 +272,31 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
     SummaryKeyCache keys;
     LineSharing sharing;
     const FloorList floors = pass == 1 ? FloorList::Type : FloorList::Code;
+    // The blank texts every row carries, made once and shared by the rows,
+    // and the texts made from a row's codes and names, once for each.
+    const QString blanks15(15, u' '), blanks24(24, u' '), blanks40(40, u' ');
+    MadeTexts<2> kamokuCodes, codePairs;
+    MadeTexts<1> shukeiCodes, names64;
+    SizeTexts bodySizeTexts, itemSizeTexts;
+    const auto pairOf = [&](const QString& a, const QString& b) -> const QString& {
+        return codePairs.of({a, b}, [&] { return codePair(a, b); });
+    };
+    const auto name64 = [&](const QString& name) -> const QString& {
+        return names64.of({name}, [&] { return fitName(name, 64); });
+    };
     // The columns every fitting row shares, after the type factor.
     auto start = [&](const PooledRows& src, int r, int cKai, int cNaigai, int cSiage, int cFurikae, int cKamoku,
                      int cShukei) {
         WorkRow w;
         w[W_TypeKbn] = pass;
         const QString furikae = text(src, cFurikae, r);
-        w[W_Kamoku] = zeroCode(furikae.trimmed().isEmpty() ? text(src, cKamoku, r) : furikae);
+        const QString kamokuHalf = text(src, cKamoku, r);
+        w[W_Kamoku] = kamokuCodes.of({furikae, kamokuHalf}, [&] {
+            return zeroCode(furikae.trimmed().isEmpty() ? kamokuHalf : furikae);
+        });
         w[W_Dummy] = QStringLiteral("0");
-        w[W_Shukei] = (QStringLiteral("   ") + text(src, cShukei, r)).right(3);
+        const QString shukei = text(src, cShukei, r);
+        w[W_Shukei] = shukeiCodes.of({shukei}, [&] { return (QStringLiteral("   ") + shukei).right(3); });
         const QString shiji = text(src, cNaigai, r);
         w[W_Naigai] = shiji == u"0" ? QStringLiteral("2") : shiji == u"1" ? QStringLiteral("1") : QStringLiteral("0");
         w[W_SiageKbn] = text(src, cSiage, r);
@@ -265,10 +319,10 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         w[W_SaimokuTM] = QStringLiteral("     ");
         w[W_SaimokuKikaku] = 0;
         w[W_BashoCode] = QStringLiteral("   ");
-        w[W_BashoName] = QString(24, u' ');
+        w[W_BashoName] = blanks24;
         w[W_DaiBuiCode] = QStringLiteral("TAT");
-        w[W_DaiBuiName] = QString(40, u' ');
-        w[W_SunpoAto] = QString(15, u' ');
+        w[W_DaiBuiName] = blanks40;
+        w[W_SunpoAto] = blanks15;
         w[W_Qty] = Currency{};
         w[W_Factor] = Currency{};
         w[W_Qty2] = Currency{};
@@ -372,16 +426,18 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         const QString kamokuHalf = text(bodies, bKamoku, r);
         w[W_ListCode] = QStringLiteral("TAT");
         w[W_BuiCode] = QStringLiteral("TAT");
-        w[W_BuiName] = QString(24, u' ');
-        w[W_ZairyoCode] = codePair(kamokuHalf, text(bodies, bName, r));
-        w[W_SiageName] = fitName(text(bodies, bZaiName, r), 64);
-        w[W_KikakuCode] = codePair(kamokuHalf, text(bodies, bKikaku, r));
-        w[W_KikakuName] = fitName(text(bodies, bKikName, r), 64);
+        w[W_BuiName] = blanks24;
+        w[W_ZairyoCode] = pairOf(kamokuHalf, text(bodies, bName, r));
+        w[W_SiageName] = name64(text(bodies, bZaiName, r));
+        w[W_KikakuCode] = pairOf(kamokuHalf, text(bodies, bKikaku, r));
+        w[W_KikakuName] = name64(text(bodies, bKikName, r));
         w[W_TaniCode] = QStringLiteral("4");
         w[W_TaniName] = ctx.names.unitName(QStringLiteral("4"));
         w[W_TateguKigo] = text(bodies, bKigo, r);
-        w[W_SunpoMae] = TateguBodySizeText(ctx.opt, text(bodies, bShape, r), number(bodies, bWidth, r),
-                                           number(bodies, bHeight, r));
+        const QString bodyShape = text(bodies, bShape, r);
+        const Currency width = number(bodies, bWidth, r), height = number(bodies, bHeight, r);
+        w[W_SunpoMae] = bodySizeTexts.of(bodyShape, width, height,
+                                         [&] { return TateguBodySizeText(ctx.opt, bodyShape, width, height); });
         w[W_OutOrder] = QStringLiteral("1");
         w[W_DataKind] = 1;
         w[W_Kbn1] = 1;
@@ -518,18 +574,23 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         w[W_ListCode] = painting ? QStringLiteral("TAP") : QStringLiteral("TAT");
         w[W_BuiCode] = painting ? QStringLiteral("TAP") : QStringLiteral("TAT");
         w[W_BuiName] = text(items, mKigo, r);
-        w[W_ZairyoCode] = codePair(text(items, mNameKamoku, r), text(items, mNameZairyo, r));
-        w[W_SiageName] = fitName(text(items, mZaiName, r), 64);
-        w[W_KikakuCode] = codePair(text(items, mKikBun, r), text(items, mKikCode, r));
-        w[W_KikakuName] = fitName(text(items, mKikName, r), 64);
+        w[W_ZairyoCode] = pairOf(text(items, mNameKamoku, r), text(items, mNameZairyo, r));
+        w[W_SiageName] = name64(text(items, mZaiName, r));
+        w[W_KikakuCode] = pairOf(text(items, mKikBun, r), text(items, mKikCode, r));
+        w[W_KikakuName] = name64(text(items, mKikName, r));
         const QString unit = text(items, mUnit, r);
         w[W_TaniCode] = unit;
         w[W_TaniName] = ctx.names.unitName(unit);
         w[W_TateguKigo] = QStringLiteral(" ");
         const bool sized = ctx.names.linkedUnit(unit) && itemSizes && cls != u"5";
-        w[W_SunpoMae] = sized ? TateguItemSizeText(body == bodyOf.cend() ? QString() : body->second,
-                                                   number(items, mLength, r), number(items, mHeight, r))
-                              : QString(15, u' ');
+        if (sized) {
+            const QString bodyShape = body == bodyOf.cend() ? QString() : body->second;
+            const Currency length = number(items, mLength, r), height = number(items, mHeight, r);
+            w[W_SunpoMae] = itemSizeTexts.of(bodyShape, length, height,
+                                             [&] { return TateguItemSizeText(bodyShape, length, height); });
+        } else {
+            w[W_SunpoMae] = blanks15;
+        }
         if (glass) {
             w[W_GlassW] = number(items, mLength, r);
             w[W_GlassH] = number(items, mHeight, r);

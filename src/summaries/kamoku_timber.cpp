@@ -5,6 +5,7 @@
 #include "summaries/kamoku_rules.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -120,8 +121,18 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
         specCols << extraColumn(u"規格コード", n);
     const RowArray specs = allRows(work, QStringLiteral("SELECT %1 FROM O_木材拾E91").arg(specCols.join(QStringLiteral(", "))));
     QHash<QString, int> specOf;
-    for (int r = 0; r < specs.rowCount; ++r)
-        specOf.insert(text(specs, 0, r) + u'\x1f' + text(specs, 1, r), r);
+    // The keys of the entries with further lines as the link keys of a
+    // detail group spell them (whole numbers), to be looked for without a
+    // key text made for every row.
+    QSet<std::pair<long long, long long>> specKeys;
+    for (int r = 0; r < specs.rowCount; ++r) {
+        const QString k1 = text(specs, 0, r), k2 = text(specs, 1, r);
+        specOf.insert(k1 + u'\x1f' + k2, r);
+        bool ok1 = false, ok2 = false;
+        const long long n1 = k1.toLongLong(&ok1), n2 = k2.toLongLong(&ok2);
+        if (ok1 && ok2 && QString::number(n1) == k1 && QString::number(n2) == k2)
+            specKeys.insert({n1, n2});
+    }
 
     // The further lines of an entry, made once and shared by its rows: a
     // list of their own made every timber row a line of its own, and the
@@ -172,14 +183,27 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
     };
     // Whether the rows of a detail group's record take no further lines.
     const auto withoutLines = [&](const mdlChgSQL::SaimokuRec& r) {
-        return r.buiCode != u"MOK" ||
-               !specOf.contains(Value(r.key1).toDisplayText() + u'\x1f' + Value(r.key2).toDisplayText());
+        return r.buiCode != u"MOK" || !specKeys.contains({r.key1, r.key2});
     };
     const bool mokuSunpo = ctx.opt.mokuKikaku == 0 || ctx.opt.mokuKikaku == 1;
     const bool tosoSunpo = ctx.opt.mokuKikaku == 0 || ctx.opt.mokuKikaku == 2;
     Currency& typeRate = ctx.typeRate;
     // The blank texts every row carries, made once and shared by the rows.
     const QString blanks15(15, u' '), blanks24(24, u' ');
+    // The number of a unit text, worked out again only when the unit
+    // differs from the line's before.
+    QString lastUnit;
+    int lastUnitNumber = 0;
+    bool anyUnit = false;
+    const auto unitOf = [&](const Value& v) {
+        const QString t = cellText(v);
+        if (!anyUnit || t != lastUnit) {
+            lastUnitNumber = static_cast<int>(leadingNumber(t).scaled / Currency::Scale);
+            lastUnit = t;
+            anyUnit = true;
+        }
+        return lastUnitNumber;
+    };
     QString lastKai;
     while (read.next()) {
         const RowArray& lines = read.block();
@@ -208,7 +232,7 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                 room = Currency::fromScaled(platform::Value(parsed).toInt() * Currency::Scale);
             const long long key1 = rows_num(lines, eKey1, r);
             const long long key2 = rows_num(lines, eKey2, r);
-            const int unit = static_cast<int>(leadingNumber(text(lines, eUnit, r)).scaled / Currency::Scale);
+            const int unit = unitOf(lines.at(eUnit, r));
 
             // The converted quantity of the timber row (paint 0) or the painting row.
             const auto converted = [&](int paint) {

@@ -156,6 +156,7 @@ BlockRead::BlockRead(Connection& db, const Sorted& sorted, const platform::db::P
     }
     db_ = &db;
     byIds_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (").arg(sorted.columns, sorted.table);
+    byRange_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ? AND ?").arg(sorted.columns, sorted.table);
 }
 
 BlockRead::~BlockRead() = default;
@@ -179,17 +180,31 @@ bool BlockRead::next()
     // The block's rowids with their places in the order, by rowid, to put
     // each row read back in its place.
     std::vector<std::pair<long long, size_t>> places(n);
-    platform::db::Params params;
-    params.reserve(n);
-    QString sql = byIds_;
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i)
         places[i] = {ids_[nextId_ + i], i};
-        params.emplace_back(ids_[nextId_ + i]);
-        sql += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
-    }
-    sql += u')';
-    nextId_ += n;
     std::sort(places.begin(), places.end());
+    // A table mostly stores its lines near the order they are read in: a
+    // block whose rowids lie close together is read as one range of them
+    // (one seek, and the rows of the range outside the block passed over),
+    // where a list of four thousand rowids was a statement to prepare and
+    // a seek a row.
+    const long long low = places.front().first, high = places.back().first;
+    const bool range = static_cast<unsigned long long>(high - low) < 2 * n;
+    platform::db::Params params;
+    QString sql;
+    if (range) {
+        sql = byRange_;
+        params = {Value(low), Value(high)};
+    } else {
+        params.reserve(n);
+        sql = byIds_;
+        for (size_t i = 0; i < n; ++i) {
+            params.emplace_back(ids_[nextId_ + i]);
+            sql += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+        }
+        sql += u')';
+    }
+    nextId_ += n;
     auto rs = db_->query(sql, params);
     const int fields = rs->fieldCount() - 1;
     block_.fieldCount = fields;
@@ -202,13 +217,15 @@ bool BlockRead::next()
     size_t got = 0;
     while (!rs->eof()) {
         platform::db::RowArray part = rs->getRows(kPartRows);
-        got += static_cast<size_t>(part.rowCount);
-        if (got > n)
-            break;
         for (auto from = part.cells.begin(); from != part.cells.end(); from += static_cast<std::ptrdiff_t>(width)) {
             const long long id = from->toInt();
             const auto at = std::lower_bound(places.begin(), places.end(), std::pair<long long, size_t>(id, 0));
-            if (at == places.end() || at->first != id)
+            if (at == places.end() || at->first != id) {
+                if (range)
+                    continue;   // a row of the range outside the block
+                throw std::runtime_error("timber lines changed while read in order");
+            }
+            if (++got > n)
                 throw std::runtime_error("timber lines changed while read in order");
             std::move(from + 1, from + static_cast<std::ptrdiff_t>(width),
                       block_.cells.begin() + static_cast<std::ptrdiff_t>(at->second * static_cast<size_t>(fields)));

@@ -1949,39 +1949,53 @@ TEST(CostItemRules, DetailColumnsLossAndConversion)
 }
 
 // A read in a total order gives the rows of the one query, cell for cell,
-// across blocks, with the rows stored out of that order and some filtered out.
+// across blocks, with some rows filtered out: rows stored far out of that
+// order, and rows stored near it (each block's rows lie close together,
+// some of the range between them filtered out or of the next block).
 TEST_P(CostItemSummary, SortedBlockReadGivesTheQuerysRowsInOrder)
 {
-    for (int from = 1; from <= 9000; from += 500) {
-        QStringList rows;
-        platform::db::Params params;
-        for (int i = from; i < from + 500; ++i) {
-            rows << QStringLiteral("(?, 11, '1', '', '0001', ?, ?, ?, ?)");
-            params.insert(params.end(), {Value(i % 2), Value(i), Value(i * 7919 % 97), Value(i % 5),
-                                         i % 11 == 0 ? Value::null() : Value(QStringLiteral("n%1").arg(i))});
-        }
-        db->execute(QStringLiteral("INSERT INTO C_木材拾E9 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, SEQNO, "
-                                   "キー１, キー２, 木材材料名称) VALUES ")
-                        + rows.join(QStringLiteral(", ")),
-                    params);
-    }
-    const auto cells = [](summaries::BlockRead& read) {
-        std::vector<Value> all;
-        while (read.next())
-            all.insert(all.end(), read.block().cells.begin(), read.block().cells.end());
-        return all;
+    struct Layout {
+        const char* name;
+        int (*pass)(int);
+        int (*key)(int);
+        size_t kept;
+    } layouts[] = {
+        {"far out of order", [](int i) { return i % 2; }, [](int i) { return i * 7919 % 97; }, 4500},
+        {"near the order", [](int i) { return i % 4 == 0 ? 1 : 0; }, [](int i) { return i ^ 1; }, 6750},
     };
-    const QString columns = QStringLiteral("木材材料名称, SEQNO, キー１"), order = QStringLiteral("キー１, キー２, SEQNO");
-    summaries::BlockRead plain(
-        *db, QStringLiteral("SELECT %1 FROM C_木材拾E9 WHERE タイプ区分 = ? ORDER BY %2").arg(columns, order), {Value(0)});
-    summaries::BlockRead sorted(
-        *db, summaries::BlockRead::Sorted{columns, QStringLiteral("C_木材拾E9"), QStringLiteral("タイプ区分 = ?"), order},
-        {Value(0)});
-    EXPECT_FALSE(sorted.atEnd());
-    const std::vector<Value> expected = cells(plain), got = cells(sorted);
-    ASSERT_EQ(expected.size(), 4500u * 3u);
-    EXPECT_TRUE(expected == got);
-    EXPECT_TRUE(sorted.atEnd());
+    for (const Layout& layout : layouts) {
+        db->execute(QStringLiteral("DELETE FROM C_木材拾E9"));
+        for (int from = 1; from <= 9000; from += 500) {
+            QStringList rows;
+            platform::db::Params params;
+            for (int i = from; i < from + 500; ++i) {
+                rows << QStringLiteral("(?, 11, '1', '', '0001', ?, ?, ?, ?)");
+                params.insert(params.end(), {Value(layout.pass(i)), Value(i), Value(layout.key(i)), Value(i % 5),
+                                             i % 11 == 0 ? Value::null() : Value(QStringLiteral("n%1").arg(i))});
+            }
+            db->execute(QStringLiteral("INSERT INTO C_木材拾E9 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, SEQNO, "
+                                       "キー１, キー２, 木材材料名称) VALUES ")
+                            + rows.join(QStringLiteral(", ")),
+                        params);
+        }
+        const auto cells = [](summaries::BlockRead& read) {
+            std::vector<Value> all;
+            while (read.next())
+                all.insert(all.end(), read.block().cells.begin(), read.block().cells.end());
+            return all;
+        };
+        const QString columns = QStringLiteral("木材材料名称, SEQNO, キー１"), order = QStringLiteral("キー１, キー２, SEQNO");
+        summaries::BlockRead plain(
+            *db, QStringLiteral("SELECT %1 FROM C_木材拾E9 WHERE タイプ区分 = ? ORDER BY %2").arg(columns, order), {Value(0)});
+        summaries::BlockRead sorted(
+            *db, summaries::BlockRead::Sorted{columns, QStringLiteral("C_木材拾E9"), QStringLiteral("タイプ区分 = ?"), order},
+            {Value(0)});
+        EXPECT_FALSE(sorted.atEnd()) << layout.name;
+        const std::vector<Value> expected = cells(plain), got = cells(sorted);
+        ASSERT_EQ(expected.size(), layout.kept * 3u) << layout.name;
+        EXPECT_TRUE(expected == got) << layout.name;
+        EXPECT_TRUE(sorted.atEnd()) << layout.name;
+    }
 }
 
 TEV_DB_TEST_SUITE(CostItemSummary);
