@@ -239,6 +239,14 @@ TEST_P(FittingsStepTest, ManyFittingsGiveTheFlatRowsAsBefore)
     EXPECT_EQ(testsupport::rowsDigest(rows(*project_, QStringLiteral("SELECT * FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番")))
                   .toStdString(),
               "4665:8b2f3fe133291a0c");
+    // The bodies' キー２ rising with their キー１, ties among them: the flat
+    // rows as the order of キー２, キー１ gave them before.
+    project_->execute(QStringLiteral("UPDATE O_建具拾１ SET キー２ = (キー１ + 1) / 2"));
+    project_->execute(QStringLiteral("UPDATE O_建具拾1TYPE SET キー２ = キー１"));
+    calc::TateguC1_Create(*project_);
+    EXPECT_EQ(testsupport::rowsDigest(rows(*project_, QStringLiteral("SELECT * FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番")))
+                  .toStdString(),
+              "4665:54ad3f1272670803");
     // Their surroundings written at once and a batch at a time beside
     // their making, into the work file: the same rows in the same places.
     struct Beside final : Tategu_Module::BatchWrites {
