@@ -5,10 +5,12 @@
 #include "app/register.h"
 #include "app/schema/databases.h"
 #include "app/workfile.h"
+#include "calc/run/beside_writes.h"
 #include "calc/run/calc_run.h"
 #include "calc/run/fittings_step.h"
 #include "calc/run/presteps.h"
 #include "common/progress.h"
+#include "fittings/calc/tategu_module.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
@@ -237,6 +239,40 @@ TEST_P(FittingsStepTest, ManyFittingsGiveTheFlatRowsAsBefore)
     EXPECT_EQ(testsupport::rowsDigest(rows(*project_, QStringLiteral("SELECT * FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番")))
                   .toStdString(),
               "4665:8b2f3fe133291a0c");
+    // The bodies' キー２ rising with their キー１, ties among them: the flat
+    // rows as the order of キー２, キー１ gave them before.
+    project_->execute(QStringLiteral("UPDATE O_建具拾１ SET キー２ = (キー１ + 1) / 2"));
+    project_->execute(QStringLiteral("UPDATE O_建具拾1TYPE SET キー２ = キー１"));
+    calc::TateguC1_Create(*project_);
+    EXPECT_EQ(testsupport::rowsDigest(rows(*project_, QStringLiteral("SELECT * FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番")))
+                  .toStdString(),
+              "4665:54ad3f1272670803");
+    // Their surroundings written at once and a batch at a time beside
+    // their making, into the work file: the same rows in the same places.
+    struct Beside final : Tategu_Module::BatchWrites {
+        calc::BesideWrites writes{true};
+        void hand(std::function<void()> write) override { writes.hand(std::move(write)); }
+        void settle() override { writes.settle(); }
+    };
+    struct Going final : progress::StepProgress {
+        bool stopRequested() override { return false; }
+    } going;
+    const platform::db::RowArray flat = Tategu_Module::ReadFlatRows(*project_);
+    const Tategu_Module::CalcOptions options;
+    auto w = work();
+    const auto written = [&](Tategu_Module::BatchWrites* writes) {
+        w->beginTrans();
+        EXPECT_TRUE(Tategu_Module::Calc_TateguMawari(flat, options, going, *w, writes));
+        w->commitTrans();
+        QStringList out = rows(*w, QStringLiteral("SELECT * FROM C_建具廻 ORDER BY SEQNO"));
+        if (w->backend() == platform::db::Backend::Sqlite)
+            out += rows(*w, QStringLiteral("SELECT rowid, SEQNO FROM C_建具廻 ORDER BY rowid"));
+        return out;
+    };
+    const QStringList once = written(nullptr);
+    ASSERT_GT(w->scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具廻")).toInt(), int{Tategu_Module::kSurroundingsBatch});
+    Beside beside;
+    EXPECT_EQ(testsupport::rowsDigest(written(&beside)), testsupport::rowsDigest(once));
 }
 
 // Flat rows that stand as the fittings give them are kept; whatever else

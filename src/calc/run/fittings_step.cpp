@@ -1,11 +1,27 @@
 #include "calc/run/fittings_step.h"
 
+#include "calc/run/beside_writes.h"
 #include "fittings/calc/tategu_module.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/process_memory.h"
 
 namespace calc {
+
+namespace {
+
+// The surroundings' batches written beside their making (BesideWrites).
+class BesideBatches final : public Tategu_Module::BatchWrites {
+public:
+    explicit BesideBatches(bool beside) : writes_(beside) {}
+    void hand(std::function<void()> write) override { writes_.hand(std::move(write)); }
+    void settle() override { writes_.settle(); }
+
+private:
+    BesideWrites writes_;
+};
+
+} // namespace
 
 ::calc::StepStatus FittingsStep::run(::calc::StepContext& ctx)
 {
@@ -24,7 +40,10 @@ namespace calc {
         // (kept, the surroundings' rows came on top of them).
         if (done)
             platform::returnFreedMemory();
-        done = done && Tategu_Module::Calc_TateguMawari(rows, options, progress, target);
+        // Their rows go a batch at a time, each written beside the making of
+        // the next where they go into a connection of their own.
+        BesideBatches writes(&target != &copy);
+        done = done && Tategu_Module::Calc_TateguMawari(rows, options, progress, target, &writes);
         if (!done) {
             copy.rollbackTrans();
             return ::calc::StepStatus::Stopped;

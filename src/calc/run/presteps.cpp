@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -956,6 +957,23 @@ QStringList flatColumns()
     return cols;
 }
 
+// Whether the bodies' キー２ never falls as their キー１ rises (every key a
+// whole number): then the order of キー２, キー１ is that of キー１ alone, and
+// the bodies and their items are read in the order of their keys, which the
+// keys give without a sort of the rows.
+bool secondKeyRises(Connection& db, const QString& bodies)
+{
+    const auto rs = db.query(QStringLiteral("SELECT キー１, キー２ FROM ") + bodies + QStringLiteral(" ORDER BY キー１"));
+    std::optional<qint64> last;
+    for (; !rs->eof(); rs->moveNext()) {
+        const Value k1 = rs->value(0), k2 = rs->value(1);
+        if (k1.type() != Value::Type::Int || k2.type() != Value::Type::Int || (last && k2.asInt() < *last))
+            return false;
+        last = k2.asInt();
+    }
+    return true;
+}
+
 // The flat rows of both kinds made from the bodies and their items, in the
 // order of kind, fitting and row, each handed to `take` as it is made; false
 // as soon as `take` answers false. `opened`, when given, is told each kind
@@ -992,17 +1010,19 @@ bool makeFlatRows(Connection& db, const std::function<bool(std::vector<Value>&&)
         // The bodies in their order, and their items read alongside in the
         // same order (a body's items one after the other in the order of
         // キー２), so that only the fitting at hand is held.
+        const bool keyOrder = secondKeyRises(db, bodies);
         const auto b = db.query(QStringLiteral("SELECT キー１, 建具記号, 仕上区分コード, 階コード1, 階コード2, 本体科目コード, "
                                                "本体材料名称コード, 本体規格名称コード, 本体集計コード, 建具形状, 本体巾, 本体高さ, "
                                                "本体増減巾, 本体増減高さ, 内外, 本体個所, 巾木指示, 本体材料名称, 本体規格名称, "
                                                "建具面積, 計算式, 表示計算式, 倍数, 合計数量 FROM ")
-                                + bodies + QStringLiteral(" ORDER BY キー２, キー１"));
+                                + bodies + (keyOrder ? QStringLiteral(" ORDER BY キー１") : QStringLiteral(" ORDER BY キー２, キー１")));
         const auto it = db.query(QStringLiteral("SELECT i.キー１, i.キー２, i.材料区分, i.附属材料名称コード, i.附属規格名称コード, "
                                                 "i.指示係数, i.材料形状, i.単位, i.符号, i.附属科目コード, i.附属巾, i.附属高さ, i.附属個所, "
                                                 "i.附属集計コード, i.附属材料名称, i.附属規格名称, i.数量, i.附属計算式, i.附属倍数, "
                                                 "i.附属合計数量 FROM ")
                                  + items + QStringLiteral(" i INNER JOIN ") + bodies
-                                 + QStringLiteral(" b ON b.キー１ = i.キー１ ORDER BY b.キー２, b.キー１, i.キー２"));
+                                 + (keyOrder ? QStringLiteral(" b ON b.キー１ = i.キー１ ORDER BY i.キー１, i.キー２")
+                                             : QStringLiteral(" b ON b.キー１ = i.キー１ ORDER BY b.キー２, b.キー１, i.キー２")));
         if (opened && !opened(kind))
             return false;
         const auto rowOf = [](const platform::db::Recordset& rs) {

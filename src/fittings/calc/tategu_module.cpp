@@ -94,9 +94,12 @@ public:
     {
         if (cells_.empty())
             return;
-        c.bulkInsert(table, columns, cells_.size() / width_,
+        c.bulkInsert(table, columns, rows(),
                      [this](size_t r) { return std::span<const Value>(cells_.data() + r * width_, width_); });
     }
+    size_t rows() const { return cells_.size() / width_; }
+    // (the storage stays for the next rows)
+    void clear() { cells_.clear(); }
 
 private:
     size_t width_;
@@ -427,11 +430,18 @@ bool Calc_TateguMawari(Connection& copy, const CalcOptions& o, Progress& progres
     return Calc_TateguMawari(ReadFlatRows(copy), o, progress, copy);
 }
 
-bool Calc_TateguMawari(const platform::db::RowArray& rows, const CalcOptions& o, Progress& progress, Connection& target)
+bool Calc_TateguMawari(const platform::db::RowArray& rows, const CalcOptions& o, Progress& progress, Connection& target,
+                       BatchWrites* writes)
 {
-    target.execute(QStringLiteral("DELETE FROM C_建具廻"));
-    if (rows.rowCount == 0)
+    if (writes)
+        writes->hand([&target] { target.execute(QStringLiteral("DELETE FROM C_建具廻")); });
+    else
+        target.execute(QStringLiteral("DELETE FROM C_建具廻"));
+    if (rows.rowCount == 0) {
+        if (writes)
+            writes->settle();
         return true;
+    }
     progress.caption(QStringLiteral("建具計算処理"));
     static const QStringList cols = {
         QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"),
@@ -456,7 +466,34 @@ bool Calc_TateguMawari(const platform::db::RowArray& rows, const CalcOptions& o,
     // The remembered cost item and summary code start blank (the summary
     // code in the two characters of its column).
     Value rememberedCost = blanks(3), rememberedShukei = blanks(2);
-    FlatRows out(cols, static_cast<size_t>(rows.rowCount));
+    // Handed over, the rows go a batch at a time, two batches taking turns
+    // (one written while the other is made); else all at once at the end.
+    const size_t batch = writes ? kSurroundingsBatch : static_cast<size_t>(rows.rowCount);
+    FlatRows parts[2] = {FlatRows(cols, std::min(batch, static_cast<size_t>(rows.rowCount))),
+                         FlatRows(cols, writes ? batch : 0)};
+    int turn = 0;
+    // A step ended by a failure waits for its write still going (whose own
+    // failure gives way to the step's) before its rows go.
+    struct Waited {
+        BatchWrites* writes;
+        ~Waited()
+        {
+            if (writes) {
+                try {
+                    writes->settle();
+                } catch (const platform::Error&) {
+                }
+            }
+        }
+    } waited{writes};
+    const auto handOut = [&] {
+        FlatRows& full = parts[turn];
+        if (full.rows() == 0)
+            return;
+        writes->hand([&full, &target] { full.insert(target, QStringLiteral("C_建具廻"), cols); });
+        turn = 1 - turn;
+        parts[turn].clear(); // (written: the hand-over waited for it)
+    };
     QHash<QString, bool> refused;
     FormulaValues values;
     codec::CodeForms code;
@@ -465,8 +502,13 @@ bool Calc_TateguMawari(const platform::db::RowArray& rows, const CalcOptions& o,
         const auto at = [&](int c) -> const Value& { return rows.at(c, r); };
         if (!blank(at(cSymbol))) {
             // A head row: the fitting's values, the carried ones reset.
-            if (progress.stopRequested())
+            if (progress.stopRequested()) {
+                if (writes)
+                    writes->settle();
                 return false;
+            }
+            if (writes && parts[turn].rows() >= batch)
+                handOut();
             progress.bar(r + 1, rows.rowCount);
             fit.kind = at(cKind).isNull() ? Value(0) : Value(static_cast<int>(codec::StoredNumber(at(cKind))));
             fit.cls = finishClass(o, at(cClass), at(cNaigai));
@@ -514,7 +556,7 @@ bool Calc_TateguMawari(const platform::db::RowArray& rows, const CalcOptions& o,
         if (!blank(item.cls)) {
             const bool bare = allBlank({cNameKamoku, cNameZairyo, cKikBunrui, cKikCode, cItemName, cItemSpec, cUnit});
             const Value multiplier = blank(at(cItemMultiplier)) ? Value(fit.v.texts(o.decimals).nf) : at(cItemMultiplier);
-            out.add(fit.kind,
+            parts[turn].add(fit.kind,
                            fit.cls,
                            fit.floor1,
                            fit.floor2,
@@ -550,7 +592,12 @@ bool Calc_TateguMawari(const platform::db::RowArray& rows, const CalcOptions& o,
             rememberedShukei = at(cItemShukei);
         }
     }
-    out.insert(target, QStringLiteral("C_建具廻"), cols);
+    if (!writes) {
+        parts[turn].insert(target, QStringLiteral("C_建具廻"), cols);
+        return true;
+    }
+    handOut();
+    writes->settle();
     return true;
 }
 

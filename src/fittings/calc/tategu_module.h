@@ -16,6 +16,9 @@
 // Both empty their table and write it anew in one bulk insert on the
 // caller's connection; the caller holds the transaction, so that a stop or
 // a failure leaves the previous rows. A failure throws platform::Error.
+// Given a hand-over of its writes (BatchWrites), the surroundings step
+// writes its rows a batch at a time instead, each batch beside the making
+// of the next where the hand-over writes beside.
 #include "app/project_options.h"
 #include "common/progress.h"
 #include "platform/db/connection.h"
@@ -24,6 +27,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringView>
+
+#include <functional>
 
 #include <optional>
 
@@ -59,7 +64,24 @@ bool Calc_TateguMawari(Connection& copy, const CalcOptions& options, Progress& p
 // database where the run keeps its calculated tables).
 platform::db::RowArray ReadFlatRows(Connection& copy);
 bool Calc_TateguHontai(const platform::db::RowArray& rows, const CalcOptions& options, Progress& progress, Connection& target);
-bool Calc_TateguMawari(const platform::db::RowArray& rows, const CalcOptions& options, Progress& progress, Connection& target);
+// Writes handed over one after the other: hand() waits for the write
+// handed over before (throwing its failure), then starts `write`, at once
+// or beside the caller; settle() waits for the one handed over last
+// (throwing its failure). A write reads its rows until it is waited for.
+class BatchWrites {
+public:
+    virtual ~BatchWrites() = default;
+    virtual void hand(std::function<void()> write) = 0;
+    virtual void settle() = 0;
+};
+// The surroundings' rows of a batch handed over (at least; a batch ends
+// with a fitting).
+constexpr size_t kSurroundingsBatch = 2048;
+// With `writes`, the surroundings' rows go into `target` a batch at a time
+// through it, every write waited for before the step returns; a stop leaves
+// the batches written before it to the caller's transaction.
+bool Calc_TateguMawari(const platform::db::RowArray& rows, const CalcOptions& options, Progress& progress, Connection& target,
+                       BatchWrites* writes = nullptr);
 
 // ---- the rules, for the steps and their tests ----
 
