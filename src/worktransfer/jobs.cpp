@@ -269,7 +269,8 @@ JobOutcome copyProjectTables(Connection& project, const QString& staged, const Q
     // small page cache, where the full one would hold the last 64 MiB of
     // the project's rows until the file is closed (the job's peak).
     const platform::db::SqlitePageCacheHold cache(*target, kStagedPageCacheKib);
-    TableMover mover(project, *target);
+    // (nothing writes the project while the job copies it)
+    TableMover mover(project, *target, TableMover::SourceAttach::Writable);
     mover.noteEmptyTables(tables);
     for (int i = 0; i < tables.size(); ++i) {
         if (!move(mover, tables[i], project, *target))
@@ -619,7 +620,9 @@ JobOutcome import(app::AppState& s, const app::ProjectDatabaseNames& p, bool che
         // The tables are read from the local work file itself (nothing
         // writes it meanwhile), not from a copy of it.
         auto source = openFile(LocalWorkFile(p.database));
-        TableMover mover(*source, *project);
+        // (the project's transaction holds the work file's write lock as
+        // well: the print copy beside only reads it)
+        TableMover mover(*source, *project, TableMover::SourceAttach::Writable);
         PrintCopyBeside print(LocalWorkFile(p.database), mdlChgSQL::ShareQzFolder(s, QStringLiteral("PRINT")) + work);
         // The results are committed when they are in the project's log; the
         // copy of the log into the project's file (tens of megabytes at a
