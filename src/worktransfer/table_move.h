@@ -7,7 +7,9 @@
 //
 // The move takes the quickest road the pair of connections allows:
 // - SQLite to SQLite: the source file attached to the target connection and
-//   one INSERT ... SELECT (when no field needs a cut);
+//   one INSERT ... SELECT (when no field needs a cut); a table stored alike
+//   on both sides of a source attached for writing (SourceAttach) is
+//   copied as its stored records;
 // - anything to PostgreSQL: the rows streamed into the server's COPY
 //   through the layer's bulk insert (many rows of a file into a table
 //   whose indexes are built again after them);
