@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <cmath>
 #include <exception>
+#include <future>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -35,15 +36,16 @@ QString masterFile(const QString& master) { return QStringLiteral("Q80_") + mast
 [[noreturn]] void fileFailure(const QString& text) { throw platform::Error(platform::err::CannotOpen, text); }
 
 // Writes a consistent copy of the database file `from` as `to`: first under
-// a temporary name, renamed over `to` only when complete.
-void copyDatabaseFile(const QString& from, const QString& to)
+// a temporary name, renamed over `to` only when complete. `readerOnly` as
+// platform::db::copySqliteFile calls it.
+void copyDatabaseFile(const QString& from, const QString& to, const std::function<void()>& readerOnly = {})
 {
     if (!QFileInfo::exists(from))
         fileFailure(QStringLiteral("ファイルが見つかりません: ") + from);
     QDir().mkpath(QFileInfo(to).absolutePath());
     const QString part = platform::paths::workFileFor(to, QStringLiteral("part"));
     RemoveDatabaseFile(part);
-    platform::db::copySqliteFile(from, part);
+    platform::db::copySqliteFile(from, part, readerOnly);
     RemoveDatabaseFile(to);
     if (!QFile::rename(part, to)) {
         RemoveDatabaseFile(part);
@@ -269,7 +271,8 @@ JobOutcome copyProjectTables(Connection& project, const QString& staged, const Q
     // small page cache, where the full one would hold the last 64 MiB of
     // the project's rows until the file is closed (the job's peak).
     const platform::db::SqlitePageCacheHold cache(*target, kStagedPageCacheKib);
-    TableMover mover(project, *target);
+    // (nothing writes the project while the job copies it)
+    TableMover mover(project, *target, TableMover::SourceAttach::Writable);
     mover.noteEmptyTables(tables);
     for (int i = 0; i < tables.size(); ++i) {
         if (!move(mover, tables[i], project, *target))
@@ -562,8 +565,11 @@ JobOutcome summaryImport(app::AppState& s, const app::ProjectDatabaseNames& p, c
 // The print copy of the work file, made on a thread of its own while the
 // job moves the results into the project: both only read the work file,
 // which nothing writes meanwhile, so the copy is the file the moves read.
-// The job waits for it before its commit; a copy that failed fails the job
-// with the project unchanged.
+// It is made once the copy has emptied the file's log, which waits for a
+// writer of the file: the project transaction the job begins after it holds
+// the work file's write lock (its mover attaches the file for writing). The
+// job waits for it before its commit; a copy that failed fails the job with
+// the project unchanged.
 class PrintCopyBeside {
 public:
     PrintCopyBeside(const QString& from, const QString& to)
@@ -572,13 +578,24 @@ public:
         // the copy replaces are closed here, the copy's thread has none)
         platform::db::releaseIdleHandles(to);
         platform::db::releaseIdleHandles(platform::paths::workFileFor(to, QStringLiteral("part")));
-        thread_ = std::thread([this, from, to] {
+        std::promise<void> reading;
+        std::future<void> read = reading.get_future();
+        thread_ = std::thread([this, from, to, reading = std::move(reading)]() mutable {
+            bool told = false;
+            const auto tell = [&] {
+                if (!told) {
+                    told = true;
+                    reading.set_value();
+                }
+            };
             try {
-                copyDatabaseFile(from, to);
+                copyDatabaseFile(from, to, tell);
             } catch (...) {
                 failure_ = std::current_exception();
             }
+            tell();
         });
+        read.wait();
     }
     ~PrintCopyBeside() { wait(); }
     PrintCopyBeside(const PrintCopyBeside&) = delete;
@@ -619,7 +636,9 @@ JobOutcome import(app::AppState& s, const app::ProjectDatabaseNames& p, bool che
         // The tables are read from the local work file itself (nothing
         // writes it meanwhile), not from a copy of it.
         auto source = openFile(LocalWorkFile(p.database));
-        TableMover mover(*source, *project);
+        // (the project's transaction holds the work file's write lock as
+        // well: the print copy beside has emptied its log by then)
+        TableMover mover(*source, *project, TableMover::SourceAttach::Writable);
         PrintCopyBeside print(LocalWorkFile(p.database), mdlChgSQL::ShareQzFolder(s, QStringLiteral("PRINT")) + work);
         // The results are committed when they are in the project's log; the
         // copy of the log into the project's file (tens of megabytes at a

@@ -286,7 +286,7 @@ std::atomic<int> aliasCounter{0};
 
 } // namespace
 
-TableMover::TableMover(Connection& source, Connection& target) : source_(source), target_(target)
+TableMover::TableMover(Connection& source, Connection& target, SourceAttach attach) : source_(source), target_(target)
 {
     if (source.backend() != Backend::Sqlite || target.backend() != Backend::Sqlite
         || source.settings().file.isEmpty() || target.inTransaction())
@@ -294,10 +294,12 @@ TableMover::TableMover(Connection& source, Connection& target) : source_(source)
     const QString alias = QStringLiteral("tev_move_src%1").arg(aliasCounter.fetch_add(1));
     try {
         auto st = target.driver().prepare(QStringLiteral("ATTACH DATABASE ? AS ") + alias);
+        const bool writable = attach == SourceAttach::Writable;
         st->bind(0, QUrl::fromLocalFile(source.settings().file).toString(QUrl::FullyEncoded)
-                        + QStringLiteral("?mode=ro"));
+                        + (writable ? QStringLiteral("?mode=rw") : QStringLiteral("?mode=ro")));
         st->execute();
         alias_ = alias;
+        writable_ = writable;
     } catch (const platform::Error&) {
         // (files of different text encodings cannot be attached to each
         // other) the rows are streamed instead
@@ -419,7 +421,11 @@ MoveResult TableMover::move(const QString& sourceTable, const QString& targetTab
         return empty;
     const bool attach = !alias_.isEmpty() && attachedSourceIsCurrent();
     const bool own = !target_.inTransaction();
-    if (own)
+    // (a writable source: BEGIN IMMEDIATE would take its write lock as
+    // well; the DELETE below takes the target's)
+    if (own && writable_ && attach)
+        target_.beginTrans();
+    else if (own)
         target_.beginWriteTrans();
     try {
         try {
@@ -519,7 +525,9 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
     // same columns, types, defaults and checks) is copied whole by
     // `INSERT ... SELECT *`, without its width checks, which every row of
     // the source passed. The rows and values are those of the column-wise
-    // statement.
+    // statement. From a writable attach SQLite copies the stored records
+    // themselves (the target being empty, its index entries too, in their
+    // order).
     if (const QString sql = storedSql(QStringLiteral("main"), dstStored);
         !sql.isEmpty() && sql == storedSql(alias_, srcStored)) {
         MoveResult r;

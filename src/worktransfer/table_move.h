@@ -7,7 +7,9 @@
 //
 // The move takes the quickest road the pair of connections allows:
 // - SQLite to SQLite: the source file attached to the target connection and
-//   one INSERT ... SELECT (when no field needs a cut);
+//   one INSERT ... SELECT (when no field needs a cut); a table stored alike
+//   on both sides of a source attached for writing (SourceAttach) is
+//   copied as its stored records;
 // - anything to PostgreSQL: the rows streamed into the server's COPY
 //   through the layer's bulk insert (many rows of a file into a table
 //   whose indexes are built again after them);
@@ -45,7 +47,23 @@ struct MoveResult {
 // inside one of its own.
 class TableMover {
 public:
-    TableMover(platform::db::Connection& source, platform::db::Connection& target);
+    // How a SQLite source file is attached to a SQLite target:
+    // - ReadOnly: the source stays free for its own connection's writes
+    //   whatever the target does. SQLite reads such a file's tables without
+    //   their checks, so a table stored alike on both sides is copied row
+    //   by row, each row decoded and made again (its checks left out).
+    // - Writable: a table stored alike on both sides is copied as its
+    //   stored records and index entries, none decoded: the same rows and
+    //   values in the same order. A move in a transaction of its own takes
+    //   the target's write lock alone, at its first write; a write
+    //   transaction the caller began on the target (BEGIN IMMEDIATE) holds
+    //   the source's write lock too, until it ends. For jobs whose source
+    //   nothing writes meanwhile. A file that cannot be written is read as
+    //   with ReadOnly.
+    enum class SourceAttach { ReadOnly, Writable };
+
+    TableMover(platform::db::Connection& source, platform::db::Connection& target,
+               SourceAttach attach = SourceAttach::ReadOnly);
     ~TableMover();
     TableMover(const TableMover&) = delete;
     TableMover& operator=(const TableMover&) = delete;
@@ -102,6 +120,7 @@ private:
     platform::db::Connection& source_;
     platform::db::Connection& target_;
     QString alias_; // the attached source, empty when none
+    bool writable_ = false; // alias_ attached for writing
     // The target's transaction (its serial) in which a move first read
     // alias_, and the source's rowsVersion() just before.
     std::optional<std::pair<quint64, std::optional<long long>>> sourceRowsSeen_;

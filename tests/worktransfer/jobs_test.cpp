@@ -1,12 +1,14 @@
 // A job flag the runner does not know is refused with its message and a
 // failed outcome; the program goes on. The print copy of an older
 // installation gains the fitting key its reports read. A work file replaced
-// by a new one takes the journal a killed writer left beside it along.
+// by a new one takes the journal a killed writer left beside it along. A
+// file copied beside a writer tells when the copy only reads it.
 #include "app/project_masters.h"
 #include "app/schema/databases.h"
 #include "app/workfile.h"
 #include "platform/db/attach.h"
 #include "platform/db/connection.h"
+#include "platform/error.h"
 #include "platform/messages.h"
 #include "worktransfer/jobs.h"
 
@@ -106,6 +108,44 @@ TEST(TransferJobs, AWorkFileReplacedTakesTheJournalOfTheOldOneAlong)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE x LIKE 'B%'")).toInt(), 300);
     c.reset();
     EXPECT_EQ(platform::db::sqliteIntegrity(work), QStringLiteral("ok"));
+}
+
+// The copy of a file whose log holds rows (as job 0 copies the work file
+// beside its moves) tells once, before it is in place, that it needs no
+// more than a reader's lock: a writer that takes the file's write lock then
+// and holds it, with a row not yet committed, does not keep the copy from
+// being whole, of the rows committed before.
+TEST(TransferJobs, AFileCopiedBesideAWriterTellsWhenItOnlyReads)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("WKQ80_写.Q80"));
+    const QString copy = QDir(dir.path()).filePath(QStringLiteral("PRINT.Q80"));
+    auto cs = app::JetSettings(file);
+    cs.createIfMissing = true;
+    auto logHolder = platform::db::Connection::open(cs); // keeps the rows in the log
+    logHolder->driver().exec(QStringLiteral("CREATE TABLE t (x int)"));
+    logHolder->driver().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                                      "INSERT INTO t SELECT i FROM n"));
+    ASSERT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 0);
+    auto writer = platform::db::Connection::open(app::JetSettings(file));
+    int told = 0;
+    platform::db::copySqliteFile(file, copy, [&] {
+        ++told;
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        writer->beginWriteTrans();
+        writer->execute(QStringLiteral("INSERT INTO t VALUES (0)"));
+    });
+    EXPECT_EQ(told, 1);
+    writer->rollbackTrans();
+    auto c = platform::db::Connection::open(app::JetSettings(copy));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 500);
+    c.reset();
+    EXPECT_EQ(platform::db::sqliteIntegrity(copy), QStringLiteral("ok"));
+    told = 0;
+    EXPECT_THROW(platform::db::copySqliteFile(file + QStringLiteral(".none"), copy + QStringLiteral("2"), [&] { ++told; }),
+                 platform::Error);
+    EXPECT_EQ(told, 1);
 }
 
 } // namespace jobs_test

@@ -157,8 +157,11 @@ TEST_P(TableMoveTest, RowsReplacedByNameWithCutsAndNullRulesOnEveryPair)
 // stored order, the target's own rows replaced; the source is left alone.
 TEST_P(TableMoveTest, TablesOfOneDefinitionArriveWholeInTheirStoredOrder)
 {
-    for (Pair p : {Pair::SameBackend, Pair::FileToBackend, Pair::BackendToFile}) {
-        SCOPED_TRACE(static_cast<int>(p));
+    for (const auto& [p, attach] :
+         {std::pair{Pair::SameBackend, TableMover::SourceAttach::ReadOnly}, std::pair{Pair::SameBackend, TableMover::SourceAttach::Writable},
+          std::pair{Pair::FileToBackend, TableMover::SourceAttach::Writable},
+          std::pair{Pair::BackendToFile, TableMover::SourceAttach::ReadOnly}}) {
+        SCOPED_TRACE(static_cast<int>(p) * 10 + static_cast<int>(attach));
         restart();
         src_ = p == Pair::FileToBackend ? file(QStringLiteral("src")) : newDatabase(QStringLiteral("src"));
         dst_ = p == Pair::BackendToFile ? file(QStringLiteral("dst")) : newDatabase(QStringLiteral("dst"));
@@ -183,7 +186,7 @@ TEST_P(TableMoveTest, TablesOfOneDefinitionArriveWholeInTheirStoredOrder)
             return out;
         };
         const QStringList before = stored(*src_);
-        TableMover mover(*src_, *dst_);
+        TableMover mover(*src_, *dst_, attach);
         const auto r = mover.move(QStringLiteral("移動表"));
         EXPECT_EQ(r.rows, 3);
         EXPECT_EQ(r.path, backend() == Backend::Sqlite ? MovePath::Attach : MovePath::Stream);
@@ -757,6 +760,27 @@ TEST_P(TableMoveTest, RowsWrittenAfterTheTargetsTransactionBeganArrive)
     }
 }
 
+// A source attached for writing stays free for its own writers during a
+// move in a transaction of its own: the move copies what the source had
+// committed while another connection of the source holds its write lock
+// with rows not yet committed, which arrive with the next move.
+TEST_P(TableMoveTest, AWritableSourceStaysFreeForItsWriterDuringAMoveOfItsOwn)
+{
+    make(Pair::SameBackend, 20);
+    for (Connection* c : {src_.get(), dst_.get()})
+        c->createIndex(QStringLiteral("移動表"), platform::db::IndexDef{QStringLiteral("IX_移動表_名称"), {QStringLiteral("名称")}});
+    auto writer = Connection::open(src_->settings());
+    TableMover mover(*src_, *dst_, TableMover::SourceAttach::Writable);
+    writer->beginWriteTrans();
+    writer->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称, 備考, 数量, 元だけ) VALUES (7, '新', '', 1, '')"));
+    EXPECT_EQ(mover.move(QStringLiteral("移動表")).rows, 3);
+    EXPECT_EQ(rows().size(), 3);
+    writer->commitTrans();
+    EXPECT_EQ(mover.move(QStringLiteral("移動表")).rows, 4);
+    EXPECT_EQ(rows().back(), (QStringList{"7", "新", "", "1", "<null>"}));
+    EXPECT_TRUE(ui_->calls().empty());
+}
+
 // Rows of every column type the project's tables hold move into a work
 // file with every stored value as the layer's own value road writes it
 // (each field's storage class and bytes): Nulls, empty texts, texts with
@@ -816,8 +840,9 @@ TEST_P(TableMoveTest, EveryStoredValueArrivesInAFileAsTheValueRoadWritesIt)
             fields << QStringLiteral("typeof(\"%1\") || ':' || hex(\"%1\")").arg(name);
         return askDriver(c, QStringLiteral("SELECT %1 FROM 型表 ORDER BY rowid").arg(fields.join(QStringLiteral(" || '|' || "))));
     };
-    for (const bool cut : {false, true}) {
-        SCOPED_TRACE(cut);
+    for (const auto& [cut, attach] : {std::pair{false, TableMover::SourceAttach::ReadOnly}, std::pair{false, TableMover::SourceAttach::Writable},
+                                      std::pair{true, TableMover::SourceAttach::Writable}}) {
+        SCOPED_TRACE(static_cast<int>(cut) * 10 + static_cast<int>(attach));
         restart();
         src_ = newDatabase(QStringLiteral("src"));
         dst_ = file(QStringLiteral("dst"));
@@ -841,7 +866,7 @@ TEST_P(TableMoveTest, EveryStoredValueArrivesInAFileAsTheValueRoadWritesIt)
         }
         byValues->bulkInsert(t.name, names, read);
 
-        TableMover mover(*src_, *dst_);
+        TableMover mover(*src_, *dst_, attach);
         EXPECT_EQ(mover.move(t.name).rows, n);
         const QStringList got = stored(*dst_), want = stored(*byValues);
         ASSERT_EQ(got.size(), n);

@@ -408,7 +408,7 @@ namespace {
 // (no write-ahead log frames, checked under the read transaction, after a
 // checkpoint has moved what the log held). False when that cannot be had;
 // the caller then copies page by page.
-bool copyWholeFile(RawSqlite& src, const QString& from, const QString& work)
+bool copyWholeFile(RawSqlite& src, const QString& from, const QString& work, const std::function<void()>& readerOnly)
 {
     // Neither step reads the schema (parsing every table's statement is most
     // of what opening a project file costs): the header's schema version is
@@ -419,7 +419,9 @@ bool copyWholeFile(RawSqlite& src, const QString& from, const QString& work)
     } catch (const Error&) {
         return false;
     }
-    if (sqlite3_wal_checkpoint_v2(src.get(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
+    const int emptied = sqlite3_wal_checkpoint_v2(src.get(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    readerOnly();
+    if (emptied != SQLITE_OK)
         return false; // busy: the page copy reads through the log
     if (sqlite3_exec(src.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
@@ -517,8 +519,21 @@ void copyPages(RawSqlite& src, const QString& from, const QString& work)
 
 } // namespace
 
-void copySqliteFile(const QString& from, const QString& to)
+void copySqliteFile(const QString& from, const QString& to, const std::function<void()>& readerOnly)
 {
+    // (told once, at the latest when the copy ends)
+    bool told = false;
+    const std::function<void()> tell = [&] {
+        if (!told && readerOnly) {
+            told = true;
+            readerOnly();
+        }
+    };
+    struct TellAtEnd {
+        const std::function<void()>& f;
+        ~TellAtEnd() { f(); }
+    };
+    const TellAtEnd atEnd{tell};
     if (QFileInfo::exists(to))
         throw failure(QStringLiteral("ファイル '%1' は既に存在します。").arg(to), err::ErrorsInCommand);
     if (!isSqliteFile(from))
@@ -528,8 +543,10 @@ void copySqliteFile(const QString& from, const QString& to)
     try {
         {
             RawSqlite src(from, false);
-            if (!copyWholeFile(src, from, work))
+            if (!copyWholeFile(src, from, work, tell)) {
+                tell(); // (the backup interface only reads the file)
                 copyPages(src, from, work);
+            }
         }
         // The copy stands alone: no log beside it.
         if (!markRollbackJournal(work)) {

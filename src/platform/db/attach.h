@@ -82,8 +82,12 @@ QString sqliteIntegrity(const QString& file);
 // exist); `to` appears only when complete, as one file without a log. When
 // the whole content lies in `from`'s main file (no log frames, checked under
 // a read transaction that keeps it so) the file is copied as it lies, else
-// page by page through the backup interface.
-void copySqliteFile(const QString& from, const QString& to);
+// page by page through the backup interface. `readerOnly`, when given, is
+// called once the copy needs no lock of `from` beyond a reader's (after the
+// checkpoint that empties its log, which waits for the file's writer), and
+// at the latest when the copy ends; a caller that takes the file's write
+// lock after it does not keep the copy waiting.
+void copySqliteFile(const QString& from, const QString& to, const std::function<void()>& readerOnly = {});
 
 // Whether the table of a SQLite file has the column (names compared as the
 // layer compares them), read without changing the file: nullopt when the
