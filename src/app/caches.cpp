@@ -1,6 +1,7 @@
 #include "app/caches.h"
 
 #include "app/options.h"
+#include "common/pooled_columns.h"
 #include "common/text_pool.h"
 #include "platform/textfold.h"
 
@@ -103,21 +104,18 @@ void SaimokuCache::load(Connection& project, const QString& buiCode)
         // A row's fields read without a value of their own where the
         // backend allows, and a text equal to the one of the row before in
         // its column taken as that one without a string made for it.
-        static constexpr int kTexts[] = {2, 3, 4, 8, 9, 10};
-        QStringView views[std::size(kTexts)];
-        std::uint32_t last[std::size(kTexts)] = {};
-        bool any = false;
+        // (内外, 部位ｺｰﾄﾞ (blank: three blanks), 仕上ｺｰﾄﾞ, 科目, 集計, 細目)
+        kyotu::PooledColumns<6> texts({2, 3, 4, 8, 9, 10});
+        const auto form = [](size_t k, QStringView v) {
+            return k == 1 && v.trimmed().isEmpty() ? QStringLiteral("   ") : v.toString();
+        };
         for (auto rs = project.query(sql, params); !rs->eof(); rs->moveNext()) {
             const auto number = [&rs](int i) {
                 std::int64_t n = 0;
                 return rs->numberAt(i, n) ? static_cast<int>(n) : IntOrZero(rs->value(i));
             };
-            rs->textViews(kTexts, views);
-            for (size_t k = 0; k < std::size(kTexts); ++k) {
-                if (!any || QStringView(id[last[k]]) != views[k])
-                    last[k] = id(k == 1 && views[k].trimmed().isEmpty() ? QStringLiteral("   ") : views[k].toString());
-            }
-            any = true;
+            texts.next(*rs, id, form);
+            const auto& last = texts.ids();
             Entry e{};
             e.key = static_cast<std::int32_t>(entries_.size());   // until the sort: its place as it came
             e.hiroiKbn = static_cast<std::int16_t>(number(0));

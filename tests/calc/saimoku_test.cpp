@@ -358,6 +358,36 @@ TEST_P(SaimokuTest, EachKindOfItemAloneIsSet)
     }
 }
 
+// A run after the first, where every timber line but one has its codes,
+// finds the one item without its row (a wood or a painting item, of the
+// first line read or the last) and sets it again.
+TEST_P(SaimokuTest, RepeatRunSetsTheTimberItemThatLostItsCode)
+{
+    const struct {
+        int kind;
+        const char* which; // MIN or MAX of the rows' keys
+    } cases[] = {{4, "MIN"}, {4, "MAX"}, {5, "MIN"}, {5, "MAX"}};
+    int n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.kind << ' ' << k.which);
+        const QString name = QStringLiteral("Q80_細目再設定%1").arg(++n);
+        auto c = newDatabase(name);
+        schema::createDatabase(*c, schema::databaseLike(schema::kProjectTemplate, name));
+        fill(*c);
+        lines(*c, QStringLiteral("O_仕上拾Ｄ９ワーク"));
+        ASSERT_EQ(SaimokuSet_Main(*c, settings(*c), {}, false), Outcome::Done);
+        const QStringList first = codeList(*c);
+        const QString key = QStringLiteral("SELECT %1(キー１ * 1000 + キー２) FROM 細目 WHERE 拾い区分 = ?").arg(QLatin1String(k.which));
+        const long long lost = longOf(c->scalar(key, {k.kind}));
+        ASSERT_GT(lost, 0);
+        c->execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = ? AND キー１ * 1000 + キー２ = ?"), {k.kind, lost});
+        ASSERT_EQ(SaimokuSet_Main(*c, settings(*c), {}, false), Outcome::Done);
+        EXPECT_EQ(codeList(*c).size(), first.size());
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 細目 WHERE 拾い区分 = ? AND キー１ * 1000 + キー２ = ?"),
+                            {k.kind, lost}).toInt(), 1);
+    }
+}
+
 TEST_P(SaimokuTest, OptionDigitsAndClearing)
 {
     db->execute(QStringLiteral("UPDATE オプション SET 細目設定 = 1234"));
@@ -561,10 +591,15 @@ TEST_P(SaimokuTest, PaintingsOfNamedLinesAloneAreChecked)
 // The count the check's progress runs to takes each row of 細目 of the line
 // kinds once (a fitting body's only with キー２ 0, a painting's only where
 // its line names a painting), whether the lines' tables have their keys
-// (one grouped question) or not (each kind joined to its lines).
+// (one grouped question) or not (each kind joined to its lines), and the
+// check on the rows a setting left counts them as the table's count does.
 TEST_P(SaimokuTest, CountTakesEachDetailRowOnce)
 {
     db->execute(QStringLiteral("DELETE FROM 細目"));
+    db->execute(QStringLiteral("UPDATE オプション SET 細目設定 = 0"));
+    db->createTable(schema::errorTextTables().front());
+    K_ERRCHK::ErrorTexts texts;
+    texts.load(*db);
     db->execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1"));
     const auto lines = [&] {
         for (const char* t : {"O_建具拾１", "O_建具拾２", "O_木材拾E9"})
@@ -586,7 +621,25 @@ TEST_P(SaimokuTest, CountTakesEachDetailRowOnce)
                                    "細目, 細目枝番, 更新) VALUES (?, 0, '2', 'TAT', '0000000000', 0, ?, ?, '020', '01', "
                                    "'   10', 1, 0)"),
                     {r.kind, r.key1, r.key2});
+    // (the first bar's end: twice the count)
+    const auto heldCount = [&] {
+        DetailRows held{db.get(), {QStringLiteral("2"), QStringLiteral("TAT"), QStringLiteral("0000000000"),
+                                   QStringLiteral("020"), QStringLiteral("01"), QStringLiteral("   10")}, {}};
+        for (const auto& r : rows)
+            held.rows.push_back({r.kind, 0, 0, r.key1, r.key2, 1, 0, 1, 2, 3, 4, 5});
+        struct FirstBar : calc::RunProgress {
+            int max = -1;
+            void caption(const QString&) override {}
+            void step(const QString&) override {}
+            void bar(int, int m) override { max = max < 0 ? m : max; }
+            bool stopRequested() override { return false; }
+        } progress;
+        ErrorSink sink{db.get(), &texts};
+        EXPECT_EQ(SaimokuChk_Main(*db, settings(*db), sink, {nullptr, &progress}, &held), Outcome::Done);
+        return progress.max / 2;
+    };
     EXPECT_EQ(SaimokuChk_Count(*db), 8);
+    EXPECT_EQ(heldCount(), 8);
 
     for (const char* t : {"O_建具拾１", "O_建具拾２", "O_木材拾E9"}) {
         db->dropTable(QString::fromUtf8(t));
@@ -602,6 +655,7 @@ TEST_P(SaimokuTest, CountTakesEachDetailRowOnce)
     }
     lines();
     EXPECT_EQ(SaimokuChk_Count(*db), 8);
+    EXPECT_EQ(heldCount(), 8);
 }
 
 // Progress that records the step texts.

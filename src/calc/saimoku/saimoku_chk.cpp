@@ -1,5 +1,6 @@
 #include "calc/run/steps.h"
 #include "calc/saimoku/saimoku_set.h"
+#include "common/pooled_columns.h"
 #include "common/text_pool.h"
 #include "platform/textfold.h"
 
@@ -110,9 +111,18 @@ bool keyedBy(Connection& db, const QString& table, std::initializer_list<const c
     return true;
 }
 
-} // namespace
+// The rows of 細目 held for the check, counted as the count reads them
+// from the table: each kind's rows, of the fitting bodies' kinds those of
+// キー２ 0, and the rows of timber painting whose line is painted (each row
+// meeting one line at most).
+struct HeldCounts {
+    std::map<int, long long> rows, bodyRows;
+    long long painted = 0;
+};
 
-long long SaimokuChk_Count(Connection& project)
+// The number of rows the check visits; the kinds' rows as `held` counts
+// them where it is given and their lines are found by their tables' keys.
+long long visitCount(Connection& project, const HeldCounts* held)
 {
     long long n = longOf(project.scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1 WHERE 枝番 = 1 AND RTRIM(単位) <> ''")));
     const QString from = QStringLiteral("SELECT COUNT(*) FROM 細目 s LEFT OUTER JOIN ");
@@ -131,10 +141,17 @@ long long SaimokuChk_Count(Connection& project)
                           {4, QStringLiteral("O_木材拾E9"), false}};
     std::map<int, long long> rows, bodyRows;
     bool grouped = false;
+    bool timberKeyed = false;
     for (const Kind& k : kinds) {
         const bool keyed = k.bodies ? keyedBy(project, k.table, {u"キー１"}) : keyedBy(project, k.table, {u"キー１", u"キー２"});
+        if (k.kind == 4)
+            timberKeyed = keyed;
         if (keyed) {
-            if (!grouped) {
+            if (!grouped && held) {
+                rows = held->rows;
+                bodyRows = held->bodyRows;
+                grouped = true;
+            } else if (!grouped) {
                 for (auto rs = project.query(QStringLiteral("SELECT 拾い区分, COUNT(*), SUM(CASE WHEN キー２ = 0 THEN 1 ELSE 0 END) "
                                                             "FROM 細目 WHERE 拾い区分 IN (2, 3, 4, 6, 7) GROUP BY 拾い区分"));
                      !rs->eof(); rs->moveNext()) {
@@ -153,20 +170,30 @@ long long SaimokuChk_Count(Connection& project)
                 {Value(k.kind)}));
         }
     }
+    if (held && timberKeyed)
+        return n + held->painted;
     n += longOf(project.scalar(from + QStringLiteral("O_木材拾E9 t ON s.キー１ = t.キー１ AND s.キー２ = t.キー２ WHERE s.拾い区分 = 5 "
                                                      "AND RTRIM(COALESCE(t.塗装名称, '')) <> ''")));
     return n;
+}
+
+} // namespace
+
+long long SaimokuChk_Count(Connection& project)
+{
+    return visitCount(project, nullptr);
 }
 
 Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink, const Environment& env, const DetailRows* rows)
 {
     if (s.SaiMode != 0)
         return Outcome::Done;
-    const long long total = SaimokuChk_Count(project);
-    if (total == 0)
+    // The rows the setting of this run left are counted as they are walked,
+    // after the lines they meet are read; the table's are counted first.
+    const bool held = rows && rows->project == &project;
+    long long total = 0;
+    if (!held && (total = SaimokuChk_Count(project)) == 0)
         return Outcome::Done;
-    if (env.progress)
-        env.progress->bar(0, static_cast<int>(std::min<long long>(2 * total, 1 << 30)));
 
     TextPool pool;
     // The trimmed form of each pooled text.
@@ -196,16 +223,26 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
             finishLines.insert(l.key, {pool(l.unit), l.seqNo});
         }
     }
+    // (the lines' units come in runs: each read as a view of the row and
+    // pooled only where it is not the unit of the line before)
     auto bodyUnits = [&](const QString& table, bool typeRows) {
         QHash<long long, Source> out;
-        for (auto rs = project.query(QStringLiteral("SELECT キー１, 単位, SEQNO FROM ") + table); !rs->eof(); rs->moveNext())
-            out.insert(longOf(rs->value(0)), {pool(typeRows ? rs->text(1) : QStringLiteral("4")), rs->value(2)});
+        const TextId fixed = pool(QStringLiteral("4"));
+        kyotu::PooledColumns<1> unit({1});
+        for (auto rs = project.query(QStringLiteral("SELECT キー１, 単位, SEQNO FROM ") + table); !rs->eof(); rs->moveNext()) {
+            if (typeRows)
+                unit.next(*rs, pool);
+            out.insert(longOf(rs->value(0)), {typeRows ? unit[0] : fixed, rs->value(2)});
+        }
         return out;
     };
     auto itemUnits = [&](const QString& sql) {
         LineIndex out;
-        for (auto rs = project.query(sql); !rs->eof(); rs->moveNext())
-            out.add(LineKey{longAt(*rs, 0), longAt(*rs, 1)}, {pool(rs->text(2)), rs->value(3)});
+        kyotu::PooledColumns<1> unit({2});
+        for (auto rs = project.query(sql); !rs->eof(); rs->moveNext()) {
+            unit.next(*rs, pool);
+            out.add(LineKey{longAt(*rs, 0), longAt(*rs, 1)}, {unit[0], rs->value(3)});
+        }
         out.seal();
         return out;
     };
@@ -216,16 +253,32 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
     // The timber lines give their wood units and, those that are painted,
     // their paint units in one walk.
     LineIndex wood, paint;
+    kyotu::PooledColumns<2> units({2, 4});
     for (auto rs = project.query(QStringLiteral("SELECT キー１, キー２, 木材単位, SEQNO, 塗装単位, CASE WHEN "
                                                 "RTRIM(COALESCE(塗装名称, '')) <> '' THEN 1 ELSE 0 END FROM O_木材拾E9"));
          !rs->eof(); rs->moveNext()) {
+        units.next(*rs, pool);
         const LineKey key{longAt(*rs, 0), longAt(*rs, 1)};
-        wood.add(key, {pool(rs->text(2)), rs->value(3)});
+        wood.add(key, {units[0], rs->value(3)});
         if (longAt(*rs, 5) == 1)
-            paint.add(key, {pool(rs->text(4)), rs->value(3)});
+            paint.add(key, {units[1], rs->value(3)});
     }
     wood.seal();
     paint.seal();
+    if (held) {
+        HeldCounts counts;
+        for (const DetailRows::Row& r : rows->rows) {
+            ++counts.rows[r.kind];
+            if (r.key2 == 0)
+                ++counts.bodyRows[r.kind];
+            if (r.kind == 5 && paint.find(LineKey{r.key1, r.key2}))
+                ++counts.painted;
+        }
+        if ((total = visitCount(project, &counts)) == 0)
+            return Outcome::Done;
+    }
+    if (env.progress)
+        env.progress->bar(0, static_cast<int>(std::min<long long>(2 * total, 1 << 30)));
 
     // The sort form of each pooled finish code.
     FormOf sortKeyOf(pool, [&s](const QString& code) { return codeSortKey(code, s.SiageCodeSort); });
@@ -287,7 +340,7 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         m.codeSort = sortKeyOf(finish);
         marked.push_back(std::move(m));
     };
-    if (rows && rows->project == &project) {
+    if (held) {
         // The rows the setting of this run left, in its order: the order of
         // the rows read only decides between rows the sort below holds
         // equal, whose findings are the same.

@@ -2,6 +2,7 @@
 
 #include "app/name_caches.h"
 #include "calc/run/steps.h"
+#include "common/pooled_columns.h"
 #include "common/text_pool.h"
 #include "platform/db/keyed_update.h"
 #include "platform/textfold.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <optional>
 #include <span>
 #include <tuple>
 #include <vector>
@@ -76,10 +78,83 @@ struct PackedKey {
     bool operator==(const PackedKey&) const = default;
 };
 
-size_t qHash(const PackedKey& k, size_t seed = 0)
-{
-    return qHashMulti(seed, k.kind, k.cls, k.naigai, k.part, k.finish, k.eda, k.key1, k.key2);
-}
+// The places of rows by their keys: open addressing over a table of places,
+// each key's hash held beside its row's place, so that a search compares
+// numbers of two arrays rather than walking nodes of their own. Places are
+// given in order, from 0.
+class KeyPlaces {
+public:
+    static std::uint64_t hashOf(const PackedKey& k)
+    {
+        std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+        for (const long long v : {k.kind, k.cls, k.naigai, k.part, k.finish, k.eda, k.key1, k.key2}) {
+            h = (h ^ static_cast<std::uint64_t>(v)) * 0xbf58476d1ce4e5b9ULL;
+            h ^= h >> 29;
+        }
+        return h;
+    }
+    void reserve(size_t n)
+    {
+        if (2 * n > slots_.size())
+            rehash(capacityFor(n));
+        hashes_.reserve(n);
+    }
+    // The place of the key hashed `h`, where same(place) tells the key's
+    // row from another of the same hash.
+    template <class Same>
+    std::optional<size_t> find(std::uint64_t h, const Same& same) const
+    {
+        if (slots_.empty())
+            return std::nullopt;
+        for (size_t i = static_cast<size_t>(h) & mask_;; i = (i + 1) & mask_) {
+            const std::uint32_t s = slots_[i];
+            if (s == 0)
+                return std::nullopt;
+            if (hashes_[s - 1] == h && same(size_t{s - 1}))
+                return size_t{s - 1};
+        }
+    }
+    // The next place, for a key not held, hashed `h`.
+    void add(std::uint64_t h)
+    {
+        if (2 * (hashes_.size() + 1) > slots_.size())
+            rehash(capacityFor(hashes_.size() + 1));
+        hashes_.push_back(h);
+        put(hashes_.size() - 1);
+    }
+    void clear()
+    {
+        std::vector<std::uint32_t>().swap(slots_);
+        std::vector<std::uint64_t>().swap(hashes_);
+        mask_ = 0;
+    }
+
+private:
+    static size_t capacityFor(size_t n)
+    {
+        size_t c = 16;
+        while (c < 2 * n)
+            c *= 2;
+        return c;
+    }
+    void rehash(size_t capacity)
+    {
+        slots_.assign(capacity, 0);
+        mask_ = capacity - 1;
+        for (size_t p = 0; p < hashes_.size(); ++p)
+            put(p);
+    }
+    void put(size_t place)
+    {
+        size_t i = static_cast<size_t>(hashes_[place]) & mask_;
+        while (slots_[i] != 0)
+            i = (i + 1) & mask_;
+        slots_[i] = static_cast<std::uint32_t>(place + 1);
+    }
+    std::vector<std::uint32_t> slots_; // a place + 1; 0: free
+    std::vector<std::uint64_t> hashes_; // by place
+    size_t mask_ = 0;
+};
 
 // A numbering group (kind 0, no code), or a code of a kind inside one.
 struct GroupKey {
@@ -95,32 +170,29 @@ size_t qHash(const GroupKey& k, size_t seed = 0)
 
 // The rows of 細目 and the largest numbers the numbering asks for.
 class DetailTable {
+    // A row's texts: 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 科目, 集計, 細目.
+    static constexpr size_t kTextColumns = 6;
+    using TextIds = std::array<kyotu::TextPool::Id, kTextColumns>;
+
 public:
     void load(Connection& db)
     {
         // (the rows' places taken at once, where growing would move them
         // again and again)
-        at_.reserve(static_cast<qsizetype>(at_.size() + longOf(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 細目")))));
-        // (内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 科目, 集計, 細目)
-        static constexpr int kTexts[] = {2, 3, 4, 8, 9, 10};
-        QStringView views[std::size(kTexts)];
-        kyotu::TextPool::Id last[std::size(kTexts)] = {};
-        bool any = false;
+        const auto count = static_cast<size_t>(std::max(0LL, longOf(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 細目")))));
+        places_.reserve(rows_.size() + count);
+        textIds_.reserve(textIds_.size() + count);
+        // (内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 科目, 集計, 細目: the rows of a kind
+        // come in runs of one class, side, part, cost item and summary)
+        kyotu::PooledColumns<kTextColumns> pooled({2, 3, 4, 8, 9, 10});
         for (auto rs = db.query(QStringLiteral("SELECT 拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, "
                                                "科目, 集計, 細目, 細目枝番 FROM 細目"));
              !rs->eof(); rs->moveNext()) {
-            // A text equal to the one of the row before in its column is
-            // that one's text of the pool, found without a string made for
-            // it or a search of the pool (the rows of a kind come in runs of
-            // one class, side, part, cost item and summary).
-            rs->textViews(kTexts, views);
-            for (size_t k = 0; k < std::size(kTexts); ++k)
-                if (!any || QStringView(texts_[last[k]]) != views[k])
-                    last[k] = texts_(views[k].toString());
-            any = true;
+            pooled.next(*rs, texts_);
+            const TextIds& last = pooled.ids();
             DetailRow r;
             QString* const texts[] = {&r.naigai, &r.part, &r.finish, &r.kamoku, &r.syukei, &r.code};
-            for (size_t k = 0; k < std::size(kTexts); ++k)
+            for (size_t k = 0; k < kTextColumns; ++k)
                 *texts[k] = texts_[last[k]];
             r.kind = static_cast<int>(longAt(*rs, 0));
             r.cls = static_cast<int>(longAt(*rs, 1));
@@ -134,18 +206,30 @@ public:
             long long asText = 0;
             if (!rs->numberAt(11, n) && (!codeNumber(rs->text(11), asText) || asText != r.branch))
                 oddBranch_ = true;
-            store(std::move(r), last);
+            store(std::move(r), &last);
         }
     }
     const DetailRow* find(int kind, int cls, const QString& naigai, const QString& part, const QString& finish, long long eda,
                           long long key1, long long key2) const
     {
+        return find(kind, cls, numberOf(naigai), numberOf(part), numberOf(finish), eda, key1, key2);
+    }
+    // The same, the key's texts by their numbers (numberOf).
+    const DetailRow* find(int kind, int cls, long long naigai, long long part, long long finish, long long eda, long long key1,
+                          long long key2) const
+    {
         // A text the pool lacks is in no row.
-        const long long n = numberOf(naigai), p = numberOf(part), f = numberOf(finish);
-        if (n < 0 || p < 0 || f < 0)
+        if (naigai < 0 || part < 0 || finish < 0)
             return nullptr;
-        const auto it = at_.constFind(PackedKey{kind, cls, n, p, f, eda, key1, key2});
-        return it == at_.cend() ? nullptr : &rows_[*it - 1];
+        const std::optional<size_t> at = placeOf(PackedKey{kind, cls, naigai, part, finish, eda, key1, key2});
+        return at ? &rows_[*at] : nullptr;
+    }
+    // The number a text of a key has in the rows' pool, -1 when no row
+    // holds it (the number stays while the table is only read).
+    long long numberOf(const QString& t) const
+    {
+        const auto id = texts_.find(t);
+        return id ? static_cast<long long>(*id) : -1;
     }
     // Holds `r` as a row 細目 holds as it stands.
     void put(DetailRow r)
@@ -181,10 +265,11 @@ public:
     void clear()
     {
         rows_.clear();
+        std::vector<TextIds>().swap(textIds_);
         state_.clear();
         added_.clear();
         changed_.clear();
-        at_.clear();
+        places_.clear();
         texts_.takeTexts();
         groupMax_.clear();
         codeBranch_.clear();
@@ -212,21 +297,20 @@ public:
     // does not fit a held row's.
     bool takeRows(const Connection& db, DetailRows& out)
     {
+        const auto small = [](long long n) { return n == static_cast<std::int32_t>(n); };
+        for (const DetailRow& r : rows_)
+            if (!small(r.kind) || !small(r.cls) || !small(r.eda) || !small(r.key1) || !small(r.key2) || !small(r.branch))
+                return false;
+        // Each row goes as its held form is made, the keys' places before
+        // them: the two forms of the rows never stand whole side by side.
+        places_.clear();
         std::vector<DetailRows::Row> rows;
         rows.reserve(rows_.size());
-        const auto small = [](long long n, std::int32_t& to) {
-            to = static_cast<std::int32_t>(n);
-            return to == n;
-        };
-        for (const DetailRow& r : rows_) {
-            DetailRows::Row h;
-            if (!small(r.kind, h.kind) || !small(r.cls, h.cls) || !small(r.eda, h.eda) || !small(r.key1, h.key1)
-                || !small(r.key2, h.key2) || !small(r.branch, h.branch))
-                return false;
-            // (every text of a row is the pool's)
-            h.naigai = texts_(r.naigai), h.part = texts_(r.part), h.finish = texts_(r.finish);
-            h.kamoku = texts_(r.kamoku), h.syukei = texts_(r.syukei), h.code = texts_(r.code);
-            rows.push_back(h);
+        for (; !rows_.empty(); rows_.pop_front()) {
+            const DetailRow& r = rows_.front();
+            const TextIds& t = textIds_[rows.size()];
+            const auto n = [](long long v) { return static_cast<std::int32_t>(v); };
+            rows.push_back({n(r.kind), n(r.cls), n(r.eda), n(r.key1), n(r.key2), n(r.branch), t[0], t[1], t[2], t[3], t[4], t[5]});
         }
         out = {&db, texts_.takeTexts(), std::move(rows)};
         clear();
@@ -237,11 +321,6 @@ public:
     bool unlikeStored() const { return !added_.empty() || !changed_.empty() || oddBranch_; }
 
 private:
-    long long numberOf(const QString& t) const
-    {
-        const auto id = texts_.find(t);
-        return id ? static_cast<long long>(*id) : -1;
-    }
     // The texts repeat from row to row (a few classes, parts, items and
     // codes across every line): each is held once, shared by its rows, and
     // known in the keys by its number.
@@ -252,33 +331,45 @@ private:
         return id;
     }
     // The row's place, and whether its key is new. `pooled`: the numbers of
-    // its texts (内外, part, finish first), which are already the pool's.
-    std::pair<size_t, bool> store(DetailRow r, const kyotu::TextPool::Id* pooled = nullptr)
+    // its texts, which are already the pool's.
+    std::pair<size_t, bool> store(DetailRow r, const TextIds* pooled = nullptr)
     {
-        PackedKey key{r.kind, r.cls, 0, 0, 0, r.eda, r.key1, r.key2};
+        TextIds ids;
         if (pooled) {
-            key.naigai = pooled[0], key.part = pooled[1], key.finish = pooled[2];
+            ids = *pooled;
         } else {
-            key.naigai = pool(r.naigai), key.part = pool(r.part), key.finish = pool(r.finish);
-            for (QString* t : {&r.kamoku, &r.syukei, &r.code})
-                pool(*t);
+            QString* const texts[] = {&r.naigai, &r.part, &r.finish, &r.kamoku, &r.syukei, &r.code};
+            for (size_t k = 0; k < kTextColumns; ++k)
+                ids[k] = pool(*texts[k]);
         }
-        // (a row's place + 1; 0 for a row not held yet)
-        size_t& at = at_[key];
+        const PackedKey key{r.kind, r.cls, ids[0], ids[1], ids[2], r.eda, r.key1, r.key2};
+        const std::uint64_t hash = KeyPlaces::hashOf(key);
+        const std::optional<size_t> at = placeOf(key, hash);
         // The largest numbers count every row ever held: a row replaced
         // counts before it goes.
-        if (at != 0)
+        if (at)
             summarise();
         if (summarised_)
             note(r);
-        if (at != 0) {
-            rows_[at - 1] = std::move(r);
-            return {at - 1, false};
+        if (at) {
+            rows_[*at] = std::move(r);
+            textIds_[*at] = ids;
+            return {*at, false};
         }
         rows_.push_back(std::move(r));
+        textIds_.push_back(ids);
         state_.push_back(kStored);
-        at = rows_.size();
-        return {at - 1, true};
+        places_.add(hash);
+        return {rows_.size() - 1, true};
+    }
+    std::optional<size_t> placeOf(const PackedKey& key) const { return placeOf(key, KeyPlaces::hashOf(key)); }
+    std::optional<size_t> placeOf(const PackedKey& key, std::uint64_t hash) const
+    {
+        return places_.find(hash, [&](size_t p) {
+            const DetailRow& r = rows_[p];
+            const TextIds& t = textIds_[p];
+            return PackedKey{r.kind, r.cls, t[0], t[1], t[2], r.eda, r.key1, r.key2} == key;
+        });
     }
     void note(const DetailRow& r) const
     {
@@ -302,12 +393,14 @@ private:
     }
     // (a deque, so that a row found stays where it is while rows are added)
     std::deque<DetailRow> rows_;
+    // The numbers of each row's texts in the pool, as in a key.
+    std::vector<TextIds> textIds_;
     bool oddBranch_ = false;
     // Each row's state against 細目, and the places of the rows set.
     enum : char { kStored, kAdded, kChanged };
     std::vector<char> state_;
     std::vector<size_t> added_, changed_;
-    QHash<PackedKey, size_t> at_; // a row's place + 1
+    KeyPlaces places_;
     kyotu::TextPool texts_;
     mutable QHash<GroupKey, long long> groupMax_;
     mutable QHash<GroupKey, long long> codeBranch_;
@@ -1492,9 +1585,8 @@ private:
     }
 
     // A timber line as its wood item `w` and its painting item `p`, in the
-    // room it stands in. `keysOnly` reads only what decides whether an item
-    // is numbered: its row of 細目 and its painting name.
-    void timberLine(const platform::db::Recordset& rs, const Room& room, Item& w, Item& p, bool keysOnly)
+    // room it stands in.
+    void timberLine(const platform::db::Recordset& rs, const Room& room, Item& w, Item& p)
     {
         w.cls = room.cls;
         w.naigai = room.naigai;
@@ -1518,8 +1610,6 @@ private:
         p.paintName = rs.text(20);
         for (Item* it : {&w, &p})
             mark(false, it->kamoku, it->syukei, it->cls, it->naigai);
-        if (keysOnly)
-            return;
         w.basyoCode = rtrimmed(textOf(rs.value(4)));
         w.basyo = rtrimmed(textOf(rs.value(5)));
         w.zaiKamoku = rtrimmed(textOf(rs.value(6)));
@@ -1563,13 +1653,55 @@ private:
         // when every line has its code (every run after the first), the
         // lines are read for their keys alone, up to the first without.
         bool numbering = false;
-        for (auto rs = db_.query(lines(true)); !numbering && !rs->eof(); rs->moveNext()) {
-            const auto room = rooms.constFind(longAt(*rs, 0));
-            if (room == rooms.constEnd())
-                continue;
-            Item w, p;
-            timberLine(*rs, *room, w, p, true);
-            numbering = num_.selected(w) || num_.selected(p);
+        {
+            // A line's wood and painting items stand where the marking puts
+            // the room's class and side for their cost items and summaries:
+            // the lines come in runs of one room and one pair of cost items
+            // and summaries, which stand where the run's first line does.
+            const DetailTable& table = num_.table;
+            struct Standing {
+                const Room* room = nullptr;
+                QString item, syukei;
+                int cls = 0;
+                long long naigai = -1; // its number in the table's pool
+            };
+            Standing wood, paint;
+            const auto standing = [&](Standing& at, const Room& room, QStringView item, QStringView syukei, const QString& blankItem) {
+                if (at.room == &room && at.item == item && at.syukei == syukei)
+                    return;
+                at.room = &room;
+                at.item = item.toString();
+                at.syukei = syukei.toString();
+                const bool blank = platform::fieldtext::blank(at.item);
+                int cls = room.cls;
+                QString naigai = room.naigai;
+                mark(false, blank ? blankItem : at.item, blank ? QStringLiteral("  ") : at.syukei, cls, naigai);
+                at.cls = cls;
+                at.naigai = table.numberOf(naigai);
+            };
+            const long long zeros = table.numberOf(QStringLiteral("0000000000"));
+            const long long woodPart = table.numberOf(QStringLiteral("MOK")), paintPart = table.numberOf(QStringLiteral("MOT"));
+            // (木材振替科目, 集計コード, 塗装振替科目, 塗装集計コード, 塗装名称)
+            static constexpr int kTexts[] = {2, 3, 16, 17, 20};
+            QStringView views[std::size(kTexts)];
+            for (auto rs = db_.query(lines(true)); !numbering && !rs->eof(); rs->moveNext()) {
+                rs->textViews(kTexts, views);
+                const long long key1 = longAt(*rs, 0), key2 = longAt(*rs, 1);
+                const auto room = rooms.constFind(key1);
+                if (room == rooms.constEnd())
+                    continue;
+                // (as selected(): an item numbered has a row of a code)
+                const auto unnumbered = [&](int kind, const Standing& at, long long part) {
+                    const DetailRow* r = table.find(kind, at.cls, at.naigai, part, zeros, 0, key1, key2);
+                    return !r || platform::fieldtext::blank(r->code);
+                };
+                standing(wood, *room, views[0], views[1], s_.MokuHontaiKamoku);
+                numbering = unnumbered(4, wood, woodPart);
+                if (!numbering && !views[4].trimmed().isEmpty()) {
+                    standing(paint, *room, views[2], views[3], s_.MokuTosoKamoku);
+                    numbering = unnumbered(5, paint, paintPart);
+                }
+            }
         }
         if (!numbering)
             return stop() ? Outcome::Stopped : Outcome::Done;
@@ -1581,7 +1713,7 @@ private:
             if (room == rooms.constEnd())
                 continue;
             Item w, p;
-            timberLine(*rs, *room, w, p, false);
+            timberLine(*rs, *room, w, p);
             spec.apply(w, QString::number(w.key1) + kSep + QString::number(w.key2));
             const bool painted = !platform::fieldtext::blank(p.paintName);
             wood.offer(std::move(w));
