@@ -9,6 +9,7 @@
 #include "calc/check_copy_fixture.h"
 
 #include <QStringList>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,26 @@ TEST_P(TakeoffChecks, StopAndFailureKeepTheRowsWritten)
     EXPECT_THROW(chksiaged1d9::checkMainD9(run, false), std::runtime_error);
     const auto other = connect(QStringLiteral("copy"));
     EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE エラーＮＯ = 'D91110'")).toInt(), 2);
+}
+
+// Asked at most every yieldMs, the stop button is still heard within a few
+// ms of rows: the question goes out at the latest on the 16th call after the
+// time has passed, and once heard the stop stays.
+TEST_P(TakeoffChecks, StopHeardWithinSixteenCallsOfTheTime)
+{
+    testsupport::CheckProgress progress;
+    progress.stopAfter = 0;
+    proof::CheckSettings settings;
+    settings.yieldMs = 2;
+    proof::CheckRun run(*copy, {}, settings, &progress);
+    QThread::msleep(5);
+    int calls = 1;
+    while (!run.stopped() && calls < 100)
+        ++calls;
+    EXPECT_LE(calls, 16);
+    EXPECT_EQ(progress.asked, 1);
+    EXPECT_TRUE(run.stopped());
+    EXPECT_EQ(progress.asked, 1);
 }
 
 // The outline check: one table of rows and the exact findings (code, area,

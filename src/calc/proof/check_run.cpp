@@ -35,6 +35,10 @@ bool CheckRun::stopped()
 {
     if (stop_ || !progress)
         return stop_;
+    // The checks ask once a row, microseconds apart: the clock is read on
+    // every 16th question alone, which keeps a stop seen within a few ms.
+    if (settings.yieldMs != 0 && (++sinceClock_ & 15U) != 0)
+        return false;
     if (settings.yieldMs == 0 || lastYield_.elapsed() >= settings.yieldMs) {
         stop_ = progress->stopRequested();
         lastYield_.restart();

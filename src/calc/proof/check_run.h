@@ -95,7 +95,8 @@ public:
     // outline-3 structure, the finish-class list and the floor list.
     // Throws platform::Error.
     void open();
-    // The user asked to stop (asked at most every yieldMs).
+    // The user asked to stop (asked at most every yieldMs; the clock is
+    // read on every 16th call).
     bool stopped();
     void caption(const QString& text);
     // Position of a floor code in the floor list, 0 when absent.
@@ -103,6 +104,7 @@ public:
 
 private:
     QElapsedTimer lastYield_;
+    unsigned sinceClock_ = 0; // questions since the clock was last read
     bool stop_ = false;
 };
 

@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <array>
 #include <span>
 #include <cmath>
 
@@ -51,6 +52,9 @@ struct Room {
     QString roomNo, floor1, floor2, finishClass, nameCode, name, type, portion;
     double count = 0, maxX = 0, maxY = 0, incX = 0, incY = 0, ceiling = 0, skirting = 0;
     int classCode = 0;
+    // floor1 and floor2 as its rows of 増減式 hold them (laid over the
+    // floors of the rows of 増減式新 it shares them with).
+    std::array<Value, 2> floorValues;
     // The floors its rows are written for when they go out over the floors
     // of their ranges (FloorsOfRange of floor1 and floor2), worked out once.
     std::optional<std::vector<QString>> range;
@@ -72,9 +76,10 @@ const QStringList tail = {QStringLiteral("増減式2"), QStringLiteral("キー�
                           QStringLiteral("ﾏｲﾅｽ部位"), QStringLiteral("ﾏｲﾅｽ仕上"), QStringLiteral("ﾏｲﾅｽ仕上計")};
 const QStringList formulaCols = ident + QStringList{QStringLiteral("増減式"), QStringLiteral("増減式計算"),
                                                     QStringLiteral("SEQ"), QStringLiteral("メモ")} + tail;
+// (行計 last: the first columns of a row of 増減式新 are the row of 増減式)
 const QStringList formulaNewCols = ident + QStringList{QStringLiteral("増減式"), QStringLiteral("増減式計算"),
-                                                       QStringLiteral("seq"), QStringLiteral("メモ"),
-                                                       QStringLiteral("行計")} + tail;
+                                                       QStringLiteral("seq"), QStringLiteral("メモ")}
+                                   + tail + QStringList{QStringLiteral("行計")};
 const QStringList itemCols = ident + QStringList{QStringLiteral("数量"), QStringLiteral("ﾒﾓ"),
                                                  QStringLiteral("キー１"), QStringLiteral("キー２")};
 const QStringList roomCols = {QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"),
@@ -135,6 +140,26 @@ private:
     size_t used_ = 0;
 };
 
+// The columns of a row of 増減式新 and of C_仕上拾D9 that hold its floors.
+constexpr size_t kFloor1 = 3, kFloor2 = 4;
+
+// The rows of the formula lines of a batch: each line's row of 増減式 is
+// the first columns of its first row of 増減式新, whose floors are those of
+// its room (Room::floorValues) where the rows go out over floors; the rows
+// of 増減式新 are the pool's rows the floors leave (a line over a range of
+// no floors has a row of 増減式 alone).
+struct FormulaRows {
+    RowPool rows;
+    std::vector<size_t> lineRows; // 増減式新
+    std::vector<std::pair<size_t, const Room*>> plainRows; // 増減式
+    void reset()
+    {
+        rows.reset();
+        lineRows.clear();
+        plainRows.clear();
+    }
+};
+
 // The rows waiting to be written, by table. Where the formula rows and the
 // items go into a connection of their own (the work file, while the lines
 // are read from the copy), each full batch is written beside the
@@ -155,10 +180,8 @@ struct Batches {
         // them: their values are written over, and freed, on this thread
         // alone, as memory freed on another waits for this one's allocator)
         writing.formulas.reset();
-        writing.formulasNew.reset();
         writing.items.reset();
         std::swap(formulas, writing.formulas);
-        std::swap(formulasNew, writing.formulasNew);
         std::swap(items, writing.items);
         writes.hand([this] { writeOut(writing); });
         put(QStringLiteral("C_仕上拾D1"), roomCols, rooms, copy);
@@ -169,12 +192,17 @@ struct Batches {
     Connection& copy;
     Connection& formulaTarget;
     Connection& linesTarget; // 増減式新 and C_仕上拾D9
-    RowPool formulas, formulasNew, items;
+    // Whether the rows go out over floors (their floors then differ from
+    // those of the rows of 増減式).
+    bool overFloors = false;
+    FormulaRows formulas;
+    RowPool items;
     std::vector<Row> rooms;
 
 private:
     struct Written {
-        RowPool formulas, formulasNew, items;
+        FormulaRows formulas;
+        RowPool items;
     };
     static void put(const QString& table, const QStringList& cols, const std::vector<Row>& rows, Connection& to)
     {
@@ -188,8 +216,21 @@ private:
     }
     void writeOut(const Written& w)
     {
-        put(QStringLiteral("増減式"), formulaCols, w.formulas, formulaTarget);
-        put(QStringLiteral("増減式新"), formulaNewCols, w.formulasNew, linesTarget);
+        const FormulaRows& f = w.formulas;
+        if (!f.plainRows.empty()) {
+            const size_t width = static_cast<size_t>(formulaCols.size());
+            const auto plainRow = [&f, width](size_t i) {
+                return std::span<const Value>(f.rows.at(f.plainRows[i].first)).first(width);
+            };
+            const platform::db::Driver::RowOverlay floors{{static_cast<int>(kFloor1), static_cast<int>(kFloor2)}, [&f](size_t i) {
+                                                return std::span<const Value>(f.plainRows[i].second->floorValues);
+                                            }};
+            formulaTarget.bulkInsert(QStringLiteral("増減式"), formulaCols, f.plainRows.size(), plainRow,
+                                     overFloors ? &floors : nullptr);
+        }
+        if (!f.lineRows.empty())
+            linesTarget.bulkInsert(QStringLiteral("増減式新"), formulaNewCols, f.lineRows.size(),
+                                   [&f](size_t i) { return std::span<const Value>(f.rows.at(f.lineRows[i])); });
         put(QStringLiteral("C_仕上拾D9"), itemCols, w.items, linesTarget);
     }
     Written writing;
@@ -197,10 +238,6 @@ private:
     calc::BesideWrites writes;
 };
 
-// The columns of a row of 増減式新 and of C_仕上拾D9 that hold its floors.
-constexpr size_t kFloor1 = 3, kFloor2 = 4;
-// The column of a row of 増減式新 that 増減式 lacks (行計).
-constexpr size_t kLineValue = 12;
 
 // `row` made of `values`, each written over the value the row holds in its
 // place (no row of temporaries copied in, no value made twice).
@@ -542,14 +579,16 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
     }
     copy.execute(QStringLiteral("DELETE FROM C_仕上拾D1 WHERE タイプ区分 = ?"), {kind});
     Batches batches(copy, formulaTarget, linesTarget);
+    batches.overFloors = expandOver != nullptr;
+    for (Room& r : rooms)
+        r.floorValues = {Value(r.floor1), Value(r.floor2)};
     // The line values of the rows as they are made, and the rooms (キー１)
     // of the lines that name a deduction (ﾏｲﾅｽ仕上 not blank), found
     // on the one read of the lines: the deduction pass reads the values of
     // those rooms alone (it changes no other room).
     std::vector<std::pair<LineKey, double>> valuesMade;
     QSet<qint64> deductingRooms;
-    auto& formulaRows = batches.formulas;
-    auto& formulaNewRows = batches.formulasNew;
+    FormulaRows& formulaRows = batches.formulas;
     auto& itemRows = batches.items;
 
     // Whether every row written holds only blanks in ﾏｲﾅｽ仕上計.
@@ -602,17 +641,20 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         QString formulaShown = formula.trimmed();
         if (formulaShown.isEmpty())
             formulaShown = QStringLiteral(" ");
-        const size_t at = formulaNewRows.size();
-        Row& row = formulaNewRows.next();
-        setRow(row, kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, itemPartCode, itemFinishCode,
-               std::move(formulaShown), std::move(calcShown), rowCounter, memoShown, lineValue, std::move(exp), itemKey1,
-               itemKey2, mPart, mFinish, mTotal);
-        Row& plain = formulaRows.next();
-        plain.resize(row.size() - 1);
-        for (size_t i = 0; i < plain.size(); ++i)
-            plain[i] = row[i < kLineValue ? i : i + 1];
+        RowPool& pool = formulaRows.rows;
+        const size_t at = pool.size();
+        setRow(pool.next(), kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, itemPartCode, itemFinishCode,
+               std::move(formulaShown), std::move(calcShown), rowCounter, memoShown, std::move(exp), itemKey1, itemKey2,
+               mPart, mFinish, mTotal, lineValue);
         valuesMade.emplace_back(LineKey{itemKey1, itemKey2, rowCounter}, lineValue);
-        spreadOverFloors(formulaNewRows, at, *r, expandOver != nullptr);
+        formulaRows.plainRows.emplace_back(at, r);
+        spreadOverFloors(pool, at, *r, expandOver != nullptr);
+        // (a range of no floors took the row back: it stays, for 増減式)
+        if (pool.size() == at)
+            pool.next();
+        else
+            for (size_t i = at; i < pool.size(); ++i)
+                formulaRows.lineRows.push_back(i);
         return true;
     };
 
@@ -675,7 +717,7 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
             return out;
         }
         ++out.lines;
-        if (formulaRows.size() >= Batches::kRows)
+        if (formulaRows.plainRows.size() >= Batches::kRows)
             batches.flush();
         ctx.clearDisplays();
         const qint64 roomSeq = whole(0);
