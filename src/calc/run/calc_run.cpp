@@ -138,6 +138,19 @@ QStringList checkTargets()
     return t;
 }
 
+// `names` (those of them listed) taken out of a write-back's tables and
+// their targets.
+void leaveOut(QStringList& tables, QStringList& targets, const QStringList& names)
+{
+    for (const QString& t : names) {
+        const qsizetype at = tables.indexOf(t);
+        if (at >= 0) {
+            tables.removeAt(at);
+            targets.removeAt(at);
+        }
+    }
+}
+
 } // namespace
 
 CalcRun::CalcRun(Connection& project, RunSettings settings, RunSteps steps, RunProgress& progress,
@@ -403,6 +416,7 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
 
 bool CalcRun::CalcFile_Create()
 {
+    fittingsWrittenBack_ = false; // a new copy
     floors_ = KaiList_Create(*work_, s_.kaibetuType);
     KaiKousei_Write(*work_, floors_);
     work_->execute(QStringLiteral("UPDATE O_建具拾C1 SET 区分 = 'C2' WHERE タイプ区分 = 1"));
@@ -511,8 +525,24 @@ void CalcRun::dropResults()
     resultsOpen_ = false;
 }
 
-void CalcRun::writeCheckResults() { writeBack(kCheckTables, checkTargets()); }
-void CalcRun::writeResults() { writeBack(kResultTables, resultTargets()); }
+void CalcRun::writeCheckResults()
+{
+    writeBack(kCheckTables, checkTargets());
+    fittingsWrittenBack_ = true;
+}
+
+void CalcRun::writeResults()
+{
+    QStringList tables = kResultTables, targets = resultTargets();
+    dropUnchanged(tables, targets);
+    writeBack(tables, targets);
+}
+
+void CalcRun::dropUnchanged(QStringList& tables, QStringList& targets) const
+{
+    if (fittingsWrittenBack_)
+        leaveOut(tables, targets, {QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２")});
+}
 int CalcRun::optionValue(Connection& c, const QString& table, const QString& column) { return option(c, table, column); }
 
 std::unique_ptr<Connection> CalcRun::nameMaster() const
@@ -657,20 +687,11 @@ int CalcRun::calculate(StepContext& ctx)
     // The tables the calculation left in the copy, into the open transaction
     // (the formula rows and the calculated lines are there already).
     QStringList tables = kResultTables, targets = resultTargets();
-    for (const QString& t : {QStringLiteral("増減式"), QStringLiteral("増減式新"), QStringLiteral("C_仕上拾Ｄ９"),
-                             QStringLiteral("C_建具廻"), QStringLiteral("C_建具拾"), QStringLiteral("C_木材拾Ｅ１"),
-                             QStringLiteral("C_木材拾Ｅ９")}) {
-        const qsizetype at = tables.indexOf(t);
-        tables.removeAt(at);
-        targets.removeAt(at);
-    }
-    for (const QString& t : ctx.writtenResults) {
-        const qsizetype at = tables.indexOf(t);
-        if (at >= 0) {
-            tables.removeAt(at);
-            targets.removeAt(at);
-        }
-    }
+    leaveOut(tables, targets,
+             {QStringLiteral("増減式"), QStringLiteral("増減式新"), QStringLiteral("C_仕上拾Ｄ９"), QStringLiteral("C_建具廻"),
+              QStringLiteral("C_建具拾"), QStringLiteral("C_木材拾Ｅ１"), QStringLiteral("C_木材拾Ｅ９")});
+    leaveOut(tables, targets, ctx.writtenResults);
+    dropUnchanged(tables, targets);
     moveTables(tables, targets);
     return 0;
 }
@@ -727,7 +748,7 @@ int CalcRun::CheckCalc_Main(CalcChecks checks)
                     return 2;
                 }
             }
-            writeBack(kCheckTables, checkTargets());
+            writeCheckResults();
             if (proofErrors()) {
                 if (checksOpen)
                     steps_.checks->close(*ctx);
@@ -757,7 +778,7 @@ int CalcRun::CheckCalc_Main(CalcChecks checks)
                 finish(2);
                 return 2;
             }
-            writeBack(kCheckTables, checkTargets());
+            writeCheckResults();
             if (proofErrors()) {
                 finish(9);
                 return 9;
@@ -830,7 +851,7 @@ int CalcRun::Check_Main()
                 go = go && steps_.checks->nameList(*ctx) == StepStatus::Done;
             }
             if (go && !progress_.stopRequested()) {
-                writeBack(kCheckTables, checkTargets());
+                writeCheckResults();
                 const auto level = [&](const char* l) {
                     return whole(copy_->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE レベル = ?"),
                                                {QString::fromLatin1(l)})) > 0;

@@ -102,6 +102,9 @@ private:
     void dropResults();
     void writeCheckResults(); // ChkResult_Write
     void writeResults();      // Result_Write
+    // The result tables to move and their targets, less those the run's
+    // check write-back left as they are (see fittingsWrittenBack_).
+    void dropUnchanged(QStringList& tables, QStringList& targets) const;
     // One whole-number option of the first row of `table`; 0 when missing.
     static int optionValue(platform::db::Connection& c, const QString& table, const QString& column);
     bool proofErrors();
@@ -133,6 +136,11 @@ private:
     // The timber rows of this run's copy are normalised (NtS_E19) already:
     // the checks did it, and no step after them writes those rows.
     bool timberNormalised_ = false;
+    // The fittings' take-off tables (O_建具拾１, O_建具拾２) of this run's
+    // copy went back with the check tables after the last step that writes
+    // them (the detail codes); the calculation and the summaries only read
+    // them, so the results' write-back leaves them as they went back.
+    bool fittingsWrittenBack_ = false;
     bool warnExp_ = false, warnMinus_ = false;
     int flag_ = 0;
     QString failure_;
