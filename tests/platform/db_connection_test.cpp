@@ -1192,10 +1192,14 @@ TEST_P(DbConnection, BulkInsertAgainWritesIntoTheTableAsItStandsNow)
 
 // A large insert refuses a value too wide for its column wherever it
 // stands, with the error a small insert of that row gives, and keeps none
-// of its rows: a text of few characters but too many Shift-JIS bytes, a
-// whole number of too many digits, one given again after rows that fit, a
-// row its source writes through the same connection meanwhile, a column
-// left out whose default does not fit. Rows that fit are stored as given.
+// of its rows: a text of few characters but too many Shift-JIS bytes (one
+// byte over, or over with characters the code page lacks counted one byte
+// each), a whole number of too many digits, one given again after rows
+// that fit, a row its source writes through the same connection
+// meanwhile, a column left out whose default does not fit. Rows that fit
+// are stored as given, at the limit too: full-width characters, ASCII
+// with one full-width character, characters the code page lacks, a
+// surrogate pair.
 TEST_P(DbConnection, LargeBulkInsertChecksEveryWidthAsASmallOneDoes)
 {
     constexpr size_t kRows = 3000;
@@ -1209,6 +1213,8 @@ TEST_P(DbConnection, LargeBulkInsertChecksEveryWidthAsASmallOneDoes)
     };
     const std::vector<Case> cases = {
         {"full-width text", 2500, Value(QStringLiteral("全角六文字分"))},
+        {"one byte over", 2400, Value(QStringLiteral("ABCDEFGHI全"))},
+        {"lacking characters and full-width", 2100, Value(QStringLiteral("한국어한국全角字"))},
         {"digits", 2999, Value(12345678901LL)},
         {"text again", 2001, Value(QStringLiteral("ABCDEFGHIJK"))},
         {"written by the source", 2200, Value(QStringLiteral("ABCDEFGHIJK")), 1},
@@ -1281,9 +1287,14 @@ TEST_P(DbConnection, LargeBulkInsertChecksEveryWidthAsASmallOneDoes)
         c->dropTable(QStringLiteral("控"));
     }
     c->createTable(itemTable());
+    // (SQLite counts a character the code page lacks as one byte, the '?'
+    // Shift-JIS gives it, the server as two)
+    const QString atTheLimit[] = {QStringLiteral("五文字名前"), QStringLiteral("ABCDEFGH全"),
+                                  backend() == Backend::Sqlite ? QStringLiteral("한국어한국어한국어한") : QStringLiteral("한국어한국"),
+                                  QStringLiteral("\U0002000B\U0002000B\U0002000B\U0002000B\U0002000B")};
     std::vector<std::vector<Value>> rows;
     for (size_t i = 0; i < kRows; ++i)
-        rows.push_back({static_cast<long long>(i + 1), i % 2 ? Value(QStringLiteral("五文字名前")) : Value(1234567890LL),
+        rows.push_back({static_cast<long long>(i + 1), i % 2 ? Value(atTheLimit[i / 2 % 4]) : Value(1234567890LL),
                         i % 5 ? Value(QStringLiteral("品目%1").arg(i / 4)) : Value::null()});
     c->bulkInsert(QStringLiteral("品目"), cols, rows);
     const auto a = c->query(QStringLiteral("SELECT ID, コード, 名称 FROM 品目 ORDER BY ID"))->getRows();

@@ -80,8 +80,11 @@ bool fitsWidth(const Value& v, int width)
     }
     case Value::Type::Text: {
         const QString& t = v.asText();
-        // (a unit is a byte at least; tev_sjislen counts as byteLength does)
-        return t.size() <= width && cp932::byteLength(t) <= width;
+        // (tev_sjislen counts as byteLength does: one or two bytes a
+        // UTF-16 unit, one for a unit the code page lacks, so a text of
+        // no more than half the width fits without counting)
+        const qsizetype units = t.size();
+        return units <= width && (2 * units <= width || cp932::byteLength(t) <= width);
     }
     default:
         return false;
