@@ -858,7 +858,8 @@ TEST_P(PgTest, BulkInsertCopiesEveryCharacterExactly)
     d->createTable(t);
     const QDateTime when(QDate(2023, 12, 31), QTime(1, 2, 3, 4));
     const std::vector<QString> texts{QStringLiteral("tab\there"), QStringLiteral("back\\slash\\N"), QStringLiteral("line\nbreak\r\n"),
-                                     QStringLiteral("日本語ｶﾅ～"), QString(), QStringLiteral("\\."), QStringLiteral("")};
+                                     QStringLiteral("日本語ｶﾅ～"), QString(), QStringLiteral("\\."), QStringLiteral(""),
+                                     QStringLiteral("ab日本語"), QStringLiteral("漢\t字\\")};
     std::vector<std::vector<Value>> data;
     for (size_t i = 0; i < texts.size(); ++i)
         data.push_back({Value(static_cast<int>(i + 1)), texts[i].isNull() ? Value::null() : Value(texts[i]),
@@ -967,6 +968,58 @@ TEST_P(PgTest, RowsReadForACopyComeWholeAndTheirEndLeavesTheConnectionReady)
                 d->commit();
         }
     EXPECT_EQ(scalar(*d, QStringLiteral("SELECT count(*) FROM kept")), Value(6LL));
+}
+
+// Numbers read from the server (a query's result or a copy's rows) are the
+// values their texts parse to: amounts, exact decimals and plain numerics
+// alike, in their short forms and in those past the quick reading.
+TEST_P(PgTest, NumericTextsReadAsTheValuesTheyParseTo)
+{
+    auto d = newDb();
+    ColumnDef dd = col(QStringLiteral("dd"), SqlType::Decimal);
+    dd.precision = 30;
+    dd.scale = 10;
+    d->createTable(table(QStringLiteral("nums"), {col(QStringLiteral("id"), SqlType::Int, 0, false), col(QStringLiteral("m"), SqlType::Money),
+                                                  col(QStringLiteral("dc"), SqlType::Decimal), dd, col(QStringLiteral("big"), SqlType::BigInt)},
+                         {QStringLiteral("id")}));
+    const QStringList texts{QStringLiteral("0"), QStringLiteral("-0"), QStringLiteral("12.5"), QStringLiteral("-12.3456"),
+                            QStringLiteral("7.12345"), QStringLiteral("-0.00005"), QStringLiteral("99999999999999.9999"),
+                            QStringLiteral("123456789012345.6789"), QStringLiteral("0.1"), QStringLiteral("-9223372036854775808")};
+    for (int i = 0; i < texts.size(); ++i) {
+        const bool last = i == texts.size() - 1; // (beyond any amount; the largest negative whole number)
+        run(*d, QStringLiteral("INSERT INTO nums VALUES (%1, %2, %3, %3, %4)")
+                    .arg(QString::number(i), last ? QStringLiteral("NULL") : texts[i], texts[i],
+                         last ? texts[i] : QString::number(i - 5)));
+    }
+    const QString select = QStringLiteral("SELECT id, m, dc, dd, big, m::text AS mt, dc::text AS dct, dd::text AS ddt, "
+                                          "big::text AS bt FROM nums ORDER BY id");
+    const auto expected = [](const Value& text, int k) {
+        if (text.isNull())
+            return Value::null();
+        Currency c;
+        if (k == 4)
+            return Value(text.toText().toLongLong());
+        if (k == 1 && Currency::parse(text.toText(), c))
+            return Value(c);
+        return Value(text.toText().toDouble());
+    };
+    const auto r = rows(*d, select);
+    ASSERT_EQ(r.size(), static_cast<size_t>(texts.size()));
+    auto reader = d->readForCopy(select);
+    Driver::CopiedRows copied;
+    copied.width = 9;
+    const std::vector<int> pick{0, 1, 2, 3, 4, 5, 6, 7, 8};
+    for (size_t i = 0; i < r.size(); ++i) {
+        ASSERT_TRUE(reader->readRow(copied, pick));
+        for (int k = 1; k <= 4; ++k) {
+            SCOPED_TRACE(testing::Message() << i << ' ' << k << ' ' << r[i][size_t(k) + 4].toDisplayText().toStdString());
+            const Value want = expected(r[i][size_t(k) + 4], k);
+            EXPECT_EQ(r[i][size_t(k)], want);
+            EXPECT_EQ(copied.valueAt(i, size_t(k)), want);
+            EXPECT_EQ(r[i][size_t(k)].type(), want.type());
+        }
+    }
+    EXPECT_FALSE(reader->readRow(copied, pick));
 }
 
 // A copy of a database into a file reads every table at one moment: a

@@ -523,15 +523,26 @@ void PgDriver::appendCopyField(QByteArray& buf, const Value& v)
         const qsizetype at = buf.size();
         buf.resize(at + s.size());
         char* out = buf.data() + at;
+        bool wide = false;
         for (const QChar ch : s) {
             const char16_t u = ch.unicode();
-            if (u >= 0x80 || u == '\\' || u == '\t' || u == '\n' || u == '\r') {
+            if (u == '\\' || u == '\t' || u == '\n' || u == '\r' || ch.isSurrogate()) {
                 buf.resize(at);
                 const QByteArray t = s.toUtf8();
                 appendCopyEscaped(buf, t.constData(), t.size());
                 return;
             }
-            *out++ = static_cast<char>(u);
+            wide = wide || u >= 0x80;
+            if (!wide)
+                *out++ = static_cast<char>(u);
+        }
+        if (wide) {
+            // (other characters encoded straight into the buffer: at most
+            // three bytes each without a surrogate)
+            buf.resize(at + 3 * s.size());
+            QStringEncoder encode(QStringConverter::Utf8);
+            char* const encodedEnd = encode.appendToBuffer(buf.data() + at, s);
+            buf.resize(encodedEnd - buf.constData());
         }
         return;
     }

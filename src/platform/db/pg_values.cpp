@@ -255,6 +255,50 @@ NumericAs numericAs(SqlType declared, int precision)
     return NumericAs::Double;
 }
 
+namespace {
+
+// A numeric's text in its plain form ([-]digits[.digits], at most 4 digits
+// after the point, at most 14 before it) as an amount, without a string of
+// its own; any other form is left to Currency::parse.
+bool plainAmount(const char* s, int len, std::int64_t& scaled)
+{
+    const char* p = s;
+    const char* end = s + len;
+    const bool neg = p < end && *p == '-';
+    if (neg) ++p;
+    std::int64_t whole = 0;
+    int digits = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits)
+        whole = whole * 10 + (*p - '0');
+    if (digits == 0 || digits > 14)
+        return false;
+    std::int64_t frac = 0;
+    int fracDigits = 0;
+    if (p < end && *p == '.') {
+        for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++fracDigits)
+            frac = frac * 10 + (*p - '0');
+        if (fracDigits > 4)
+            return false;
+    }
+    if (p != end)
+        return false;
+    for (; fracDigits < 4; ++fracDigits)
+        frac *= 10;
+    const std::int64_t a = whole * Currency::Scale + frac;
+    scaled = neg ? -a : a;
+    return true;
+}
+
+// A number's whole text read as one; false where it is not of that form.
+template <typename T>
+bool wholeNumber(const char* s, int len, T& out)
+{
+    const auto r = std::from_chars(s, s + len, out);
+    return r.ec == std::errc() && r.ptr == s + len;
+}
+
+} // namespace
+
 Value convertValue(const char* s, int len, Oid oid, SqlType declared, NumericAs numeric)
 {
     switch (oid) {
@@ -262,7 +306,9 @@ Value convertValue(const char* s, int len, Oid oid, SqlType declared, NumericAs 
     case OidInt4:
     case OidInt8:
     case OidOid: {
-        const long long i = QByteArray::fromRawData(s, len).toLongLong();
+        long long i = 0;
+        if (!wholeNumber(s, len, i))
+            i = QByteArray::fromRawData(s, len).toLongLong();
         if (declared == SqlType::Bit) return Value(i != 0);
         return Value(i);
     }
@@ -276,6 +322,11 @@ Value convertValue(const char* s, int len, Oid oid, SqlType declared, NumericAs 
         return Value(s[0] == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity());
     }
     case OidNumeric: {
+        if (std::int64_t scaled = 0; numeric != NumericAs::Double && plainAmount(s, len, scaled))
+            return Value(Currency::fromScaled(scaled));
+        if (double d = 0; numeric == NumericAs::Double && len > 0 && s[0] != '+' && wholeNumber(s, len, d)
+                          && std::isfinite(d))
+            return Value(d);
         const QString t = QString::fromLatin1(s, len);
         Currency c;
         if (numeric != NumericAs::Double && (Currency::parse(t, c) || numeric == NumericAs::Currency))
