@@ -310,6 +310,11 @@ int compare(QStringView a, QStringView b, Collation c)
 {
     if (const int quick = orderWithoutCollator(a.utf16(), a.size(), b.utf16(), b.size()); quick != 2)
         return quick;
+    return collatorOrder(a, b, c);
+}
+
+int collatorOrder(QStringView a, QStringView b, Collation c)
+{
     a = withoutTrailingBlanks(a);
     b = withoutTrailingBlanks(b);
     const UCollationResult r = ucol_strcoll(collator(c),

@@ -34,6 +34,9 @@ QStringView withoutTrailingBlanks(QStringView s);
 
 // <0, 0, >0. Trailing U+0020 of both sides are removed first.
 int compare(QStringView a, QStringView b, Collation c);
+// compare() as the collator answers it, for a caller that has asked
+// orderWithoutCollator (below) already and been told 2.
+int collatorOrder(QStringView a, QStringView b, Collation c);
 
 namespace detail {
 

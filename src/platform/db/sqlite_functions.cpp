@@ -42,7 +42,7 @@ int collate(void*, int n1, const void* p1, int n2, const void* p2)
     const auto* b = static_cast<const char16_t*>(p2);
     if (const int quick = textfold::orderWithoutCollator(a, n1 / 2, b, n2 / 2); quick != 2)
         return quick;
-    return textfold::compare(QStringView(a, n1 / 2), QStringView(b, n2 / 2), C);
+    return textfold::collatorOrder(QStringView(a, n1 / 2), QStringView(b, n2 / 2), C);
 }
 
 QChar escapeArg(int argc, sqlite3_value** argv, int index)
