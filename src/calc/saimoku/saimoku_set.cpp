@@ -1659,14 +1659,14 @@ private:
             // the lines come in runs of one room and one pair of cost items
             // and summaries, which stand where the run's first line does.
             const DetailTable& table = num_.table;
-            struct Standing {
+            struct ItemPlace {
                 const Room* room = nullptr;
                 QString item, syukei;
                 int cls = 0;
                 long long naigai = -1; // its number in the table's pool
             };
-            Standing wood, paint;
-            const auto standing = [&](Standing& at, const Room& room, QStringView item, QStringView syukei, const QString& blankItem) {
+            ItemPlace wood, paint;
+            const auto place = [&](ItemPlace& at, const Room& room, QStringView item, QStringView syukei, const QString& blankItem) {
                 if (at.room == &room && at.item == item && at.syukei == syukei)
                     return;
                 at.room = &room;
@@ -1691,14 +1691,14 @@ private:
                 if (room == rooms.constEnd())
                     continue;
                 // (as selected(): an item numbered has a row of a code)
-                const auto unnumbered = [&](int kind, const Standing& at, long long part) {
+                const auto unnumbered = [&](int kind, const ItemPlace& at, long long part) {
                     const DetailRow* r = table.find(kind, at.cls, at.naigai, part, zeros, 0, key1, key2);
                     return !r || platform::fieldtext::blank(r->code);
                 };
-                standing(wood, *room, views[0], views[1], s_.MokuHontaiKamoku);
+                place(wood, *room, views[0], views[1], s_.MokuHontaiKamoku);
                 numbering = unnumbered(4, wood, woodPart);
                 if (!numbering && !views[4].trimmed().isEmpty()) {
-                    standing(paint, *room, views[2], views[3], s_.MokuTosoKamoku);
+                    place(paint, *room, views[2], views[3], s_.MokuTosoKamoku);
                     numbering = unnumbered(5, paint, paintPart);
                 }
             }
