@@ -58,11 +58,11 @@ QString codePair(const QString& a, const QString& b)
 // cutting of a name is done once, and the rows of equal values hold one
 // text (the sharing of the rows' lines then takes a text met in the row
 // before without hashing and comparing it again).
-template <size_t N>
+template <class Map>
 class MadeTexts {
 public:
     template <class Make>
-    const QString& of(std::array<QString, N> key, Make make)
+    const QString& of(typename Map::key_type key, Make make)
     {
         auto it = made_.find(key);
         if (it == made_.end())
@@ -71,25 +71,13 @@ public:
     }
 
 private:
-    TextsMap<N, QString> made_;
+    Map made_;
 };
-
-// The dimension texts of the rows by their body's shape and measures.
-class SizeTexts {
-public:
-    template <class Make>
-    const QString& of(const QString& shape, Currency a, Currency b, Make make)
-    {
-        auto key = std::make_tuple(shape, a.scaled, b.scaled);
-        auto it = made_.find(key);
-        if (it == made_.end())
-            it = made_.emplace(std::move(key), make()).first;
-        return it->second;
-    }
-
-private:
-    std::map<std::tuple<QString, std::int64_t, std::int64_t>, QString> made_;
-};
+template <size_t N>
+using TextsMade = MadeTexts<TextsMap<N, QString>>;
+// The dimension texts of the rows by their body's shape and measures
+// (scaled).
+using SizeTexts = MadeTexts<std::map<std::tuple<QString, std::int64_t, std::int64_t>, QString>>;
 
 // The extra specification lines of the fittings of one pass, by their keys:
 // each spec row's lines, shared by the rows that read alike (a spec row
@@ -275,8 +263,8 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
     // The blank texts every row carries, made once and shared by the rows,
     // and the texts made from a row's codes and names, once for each.
     const QString blanks15(15, u' '), blanks24(24, u' '), blanks40(40, u' ');
-    MadeTexts<2> kamokuCodes, codePairs;
-    MadeTexts<1> shukeiCodes, names64;
+    TextsMade<2> kamokuCodes, codePairs;
+    TextsMade<1> shukeiCodes, names64;
     SizeTexts bodySizeTexts, itemSizeTexts;
     const auto pairOf = [&](const QString& a, const QString& b) -> const QString& {
         return codePairs.of({a, b}, [&] { return codePair(a, b); });
@@ -436,7 +424,7 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         w[W_TateguKigo] = text(bodies, bKigo, r);
         const QString bodyShape = text(bodies, bShape, r);
         const Currency width = number(bodies, bWidth, r), height = number(bodies, bHeight, r);
-        w[W_SunpoMae] = bodySizeTexts.of(bodyShape, width, height,
+        w[W_SunpoMae] = bodySizeTexts.of({bodyShape, width.scaled, height.scaled},
                                          [&] { return TateguBodySizeText(ctx.opt, bodyShape, width, height); });
         w[W_OutOrder] = QStringLiteral("1");
         w[W_DataKind] = 1;
@@ -586,7 +574,7 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         if (sized) {
             const QString bodyShape = body == bodyOf.cend() ? QString() : body->second;
             const Currency length = number(items, mLength, r), height = number(items, mHeight, r);
-            w[W_SunpoMae] = itemSizeTexts.of(bodyShape, length, height,
+            w[W_SunpoMae] = itemSizeTexts.of({bodyShape, length.scaled, height.scaled},
                                              [&] { return TateguItemSizeText(bodyShape, length, height); });
         } else {
             w[W_SunpoMae] = blanks15;
