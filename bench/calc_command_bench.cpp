@@ -20,8 +20,14 @@
 //     (the tables of the result import and the detail items' work copy of
 //     the take-off lines) written by one prepared insert a table (SQLite)
 //     or one COPY a table (PostgreSQL) into plain tables (no checks, no
-//     collation, no keys), committed;
-// (b) the same with the write into the program's own table definitions.
+//     collation, no keys), committed; and the rows the command leaves in
+//     the work file alone (the cost-item and portion work rows, the
+//     finish-list numbers, the code classes, the fittings' and outline
+//     tables the checks write back, the name list), written by one
+//     prepared insert a table into plain tables of a SQLite file, as the
+//     work file is SQLite on both backends;
+// (b) the same with the writes into the program's own table definitions
+//     (the project's and the work file's).
 // The timed whole is the command from the menu to its return plus the wait
 // for job 0's copy of the project's log into its file (a thread of its
 // own), so every thread's wait is in it. Each round also gives the peak
@@ -39,11 +45,13 @@
 //                        allocator: the times are then not the command's),
 //                        and the memory SQLite holds (page caches,
 //                        statements) at each step's start
+#include "app/copy_jobs.h"
 #include "app/locks.h"
 #include "app/open_project.h"
 #include "app/schema/databases.h"
 #include "app/schema/system_tables.h"
 #include "app/shared_connections.h"
+#include "app/workfile.h"
 #include "bench_pg.h"
 #include "bench_rounds.h"
 #include "calc_bench_project.h"
@@ -348,6 +356,18 @@ QStringList requiredTables(Connection& p)
             out << *stored;
     return out;
 }
+// The tables the command leaves in the work file alone: results and check
+// results that the move into the project does not carry (the exports and
+// the lists read them there).
+QStringList workOnlyTables(Connection& work, const QStringList& inProject)
+{
+    QStringList out;
+    for (const char16_t* t : {u"科目別集計ワーク", u"部分別集計ワーク", u"仕上リスト連番", u"ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ", u"O_建具拾１",
+                              u"O_建具拾２", u"名称ﾘｽﾄ", u"O_建物科目A2", u"O_概要３"})
+        if (auto stored = work.storedTableName(QString::fromUtf16(t)); stored && !inProject.contains(*stored))
+            out << *stored;
+    return out;
+}
 // The command's input tables: those transfer job 2 reads from the project.
 QStringList inputTables(Connection& p)
 {
@@ -358,14 +378,96 @@ QStringList inputTables(Connection& p)
     return out;
 }
 
-// The program's definition of a project table.
-platform::db::TableDef ownDef(const QString& table)
+// The program's definition of a project table (or of a work-file table).
+platform::db::TableDef ownDef(const QString& table, const char16_t* database = schema::kProjectTemplate)
 {
-    const platform::db::TableDef* d = schema::systemDatabase(schema::kProjectTemplate)->def.table(table);
+    const platform::db::TableDef* d = schema::systemDatabase(database)->def.table(table);
     if (!d)
         throw std::runtime_error("no definition of " + table.toStdString());
     return *d;
 }
+
+using TakenRows = std::vector<std::unique_ptr<bench::raw::Rows>>;
+
+// Every row of `rows` into a fresh SQLite file's tables (plain ones, or the
+// program's definitions `defs`), one prepared insert a table, one committed
+// transaction, the program's durability: seconds.
+double sqliteWrite(const QString& file, const TakenRows& rows, const std::vector<platform::db::TableDef>& defs, bool own)
+{
+    QFile::remove(file);
+    {
+        ConnectionSettings cs;
+        cs.file = file;
+        cs.database = QStringLiteral("bench_ref");
+        cs.createIfMissing = true;
+        auto c = Connection::open(cs);
+        if (own)
+            for (const auto& d : defs)
+                c->createTable(d);
+    }
+    sqlite3* h = bench::raw::open(file);
+    if (!own)
+        for (const auto& r : rows) {
+            QStringList cols;
+            for (const QString& c : r->columns)
+                cols << QLatin1Char('"') + c + QLatin1Char('"');
+            bench::raw::exec(h, QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(r->table, cols.join(u',')));
+        }
+    bench::raw::exec(h, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    QElapsedTimer t;
+    t.start();
+    bench::raw::exec(h, QStringLiteral("BEGIN IMMEDIATE"));
+    for (const auto& r : rows) {
+        bench::raw::Stmt st(h, r->insertSql());
+        bench::raw::insertAll(h, *r, st.st);
+    }
+    bench::raw::exec(h, QStringLiteral("COMMIT"));
+    const double secs = seconds(t);
+    sqlite3_close_v2(h);
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral("-wal"));
+    QFile::remove(file + QStringLiteral("-shm"));
+    return secs;
+}
+
+// The rows the command leaves in the work file alone, written as the
+// command writes them there (the work file is SQLite on both backends):
+// into plain tables and into the program's definitions of the work file.
+class WorkReference {
+public:
+    WorkReference(const QString& workFile, const QStringList& tables, const QString& scratch)
+        : workFile_(workFile), tables_(tables), scratch_(scratch)
+    {
+        for (const QString& t : tables_)
+            defs_.push_back(ownDef(t, schema::kWorkFileTemplate));
+    }
+    struct Times {
+        double plain = 0, own = 0;
+        long long rows = 0;
+    };
+    // The rows are read untimed for the round and let go after it.
+    Times run(int round)
+    {
+        Times out;
+        TakenRows rows;
+        sqlite3* h = bench::raw::open(workFile_);
+        for (const QString& table : tables_)
+            rows.push_back(bench::raw::take(h, table, QStringLiteral("1 = 1")));
+        sqlite3_close_v2(h);
+        for (const auto& r : rows)
+            out.rows += static_cast<long long>(r->rows.size());
+        out.plain = sqliteWrite(QStringLiteral("%1/workplain%2.db").arg(scratch_).arg(round), rows, defs_, false);
+        out.own = sqliteWrite(QStringLiteral("%1/workown%2.db").arg(scratch_).arg(round), rows, defs_, true);
+        return out;
+    }
+    const QStringList& tables() const { return tables_; }
+
+private:
+    QString workFile_;
+    QStringList tables_;
+    QString scratch_;
+    std::vector<platform::db::TableDef> defs_;
+};
 
 // The take-off lines (room key, formula) in the order of their keys.
 using Lines = std::vector<std::pair<long long, QString>>;
@@ -374,8 +476,11 @@ using Lines = std::vector<std::pair<long long, QString>>;
 struct Reference {
     double read = 0, engine = 0, plain = 0, own = 0;
     long long rows = 0;
-    double a() const { return read + engine + plain; }
-    double b() const { return read + engine + own; }
+    // The rows left in the work file alone (SQLite on both backends).
+    double workPlain = 0, workOwn = 0;
+    long long workRows = 0;
+    double a() const { return read + engine + plain + workPlain; }
+    double b() const { return read + engine + own + workOwn; }
 };
 
 // --- SQLite ---
@@ -433,50 +538,11 @@ public:
     }
 
 private:
-    // Every required row into a fresh file's tables (plain ones, or the
-    // program's definitions), one prepared insert a table, one committed
-    // transaction, the program's durability: seconds.
-    double write(const QString& file, bool own)
-    {
-        QFile::remove(file);
-        {
-            ConnectionSettings cs;
-            cs.file = file;
-            cs.database = QStringLiteral("bench_ref");
-            cs.createIfMissing = true;
-            auto c = Connection::open(cs);
-            if (own)
-                for (const auto& d : defs_)
-                    c->createTable(d);
-        }
-        sqlite3* h = bench::raw::open(file);
-        if (!own)
-            for (const auto& r : rows_) {
-                QStringList cols;
-                for (const QString& c : r->columns)
-                    cols << QLatin1Char('"') + c + QLatin1Char('"');
-                bench::raw::exec(h, QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(r->table, cols.join(u',')));
-            }
-        bench::raw::exec(h, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        QElapsedTimer t;
-        t.start();
-        bench::raw::exec(h, QStringLiteral("BEGIN IMMEDIATE"));
-        for (const auto& r : rows_) {
-            bench::raw::Stmt st(h, r->insertSql());
-            bench::raw::insertAll(h, *r, st.st);
-        }
-        bench::raw::exec(h, QStringLiteral("COMMIT"));
-        const double secs = seconds(t);
-        sqlite3_close_v2(h);
-        QFile::remove(file);
-        QFile::remove(file + QStringLiteral("-wal"));
-        QFile::remove(file + QStringLiteral("-shm"));
-        return secs;
-    }
+    double write(const QString& file, bool own) { return sqliteWrite(file, rows_, defs_, own); }
 
     QString projectFile_, scratch_;
     QStringList inputs_, required_;
-    std::vector<std::unique_ptr<bench::raw::Rows>> rows_; // during a round only
+    TakenRows rows_; // during a round only
     std::vector<platform::db::TableDef> defs_;
 };
 
@@ -763,6 +829,16 @@ void runBackend(Backend backend, const QString& root, int rooms, int rounds, boo
             lite = std::make_unique<SqliteReference>(inst.projectFile(), project, root + QStringLiteral("/db"));
         else
             pg = std::make_unique<PgReference>(project, inst);
+        std::unique_ptr<WorkReference> work;
+        {
+            // The work file is gone when the command has ended; its print
+            // copy, made by job 0 from the finished work file, holds the same rows.
+            const QString workFile = mdlChgSQL::ShareQzFolder(inst.s, QStringLiteral("PRINT"))
+                                     + mdlChgSQL::WorkFileName(shell->project().database());
+            auto w = Connection::open(app::JetSettings(workFile));
+            work = std::make_unique<WorkReference>(workFile, workOnlyTables(*w, requiredTables(project)),
+                                                   root + QStringLiteral("/db"));
+        }
 
         bench::Rounds a, b;
         std::vector<double> peaks;
@@ -780,20 +856,26 @@ void runBackend(Backend backend, const QString& root, int rooms, int rounds, boo
                 },
                 [&] {
                     ref = lite ? lite->run(round) : pg->run();
+                    const WorkReference::Times w = work->run(round);
+                    ref.workPlain = w.plain;
+                    ref.workOwn = w.own;
+                    ref.workRows = w.rows;
                     return ref.a();
                 });
             b.add(run.whole, ref.b());
             peaks.push_back(double(run.peakKb));
             last = ref;
-            std::printf("[%s] round %d: 計算 %8.3f s%s; (a) %7.3f s (read %.3f, engine %.3f, plain write %.3f) ratio %.2f; "
-                        "(b) %7.3f s (own write %.3f) ratio %.2f; peak growth %.0f MB (%.2f kB a line)\n",
+            std::printf("[%s] round %d: 計算 %8.3f s%s; (a) %7.3f s (read %.3f, engine %.3f, plain write %.3f + work "
+                        "file %.3f) ratio %.2f; (b) %7.3f s (own write %.3f + work file %.3f) ratio %.2f; peak growth "
+                        "%.0f MB (%.2f kB a line)\n",
                         name, round + 1, run.whole, run.ok ? "" : " FAILED", ref.a(), ref.read, ref.engine, ref.plain,
-                        run.whole / ref.a(), ref.b(), ref.own, run.whole / ref.b(), run.peakKb / 1024.0,
-                        double(run.peakKb) / double(lines));
+                        ref.workPlain, run.whole / ref.a(), ref.b(), ref.own, ref.workOwn, run.whole / ref.b(),
+                        run.peakKb / 1024.0, double(run.peakKb) / double(lines));
         }
         const QByteArray tag = QByteArrayLiteral("[") + name + "]";
-        std::printf("%s rows written by the references: %lld (the result tables and the work copy of the lines)\n",
-                    tag.constData(), last.rows);
+        std::printf("%s rows written by the references: %lld (the result tables and the work copy of the lines) + %lld "
+                    "into the work file alone (%s)\n",
+                    tag.constData(), last.rows, last.workRows, qPrintable(work->tables().join(QStringLiteral(", "))));
         a.print(tag.constData(), backend == Backend::Sqlite ? "計算/(a) plain raw limit (bar 2.0)" : "計算/(a) plain raw limit",
                 1000, "計算");
         b.print(tag.constData(), backend == Backend::Postgres ? "計算/(b) into the own tables (bar 2.0)" : "計算/(b) into the own tables",
@@ -809,6 +891,7 @@ void runBackend(Backend backend, const QString& root, int rooms, int rounds, boo
                     failed ? " (a run FAILED)" : "");
         lite.reset();
         pg.reset();
+        work.reset();
         if (shell)
             shell->close();
     }
