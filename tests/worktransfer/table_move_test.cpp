@@ -206,12 +206,14 @@ TEST_P(TableMoveTest, TablesOfOneDefinitionArriveWholeInTheirStoredOrder)
 
 // A work file's long text into a project's field of its width (the source
 // holding every other check of the target): the rows that fit arrive whole
-// by the statement, a text too wide is still found and cut, and the
-// target's checks hold again for every later write.
+// by the statement, a text too wide (in the first row, or after rows the
+// statement wrote, into a table with or without a column that refuses
+// Null) is still found and cut, each row arriving once, and the target's
+// checks hold again for every later write.
 TEST_P(TableMoveTest, ChecksTheSourceHoldsAreLeftOutOnlyForTheMove)
 {
-    for (const bool tooWide : {false, true}) {
-        SCOPED_TRACE(tooWide);
+    for (const auto& [wideAt, refusesNull] : {std::pair{0, true}, {1, true}, {3, true}, {3, false}}) {
+        SCOPED_TRACE(wideAt * 10 + int(refusesNull));
         restart();
         src_ = file(QStringLiteral("src"));
         dst_ = newDatabase(QStringLiteral("dst"));
@@ -220,19 +222,21 @@ TEST_P(TableMoveTest, ChecksTheSourceHoldsAreLeftOutOnlyForTheMove)
         s.columns = {col(u"キー", SqlType::Int, 0, false), col(u"名称", SqlType::VarChar, 10), col(u"備考", SqlType::Text),
                      col(u"数量", SqlType::Float)};
         TableDef d = s;
+        d.columns[0] = col(u"キー", SqlType::Int, 0, !refusesNull);
         d.columns[2] = col(u"備考", SqlType::VarChar, 6);
-        d.columns[3] = col(u"数量", SqlType::Float, 0, false);
+        d.columns[3] = col(u"数量", SqlType::Float, 0, !refusesNull);
         d.columns.push_back(col(u"先だけ", SqlType::VarChar, 4)); // left out: Null
         src_->createTable(s);
         dst_->createTable(d);
+        const QString wide = QStringLiteral("あいうえ");
         src_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称, 備考, 数量) VALUES (1, '壁', ?, 1.5), (2, NULL, NULL, NULL), "
-                                     "(3, 'あいうえお', 'ab', 2)"),
-                      {tooWide ? QStringLiteral("あいうえ") : QStringLiteral("あいう")});
+                                     "(3, 'あいうえお', ?, 2)"),
+                      {wideAt == 1 ? wide : QStringLiteral("あいう"), wideAt == 3 ? wide : QStringLiteral("ab")});
         TableMover mover(*src_, *dst_);
         dst_->beginWriteTrans();
         const auto r = mover.move(QStringLiteral("移動表"));
         dst_->commitTrans();
-        EXPECT_EQ(r.path, backend() == Backend::Sqlite && !tooWide ? MovePath::Attach : MovePath::Stream);
+        EXPECT_EQ(r.path, backend() == Backend::Sqlite && wideAt == 0 ? MovePath::Attach : MovePath::Stream);
         auto rs = dst_->query(QStringLiteral("SELECT キー, 名称, 備考, 数量, 先だけ FROM 移動表 ORDER BY キー"));
         QStringList got;
         for (; !rs->eof(); rs->moveNext()) {
@@ -242,7 +246,8 @@ TEST_P(TableMoveTest, ChecksTheSourceHoldsAreLeftOutOnlyForTheMove)
             got << row.join(u'|');
         }
         rs.reset();
-        EXPECT_EQ(got, (QStringList{"1|壁|あいう|1.5|<null>", "2|<null>||0|<null>", "3|あいうえお|ab|2|<null>"}));
+        EXPECT_EQ(got, (QStringList{"1|壁|あいう|1.5|<null>", refusesNull ? "2|<null>||0|<null>" : "2|<null>||<null>|<null>",
+                                    wideAt == 3 ? "3|あいうえお|あいう|2|<null>" : "3|あいうえお|ab|2|<null>"}));
         // Every width checked again after the move.
         for (const char16_t* sql : {u"INSERT INTO 移動表 (キー, 名称, 備考, 数量) VALUES (4, 'あいうえおか', '', 0)",
                                     u"INSERT INTO 移動表 (キー, 名称, 備考, 数量) VALUES (5, '', 'あいうえ', 0)",
