@@ -780,6 +780,35 @@ TEST_P(RunPrepareTest, FittingRowsOfTheWorkFileNumberedPerKind)
               (QStringList{"0|1|1|1", "0|1|2|2", "0|2|1|3", "1|1|1|1", "1|1|2|2"}));
 }
 
+// The fitting rows' numbers however the rows lie: written in key order
+// (each kind one stretch of rowids), a row holding its number, a row without
+// its keys (counted, not written), two rows of one key (both take the last
+// one's number), rows of both kinds interleaved in the file.
+TEST_P(RunPrepareTest, FittingRowsOfTheWorkFileNumberedHoweverTheyLie)
+{
+    const struct {
+        const char* name;
+        const char* values; // タイプ区分, 連番, 枝番, SEQNO in rowid order
+        QStringList numbered; // タイプ区分|連番|枝番|SEQNO by rowid
+    } cases[] = {
+        {"in key order", "(0, 1, 1, NULL), (0, 1, 2, NULL), (0, 2, 1, 7), (1, 1, 1, NULL), (1, 2, 1, NULL)",
+         {"0|1|1|1", "0|1|2|2", "0|2|1|3", "1|1|1|1", "1|2|1|2"}},
+        {"one holds its number", "(0, 1, 1, NULL), (0, 1, 2, 2), (0, 2, 1, NULL)", {"0|1|1|1", "0|1|2|2", "0|2|1|3"}},
+        {"a row without its keys", "(0, NULL, 1, 9), (0, 1, 1, NULL), (0, 1, 2, NULL)", {"0|<null>|1|9", "0|1|1|2", "0|1|2|3"}},
+        {"two rows of one key", "(0, 1, 1, NULL), (0, 1, 1, NULL), (0, 1, 2, NULL)", {"0|1|1|2", "0|1|1|2", "0|1|2|3"}},
+        {"kinds interleaved", "(0, 1, 1, NULL), (1, 1, 1, NULL), (0, 1, 2, NULL), (1, 1, 2, NULL)",
+         {"0|1|1|1", "1|1|1|1", "0|1|2|2", "1|1|2|2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = work();
+        w->execute(QStringLiteral("DELETE FROM O_建具拾C1"));
+        w->execute(QStringLiteral("INSERT INTO O_建具拾C1 (タイプ区分, 連番, 枝番, SEQNO) VALUES ") + QString::fromUtf8(c.values));
+        calc::SeqNoSet_C1(*w);
+        EXPECT_EQ(rows(*w, QStringLiteral("SELECT タイプ区分, 連番, 枝番, SEQNO FROM O_建具拾C1 ORDER BY rowid")), c.numbered);
+    }
+}
+
 TEST_P(RunPrepareTest, TakeoffLinesRebuiltFromTheFinishListThroughTheRun)
 {
     {

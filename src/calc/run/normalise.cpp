@@ -21,6 +21,12 @@ namespace {
 using platform::fieldtext::text;
 bool blank(const Value& v) { return text(v).trimmed().isEmpty(); }
 
+// Column `c` blanks only (a Null counting as blank), and its opposite, as
+// the text columns compare: a Null is answered before the comparison, which
+// a Null would only meet as an empty text.
+QString blankSql(const QString& c) { return QStringLiteral("(%1 IS NULL OR RTRIM(COALESCE(%1, '')) = '')").arg(c); }
+QString filledSql(const QString& c) { return QStringLiteral("(%1 IS NOT NULL AND RTRIM(COALESCE(%1, '')) <> '')").arg(c); }
+
 // The columns of `wanted` that `table` has and that hold text (a column
 // stored as a number has no blank to take).
 QStringList present(Connection& db, const QString& table, const QStringList& wanted)
@@ -289,8 +295,7 @@ void defaultFrom(Connection& db, const QString& table, const QString& target, co
 {
     if (!db.columnExists(table, target) || !db.columnExists(table, source))
         return;
-    db.execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE RTRIM(COALESCE(%2, '')) = '' AND %4")
-                   .arg(table, target, source, condition));
+    db.execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 AND %5").arg(table, target, source, blankSql(target), condition));
 }
 
 } // namespace
@@ -308,7 +313,7 @@ void B1_Main(Connection& copy)
                           QStringLiteral("規格名称"), QStringLiteral("単位"), QStringLiteral("変換係数")},
                          {QStringLiteral("キー１")}, {QStringLiteral("変換係数")});
         defaultFrom(copy, t, QStringLiteral("規格名称ｺｰﾄﾞ分類"), QStringLiteral("仕上名称ｺｰﾄﾞ科目"),
-                    QStringLiteral("RTRIM(COALESCE(規格名称ｺｰﾄﾞ規格, '')) <> ''"));
+                    filledSql(QStringLiteral("規格名称ｺｰﾄﾞ規格")));
     });
 }
 
@@ -350,7 +355,7 @@ void C1_Main(Connection& copy)
         for (const Params& p : carried)
             copy.execute(QStringLiteral("UPDATE O_建具拾C1 SET 科目分類ｺｰﾄﾞ = ? WHERE タイプ区分 = ? AND 連番 = ? AND 枝番 = ?"), p);
         defaultFrom(copy, t, QStringLiteral("規格分類"), QStringLiteral("名称科目"),
-                    QStringLiteral("RTRIM(COALESCE(規格ｺｰﾄﾞ, '')) <> ''"));
+                    filledSql(QStringLiteral("規格ｺｰﾄﾞ")));
     });
 }
 
@@ -403,13 +408,11 @@ void E19_Main(Connection& copy)
     for (const char* c : {"木材名称ｺｰﾄﾞ科目", "塗装名称ｺｰﾄﾞ科目", "塗装名称", "木材規格ｺｰﾄﾞ科目", "木材規格ｺｰﾄﾞ規格",
                           "塗装規格ｺｰﾄﾞ分類", "塗装規格ｺｰﾄﾞ規格"})
         all = all && copy.columnExists(t, QString::fromUtf8(c));
-    const QString timberItem = QStringLiteral("RTRIM(COALESCE(木材名称ｺｰﾄﾞ科目, '')) = ''");
-    const QString paintItem =
-        QStringLiteral("RTRIM(COALESCE(塗装名称ｺｰﾄﾞ科目, '')) = '' AND RTRIM(COALESCE(塗装名称, '')) <> ''");
-    const QString timberClass =
-        QStringLiteral("RTRIM(COALESCE(木材規格ｺｰﾄﾞ科目, '')) = '' AND RTRIM(COALESCE(木材規格ｺｰﾄﾞ規格, '')) <> ''");
-    const QString paintClass =
-        QStringLiteral("RTRIM(COALESCE(塗装規格ｺｰﾄﾞ分類, '')) = '' AND RTRIM(COALESCE(塗装規格ｺｰﾄﾞ規格, '')) <> ''");
+    const auto both = [](const QString& a, const QString& b) { return a + QStringLiteral(" AND ") + b; };
+    const QString timberItem = blankSql(QStringLiteral("木材名称ｺｰﾄﾞ科目"));
+    const QString paintItem = both(blankSql(QStringLiteral("塗装名称ｺｰﾄﾞ科目")), filledSql(QStringLiteral("塗装名称")));
+    const QString timberClass = both(blankSql(QStringLiteral("木材規格ｺｰﾄﾞ科目")), filledSql(QStringLiteral("木材規格ｺｰﾄﾞ規格")));
+    const QString paintClass = both(blankSql(QStringLiteral("塗装規格ｺｰﾄﾞ分類")), filledSql(QStringLiteral("塗装規格ｺｰﾄﾞ規格")));
     const QString defaulted =
         QStringLiteral("(%1) OR (%2) OR (%3) OR (%4)").arg(timberItem, paintItem, timberClass, paintClass);
     inTransaction(copy, [&] {
@@ -446,17 +449,17 @@ void E19_Main(Connection& copy)
         }
         const auto setDefault = [&](const QString& column, const QString& value, const QString& condition) {
             if (copy.columnExists(t, column))
-                copy.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE RTRIM(COALESCE(%2, '')) = ''%3").arg(t, column, condition),
+                copy.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3%4").arg(t, column, blankSql(column), condition),
                              {value});
         };
         setDefault(QStringLiteral("木材名称ｺｰﾄﾞ科目"), timber, {});
         if (copy.columnExists(t, QStringLiteral("塗装名称")))
             setDefault(QStringLiteral("塗装名称ｺｰﾄﾞ科目"), painting,
-                       QStringLiteral(" AND RTRIM(COALESCE(塗装名称, '')) <> ''"));
+                       QStringLiteral(" AND ") + filledSql(QStringLiteral("塗装名称")));
         defaultFrom(copy, t, QStringLiteral("木材規格ｺｰﾄﾞ科目"), QStringLiteral("木材名称ｺｰﾄﾞ科目"),
-                    QStringLiteral("RTRIM(COALESCE(木材規格ｺｰﾄﾞ規格, '')) <> ''"));
+                    filledSql(QStringLiteral("木材規格ｺｰﾄﾞ規格")));
         defaultFrom(copy, t, QStringLiteral("塗装規格ｺｰﾄﾞ分類"), QStringLiteral("塗装名称ｺｰﾄﾞ科目"),
-                    QStringLiteral("RTRIM(COALESCE(塗装規格ｺｰﾄﾞ規格, '')) <> ''"));
+                    filledSql(QStringLiteral("塗装規格ｺｰﾄﾞ規格")));
     });
 }
 

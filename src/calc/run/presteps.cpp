@@ -1506,21 +1506,59 @@ void D1D9_KeyRenum(Connection& work, RunProgress& progress)
 
 void SeqNoSet_C1(Connection& work)
 {
-    auto rs = work.query(QStringLiteral("SELECT タイプ区分, 連番, 枝番 FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番"));
+    // On SQLite the rows are read with their rowid and the number they
+    // hold. Rows that follow one another both in the key order and in their
+    // rowids, each with keys of its own, take their numbers as one range:
+    // SEQNO = rowid less the range's offset. A table written in its key
+    // order (as the run's work file is) is then one range a kind, written
+    // by rowid without a work table; a row holding its number already (as
+    // an integer) is left out. Rows of a key that another row repeats are
+    // numbered as before: every row of those keys takes the last one's
+    // number.
+    const bool local = work.backend() == platform::db::Backend::Sqlite;
+    auto rs = work.query(QStringLiteral("SELECT タイプ区分, 連番, 枝番") + (local ? QStringLiteral(", rowid, SEQNO") : QString())
+                         + QStringLiteral(" FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番"));
     std::vector<std::vector<Value>> rows;
-    Value kind;
+    struct Range {
+        qint64 from, to, offset;
+    };
+    std::vector<Range> ranges;
+    bool byRanges = local;
+    Value kind, prevKeys[3];
     qint64 n = 0;
     bool first = true;
     for (; !rs->eof(); rs->moveNext()) {
         const Value k = rs->value(0);
         n = first || text(k) != text(kind) ? 1 : n + 1;
+        const bool keyed = !k.isNull() && !rs->value(1).isNull() && !rs->value(2).isNull();
+        if (byRanges && !first && keyed && k == prevKeys[0] && rs->value(1) == prevKeys[1] && rs->value(2) == prevKeys[2])
+            byRanges = false;
         first = false;
         kind = k;
+        for (int i = 0; i < 3; ++i)
+            prevKeys[i] = rs->value(i);
         // A row without its keys is not found again and keeps its number.
-        if (!k.isNull() && !rs->value(1).isNull() && !rs->value(2).isNull())
-            rows.push_back({rs->value(0), rs->value(1), rs->value(2), n});
+        if (!keyed)
+            continue;
+        rows.push_back({rs->value(0), rs->value(1), rs->value(2), n});
+        if (!byRanges || holds(rs->value(4), n))
+            continue;
+        const qint64 id = key(rs->value(3));
+        if (!ranges.empty() && ranges.back().to + 1 == id && ranges.back().offset == id - n)
+            ranges.back().to = id;
+        else
+            ranges.push_back({id, id, id - n});
     }
     rs.reset();
+    // Ranges pay off while they are few; rows scattered over many go by
+    // their keys.
+    constexpr size_t kMostRanges = 64;
+    if (byRanges && ranges.size() <= kMostRanges) {
+        for (const Range& r : ranges)
+            work.execute(QStringLiteral("UPDATE O_建具拾C1 SET SEQNO = rowid - ? WHERE rowid BETWEEN ? AND ?"),
+                         {r.offset, r.from, r.to});
+        return;
+    }
     numberByKeys(work, QStringLiteral("O_建具拾C1"), {QStringLiteral("タイプ区分"), QStringLiteral("連番"), QStringLiteral("枝番")},
                  {QStringLiteral("SEQNO")}, rows);
 }
