@@ -299,6 +299,9 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
     SaimokuCounter* current = nullptr;
     LineSharing sharing;
     ListsByLine comparedOf;
+    // The rows of one detail take one text of its number, made once.
+    long long numbered = -1;
+    Value number;
     for (int i : idx) {
         WorkRow& r = rows[static_cast<size_t>(i)];
         const QStringList cmp = comparedOf.of(r, [&] { return comparedValues(ctx, r, true); });
@@ -317,7 +320,11 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
         }
         if (newDetail)
             ++current->counter;
-        sharing.set(r, W_SaimokuTM, detailNumber(current->counter));
+        if (current->counter != numbered) {
+            numbered = current->counter;
+            number = detailNumber(numbered);
+        }
+        sharing.set(r, W_SaimokuTM, number);
         prev = cmp;
         first = false;
     }
