@@ -117,10 +117,12 @@ QStringList descriptionTerms(const RunContext& ctx, const WorkRow& r, const Line
 QStringList comparedValues(const RunContext& ctx, const WorkRow& r, bool normalise)
 {
     auto n = [&](const QString& s) { return normalise ? nameNorm(s) : s; };
-    QStringList v = {r.text(W_Shumoku), r.text(W_Kamoku), r.text(W_Dummy), r.text(W_Shukei), r.text(W_Saimoku),
-                     r.text(W_TateguKigo), n(r.text(W_BashoName)), n(r.text(W_SiageName)), n(r.text(W_KikakuName)),
-                     r.text(W_SunpoMae), r.text(W_TaniCode)};
     const bool codes = ctx.opt.saimokuCodeMode() == 1;
+    QStringList v;
+    v.reserve(codes ? 16 : 12);   // the fixed terms and a further line without regrowth
+    v << r.text(W_Shumoku) << r.text(W_Kamoku) << r.text(W_Dummy) << r.text(W_Shukei) << r.text(W_Saimoku)
+      << r.text(W_TateguKigo) << n(r.text(W_BashoName)) << n(r.text(W_SiageName)) << n(r.text(W_KikakuName))
+      << r.text(W_SunpoMae) << r.text(W_TaniCode);
     if (codes)
         v << r.text(W_BashoCode) << r.text(W_ZairyoCode) << r.text(W_KikakuCode);
     for (int k = 0; k < 49; ++k) {
@@ -203,9 +205,15 @@ public:
         const WorkRow* line = r.line();
         if (!line)
             return make();
-        const auto [it, added] = lists_.try_emplace({line, &r.extraNames()});
+        // The rows of a line mostly follow one another: the list asked
+        // last is found without a lookup.
+        const Key key{line, &r.extraNames()};
+        if (last_ && last_->first == key)
+            return last_->second;
+        const auto [it, added] = lists_.try_emplace(key);
         if (added)
             it->second = make();
+        last_ = &*it;
         return it->second;
     }
 
@@ -218,6 +226,7 @@ private:
         }
     };
     std::unordered_map<Key, QStringList, KeyHash> lists_;
+    const std::pair<const Key, QStringList>* last_ = nullptr;   // the entry asked last (stable: a node-based map)
 };
 
 // The key of a detail counter: 種目, 科目 and 集計.
@@ -274,7 +283,9 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
         for (int i : idx) {
             const WorkRow& r = rows[static_cast<size_t>(i)];
             order.push_back(orderOf.of(r, [&] {
-                QStringList t = {r.text(W_Shumoku), r.text(W_Kamoku), r.text(W_Dummy), r.text(W_Shukei)};
+                QStringList t;
+                t.reserve(kind == 1 ? 4 : 16);   // room for every term: no regrowth
+                t << r.text(W_Shumoku) << r.text(W_Kamoku) << r.text(W_Dummy) << r.text(W_Shukei);
                 if (kind != 1)
                     t << r.text(W_Saimoku) << r.text(W_TateguKigo) << descriptionTerms(ctx, r, lines)
                       << r.text(W_SunpoMae) << r.text(W_TaniCode);
@@ -299,6 +310,9 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
     SaimokuCounter* current = nullptr;
     LineSharing sharing;
     ListsByLine comparedOf;
+    // The rows of one detail take one text of its number, made once.
+    long long numbered = -1;
+    Value number;
     for (int i : idx) {
         WorkRow& r = rows[static_cast<size_t>(i)];
         const QStringList cmp = comparedOf.of(r, [&] { return comparedValues(ctx, r, true); });
@@ -317,7 +331,11 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
         }
         if (newDetail)
             ++current->counter;
-        sharing.set(r, W_SaimokuTM, detailNumber(current->counter));
+        if (current->counter != numbered) {
+            numbered = current->counter;
+            number = detailNumber(numbered);
+        }
+        sharing.set(r, W_SaimokuTM, number);
         prev = cmp;
         first = false;
     }

@@ -54,10 +54,11 @@ QString keyOf(const WorkRow& r, const W* cols, size_t n)
     return k;
 }
 
-// keyOf of a row, made once per line and detail number when the detail
+// keyOf of a row, and what the rows of one key share when the detail
 // number is the only column among them that a row of a line holds itself
 // (the stamp and group columns): the rows of one line with one number share
-// its key.
+// its key, so a caller that keeps what it found for a line makes the key
+// once a line.
 class LineKeys {
 public:
     LineKeys(const W* cols, size_t n)
@@ -66,30 +67,7 @@ public:
           }))
     {
     }
-    QString operator()(const WorkRow& r)
-    {
-        Key key;
-        if (!lineKey(r, key))
-            return keyOf(r, cols_, n_);
-        // The rows of a line mostly come one after another.
-        if (last_ && last_->first == key)
-            return last_->second;
-        auto [it, added] = keys_.try_emplace(key);
-        if (added) {
-            // Kept until forget: without the room a key is made with.
-            it->second = keyOf(r, cols_, n_);
-            it->second.squeeze();
-        }
-        last_ = &*it;
-        return it->second;
-    }
-
-    // Lets the kept keys go; a later row makes its key again.
-    void forget()
-    {
-        last_ = nullptr;
-        std::unordered_map<Key, QString, KeyHash>().swap(keys_);
-    }
+    QString make(const WorkRow& r) const { return keyOf(r, cols_, n_); }
 
     // What rows of one key share: their line and detail number. False for
     // a row whose key is its own.
@@ -112,8 +90,6 @@ private:
     const W* cols_;
     size_t n_;
     bool shared_;
-    std::unordered_map<Key, QString, KeyHash> keys_;
-    const std::pair<const Key, QString>* last_ = nullptr;   // the entry asked last (stable: a node-based map)
 };
 
 // A value of an order column with what its comparison asks of it worked
@@ -419,33 +395,40 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
     LineKeys portionGroupKey(kPortionGroupCols, std::size(kPortionGroupCols));
     if (stamp) {
         // A row that shares its line key with the row before it shares its
-        // stamp key: it joins that row's list without making the key.
+        // stamp key: it joins that row's list without making the key. A
+        // line's key is made once: the line keeps its list's place while
+        // the lists are made.
+        std::unordered_map<LineKeys::Key, int, LineKeys::KeyHash> slotOfLine;
         LineKeys::Key lastKey{nullptr, {}};
         int lastSlot = -1;
         for (int i = 0; i < static_cast<int>(work.size()); ++i) {
             const WorkRow& r = work[static_cast<size_t>(i)];
             LineKeys::Key lineKey;
-            if (stampKey.lineKey(r, lineKey) && lastSlot >= 0 && lineKey == lastKey) {
+            const bool shared = stampKey.lineKey(r, lineKey);
+            if (shared && lastSlot >= 0 && lineKey == lastKey) {
                 stampRows[static_cast<size_t>(lastSlot)].push_back(i);
                 continue;
             }
-            const QString key = stampKey(r);
-            auto it = stampSlot.constFind(key);
-            if (it == stampSlot.cend()) {
-                QString kept = key;
-                kept.squeeze();
-                it = stampSlot.insert(kept, static_cast<int>(stampRows.size()));
-                stampRows.emplace_back();
+            int slot = -1;
+            if (const auto known = shared ? slotOfLine.find(lineKey) : slotOfLine.end(); known != slotOfLine.end()) {
+                slot = known->second;
+            } else {
+                const QString key = stampKey.make(r);
+                auto it = stampSlot.constFind(key);
+                if (it == stampSlot.cend()) {
+                    QString kept = key;
+                    kept.squeeze();
+                    it = stampSlot.insert(kept, static_cast<int>(stampRows.size()));
+                    stampRows.emplace_back();
+                }
+                slot = *it;
+                if (shared)
+                    slotOfLine.emplace(lineKey, slot);
             }
-            const int slot = *it;
             stampRows[static_cast<size_t>(slot)].push_back(i);
             lastKey = lineKey;
-            lastSlot = lineKey.first ? slot : -1;
+            lastSlot = shared ? slot : -1;
         }
-        // Past the lists, the stamp keys are asked once a summary group:
-        // a key kept for every line of the work stood beside the summary
-        // rows at the step's peak.
-        stampKey.forget();
     }
     std::map<bool, FilterIndex> indexes;
 
@@ -476,16 +459,24 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
         const std::vector<int>* taken = idx->second.rowsOf(node.codes);
         if (!taken)
             continue;
+        // The rows of a line with one detail number mostly follow one
+        // another: such a row takes the group of the row before it without
+        // a lookup. A line's key is made once for the node: the line keeps
+        // its group.
+        LineKeys::Key lastLineKey{nullptr, {}};
+        int lastGroup = -1;
         for (int i : *taken) {
             const WorkRow& r = work[static_cast<size_t>(i)];
             LineKeys::Key lineKey;
             const bool shared = keys.lineKey(r, lineKey);
-            const auto known = shared ? groupOfLine.find(lineKey) : groupOfLine.end();
             int gi;
-            if (known != groupOfLine.end()) {
+            if (shared && lastGroup >= 0 && lineKey == lastLineKey) {
+                gi = lastGroup;
+            } else if (const auto known = shared ? groupOfLine.find(lineKey) : groupOfLine.end();
+                       known != groupOfLine.end()) {
                 gi = known->second;
             } else {
-                const QString k = keys(r);
+                const QString k = keys.make(r);
                 auto g = groupOf.constFind(k);
                 if (g == groupOf.cend()) {
                     gi = static_cast<int>(groups.size());
@@ -497,16 +488,14 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
                 if (shared)
                     groupOfLine.emplace(lineKey, gi);
             }
+            lastLineKey = lineKey;
+            lastGroup = shared ? gi : -1;
             Group& grp = groups[static_cast<size_t>(gi)];
             grp.qty = grp.qty + r.cur(W_Qty);
             grp.conv = grp.conv + r.cur(W_ConvQty);
             grp.qty2 = grp.qty2 + r.cur(W_Qty2);
             grp.conv2 = grp.conv2 + r.cur(W_ConvQty2);
         }
-        // The keys serve the node's grouping only (a line whose rows fall in
-        // a later node makes its key again there): kept to the end of the
-        // write, they stood beside the summary rows at the step's peak.
-        keys.forget();
         if (groups.empty())
             continue;
         const W* order = kCostItemOrder;
@@ -601,7 +590,7 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
             }
             // Stamp the work rows of the group with the output number.
             if (stamp) {
-                auto stamped = stampSlot.constFind(stampKey(f));
+                auto stamped = stampSlot.constFind(stampKey.make(f));
                 if (stamped != stampSlot.cend())
                     for (int i : stampRows[static_cast<size_t>(*stamped)]) {
                         WorkRow& w = (*stamp)[static_cast<size_t>(i)];

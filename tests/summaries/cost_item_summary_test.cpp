@@ -9,6 +9,7 @@
 #include "summaries/kamoku_collect.h"
 #include "summaries/kamoku_index.h"
 #include "summaries/kamoku_rules.h"
+#include "summaries/kamoku_write.h"
 #include "summaries/run_context.h"
 #include "summaries/summary_step.h"
 #include "support/dbtest.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace cost_item_summary_test {
@@ -1615,6 +1617,63 @@ TEST(CostItemRules, DetailNumbersCountOnAcrossKinds)
     for (const auto& w : rows)
         numbers << w.text(summaries::W_SaimokuTM);
     EXPECT_EQ(numbers, (QStringList{"   20", "   20", "   20", "   50", "   30"}));
+}
+
+TEST(CostItemRules, SummaryGroupsAndStampsFollowLineAndDetailNumberInAnyOrder)
+{
+    // Rows of two lines alike in every grouped column (they differ in a
+    // name), numbered 10 or 20: a group is made of the rows of one number,
+    // whichever line they belong to and however their rows come in turn,
+    // and every row of it is stamped with that group's output number.
+    using namespace summaries;
+    using platform::Currency;
+    summaries::RunContext ctx;
+    ctx.opt.collectType = 1;
+    auto row = [](const char* name, long long qty) {
+        WorkRow w;
+        w[W_Kbn1] = 4;
+        w[W_Kbn2] = 0;
+        for (W c : {W_Shumoku, W_S_Shumoku})
+            w[c] = QStringLiteral("01");
+        for (W c : {W_Kamoku, W_S_Kamoku})
+            w[c] = QStringLiteral("030");
+        for (W c : {W_Shukei, W_S_Shukei})
+            w[c] = QStringLiteral("  1");
+        w[W_SiageName] = QString::fromUtf8(name);
+        w[W_Qty] = Currency::fromScaled(qty * Currency::Scale);
+        w[W_Seq] = 0;
+        return w;
+    };
+    const std::vector<std::tuple<const char*, const char*, long long>> given = {
+        {"杉", "   10", 1}, {"杉", "   10", 2}, {"杉", "   20", 4}, {"杉", "   10", 8},
+        {"桧", "   10", 16}, {"杉", "   20", 32}, {"杉", "   10", 64}};
+    std::vector<WorkRow> rows;
+    LineSharing sharing;
+    for (const auto& [name, number, qty] : given) {
+        rows.push_back(sharing.share(row(name, qty)));
+        sharing.set(rows.back(), W_SaimokuTM, QString::fromUtf8(number));
+    }
+    ASSERT_NE(rows[0].line(), nullptr);
+    ASSERT_EQ(rows[2].line(), rows[0].line());
+    ASSERT_NE(rows[4].line(), rows[0].line());
+    Mkamoku::LeafNode leaf;
+    leaf.codes = {QStringLiteral("01"), QStringLiteral("030"), QStringLiteral("  1"), QString(), QString(), QString()};
+    Mkamoku::SummaryRows written;
+    Mkamoku::KamokuSum_Write(ctx, {leaf}, rows, [&](const Mkamoku::SummaryRows& part) {
+        written.insert(written.end(), part.begin(), part.end());
+    });
+    const auto& cols = Mkamoku::summaryColumns();
+    const auto at = [&](size_t r, const char16_t* col) { return written[r][static_cast<size_t>(cols.indexOf(QString::fromUtf16(col)))]; };
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(at(0, u"細目建具木材").toDisplayText(), QStringLiteral("   10"));
+    EXPECT_EQ(at(0, u"数量").toCurrency(), Currency::fromScaled((1 + 2 + 8 + 16 + 64) * Currency::Scale));
+    EXPECT_EQ(at(0, u"仕上名称").toDisplayText(), QStringLiteral("杉"));
+    EXPECT_EQ(at(1, u"細目建具木材").toDisplayText(), QStringLiteral("   20"));
+    EXPECT_EQ(at(1, u"数量").toCurrency(), Currency::fromScaled((4 + 32) * Currency::Scale));
+    std::vector<long long> stamps;
+    for (const WorkRow& w : rows)
+        stamps.push_back(w.num(W_Seq));
+    EXPECT_EQ(stamps, (std::vector<long long>{1, 1, 2, 1, 1, 2, 1}));
 }
 
 TEST(CostItemRules, RowsAlikeButTheirKeysShareColumnsAndKeepTheirOwn)
