@@ -388,6 +388,36 @@ TEST_P(SaimokuTest, RepeatRunSetsTheTimberItemThatLostItsCode)
     }
 }
 
+// A run after the first on a project whose rooms all stand alike (one
+// class, inside): with every line coded it changes nothing, and each
+// finish-list line whose row was taken out gets a code again.
+TEST_P(SaimokuTest, RepeatRunOfRoomsAllAlikeSetsTheFinishLineThatLostItsCode)
+{
+    db->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ１ WHERE キー１ = 2"));
+    db->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ワーク WHERE キー１ = 2"));
+    const Settings s = settings(*db);
+    ASSERT_EQ(SaimokuSet_Main(*db, s, {}, false), Outcome::Done);
+    const QStringList first = codeList(*db);
+    QStringList want = kGoldenList;
+    want.removeAt(6); // the exterior room's group
+    ASSERT_EQ(first, want);
+    ASSERT_EQ(SaimokuSet_Main(*db, s, {}, false), Outcome::Done);
+    EXPECT_EQ(codeList(*db), first);
+    for (const QString& row : first) {
+        const QStringList f = row.section(u'|', 0, 0).split(u' ', Qt::SkipEmptyParts);
+        if (f[0] != u"1" || row.contains(u"|ABC|"))
+            continue;
+        SCOPED_TRACE(row.toStdString());
+        const QString where = QStringLiteral(" FROM 細目 WHERE 拾い区分 = 1 AND 部位ｺｰﾄﾞ = ? AND 仕上ｺｰﾄﾞ = ? AND 枝番 = ?");
+        const platform::db::Params key{f[3], f[4], f[5].toInt()};
+        db->execute(QStringLiteral("DELETE") + where, key);
+        ASSERT_EQ(SaimokuSet_Main(*db, s, {}, false), Outcome::Done);
+        EXPECT_EQ(codeList(*db).size(), first.size());
+        // (alike lines share the code, the branch the next free one)
+        EXPECT_EQ(textOf(db->scalar(QStringLiteral("SELECT 細目") + where, key)), row.section(u'|', 3, 3));
+    }
+}
+
 TEST_P(SaimokuTest, OptionDigitsAndClearing)
 {
     db->execute(QStringLiteral("UPDATE オプション SET 細目設定 = 1234"));

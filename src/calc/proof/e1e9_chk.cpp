@@ -448,7 +448,18 @@ private:
     }
 
     const Value& col(const char* name) const { return rows_->at(row_, name); }
-    QString str(const char* name) const { return text(col(name)); }
+    // The text of a column of the current line: a stored text itself (most
+    // are), another value formed in turns into one of two places, so that a
+    // rule may compare two columns' texts.
+    const QString& str(const char* name) const
+    {
+        const Value& value = col(name);
+        if (value.isText())
+            return value.asText();
+        QString& place = formed_[formedTurn_ ^= 1];
+        place = text(value);
+        return place;
+    }
     // The text of a value: a stored text itself, another value formed into
     // `formed`.
     static const QString& textOf(const Value& value, QString& formed)
@@ -536,7 +547,7 @@ private:
             return floorMode_ != u"2" || bl || isGGZZ(v)
                 || !run_.calc.query(QStringLiteral("SELECT 1 FROM O_建物ﾀｲﾌﾟA4 WHERE ﾀｲﾌﾟｺｰﾄﾞ = ?"), {Value(v)})->eof();
         case 107: {
-            const QString f1 = str("階ｺｰﾄﾞ1");
+            const QString& f1 = str("階ｺｰﾄﾞ1");
             return !(blank(f1) || isGGZZ(f1)) || bl;
         }
         case 108:
@@ -553,7 +564,7 @@ private:
         case 117:
             return bl || lookup(kPlaceNames, K_ERRCHK::Format000(v));
         case 119: {
-            const QString f1 = str("階ｺｰﾄﾞ1");
+            const QString& f1 = str("階ｺｰﾄﾞ1");
             const QString& sum = f1 == u"GG" ? sumExterior_ : f1 == u"ZZ" ? sumMisc_ : sumInterior_;
             return sum != u"0" || resolvedClass(value, f1) == 0;
         }
@@ -613,7 +624,7 @@ private:
             for (qsizetype i = 0; i < summary.size() && summary[i] == u'0'; ++i)
                 summary[i] = u' ';
             summary = rtrimmed(summary).rightJustified(3, u' ');
-            const QString cost = str(rule == 307 ? "木材振替科目" : "塗装振替科目");
+            const QString& cost = str(rule == 307 ? "木材振替科目" : "塗装振替科目");
             return run_.gaiyo3.isFound(bl ? K_ERRCHK::PathQuery::NoSummaryBelow : K_ERRCHK::PathQuery::WithSummary,
                                        room.tag, room.cls, cost, bl ? QString() : summary);
         }
@@ -752,6 +763,8 @@ private:
     int row_ = 0;
     mutable std::pair<const proof::RowSource*, int> roomOf_{nullptr, -1}; // the line whose room room_ is
     mutable RoomRow room_;
+    mutable QString formed_[2]; // the texts str() formed last
+    mutable int formedTurn_ = 0;
     QString floorMode_, sumInterior_, sumExterior_, sumMisc_;
     QString basement_, general_, penthouse_;
     std::vector<Group> groups_;
