@@ -13,7 +13,9 @@
 
 #include <QHash>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <map>
 #include <unordered_map>
 
 namespace BuiSiryou {
@@ -87,10 +89,136 @@ QString masterName(Connection* master, const QString& table, const QString& name
     return blank(n) ? QStringLiteral(" ") : n;
 }
 
+// The fittings' figures of the head rows, for the whole building (class 0)
+// and each class asked for: on each side the bodies' area and count, and
+// the surroundings' totals of the material classes 1 to 4 (painting, glass,
+// mortar, caulking). One read of the bodies and one of the surroundings
+// serve every class; each sum takes its rows in the order the table gives
+// them, as a query filtered by side, material and class did, rounding as
+// it goes.
+struct FittingSums {
+    struct Side {
+        Currency qty, count;
+        std::array<Currency, 4> materials{};
+    };
+    std::array<Side, 2> sides{};
+};
+
+class FittingTotals {
+public:
+    FittingTotals(Connection& calculated, Connection& work, const std::vector<int>& classes)
+    {
+        for (int c : classes)
+            byClass_.try_emplace(c);
+        byClass_.try_emplace(0);
+        const RowArray glassOpt = allRows(work, QStringLiteral("SELECT ガラス資料指示 FROM オプションＶ２"));
+        const bool glassCounted =
+            glassOpt.rowCount == 0 || glassOpt.at(0, 0).isNull() || numberOf(glassOpt.at(0, 0)).scaled == 0;
+        // A side ("0", "1") or material class ("1" to "4") as `=` under the
+        // column's collation finds it, worked out once a text.
+        QHash<QString, int> codes;
+        const auto codeOf = [&codes](const Value& v, int from, int to) {
+            const QString t = Mkamoku::cellText(v);
+            auto known = codes.constFind(t);
+            if (known == codes.cend()) {
+                int code = -1;
+                for (int n = 0; n <= 4 && code < 0; ++n)
+                    if (platform::textfold::compare(t, QString::number(n), platform::textfold::Collation::Default) == 0)
+                        code = n;
+                known = codes.insert(t, code);
+            }
+            return *known >= from && *known <= to ? *known : -1;
+        };
+        enum B { bSide, bClass, bArea, bPieces };
+        for (BlockRead read(calculated, QStringLiteral("SELECT 内外指示, 仕上区分ｺｰﾄﾞ, 建具面積, 建具個所 FROM C_建具拾"));
+             read.next();) {
+            const RowArray& rows = read.block();
+            for (int r = 0; r < rows.rowCount; ++r) {
+                const int side = codeOf(rows.at(bSide, r), 0, 1);
+                if (side < 0)
+                    continue;
+                const Currency pieces = numberOf(rows.at(bPieces, r));
+                const Currency area = numberOf(rows.at(bArea, r));
+                forEach(rows.at(bClass, r), [&](FittingSums& sums) {
+                    FittingSums::Side& s = sums.sides[static_cast<size_t>(side)];
+                    s.qty = Mkamoku::roundHalfUp(s.qty + pieces * area, 2);
+                    s.count = Mkamoku::roundHalfUp(s.count + pieces, 0);
+                });
+            }
+        }
+        enum M { mSide, mMaterial, mClass, mUnit, mSign, mQty, mLength, mHeight, mPieces };
+        for (BlockRead read(calculated, QStringLiteral("SELECT 内外指示, 材料区分, 仕上区分ｺｰﾄﾞ, 単位, 符号, 数量, 寸法長, 寸法高, 個所 "
+                                                       "FROM C_建具廻"));
+             read.next();) {
+            const RowArray& rows = read.block();
+            for (int r = 0; r < rows.rowCount; ++r) {
+                const int side = codeOf(rows.at(mSide, r), 0, 1);
+                const int m = side < 0 ? -1 : codeOf(rows.at(mMaterial, r), 1, 4);
+                if (m < 0)
+                    continue;
+                const QString unit = text(rows, mUnit, r).trimmed();
+                const Currency q = numberOf(rows.at(mQty, r));
+                Currency amount;
+                if (m == 1)
+                    amount = unit == u"2" ? q : Currency{};
+                else if (m == 2) {
+                    if (unit == u"2")
+                        amount = q;
+                    else if (glassCounted) {
+                        // The exact product, rounded once as the total takes it.
+                        bool ok = false;
+                        Currency pieces = numberOf(rows.at(mPieces, r), &ok);
+                        if (!ok || pieces.scaled == 0)
+                            pieces = kOne;
+                        std::array<Currency, 2> sizes{kOne, kOne};
+                        for (size_t k = 0; k < 2; ++k) {
+                            bool numeric = false;
+                            const Currency f = numberOf(rows.at(k == 0 ? mHeight : mLength, r), &numeric);
+                            if (numeric && f.scaled != 0)
+                                sizes[k] = f;
+                        }
+                        amount = Mkamoku::RoundedProduct({pieces, sizes[0], sizes[1]}, 2);
+                    }
+                } else {
+                    amount = unit == u"1" ? q : Currency{};
+                }
+                const bool deduction = text(rows, mSign, r).trimmed() == u"-";
+                forEach(rows.at(mClass, r), [&](FittingSums& sums) {
+                    Currency& total = sums.sides[static_cast<size_t>(side)].materials[static_cast<size_t>(m - 1)];
+                    total = deduction ? Mkamoku::roundHalfUp(total - Mkamoku::roundHalfUp(amount, 2), 2)
+                                      : Mkamoku::roundHalfUp(total + amount, 2);
+                });
+            }
+        }
+    }
+
+    const FittingSums& of(int c) const { return byClass_.at(c); }
+
+private:
+    // The sums a row of class value `cls` goes into: the whole building's,
+    // and its class's where that class is asked for (`仕上区分ｺｰﾄﾞ = c` of an
+    // integer column: a number equal to c).
+    template <class Add>
+    void forEach(const Value& cls, Add add)
+    {
+        add(byClass_.at(0));
+        if (cls.isNull() || !cls.isNumeric())
+            return;
+        const double d = cls.toDouble();
+        if (d == 0 || d != std::floor(d) || std::abs(d) > 1e9)
+            return;
+        const auto own = byClass_.find(static_cast<int>(d));
+        if (own != byClass_.end())
+            add(own->second);
+    }
+
+    std::map<int, FittingSums> byClass_;
+};
+
 class Builder {
 public:
-    Builder(Connection& work, const RunContext& ctx, const Masters& masters)
-        : work_(work), ctx_(ctx), masters_(masters)
+    Builder(Connection& work, const RunContext& ctx, const Masters& masters, const std::vector<int>& classes)
+        : work_(work), ctx_(ctx), masters_(masters), fittings_(ctx.calculatedDb(work), work, classes)
     {
     }
 
@@ -102,6 +230,7 @@ private:
     Connection& work_;
     const RunContext& ctx_;
     const Masters& masters_;
+    const FittingTotals fittings_;
     // The areas of the class being built: floor, building, volume, wall.
     Currency floor_, building_, volume_, wall_;
 };
@@ -176,63 +305,17 @@ void Builder::head(int c, std::vector<Value>& row)
         row.emplace_back(QString::number(n));
     }
     // Fittings inside and outside: area and count, and the surroundings.
-    const RowArray glassOpt = allRows(work_, QStringLiteral("SELECT ガラス資料指示 FROM オプションＶ２"));
-    const bool glassCounted = glassOpt.rowCount == 0 || glassOpt.at(0, 0).isNull() || numberOf(glassOpt.at(0, 0)).scaled == 0;
+    const FittingSums& fittings = fittings_.of(c);
     std::array<std::vector<Value>, 2> sides;
     for (int side = 0; side < 2; ++side) {
-        const RowArray bodies = allRows(ctx_.calculatedDb(work_), QStringLiteral("SELECT 建具面積, 建具個所 FROM C_建具拾 WHERE 内外指示 = ? AND "
-                                                      "(? = 0 OR 仕上区分ｺｰﾄﾞ = ?)"),
-                                        {Value(QString::number(side)), Value(c), Value(c)});
-        Currency qty, count;
-        for (int r = 0; r < bodies.rowCount; ++r) {
-            const Currency pieces = numberOf(bodies.at(1, r));
-            qty = Mkamoku::roundHalfUp(qty + pieces * numberOf(bodies.at(0, r)), 2);
-            count = Mkamoku::roundHalfUp(count + pieces, 0);
-        }
+        const FittingSums::Side& sums = fittings.sides[static_cast<size_t>(side)];
         std::vector<Value>& v = sides[static_cast<size_t>(side)];
-        v = {Value(qty), Value(count), Value(PerArea(qty, floor_))};
+        v = {Value(sums.qty), Value(sums.count), Value(PerArea(sums.qty, floor_))};
         if (side == 1)
-            v.emplace_back(wall_.scaled == 0 ? qty : PerArea(qty, wall_));
-        v.emplace_back(PerArea(qty, building_));
-        for (int m = 1; m <= 4; ++m) {
-            const RowArray items = allRows(ctx_.calculatedDb(work_), QStringLiteral("SELECT 単位, 符号, 数量, 寸法長, 寸法高, 個所 FROM C_建具廻 "
-                                                                 "WHERE 内外指示 = ? AND 材料区分 = ? AND (? = 0 OR 仕上区分ｺｰﾄﾞ = ?)"),
-                                           {Value(QString::number(side)), Value(QString::number(m)), Value(c), Value(c)});
-            Currency total;
-            for (int r = 0; r < items.rowCount; ++r) {
-                const QString unit = text(items, 0, r).trimmed();
-                const Currency q = numberOf(items.at(2, r));
-                Currency amount;
-                if (m == 1)
-                    amount = unit == u"2" ? q : Currency{};
-                else if (m == 2) {
-                    if (unit == u"2")
-                        amount = q;
-                    else if (glassCounted) {
-                        // The exact product, rounded once as the total takes it.
-                        bool ok = false;
-                        Currency pieces = numberOf(items.at(5, r), &ok);
-                        if (!ok || pieces.scaled == 0)
-                            pieces = kOne;
-                        std::array<Currency, 2> sizes{kOne, kOne};
-                        for (size_t k = 0; k < 2; ++k) {
-                            bool numeric = false;
-                            const Currency f = numberOf(items.at(k == 0 ? 4 : 3, r), &numeric);
-                            if (numeric && f.scaled != 0)
-                                sizes[k] = f;
-                        }
-                        amount = Mkamoku::RoundedProduct({pieces, sizes[0], sizes[1]}, 2);
-                    }
-                } else {
-                    amount = unit == u"1" ? q : Currency{};
-                }
-                if (text(items, 1, r).trimmed() == u"-")
-                    total = Mkamoku::roundHalfUp(total - Mkamoku::roundHalfUp(amount, 2), 2);
-                else
-                    total = Mkamoku::roundHalfUp(total + amount, 2);
-            }
+            v.emplace_back(wall_.scaled == 0 ? sums.qty : PerArea(sums.qty, wall_));
+        v.emplace_back(PerArea(sums.qty, building_));
+        for (const Currency& total : sums.materials)
             v.emplace_back(total);
-        }
     }
     row.insert(row.end(), sides[0].begin(), sides[0].end());
     row.insert(row.end(), sides[1].begin(), sides[1].end());
@@ -460,7 +543,7 @@ void BuiSiryou_Main(Connection& work, const RunContext& ctx, const Masters& mast
                 classes.push_back(rows.at(0, r).isNull() ? 0 : static_cast<int>(rows.at(0, r).toInt()));
         }
     }
-    Builder b(work, ctx, masters);
+    Builder b(work, ctx, masters, classes);
     std::vector<std::vector<Value>> heads, parts;
     for (int c : classes) {
         std::vector<Value> head;

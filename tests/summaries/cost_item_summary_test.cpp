@@ -1248,6 +1248,40 @@ TEST_P(CostItemSummary, ByPartDocumentsSplitByFinishClass)
                            "1|12|0|010|4|0.02|0.005|0.1"}));
 }
 
+TEST_P(CostItemSummary, ByPartDocumentsTakeTheFittingsOfEachClassAndSide)
+{
+    workedExample();
+    db->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_内部仕上区分集計 = '1'"));
+    db->execute(QStringLiteral("INSERT INTO O_概要２ (SEQNO, 仕上区分コード) VALUES (1, 12), (2, 11)"));
+    // Bodies: class 11 inside 2 × 1.8 m²; class 12 inside 3 × 1 m² and outside 1 × 3 m².
+    body({0, 1, 1, "1", "0", "SD1", "1", 0.9, 2.0, "2", 1});
+    body({0, 2, 2, "1", "0", "SD2", "1", 1.0, 1.0, "3", 2});
+    body({0, 3, 3, "1", "1", "AW1", "1", 1.5, 2.0, "1", 3});
+    db->execute(QStringLiteral("UPDATE C_建具拾 SET 建具面積 = CASE キー１ WHEN 1 THEN 1.8 WHEN 2 THEN 1 ELSE 3 END, "
+                               "仕上区分ｺｰﾄﾞ = CASE キー１ WHEN 1 THEN 11 ELSE 12 END"));
+    // Surroundings (key2, side, material, unit, sign, quantity; class below):
+    // painting inside 5.5 (11) and 1 (13, outside outline 2: the whole
+    // building only); glass inside 2 × 0.9 × 1.8 (12); mortar outside 2.25
+    // (12) less 0.5 (11); caulking inside 4 (11); a side "2" and a painting
+    // by length count nowhere.
+    surroundings({1, 1, "1", "0", "SD1", "1", "4", "OP", "2", 0, 0, "", 5.5, 1});
+    surroundings({1, 2, "1", "0", "SD1", "1", "4", "OP", "2", 0, 0, "", 1.0, 2});
+    surroundings({2, 1, "1", "0", "SD2", "2", "4", "FL5", "3", 0.9, 1.8, "", 9, 3});
+    surroundings({3, 1, "1", "1", "AW1", "3", "4", "ﾓﾙﾀﾙ", "1", 0, 0, "", 2.25, 4});
+    surroundings({1, 3, "1", "1", "SD1", "3", "4", "ﾓﾙﾀﾙ", "1", 0, 0, "-", 0.5, 5});
+    surroundings({1, 4, "1", "0", "SD1", "4", "4", "ｺｰｷﾝｸﾞ", "1", 0, 0, "", 4.0, 6});
+    surroundings({1, 5, "1", "2", "SD1", "1", "4", "OP", "2", 0, 0, "", 7.0, 7});
+    surroundings({1, 6, "1", "0", "SD1", "1", "4", "OP", "1", 0, 0, "", 8.0, 8});
+    db->execute(QStringLiteral("UPDATE C_建具廻 SET 仕上区分ｺｰﾄﾞ = CASE WHEN キー１ > 1 THEN 12 WHEN キー２ = 2 THEN 13 ELSE 11 END, "
+                               "個所 = CASE WHEN キー１ = 2 THEN '2' ELSE NULL END"));
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 内部数量, 内部個所, 内部塗装数量, 内部ｶﾞﾗｽ数量, 内部ﾓﾙﾀﾙ数量, 内部ｺｰｷﾝｸﾞ数量, "
+                                  "外部数量, 外部個所, 外部塗装数量, 外部ｶﾞﾗｽ数量, 外部ﾓﾙﾀﾙ数量, 外部ｺｰｷﾝｸﾞ数量 "
+                                  "FROM 部位別資料WK WHERE キー = 0 ORDER BY 仕上区分ｺｰﾄﾞ")),
+              (QStringList{"0|6.6|5|6.5|3.24|0|4|3|1|0|0|1.75|0", "11|3.6|2|5.5|0|0|4|0|0|0|0|-0.5|0",
+                           "12|3|3|0|3.24|0|0|3|1|0|0|2.25|0"}));
+}
+
 namespace {
 
 // One layout of the cost-item tree: its outline rows (codes of levels 1 to
