@@ -2,7 +2,9 @@
 
 #include "app/schema/databases.h"
 #include "common/sjis_text.h"
+#include "platform/db/copied_rows.h"
 #include "platform/db/driver.h"
+#include "platform/db/pg_driver.h"
 #include "platform/db/sqlite_driver.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -14,6 +16,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <optional>
 
 namespace worktransfer {
@@ -281,6 +284,58 @@ private:
     std::vector<std::pair<QString, QString>> indexes_;
     bool built_ = false;
 };
+
+// A file's rows into a server's table in one COPY (false, nothing done,
+// where the target is not a server's driver): a text
+// field the target takes as it is goes as the UTF-8 bytes of its stored
+// characters (no string made of it), a whole number as read, any other
+// field by its value as fitted. The same texts go to the server as by the
+// values.
+bool fileRowsIntoServer(Connection& target, const QString& targetTable, const QStringList& names,
+                        const std::vector<FieldMap>& fields, const std::vector<ColumnInfo>& src,
+                        platform::db::Recordset& rs, size_t count, const std::function<void(size_t)>& stepTo)
+{
+    enum class Road { Value, Text, Number };
+    std::vector<Road> road;
+    std::vector<int> viewed;     // the source fields read as text views
+    std::vector<size_t> viewedAt; // their places in the row
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const FieldMap& f = fields[k];
+        const SqlType t = src[static_cast<size_t>(f.source)].type;
+        Road r = Road::Value;
+        if (!f.cut && isText(t) && isText(f.target.type))
+            r = Road::Text;
+        else if (!f.cut && (t == SqlType::TinyInt || t == SqlType::SmallInt || t == SqlType::Int || t == SqlType::BigInt))
+            r = Road::Number;
+        road.push_back(r);
+        if (r == Road::Text) {
+            viewed.push_back(f.source);
+            viewedAt.push_back(k);
+        }
+    }
+    std::vector<QStringView> views(viewed.size());
+    std::vector<char> held(fields.size());
+    return platform::db::pgCopyIn(target.driver(), targetTable, names, count, [&](size_t i, platform::db::Driver::CopiedRows& rows) {
+        stepTo(i);
+        rows.addRow();
+        const size_t row = rows.rows - 1;
+        // The texts first, all in one call, before any field of the row is
+        // read; a Null or a text with a surrogate goes by its value.
+        if (!viewed.empty())
+            rs.textViews(viewed, views);
+        for (size_t v = 0; v < viewed.size(); ++v)
+            held[viewedAt[v]] = !views[v].isNull() && platform::db::holdCopiedText(rows, viewedAt[v], views[v]);
+        for (size_t k = 0; k < fields.size(); ++k) {
+            if (held[k])
+                continue;
+            Value& out = rows.values[row * rows.width + k];
+            if (std::int64_t n = 0; road[k] == Road::Number && rs.numberAt(fields[k].source, n))
+                out = Value(static_cast<long long>(n));
+            else
+                out = fitted(rs.value(fields[k].source), fields[k]);
+        }
+    });
+}
 
 std::atomic<int> aliasCounter{0};
 
@@ -713,22 +768,28 @@ MoveResult TableMover::streamMove(const QString& sourceTable, const QString& tar
                 failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
             }
         }
-        std::vector<Value> row(fields.size());
+        // The source's row i, read in order and held to the count.
         size_t next = 0;
-        try {
-            target_.bulkInsert(targetTable, names, static_cast<size_t>(count), [&](size_t i) {
-                if (i != next || rs->eof())
+        const auto stepTo = [&](size_t i) {
+            if (i != next || rs->eof())
+                throw platform::Error(platform::err::ErrorsInCommand, QStringLiteral("元テーブルの行数が変わりました。"));
+            if (i > 0) {
+                rs->moveNext();
+                if (rs->eof())
                     throw platform::Error(platform::err::ErrorsInCommand, QStringLiteral("元テーブルの行数が変わりました。"));
-                if (i > 0) {
-                    rs->moveNext();
-                    if (rs->eof())
-                        throw platform::Error(platform::err::ErrorsInCommand, QStringLiteral("元テーブルの行数が変わりました。"));
-                }
-                for (size_t k = 0; k < fields.size(); ++k)
-                    row[k] = fitted(rs->value(fields[k].source), fields[k]);
-                ++next;
-                return std::span<const Value>(row);
-            });
+            }
+            ++next;
+        };
+        std::vector<Value> row(fields.size());
+        try {
+            if (!fileRowsIntoServer(target_, targetTable, names, fields, src, *rs, static_cast<size_t>(count), stepTo)) {
+                target_.bulkInsert(targetTable, names, static_cast<size_t>(count), [&](size_t i) {
+                    stepTo(i);
+                    for (size_t k = 0; k < fields.size(); ++k)
+                        row[k] = fitted(rs->value(fields[k].source), fields[k]);
+                    return std::span<const Value>(row);
+                });
+            }
             if (indexesOff)
                 indexesOff->finish();
         } catch (const platform::Error& e) {

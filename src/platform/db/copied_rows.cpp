@@ -1,5 +1,5 @@
 // Rows copied between databases a batch at a time (Driver::CopiedRows).
-#include "platform/db/driver.h"
+#include "platform/db/copied_rows.h"
 
 #include <QStringDecoder>
 
@@ -36,6 +36,22 @@ void Driver::CopiedRows::addRow()
         texts[at] = {-1, 0};
     }
     ++rows;
+}
+
+bool holdCopiedText(Driver::CopiedRows& rows, size_t field, QStringView s)
+{
+    for (const QChar ch : s)
+        if (ch.isSurrogate())
+            return false;
+    QByteArray& bytes = rows.bytes;
+    const qsizetype at = bytes.size();
+    // (at most three bytes a character without a surrogate)
+    bytes.resize(at + 3 * s.size());
+    QStringEncoder encode(QStringConverter::Utf8);
+    char* const end = encode.appendToBuffer(bytes.data() + at, s);
+    bytes.resize(end - bytes.constData());
+    rows.texts[(rows.rows - 1) * rows.width + field] = {at, bytes.size() - at};
+    return true;
 }
 
 void Driver::insertCopiedRows(const QString& table, const QStringList& columns, const CopiedRows& rows)

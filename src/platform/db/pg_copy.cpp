@@ -194,7 +194,68 @@ bool PgDriver::insertRows(const QString& table, const QStringList& cols, size_t 
 void PgDriver::copyRows(const QString& table, const QStringList& cols, size_t rowCount, const RowSource& rowAt, const RowOverlay* overlay,
                         const std::vector<int>& overAt)
 {
-    const qsizetype columnCount = cols.size();
+    const size_t columnCount = static_cast<size_t>(cols.size());
+    copyIn(table, cols, rowCount, [&](size_t n, QByteArray& buf) {
+        const std::span<const Value> row = rowAt(n);
+        const std::span<const Value> over = overlay ? overlay->valuesAt(n) : std::span<const Value>();
+        if (row.size() != columnCount)
+            return false;
+        static const Value missing = Value::null();
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (i) buf += '\t';
+            const int k = overAt[i];
+            appendCopyField(buf, k < 0 ? row[i] : static_cast<size_t>(k) < over.size() ? over[static_cast<size_t>(k)] : missing);
+        }
+        buf += '\n';
+        return true;
+    });
+}
+
+void PgDriver::bulkInsertCopied(const QString& table, const QStringList& columns, size_t rowCount,
+                                const std::function<void(size_t, CopiedRows&)>& rowAt)
+{
+    const size_t width = static_cast<size_t>(columns.size());
+    CopiedRows one;
+    one.width = width;
+    if (rowCount <= kInsertedRows) {
+        // (as bound values, the texts made strings: a save's few rows)
+        std::vector<Value> row(width);
+        bulkInsertRows(table, columns, rowCount, [&](size_t n) {
+            one.clear();
+            rowAt(n, one);
+            row.resize(one.rows == 1 ? width : 0); // (another width: refused as such)
+            for (size_t i = 0; i < row.size(); ++i)
+                row[i] = one.valueAt(0, i);
+            return std::span<const Value>(row);
+        }, nullptr);
+        return;
+    }
+    QStringList cols;
+    for (const QString& c : columns) cols << quoteIdent(c);
+    copyIn(table, cols, rowCount, [&](size_t n, QByteArray& buf) {
+        one.clear();
+        rowAt(n, one);
+        if (one.rows != 1)
+            return false;
+        for (size_t i = 0; i < width; ++i) {
+            if (i) buf += '\t';
+            // A text held as its bytes is the UTF-8 the value's string
+            // would be encoded to.
+            if (const auto [offset, size] = one.texts[i]; offset >= 0)
+                appendCopyEscaped(buf, one.bytes.constData() + offset, size);
+            else
+                appendCopyField(buf, one.values[i]);
+        }
+        buf += '\n';
+        return true;
+    });
+    s_->wrote();
+    advanceIdentities(table, columns);
+}
+
+void PgDriver::copyIn(const QString& table, const QStringList& cols, size_t rowCount,
+                      const std::function<bool(size_t, QByteArray&)>& appendRow)
+{
     const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(qualified(table), cols.join(QStringLiteral(", ")));
     s_->startCopy(sql.toUtf8(), PGRES_COPY_IN);
     // The session's own buffer, its room kept from one bulk insert to
@@ -203,11 +264,9 @@ void PgDriver::copyRows(const QString& table, const QStringList& cols, size_t ro
     buf.resize(0);
     bool ok = true, widthDiffers = false; // (rows not all sent: by a row of another width, or a lost connection)
     for (size_t n = 0; n < rowCount; ++n) {
-        std::span<const Value> row, over;
+        bool written = false;
         try {
-            row = rowAt(n);
-            if (overlay)
-                over = overlay->valuesAt(n);
+            written = appendRow(n, buf);
         } catch (...) {
             // The rows' own failure ends the copy; the server forgets it.
             PQputCopyEnd(s_->conn, "the rows could not be read");
@@ -216,19 +275,12 @@ void PgDriver::copyRows(const QString& table, const QStringList& cols, size_t ro
             s_->recover();
             throw;
         }
-        if (row.size() != static_cast<size_t>(columnCount)) {
+        if (!written) {
             PQputCopyEnd(s_->conn, "row width differs from the column list");
             ok = false;
             widthDiffers = true;
             break;
         }
-        static const Value missing = Value::null();
-        for (size_t i = 0; i < row.size(); ++i) {
-            if (i) buf += '\t';
-            const int k = overAt[i];
-            appendCopyField(buf, k < 0 ? row[i] : static_cast<size_t>(k) < over.size() ? over[static_cast<size_t>(k)] : missing);
-        }
-        buf += '\n';
         if (buf.size() >= (1 << 16)) {
             if (PQputCopyData(s_->conn, buf.constData(), static_cast<int>(buf.size())) != 1) {
                 ok = false;
@@ -244,7 +296,7 @@ void PgDriver::copyRows(const QString& table, const QStringList& cols, size_t ro
     PGresult* extra;
     while ((extra = PQgetResult(s_->conn))) PQclear(extra);
     if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-        if (widthDiffers && PQresultStatus(r) == PGRES_FATAL_ERROR && columnCount > 0) {
+        if (widthDiffers && PQresultStatus(r) == PGRES_FATAL_ERROR && !cols.isEmpty()) {
             ErrorInfo e = errorOf(r, s_->conn);
             PQclear(r);
             s_->recover();
@@ -915,3 +967,17 @@ std::unique_ptr<Driver::RowCopyReader> PgDriver::readForCopy(const QString& sql)
 }
 
 } // namespace platform::db::pg
+
+namespace platform::db {
+
+bool pgCopyIn(Driver& d, const QString& storedTable, const QStringList& columns, size_t rowCount,
+              const std::function<void(size_t, Driver::CopiedRows&)>& rowAt)
+{
+    auto* server = dynamic_cast<pg::PgDriver*>(&d);
+    if (!server)
+        return false;
+    server->bulkInsertCopied(storedTable, columns, rowCount, rowAt);
+    return true;
+}
+
+} // namespace platform::db

@@ -667,6 +667,18 @@ public:
     void copyRows(const QString& table, const QStringList& cols, size_t rowCount, const RowSource& rowAt, const RowOverlay* overlay,
                   const std::vector<int>& overAt);
 
+    // One COPY of the copied rows (pgCopyIn; a text held as its bytes
+    // written as it is, with COPY's escapes); a few rows as bulkInsertRows
+    // binds them.
+    void bulkInsertCopied(const QString& table, const QStringList& columns, size_t rowCount,
+                          const std::function<void(size_t, CopiedRows&)>& rowAt);
+
+    // COPY … FROM STDIN of rowCount rows, appendRow(n, buffer) adding row n's
+    // line: false for a row whose width differs from the column list, which
+    // the server is then told and the caller gets as an error.
+    void copyIn(const QString& table, const QStringList& cols, size_t rowCount,
+                const std::function<bool(size_t, QByteArray&)>& appendRow);
+
     // The indexes and keys dropped (after an ACCESS EXCLUSIVE lock taken
     // without a wait) and their statements (pg_get_indexdef, the key
     // constraint's definition, the index comment) kept to make them again,
