@@ -608,15 +608,12 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
     // A narrower byte field takes the statement when no text of the source
     // is wider than it (the usual case: a memo field whose texts are short);
     // a text that would be cut, or a number into a text field, is streamed.
-    // Where the source holds every other check of the target, the statement
-    // runs without them and counts the narrower fields' texts as it reads
-    // its rows (tev_sjiswithin, the count of the target's checks); where
-    // the target checks the width of every narrower field itself (as every
-    // table this program makes does), it runs with the target's checks.
-    // Either way a text too wide fails the statement, which SQLite undoes
-    // whole, and the rows are streamed. Otherwise every narrower field is
-    // looked at first, in one pass over the source rows.
-    QStringList wider, within;
+    // Where the target checks the width of every narrower field itself (as
+    // every table this program makes does), the statement is simply tried:
+    // a text too wide fails it before it has changed anything, and the
+    // rows are streamed. Otherwise every narrower field is looked at first,
+    // in one pass over the source rows.
+    QStringList wider;
     platform::db::Params widths;
     const QString targetSql = storedSql(QStringLiteral("main"), dstStored);
     // Where the source already holds every check of the target (the
@@ -630,14 +627,12 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
         if (!countsBytes(f.target.type) || !isText(src[static_cast<size_t>(f.source)].type))
             return streamMove(srcStored, dstStored);
         wider << QStringLiteral("tev_sjislen(%1) > ?").arg(quoted(src[static_cast<size_t>(f.source)].name));
-        within << QStringLiteral("tev_sjiswithin(%1, %2)").arg(quoted(src[static_cast<size_t>(f.source)].name)).arg(f.target.size);
         widths.push_back(f.target.size);
         targetChecks = targetChecks
                        && targetSql.contains(
                            QStringLiteral("CHECK (tev_sjislen(%1) <= %2)").arg(quoted(f.target.name)).arg(f.target.size));
     }
-    const bool counted = !wider.isEmpty() && held;
-    const bool tried = !wider.isEmpty() && (held || targetChecks);
+    const bool tried = !wider.isEmpty() && targetChecks && !held;
     if (!wider.isEmpty() && !tried) {
         auto st = target_.driver().prepare(QStringLiteral("SELECT 1 FROM %1.%2 WHERE %3 LIMIT 1")
                                                .arg(alias_, quoted(srcStored), wider.join(QStringLiteral(" OR "))));
@@ -671,10 +666,9 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
             exprs << col;
         }
     }
-    const QString sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4.%5%6")
+    const QString sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4.%5")
                             .arg(quoted(dstStored), names.join(QStringLiteral(", ")), exprs.join(QStringLiteral(", ")),
-                                 alias_, quoted(srcStored),
-                                 counted ? QStringLiteral(" WHERE ") + within.join(QStringLiteral(" AND ")) : QString());
+                                 alias_, quoted(srcStored));
     try {
         std::optional<ChecksHeld> unchecked;
         if (held)

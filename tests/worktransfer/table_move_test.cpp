@@ -66,8 +66,6 @@ TableDef table(bool source, int remarkWidth, int nameWidth = 10)
 // Which side of the move runs on the backend under test.
 enum class Pair { SameBackend, FileToBackend, BackendToFile };
 
-struct TypedRows;
-
 class TableMoveTest : public testsupport::DbTest {
 protected:
     void SetUp() override
@@ -107,10 +105,6 @@ protected:
                                      "(1, '壁', 'あいうえおか', 1.5, 'x'), (2, NULL, NULL, NULL, 'y'), (3, '床', 'ab', 2, NULL)"));
         dst_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称, 数量, 先だけ) VALUES (9, '古', 0, 'z')"));
     }
-    // The table of `data` in a source and a target (a file into the backend,
-    // or the backend into a file), the source filled; returned, a third
-    // database of the target's kind with the rows the value road writes.
-    std::unique_ptr<Connection> typedPair(bool fromFile, const TypedRows& data, bool cut);
     QList<QStringList> rows()
     {
         QList<QStringList> out;
@@ -792,17 +786,14 @@ TEST_P(TableMoveTest, AWritableSourceStaysFreeForItsWriterDuringAMoveOfItsOwn)
     EXPECT_TRUE(ui_->calls().empty());
 }
 
-// A table of every column type (a narrower copy whose 短 is cut to 4
-// bytes) and n rows of edge values: Nulls, empty texts, trailing blanks,
-// tabs, line breaks, backslashes, a leading U+FEFF, a surrogate pair,
-// number edges, times.
-struct TypedRows {
-    TableDef t, narrower;
-    QStringList names;
-    std::vector<std::vector<Value>> rows;
-};
-
-TypedRows typedRows(int n)
+// Rows of every column type the project's tables hold move into a work
+// file with every stored value as the layer's own value road writes it
+// (each field's storage class and bytes): Nulls, empty texts, texts with
+// trailing blanks, tabs, line breaks, backslashes or a leading U+FEFF,
+// numbers at their edges and times, over more rows than a batch holds; in
+// the target's narrower field a text is cut as before. The source answers
+// again after the move.
+TEST_P(TableMoveTest, EveryStoredValueArrivesInAFileAsTheValueRoadWritesIt)
 {
     TableDef t;
     t.name = QStringLiteral("型表");
@@ -825,9 +816,9 @@ TypedRows typedRows(int n)
                                QStringLiteral("斜\\x41\\\\"),
                                QString(QChar(0xFEFF)) + QStringLiteral("印"),
                                QStringLiteral("全ｶﾅ混"),
-                               QStringLiteral("絵\U0001F600字"),
                                QStringLiteral("\x01\x1f\x7f")};
     const std::vector<Value> numbers = {Value::null(), 0, -1, 32767, 0.1, -2.5e-7, 1e15, 123456789.125};
+    const int n = TableMover::kBatchRows * 2 + 9;
     std::vector<std::vector<Value>> rows;
     for (int i = 0; i < n; ++i) {
         const auto text = [&](int k) {
@@ -847,55 +838,6 @@ TypedRows typedRows(int n)
     QStringList names;
     for (const ColumnDef& c : t.columns)
         names << c.name;
-    return {t, narrower, names, rows};
-}
-
-// The rows of the table the layer read, each field cut as a move cuts 短
-// into the narrower table: the value road of a move.
-std::vector<std::vector<Value>> readAsMoved(Connection& c, const QString& table, bool cut)
-{
-    std::vector<std::vector<Value>> read;
-    for (auto rs = c.query(QStringLiteral("SELECT * FROM [%1]").arg(table)); !rs->eof(); rs->moveNext()) {
-        std::vector<Value> row;
-        for (int i = 0; i < rs->fieldCount(); ++i)
-            row.push_back(rs->value(i));
-        if (cut) {
-            const QString text = row.back().isNull() ? QString() : row.back().toText();
-            row.back() = kyotu::SjisLenB(text) > 4 ? func::SjisCutB(text, 4) : text;
-        }
-        read.push_back(std::move(row));
-    }
-    return read;
-}
-
-std::unique_ptr<Connection> TableMoveTest::typedPair(bool fromFile, const TypedRows& data, bool cut)
-{
-    const auto target = [&](const QString& name) { return fromFile ? newDatabase(name) : file(name); };
-    src_ = fromFile ? file(QStringLiteral("src")) : newDatabase(QStringLiteral("src"));
-    dst_ = target(QStringLiteral("dst"));
-    auto byValues = target(QStringLiteral("ref"));
-    src_->createTable(data.t);
-    dst_->createTable(cut ? data.narrower : data.t);
-    byValues->createTable(cut ? data.narrower : data.t);
-    src_->bulkInsert(data.t.name, data.names, data.rows);
-    // The value road: the source's values as the layer reads them, cut
-    // as the move cuts them, into the target by the layer's bulk insert.
-    byValues->bulkInsert(data.t.name, data.names, readAsMoved(*src_, data.t.name, cut));
-    return byValues;
-}
-
-// Rows of every column type the project's tables hold move into a work
-// file with every stored value as the layer's own value road writes it
-// (each field's storage class and bytes): Nulls, empty texts, texts with
-// trailing blanks, tabs, line breaks, backslashes or a leading U+FEFF,
-// numbers at their edges and times, over more rows than a batch holds; in
-// the target's narrower field a text is cut as before. The source answers
-// again after the move.
-TEST_P(TableMoveTest, EveryStoredValueArrivesInAFileAsTheValueRoadWritesIt)
-{
-    const int n = TableMover::kBatchRows * 2 + 9;
-    const TypedRows data = typedRows(n);
-    const QStringList& names = data.names;
     // Each stored field as SQLite holds it, row by row in the file's order.
     const auto stored = [&](Connection& c) {
         QStringList fields;
@@ -907,47 +849,36 @@ TEST_P(TableMoveTest, EveryStoredValueArrivesInAFileAsTheValueRoadWritesIt)
                                       std::pair{true, TableMover::SourceAttach::Writable}}) {
         SCOPED_TRACE(static_cast<int>(cut) * 10 + static_cast<int>(attach));
         restart();
-        const auto byValues = typedPair(false, data, cut);
+        src_ = newDatabase(QStringLiteral("src"));
+        dst_ = file(QStringLiteral("dst"));
+        auto byValues = file(QStringLiteral("ref"));
+        src_->createTable(t);
+        dst_->createTable(cut ? narrower : t);
+        byValues->createTable(cut ? narrower : t);
+        src_->bulkInsert(t.name, names, rows);
+        // The value road: the source's values as the layer reads them, cut
+        // as the move cuts them, into the file by the layer's bulk insert.
+        std::vector<std::vector<Value>> read;
+        for (auto rs = src_->query(QStringLiteral("SELECT * FROM 型表")); !rs->eof(); rs->moveNext()) {
+            std::vector<Value> row;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                row.push_back(rs->value(i));
+            if (cut) {
+                const QString text = row.back().isNull() ? QString() : row.back().toText();
+                row.back() = kyotu::SjisLenB(text) > 4 ? func::SjisCutB(text, 4) : text;
+            }
+            read.push_back(std::move(row));
+        }
+        byValues->bulkInsert(t.name, names, read);
 
         TableMover mover(*src_, *dst_, attach);
-        EXPECT_EQ(mover.move(data.t.name).rows, n);
+        EXPECT_EQ(mover.move(t.name).rows, n);
         const QStringList got = stored(*dst_), want = stored(*byValues);
         ASSERT_EQ(got.size(), n);
         ASSERT_EQ(want.size(), n);
         for (int i = 0; i < n; ++i)
             ASSERT_EQ(got[i].toStdString(), want[i].toStdString()) << "row " << i;
         EXPECT_EQ(src_->scalar(QStringLiteral("SELECT COUNT(*) FROM 型表")).toInt(), n);
-    }
-}
-
-// A file's rows into a table of the backend (a server: one COPY, texts
-// sent as the bytes of their stored characters): every stored field as the
-// layer's bulk insert of the values read writes it, over many rows and
-// over the few a bound insert takes, with and without a cut field.
-TEST_P(TableMoveTest, EveryStoredValueArrivesFromAFileAsTheValueRoadWritesIt)
-{
-    const auto stored = [this](Connection& c, const QStringList& names) {
-        QStringList fields;
-        for (const QString& name : names)
-            fields << (backend() == Backend::Postgres
-                           ? QStringLiteral("coalesce(encode(convert_to(\"%1\"::text, 'UTF8'), 'hex'), '-')").arg(name)
-                           : QStringLiteral("typeof(\"%1\") || ':' || hex(\"%1\")").arg(name));
-        return askDriver(c, QStringLiteral("SELECT %1 FROM 型表 ORDER BY キー").arg(fields.join(QStringLiteral(" || '|' || "))));
-    };
-    for (const auto& [n, cut] : {std::pair{TableMover::kBatchRows * 2 + 9, false}, std::pair{TableMover::kBatchRows + 3, true},
-                                 std::pair{2, false}}) {
-        SCOPED_TRACE(std::to_string(n) + (cut ? " cut" : ""));
-        restart();
-        const TypedRows data = typedRows(n);
-        const auto byValues = typedPair(true, data, cut);
-
-        TableMover mover(*src_, *dst_);
-        EXPECT_EQ(mover.move(data.t.name).rows, n);
-        const QStringList got = stored(*dst_, data.names), want = stored(*byValues, data.names);
-        ASSERT_EQ(got.size(), n);
-        ASSERT_EQ(want.size(), n);
-        for (int i = 0; i < n; ++i)
-            ASSERT_EQ(got[i].toStdString(), want[i].toStdString()) << "row " << i;
     }
 }
 

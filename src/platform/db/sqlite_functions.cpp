@@ -103,39 +103,24 @@ void tevRight(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // sqlite3_value_text16, which copies a text read from a row to end it; at
 // a place of their own (aligned for UTF-16 units, as they mostly are)
 // byteLength counts them there.
-sqlite3_int64 sjisLengthOf(sqlite3_value* v)
+void tevSjisLen(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    sqlite3_value* v = argv[0];
     if (sqlite3_value_type(v) != SQLITE_TEXT)
-        return cp932::byteLength(textArg(v));
+        return sqlite3_result_int64(ctx, cp932::byteLength(textArg(v)));
     const int bytes = sqlite3_value_bytes16(v); // makes the text UTF-16 if it is not
     const auto* p = static_cast<const unsigned char*>(sqlite3_value_blob(v));
     if (reinterpret_cast<std::uintptr_t>(p) % alignof(char16_t) == 0)
-        return cp932::byteLength(QStringView(reinterpret_cast<const char16_t*>(p), bytes / 2));
+        return sqlite3_result_int64(ctx, cp932::byteLength(QStringView(reinterpret_cast<const char16_t*>(p), bytes / 2)));
     sqlite3_int64 n = 0;
     for (int i = 0; i + 1 < bytes; i += 2) {
         char16_t c;
         std::memcpy(&c, p + i, sizeof c); // the bytes need not be aligned
         n += sjisUnitLength(c);
     }
-    return n;
-}
-
-void tevSjisLen(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    if (anyNull(argc, argv))
-        return sqlite3_result_null(ctx);
-    sqlite3_result_int64(ctx, sjisLengthOf(argv[0]));
-}
-
-// tev_sjiswithin(s, n): 1 when s is Null or tev_sjislen(s) is no more than
-// n; otherwise the statement fails as one whose value is too big
-// (SQLITE_TOOBIG). The width check of a column, as a condition of the rows
-// a statement that runs with the table's checks off reads.
-void tevSjisWithin(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) != SQLITE_NULL && sjisLengthOf(argv[0]) > sqlite3_value_int64(argv[1]))
-        return sqlite3_result_error_toobig(ctx);
-    sqlite3_result_int(ctx, 1);
+    sqlite3_result_int64(ctx, n);
 }
 
 // tev_sjiscut(s, n): the text cut to at most n Shift-JIS bytes, as
@@ -268,7 +253,6 @@ void registerSqliteFunctions(sqlite3* db)
     sqlite3_create_function(db, "tev_sjislen", 1, det, nullptr, &tevSjisLen, nullptr, nullptr);
     sqlite3_create_function(db, "tev_sjiscut", 2, det, nullptr, &tevSjisCut, nullptr, nullptr);
     sqlite3_create_function(db, "tev_sjisfit", 2, det, nullptr, &tevSjisFit, nullptr, nullptr);
-    sqlite3_create_function(db, "tev_sjiswithin", 2, det, nullptr, &tevSjisWithin, nullptr, nullptr);
     sqlite3_create_function(db, "tev_concat", -1, det, nullptr, &tevConcat, nullptr, nullptr);
     sqlite3_create_function(db, "tev_getdate", 0, SQLITE_UTF16, nullptr, &tevGetDate, nullptr, nullptr);
     sqlite3_create_function(db, "tev_money_sum", 1, det, nullptr, nullptr, &moneySumStep, &moneySumFinal);
