@@ -85,6 +85,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 #include <thread>
 
 using platform::Value;
@@ -387,12 +388,21 @@ platform::db::TableDef ownDef(const QString& table, const char16_t* database = s
     return *d;
 }
 
-using TakenRows = std::vector<std::unique_ptr<bench::raw::Rows>>;
-
-// Every row of `rows` into a fresh SQLite file's tables (plain ones, or the
-// program's definitions `defs`), one prepared insert a table, one committed
-// transaction, the program's durability: seconds.
-double sqliteWrite(const QString& file, const TakenRows& rows, const std::vector<platform::db::TableDef>& defs, bool own)
+// Every row of `tables` of the SQLite file `source` into a fresh SQLite
+// file's tables (plain ones, or the program's definitions `defs`), one
+// prepared insert a table, one committed transaction, the program's
+// durability: seconds of the inserts and the commit. The rows are taken
+// from the source untimed, 16,384 at a time, into one buffer kept from part
+// to part, and bound from it as they stand (no copy, no allocation a
+// field): held whole as values, the work rows of 8,000 rooms (some hundred
+// columns each) stood at gigabytes beside the command's memory, and values
+// copied at each bind made the limit slower than a plain writer is.
+struct Written {
+    double seconds = 0;
+    long long rows = 0;
+};
+Written sqliteWrite(const QString& file, const QString& source, const QStringList& tables,
+                    const std::vector<platform::db::TableDef>& defs, bool own)
 {
     QFile::remove(file);
     {
@@ -405,29 +415,103 @@ double sqliteWrite(const QString& file, const TakenRows& rows, const std::vector
             for (const auto& d : defs)
                 c->createTable(d);
     }
+    sqlite3* from = bench::raw::open(source);
     sqlite3* h = bench::raw::open(file);
-    if (!own)
-        for (const auto& r : rows) {
-            QStringList cols;
-            for (const QString& c : r->columns)
-                cols << QLatin1Char('"') + c + QLatin1Char('"');
-            bench::raw::exec(h, QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(r->table, cols.join(u',')));
-        }
-    bench::raw::exec(h, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    Written out;
     QElapsedTimer t;
-    t.start();
-    bench::raw::exec(h, QStringLiteral("BEGIN IMMEDIATE"));
-    for (const auto& r : rows) {
-        bench::raw::Stmt st(h, r->insertSql());
-        bench::raw::insertAll(h, *r, st.st);
+    const auto timed = [&](auto&& f) {
+        t.start();
+        f();
+        out.seconds += seconds(t);
+    };
+    bool made = own;
+    for (const QString& table : tables) {
+        bench::raw::Stmt read(from, QStringLiteral("SELECT * FROM \"%1\"").arg(table));
+        bench::raw::Rows rows;
+        rows.table = table;
+        for (int i = 0; i < sqlite3_column_count(read.st); ++i)
+            rows.columns << QString::fromUtf8(sqlite3_column_name(read.st, i));
+        if (!made) {
+            QStringList cols;
+            for (const QString& c : rows.columns)
+                cols << QLatin1Char('"') + c + QLatin1Char('"');
+            bench::raw::exec(h, QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(table, cols.join(u',')));
+        }
     }
-    bench::raw::exec(h, QStringLiteral("COMMIT"));
-    const double secs = seconds(t);
+    bench::raw::exec(h, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    timed([&] { bench::raw::exec(h, QStringLiteral("BEGIN IMMEDIATE")); });
+    // A part's fields: numbers in place, texts and blobs as spans of one
+    // buffer kept from part to part, bound without a copy.
+    struct Cell {
+        int type = SQLITE_NULL;
+        sqlite3_int64 i = 0;
+        double d = 0;
+        size_t at = 0;
+        int bytes = 0;
+    };
+    std::vector<Cell> cells;
+    std::string buffer;
+    for (const QString& table : tables) {
+        bench::raw::Stmt read(from, QStringLiteral("SELECT * FROM \"%1\"").arg(table));
+        const int n = sqlite3_column_count(read.st);
+        bench::raw::Rows rows;
+        rows.table = table;
+        for (int i = 0; i < n; ++i)
+            rows.columns << QString::fromUtf8(sqlite3_column_name(read.st, i));
+        bench::raw::Stmt insert(h, rows.insertSql());
+        for (bool more = true; more;) {
+            cells.clear();
+            buffer.clear();
+            size_t taken = 0;
+            while (taken < 16384 && (more = sqlite3_step(read.st) == SQLITE_ROW)) {
+                ++taken;
+                for (int c = 0; c < n; ++c) {
+                    Cell cell;
+                    cell.type = sqlite3_column_type(read.st, c);
+                    if (cell.type == SQLITE_INTEGER)
+                        cell.i = sqlite3_column_int64(read.st, c);
+                    else if (cell.type == SQLITE_FLOAT)
+                        cell.d = sqlite3_column_double(read.st, c);
+                    else if (cell.type != SQLITE_NULL) {
+                        const void* v = cell.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(read.st, c))
+                                                                 : sqlite3_column_blob(read.st, c);
+                        cell.bytes = sqlite3_column_bytes(read.st, c);
+                        cell.at = buffer.size();
+                        buffer.append(static_cast<const char*>(v), static_cast<size_t>(cell.bytes));
+                    }
+                    cells.push_back(cell);
+                }
+            }
+            out.rows += static_cast<long long>(taken);
+            timed([&] {
+                for (size_t r = 0; r < taken; ++r) {
+                    for (int c = 0; c < n; ++c) {
+                        const Cell& cell = cells[r * static_cast<size_t>(n) + static_cast<size_t>(c)];
+                        switch (cell.type) {
+                        case SQLITE_INTEGER: sqlite3_bind_int64(insert.st, c + 1, cell.i); break;
+                        case SQLITE_FLOAT: sqlite3_bind_double(insert.st, c + 1, cell.d); break;
+                        case SQLITE_TEXT:
+                            sqlite3_bind_text(insert.st, c + 1, buffer.data() + cell.at, cell.bytes, SQLITE_STATIC);
+                            break;
+                        case SQLITE_BLOB:
+                            sqlite3_bind_blob(insert.st, c + 1, buffer.data() + cell.at, cell.bytes, SQLITE_STATIC);
+                            break;
+                        default: sqlite3_bind_null(insert.st, c + 1);
+                        }
+                    }
+                    bench::raw::check(h, sqlite3_step(insert.st), SQLITE_DONE, "insert");
+                    sqlite3_reset(insert.st);
+                }
+            });
+        }
+    }
+    timed([&] { bench::raw::exec(h, QStringLiteral("COMMIT")); });
     sqlite3_close_v2(h);
+    sqlite3_close_v2(from);
     QFile::remove(file);
     QFile::remove(file + QStringLiteral("-wal"));
     QFile::remove(file + QStringLiteral("-shm"));
-    return secs;
+    return out;
 }
 
 // The rows the command leaves in the work file alone, written as the
@@ -445,19 +529,16 @@ public:
         double plain = 0, own = 0;
         long long rows = 0;
     };
-    // The rows are read untimed for the round and let go after it.
     Times run(int round)
     {
         Times out;
-        TakenRows rows;
-        sqlite3* h = bench::raw::open(workFile_);
-        for (const QString& table : tables_)
-            rows.push_back(bench::raw::take(h, table, QStringLiteral("1 = 1")));
-        sqlite3_close_v2(h);
-        for (const auto& r : rows)
-            out.rows += static_cast<long long>(r->rows.size());
-        out.plain = sqliteWrite(QStringLiteral("%1/workplain%2.db").arg(scratch_).arg(round), rows, defs_, false);
-        out.own = sqliteWrite(QStringLiteral("%1/workown%2.db").arg(scratch_).arg(round), rows, defs_, true);
+        const Written plain =
+            sqliteWrite(QStringLiteral("%1/workplain%2.db").arg(scratch_).arg(round), workFile_, tables_, defs_, false);
+        const Written own =
+            sqliteWrite(QStringLiteral("%1/workown%2.db").arg(scratch_).arg(round), workFile_, tables_, defs_, true);
+        out.plain = plain.seconds;
+        out.own = own.seconds;
+        out.rows = own.rows;
         return out;
     }
     const QStringList& tables() const { return tables_; }
@@ -521,28 +602,19 @@ public:
         if (bytes < 0)
             std::printf("(%lld)\n", bytes);
         out.engine = bench::calcproject::rawEngine(lines).seconds;
-        // The rows both writes take, read untimed for the round and let go
-        // after it: held for the whole run they stood beside the command's
-        // memory (some 14 kB a take-off line), and on a busy machine part of
-        // them went to swap while the command ran.
-        h = bench::raw::open(projectFile_);
-        for (const QString& table : required_)
-            rows_.push_back(bench::raw::take(h, table, QStringLiteral("1 = 1")));
-        sqlite3_close_v2(h);
-        for (const auto& r : rows_)
-            out.rows += static_cast<long long>(r->rows.size());
-        out.plain = write(QStringLiteral("%1/plain%2.db").arg(scratch_).arg(round), false);
-        out.own = write(QStringLiteral("%1/own%2.db").arg(scratch_).arg(round), true);
-        rows_.clear();
+        // Both writes take the rows from the project file a part at a time,
+        // untimed (sqliteWrite).
+        const Written plain = sqliteWrite(QStringLiteral("%1/plain%2.db").arg(scratch_).arg(round), projectFile_, required_, defs_, false);
+        const Written own = sqliteWrite(QStringLiteral("%1/own%2.db").arg(scratch_).arg(round), projectFile_, required_, defs_, true);
+        out.plain = plain.seconds;
+        out.own = own.seconds;
+        out.rows = own.rows;
         return out;
     }
 
 private:
-    double write(const QString& file, bool own) { return sqliteWrite(file, rows_, defs_, own); }
-
     QString projectFile_, scratch_;
     QStringList inputs_, required_;
-    TakenRows rows_; // during a round only
     std::vector<platform::db::TableDef> defs_;
 };
 
