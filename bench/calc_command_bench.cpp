@@ -790,6 +790,7 @@ void printServerSettings()
 struct Run {
     double whole = 0;
     long long peakKb = 0; // peak resident growth over the resident size before
+    long long beforeKb = 0, hwmKb = 0; // the resident size before, the absolute peak resident size
     bool ok = false;
     QStringList boxes;
 };
@@ -812,7 +813,9 @@ Run keisan(MDI_data_main& shell, Answers& answers, StepClock& clock, bool phases
     if (open.project())
         open.project()->driver().waitForLogCopy();
     r.whole = seconds(t);
-    r.peakKb = statusKb("VmHWM:") - before;
+    r.hwmKb = statusKb("VmHWM:");
+    r.beforeKb = before;
+    r.peakKb = r.hwmKb - before;
     clock.endSteps();
     clock.sample(false);
     r.boxes = answers.texts;
@@ -874,8 +877,10 @@ void runBackend(Backend backend, const QString& root, int rooms, int rounds, boo
 
         // The first calculation of the project.
         const Run first = keisan(*shell, *answers, *clock, phases, name);
-        std::printf("[%s] first 計算 %8.3f s, peak resident growth %.0f MB (%.2f kB a take-off line)%s\n", name, first.whole,
-                    first.peakKb / 1024.0, double(first.peakKb) / double(lines), first.ok ? "" : " FAILED");
+        std::printf("[%s] first 計算 %8.3f s, peak resident growth %.0f MB (%.2f kB a take-off line; resident before %.0f "
+                    "MB, peak %.0f MB)%s\n",
+                    name, first.whole, first.peakKb / 1024.0, double(first.peakKb) / double(lines), first.beforeKb / 1024.0,
+                    first.hwmKb / 1024.0, first.ok ? "" : " FAILED");
         if (!first.ok) {
             std::printf("[%s] boxes: %s\n", name, qPrintable(first.boxes.join(QStringLiteral(" | "))));
             // The proof errors that stopped it, for whoever changes the project.
@@ -939,10 +944,10 @@ void runBackend(Backend backend, const QString& root, int rooms, int rounds, boo
             last = ref;
             std::printf("[%s] round %d: 計算 %8.3f s%s; (a) %7.3f s (read %.3f, engine %.3f, plain write %.3f + work "
                         "file %.3f) ratio %.2f; (b) %7.3f s (own write %.3f + work file %.3f) ratio %.2f; peak growth "
-                        "%.0f MB (%.2f kB a line)\n",
+                        "%.0f MB (%.2f kB a line; resident before %.0f MB, peak %.0f MB)\n",
                         name, round + 1, run.whole, run.ok ? "" : " FAILED", ref.a(), ref.read, ref.engine, ref.plain,
                         ref.workPlain, run.whole / ref.a(), ref.b(), ref.own, ref.workOwn, run.whole / ref.b(),
-                        run.peakKb / 1024.0, double(run.peakKb) / double(lines));
+                        run.peakKb / 1024.0, double(run.peakKb) / double(lines), run.beforeKb / 1024.0, run.hwmKb / 1024.0);
         }
         const QByteArray tag = QByteArrayLiteral("[") + name + "]";
         std::printf("%s rows written by the references: %lld (the result tables and the work copy of the lines) + %lld "
