@@ -181,7 +181,6 @@ public:
         // again and again)
         const auto count = static_cast<size_t>(std::max(0LL, longOf(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 細目")))));
         places_.reserve(rows_.size() + count);
-        textIds_.reserve(textIds_.size() + count);
         // (内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 科目, 集計, 細目: the rows of a kind
         // come in runs of one class, side, part, cost item and summary)
         kyotu::PooledColumns<kTextColumns> pooled({2, 3, 4, 8, 9, 10});
@@ -209,14 +208,21 @@ public:
             store(std::move(r), &last);
         }
     }
-    const DetailRow* find(int kind, int cls, const QString& naigai, const QString& part, const QString& finish, long long eda,
-                          long long key1, long long key2) const
+    // A held row: its key and branch number, its texts by their numbers
+    // in the pool (内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 科目, 集計, 細目).
+    struct Held {
+        std::int32_t kind = 0, cls = 0;
+        TextIds ids{};
+        long long eda = 0, key1 = 0, key2 = 0, branch = 0;
+    };
+    const Held* find(int kind, int cls, const QString& naigai, const QString& part, const QString& finish, long long eda,
+                     long long key1, long long key2) const
     {
         return find(kind, cls, numberOf(naigai), numberOf(part), numberOf(finish), eda, key1, key2);
     }
     // The same, the key's texts by their numbers (numberOf).
-    const DetailRow* find(int kind, int cls, long long naigai, long long part, long long finish, long long eda, long long key1,
-                          long long key2) const
+    const Held* find(int kind, int cls, long long naigai, long long part, long long finish, long long eda, long long key1,
+                     long long key2) const
     {
         // A text the pool lacks is in no row.
         if (naigai < 0 || part < 0 || finish < 0)
@@ -224,6 +230,19 @@ public:
         const std::optional<size_t> at = placeOf(PackedKey{kind, cls, naigai, part, finish, eda, key1, key2});
         return at ? &rows_[*at] : nullptr;
     }
+    // A held row's 細目 (valid until the next row is held).
+    const QString& code(const Held& h) const { return texts_[h.ids[5]]; }
+    // The row at `at` (a place of added() or changed()), and the number of
+    // rows, in the order they were first held (a row replaced keeps its
+    // place).
+    DetailRow row(size_t at) const { return rowOf(rows_[at]); }
+    const Held& held(size_t at) const { return rows_[at]; }
+    DetailRow rowOf(const Held& h) const
+    {
+        const auto text = [&](size_t k) { return texts_[h.ids[k]]; };
+        return {h.kind, h.cls, text(0), text(1), text(2), h.eda, h.key1, h.key2, text(3), text(4), text(5), h.branch};
+    }
+    size_t size() const { return rows_.size(); }
     // The number a text of a key has in the rows' pool, -1 when no row
     // holds it (the number stays while the table is only read).
     long long numberOf(const QString& t) const
@@ -265,7 +284,6 @@ public:
     void clear()
     {
         rows_.clear();
-        std::vector<TextIds>().swap(textIds_);
         state_.clear();
         added_.clear();
         changed_.clear();
@@ -289,17 +307,14 @@ public:
         summarise();
         return codeBranch_.value({kind, cls, naigai, kamoku, syukei, code}, -1);
     }
-    // The rows in the order they were first held (a row replaced keeps its
-    // place).
-    const std::deque<DetailRow>& rows() const { return rows_; }
     // The rows into `out` (`db`'s), as 細目 holds them when unlikeStored()
     // is false; the table is cleared. False, `out` untouched, when a number
     // does not fit a held row's.
     bool takeRows(const Connection& db, DetailRows& out)
     {
         const auto small = [](long long n) { return n == static_cast<std::int32_t>(n); };
-        for (const DetailRow& r : rows_)
-            if (!small(r.kind) || !small(r.cls) || !small(r.eda) || !small(r.key1) || !small(r.key2) || !small(r.branch))
+        for (const Held& r : rows_)
+            if (!small(r.eda) || !small(r.key1) || !small(r.key2) || !small(r.branch))
                 return false;
         // Each row goes as its held form is made, the keys' places before
         // them: the two forms of the rows never stand whole side by side.
@@ -307,10 +322,10 @@ public:
         std::vector<DetailRows::Row> rows;
         rows.reserve(rows_.size());
         for (; !rows_.empty(); rows_.pop_front()) {
-            const DetailRow& r = rows_.front();
-            const TextIds& t = textIds_[rows.size()];
+            const Held& r = rows_.front();
+            const TextIds& t = r.ids;
             const auto n = [](long long v) { return static_cast<std::int32_t>(v); };
-            rows.push_back({n(r.kind), n(r.cls), n(r.eda), n(r.key1), n(r.key2), n(r.branch), t[0], t[1], t[2], t[3], t[4], t[5]});
+            rows.push_back({r.kind, r.cls, n(r.eda), n(r.key1), n(r.key2), n(r.branch), t[0], t[1], t[2], t[3], t[4], t[5]});
         }
         out = {&db, texts_.takeTexts(), std::move(rows)};
         clear();
@@ -351,13 +366,12 @@ private:
             summarise();
         if (summarised_)
             note(r);
+        const Held held{r.kind, r.cls, ids, r.eda, r.key1, r.key2, r.branch};
         if (at) {
-            rows_[*at] = std::move(r);
-            textIds_[*at] = ids;
+            rows_[*at] = held;
             return {*at, false};
         }
-        rows_.push_back(std::move(r));
-        textIds_.push_back(ids);
+        rows_.push_back(held);
         state_.push_back(kStored);
         places_.add(hash);
         return {rows_.size() - 1, true};
@@ -366,9 +380,8 @@ private:
     std::optional<size_t> placeOf(const PackedKey& key, std::uint64_t hash) const
     {
         return places_.find(hash, [&](size_t p) {
-            const DetailRow& r = rows_[p];
-            const TextIds& t = textIds_[p];
-            return PackedKey{r.kind, r.cls, t[0], t[1], t[2], r.eda, r.key1, r.key2} == key;
+            const Held& r = rows_[p];
+            return PackedKey{r.kind, r.cls, r.ids[0], r.ids[1], r.ids[2], r.eda, r.key1, r.key2} == key;
         });
     }
     void note(const DetailRow& r) const
@@ -388,13 +401,13 @@ private:
         if (summarised_)
             return;
         summarised_ = true;
-        for (const DetailRow& r : rows_)
-            note(r);
+        for (const Held& r : rows_)
+            note(rowOf(r));
     }
-    // (a deque, so that a row found stays where it is while rows are added)
-    std::deque<DetailRow> rows_;
-    // The numbers of each row's texts in the pool, as in a key.
-    std::vector<TextIds> textIds_;
+    // (a deque, so that a row found stays where it is while rows are added;
+    // each row small, its texts by their numbers: a project holds a row
+    // for every priced item)
+    std::deque<Held> rows_;
     bool oddBranch_ = false;
     // Each row's state against 細目, and the places of the rows set.
     enum : char { kStored, kAdded, kChanged };
@@ -839,9 +852,9 @@ bool Numbering::selected(const Item& it) const
 {
     if (it.kind == 5 && platform::fieldtext::blank(it.paintName))
         return false;
-    const DetailRow* r =
+    const DetailTable::Held* r =
         table.find(it.kind, it.cls, it.naigai, it.part, it.finish, it.eda, it.key1, it.kind == 2 || it.kind == 6 ? 0 : it.key2);
-    if (!r || platform::fieldtext::blank(r->code))
+    if (!r || platform::fieldtext::blank(table.code(*r)))
         return true;
     return it.kind == 1 && r->branch == 0;
 }
@@ -898,10 +911,10 @@ void Numbering::write(const Todo& it, const Todos& todo, const QString& code, lo
     const QString& kamoku = todo.texts[it.kamoku];
     const QString& syukei = todo.texts[it.syukei];
     DetailRow row;
-    if (const DetailRow* r = table.find(it.kind, it.cls, todo.texts[it.naigai], todo.texts[it.part], todo.texts[it.finish], it.eda,
-                                        it.key1, key2)) {
-        row = *r;
-        if (platform::fieldtext::blank(r->code) || r->code.trimmed() == u"0")
+    if (const DetailTable::Held* r = table.find(it.kind, it.cls, todo.texts[it.naigai], todo.texts[it.part],
+                                                todo.texts[it.finish], it.eda, it.key1, key2)) {
+        row = table.rowOf(*r);
+        if (platform::fieldtext::blank(row.code) || row.code.trimmed() == u"0")
             row.code = code;
         row.kamoku = kamoku;
         row.syukei = syukei;
@@ -942,12 +955,11 @@ void Numbering::flush()
 {
     // The rows already stored take their new codes in one keyed update (a
     // joined update for many), the new ones come in one bulk insert.
-    const std::deque<DetailRow>& rows = table.rows();
     std::vector<std::vector<Value>> updates;
     updates.reserve(table.changed().size());
     for (size_t at : table.changed()) {
         std::vector<Value> u(kDetailColumns);
-        detailValuesOf(rows[at], std::span<Value, kDetailColumns>(u.data(), kDetailColumns));
+        detailValuesOf(table.row(at), std::span<Value, kDetailColumns>(u.data(), kDetailColumns));
         updates.push_back(std::move(u));
     }
     platform::db::updateByKeys(db_, {QStringLiteral("細目"), detailKeys(), detailValues(), {}, QStringLiteral("WK_細目")}, updates);
@@ -955,7 +967,7 @@ void Numbering::flush()
     if (!added.empty()) {
         std::array<Value, kDetailColumns> row;
         db_.bulkInsert(QStringLiteral("細目"), detailKeys() + detailValues(), added.size(), [&](size_t i) {
-            detailValuesOf(rows[added[i]], row);
+            detailValuesOf(table.row(added[i]), row);
             return std::span<const Value>(row);
         });
     }
@@ -978,13 +990,13 @@ Outcome Numbering::collect(int kind, const std::vector<Item>& items, const std::
 
 void Numbering::lendStored(int kind, const Item& c, Lends& l) const
 {
-    const DetailRow* r =
+    const DetailTable::Held* r =
         table.find(c.kind, c.cls, c.naigai, c.part, c.finish, c.eda, c.key1, kind == 2 || kind == 6 ? 0 : c.key2);
     if (!r)
         return;
-    lend(l.byPart, likeKey(c, false), r->code, r->branch);
+    lend(l.byPart, likeKey(c, false), table.code(*r), r->branch);
     if (kind == 1)
-        lend(l.byDestination, likeKey(c, true), r->code, r->branch);
+        lend(l.byDestination, likeKey(c, true), table.code(*r), r->branch);
 }
 
 void Numbering::prepare(const Item& it, Todos& todo)
@@ -1087,12 +1099,13 @@ Outcome Numbering::number(int kind, Todos& todo, Lends& lends)
         const QString& finish = text(it->finish);
         const QString& likeOwn = text(it->likeOwn);
         const long long key2 = it->rowKey2();
-        const DetailRow* own = table.find(kind, it->cls, naigai, part, finish, it->eda, it->key1, key2);
+        const DetailTable::Held* own = table.find(kind, it->cls, naigai, part, finish, it->eda, it->key1, key2);
         Found f;
-        if (own && !platform::fieldtext::blank(own->code) && own->branch == 0) {
+        if (own && !platform::fieldtext::blank(table.code(*own)) && own->branch == 0) {
             long long n = 0;
-            const long long b = table.codeBranch(kind, it->cls, naigai, kamoku, syukei, own->code);
-            if (codeNumber(own->code, n))
+            const QString ownCode = table.code(*own);
+            const long long b = table.codeBranch(kind, it->cls, naigai, kamoku, syukei, ownCode);
+            if (codeNumber(ownCode, n))
                 f = {n, std::max<long long>(b, 0)};
         } else {
             f = it->byDestination ? byDestination.value(text(it->likeDestination), Found{}) : byPart.value(likeOwn, Found{});
@@ -1106,10 +1119,11 @@ Outcome Numbering::number(int kind, Todos& todo, Lends& lends)
             code = codeText(table.groupMax(it->cls, naigai, kamoku, syukei) + 10);
         }
         write(*it, todo, code, branch);
-        const DetailRow* now = table.find(kind, it->cls, naigai, part, finish, it->eda, it->key1, key2);
-        lend(byPart, likeOwn, now->code, now->branch);
+        const DetailTable::Held* now = table.find(kind, it->cls, naigai, part, finish, it->eda, it->key1, key2);
+        const QString nowCode = table.code(*now);
+        lend(byPart, likeOwn, nowCode, now->branch);
         if (kind == 1)
-            lend(byDestination, text(it->likeDestination), now->code, now->branch);
+            lend(byDestination, text(it->likeDestination), nowCode, now->branch);
     }
     flush();
     return Outcome::Done;
@@ -1332,9 +1346,11 @@ private:
     {
         std::vector<DetailRow> kept;
         long long n = 0;
-        for (const DetailRow& r : num_.table.rows())
+        for (size_t at = 0; at < num_.table.size(); ++at) {
+            DetailRow r = num_.table.row(at);
             if (!platform::fieldtext::blank(r.code) && (r.branch == 0 || !codeNumber(r.code, n)))
-                kept.push_back(r);
+                kept.push_back(std::move(r));
+        }
         db_.execute(QStringLiteral("DELETE FROM 細目"));
         num_.table.clear();
         for (const DetailRow& r : kept)
@@ -1358,9 +1374,10 @@ private:
                          {rtrimmed(textOf(rs->value(3))), rtrimmed(textOf(rs->value(4)))});
         QSet<QString> gone;
         std::vector<DetailRow> stale;
-        for (const DetailRow& r : num_.table.rows()) {
-            if (r.kind != 1)
+        for (size_t at = 0; at < num_.table.size(); ++at) {
+            if (num_.table.held(at).kind != 1)
                 continue;
+            const DetailRow r = num_.table.row(at);
             const QString k = joinKey({rtrimmed(r.part), rtrimmed(r.finish), QString::number(r.eda)});
             const auto it = lines.constFind(k);
             const bool bad = it == lines.constEnd() || it->first != rtrimmed(r.kamoku) || it->second != rtrimmed(r.syukei);
@@ -1720,8 +1737,8 @@ private:
                     continue;
                 // (as selected(): an item numbered has a row of a code)
                 const auto unnumbered = [&](int kind, const ItemPlace& at, long long part) {
-                    const DetailRow* r = table.find(kind, at.cls, at.naigai, part, zeros, 0, key1, key2);
-                    return !r || platform::fieldtext::blank(r->code);
+                    const DetailTable::Held* r = table.find(kind, at.cls, at.naigai, part, zeros, 0, key1, key2);
+                    return !r || platform::fieldtext::blank(table.code(*r));
                 };
                 place(wood, *room, views[0], views[1], s_.MokuHontaiKamoku);
                 numbering = unnumbered(4, wood, woodPart);
