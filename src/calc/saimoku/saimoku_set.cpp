@@ -1395,24 +1395,25 @@ private:
         num_.table.load(db_);
     }
 
-    // A finish-list line in a group of rooms standing at (cls, naigai).
-    static void standIn(Item& it, int cls, const QString& naigai)
+    // A finish-list line placed in a group of rooms of class `cls` and
+    // side `naigai`.
+    static void placeInGroup(Item& it, int cls, const QString& naigai)
     {
         it.cls = it.markCls == 0 ? 0 : cls;
         it.naigai = it.markNaigai == u"3" ? QStringLiteral("3") : naigai;
     }
 
-    // Whether a line of `fl`, in a group at a standing of one of `rooms`,
-    // is to be numbered.
-    bool wantedAtAnyStanding(const FinishList& fl, const QHash<std::pair<int, long long>, Room>& rooms) const
+    // Whether a line of `fl`, in a group at the class and side of one of
+    // `rooms`, is to be numbered.
+    bool wantedAtAnyPlace(const FinishList& fl, const QHash<std::pair<int, long long>, Room>& rooms) const
     {
-        QSet<std::pair<int, QString>> standings;
+        QSet<std::pair<int, QString>> places;
         for (const Room& room : rooms)
-            standings.insert({room.cls, room.naigai});
-        for (const std::pair<int, QString>& at : standings)
+            places.insert({room.cls, room.naigai});
+        for (const std::pair<int, QString>& at : places)
             for (const Item& line : fl.lines) {
                 Item it = line;
-                standIn(it, at.first, at.second);
+                placeInGroup(it, at.first, at.second);
                 if (num_.selected(it))
                     return true;
             }
@@ -1434,12 +1435,12 @@ private:
         for (const auto& [table, type] : {std::pair{QStringLiteral("O_仕上拾Ｄ１"), 0}, {QStringLiteral("O_仕上拾D1TYPE"), 1}})
             for (auto rs = db_.query(QStringLiteral("SELECT キー１, 階ｺｰﾄﾞ1, 仕上区分ｺｰﾄﾞ FROM ") + table); !rs->eof(); rs->moveNext())
                 rooms.insert({type, longOf(rs->value(0))}, classify(s_, textOf(rs->value(1)), intOf(rs->value(2))));
-        // A group is a standing of rooms, and lends only when one of its
-        // lines is to be numbered: when no line of the list is to be at any
-        // standing a room has (a run after the first where the rooms stand
-        // alike), no group lends, and the rooms' finishes need not be
-        // grouped.
-        if (!wantedAtAnyStanding(fl, rooms))
+        // A group is the rooms of one class and side, and lends only when
+        // one of its lines is to be numbered: when no line of the list is to
+        // be at any class and side a room has (a run after the first where
+        // the rooms are all of one), no group lends, and the rooms' finishes
+        // need not be grouped.
+        if (!wantedAtAnyPlace(fl, rooms))
             return stop() ? Outcome::Stopped : Outcome::Done;
         // Usage: finish, class and inside/outside of the rooms using it.
         std::map<std::pair<int, QString>, QSet<QString>> groups;
@@ -1461,7 +1462,7 @@ private:
                 return Outcome::Stopped;
             // Lines of the group take its class unless the marking made them
             // unsplit; the others stand as the marking left them.
-            const auto inGroup = [&](Item& it) { standIn(it, group.first, group.second); };
+            const auto inGroup = [&](Item& it) { placeInGroup(it, group.first, group.second); };
             std::vector<Item> items;
             for (const QString& fk : finishes)
                 for (int i : fl.byFinish.value(fk)) {
