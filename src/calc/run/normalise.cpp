@@ -23,9 +23,9 @@ bool blank(const Value& v) { return text(v).trimmed().isEmpty(); }
 
 // Column `c` blanks only (a Null counting as blank), and its opposite, as
 // the text columns compare: a Null is answered before the comparison, which
-// a Null would only meet as an empty text.
-QString blankSql(const QString& c) { return QStringLiteral("(%1 IS NULL OR RTRIM(COALESCE(%1, '')) = '')").arg(c); }
-QString filledSql(const QString& c) { return QStringLiteral("(%1 IS NOT NULL AND RTRIM(COALESCE(%1, '')) <> '')").arg(c); }
+// then meets only texts.
+QString blankSql(const QString& c) { return QStringLiteral("(%1 IS NULL OR RTRIM(%1) = '')").arg(c); }
+QString filledSql(const QString& c) { return QStringLiteral("(%1 IS NOT NULL AND RTRIM(%1) <> '')").arg(c); }
 
 // The columns of `wanted` that `table` has and that hold text (a column
 // stored as a number has no blank to take).
