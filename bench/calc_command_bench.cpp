@@ -424,19 +424,18 @@ Written sqliteWrite(const QString& file, const QString& source, const QStringLis
         f();
         out.seconds += seconds(t);
     };
-    bool made = own;
+    // Each table's columns as the source gives them; plain tables of them.
+    std::vector<QStringList> columns;
     for (const QString& table : tables) {
         bench::raw::Stmt read(from, QStringLiteral("SELECT * FROM \"%1\"").arg(table));
-        bench::raw::Rows rows;
-        rows.table = table;
-        for (int i = 0; i < sqlite3_column_count(read.st); ++i)
-            rows.columns << QString::fromUtf8(sqlite3_column_name(read.st, i));
-        if (!made) {
-            QStringList cols;
-            for (const QString& c : rows.columns)
-                cols << QLatin1Char('"') + c + QLatin1Char('"');
-            bench::raw::exec(h, QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(table, cols.join(u',')));
+        QStringList names, quoted;
+        for (int i = 0; i < sqlite3_column_count(read.st); ++i) {
+            names << QString::fromUtf8(sqlite3_column_name(read.st, i));
+            quoted << QLatin1Char('"') + names.back() + QLatin1Char('"');
         }
+        if (!own)
+            bench::raw::exec(h, QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(table, quoted.join(u',')));
+        columns.push_back(names);
     }
     bench::raw::exec(h, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     timed([&] { bench::raw::exec(h, QStringLiteral("BEGIN IMMEDIATE")); });
@@ -451,13 +450,12 @@ Written sqliteWrite(const QString& file, const QString& source, const QStringLis
     };
     std::vector<Cell> cells;
     std::string buffer;
-    for (const QString& table : tables) {
-        bench::raw::Stmt read(from, QStringLiteral("SELECT * FROM \"%1\"").arg(table));
+    for (qsizetype k = 0; k < tables.size(); ++k) {
+        bench::raw::Stmt read(from, QStringLiteral("SELECT * FROM \"%1\"").arg(tables[k]));
         const int n = sqlite3_column_count(read.st);
         bench::raw::Rows rows;
-        rows.table = table;
-        for (int i = 0; i < n; ++i)
-            rows.columns << QString::fromUtf8(sqlite3_column_name(read.st, i));
+        rows.table = tables[k];
+        rows.columns = columns[static_cast<size_t>(k)];
         bench::raw::Stmt insert(h, rows.insertSql());
         for (bool more = true; more;) {
             cells.clear();
