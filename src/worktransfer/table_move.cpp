@@ -233,20 +233,25 @@ private:
 // statements afterwards, in the same transaction: SQLite then sorts each
 // index's entries once instead of finding the place of every entry in the
 // tree, and a reader of the file sees, as before, the table of the last
-// commit. A table that has a unique index of its own keeps all its indexes
-// (a duplicate is refused by the insert, as before); the indexes are made
+// commit. Only those an insert copying records would stop at may be taken
+// off (the indexes the source table lacks). A table with a unique index
+// among those to be taken off keeps all its indexes (a duplicate is refused
+// by the insert, as before); the indexes are made
 // again in the order they had, which is the order SQLite weighs them in. A
 // move that fails makes them again before its error goes on.
 class IndexesAfterLoad {
 public:
-    IndexesAfterLoad(platform::db::Driver& d, const QString& table) : d_(d)
+    // `kept`: statements of indexes that stay (each index of the table
+    // whose statement is one of them); the others are taken off.
+    IndexesAfterLoad(platform::db::Driver& d, const QString& table, const QStringList& kept = {}) : d_(d)
     {
         auto st = d_.prepare(QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = 'index' "
                                             "AND tbl_name = ? AND sql IS NOT NULL ORDER BY rowid"));
         st->bind(0, table);
         st->execute();
         while (st->next())
-            indexes_.emplace_back(st->value(0).toText(), st->value(1).toText());
+            if (QString sql = st->value(1).toText(); !kept.contains(sql))
+                indexes_.emplace_back(st->value(0).toText(), std::move(sql));
         st.reset();
         static const QRegularExpression unique(QStringLiteral(R"(^\s*CREATE\s+UNIQUE\s)"),
                                                QRegularExpression::CaseInsensitiveOption);
@@ -588,6 +593,14 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
         MoveResult r;
         r.path = MovePath::Attach;
         try {
+            // An index of the target that the source has not (one the
+            // project keeps for its editors) would make SQLite write the
+            // rows one by one, each entry sought in that index: the emptied
+            // table takes the records without it, and it is built after
+            // them, in the same transaction.
+            std::optional<IndexesAfterLoad> rebuilt;
+            if (writable_)
+                rebuilt.emplace(target_.driver(), dstStored, indexStatements(alias_, srcStored));
             // (from a file attached read only SQLite copies the rows
             // through their values, and would evaluate every check again)
             std::optional<ChecksHeld> unchecked;
@@ -597,6 +610,10 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
                 QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%3").arg(quoted(dstStored), alias_, quoted(srcStored)));
             st->execute();
             r.rows = st->rowsAffected();
+            st.reset();
+            unchecked.reset();
+            if (rebuilt)
+                rebuilt->build();
         } catch (const platform::Error& e) {
             failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
         }
@@ -684,6 +701,19 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
         failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
     }
     return r;
+}
+
+QStringList TableMover::indexStatements(const QString& schema, const QString& table)
+{
+    auto st = target_.driver().prepare(
+        QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL")
+            .arg(schema));
+    st->bind(0, table);
+    st->execute();
+    QStringList out;
+    while (st->next())
+        out << st->value(0).toText();
+    return out;
 }
 
 QString TableMover::storedSql(const QString& schema, const QString& table)

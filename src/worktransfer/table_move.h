@@ -9,7 +9,8 @@
 // - SQLite to SQLite: the source file attached to the target connection and
 //   one INSERT ... SELECT (when no field needs a cut); a table stored alike
 //   on both sides of a source attached for writing (SourceAttach) is
-//   copied as its stored records;
+//   copied as its stored records, an index only the target has built
+//   again after them;
 // - anything to PostgreSQL: the rows streamed into the server's COPY
 //   through the layer's bulk insert (many rows of a file into a table
 //   whose indexes are built again after them);
@@ -104,6 +105,9 @@ private:
     // The CREATE statement of a table of the target's file (main) or of the
     // attached source (alias_), empty when there is none.
     QString storedSql(const QString& schema, const QString& table);
+    // The CREATE statements of the indexes made for a table of the target's
+    // file or of the attached source (not those of its keys).
+    QStringList indexStatements(const QString& schema, const QString& table);
     MoveResult streamMove(const QString& sourceTable, const QString& targetTable);
     // Whether the attached source shows the rows the source holds now (it
     // may show an earlier state inside a transaction of the target).

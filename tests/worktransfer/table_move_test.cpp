@@ -153,15 +153,24 @@ TEST_P(TableMoveTest, RowsReplacedByNameWithCutsAndNullRulesOnEveryPair)
 }
 
 // Tables of one definition on both sides (the calculation copy and its work
-// file): every row arrives as it was, Nulls, empty texts and numbers, in the
-// stored order, the target's own rows replaced; the source is left alone.
+// file, the work file and the project): every row arrives as it was, Nulls,
+// empty texts and numbers, in the stored order (on SQLite each field's
+// storage class and bytes), the target's own rows replaced;
+// the source is left alone. An index only the target has (as the project
+// keeps for its editors) is there after the move, with its definition, and
+// finds the moved rows.
 TEST_P(TableMoveTest, TablesOfOneDefinitionArriveWholeInTheirStoredOrder)
 {
-    for (const auto& [p, attach] :
-         {std::pair{Pair::SameBackend, TableMover::SourceAttach::ReadOnly}, std::pair{Pair::SameBackend, TableMover::SourceAttach::Writable},
-          std::pair{Pair::FileToBackend, TableMover::SourceAttach::Writable},
-          std::pair{Pair::BackendToFile, TableMover::SourceAttach::ReadOnly}}) {
-        SCOPED_TRACE(static_cast<int>(p) * 10 + static_cast<int>(attach));
+    const platform::db::IndexDef ownIndex{QStringLiteral("IX_移動表_備考"), {QStringLiteral("備考"), QStringLiteral("数量")}};
+    for (const auto& [p, attach, targetIndex] :
+         {std::tuple{Pair::SameBackend, TableMover::SourceAttach::ReadOnly, false},
+          std::tuple{Pair::SameBackend, TableMover::SourceAttach::Writable, false},
+          std::tuple{Pair::SameBackend, TableMover::SourceAttach::Writable, true},
+          std::tuple{Pair::SameBackend, TableMover::SourceAttach::ReadOnly, true},
+          std::tuple{Pair::FileToBackend, TableMover::SourceAttach::Writable, false},
+          std::tuple{Pair::FileToBackend, TableMover::SourceAttach::Writable, true},
+          std::tuple{Pair::BackendToFile, TableMover::SourceAttach::ReadOnly, false}}) {
+        SCOPED_TRACE(static_cast<int>(p) * 100 + static_cast<int>(attach) * 10 + static_cast<int>(targetIndex));
         restart();
         src_ = p == Pair::FileToBackend ? file(QStringLiteral("src")) : newDatabase(QStringLiteral("src"));
         dst_ = p == Pair::BackendToFile ? file(QStringLiteral("dst")) : newDatabase(QStringLiteral("dst"));
@@ -169,6 +178,16 @@ TEST_P(TableMoveTest, TablesOfOneDefinitionArriveWholeInTheirStoredOrder)
             c->createTable(table(true, 20));
             c->createIndex(QStringLiteral("移動表"), platform::db::IndexDef{QStringLiteral("IX_移動表_名称"), {QStringLiteral("名称")}});
         }
+        if (targetIndex)
+            dst_->createIndex(QStringLiteral("移動表"), ownIndex);
+        const auto indexSql = [&] {
+            return dst_->backend() == Backend::Sqlite
+                       ? askDriver(*dst_, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' "
+                                                         "AND tbl_name = '移動表' ORDER BY name"))
+                       : askDriver(*dst_, QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE "
+                                                         "tablename = '移動表' AND schemaname = current_schema() ORDER BY indexname"));
+        };
+        const QStringList indexesBefore = indexSql();
         // Stored out of key order, one row deleted between (a gap in the file).
         src_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称, 備考, 数量, 元だけ) VALUES "
                                      "(5, '壁', 'あいうえおか', 1.5, 'x'), (4, NULL, '', NULL, 'y'), (8, '消', '', 0, NULL), "
@@ -186,6 +205,13 @@ TEST_P(TableMoveTest, TablesOfOneDefinitionArriveWholeInTheirStoredOrder)
             return out;
         };
         const QStringList before = stored(*src_);
+        // (SQLite: each stored field's class and bytes)
+        const auto storedBytes = [](Connection& c) {
+            return askDriver(c, QStringLiteral("SELECT typeof(キー), hex(キー), typeof(名称), hex(名称), typeof(備考), "
+                                               "hex(備考), typeof(数量), hex(数量), typeof(元だけ), hex(元だけ) FROM 移動表"));
+        };
+        const bool files = src_->backend() == Backend::Sqlite && dst_->backend() == Backend::Sqlite;
+        const QStringList bytesBefore = files ? storedBytes(*src_) : QStringList();
         TableMover mover(*src_, *dst_, attach);
         const auto r = mover.move(QStringLiteral("移動表"));
         EXPECT_EQ(r.rows, 3);
@@ -193,7 +219,13 @@ TEST_P(TableMoveTest, TablesOfOneDefinitionArriveWholeInTheirStoredOrder)
         EXPECT_EQ(stored(*dst_), before);
         EXPECT_EQ(stored(*dst_), (QStringList{"5|壁|あいうえおか|1.5|x", "4|<null>||<null>|y", "2|床|<null>|-2.25|"}));
         EXPECT_EQ(stored(*src_), before);
+        if (files) {
+            EXPECT_EQ(storedBytes(*dst_), bytesBefore);
+            EXPECT_EQ(askDriver(*dst_, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+        }
+        EXPECT_EQ(indexSql(), indexesBefore);
         EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT COUNT(*) FROM 移動表 WHERE 名称 = '床'")).toInt(), 1);
+        EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT キー FROM 移動表 WHERE 備考 = 'あいうえおか' AND 数量 = 1.5")).toInt(), 5);
         // The widths are checked again after the move.
         try {
             dst_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称) VALUES (10, 'あいうえおか')"));
