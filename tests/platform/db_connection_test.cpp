@@ -1304,6 +1304,50 @@ TEST_P(DbConnection, LargeBulkInsertChecksEveryWidthAsASmallOneDoes)
             EXPECT_EQ(a.at(f, r).toDisplayText(), rows[size_t(r)][size_t(f)].toDisplayText()) << r << "," << f;
 }
 
+// A large insert holds its rows to the table's widths as they stand now:
+// after the table is made again with a narrower column, and after a
+// transaction that made it wider was rolled back and the same number of
+// schema changes made it narrower (the schema's version is then the one
+// the wider table had), a value that fitted before is refused.
+TEST_P(DbConnection, LargeBulkInsertChecksTheWidthsTheTableHasNow)
+{
+    constexpr size_t kRows = 2500;
+    const QStringList cols = {QStringLiteral("ID"), QStringLiteral("コード")};
+    const auto withCode = [](int width) {
+        TableDef t = itemTable();
+        t.columns[1].size = width;
+        return t;
+    };
+    auto c = newDatabase();
+    const auto insert = [&](const QString& code) {
+        return errorNumberOf([&] {
+            c->bulkInsert(QStringLiteral("品目"), cols, kRows, [&, row = std::vector<Value>()](size_t i) mutable {
+                row = {static_cast<long long>(i + 1), i == kRows - 1 ? Value(code) : Value(QStringLiteral("A"))};
+                return std::span<const Value>(row);
+            });
+        });
+    };
+    const QString eight = QStringLiteral("ABCDEFGH");
+    c->createTable(withCode(10));
+    EXPECT_EQ(insert(eight), 0);
+    c->dropTable(QStringLiteral("品目"));
+    c->createTable(withCode(4));
+    EXPECT_EQ(insert(eight), err::DataOverflow);
+    c->dropTable(QStringLiteral("品目"));
+    c->createTable(withCode(4));
+    c->beginTrans();
+    c->dropTable(QStringLiteral("品目"));
+    c->createTable(withCode(20));
+    EXPECT_EQ(insert(eight + eight), 0);
+    c->rollbackTrans();
+    c->dropTable(QStringLiteral("品目"));
+    c->createTable(withCode(4));
+    EXPECT_EQ(insert(eight + eight), err::DataOverflow);
+    EXPECT_EQ(insert(eight), err::DataOverflow);
+    EXPECT_EQ(insert(QStringLiteral("ABCD")), 0);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), static_cast<int>(kRows));
+}
+
 TEST_P(DbConnection, ProceduresDoneInCxxAreCalledByNameAndExist)
 {
     if (backend() != Backend::Sqlite) {

@@ -295,25 +295,30 @@ void SqliteDriver::insertCopiedRows(const QString& table, const QStringList& col
     });
 }
 
+template <class T, class Ask>
+T SqliteDriver::keptAnswer(KeptAnswers<T>& kept, const QString& key, Ask ask)
+{
+    const std::optional<long long> mainVersion = schemaVersion();
+    const std::optional<long long> tempVersion = tempSchemaVersion();
+    if (!mainVersion || !tempVersion)
+        return ask();
+    if (kept.mainVersion != *mainVersion || kept.tempVersion != *tempVersion) {
+        kept.answers.clear();
+        kept.mainVersion = *mainVersion;
+        kept.tempVersion = *tempVersion;
+    }
+    if (const auto it = kept.answers.constFind(key); it != kept.answers.constEnd())
+        return *it;
+    T answer = ask();
+    kept.answers.insert(key, answer);
+    return answer;
+}
+
 bool SqliteDriver::rowsTakenOutByRowId(const QString& table)
 {
     // The answer holds while neither schema changes: a caller writing
     // its rows in many batches asks once.
-    const std::optional<long long> mainVersion = schemaVersion();
-    const std::optional<long long> tempVersion = tempSchemaVersion();
-    if (mainVersion && tempVersion) {
-        if (rowIdUndo_.mainVersion != *mainVersion || rowIdUndo_.tempVersion != *tempVersion) {
-            rowIdUndo_.answers.clear();
-            rowIdUndo_.mainVersion = *mainVersion;
-            rowIdUndo_.tempVersion = *tempVersion;
-        }
-        if (const auto it = rowIdUndo_.answers.constFind(table); it != rowIdUndo_.answers.constEnd())
-            return *it;
-    }
-    const bool answer = askRowsTakenOutByRowId(table);
-    if (mainVersion && tempVersion)
-        rowIdUndo_.answers.insert(table, answer);
-    return answer;
+    return keptAnswer(rowIdUndo_, table, [&] { return askRowsTakenOutByRowId(table); });
 }
 
 bool SqliteDriver::askRowsTakenOutByRowId(const QString& table)
@@ -357,6 +362,7 @@ void SqliteDriver::takeOutRows(const QString& table, const std::vector<std::pair
     if (!ok && inTransaction()) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         rowIdUndo_ = {};
+        countedWidths_ = {};
     }
 }
 
@@ -373,11 +379,21 @@ std::vector<int> SqliteDriver::widthsCountedByLayer(const QString& table, const 
 {
     if (checksOff_)
         return {};
+    // (set by a statement of the caller's as well: asked every time)
+    const std::optional<long long> ignored = versionBy(checksIgnoredStatement_, "PRAGMA ignore_check_constraints");
+    if (!ignored || *ignored != 0)
+        return {};
+    return keptAnswer(countedWidths_, table + QChar(0) + columns.join(QChar(0)),
+                      [&] { return askWidthsCountedByLayer(table, columns); });
+}
+
+std::vector<int> SqliteDriver::askWidthsCountedByLayer(const QString& table, const QStringList& columns)
+{
     static const QString sql = QStringLiteral(
         "SELECT (SELECT COUNT(*) FROM sqlite_temp_master WHERE name = ?1 COLLATE NOCASE OR (type = 'trigger' AND "
         "tbl_name = ?1 COLLATE NOCASE)) + (SELECT COUNT(*) FROM main.sqlite_master WHERE type = 'trigger' AND "
         "tbl_name = ?1 COLLATE NOCASE), (SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?1 "
-        "COLLATE NOCASE), (SELECT ignore_check_constraints FROM pragma_ignore_check_constraints)");
+        "COLLATE NOCASE)");
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare16_v2(db_, sql.utf16(), static_cast<int>(sql.size() * 2), &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
@@ -385,8 +401,7 @@ std::vector<int> SqliteDriver::widthsCountedByLayer(const QString& table, const 
     }
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
     sqlite3_bind_text16(st, 1, table.utf16(), static_cast<int>(table.size() * 2), SQLITE_TRANSIENT);
-    if (sqlite3_step(st) != SQLITE_ROW || sqlite3_column_int(st, 0) != 0 || sqlite3_column_type(st, 1) == SQLITE_NULL ||
-        sqlite3_column_int(st, 2) != 0)
+    if (sqlite3_step(st) != SQLITE_ROW || sqlite3_column_int(st, 0) != 0 || sqlite3_column_type(st, 1) == SQLITE_NULL)
         return {};
     const QString create = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_text16(st, 1)));
     guard.reset();

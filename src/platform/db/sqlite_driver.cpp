@@ -16,6 +16,7 @@ SqliteDriver::~SqliteDriver()
     sqlite3_finalize(versionStatement_);
     sqlite3_finalize(tempVersionStatement_);
     sqlite3_finalize(dataVersionStatement_);
+    sqlite3_finalize(checksIgnoredStatement_);
     sqlite3_finalize(createByRow_);
     sqlite3_finalize(createByName_);
     for (const auto& [sql, st] : insertStatements_)
@@ -141,6 +142,7 @@ void SqliteDriver::rollback()
     // (a schema change undone takes the schema back to a version the
     // kept answers may not have been read at)
     rowIdUndo_ = {};
+    countedWidths_ = {};
     detachAll();
 }
 

@@ -453,8 +453,12 @@ private:
     // check, the table has no trigger (whose statements would run
     // unchecked meanwhile) and none in the temporary database shadows it,
     // no width-checked column left out of the insert has a default, and
-    // the checks are not off already. Empty otherwise.
+    // the checks are not off already. Empty otherwise. The answer of the
+    // catalogue is kept for the schema versions it was read at (a caller
+    // writing its rows in many batches asks once a table); whether the
+    // checks are off is asked every time.
     std::vector<int> widthsCountedByLayer(const QString& table, const QStringList& columns);
+    std::vector<int> askWidthsCountedByLayer(const QString& table, const QStringList& columns);
     // SQLite's checks on or off for the statements the connection prepares
     // from here on (and those it prepared, which prepare again).
     void setChecks(bool on);
@@ -506,11 +510,21 @@ private:
     sqlite3_stmt* dataVersionStatement_ = nullptr; // rowsVersion(), prepared once
     bool beganWrite_ = false; // the open transaction began as a write one (attachedView)
     quint64 transactionSerial_ = 0;
-    // rowsTakenOutByRowId()'s answers by table, for the schema versions read.
-    struct RowIdUndo {
+    // Answers read from the catalogue, by what they were asked of, for the
+    // schema versions they were read at (forgotten by a rollback, which may
+    // take the schema back to a version they were not read at).
+    template <class T>
+    struct KeptAnswers {
         long long mainVersion = -1, tempVersion = -1;
-        QHash<QString, bool> answers;
-    } rowIdUndo_;
+        QHash<QString, T> answers;
+    };
+    // The answer kept in `kept` for `key`, else the one `ask` gives (kept
+    // where both schema versions can be read).
+    template <class T, class Ask>
+    T keptAnswer(KeptAnswers<T>& kept, const QString& key, Ask ask);
+    KeptAnswers<bool> rowIdUndo_;                      // rowsTakenOutByRowId()
+    KeptAnswers<std::vector<int>> countedWidths_;      // widthsCountedByLayer()
+    sqlite3_stmt* checksIgnoredStatement_ = nullptr; // widthsCountedByLayer(), prepared once
     sqlite3_stmt* createByRow_ = nullptr;      // createStatement(), prepared once
     sqlite3_stmt* createByName_ = nullptr;
     QHash<QString, sqlite3_int64> mainTableRows_; // main tables' rows in the schema table, as last listed
