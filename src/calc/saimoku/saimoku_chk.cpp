@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <map>
 #include <numeric>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -55,18 +57,35 @@ private:
     std::vector<Value> others_;
 };
 
-// A row of 細目 that takes part: its source line (unit and SEQNO), its texts
-// by their numbers in the check's pool, its numbers as `Number` (the rows
-// the setting left hold theirs in 32 bits, the table's are read in 64).
-template <class Number>
-struct Marked {
-    const Source* src = nullptr;
+// A row of 細目 read from the table that takes part: its texts by their
+// numbers in the check's pool (its finish code by the number of its sort
+// form), its numbers as they read. Its source line is held beside it.
+struct TableRow {
     TextId naigai = 0, part = 0, kamoku = 0, syukei = 0, code = 0, codeSort = 0;
-    std::int32_t cls = 0;
-    std::uint8_t kind = 0; // 1 to 7: no other kind is marked
+    std::int32_t cls = 0, kind = 0;
     bool branchNumber = false;
-    Number eda = 0, key1 = 0, key2 = 0, branch = 0;
+    long long eda = 0, key1 = 0, key2 = 0, branch = 0;
 };
+
+// The rows the setting left are marked where they stand: their texts' places
+// turned into the numbers of the check's pool, the finish code's into that
+// of its sort form; their branch numbers are numbers.
+TextId codeSortOf(const DetailRows::Row& r)
+{
+    return r.finish;
+}
+bool branchNumberOf(const DetailRows::Row&)
+{
+    return true;
+}
+TextId codeSortOf(const TableRow& r)
+{
+    return r.codeSort;
+}
+bool branchNumberOf(const TableRow& r)
+{
+    return r.branchNumber;
+}
 
 // The lines of one kind by their two keys, in key order: a row of 細目
 // finds its line by a search of the order (the rows of one detail code come
@@ -307,11 +326,11 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
     FormOf sortKeyOf(pool, [&s](const QString& code) { return codeSortKey(code, s.SiageCodeSort); });
 
     // Mark the rows of 細目 whose unit is taken.
-    // Held at once for the sort: their array is taken at its size, where
-    // growing it would hold the old one beside the new. The bar's total
-    // counts every row that can be marked (each row of a kind that meets a
-    // line at least once), so it holds them all without a count of 細目 of
-    // its own.
+    // Held at once for the sort: the arrays of the rows read from the table
+    // and of the marked rows' lines are taken at their size, where growing
+    // them would hold the old one beside the new. The bar's total counts
+    // every row that can be marked (each row of a kind that meets a line at
+    // least once), so it holds them all without a count of 細目 of its own.
     long long bar = 0;
     const long long barMax = 2 * total;
     // A row of 細目 read: the bar moves on; false when the user asked to stop.
@@ -324,12 +343,11 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         }
         return true;
     };
-    // Keeps `m` (of kind `kind`, its finish code `finish`) in `marked` when
-    // its source line has a unit.
-    const auto mark = [&](auto& marked, auto& m, int kind, TextId finish) {
+    // The source line of `m` (its finish code `finish`) when it has a unit.
+    const auto sourceOf = [&](const auto& m, TextId finish) -> const Source* {
         const Source* src = nullptr;
         bool always = false;
-        switch (kind) {
+        switch (m.kind) {
         case 1: {
             const auto it = finishLines.constFind(rtrimmed(pool[m.part]) + kSep + rtrimmed(pool[finish]) + kSep + QString::number(m.eda));
             src = it == finishLines.constEnd() ? nullptr : &*it;
@@ -339,7 +357,7 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         case 6: {
             if (m.key2 != 0)
                 break;
-            const auto& t = kind == 2 ? bodies : typeBodies;
+            const auto& t = m.kind == 2 ? bodies : typeBodies;
             const auto it = t.constFind(m.key1);
             src = it == t.constEnd() ? nullptr : &*it;
             always = true;
@@ -349,23 +367,22 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         case 7:
         case 4:
         case 5: {
-            const LineIndex& t = kind == 3 ? items : kind == 7 ? typeItems : kind == 4 ? wood : paint;
+            const LineIndex& t = m.kind == 3 ? items : m.kind == 7 ? typeItems : m.kind == 4 ? wood : paint;
             src = t.find(LineKey{m.key1, m.key2});
             break;
         }
         default: break;
         }
-        if (!src || (!always && pool[trimmedOf(src->unit)].isEmpty()))
-            return;
-        m.kind = static_cast<std::uint8_t>(kind);
-        m.src = src;
-        m.codeSort = sortKeyOf(finish);
-        marked.push_back(m);
+        return !src || (!always && pool[trimmedOf(src->unit)].isEmpty()) ? nullptr : src;
     };
+    // The source line of each marked row, beside it.
+    std::vector<const Source*> srcs;
+    srcs.reserve(static_cast<size_t>(total));
 
     // The marked rows sorted, then each row whose code and branch are
     // numbers compared with every other row of its run (see below).
     const auto check = [&](auto& marked) {
+        using Row = std::decay_t<decltype(marked[0])>;
         // Each text's place among the pool's texts in their order, so that
         // the sort compares numbers (equal texts are one number).
         std::vector<std::uint32_t> rank(pool.size());
@@ -387,37 +404,34 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
             for (const auto& [p, q] : {std::pair{a.kamoku, b.kamoku}, {a.syukei, b.syukei}, {a.code, b.code}})
                 if (p != q)
                     return rank[p] < rank[q];
-            if (a.branch != b.branch)
-                return a.branch < b.branch;
-            if (a.kind != b.kind)
-                return a.kind < b.kind;
-            if (a.cls != b.cls)
-                return a.cls < b.cls;
-            for (const auto& [p, q] : {std::pair{a.naigai, b.naigai}, {a.part, b.part}, {a.codeSort, b.codeSort}})
+            if (const auto c = std::tie(a.branch, a.kind, a.cls) <=> std::tie(b.branch, b.kind, b.cls); c != 0)
+                return c < 0;
+            for (const auto& [p, q] : {std::pair{a.naigai, b.naigai}, {a.part, b.part}, {codeSortOf(a), codeSortOf(b)}})
                 if (p != q)
                     return rank[p] < rank[q];
-            if (a.eda != b.eda)
-                return a.eda < b.eda;
-            if (a.key1 != b.key1)
-                return a.key1 < b.key1;
-            if (a.key2 != b.key2)
-                return a.key2 < b.key2;
-            if (a.src->unit != b.src->unit)
-                return rank[a.src->unit] < rank[b.src->unit];
-            return textOf(seqNos(*a.src)) < textOf(seqNos(*b.src));
+            if (const auto c = std::tie(a.eda, a.key1, a.key2) <=> std::tie(b.eda, b.key1, b.key2); c != 0)
+                return c < 0;
+            const Source& sa = *srcs[x];
+            const Source& sb = *srcs[y];
+            if (sa.unit != sb.unit)
+                return rank[sa.unit] < rank[sb.unit];
+            return textOf(seqNos(sa)) < textOf(seqNos(sb));
         });
         for (std::uint32_t i = 0; i < order.size(); ++i) {
             if (order[i] == i)
                 continue;
-            auto first = marked[i];
+            const Row first = marked[i];
+            const Source* const firstSrc = srcs[i];
             for (std::uint32_t j = i;;) {
                 const std::uint32_t from = order[j];
                 order[j] = j;
                 if (from == i) {
                     marked[j] = first;
+                    srcs[j] = firstSrc;
                     break;
                 }
                 marked[j] = marked[from];
+                srcs[j] = srcs[from];
                 j = from;
             }
         }
@@ -434,7 +448,7 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         // that by kind and unit, so that a row meets only the rows it has
         // findings with, in the order of that scan: a run of many rows of
         // one unit costs no pair.
-        const auto unitOf = [&](size_t at) { return trimmedOf(marked[at].src->unit); };
+        const auto unitOf = [&](size_t at) { return trimmedOf(srcs[at]->unit); };
         const auto sameGroup = [&](size_t a, size_t b) {
             return trimmedOf(marked[a].kamoku) == trimmedOf(marked[b].kamoku)
                    && trimmedOf(marked[a].syukei) == trimmedOf(marked[b].syukei)
@@ -445,11 +459,11 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
             const auto& p = marked[pairAt];
             const QString& naigai = pool[r.naigai];
             if (p.kind == r.kind)
-                SaimokuSetErrorOut(sink, seqNos(*r.src), seqNos(*p.src), SaimokuErr_Code(s, r.kind, p.kind, r.cls, naigai, 2), r.kind,
-                                   r.cls, naigai, pool[unitOf(pairAt)], pool[trimmedOf(r.kamoku)]);
+                SaimokuSetErrorOut(sink, seqNos(*srcs[at]), seqNos(*srcs[pairAt]), SaimokuErr_Code(s, r.kind, p.kind, r.cls, naigai, 2),
+                                   r.kind, r.cls, naigai, pool[unitOf(pairAt)], pool[trimmedOf(r.kamoku)]);
             else
-                SaimokuSetErrorOut(sink, seqNos(*r.src), seqNos(*p.src), SaimokuErr_Code(s, r.kind, p.kind, r.cls, naigai, 3), r.kind,
-                                   r.cls, naigai, QString(), QString());
+                SaimokuSetErrorOut(sink, seqNos(*srcs[at]), seqNos(*srcs[pairAt]), SaimokuErr_Code(s, r.kind, p.kind, r.cls, naigai, 3),
+                                   r.kind, r.cls, naigai, QString(), QString());
         };
         // The rows of one kind and unit in a run's class and inside/outside, in order.
         struct Rows {
@@ -484,7 +498,7 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
             }
             const auto& r = marked[i];
             long long n = 0;
-            if (!codeNumber(pool[r.code], n) || !r.branchNumber)
+            if (!codeNumber(pool[r.code], n) || !branchNumberOf(r))
                 continue;
             const TextId unit = unitOf(i);
             lists.clear();
@@ -527,48 +541,45 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
     if (held) {
         // The rows the setting of this run left, in its order: the order of
         // the rows read only decides between rows the sort below holds
-        // equal, whose findings are the same. They are let go once marked,
-        // before the sort.
-        std::vector<Marked<std::int32_t>> marked;
-        marked.reserve(static_cast<size_t>(total));
+        // equal, whose findings are the same. The rows that take part are
+        // kept in their own array, in front of those that do not.
+        std::vector<DetailRows::Row>& marked = rows->rows;
         {
             // (their texts, each held once, pooled once)
             std::vector<TextId> ids;
             ids.reserve(rows->texts.size());
             for (const QString& t : rows->texts)
                 ids.push_back(pool(t));
-            const auto id = [&ids](std::uint32_t at) { return ids[at]; };
-            for (const DetailRows::Row& r : rows->rows) {
-                if (!counted())
+            rows->texts = {};
+            size_t kept = 0;
+            for (DetailRows::Row r : marked) {
+                if (!counted()) {
+                    *rows = {};
                     return Outcome::Stopped;
-                Marked<std::int32_t> m;
-                m.cls = r.cls;
-                m.naigai = id(r.naigai);
-                m.part = id(r.part);
-                m.eda = r.eda;
-                m.key1 = r.key1;
-                m.key2 = r.key2;
-                m.kamoku = id(r.kamoku);
-                m.syukei = id(r.syukei);
-                m.code = id(r.code);
-                // (each branch number reads as its number: see SaimokuSet_Main)
-                m.branch = r.branch;
-                m.branchNumber = true;
-                mark(marked, m, r.kind, id(r.finish));
+                }
+                for (std::uint32_t* t : {&r.naigai, &r.part, &r.finish, &r.kamoku, &r.syukei, &r.code})
+                    *t = ids[*t];
+                const Source* const src = sourceOf(r, r.finish);
+                if (!src)
+                    continue;
+                r.finish = sortKeyOf(r.finish);
+                marked[kept++] = r;
+                srcs.push_back(src);
             }
+            marked.resize(kept);
         }
-        *rows = {};
         check(marked);
+        *rows = {};
     } else {
-        std::vector<Marked<long long>> marked;
+        std::vector<TableRow> marked;
         marked.reserve(static_cast<size_t>(total));
         for (auto rs = project.query(QStringLiteral("SELECT 拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, "
                                                     "集計, 細目, 細目枝番 FROM 細目"));
              !rs->eof(); rs->moveNext()) {
             if (!counted())
                 return Outcome::Stopped;
-            Marked<long long> m;
-            const int kind = static_cast<int>(longAt(*rs, 0));
+            TableRow m;
+            m.kind = static_cast<int>(longAt(*rs, 0));
             m.cls = static_cast<int>(longAt(*rs, 1));
             m.naigai = pool(rs->text(2));
             m.part = pool(rs->text(3));
@@ -581,7 +592,11 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
             m.code = pool(rs->text(10));
             m.branch = longAt(*rs, 11);
             m.branchNumber = codeNumber(rs->text(11), m.branch);
-            mark(marked, m, kind, finish);
+            if (const Source* const src = sourceOf(m, finish)) {
+                m.codeSort = sortKeyOf(finish);
+                marked.push_back(m);
+                srcs.push_back(src);
+            }
         }
         check(marked);
     }
