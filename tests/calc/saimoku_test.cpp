@@ -10,6 +10,7 @@
 #include "calc/saimoku/saimoku_set.h"
 #include "calc/saimoku/saimoku_step.h"
 #include "calc/proof/k_errchk_errors.h"
+#include "common/text_pool.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
@@ -565,7 +566,7 @@ TEST_P(SaimokuTest, CheckOnTheRowsTheSettingLeftFindsAsOnTheTable)
     K_ERRCHK::ErrorTexts texts;
     texts.load(*db);
     ErrorSink sink{db.get(), &texts};
-    const auto findings = [&](const DetailRows* rows) {
+    const auto findings = [&](DetailRows* rows) {
         db->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
         EXPECT_EQ(SaimokuChk_Main(*db, settings(*db), sink, {}, rows), Outcome::Done);
         QStringList out;
@@ -616,6 +617,118 @@ TEST_P(SaimokuTest, PaintingsOfNamedLinesAloneAreChecked)
          !rs->eof(); rs->moveNext())
         rows << QStringList{textOf(rs->value(0)), textOf(rs->value(1)), textOf(rs->value(2)), textOf(rs->value(3))}.join(u' ');
     EXPECT_EQ(rows.join(u'\n').toStdString(), "71 E94000 72 E9\n72 E94000 71 E9");
+}
+
+// Some 3,000 rows of 細目 over every kind of line, their units, classes,
+// inside/outside, cost items, summaries and codes mixed so that runs of
+// one code hold rows of several units and kinds (codes and branches that
+// are no numbers among them): the findings of the check, every column in
+// the order written, are those it wrote before, on the table and on the
+// same rows held, read in another order.
+TEST_P(SaimokuTest, ManyRowsKeepTheirFindingsInTheirOrder)
+{
+    for (const char* t : {"細目", "O_仕上ﾘｽﾄB1", "O_建具拾１", "O_建具拾２", "O_建具拾1TYPE", "O_建具拾2TYPE", "O_木材拾E9"})
+        db->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+    db->execute(QStringLiteral("UPDATE オプション SET 細目設定 = 0"));
+    using Rows = std::vector<std::vector<Value>>;
+    const auto text = [](int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); };
+    Rows b1, bodies, items, typeBodies, typeItems, timber, detail;
+    int seq = 1000;
+    // 細目 rows: kind, class, inside/outside, part, finish, eda, keys, and
+    // cost item, summary, code, branch from the row's number.
+    const auto row = [&](int kind, int i, const QString& part, const QString& finish, int eda, int k1, int k2) {
+        const QString code = i % 23 == 0 ? QStringLiteral("AB") : QStringLiteral("%1").arg(10 * (i % 37), i % 2 ? 5 : 4);
+        detail.push_back({kind, i % 5 == 0 ? 12 : 11, QString::number(i % 3 == 0), part, finish, eda, k1, k2,
+                          i % 7 == 0 ? QStringLiteral("020") : QStringLiteral("010"), i % 4 == 0 ? QStringLiteral("02") : QStringLiteral("01"),
+                          code, i % 29 == 0 ? Value::null() : Value(1 + i % 3), 0});
+    };
+    int n = 0;
+    for (int f = 1; f <= 150; ++f)
+        for (int eda = 1; eda <= 3; ++eda) {
+            const QString unit = eda > 1 && f % 4 == 0 ? QStringLiteral(" ") : QString::number(1 + (f * eda) % 4);
+            b1.push_back({10 * f + eda, eda, QStringLiteral("001"), text(f, 10), unit, ++seq});
+            row(1, ++n, QStringLiteral("001"), text(f, f % 6 ? 10 : 6), eda, 0, 0);
+        }
+    for (int k = 1; k <= 300; ++k) {
+        bodies.push_back({k, 0, ++seq});
+        typeBodies.push_back({k, 0, QString::number(1 + k % 3), ++seq});
+        row(2, ++n, QStringLiteral("TAT"), text(0, 10), 0, k, 0);
+        row(6, ++n, QStringLiteral("TAT"), text(0, 10), 0, k, 0);
+        for (int k2 = 1; k2 <= 2; ++k2) {
+            items.push_back({k, k2, QString::number(1 + (k + k2) % 3), ++seq});
+            typeItems.push_back({k, k2, k % 5 ? QStringLiteral("2") : QStringLiteral(" "), ++seq});
+            row(3, ++n, QStringLiteral("TAF"), text(0, 10), 0, k, k2);
+            row(7, ++n, QStringLiteral("TAF"), text(0, 10), 0, k, k2);
+        }
+    }
+    for (int k = 1; k <= 500; ++k) {
+        const int k1 = (k + 9) / 10;
+        timber.push_back({k1, k, QString::number(1 + k % 2), k % 3 ? QStringLiteral("OP") : QStringLiteral(" "),
+                          QString::number(2 + k % 3), ++seq});
+        row(4, ++n, QStringLiteral("MOK"), text(0, 10), 0, k1, k);
+        row(5, ++n, QStringLiteral("MOT"), text(0, 10), 0, k1, k);
+    }
+    db->bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"), {QStringLiteral("キー１"), QStringLiteral("枝番"), QStringLiteral("仕上表部位ｺｰﾄﾞ"),
+                                               QStringLiteral("仕上表仕上ｺｰﾄﾞ"), QStringLiteral("単位"), QStringLiteral("SEQNO")},
+                   b1);
+    for (const auto& [table, rows] : {std::pair{"O_建具拾１", &bodies}, {"O_建具拾1TYPE", &typeBodies}})
+        db->bulkInsert(QString::fromUtf8(table),
+                       rows == &bodies ? QStringList{QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("SEQNO")}
+                                       : QStringList{QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("単位"),
+                                                     QStringLiteral("SEQNO")},
+                       *rows);
+    for (const auto& [table, rows] : {std::pair{"O_建具拾２", &items}, {"O_建具拾2TYPE", &typeItems}})
+        db->bulkInsert(QString::fromUtf8(table),
+                       {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("単位"), QStringLiteral("SEQNO")}, *rows);
+    db->bulkInsert(QStringLiteral("O_木材拾E9"), {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("木材単位"),
+                                              QStringLiteral("塗装名称"), QStringLiteral("塗装単位"), QStringLiteral("SEQNO")},
+                   timber);
+    db->bulkInsert(QStringLiteral("細目"), {QStringLiteral("拾い区分"), QStringLiteral("仕上区分"), QStringLiteral("内外"), QStringLiteral("部位ｺｰﾄﾞ"),
+                                           QStringLiteral("仕上ｺｰﾄﾞ"), QStringLiteral("枝番"), QStringLiteral("キー１"), QStringLiteral("キー２"),
+                                           QStringLiteral("科目"), QStringLiteral("集計"), QStringLiteral("細目"), QStringLiteral("細目枝番"),
+                                           QStringLiteral("更新")},
+                   detail);
+    db->createTable(schema::errorTextTables().front());
+    K_ERRCHK::ErrorTexts texts;
+    texts.load(*db);
+    ErrorSink sink{db.get(), &texts};
+    // Every column of the findings in the order written, as a digest.
+    const auto findings = [&](DetailRows* rows) {
+        db->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
+        EXPECT_EQ(SaimokuChk_Main(*db, settings(*db), sink, {}, rows), Outcome::Done);
+        int count = 0;
+        unsigned long long h = 1469598103934665603ULL;
+        for (auto rs = db->query(QStringLiteral("SELECT * FROM ﾌﾟﾙｰﾌｴﾗｰ")); !rs->eof(); rs->moveNext()) {
+            ++count;
+            QString r;
+            for (int c = 0; c < rs->fieldCount(); ++c)
+                r += u'|' + rs->value(c).toDisplayText();
+            for (const char c : r.toUtf8() + '\n')
+                h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        }
+        return QStringLiteral("%1:%2").arg(count).arg(h, 16, 16, QLatin1Char('0')).toStdString();
+    };
+    const std::string read = findings(nullptr);
+    EXPECT_EQ(read, "8478:60224fe898c24ec5");
+    // The same rows held, last row first (rows whose branch is no number
+    // are left out, as the setting leaves no rows then).
+    DetailRows held{db.get(), {}, {}};
+    kyotu::TextPool pool;
+    for (auto it = detail.rbegin(); it != detail.rend(); ++it) {
+        const std::vector<Value>& d = *it;
+        if (!d[11].isNumeric())
+            continue;
+        const auto id = [&](int at) { return pool(d[static_cast<size_t>(at)].toText()); };
+        held.rows.push_back({static_cast<std::int32_t>(d[0].toInt()), static_cast<std::int32_t>(d[1].toInt()),
+                             static_cast<std::int32_t>(d[5].toInt()), static_cast<std::int32_t>(d[6].toInt()),
+                             static_cast<std::int32_t>(d[7].toInt()), static_cast<std::int32_t>(d[11].toInt()), id(2), id(3),
+                             id(4), id(8), id(9), id(10)});
+    }
+    held.texts = pool.takeTexts();
+    db->execute(QStringLiteral("DELETE FROM 細目 WHERE 細目枝番 IS NULL"));
+    const std::string onTable = findings(nullptr);
+    EXPECT_EQ(findings(&held), onTable);
+    EXPECT_EQ(onTable, "8174:bee21e3eea4c0f2c");
 }
 
 // The count the check's progress runs to takes each row of 細目 of the line

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <map>
 #include <numeric>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -31,21 +33,59 @@ using LineKey = std::pair<long long, long long>;
 using TextPool = kyotu::TextPool;
 using TextId = TextPool::Id;
 
-// A row of 細目 that takes part: its unit and the SEQNO of its source line;
-// its texts by their numbers in the check's pool.
-struct Marked {
-    int kind = 0, cls = 0;
-    TextId naigai = 0, part = 0, kamoku = 0, syukei = 0, code = 0, unit = 0, codeSort = 0;
-    bool branchNumber = false;
-    long long eda = 0, key1 = 0, key2 = 0;
-    long long branch = 0;
-    Value seqNo;
-};
-
+// The unit and SEQNO of a source line, 16 bytes a line: a SEQNO that is a
+// whole number (as the tables store it) is held as its number, another
+// value (Null, a text) apart in `SeqNos`.
 struct Source {
     TextId unit = 0;
-    Value seqNo;
+    std::uint32_t other = 0; // 0: the number `seq`; else the place of the value in SeqNos, plus one
+    std::int64_t seq = 0;
 };
+
+class SeqNos {
+public:
+    Source source(TextId unit, const Value& seqNo)
+    {
+        if (seqNo.type() == Value::Type::Int)
+            return {unit, 0, seqNo.asInt()};
+        others_.push_back(seqNo);
+        return {unit, static_cast<std::uint32_t>(others_.size()), 0};
+    }
+    Value operator()(const Source& s) const { return s.other ? others_[s.other - 1] : Value(static_cast<long long>(s.seq)); }
+
+private:
+    std::vector<Value> others_;
+};
+
+// A row of 細目 read from the table that takes part: its texts by their
+// numbers in the check's pool (its finish code by the number of its sort
+// form), its numbers as they read. Its source line is held beside it.
+struct TableRow {
+    TextId naigai = 0, part = 0, kamoku = 0, syukei = 0, code = 0, codeSort = 0;
+    std::int32_t cls = 0, kind = 0;
+    bool branchNumber = false;
+    long long eda = 0, key1 = 0, key2 = 0, branch = 0;
+};
+
+// The rows the setting left are marked where they stand: their texts' places
+// turned into the numbers of the check's pool, the finish code's into that
+// of its sort form; their branch numbers are numbers.
+TextId codeSortOf(const DetailRows::Row& r)
+{
+    return r.finish;
+}
+bool branchNumberOf(const DetailRows::Row&)
+{
+    return true;
+}
+TextId codeSortOf(const TableRow& r)
+{
+    return r.codeSort;
+}
+bool branchNumberOf(const TableRow& r)
+{
+    return r.branchNumber;
+}
 
 // The lines of one kind by their two keys, in key order: a row of 細目
 // finds its line by a search of the order (the rows of one detail code come
@@ -53,7 +93,7 @@ struct Source {
 // keys the last read is found.
 class LineIndex {
 public:
-    void add(LineKey key, Source source) { rows_.emplace_back(key, std::move(source)); }
+    void add(LineKey key, Source source) { rows_.emplace_back(key, source); }
     void seal()
     {
         std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.first < b.first; });
@@ -184,7 +224,7 @@ long long SaimokuChk_Count(Connection& project)
     return visitCount(project, nullptr);
 }
 
-Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink, const Environment& env, const DetailRows* rows)
+Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink, const Environment& env, DetailRows* rows)
 {
     if (s.SaiMode != 0)
         return Outcome::Done;
@@ -196,6 +236,7 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         return Outcome::Done;
 
     TextPool pool;
+    SeqNos seqNos;
     // The trimmed form of each pooled text.
     FormOf trimmedOf(pool, [](const QString& t) { return t.trimmed(); });
     // The unit of every source line, by the keys 細目 joins on.
@@ -220,7 +261,7 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         for (Line& l : lines) {
             if (l.unit.trimmed().isEmpty())
                 l.unit = firstUnit.value(l.finishKey, l.unit);
-            finishLines.insert(l.key, {pool(l.unit), l.seqNo});
+            finishLines.insert(l.key, seqNos.source(pool(l.unit), l.seqNo));
         }
     }
     // (the lines' units come in runs: each read as a view of the row and
@@ -232,7 +273,7 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         for (auto rs = project.query(QStringLiteral("SELECT キー１, 単位, SEQNO FROM ") + table); !rs->eof(); rs->moveNext()) {
             if (typeRows)
                 unit.next(*rs, pool);
-            out.insert(longOf(rs->value(0)), {typeRows ? unit[0] : fixed, rs->value(2)});
+            out.insert(longOf(rs->value(0)), seqNos.source(typeRows ? unit[0] : fixed, rs->value(2)));
         }
         return out;
     };
@@ -241,7 +282,7 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         kyotu::PooledColumns<1> unit({2});
         for (auto rs = project.query(sql); !rs->eof(); rs->moveNext()) {
             unit.next(*rs, pool);
-            out.add(LineKey{longAt(*rs, 0), longAt(*rs, 1)}, {unit[0], rs->value(3)});
+            out.add(LineKey{longAt(*rs, 0), longAt(*rs, 1)}, seqNos.source(unit[0], rs->value(3)));
         }
         out.seal();
         return out;
@@ -259,9 +300,10 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
          !rs->eof(); rs->moveNext()) {
         units.next(*rs, pool);
         const LineKey key{longAt(*rs, 0), longAt(*rs, 1)};
-        wood.add(key, {units[0], rs->value(3)});
+        const Value seqNo = rs->value(3);
+        wood.add(key, seqNos.source(units[0], seqNo));
         if (longAt(*rs, 5) == 1)
-            paint.add(key, {units[1], rs->value(3)});
+            paint.add(key, seqNos.source(units[1], seqNo));
     }
     wood.seal();
     paint.seal();
@@ -284,13 +326,11 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
     FormOf sortKeyOf(pool, [&s](const QString& code) { return codeSortKey(code, s.SiageCodeSort); });
 
     // Mark the rows of 細目 whose unit is taken.
-    // Held at once for the sort: their array is taken at its size, where
-    // growing it would hold the old one beside the new. The bar's total
-    // counts every row that can be marked (each row of a kind that meets a
-    // line at least once), so it holds them all without a count of 細目 of
-    // its own.
-    std::vector<Marked> marked;
-    marked.reserve(static_cast<size_t>(total));
+    // Held at once for the sort: the arrays of the rows read from the table
+    // and of the marked rows' lines are taken at their size, where growing
+    // them would hold the old one beside the new. The bar's total counts
+    // every row that can be marked (each row of a kind that meets a line at
+    // least once), so it holds them all without a count of 細目 of its own.
     long long bar = 0;
     const long long barMax = 2 * total;
     // A row of 細目 read: the bar moves on; false when the user asked to stop.
@@ -303,8 +343,8 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         }
         return true;
     };
-    // Keeps `m` (its finish code `finish`) when its source line has a unit.
-    const auto mark = [&](Marked&& m, TextId finish) {
+    // The source line of `m` (its finish code `finish`) when it has a unit.
+    const auto sourceOf = [&](const auto& m, TextId finish) -> const Source* {
         const Source* src = nullptr;
         bool always = false;
         switch (m.kind) {
@@ -333,50 +373,212 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         }
         default: break;
         }
-        if (!src || (!always && pool[trimmedOf(src->unit)].isEmpty()))
-            return;
-        m.unit = src->unit;
-        m.seqNo = src->seqNo;
-        m.codeSort = sortKeyOf(finish);
-        marked.push_back(std::move(m));
+        return !src || (!always && pool[trimmedOf(src->unit)].isEmpty()) ? nullptr : src;
     };
+    // The source line of each marked row, beside it.
+    std::vector<const Source*> srcs;
+    srcs.reserve(static_cast<size_t>(total));
+
+    // The marked rows sorted, then each row whose code and branch are
+    // numbers compared with every other row of its run (see below).
+    const auto check = [&](auto& marked) {
+        using Row = std::decay_t<decltype(marked[0])>;
+        // Each text's place among the pool's texts in their order, so that
+        // the sort compares numbers (equal texts are one number).
+        std::vector<std::uint32_t> rank(pool.size());
+        {
+            std::vector<TextId> byText(pool.size());
+            std::iota(byText.begin(), byText.end(), TextId(0));
+            std::sort(byText.begin(), byText.end(), [&pool](TextId a, TextId b) { return pool.compare(a, b) < 0; });
+            for (std::uint32_t k = 0; k < byText.size(); ++k)
+                rank[byText[k]] = k;
+        }
+        // The rows are sorted by their places, then moved into that order
+        // one cycle at a time: a sort of the rows themselves would hold a
+        // second copy of them while it merges.
+        std::vector<std::uint32_t> order(marked.size());
+        std::iota(order.begin(), order.end(), 0U);
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+            const auto& a = marked[x];
+            const auto& b = marked[y];
+            for (const auto& [p, q] : {std::pair{a.kamoku, b.kamoku}, {a.syukei, b.syukei}, {a.code, b.code}})
+                if (p != q)
+                    return rank[p] < rank[q];
+            if (const auto c = std::tie(a.branch, a.kind, a.cls) <=> std::tie(b.branch, b.kind, b.cls); c != 0)
+                return c < 0;
+            for (const auto& [p, q] : {std::pair{a.naigai, b.naigai}, {a.part, b.part}, {codeSortOf(a), codeSortOf(b)}})
+                if (p != q)
+                    return rank[p] < rank[q];
+            if (const auto c = std::tie(a.eda, a.key1, a.key2) <=> std::tie(b.eda, b.key1, b.key2); c != 0)
+                return c < 0;
+            const Source& sa = *srcs[x];
+            const Source& sb = *srcs[y];
+            if (sa.unit != sb.unit)
+                return rank[sa.unit] < rank[sb.unit];
+            return textOf(seqNos(sa)) < textOf(seqNos(sb));
+        });
+        for (std::uint32_t i = 0; i < order.size(); ++i) {
+            if (order[i] == i)
+                continue;
+            const Row first = marked[i];
+            const Source* const firstSrc = srcs[i];
+            for (std::uint32_t j = i;;) {
+                const std::uint32_t from = order[j];
+                order[j] = j;
+                if (from == i) {
+                    marked[j] = first;
+                    srcs[j] = firstSrc;
+                    break;
+                }
+                marked[j] = marked[from];
+                srcs[j] = srcs[from];
+                j = from;
+            }
+        }
+        order = {};
+        rank = {};
+
+        // Each row whose code and branch are numbers is compared with every
+        // other row of its run (the rows beside it in this order with the
+        // same cost item, summary and detail code, blanks aside), forward
+        // from it and then back; a pair of one finish class and
+        // inside/outside is a finding when, of one kind, its units differ,
+        // or when its kinds differ and one of them is a fitting body. The
+        // rows of a run are kept by class and inside/outside, and within
+        // that by kind and unit, so that a row meets only the rows it has
+        // findings with, in the order of that scan: a run of many rows of
+        // one unit costs no pair.
+        const auto unitOf = [&](size_t at) { return trimmedOf(srcs[at]->unit); };
+        const auto sameGroup = [&](size_t a, size_t b) {
+            return trimmedOf(marked[a].kamoku) == trimmedOf(marked[b].kamoku)
+                   && trimmedOf(marked[a].syukei) == trimmedOf(marked[b].syukei)
+                   && trimmedOf(marked[a].code) == trimmedOf(marked[b].code);
+        };
+        const auto finding = [&](size_t at, size_t pairAt) {
+            const auto& r = marked[at];
+            const auto& p = marked[pairAt];
+            const QString& naigai = pool[r.naigai];
+            if (p.kind == r.kind)
+                SaimokuSetErrorOut(sink, seqNos(*srcs[at]), seqNos(*srcs[pairAt]), SaimokuErr_Code(s, r.kind, p.kind, r.cls, naigai, 2),
+                                   r.kind, r.cls, naigai, pool[unitOf(pairAt)], pool[trimmedOf(r.kamoku)]);
+            else
+                SaimokuSetErrorOut(sink, seqNos(*srcs[at]), seqNos(*srcs[pairAt]), SaimokuErr_Code(s, r.kind, p.kind, r.cls, naigai, 3),
+                                   r.kind, r.cls, naigai, QString(), QString());
+        };
+        // The rows of one kind and unit in a run's class and inside/outside, in order.
+        struct Rows {
+            int kind = 0;
+            TextId unit = 0;
+            std::vector<size_t> at;
+        };
+        using Bucket = std::vector<Rows>;
+        std::map<std::pair<int, TextId>, Bucket> buckets; // of the current run
+        size_t runEnd = 0;
+        const double step = marked.empty() ? 0 : std::floor(double(total) / double(marked.size()) * 10000.0) / 10000.0;
+        double pos = static_cast<double>(bar);
+        std::vector<const std::vector<size_t>*> lists;
+        std::vector<size_t> heads;
+        for (size_t i = 0; i < marked.size(); ++i) {
+            if (env.progress && pos + step < double(barMax)) {
+                pos += step;
+                env.progress->bar(static_cast<int>(pos), static_cast<int>(barMax));
+            }
+            if (i == runEnd) {
+                buckets.clear();
+                for (runEnd = i + 1; runEnd < marked.size() && sameGroup(runEnd, i); ++runEnd) {
+                }
+                for (size_t j = i; j < runEnd; ++j) {
+                    Bucket& bucket = buckets[{marked[j].cls, marked[j].naigai}];
+                    const TextId unit = unitOf(j);
+                    const auto it = std::find_if(bucket.begin(), bucket.end(), [&](const Rows& rows) {
+                        return rows.kind == marked[j].kind && rows.unit == unit;
+                    });
+                    (it == bucket.end() ? bucket.emplace_back(Rows{marked[j].kind, unit, {}}) : *it).at.push_back(j);
+                }
+            }
+            const auto& r = marked[i];
+            long long n = 0;
+            if (!codeNumber(pool[r.code], n) || !branchNumberOf(r))
+                continue;
+            const TextId unit = unitOf(i);
+            lists.clear();
+            for (const Rows& rows : buckets[{r.cls, r.naigai}])
+                if (rows.kind == r.kind ? rows.unit != unit : (r.kind == 2 || rows.kind == 2))
+                    lists.push_back(&rows.at);
+            if (lists.empty())
+                continue;
+            // Forward: the rows after this one, in order.
+            heads.clear();
+            for (const auto* l : lists)
+                heads.push_back(static_cast<size_t>(std::upper_bound(l->begin(), l->end(), i) - l->begin()));
+            for (;;) {
+                size_t best = lists.size();
+                for (size_t k = 0; k < lists.size(); ++k)
+                    if (heads[k] < lists[k]->size() && (best == lists.size() || (*lists[k])[heads[k]] < (*lists[best])[heads[best]]))
+                        best = k;
+                if (best == lists.size())
+                    break;
+                finding(i, (*lists[best])[heads[best]++]);
+            }
+            // Back: the rows before it, nearest first.
+            heads.clear();
+            for (const auto* l : lists)
+                heads.push_back(static_cast<size_t>(std::lower_bound(l->begin(), l->end(), i) - l->begin()));
+            for (;;) {
+                size_t best = lists.size();
+                for (size_t k = 0; k < lists.size(); ++k)
+                    if (heads[k] > 0 && (best == lists.size() || (*lists[k])[heads[k] - 1] > (*lists[best])[heads[best] - 1]))
+                        best = k;
+                if (best == lists.size())
+                    break;
+                finding(i, (*lists[best])[--heads[best]]);
+            }
+        }
+        if (env.progress)
+            env.progress->bar(100, 100);
+    };
+
     if (held) {
         // The rows the setting of this run left, in its order: the order of
         // the rows read only decides between rows the sort below holds
-        // equal, whose findings are the same.
-        // (their texts, each held once, pooled once)
-        std::vector<TextId> ids;
-        ids.reserve(rows->texts.size());
-        for (const QString& t : rows->texts)
-            ids.push_back(pool(t));
-        const auto id = [&ids](std::uint32_t at) { return ids[at]; };
-        for (const DetailRows::Row& r : rows->rows) {
-            if (!counted())
-                return Outcome::Stopped;
-            Marked m;
-            m.kind = r.kind;
-            m.cls = r.cls;
-            m.naigai = id(r.naigai);
-            m.part = id(r.part);
-            const TextId finish = id(r.finish);
-            m.eda = r.eda;
-            m.key1 = r.key1;
-            m.key2 = r.key2;
-            m.kamoku = id(r.kamoku);
-            m.syukei = id(r.syukei);
-            m.code = id(r.code);
-            // (each branch number reads as its number: see SaimokuSet_Main)
-            m.branch = r.branch;
-            m.branchNumber = true;
-            mark(std::move(m), finish);
+        // equal, whose findings are the same. The rows that take part are
+        // kept in their own array, in front of those that do not.
+        std::vector<DetailRows::Row>& marked = rows->rows;
+        {
+            // (their texts, each held once, pooled once)
+            std::vector<TextId> ids;
+            ids.reserve(rows->texts.size());
+            for (const QString& t : rows->texts)
+                ids.push_back(pool(t));
+            rows->texts = {};
+            size_t kept = 0;
+            for (DetailRows::Row r : marked) {
+                if (!counted()) {
+                    *rows = {};
+                    return Outcome::Stopped;
+                }
+                for (std::uint32_t* t : {&r.naigai, &r.part, &r.finish, &r.kamoku, &r.syukei, &r.code})
+                    *t = ids[*t];
+                const Source* const src = sourceOf(r, r.finish);
+                if (!src)
+                    continue;
+                r.finish = sortKeyOf(r.finish);
+                marked[kept++] = r;
+                srcs.push_back(src);
+            }
+            marked.resize(kept);
         }
+        check(marked);
+        *rows = {};
     } else {
+        std::vector<TableRow> marked;
+        marked.reserve(static_cast<size_t>(total));
         for (auto rs = project.query(QStringLiteral("SELECT 拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, "
                                                     "集計, 細目, 細目枝番 FROM 細目"));
              !rs->eof(); rs->moveNext()) {
             if (!counted())
                 return Outcome::Stopped;
-            Marked m;
+            TableRow m;
             m.kind = static_cast<int>(longAt(*rs, 0));
             m.cls = static_cast<int>(longAt(*rs, 1));
             m.naigai = pool(rs->text(2));
@@ -390,160 +592,14 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
             m.code = pool(rs->text(10));
             m.branch = longAt(*rs, 11);
             m.branchNumber = codeNumber(rs->text(11), m.branch);
-            mark(std::move(m), finish);
-        }
-    }
-
-    // The rows are sorted by their places, then moved into that order one
-    // cycle at a time: a sort of the rows themselves would hold a second
-    // copy of them while it merges.
-    std::vector<std::uint32_t> order(marked.size());
-    std::iota(order.begin(), order.end(), 0U);
-    std::stable_sort(order.begin(), order.end(), [&marked, &pool](std::uint32_t x, std::uint32_t y) {
-        const Marked& a = marked[x];
-        const Marked& b = marked[y];
-        if (const int c = pool.compare(a.kamoku, b.kamoku))
-            return c < 0;
-        if (const int c = pool.compare(a.syukei, b.syukei))
-            return c < 0;
-        if (const int c = pool.compare(a.code, b.code))
-            return c < 0;
-        if (a.branch != b.branch)
-            return a.branch < b.branch;
-        if (a.kind != b.kind)
-            return a.kind < b.kind;
-        if (a.cls != b.cls)
-            return a.cls < b.cls;
-        for (const auto& [p, q] : {std::pair{a.naigai, b.naigai}, {a.part, b.part}, {a.codeSort, b.codeSort}})
-            if (const int c = pool.compare(p, q))
-                return c < 0;
-        if (a.eda != b.eda)
-            return a.eda < b.eda;
-        if (a.key1 != b.key1)
-            return a.key1 < b.key1;
-        if (a.key2 != b.key2)
-            return a.key2 < b.key2;
-        if (const int c = pool.compare(a.unit, b.unit))
-            return c < 0;
-        return textOf(a.seqNo) < textOf(b.seqNo);
-    });
-    for (std::uint32_t i = 0; i < order.size(); ++i) {
-        if (order[i] == i)
-            continue;
-        Marked first = std::move(marked[i]);
-        for (std::uint32_t j = i;;) {
-            const std::uint32_t from = order[j];
-            order[j] = j;
-            if (from == i) {
-                marked[j] = std::move(first);
-                break;
-            }
-            marked[j] = std::move(marked[from]);
-            j = from;
-        }
-    }
-    order = {};
-
-    // Each row whose code and branch are numbers is compared with every
-    // other row of its run (the rows beside it in this order with the same
-    // cost item, summary and detail code, blanks aside), forward from it and
-    // then back; a pair of one finish class and inside/outside is a finding
-    // when, of one kind, its units differ, or when its kinds differ and one
-    // of them is a fitting body. The rows of a run are kept by class and
-    // inside/outside, and within that by kind and unit, so that a row meets
-    // only the rows it has findings with, in the order of that scan: a run
-    // of many rows of one unit costs no pair.
-    struct Trimmed {
-        TextId kamoku, syukei, code, unit;
-    };
-    std::vector<Trimmed> trimmed;
-    trimmed.reserve(marked.size());
-    for (const Marked& m : marked)
-        trimmed.push_back({trimmedOf(m.kamoku), trimmedOf(m.syukei), trimmedOf(m.code), trimmedOf(m.unit)});
-    const auto sameGroup = [&](size_t a, size_t b) {
-        return trimmed[a].kamoku == trimmed[b].kamoku && trimmed[a].syukei == trimmed[b].syukei
-               && trimmed[a].code == trimmed[b].code;
-    };
-    const auto finding = [&](const Marked& r, const Marked& p, TextId pUnit, TextId rKamoku) {
-        const QString& naigai = pool[r.naigai];
-        if (p.kind == r.kind)
-            SaimokuSetErrorOut(sink, r.seqNo, p.seqNo, SaimokuErr_Code(s, r.kind, p.kind, r.cls, naigai, 2), r.kind, r.cls,
-                               naigai, pool[pUnit], pool[rKamoku]);
-        else
-            SaimokuSetErrorOut(sink, r.seqNo, p.seqNo, SaimokuErr_Code(s, r.kind, p.kind, r.cls, naigai, 3), r.kind, r.cls,
-                               naigai, QString(), QString());
-    };
-    // The rows of one kind and unit in a run's class and inside/outside, in order.
-    struct Rows {
-        int kind = 0;
-        TextId unit = 0;
-        std::vector<size_t> at;
-    };
-    using Bucket = std::vector<Rows>;
-    std::map<std::pair<int, TextId>, Bucket> buckets; // of the current run
-    size_t runEnd = 0;
-    const double step = marked.empty() ? 0 : std::floor(double(total) / double(marked.size()) * 10000.0) / 10000.0;
-    double pos = static_cast<double>(bar);
-    std::vector<const std::vector<size_t>*> lists;
-    std::vector<size_t> heads;
-    for (size_t i = 0; i < marked.size(); ++i) {
-        if (env.progress && pos + step < double(barMax)) {
-            pos += step;
-            env.progress->bar(static_cast<int>(pos), static_cast<int>(barMax));
-        }
-        if (i == runEnd) {
-            buckets.clear();
-            for (runEnd = i + 1; runEnd < marked.size() && sameGroup(runEnd, i); ++runEnd) {
-            }
-            for (size_t j = i; j < runEnd; ++j) {
-                Bucket& bucket = buckets[{marked[j].cls, marked[j].naigai}];
-                const auto it = std::find_if(bucket.begin(), bucket.end(), [&](const Rows& rows) {
-                    return rows.kind == marked[j].kind && rows.unit == trimmed[j].unit;
-                });
-                (it == bucket.end() ? bucket.emplace_back(Rows{marked[j].kind, trimmed[j].unit, {}}) : *it).at.push_back(j);
+            if (const Source* const src = sourceOf(m, finish)) {
+                m.codeSort = sortKeyOf(finish);
+                marked.push_back(m);
+                srcs.push_back(src);
             }
         }
-        const Marked& r = marked[i];
-        long long n = 0;
-        if (!codeNumber(pool[r.code], n) || !r.branchNumber)
-            continue;
-        lists.clear();
-        for (const Rows& rows : buckets[{r.cls, r.naigai}])
-            if (rows.kind == r.kind ? rows.unit != trimmed[i].unit : (r.kind == 2 || rows.kind == 2))
-                lists.push_back(&rows.at);
-        if (lists.empty())
-            continue;
-        // Forward: the rows after this one, in order.
-        heads.clear();
-        for (const auto* l : lists)
-            heads.push_back(static_cast<size_t>(std::upper_bound(l->begin(), l->end(), i) - l->begin()));
-        for (;;) {
-            size_t best = lists.size();
-            for (size_t k = 0; k < lists.size(); ++k)
-                if (heads[k] < lists[k]->size() && (best == lists.size() || (*lists[k])[heads[k]] < (*lists[best])[heads[best]]))
-                    best = k;
-            if (best == lists.size())
-                break;
-            const size_t j = (*lists[best])[heads[best]++];
-            finding(r, marked[j], trimmed[j].unit, trimmed[i].kamoku);
-        }
-        // Back: the rows before it, nearest first.
-        heads.clear();
-        for (const auto* l : lists)
-            heads.push_back(static_cast<size_t>(std::lower_bound(l->begin(), l->end(), i) - l->begin()));
-        for (;;) {
-            size_t best = lists.size();
-            for (size_t k = 0; k < lists.size(); ++k)
-                if (heads[k] > 0 && (best == lists.size() || (*lists[k])[heads[k] - 1] > (*lists[best])[heads[best] - 1]))
-                    best = k;
-            if (best == lists.size())
-                break;
-            const size_t j = (*lists[best])[--heads[best]];
-            finding(r, marked[j], trimmed[j].unit, trimmed[i].kamoku);
-        }
+        check(marked);
     }
-    if (env.progress)
-        env.progress->bar(100, 100);
     return Outcome::Done;
 }
 

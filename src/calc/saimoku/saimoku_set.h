@@ -76,10 +76,11 @@ long long SaimokuSet_Count(Connection& project);
 // go to `sink`. Stopped: the user asked to stop during the unit marking (no
 // row written). Throws platform::Error.
 // `rows`: 細目 as the setting of this run left it on `project`
-// (SaimokuSet_Main's `left`), walked instead of reading the table; null or
-// of another connection: the table is read.
+// (SaimokuSet_Main's `left`), walked instead of reading the table and let
+// go (emptied) once walked; null or of another connection: the table is
+// read (and `rows` left as it is).
 Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink, const Environment& env,
-                        const DetailRows* rows = nullptr);
+                        DetailRows* rows = nullptr);
 
 // The number of rows the check visits.
 long long SaimokuChk_Count(Connection& project);

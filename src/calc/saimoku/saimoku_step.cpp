@@ -73,7 +73,7 @@ calc::StepStatus DetailCodeSteps::assign(calc::StepContext& ctx)
 calc::StepStatus DetailCodeSteps::check(calc::StepContext& ctx)
 {
     // (the rows the setting left serve this check alone)
-    const DetailRows left = std::exchange(left_, {});
+    DetailRows left = std::exchange(left_, {});
     return framed(ctx, QStringLiteral("細目チェック"), QStringLiteral("細目チェックに失敗しました。"), [&](const Settings& s) {
         ErrorSink sink{&ctx.copy, calc::LocalErrorTexts(ctx)};
         return SaimokuChk_Main(ctx.project, s, sink, {unitMaster_, &ctx.progress}, &left);
