@@ -860,7 +860,8 @@ MoveResult TableMover::streamMove(const QString& sourceTable, const QString& tar
             for (size_t k = 0; k < width; ++k) {
                 const FieldMap& f = fields[k];
                 const size_t at = row * width + k;
-                if (!f.cut && (!f.nullValue || cells.texts[at].first >= 0))
+                // (a field that refuses Null takes any other value as it is)
+                if (!f.cut && (!f.nullValue || cells.texts[at].first >= 0 || !cells.values[at].isNull()))
                     continue;
                 cells.values[at] = fitted(cells.valueAt(row, k), f);
                 cells.texts[at] = {-1, 0};

@@ -1440,6 +1440,51 @@ TEST_P(DbConnection, ClosedConnectionRefusesAndClosesItsRecordsets)
     EXPECT_EQ(errorNumberOf([&] { c->execute(QStringLiteral("DELETE FROM 品目")); }), err::ObjectClosed);
 }
 
+// The UTF-16 the bulk road of a server's copied texts binds is the one SQLite
+// makes of the same UTF-8 bytes bound as UTF-8 into a UTF-16 file, valid or
+// not: every character size, a leading U+FEFF (which the road binds behind a
+// mark of its own), noncharacters, encoded surrogates, overlong forms, stray
+// and missing continuation bytes, leads of five and six bytes.
+TEST(Utf8AsStoredUtf16, GivesTheUnitsSqliteStoresForEveryByteString)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> closeDb(db, sqlite3_close);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA encoding = 'UTF-16le'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT ?", -1, &st, nullptr), SQLITE_OK);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finish(st, sqlite3_finalize);
+    const auto stored = [&](bool asUtf8, const void* p, int bytes) {
+        sqlite3_reset(st);
+        if (asUtf8)
+            sqlite3_bind_text(st, 1, static_cast<const char*>(p), bytes, SQLITE_STATIC);
+        else
+            sqlite3_bind_text16(st, 1, p, bytes, SQLITE_STATIC);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const auto* u = static_cast<const char16_t*>(sqlite3_column_text16(st, 0));
+        return std::u16string(u, static_cast<size_t>(sqlite3_column_bytes16(st, 0)) / 2);
+    };
+    const std::vector<std::string> cases = {
+        "", "A01 ", "\xe5\xbb\x8a\xe4\xb8\x8b", "\xef\xbd\xb1\xef\xbe\x9e", "\xc3\xa9t\xc3\xa9", "\xf0\x9f\x98\x80x",
+        "\xef\xbb\xbf" "abc", "\xef\xbb\xbf", "\xef\xbf\xbe" "a", "\xef\xbf\xbf", "\xed\xa0\x80\xed\xb0\x80",
+        "\xc0\x80", "\xe0\x80\x80", "\xc1\xbf", "\x80\xbf" "a", "a\xe3", "\xe3\x81", "\xc3\xa9\xa9\xa9\xa9",
+        "\xf8\x88\x80\x80\x80", "\xfc\x84\x80\x80\x80\x80", "\xfe\xff", "\xff\xfe" "a", "\xf4\x90\x80\x80",
+        "\xf7\xbf\xbf\xbf", "tab\there\nline\\", std::string("nul\0in", 6)};
+    for (const std::string& c : cases) {
+        SCOPED_TRACE(QByteArray::fromStdString(c).toHex().toStdString());
+        const std::u16string expected = stored(true, c.data(), static_cast<int>(c.size()));
+        std::u16string units(c.size() + 1, u'\0');
+        units.resize(utf8AsStoredUtf16(c.data(), c.size(), units.data() + 1) + 1);
+        EXPECT_EQ(units.substr(1), expected);
+        // (bound as the road binds it: a leading U+FEFF or U+FFFE behind a mark)
+        const bool marked = units.size() > 1 && (units[1] == 0xFEFF || units[1] == 0xFFFE);
+        if (marked)
+            units[0] = 0xFEFF;
+        const std::u16string bound = marked ? units : units.substr(1);
+        EXPECT_EQ(stored(false, bound.data(), static_cast<int>(bound.size() * 2)), expected);
+    }
+}
+
 TEV_DB_TEST_SUITE(DbConnection);
 
 } // namespace

@@ -729,7 +729,9 @@ void appendUnescaped(QByteArray& out, const char* p, qsizetype n)
 // their own while the caller stores those before them: the server sends
 // its rows without waiting for each batch the caller writes. Until the
 // thread has ended, it alone uses the connection. At most kQueuedBytes of
-// rows wait at a time.
+// rows wait at a time. The thread copies each row into its batch's block
+// and frees libpq's buffer itself, so the caller frees nothing a row (and
+// never a buffer another thread's allocator holds).
 class CopyFeed {
 public:
     explicit CopyFeed(PGconn* conn) : conn_(conn) { thread_ = std::thread([this] { run(); }); }
@@ -745,17 +747,12 @@ public:
         room_.notify_all();
         if (thread_.joinable())
             thread_.join();
-        for (Batch& b : queue_)
-            for (; b.next < b.lines.size(); ++b.next)
-                PQfreemem(b.lines[b.next].first);
-        for (; taken_.next < taken_.lines.size(); ++taken_.next)
-            PQfreemem(taken_.lines[taken_.next].first);
     }
 
-    // The next row (the caller frees it with PQfreemem) and its length, or
+    // The next row, valid until the next call, and its length, or
     // PQgetCopyData's end (-1) or failure (-2) once every row came; the
     // thread has then ended.
-    int next(char*& line)
+    int next(const char*& line)
     {
         if (taken_.next == taken_.lines.size()) {
             if (!thread_.joinable())
@@ -769,33 +766,36 @@ public:
             }
             taken_ = std::move(queue_.front());
             queue_.pop_front();
-            queued_ -= taken_.bytes;
+            queued_ -= taken_.data.size();
             g.unlock();
             room_.notify_one();
         }
         const auto [at, size] = taken_.lines[taken_.next++];
-        line = at;
+        line = taken_.data.data() + at;
         return size;
     }
 
 private:
     struct Batch {
-        std::vector<std::pair<char*, int>> lines;
+        std::vector<std::pair<size_t, int>> lines; // (offset into data, length)
+        std::vector<char> data;
         size_t next = 0;
-        size_t bytes = 0;
     };
     static constexpr size_t kBatchLines = 256;
     static constexpr size_t kQueuedBytes = size_t(8) << 20;
+    static constexpr size_t kBatchBytes = size_t(64) << 10;
 
     void run()
     {
         Batch b;
+        b.data.reserve(kBatchBytes);
         for (;;) {
             char* line = nullptr;
             const int n = PQgetCopyData(conn_, &line, 0);
             if (n >= 0) {
-                b.lines.emplace_back(line, n);
-                b.bytes += static_cast<size_t>(n);
+                b.lines.emplace_back(b.data.size(), n);
+                b.data.insert(b.data.end(), line, line + n);
+                PQfreemem(line);
                 if (b.lines.size() < kBatchLines)
                     continue;
             }
@@ -803,17 +803,17 @@ private:
             room_.wait(g, [this] { return queued_ < kQueuedBytes || dropped_; });
             if (dropped_) {
                 g.unlock();
-                for (const auto& l : b.lines)
-                    PQfreemem(l.first);
                 b.lines.clear();
+                b.data.clear();
                 if (n < 0)
                     return;
                 continue;
             }
             if (!b.lines.empty()) {
-                queued_ += b.bytes;
+                queued_ += b.data.size();
                 queue_.push_back(std::move(b));
                 b = Batch();
+                b.data.reserve(kBatchBytes);
             }
             if (n < 0)
                 end_ = n;
@@ -888,7 +888,8 @@ public:
         if (!open_)
             return false;
         release();
-        const int n = feed_ ? feed_->next(line_) : PQgetCopyData(s_->conn, &line_, 0);
+        const char* fed = nullptr;
+        const int n = feed_ ? feed_->next(fed) : PQgetCopyData(s_->conn, &line_, 0);
         if (n < 0) {
             // The end (-1) or a failure (-2): the command's own result says which.
             open_ = false;
@@ -902,8 +903,8 @@ public:
         }
         // The row's fields, split at the tabs (a tab inside a value is escaped).
         fields_.clear();
-        const char* p = line_;
-        const char* end = line_ + n;
+        const char* p = feed_ ? fed : line_;
+        const char* end = p + n;
         if (end > p && end[-1] == '\n')
             --end;
         for (;;) {

@@ -3,6 +3,7 @@
 #include "platform/db/sqlite_driver_p.h"
 
 #include <charconv>
+#include <string_view>
 
 namespace platform::db::sqlite {
 
@@ -276,21 +277,111 @@ void SqliteDriver::bulkInsertRows(const QString& table, const QStringList& colum
     });
 }
 
+} // namespace platform::db::sqlite
+
+namespace platform::db {
+
+std::size_t utf8AsStoredUtf16(const char* in, std::size_t n, char16_t* out)
+{
+    // SQLite's reading of UTF-8 (utf.c: sqlite3Utf8Trans1, READ_UTF8, and
+    // WRITE_UTF16LE for what it writes), byte for byte: a lead byte takes
+    // every continuation byte after it, a code below 0x80, a surrogate or
+    // U+FFFE/U+FFFF so read becomes U+FFFD, a stray continuation byte is a
+    // unit of its own.
+    static constexpr unsigned char kLead[64] = {
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00,
+    };
+    const auto* p = reinterpret_cast<const unsigned char*>(in);
+    const auto* const end = p + n;
+    char16_t* o = out;
+    while (p != end) {
+        std::uint32_t c = *p++;
+        if (c < 0x80) {
+            *o++ = static_cast<char16_t>(c);
+            continue;
+        }
+        if (c >= 0xc0) {
+            c = kLead[c - 0xc0];
+            while (p != end && (*p & 0xc0) == 0x80)
+                c = (c << 6) + (0x3f & *p++);
+            if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE)
+                c = 0xFFFD;
+        }
+        if (c <= 0xFFFF) {
+            *o++ = static_cast<char16_t>(c);
+        } else {
+            const auto lo1 = static_cast<std::uint8_t>(((c >> 10) & 0x003F) + (((c - 0x10000) >> 10) & 0x00C0));
+            const auto hi1 = static_cast<std::uint8_t>(0x00D8 + (((c - 0x10000) >> 18) & 0x03));
+            const auto lo2 = static_cast<std::uint8_t>(c & 0x00FF);
+            const auto hi2 = static_cast<std::uint8_t>(0x00DC + ((c >> 8) & 0x03));
+            *o++ = static_cast<char16_t>(lo1 | (hi1 << 8));
+            *o++ = static_cast<char16_t>(lo2 | (hi2 << 8));
+        }
+    }
+    return static_cast<std::size_t>(o - out);
+}
+
+} // namespace platform::db
+
+namespace platform::db::sqlite {
+
 void SqliteDriver::insertCopiedRows(const QString& table, const QStringList& columns, const CopiedRows& rows)
 {
-    // A text kept as its UTF-8 bytes is bound as they stand (the file
-    // stores UTF-8): the same characters a bound value of it gives, with
-    // neither made into a string on the way.
+    // A text kept as its UTF-8 bytes is bound, in a UTF-16 file (every file
+    // this program makes), as the UTF-16 the file stores, read from the
+    // bytes as SQLite reads them: the units SQLite itself makes of the bytes
+    // bound as UTF-8, without its conversion, which allocates a buffer for
+    // every text of every row. A text that begins with U+FEFF or U+FFFE
+    // goes behind a byte-order mark of its own, as bindValue binds it. The
+    // row's texts stay in one buffer until its step. In a file of another
+    // encoding the bytes are bound as they stand.
     const size_t n = std::min(rows.width, static_cast<size_t>(columns.size()));
     checksBackOn();   // (an insert of another's row source)
+    bool utf16 = false;
+    if (sqlite3_stmt* enc = nullptr; sqlite3_prepare_v2(db_, "PRAGMA main.encoding", -1, &enc, nullptr) == SQLITE_OK) {
+        utf16 = sqlite3_step(enc) == SQLITE_ROW && sqlite3_column_type(enc, 0) == SQLITE_TEXT
+                && std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(enc, 0))) == "UTF-16le";
+        sqlite3_finalize(enc);
+    } else {
+        sqlite3_finalize(enc);
+    }
+    std::vector<char16_t> units;
     insertEachRow(table, columns, rows.rows, [&](sqlite3_stmt* st, size_t r) {
+        if (!utf16) {
+            for (size_t i = 0; i < n; ++i) {
+                const size_t field = r * rows.width + i;
+                if (const auto [offset, size] = rows.texts[field]; offset >= 0)
+                    sqlite3_bind_text(st, static_cast<int>(i) + 1, rows.bytes.constData() + offset, static_cast<int>(size),
+                                      SQLITE_STATIC);
+                else
+                    bindValue(st, static_cast<int>(i), rows.values[field], nullptr);
+            }
+            return;
+        }
+        size_t room = 1;
+        for (size_t i = 0; i < n; ++i)
+            if (const auto [offset, size] = rows.texts[r * rows.width + i]; offset >= 0)
+                room += static_cast<size_t>(size) + 1;
+        if (units.size() < room)
+            units.resize(std::max(room, units.size() * 2));
+        char16_t* at = units.data();
         for (size_t i = 0; i < n; ++i) {
-            const size_t at = r * rows.width + i;
-            if (const auto [offset, size] = rows.texts[at]; offset >= 0)
-                sqlite3_bind_text(st, static_cast<int>(i) + 1, rows.bytes.constData() + offset, static_cast<int>(size),
-                                  SQLITE_STATIC);
-            else
-                bindValue(st, static_cast<int>(i), rows.values[at], nullptr);
+            const size_t field = r * rows.width + i;
+            if (const auto [offset, size] = rows.texts[field]; offset >= 0) {
+                char16_t* const text = at;
+                const size_t k = utf8AsStoredUtf16(rows.bytes.constData() + offset, static_cast<size_t>(size), text + 1);
+                const bool marked = k > 0 && (text[1] == 0xFEFF || text[1] == 0xFFFE);
+                if (marked)
+                    text[0] = 0xFEFF;
+                sqlite3_bind_text16(st, static_cast<int>(i) + 1, marked ? text : text + 1,
+                                    static_cast<int>((k + (marked ? 1 : 0)) * 2), SQLITE_STATIC);
+                at += k + 1;
+            } else {
+                bindValue(st, static_cast<int>(i), rows.values[field], nullptr);
+            }
         }
     });
 }

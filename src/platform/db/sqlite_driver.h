@@ -59,6 +59,11 @@ struct SqliteWidthChecks {
 };
 SqliteWidthChecks sqliteWidthChecks(const QString& createSql);
 
+// UTF-8 bytes as the UTF-16 units SQLite makes of them when a UTF-8 text is
+// bound into a UTF-16 file (invalid bytes read as SQLite reads them), into
+// `out`, which has room for `n` units; the count of units written.
+std::size_t utf8AsStoredUtf16(const char* in, std::size_t n, char16_t* out);
+
 // The page cache's limit of a SQLite connection as SQLite states it
 // (positive: pages; negative: KiB); 0 on other backends.
 int sqlitePageCacheSetting(Connection& connection);
