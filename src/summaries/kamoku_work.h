@@ -109,10 +109,10 @@ public:
     // form, so they are given as copies.
     platform::Value operator[](W c) const
     {
-        if (full_ || packed_)
+        if (!line_)
             return at(c);
         const int k = ownSlot(c);
-        return k < 0 ? line_->at(c) : own_.value(static_cast<size_t>(k));
+        return k < 0 ? line_->at(c) : ownValue(static_cast<size_t>(k));
     }
     // Column `c` where the row holds it as a value (a column of its line or
     // of a row built column by column), else (an own column held compact)
@@ -140,8 +140,10 @@ public:
     // null.
     const WorkRow* lineWithOwn(W c, std::pair<std::uint8_t, std::int64_t>& key) const
     {
-        if (full_ || !own_.compact(static_cast<size_t>(ownSlot(c)), key.first, key.second))
+        if (!line_ || (body_ && body_->values))
             return nullptr;
+        const auto k = static_cast<size_t>(ownSlot(c));
+        key = {ownKind(k), ownBits(k)};
         return line_.get();
     }
     // The line of this row, null for a row built column by column.
@@ -152,16 +154,24 @@ public:
     // once per line).
     std::span<const platform::Value> columns(Columns& scratch) const;
     // The columns of a row built column by column.
-    const Columns& all() const { return *full_; }
+    const Columns& all() const { return *body_->full; }
     // The columns of a row built column by column or of a line, copied into `to`.
     void copyColumns(Columns& to) const;
 
     // Extra specification lines, shared by the rows of a line.
-    const std::vector<QString>& extraNames() const { return lines_ ? lines_->names : noLines().names; }
-    const std::vector<QString>& extraCodes() const { return lines_ ? lines_->codes : noLines().codes; }
+    const std::vector<QString>& extraNames() const
+    {
+        const Lines* l = lines();
+        return l ? l->names : noLines().names;
+    }
+    const std::vector<QString>& extraCodes() const
+    {
+        const Lines* l = lines();
+        return l ? l->codes : noLines().codes;
+    }
     void setExtra(std::vector<QString> names, std::vector<QString> codes);
     // The same lines as other rows hold (one list shared, not a copy).
-    void setExtra(std::shared_ptr<const Lines> lines) { lines_ = std::move(lines); }
+    void setExtra(std::shared_ptr<const Lines> shared);
     bool hasExtra() const;
 
 private:
@@ -174,6 +184,7 @@ private:
     static constexpr std::array<W, 12> kOwn = {W_Key1,     W_Key2, W_Qty,       W_ConvQty,     W_Qty2,
                                               W_ConvQty2, W_Seq,  W_OutOrder2, W_HontaiOrder, W_SaimokuTM,
                                               W_Link1,    W_Link2};
+    static constexpr size_t kOwnCount = kOwn.size();
     static constexpr std::array<signed char, W_Count> kSlot = [] {
         std::array<signed char, W_Count> s{};
         s.fill(-1);
@@ -182,63 +193,6 @@ private:
         return s;
     }();
     static int ownSlot(W c) { return kSlot[static_cast<size_t>(c)]; }
-    const platform::Value* held(W c) const
-    {
-        if (full_ || packed_)
-            return &at(c);
-        const int k = ownSlot(c);
-        return k < 0 ? &line_->at(c) : own_.held(static_cast<size_t>(k));
-    }
-    const platform::Value& at(W c) const
-    {
-        const size_t k = static_cast<size_t>(c);
-        return full_ ? (*full_)[k] : packed_->pool->at(packed_->numbers[k]);
-    }
-    WorkRow(std::shared_ptr<const WorkRow> line, std::nullptr_t);
-    void takeAll();
-    static const Lines& noLines();
-
-    // The own columns of a row of a line: each a kind and 4 or 8 bytes (a whole
-    // number, a number's bits, a sum's scaled value, a truth value, or a
-    // detail number's text: five blanks, or a whole number right-aligned in
-    // five or of more digits), about a quarter of the size of a value each.
-    // Once one of them is another text or a date, all of them are held as
-    // values beside the row (some 300 bytes more: the detail numbers of a
-    // large run pass 99,990 and were held so).
-    class OwnCells {
-    public:
-        OwnCells() = default;
-        OwnCells(const OwnCells& o);
-        OwnCells& operator=(const OwnCells& o);
-        OwnCells(OwnCells&&) noexcept = default;
-        OwnCells& operator=(OwnCells&&) noexcept = default;
-        void put(size_t k, const platform::Value& v);
-        platform::Value value(size_t k) const;
-        // Cell k where the cells are held as values, else null.
-        const platform::Value* held(size_t k) const { return values_ ? &(*values_)[k] : nullptr; }
-        // Sets `cell` to cell k's value (left as it is when it holds it already).
-        void writeInto(size_t k, platform::Value& cell) const;
-        // The text of a cell held as five blanks or a right-aligned number:
-        // the characters from `from` on.
-        struct Chars {
-            std::array<char16_t, 19> text;
-            size_t from = 0;
-            QStringView view() const { return QStringView(text.data() + from, text.size() - from); }
-        };
-        Chars chars(size_t k) const;
-        // The kind and bits of cell k, false when the cells are held as values.
-        bool compact(size_t k, std::uint8_t& kind, std::int64_t& bits) const;
-
-    private:
-        std::int64_t bits(size_t k) const { return wide_ ? (*wide_)[k] : bits_[k]; }
-        void setBits(size_t k, std::int64_t b);
-        // The bits of each cell in four bytes while they fit (keys, counts,
-        // output numbers and most quantities do), else all in eight.
-        std::array<std::int32_t, kOwn.size()> bits_{};
-        std::unique_ptr<std::array<std::int64_t, kOwn.size()>> wide_;
-        std::array<std::uint8_t, kOwn.size()> kind_{};
-        std::unique_ptr<std::array<platform::Value, kOwn.size()>> values_;
-    };
 
     // A line a sharing made: the numbers of its values in the sharing's
     // pool (Null for the columns its rows hold themselves).
@@ -246,12 +200,84 @@ private:
         std::shared_ptr<ValuePool> pool;
         std::array<std::uint32_t, W_Count> numbers{};
     };
+    // What a row holds beside its line and its own cells' four-byte bits,
+    // made only where the row needs it (a large run holds some hundred
+    // thousand rows of lines, mostly without it): a row built column by
+    // column or a line holds its columns here; a row of a line its own
+    // cells' bits in eight bytes once one does not fit in four, its own
+    // cells as values once one is a text or a date (some 400 bytes: the
+    // detail numbers are held compact), and extra lines set for it alone.
+    struct Body {
+        std::unique_ptr<Columns> full;   // a row built column by column
+        std::unique_ptr<Packed> packed;  // a line a sharing made
+        std::unique_ptr<std::array<std::int64_t, kOwnCount>> wide;
+        std::unique_ptr<std::array<platform::Value, kOwnCount>> values;
+        // The extra lines of a row built column by column or of a line;
+        // of a row of a line where `ownLines` (else it reads its line's).
+        std::shared_ptr<const Lines> lines;
+        bool ownLines = false;
+    };
 
-    std::unique_ptr<Columns> full_;          // a row built column by column
-    std::unique_ptr<Packed> packed_;         // a line a sharing made
+    const platform::Value* held(W c) const
+    {
+        if (!line_)
+            return &at(c);
+        const int k = ownSlot(c);
+        return k < 0 ? &line_->at(c) : ownHeld(static_cast<size_t>(k));
+    }
+    const platform::Value& at(W c) const
+    {
+        const size_t k = static_cast<size_t>(c);
+        return body_->full ? (*body_->full)[k] : body_->packed->pool->at(body_->packed->numbers[k]);
+    }
+    const Lines* lines() const
+    {
+        if (line_ && !(body_ && body_->ownLines))
+            return line_->lines();
+        return body_ ? body_->lines.get() : nullptr;
+    }
+    WorkRow(std::shared_ptr<const WorkRow> line, std::nullptr_t);
+    Body& body();
+    void takeAll();
+    static const Lines& noLines();
+
+    // The own cells of a row of a line: each a kind and 4 or 8 bytes (a whole
+    // number, a number's bits, a sum's scaled value, a truth value, or a
+    // detail number's text: five blanks, or a whole number right-aligned in
+    // five or of more digits), about a sixth of the size of a value each.
+    // Once one of them is another text or a date, all of them are held as
+    // values in the row's body.
+    void ownPut(size_t k, const platform::Value& v);
+    platform::Value ownValue(size_t k) const;
+    // Cell k where the cells are held as values, else null.
+    const platform::Value* ownHeld(size_t k) const { return body_ && body_->values ? &(*body_->values)[k] : nullptr; }
+    // Sets `cell` to cell k's value (left as it is when it holds it already).
+    void ownWriteInto(size_t k, platform::Value& cell) const;
+    // The text of a cell held as five blanks or a right-aligned number:
+    // the characters from `from` on.
+    struct Chars {
+        std::array<char16_t, 19> text;
+        size_t from = 0;
+        QStringView view() const { return QStringView(text.data() + from, text.size() - from); }
+    };
+    Chars ownChars(size_t k) const;
+    std::int64_t ownBits(size_t k) const { return body_ && body_->wide ? (*body_->wide)[k] : bits_[k]; }
+    void setOwnBits(size_t k, std::int64_t b);
+    // The kinds of the own cells, four bits each: a value kind, or one of
+    // the two kinds of detail number texts.
+    std::uint8_t ownKind(size_t k) const { return static_cast<std::uint8_t>((kinds_[k / 2] >> (4 * (k % 2))) & 0xF); }
+    void setOwnKind(size_t k, std::uint8_t kind)
+    {
+        const unsigned shift = 4 * (k % 2);
+        kinds_[k / 2] = static_cast<std::uint8_t>((kinds_[k / 2] & ~(0xFu << shift)) | (unsigned{kind} << shift));
+    }
+
     std::shared_ptr<const WorkRow> line_;    // a row of a line: the line's columns
-    OwnCells own_;
-    std::shared_ptr<const Lines> lines_;
+    std::unique_ptr<Body> body_;
+    // The own cells' bits in four bytes while they fit (keys, counts,
+    // output numbers and most quantities do), else all in eight in the body.
+    std::array<std::int32_t, kOwnCount> bits_{};
+    std::array<std::uint8_t, (kOwnCount + 1) / 2> kinds_{};
 };
 
 // A hash of a value: values equal in type and content hash alike.
