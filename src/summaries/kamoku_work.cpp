@@ -85,8 +85,19 @@ ValuePool::ValuePool()
     byHash_[valueHash(values_.front())].push_back(0);
 }
 
+void ValuePool::seal()
+{
+    std::unordered_map<size_t, std::vector<std::uint32_t>>().swap(byHash_);
+    sealed_ = true;
+}
+
 std::uint32_t ValuePool::number(const platform::Value& v)
 {
+    if (sealed_) {
+        for (std::uint32_t n = 0; n < values_.size(); ++n)
+            byHash_[valueHash(values_[n])].push_back(n);
+        sealed_ = false;
+    }
     std::vector<std::uint32_t>& alike = byHash_[valueHash(v)];
     for (std::uint32_t n : alike)
         if (values_[n] == v)
@@ -270,7 +281,15 @@ void WorkRow::copyColumns(Columns& to) const
         return;
     }
     for (size_t c = 0; c < to.size(); ++c)
-        to[c] = body_->packed->pool->at(body_->packed->numbers[c]);
+        to[c] = body_->packed->at(static_cast<W>(c));
+}
+
+void WorkRow::unpack()
+{
+    auto all = std::make_unique<Columns>();
+    copyColumns(*all);
+    body_->full = std::move(all);
+    body_->packed.reset();
 }
 
 void WorkRow::takeAll()
@@ -291,8 +310,13 @@ void WorkRow::takeAll()
 void WorkRow::set(W c, const platform::Value& v)
 {
     if (!line_) {
+        // A line holds no value of its rows' own columns: given one, it
+        // holds all its columns as values.
+        if (body_->packed && kLineSlot[static_cast<size_t>(c)] < 0)
+            unpack();
         if (body_->packed)
-            body_->packed->numbers[static_cast<size_t>(c)] = body_->packed->pool->number(v);
+            body_->packed->numbers[static_cast<size_t>(kLineSlot[static_cast<size_t>(c)])] =
+                body_->packed->pool->number(v);
         else
             (*body_->full)[static_cast<size_t>(c)] = v;
         return;
@@ -433,9 +457,12 @@ WorkRow LineSharing::share(WorkRow&& row)
     const void* tag = extra.get();
     size_t h = std::hash<const void*>{}(tag);
     for (size_t c = 0; c < all.size(); ++c) {
-        if (WorkRow::kSlot[c] < 0)
-            packed.numbers[c] = numberIn(c, all[c]);
-        h = (h ^ packed.numbers[c]) * 1099511628211ULL;
+        const int k = WorkRow::kLineSlot[c];
+        if (k < 0)
+            continue;
+        const std::uint32_t n = numberIn(c, all[c]);
+        packed.numbers[static_cast<size_t>(k)] = n;
+        h = (h ^ n) * 1099511628211ULL;
     }
     std::vector<Alike>& bucket = lines_[h];
     std::shared_ptr<const WorkRow> line;
@@ -445,7 +472,7 @@ WorkRow LineSharing::share(WorkRow&& row)
             break;
         }
     if (!line) {
-        std::shared_ptr<WorkRow> made(new WorkRow(nullptr, nullptr));
+        auto made = std::make_shared<WorkRow>(WorkRow::Bare{});
         WorkRow::Body& body = made->body();
         body.packed = std::make_unique<WorkRow::Packed>(std::move(packed));
         body.lines = extra;

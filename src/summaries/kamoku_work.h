@@ -58,10 +58,15 @@ public:
     ValuePool();
     std::uint32_t number(const platform::Value& v);
     const platform::Value& at(std::uint32_t n) const { return values_[n]; }
+    // Lets go of the lookup of values by hash once no more values are
+    // numbered for a while (the lines of a sharing hold the pool to the end
+    // of the run); a later `number` makes it again.
+    void seal();
 
 private:
     std::deque<platform::Value> values_;
     std::unordered_map<size_t, std::vector<std::uint32_t>> byHash_;
+    bool sealed_ = false;
 };
 
 // A work row. A row built column by column holds all its columns. A row of
@@ -79,6 +84,12 @@ public:
     };
 
     WorkRow();  // every column Null
+private:
+    struct Bare {};
+public:
+    // A row of no columns yet, made by a sharing as one of its lines
+    // (public so that its line and count are made in one block).
+    explicit WorkRow(Bare) {}
     // A row of the line `line` (a row built column by column).
     static WorkRow ofLine(std::shared_ptr<const WorkRow> line);
     WorkRow(const WorkRow& o);
@@ -193,12 +204,28 @@ private:
         return s;
     }();
     static int ownSlot(W c) { return kSlot[static_cast<size_t>(c)]; }
+    // The columns a line a sharing made holds (every column but the own
+    // ones), by W: their place among the line's numbers, else -1.
+    static constexpr size_t kLineCount = W_Count - kOwnCount;
+    static constexpr std::array<signed char, W_Count> kLineSlot = [] {
+        std::array<signed char, W_Count> s{};
+        signed char n = 0;
+        for (size_t c = 0; c < s.size(); ++c)
+            s[c] = kSlot[c] < 0 ? n++ : -1;
+        return s;
+    }();
 
     // A line a sharing made: the numbers of its values in the sharing's
-    // pool (Null for the columns its rows hold themselves).
+    // pool, for every column but those its rows hold themselves (Null in
+    // the line).
     struct Packed {
         std::shared_ptr<ValuePool> pool;
-        std::array<std::uint32_t, W_Count> numbers{};
+        std::array<std::uint32_t, kLineCount> numbers{};
+        const platform::Value& at(W c) const
+        {
+            const int k = kLineSlot[static_cast<size_t>(c)];
+            return pool->at(k < 0 ? 0 : numbers[static_cast<size_t>(k)]);
+        }
     };
     // What a row holds beside its line and its own cells' four-byte bits,
     // made only where the row needs it (a large run holds some hundred
@@ -228,7 +255,7 @@ private:
     const platform::Value& at(W c) const
     {
         const size_t k = static_cast<size_t>(c);
-        return body_->full ? (*body_->full)[k] : body_->packed->pool->at(body_->packed->numbers[k]);
+        return body_->full ? (*body_->full)[k] : body_->packed->at(c);
     }
     const Lines* lines() const
     {
@@ -238,6 +265,7 @@ private:
     }
     WorkRow(std::shared_ptr<const WorkRow> line, std::nullptr_t);
     Body& body();
+    void unpack();
     void takeAll();
     static const Lines& noLines();
 
@@ -375,6 +403,10 @@ private:
 // rows of their line given the same value.
 class LineSharing {
 public:
+    LineSharing() = default;
+    LineSharing(const LineSharing&) = delete;
+    LineSharing& operator=(const LineSharing&) = delete;
+    ~LineSharing() { pool_->seal(); }
     // `row` as a row of a line; a row of a line is returned as it is.
     WorkRow share(WorkRow&& row);
     // Sets column `c` of `row` to `v`.
