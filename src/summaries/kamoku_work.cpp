@@ -131,7 +131,7 @@ bool rightAligned(const QString& t, std::int64_t& n)
 
 // A row of a line holds its line, its body pointer and its own cells'
 // four-byte bits and kinds: the run holds some hundred thousand of them.
-static_assert(sizeof(WorkRow) <= 80);
+static_assert(sizeof(WorkRow) <= 72);
 
 WorkRow::Body& WorkRow::body()
 {
@@ -239,7 +239,7 @@ platform::Value WorkRow::ownValue(size_t k) const
     return fromCompact(static_cast<T>(kind), ownBits(k));
 }
 
-WorkRow WorkRow::ofLine(std::shared_ptr<const WorkRow> line)
+WorkRow WorkRow::ofLine(LineRef line)
 {
     WorkRow r{std::move(line), nullptr};
     for (size_t k = 0; k < kOwnCount; ++k)
@@ -247,7 +247,7 @@ WorkRow WorkRow::ofLine(std::shared_ptr<const WorkRow> line)
     return r;
 }
 
-WorkRow::WorkRow(std::shared_ptr<const WorkRow> line, std::nullptr_t) : line_(std::move(line)) {}
+WorkRow::WorkRow(LineRef line, std::nullptr_t) : line_(std::move(line)) {}
 
 WorkRow::WorkRow(const WorkRow& o) : line_(o.line_), bits_(o.bits_), kinds_(o.kinds_)
 {
@@ -465,18 +465,18 @@ WorkRow LineSharing::share(WorkRow&& row)
         h = (h ^ n) * 1099511628211ULL;
     }
     std::vector<Alike>& bucket = lines_[h];
-    std::shared_ptr<const WorkRow> line;
+    LineRef line;
     for (const Alike& e : bucket)
         if (e.tag == tag && e.line->body_->packed->numbers == packed.numbers) {
             line = e.line;
             break;
         }
     if (!line) {
-        auto made = std::make_shared<WorkRow>(WorkRow::Bare{});
-        WorkRow::Body& body = made->body();
+        WorkRow made(LineRef(), nullptr);
+        WorkRow::Body& body = made.body();
         body.packed = std::make_unique<WorkRow::Packed>(std::move(packed));
         body.lines = extra;
-        line = made;
+        line = LineRef::make(std::move(made));
         bucket.push_back({tag, line});
     }
     WorkRow r{line, nullptr};
@@ -501,10 +501,11 @@ void LineSharing::set(WorkRow& row, W c, const platform::Value& v)
             row.line_ = x.line;
             return;
         }
-    auto copy = std::make_shared<WorkRow>(*row.line_);
-    (*copy)[c] = v;
-    vs.of.push_back({c, v, copy});
-    row.line_ = std::move(copy);
+    WorkRow copy(*row.line_);
+    copy[c] = v;
+    LineRef line = LineRef::make(std::move(copy));
+    vs.of.push_back({c, v, line});
+    row.line_ = std::move(line);
 }
 
 QStringList nameList(std::initializer_list<const char16_t*> names)

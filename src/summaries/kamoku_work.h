@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <concepts>
 #include <cstdint>
 #include <deque>
@@ -69,6 +70,35 @@ private:
     bool sealed_ = false;
 };
 
+class WorkRow;
+
+// A counted reference to a line: a row that rows of a line read their
+// other columns from, let go with the last reference to it. Eight bytes,
+// the count in the line (the run holds some hundred thousand rows of lines).
+class LineRef {
+public:
+    LineRef() = default;
+    // `line` (a row built column by column or a line a sharing made) as a line.
+    static LineRef make(WorkRow&& line);
+    LineRef(const LineRef& o) noexcept;
+    LineRef(LineRef&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    LineRef& operator=(LineRef o) noexcept
+    {
+        std::swap(p_, o.p_);
+        return *this;
+    }
+    ~LineRef();
+    const WorkRow* get() const { return p_; }
+    const WorkRow& operator*() const { return *p_; }
+    const WorkRow* operator->() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+    bool operator==(std::nullptr_t) const { return p_ == nullptr; }
+    void reset() { *this = LineRef(); }
+
+private:
+    WorkRow* p_ = nullptr;
+};
+
 // A work row. A row built column by column holds all its columns. A row of
 // a finish-list line refers to the columns it shares with every row of that
 // line, finish class and floor (built once for each) and holds only the
@@ -84,14 +114,8 @@ public:
     };
 
     WorkRow();  // every column Null
-private:
-    struct Bare {};
-public:
-    // A row of no columns yet, made by a sharing as one of its lines
-    // (public so that its line and count are made in one block).
-    explicit WorkRow(Bare) {}
     // A row of the line `line` (a row built column by column).
-    static WorkRow ofLine(std::shared_ptr<const WorkRow> line);
+    static WorkRow ofLine(LineRef line);
     WorkRow(const WorkRow& o);
     WorkRow(WorkRow&&) noexcept = default;
     WorkRow& operator=(const WorkRow& o);
@@ -187,6 +211,7 @@ public:
 
 private:
     friend class LineSharing;
+    friend class LineRef;
     // The columns a row of a line holds itself. The detail number of a
     // fitting or timber row is one of them: numbered row by row, it made
     // nearly every fitting body a line of its own. So are the link keys of
@@ -243,6 +268,8 @@ private:
         // of a row of a line where `ownLines` (else it reads its line's).
         std::shared_ptr<const Lines> lines;
         bool ownLines = false;
+        // A line: the references to it (`LineRef`).
+        mutable std::atomic<std::uint32_t> refs{0};
     };
 
     const platform::Value* held(W c) const
@@ -263,7 +290,7 @@ private:
             return line_->lines();
         return body_ ? body_->lines.get() : nullptr;
     }
-    WorkRow(std::shared_ptr<const WorkRow> line, std::nullptr_t);
+    WorkRow(LineRef line, std::nullptr_t);
     Body& body();
     void unpack();
     void takeAll();
@@ -300,13 +327,33 @@ private:
         kinds_[k / 2] = static_cast<std::uint8_t>((kinds_[k / 2] & ~(0xFu << shift)) | (unsigned{kind} << shift));
     }
 
-    std::shared_ptr<const WorkRow> line_;    // a row of a line: the line's columns
+    LineRef line_;    // a row of a line: the line's columns
     std::unique_ptr<Body> body_;
     // The own cells' bits in four bytes while they fit (keys, counts,
     // output numbers and most quantities do), else all in eight in the body.
     std::array<std::int32_t, kOwnCount> bits_{};
     std::array<std::uint8_t, (kOwnCount + 1) / 2> kinds_{};
 };
+
+inline LineRef LineRef::make(WorkRow&& line)
+{
+    LineRef r;
+    r.p_ = new WorkRow(std::move(line));
+    r.p_->body().refs.store(1, std::memory_order_relaxed);
+    return r;
+}
+
+inline LineRef::LineRef(const LineRef& o) noexcept : p_(o.p_)
+{
+    if (p_)
+        p_->body_->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+inline LineRef::~LineRef()
+{
+    if (p_ && p_->body_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete p_;
+}
 
 // A hash of a value: values equal in type and content hash alike.
 size_t valueHash(const platform::Value& v);
@@ -429,15 +476,15 @@ private:
     std::array<Recent, W_Count> recent_;
     struct Alike {
         const void* tag;
-        std::shared_ptr<const WorkRow> line;
+        LineRef line;
     };
     std::unordered_map<size_t, std::vector<Alike>> lines_;   // by a hash of the tag and the numbers
     struct Variants {
-        std::shared_ptr<const WorkRow> line;  // kept, so that its address names it while this lives
+        LineRef line;  // kept, so that its address names it while this lives
         struct Variant {
             W column;
             platform::Value value;
-            std::shared_ptr<const WorkRow> line;
+            LineRef line;
         };
         std::vector<Variant> of; // the line with one column set to another value
     };
