@@ -416,7 +416,7 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
         w[W_SaimokuEda] = cached->second;
         return w;
     };
-    std::unordered_map<ComboKey, std::shared_ptr<const WorkRow>, ComboKey::Hash> combos;
+    std::unordered_map<ComboKey, summaries::LineRef, ComboKey::Hash> combos;
     // The lines of a part and finish code as the calculated lines spell
     // them, and the places of a room, found once for each pair (and each
     // room) of values the calculated lines hold, by the values' numbers.
@@ -485,7 +485,7 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
             const ComboKey comboKey{r, siageId, kaiId};
             auto combo = combos.find(comboKey);
             if (combo == combos.end())
-                combo = combos.emplace(comboKey, std::make_shared<const WorkRow>(comboRow(r, siageText(), kaiText()))).first;
+                combo = combos.emplace(comboKey, summaries::LineRef::make(comboRow(r, siageText(), kaiText()))).first;
             WorkRow& w = out.emplace_back(WorkRow::ofLine(combo->second));
             // Quantities.
             const Currency conv = roundHalfUp(lineLead[static_cast<size_t>(r)].scaled != 0

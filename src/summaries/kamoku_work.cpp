@@ -37,9 +37,10 @@ const QStringList& workKeyColumns()
     return cols;
 }
 
-WorkRow::WorkRow() : full_(std::make_unique<Columns>())
+WorkRow::WorkRow() : body_(std::make_unique<Body>())
 {
-    full_->fill(platform::Value::null());
+    body_->full = std::make_unique<Columns>();
+    body_->full->fill(platform::Value::null());
 }
 
 std::int64_t compactBits(const platform::Value& v)
@@ -84,8 +85,19 @@ ValuePool::ValuePool()
     byHash_[valueHash(values_.front())].push_back(0);
 }
 
+void ValuePool::seal()
+{
+    std::unordered_map<size_t, std::vector<std::uint32_t>>().swap(byHash_);
+    sealed_ = true;
+}
+
 std::uint32_t ValuePool::number(const platform::Value& v)
 {
+    if (sealed_) {
+        for (std::uint32_t n = 0; n < values_.size(); ++n)
+            byHash_[valueHash(values_[n])].push_back(n);
+        sealed_ = false;
+    }
     std::vector<std::uint32_t>& alike = byHash_[valueHash(v)];
     for (std::uint32_t n : alike)
         if (values_[n] == v)
@@ -96,26 +108,14 @@ std::uint32_t ValuePool::number(const platform::Value& v)
     return n;
 }
 
-WorkRow::OwnCells::OwnCells(const OwnCells& o)
-    : bits_(o.bits_), wide_(o.wide_ ? std::make_unique<std::array<std::int64_t, kOwn.size()>>(*o.wide_) : nullptr),
-      kind_(o.kind_), values_(o.values_ ? std::make_unique<std::array<platform::Value, kOwn.size()>>(*o.values_) : nullptr)
-{
-}
-
-WorkRow::OwnCells& WorkRow::OwnCells::operator=(const OwnCells& o)
-{
-    if (this != &o)
-        *this = OwnCells(o);
-    return *this;
-}
-
 namespace {
 
-// The kinds of own cells beyond the value kinds: a text of five blanks, and
-// a text that is a whole number right-aligned in five, or a number of more
-// digits with no blanks before it (the cell's bits hold the number), as
-// detail numbers are written.
-constexpr std::uint8_t kBlanks5 = 0x40, kRightAligned = 0x41;
+// The kinds of own cells beyond the value kinds (which take 0 to 7): a text
+// of five blanks, and a text that is a whole number right-aligned in five,
+// or a number of more digits with no blanks before it (the cell's bits hold
+// the number), as detail numbers are written.
+constexpr std::uint8_t kBlanks5 = 8, kRightAligned = 9;
+static_assert(static_cast<int>(platform::Value::Type::Date) < kBlanks5);
 
 // The number a detail number's text holds when it gives that very text back.
 bool rightAligned(const QString& t, std::int64_t& n)
@@ -129,65 +129,70 @@ bool rightAligned(const QString& t, std::int64_t& n)
 
 } // namespace
 
-void WorkRow::OwnCells::setBits(size_t k, std::int64_t b)
+// A row of a line holds its line, its body pointer and its own cells'
+// four-byte bits and kinds: the run holds some hundred thousand of them.
+static_assert(sizeof(WorkRow) <= 72);
+
+WorkRow::Body& WorkRow::body()
 {
-    if (!wide_ && b == static_cast<std::int32_t>(b)) {
+    if (!body_)
+        body_ = std::make_unique<Body>();
+    return *body_;
+}
+
+void WorkRow::setOwnBits(size_t k, std::int64_t b)
+{
+    const bool wide = body_ && body_->wide;
+    if (!wide && b == static_cast<std::int32_t>(b)) {
         bits_[k] = static_cast<std::int32_t>(b);
         return;
     }
-    if (!wide_) {
-        wide_ = std::make_unique<std::array<std::int64_t, kOwn.size()>>();
-        std::copy(bits_.begin(), bits_.end(), wide_->begin());
+    if (!wide) {
+        auto all = std::make_unique<std::array<std::int64_t, kOwnCount>>();
+        std::copy(bits_.begin(), bits_.end(), all->begin());
+        body().wide = std::move(all);
     }
-    (*wide_)[k] = b;
+    (*body_->wide)[k] = b;
 }
 
-bool WorkRow::OwnCells::compact(size_t k, std::uint8_t& kind, std::int64_t& bits) const
-{
-    if (values_)
-        return false;
-    kind = kind_[k];
-    bits = this->bits(k);
-    return true;
-}
-
-void WorkRow::OwnCells::put(size_t k, const platform::Value& v)
+void WorkRow::ownPut(size_t k, const platform::Value& v)
 {
     using T = platform::Value::Type;
-    if (!values_ && v.type() == T::Text) {
+    const bool asValues = body_ && body_->values;
+    if (!asValues && v.type() == T::Text) {
         const QString& t = v.asText();
         std::int64_t n = 0;
         if (t == u"     ") {
-            setBits(k, 0);
-            kind_[k] = kBlanks5;
+            setOwnBits(k, 0);
+            setOwnKind(k, kBlanks5);
             return;
         }
         if (rightAligned(t, n)) {
-            setBits(k, n);
-            kind_[k] = kRightAligned;
+            setOwnBits(k, n);
+            setOwnKind(k, kRightAligned);
             return;
         }
     }
-    if (!values_ && (v.type() == T::Text || v.type() == T::Date)) {
-        auto all = std::make_unique<std::array<platform::Value, kOwn.size()>>();
+    if (!asValues && (v.type() == T::Text || v.type() == T::Date)) {
+        auto all = std::make_unique<std::array<platform::Value, kOwnCount>>();
         for (size_t i = 0; i < all->size(); ++i)
-            (*all)[i] = value(i);
-        values_ = std::move(all);
+            (*all)[i] = ownValue(i);
+        body().values = std::move(all);
     }
-    if (values_) {
-        (*values_)[k] = v;
+    if (body_ && body_->values) {
+        (*body_->values)[k] = v;
         return;
     }
-    setBits(k, compactBits(v));
-    kind_[k] = static_cast<std::uint8_t>(v.type());
+    setOwnBits(k, compactBits(v));
+    setOwnKind(k, static_cast<std::uint8_t>(v.type()));
 }
 
-WorkRow::OwnCells::Chars WorkRow::OwnCells::chars(size_t k) const
+WorkRow::Chars WorkRow::ownChars(size_t k) const
 {
     Chars c;
     c.text.fill(u' ');
-    if (kind_[k] == kRightAligned) {
-        std::int64_t n = bits(k);
+    if (ownKind(k) == kRightAligned) {
+        std::int64_t n = ownBits(k);
         size_t at = c.text.size();
         do {
             c.text[--at] = static_cast<char16_t>(u'0' + n % 10);
@@ -200,111 +205,137 @@ WorkRow::OwnCells::Chars WorkRow::OwnCells::chars(size_t k) const
     return c;
 }
 
-void WorkRow::OwnCells::writeInto(size_t k, platform::Value& cell) const
+void WorkRow::ownWriteInto(size_t k, platform::Value& cell) const
 {
     using T = platform::Value::Type;
-    if (values_) {
-        cell = (*values_)[k];
+    if (const platform::Value* v = ownHeld(k)) {
+        cell = *v;
         return;
     }
-    if (kind_[k] == kBlanks5 || kind_[k] == kRightAligned) {
+    const std::uint8_t kind = ownKind(k);
+    if (kind == kBlanks5 || kind == kRightAligned) {
         // The rows of a line written one after another mostly share their
         // detail number: a text the cell holds already is kept.
-        const Chars c = chars(k);
+        const Chars c = ownChars(k);
         if (cell.isText() && QStringView(cell.asText()) == c.view())
             return;
         cell = platform::Value(c.view().toString());
         return;
     }
-    const auto kind = static_cast<T>(kind_[k]);
-    if (cell.type() == kind && kind != T::Text && kind != T::Date && compactBits(cell) == bits(k))
+    const auto type = static_cast<T>(kind);
+    if (cell.type() == type && type != T::Text && type != T::Date && compactBits(cell) == ownBits(k))
         return;
-    cell = fromCompact(kind, bits(k));
+    cell = fromCompact(type, ownBits(k));
 }
 
-platform::Value WorkRow::OwnCells::value(size_t k) const
+platform::Value WorkRow::ownValue(size_t k) const
 {
     using T = platform::Value::Type;
-    if (values_)
-        return (*values_)[k];
-    if (kind_[k] == kBlanks5 || kind_[k] == kRightAligned)
-        return platform::Value(chars(k).view().toString());
-    return fromCompact(static_cast<T>(kind_[k]), bits(k));
+    if (const platform::Value* v = ownHeld(k))
+        return *v;
+    const std::uint8_t kind = ownKind(k);
+    if (kind == kBlanks5 || kind == kRightAligned)
+        return platform::Value(ownChars(k).view().toString());
+    return fromCompact(static_cast<T>(kind), ownBits(k));
 }
 
-WorkRow WorkRow::ofLine(std::shared_ptr<const WorkRow> line)
+WorkRow WorkRow::ofLine(LineRef line)
 {
     WorkRow r{std::move(line), nullptr};
-    for (size_t k = 0; k < kOwn.size(); ++k)
-        r.own_.put(k, r.line_->at(kOwn[k]));
-    r.lines_ = r.line_->lines_;
+    for (size_t k = 0; k < kOwnCount; ++k)
+        r.ownPut(k, r.line_->at(kOwn[k]));
     return r;
 }
 
-WorkRow::WorkRow(std::shared_ptr<const WorkRow> line, std::nullptr_t) : line_(std::move(line)) {}
+WorkRow::WorkRow(LineRef line, std::nullptr_t) : line_(std::move(line)) {}
 
-WorkRow::WorkRow(const WorkRow& o)
-    : full_(o.full_ ? std::make_unique<Columns>(*o.full_) : nullptr),
-      packed_(o.packed_ ? std::make_unique<Packed>(*o.packed_) : nullptr), line_(o.line_), own_(o.own_),
-      lines_(o.lines_)
+WorkRow::WorkRow(const WorkRow& o) : line_(o.line_), bits_(o.bits_), kinds_(o.kinds_)
 {
+    if (!o.body_)
+        return;
+    const Body& b = *o.body_;
+    body_ = std::make_unique<Body>();
+    if (b.full)
+        body_->full = std::make_unique<Columns>(*b.full);
+    if (b.packed)
+        body_->packed = std::make_unique<Packed>(*b.packed);
+    if (b.wide)
+        body_->wide = std::make_unique<std::array<std::int64_t, kOwnCount>>(*b.wide);
+    if (b.values)
+        body_->values = std::make_unique<std::array<platform::Value, kOwnCount>>(*b.values);
+    body_->lines = b.lines;
+    body_->ownLines = b.ownLines;
 }
 
 WorkRow& WorkRow::operator=(const WorkRow& o)
 {
-    if (this != &o) {
-        full_ = o.full_ ? std::make_unique<Columns>(*o.full_) : nullptr;
-        packed_ = o.packed_ ? std::make_unique<Packed>(*o.packed_) : nullptr;
-        line_ = o.line_;
-        own_ = o.own_;
-        lines_ = o.lines_;
-    }
+    if (this != &o)
+        *this = WorkRow(o);
     return *this;
 }
 
 void WorkRow::copyColumns(Columns& to) const
 {
-    if (full_) {
-        to = *full_;
+    if (body_->full) {
+        to = *body_->full;
         return;
     }
     for (size_t c = 0; c < to.size(); ++c)
-        to[c] = packed_->pool->at(packed_->numbers[c]);
+        to[c] = body_->packed->at(static_cast<W>(c));
+}
+
+void WorkRow::unpack()
+{
+    auto all = std::make_unique<Columns>();
+    copyColumns(*all);
+    body_->full = std::move(all);
+    body_->packed.reset();
 }
 
 void WorkRow::takeAll()
 {
     auto all = std::make_unique<Columns>();
     line_->copyColumns(*all);
-    for (size_t k = 0; k < kOwn.size(); ++k)
-        (*all)[static_cast<size_t>(kOwn[k])] = own_.value(k);
-    full_ = std::move(all);
+    for (size_t k = 0; k < kOwnCount; ++k)
+        (*all)[static_cast<size_t>(kOwn[k])] = ownValue(k);
+    auto b = std::make_unique<Body>();
+    b->full = std::move(all);
+    b->lines = body_ && body_->ownLines ? body_->lines : line_->body_->lines;
+    body_ = std::move(b);
     line_.reset();
+    bits_ = {};
+    kinds_ = {};
 }
 
 void WorkRow::set(W c, const platform::Value& v)
 {
-    if (packed_) {
-        packed_->numbers[static_cast<size_t>(c)] = packed_->pool->number(v);
+    if (!line_) {
+        // A line holds no value of its rows' own columns: given one, it
+        // holds all its columns as values.
+        if (body_->packed && kLineSlot[static_cast<size_t>(c)] < 0)
+            unpack();
+        if (body_->packed)
+            body_->packed->numbers[static_cast<size_t>(kLineSlot[static_cast<size_t>(c)])] =
+                body_->packed->pool->number(v);
+        else
+            (*body_->full)[static_cast<size_t>(c)] = v;
         return;
     }
-    if (!full_) {
-        const int k = ownSlot(c);
-        if (k >= 0) {
-            own_.put(static_cast<size_t>(k), v);
-            return;
-        }
-        takeAll();
+    const int k = ownSlot(c);
+    if (k >= 0) {
+        ownPut(static_cast<size_t>(k), v);
+        return;
     }
-    (*full_)[static_cast<size_t>(c)] = v;
+    takeAll();
+    (*body_->full)[static_cast<size_t>(c)] = v;
 }
 
 std::span<const platform::Value> WorkRow::columns(Columns& scratch) const
 {
-    if (full_)
-        return *full_;
-    for (size_t k = 0; k < kOwn.size(); ++k)
-        own_.writeInto(k, scratch[static_cast<size_t>(kOwn[k])]);
+    if (!line_)
+        return *body_->full;
+    for (size_t k = 0; k < kOwnCount; ++k)
+        ownWriteInto(k, scratch[static_cast<size_t>(kOwn[k])]);
     return scratch;
 }
 
@@ -316,15 +347,23 @@ const WorkRow::Lines& WorkRow::noLines()
 
 void WorkRow::setExtra(std::vector<QString> names, std::vector<QString> codes)
 {
-    lines_ = std::make_shared<const Lines>(Lines{std::move(names), std::move(codes)});
+    setExtra(std::make_shared<const Lines>(Lines{std::move(names), std::move(codes)}));
+}
+
+void WorkRow::setExtra(std::shared_ptr<const Lines> shared)
+{
+    Body& b = body();
+    b.lines = std::move(shared);
+    b.ownLines = line_ != nullptr;
 }
 
 bool WorkRow::hasExtra() const
 {
-    if (!lines_)
+    const Lines* l = lines();
+    if (!l)
         return false;
-    const std::vector<QString>& extraNames = lines_->names;
-    const std::vector<QString>& extraCodes = lines_->codes;
+    const std::vector<QString>& extraNames = l->names;
+    const std::vector<QString>& extraCodes = l->codes;
     for (size_t i = 0; i < extraNames.size(); ++i)
         if (!extraNames[i].trimmed().isEmpty() || (i < extraCodes.size() && !extraCodes[i].trimmed().isEmpty()))
             return true;
@@ -408,45 +447,47 @@ std::uint32_t LineSharing::numberIn(size_t c, const platform::Value& v)
 
 WorkRow LineSharing::share(WorkRow&& row)
 {
-    if (!row.full_)
+    if (row.line_ || !row.body_->full)
         return std::move(row);
-    const WorkRow::Columns& all = *row.full_;
-    WorkRow::OwnCells own;
-    for (size_t k = 0; k < WorkRow::kOwn.size(); ++k)
-        own.put(k, all[static_cast<size_t>(WorkRow::kOwn[k])]);
+    const WorkRow::Columns& all = *row.body_->full;
     // The line of an earlier row alike in every column but the row's own,
     // holding the same extra lines; else a new line.
     WorkRow::Packed packed{pool_, {}};
-    const void* tag = row.lines_.get();
+    const std::shared_ptr<const WorkRow::Lines>& extra = row.body_->lines;
+    const void* tag = extra.get();
     size_t h = std::hash<const void*>{}(tag);
     for (size_t c = 0; c < all.size(); ++c) {
-        if (WorkRow::kSlot[c] < 0)
-            packed.numbers[c] = numberIn(c, all[c]);
-        h = (h ^ packed.numbers[c]) * 1099511628211ULL;
+        const int k = WorkRow::kLineSlot[c];
+        if (k < 0)
+            continue;
+        const std::uint32_t n = numberIn(c, all[c]);
+        packed.numbers[static_cast<size_t>(k)] = n;
+        h = (h ^ n) * 1099511628211ULL;
     }
     std::vector<Alike>& bucket = lines_[h];
-    std::shared_ptr<const WorkRow> line;
+    LineRef line;
     for (const Alike& e : bucket)
-        if (e.tag == tag && e.line->packed_->numbers == packed.numbers) {
+        if (e.tag == tag && e.line->body_->packed->numbers == packed.numbers) {
             line = e.line;
             break;
         }
     if (!line) {
-        std::shared_ptr<WorkRow> made(new WorkRow(nullptr, nullptr));
-        made->packed_ = std::make_unique<WorkRow::Packed>(std::move(packed));
-        made->lines_ = row.lines_;
-        line = made;
+        WorkRow made(LineRef(), nullptr);
+        WorkRow::Body& body = made.body();
+        body.packed = std::make_unique<WorkRow::Packed>(std::move(packed));
+        body.lines = extra;
+        line = LineRef::make(std::move(made));
         bucket.push_back({tag, line});
     }
     WorkRow r{line, nullptr};
-    r.own_ = std::move(own);
-    r.lines_ = line->lines_;
+    for (size_t k = 0; k < WorkRow::kOwnCount; ++k)
+        r.ownPut(k, all[static_cast<size_t>(WorkRow::kOwn[k])]);
     return r;
 }
 
 void LineSharing::set(WorkRow& row, W c, const platform::Value& v)
 {
-    if (row.full_ || WorkRow::ownColumn(c)) {
+    if (!row.line_ || WorkRow::ownColumn(c)) {
         row.set(c, v);
         return;
     }
@@ -460,10 +501,11 @@ void LineSharing::set(WorkRow& row, W c, const platform::Value& v)
             row.line_ = x.line;
             return;
         }
-    auto copy = std::make_shared<WorkRow>(*row.line_);
-    (*copy)[c] = v;
-    vs.of.push_back({c, v, copy});
-    row.line_ = std::move(copy);
+    WorkRow copy(*row.line_);
+    copy[c] = v;
+    LineRef line = LineRef::make(std::move(copy));
+    vs.of.push_back({c, v, line});
+    row.line_ = std::move(line);
 }
 
 QStringList nameList(std::initializer_list<const char16_t*> names)

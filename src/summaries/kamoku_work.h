@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <concepts>
 #include <cstdint>
 #include <deque>
@@ -58,10 +59,44 @@ public:
     ValuePool();
     std::uint32_t number(const platform::Value& v);
     const platform::Value& at(std::uint32_t n) const { return values_[n]; }
+    // Lets go of the lookup of values by hash once no more values are
+    // numbered for a while (the lines of a sharing hold the pool to the end
+    // of the run); a later `number` makes it again.
+    void seal();
 
 private:
     std::deque<platform::Value> values_;
     std::unordered_map<size_t, std::vector<std::uint32_t>> byHash_;
+    bool sealed_ = false;
+};
+
+class WorkRow;
+
+// A counted reference to a line: a row that rows of a line read their
+// other columns from, let go with the last reference to it. Eight bytes,
+// the count in the line (the run holds some hundred thousand rows of lines).
+class LineRef {
+public:
+    LineRef() = default;
+    // `line` (a row built column by column or a line a sharing made) as a line.
+    static LineRef make(WorkRow&& line);
+    LineRef(const LineRef& o) noexcept;
+    LineRef(LineRef&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    LineRef& operator=(LineRef o) noexcept
+    {
+        std::swap(p_, o.p_);
+        return *this;
+    }
+    ~LineRef();
+    const WorkRow* get() const { return p_; }
+    const WorkRow& operator*() const { return *p_; }
+    const WorkRow* operator->() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+    bool operator==(std::nullptr_t) const { return p_ == nullptr; }
+    void reset() { *this = LineRef(); }
+
+private:
+    WorkRow* p_ = nullptr;
 };
 
 // A work row. A row built column by column holds all its columns. A row of
@@ -80,7 +115,7 @@ public:
 
     WorkRow();  // every column Null
     // A row of the line `line` (a row built column by column).
-    static WorkRow ofLine(std::shared_ptr<const WorkRow> line);
+    static WorkRow ofLine(LineRef line);
     WorkRow(const WorkRow& o);
     WorkRow(WorkRow&&) noexcept = default;
     WorkRow& operator=(const WorkRow& o);
@@ -109,10 +144,10 @@ public:
     // form, so they are given as copies.
     platform::Value operator[](W c) const
     {
-        if (full_ || packed_)
+        if (!line_)
             return at(c);
         const int k = ownSlot(c);
-        return k < 0 ? line_->at(c) : own_.value(static_cast<size_t>(k));
+        return k < 0 ? line_->at(c) : ownValue(static_cast<size_t>(k));
     }
     // Column `c` where the row holds it as a value (a column of its line or
     // of a row built column by column), else (an own column held compact)
@@ -140,8 +175,10 @@ public:
     // null.
     const WorkRow* lineWithOwn(W c, std::pair<std::uint8_t, std::int64_t>& key) const
     {
-        if (full_ || !own_.compact(static_cast<size_t>(ownSlot(c)), key.first, key.second))
+        if (!line_ || (body_ && body_->values))
             return nullptr;
+        const auto k = static_cast<size_t>(ownSlot(c));
+        key = {ownKind(k), ownBits(k)};
         return line_.get();
     }
     // The line of this row, null for a row built column by column.
@@ -152,20 +189,29 @@ public:
     // once per line).
     std::span<const platform::Value> columns(Columns& scratch) const;
     // The columns of a row built column by column.
-    const Columns& all() const { return *full_; }
+    const Columns& all() const { return *body_->full; }
     // The columns of a row built column by column or of a line, copied into `to`.
     void copyColumns(Columns& to) const;
 
     // Extra specification lines, shared by the rows of a line.
-    const std::vector<QString>& extraNames() const { return lines_ ? lines_->names : noLines().names; }
-    const std::vector<QString>& extraCodes() const { return lines_ ? lines_->codes : noLines().codes; }
+    const std::vector<QString>& extraNames() const
+    {
+        const Lines* l = lines();
+        return l ? l->names : noLines().names;
+    }
+    const std::vector<QString>& extraCodes() const
+    {
+        const Lines* l = lines();
+        return l ? l->codes : noLines().codes;
+    }
     void setExtra(std::vector<QString> names, std::vector<QString> codes);
     // The same lines as other rows hold (one list shared, not a copy).
-    void setExtra(std::shared_ptr<const Lines> lines) { lines_ = std::move(lines); }
+    void setExtra(std::shared_ptr<const Lines> shared);
     bool hasExtra() const;
 
 private:
     friend class LineSharing;
+    friend class LineRef;
     // The columns a row of a line holds itself. The detail number of a
     // fitting or timber row is one of them: numbered row by row, it made
     // nearly every fitting body a line of its own. So are the link keys of
@@ -174,6 +220,7 @@ private:
     static constexpr std::array<W, 12> kOwn = {W_Key1,     W_Key2, W_Qty,       W_ConvQty,     W_Qty2,
                                               W_ConvQty2, W_Seq,  W_OutOrder2, W_HontaiOrder, W_SaimokuTM,
                                               W_Link1,    W_Link2};
+    static constexpr size_t kOwnCount = kOwn.size();
     static constexpr std::array<signed char, W_Count> kSlot = [] {
         std::array<signed char, W_Count> s{};
         s.fill(-1);
@@ -182,77 +229,131 @@ private:
         return s;
     }();
     static int ownSlot(W c) { return kSlot[static_cast<size_t>(c)]; }
+    // The columns a line a sharing made holds (every column but the own
+    // ones), by W: their place among the line's numbers, else -1.
+    static constexpr size_t kLineCount = W_Count - kOwnCount;
+    static constexpr std::array<signed char, W_Count> kLineSlot = [] {
+        std::array<signed char, W_Count> s{};
+        signed char n = 0;
+        for (size_t c = 0; c < s.size(); ++c)
+            s[c] = kSlot[c] < 0 ? n++ : -1;
+        return s;
+    }();
+
+    // A line a sharing made: the numbers of its values in the sharing's
+    // pool, for every column but those its rows hold themselves (Null in
+    // the line).
+    struct Packed {
+        std::shared_ptr<ValuePool> pool;
+        std::array<std::uint32_t, kLineCount> numbers{};
+        const platform::Value& at(W c) const
+        {
+            const int k = kLineSlot[static_cast<size_t>(c)];
+            return pool->at(k < 0 ? 0 : numbers[static_cast<size_t>(k)]);
+        }
+    };
+    // What a row holds beside its line and its own cells' four-byte bits,
+    // made only where the row needs it (a large run holds some hundred
+    // thousand rows of lines, mostly without it): a row built column by
+    // column or a line holds its columns here; a row of a line its own
+    // cells' bits in eight bytes once one does not fit in four, its own
+    // cells as values once one is a text or a date (some 400 bytes: the
+    // detail numbers are held compact), and extra lines set for it alone.
+    struct Body {
+        std::unique_ptr<Columns> full;   // a row built column by column
+        std::unique_ptr<Packed> packed;  // a line a sharing made
+        std::unique_ptr<std::array<std::int64_t, kOwnCount>> wide;
+        std::unique_ptr<std::array<platform::Value, kOwnCount>> values;
+        // The extra lines of a row built column by column or of a line;
+        // of a row of a line where `ownLines` (else it reads its line's).
+        std::shared_ptr<const Lines> lines;
+        bool ownLines = false;
+        // A line: the references to it (`LineRef`).
+        mutable std::atomic<std::uint32_t> refs{0};
+    };
+
     const platform::Value* held(W c) const
     {
-        if (full_ || packed_)
+        if (!line_)
             return &at(c);
         const int k = ownSlot(c);
-        return k < 0 ? &line_->at(c) : own_.held(static_cast<size_t>(k));
+        return k < 0 ? &line_->at(c) : ownHeld(static_cast<size_t>(k));
     }
     const platform::Value& at(W c) const
     {
         const size_t k = static_cast<size_t>(c);
-        return full_ ? (*full_)[k] : packed_->pool->at(packed_->numbers[k]);
+        return body_->full ? (*body_->full)[k] : body_->packed->at(c);
     }
-    WorkRow(std::shared_ptr<const WorkRow> line, std::nullptr_t);
+    const Lines* lines() const
+    {
+        if (line_ && !(body_ && body_->ownLines))
+            return line_->lines();
+        return body_ ? body_->lines.get() : nullptr;
+    }
+    WorkRow(LineRef line, std::nullptr_t);
+    Body& body();
+    void unpack();
     void takeAll();
     static const Lines& noLines();
 
-    // The own columns of a row of a line: each a kind and 4 or 8 bytes (a whole
+    // The own cells of a row of a line: each a kind and 4 or 8 bytes (a whole
     // number, a number's bits, a sum's scaled value, a truth value, or a
     // detail number's text: five blanks, or a whole number right-aligned in
-    // five or of more digits), about a quarter of the size of a value each.
+    // five or of more digits), about a sixth of the size of a value each.
     // Once one of them is another text or a date, all of them are held as
-    // values beside the row (some 300 bytes more: the detail numbers of a
-    // large run pass 99,990 and were held so).
-    class OwnCells {
-    public:
-        OwnCells() = default;
-        OwnCells(const OwnCells& o);
-        OwnCells& operator=(const OwnCells& o);
-        OwnCells(OwnCells&&) noexcept = default;
-        OwnCells& operator=(OwnCells&&) noexcept = default;
-        void put(size_t k, const platform::Value& v);
-        platform::Value value(size_t k) const;
-        // Cell k where the cells are held as values, else null.
-        const platform::Value* held(size_t k) const { return values_ ? &(*values_)[k] : nullptr; }
-        // Sets `cell` to cell k's value (left as it is when it holds it already).
-        void writeInto(size_t k, platform::Value& cell) const;
-        // The text of a cell held as five blanks or a right-aligned number:
-        // the characters from `from` on.
-        struct Chars {
-            std::array<char16_t, 19> text;
-            size_t from = 0;
-            QStringView view() const { return QStringView(text.data() + from, text.size() - from); }
-        };
-        Chars chars(size_t k) const;
-        // The kind and bits of cell k, false when the cells are held as values.
-        bool compact(size_t k, std::uint8_t& kind, std::int64_t& bits) const;
-
-    private:
-        std::int64_t bits(size_t k) const { return wide_ ? (*wide_)[k] : bits_[k]; }
-        void setBits(size_t k, std::int64_t b);
-        // The bits of each cell in four bytes while they fit (keys, counts,
-        // output numbers and most quantities do), else all in eight.
-        std::array<std::int32_t, kOwn.size()> bits_{};
-        std::unique_ptr<std::array<std::int64_t, kOwn.size()>> wide_;
-        std::array<std::uint8_t, kOwn.size()> kind_{};
-        std::unique_ptr<std::array<platform::Value, kOwn.size()>> values_;
+    // values in the row's body.
+    void ownPut(size_t k, const platform::Value& v);
+    platform::Value ownValue(size_t k) const;
+    // Cell k where the cells are held as values, else null.
+    const platform::Value* ownHeld(size_t k) const { return body_ && body_->values ? &(*body_->values)[k] : nullptr; }
+    // Sets `cell` to cell k's value (left as it is when it holds it already).
+    void ownWriteInto(size_t k, platform::Value& cell) const;
+    // The text of a cell held as five blanks or a right-aligned number:
+    // the characters from `from` on.
+    struct Chars {
+        std::array<char16_t, 19> text;
+        size_t from = 0;
+        QStringView view() const { return QStringView(text.data() + from, text.size() - from); }
     };
+    Chars ownChars(size_t k) const;
+    std::int64_t ownBits(size_t k) const { return body_ && body_->wide ? (*body_->wide)[k] : bits_[k]; }
+    void setOwnBits(size_t k, std::int64_t b);
+    // The kinds of the own cells, four bits each: a value kind, or one of
+    // the two kinds of detail number texts.
+    std::uint8_t ownKind(size_t k) const { return static_cast<std::uint8_t>((kinds_[k / 2] >> (4 * (k % 2))) & 0xF); }
+    void setOwnKind(size_t k, std::uint8_t kind)
+    {
+        const unsigned shift = 4 * (k % 2);
+        kinds_[k / 2] = static_cast<std::uint8_t>((kinds_[k / 2] & ~(0xFu << shift)) | (unsigned{kind} << shift));
+    }
 
-    // A line a sharing made: the numbers of its values in the sharing's
-    // pool (Null for the columns its rows hold themselves).
-    struct Packed {
-        std::shared_ptr<ValuePool> pool;
-        std::array<std::uint32_t, W_Count> numbers{};
-    };
-
-    std::unique_ptr<Columns> full_;          // a row built column by column
-    std::unique_ptr<Packed> packed_;         // a line a sharing made
-    std::shared_ptr<const WorkRow> line_;    // a row of a line: the line's columns
-    OwnCells own_;
-    std::shared_ptr<const Lines> lines_;
+    LineRef line_;    // a row of a line: the line's columns
+    std::unique_ptr<Body> body_;
+    // The own cells' bits in four bytes while they fit (keys, counts,
+    // output numbers and most quantities do), else all in eight in the body.
+    std::array<std::int32_t, kOwnCount> bits_{};
+    std::array<std::uint8_t, (kOwnCount + 1) / 2> kinds_{};
 };
+
+inline LineRef LineRef::make(WorkRow&& line)
+{
+    LineRef r;
+    r.p_ = new WorkRow(std::move(line));
+    r.p_->body().refs.store(1, std::memory_order_relaxed);
+    return r;
+}
+
+inline LineRef::LineRef(const LineRef& o) noexcept : p_(o.p_)
+{
+    if (p_)
+        p_->body_->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+inline LineRef::~LineRef()
+{
+    if (p_ && p_->body_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete p_;
+}
 
 // A hash of a value: values equal in type and content hash alike.
 size_t valueHash(const platform::Value& v);
@@ -349,6 +450,10 @@ private:
 // rows of their line given the same value.
 class LineSharing {
 public:
+    LineSharing() = default;
+    LineSharing(const LineSharing&) = delete;
+    LineSharing& operator=(const LineSharing&) = delete;
+    ~LineSharing() { pool_->seal(); }
     // `row` as a row of a line; a row of a line is returned as it is.
     WorkRow share(WorkRow&& row);
     // Sets column `c` of `row` to `v`.
@@ -371,15 +476,15 @@ private:
     std::array<Recent, W_Count> recent_;
     struct Alike {
         const void* tag;
-        std::shared_ptr<const WorkRow> line;
+        LineRef line;
     };
     std::unordered_map<size_t, std::vector<Alike>> lines_;   // by a hash of the tag and the numbers
     struct Variants {
-        std::shared_ptr<const WorkRow> line;  // kept, so that its address names it while this lives
+        LineRef line;  // kept, so that its address names it while this lives
         struct Variant {
             W column;
             platform::Value value;
-            std::shared_ptr<const WorkRow> line;
+            LineRef line;
         };
         std::vector<Variant> of; // the line with one column set to another value
     };

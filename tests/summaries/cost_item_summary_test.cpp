@@ -1924,6 +1924,72 @@ TEST(CostItemRules, ALineKeepsEveryKindOfValueItsRowsShare)
     }
 }
 
+TEST(CostItemRules, RowsOfALineOutliveTheirSharingAndReadItsExtraLines)
+{
+    using namespace summaries;
+    using platform::Value;
+    std::vector<WorkRow> rows;
+    {
+        LineSharing sharing;
+        const auto lines =
+            std::make_shared<const WorkRow::Lines>(WorkRow::Lines{{QStringLiteral("2行目")}, {QStringLiteral("001")}});
+        for (long long key = 1; key <= 3; ++key) {
+            WorkRow w;
+            w[W_Kamoku] = QStringLiteral("030");
+            w[W_SiageName] = QStringLiteral("杉");
+            w[W_Key1] = key;
+            if (key < 3)
+                w.setExtra(lines);
+            else
+                w.setExtra({QStringLiteral("2行目")}, {QStringLiteral("001")});
+            rows.push_back(sharing.share(std::move(w)));
+        }
+        // Rows 0 and 1 hold one list of lines, row 2 another of the same
+        // texts: lines of their own.
+        rows.push_back(rows[0]);
+        rows[3][W_Key1] = 4;
+    }
+    // The lines and their pool stay while rows hold them.
+    ASSERT_NE(rows[0].line(), nullptr);
+    EXPECT_EQ(rows[1].line(), rows[0].line());
+    EXPECT_NE(rows[2].line(), rows[0].line());
+    EXPECT_EQ(rows[3].line(), rows[0].line());
+    EXPECT_EQ(&rows[3].extraNames(), &rows[0].extraNames()); // the numbering ranks a list once by its address
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].text(W_SiageName), QStringLiteral("杉")) << i;
+        EXPECT_EQ(rows[i].num(W_Key1), static_cast<long long>(i + 1)) << i;
+        EXPECT_TRUE(rows[i].hasExtra()) << i;
+        EXPECT_EQ(rows[i].extraCodes(), std::vector<QString>{QStringLiteral("001")}) << i;
+    }
+    // Lines set for one row of a line are its own; the others read their line's.
+    rows[3].setExtra({QStringLiteral("     ")}, {});
+    EXPECT_EQ(rows[3].line(), rows[0].line());
+    EXPECT_FALSE(rows[3].hasExtra());
+    EXPECT_TRUE(rows[0].hasExtra());
+    // A row of a line given a column of the line takes all its columns, its
+    // lines with them.
+    rows[0][W_Biko] = QStringLiteral("x");
+    rows[3][W_Biko] = QStringLiteral("y");
+    EXPECT_EQ(rows[0].line(), nullptr);
+    EXPECT_EQ(rows[0].extraNames(), std::vector<QString>{QStringLiteral("2行目")});
+    EXPECT_EQ(rows[3].extraNames(), std::vector<QString>{QStringLiteral("     ")});
+    EXPECT_EQ(rows[0].num(W_Key1), 1);
+    EXPECT_EQ(rows[0].text(W_SiageName), QStringLiteral("杉"));
+    // A copy of a line written after its sharing ended numbers its values
+    // again, in a column of the line and in one its rows hold themselves.
+    WorkRow copy = *rows[1].line();
+    copy[W_SiageName] = QStringLiteral("桧");
+    copy[W_Kamoku] = QStringLiteral("030");
+    EXPECT_EQ(copy.text(W_SiageName), QStringLiteral("桧"));
+    EXPECT_EQ(std::as_const(copy)[W_Kamoku], Value(QStringLiteral("030")));
+    EXPECT_TRUE(std::as_const(copy)[W_Key1].isNull());
+    copy[W_Key1] = 7;
+    EXPECT_EQ(copy.num(W_Key1), 7);
+    EXPECT_EQ(copy.text(W_SiageName), QStringLiteral("桧"));
+    EXPECT_EQ(rows[1].text(W_SiageName), QStringLiteral("杉"));
+    EXPECT_EQ(rows[1].num(W_Key1), 2);
+}
+
 TEST(CostItemRules, FinishLinesHeldCompactGiveBackEveryValueAsRead)
 {
     using namespace summaries;
