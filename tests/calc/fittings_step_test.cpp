@@ -342,6 +342,21 @@ TEST_P(FittingsStepTest, FlatRowsKeptOnlyWhileTheyStandAsMade)
     }
 }
 
+// Items whose body is gone make no flat rows, whichever order the bodies'
+// keys give: the other fittings' rows follow one another.
+TEST_P(FittingsStepTest, ItemsWithoutTheirBodyMakeNoFlatRows)
+{
+    goldenFittings(*project_);
+    project_->execute(QStringLiteral("DELETE FROM O_建具拾１ WHERE キー１ = 12"));
+    const QString sql = QStringLiteral("SELECT 連番, 枝番, 規格用キー１, RTRIM(建具記号) FROM O_建具拾C1 ORDER BY 連番, 枝番");
+    calc::TateguC1_Create(*project_);
+    EXPECT_EQ(lines(rows(*project_, sql)), lines(QStringList{"1|1|11|AW1", "1|2|11|", "1|3|11|", "2|1|13|KV1", "2|2|13|"}));
+    // キー２ falling as キー１ rises.
+    project_->execute(QStringLiteral("UPDATE O_建具拾１ SET キー２ = 20 - キー１"));
+    calc::TateguC1_Create(*project_);
+    EXPECT_EQ(lines(rows(*project_, sql)), lines(QStringList{"1|1|13|KV1", "1|2|13|", "2|1|11|AW1", "2|2|11|", "2|3|11|"}));
+}
+
 // The flat rows turned back into bodies and items give the same flat rows
 // again (the keys renumbered 1, 2, ... in the fittings' order), the body's
 // width and height data and its items back in their place; rows of a

@@ -996,11 +996,15 @@ struct BodyBlocks {
     size_t count() const { return bounded ? (keys.size() + kBodies - 1) / kBodies : 1; }
     // The bodies of block `n` of a bounded kind.
     qint64 size(size_t n) const { return static_cast<qint64>(std::min(kBodies, keys.size() - n * kBodies)); }
-    // The condition on the bodies that selects block `n`, with its values
-    // (empty for an unbounded kind); with `items`, on the items `i` joined
-    // to their bodies `b`, their キー１ also bounded by the block's least
-    // and greatest (the bodies' condition alone lets a server read every
-    // item for every block).
+    // The condition that selects block `n`, with its values (empty for an
+    // unbounded kind): on the bodies, or with `items` on the items `i`. In
+    // the order of キー１ the items are read by their own key's range alone,
+    // in the order of their key, and an item whose body is not there is
+    // passed over as they are read (`itemsJoined` false); else they are
+    // joined to their bodies `b` and bounded by the bodies' condition, and
+    // by the least and greatest キー１ of the block as well (the bodies'
+    // condition alone lets a server read every item for every block).
+    bool itemsJoined() const { return !bounded || !keyOrder; }
     std::pair<QString, platform::db::Params> where(size_t n, bool items) const
     {
         if (!bounded)
@@ -1008,6 +1012,8 @@ struct BodyBlocks {
         const auto from = keys.begin() + static_cast<std::ptrdiff_t>(n * kBodies);
         const auto to = from + size(n);
         const auto [least, most] = std::minmax_element(from, to, [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (items && keyOrder)
+            return {QStringLiteral(" WHERE i.キー１ BETWEEN ? AND ?"), {least->first, most->first}};
         const QString b = items ? QStringLiteral("b.") : QString();
         QString sql = QStringLiteral(" WHERE %1キー１ BETWEEN ? AND ?").arg(b);
         platform::db::Params values{least->first, most->first};
@@ -1079,8 +1085,10 @@ bool makeFlatRows(Connection& db, const std::function<bool(std::vector<Value>&&)
                                                     "i.指示係数, i.材料形状, i.単位, i.符号, i.附属科目コード, i.附属巾, i.附属高さ, i.附属個所, "
                                                     "i.附属集計コード, i.附属材料名称, i.附属規格名称, i.数量, i.附属計算式, i.附属倍数, "
                                                     "i.附属合計数量 FROM ")
-                                         + items + QStringLiteral(" i INNER JOIN ") + bodies
-                                         + QStringLiteral(" b ON b.キー１ = i.キー１") + itemWhere.first + itemOrder,
+                                         + items + QStringLiteral(" i")
+                                         + (blocks.itemsJoined() ? QStringLiteral(" INNER JOIN ") + bodies + QStringLiteral(" b ON b.キー１ = i.キー１")
+                                                                 : QString())
+                                         + itemWhere.first + itemOrder,
                                      itemWhere.second);
             const qint64 first = r + 1;
             const qint64 last = blocks.bounded ? r + blocks.size(block) : std::numeric_limits<int>::max();
@@ -1098,6 +1106,9 @@ bool makeFlatRows(Connection& db, const std::function<bool(std::vector<Value>&&)
                 const auto at = [&](int c) -> const Value& { return body[static_cast<size_t>(c)]; };
                 const qint64 k1 = key(at(bKey1));
                 own.clear();
+                if (!blocks.itemsJoined())
+                    while (!it->eof() && key(it->value(iKey1)) < k1)
+                        it->moveNext();
                 for (; !it->eof() && key(it->value(iKey1)) == k1; it->moveNext())
                     own.push_back(rowOf(*it));
                 const QString joined = codec::JoinedAreaFormula(str(at(bShown)), str(at(bFormula)));
