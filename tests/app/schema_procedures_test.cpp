@@ -220,6 +220,37 @@ TEST_P(Procedures, BodiesAndLinesAreNumberedAsOneSequence)
     }
 }
 
+// A body's lines are numbered by their rank (their キー２ with gaps), and a
+// line whose body is not there keeps its number, alike on both backends.
+TEST_P(Procedures, LinesAreNumberedByRankAndStraysKeepTheirNumber)
+{
+    auto c = project({u"O_建具拾１", u"O_建具拾２", u"O_木材拾E1", u"O_木材拾E9"});
+    const struct {
+        const char* procedure;
+        const char16_t* bodies;
+        const char16_t* lines;
+        std::vector<long long> bodySeq; // キー１ 10 (3 lines), 20 (1 line), 30 (none), 40 (none)
+        std::vector<long long> lineSeq; // 10's lines by キー２ 2, 7, 9; 20's 4
+    } cases[] = {
+        {"sp_T1T2SEQ_Set", u"O_建具拾１", u"O_建具拾２", {1, 4, 6, 8}, {1, 2, 3, 4}},
+        {"sp_E1E9SEQ_Set", u"O_木材拾E1", u"O_木材拾E9", {1, 5, 7, 8}, {2, 3, 4, 6}},
+    };
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.procedure);
+        const QString bodies = QString::fromUtf16(cs.bodies), lines = QString::fromUtf16(cs.lines);
+        for (int k : {10, 20, 30, 40})
+            insertRow(*c, bodies, {{QStringLiteral("キー１"), k}, {QStringLiteral("キー２"), k / 10}});
+        for (const auto& [k1, k2] : std::vector<std::pair<int, int>>{{10, 9}, {10, 2}, {20, 4}, {10, 7}, {50, 1}})
+            insertRow(*c, lines, {{QStringLiteral("キー１"), k1}, {QStringLiteral("キー２"), k2}});
+        c->execute(QStringLiteral("UPDATE [%1] SET SEQNO = 77 WHERE キー１ = 50").arg(lines));
+        c->callProcedure(QString::fromUtf8(cs.procedure));
+        const auto b = seqNos(*c, bodies), l = seqNos(*c, lines);
+        EXPECT_EQ((std::vector<long long>{b.at({10, 1}), b.at({20, 2}), b.at({30, 3}), b.at({40, 4})}), cs.bodySeq);
+        EXPECT_EQ((std::vector<long long>{l.at({10, 2}), l.at({10, 7}), l.at({10, 9}), l.at({20, 4})}), cs.lineSeq);
+        EXPECT_EQ(l.at({50, 1}), 77);
+    }
+}
+
 // The project upgrade writes a function again whose body is an earlier
 // form (on PostgreSQL), and leaves one as written now.
 TEST_P(Procedures, UpgradeRewritesAnEarlierFunction)

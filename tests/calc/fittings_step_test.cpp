@@ -190,10 +190,13 @@ TEST_P(FittingsStepTest, FlatRowsFromTheStoredFittings)
     EXPECT_EQ(project_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾C1")).toInt(), 14);
 }
 
-// Many fittings of both kinds (more flat rows than are written at once),
-// their texts drawn from small sets so that columns wider than their flat
-// columns, blanks, nulls and minus items all occur: every column of every
-// flat row as the rows were made before.
+// Many fittings of both kinds (more flat rows than are written at once,
+// more fittings than are read at once), their texts drawn from small sets so
+// that columns wider than their flat columns, blanks, nulls and minus items
+// all occur: every column of every flat row as the rows were made before,
+// the same digests on both backends. Rows kept as they stand are checked in
+// every block of fittings: a change in a later block, or a row past the
+// last fitting, still gives the rows a rebuild gives.
 TEST_P(FittingsStepTest, ManyFittingsGiveTheFlatRowsAsBefore)
 {
     const QStringList bodyCols = {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("建具記号"), QStringLiteral("仕上区分コード"),
@@ -236,17 +239,28 @@ TEST_P(FittingsStepTest, ManyFittingsGiveTheFlatRowsAsBefore)
         project_->bulkInsert(QString::fromUtf16(items), itemCols, it);
     }
     calc::TateguC1_Create(*project_);
-    EXPECT_EQ(testsupport::rowsDigest(rows(*project_, QStringLiteral("SELECT * FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番")))
-                  .toStdString(),
-              "4665:8b2f3fe133291a0c");
+    const auto digest = [&] {
+        return testsupport::rowsDigest(rows(*project_, QStringLiteral("SELECT * FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番")))
+            .toStdString();
+    };
+    EXPECT_EQ(digest(), "4665:8b2f3fe133291a0c");
+    for (const char* change : {"UPDATE O_建具拾C1 SET 建具記号 = 'XX' WHERE タイプ区分 = 0 AND 連番 = 1400 AND 枝番 = 1",
+                               "UPDATE O_建具拾C1 SET 建具 = 'YY' WHERE タイプ区分 = 0 AND 連番 = 1025 AND 枝番 = 2",
+                               "INSERT INTO O_建具拾C1 (区分, 連番, 枝番, タイプ区分) VALUES ('C1', 1501, 1, 0)"}) {
+        SCOPED_TRACE(change);
+        project_->execute(QString::fromUtf8(change));
+        calc::TateguC1_Create(*project_);
+        EXPECT_EQ(digest(), "4665:8b2f3fe133291a0c");
+    }
     // The bodies' キー２ rising with their キー１, ties among them: the flat
     // rows as the order of キー２, キー１ gave them before.
     project_->execute(QStringLiteral("UPDATE O_建具拾１ SET キー２ = (キー１ + 1) / 2"));
     project_->execute(QStringLiteral("UPDATE O_建具拾1TYPE SET キー２ = キー１"));
     calc::TateguC1_Create(*project_);
-    EXPECT_EQ(testsupport::rowsDigest(rows(*project_, QStringLiteral("SELECT * FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番")))
-                  .toStdString(),
-              "4665:54ad3f1272670803");
+    EXPECT_EQ(digest(), "4665:54ad3f1272670803");
+    project_->execute(QStringLiteral("UPDATE O_建具拾C1 SET 規格用キー２ = 9 WHERE タイプ区分 = 0 AND 連番 = 1200 AND 枝番 = 1"));
+    calc::TateguC1_Create(*project_);
+    EXPECT_EQ(digest(), "4665:54ad3f1272670803");
     // Their surroundings written at once and a batch at a time beside
     // their making, into the work file: the same rows in the same places.
     struct Beside final : Tategu_Module::BatchWrites {
@@ -326,6 +340,21 @@ TEST_P(FittingsStepTest, FlatRowsKeptOnlyWhileTheyStandAsMade)
         calc::TateguC1_Create(*project_);
         EXPECT_EQ(lines(got), lines(flat()));
     }
+}
+
+// Items whose body is gone make no flat rows, whichever order the bodies'
+// keys give: the other fittings' rows follow one another.
+TEST_P(FittingsStepTest, ItemsWithoutTheirBodyMakeNoFlatRows)
+{
+    goldenFittings(*project_);
+    project_->execute(QStringLiteral("DELETE FROM O_建具拾１ WHERE キー１ = 12"));
+    const QString sql = QStringLiteral("SELECT 連番, 枝番, 規格用キー１, RTRIM(建具記号) FROM O_建具拾C1 ORDER BY 連番, 枝番");
+    calc::TateguC1_Create(*project_);
+    EXPECT_EQ(lines(rows(*project_, sql)), lines(QStringList{"1|1|11|AW1", "1|2|11|", "1|3|11|", "2|1|13|KV1", "2|2|13|"}));
+    // キー２ falling as キー１ rises.
+    project_->execute(QStringLiteral("UPDATE O_建具拾１ SET キー２ = 20 - キー１"));
+    calc::TateguC1_Create(*project_);
+    EXPECT_EQ(lines(rows(*project_, sql)), lines(QStringList{"1|1|13|KV1", "1|2|13|", "2|1|11|AW1", "2|2|11|", "2|3|11|"}));
 }
 
 // The flat rows turned back into bodies and items give the same flat rows

@@ -250,38 +250,39 @@ QString pgFinishList(const QString& name, bool charCodes)
                                 .arg(finishListOrder(Dialect::Postgres, charCodes)));
 }
 
-// The rows of the bodies joined with their lines in the order of the
-// loop of the SQLite body (n), each run of rows of one body key a group
-// (grp, its first row starts it); a group moves the sequence on by its
-// rows (Shared, one more after a group of one row) or by its body and its
-// lines (Own). The body takes the number its group starts at; a line of
-// Shared the next number a row, of Own the next number a line after its
-// body's. A row that holds its number already is not written again.
+// The numbers of the loop of the SQLite body, from the bodies in their
+// order and their lines' counts: a body starts where the bodies before it
+// moved the sequence on, each by its rows (Shared: its lines, at least two)
+// or by itself and its lines (Own); its lines, ranked by キー２ within the
+// body, take the next numbers from its start on (Shared: the first line
+// shares it). The bodies are numbered by one running sum over them and the
+// lines by their rank, where one row a body and line numbered in one
+// ordered pass of them all took several sorts and a grouping of every
+// line. A row that holds its number already is not written again.
 QString pgBodyLines(const QString& name, const BodyLines& t, Numbering numbering)
 {
     const bool shared = numbering == Numbering::Shared;
-    const QString advance = shared ? QStringLiteral("count(*) + CASE WHEN count(*) = 1 THEN 1 ELSE 0 END")
-                                   : QStringLiteral("1 + count(line_id)");
-    const QString lineSeq = shared ? QStringLiteral("n - first_n")
-                                   : QStringLiteral("count(line_id) OVER (PARTITION BY grp ORDER BY n ROWS UNBOUNDED PRECEDING)");
+    const QString advance = shared ? QStringLiteral("greatest(2, coalesce(c.n, 0))") : QStringLiteral("1 + coalesce(c.n, 0)");
+    const QString lineSeq = shared ? QStringLiteral("- 1") : QString();
     return pgFunction(
         name,
         QStringLiteral(
             "BEGIN\n"
-            "  WITH o AS (\n"
-            "    SELECT b.ctid AS body_id, b.\"キー１\" AS body_key, l.ctid AS line_id, row_number() OVER (ORDER BY %3) AS n\n"
-            "    FROM \"%1\" AS b LEFT JOIN \"%2\" AS l ON l.\"キー１\" = b.\"キー１\"),\n"
-            "  s AS (SELECT *, (n = 1 OR body_key IS DISTINCT FROM lag(body_key) OVER (ORDER BY n)) AS starts FROM o),\n"
-            "  g AS (SELECT *, count(*) FILTER (WHERE starts) OVER (ORDER BY n ROWS UNBOUNDED PRECEDING) AS grp FROM s),\n"
-            "  c AS (SELECT grp, min(n) AS first_n, %4 AS advance FROM g GROUP BY grp),\n"
-            "  f AS (SELECT grp, first_n, 1 + coalesce(sum(advance) OVER (ORDER BY grp ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS start FROM c),\n"
-            "  numbered AS (SELECT body_id, line_id, starts, start, %5 AS line_step\n"
-            "    FROM g JOIN f USING (grp)),\n"
-            "  bodies AS (UPDATE \"%1\" AS b SET \"SEQNO\" = x.start FROM numbered AS x WHERE x.starts AND b.ctid = x.body_id\n"
-            "    AND b.\"SEQNO\" IS DISTINCT FROM x.start)\n"
-            "  UPDATE \"%2\" AS l SET \"SEQNO\" = x.start + x.line_step FROM numbered AS x\n"
-            "  WHERE x.line_id IS NOT NULL AND l.ctid = x.line_id AND l.\"SEQNO\" IS DISTINCT FROM x.start + x.line_step;\nEND;")
-            .arg(t.bodies, t.lines, bodyLinesOrder(Dialect::Postgres), advance, lineSeq));
+            "  WITH c AS (SELECT \"キー１\" AS k, count(*) AS n FROM \"%2\" GROUP BY \"キー１\"),\n"
+            "  f AS (SELECT b.\"キー１\" AS k, 1 + coalesce(sum(%4) OVER (ORDER BY %3 ROWS BETWEEN UNBOUNDED PRECEDING AND 1 "
+            "PRECEDING), 0)::bigint AS start\n"
+            "    FROM \"%1\" AS b LEFT JOIN c ON c.k = b.\"キー１\"),\n"
+            "  bodies AS (UPDATE \"%1\" AS b SET \"SEQNO\" = f.start FROM f WHERE b.\"キー１\" = f.k AND b.\"SEQNO\" IS DISTINCT FROM "
+            "f.start)\n"
+            "  UPDATE \"%2\" AS l SET \"SEQNO\" = x.n\n"
+            "  FROM (SELECT o.ctid AS id, f.start + row_number() OVER (PARTITION BY o.\"キー１\" ORDER BY %5) %6 AS n\n"
+            "    FROM \"%2\" AS o JOIN f ON f.k = o.\"キー１\") AS x\n"
+            "  WHERE l.ctid = x.id AND l.\"SEQNO\" IS DISTINCT FROM x.n;\nEND;")
+            .arg(t.bodies, t.lines,
+                 QStringList{numberKey(Dialect::Postgres, QStringLiteral("b.\"キー２\"")),
+                             numberKey(Dialect::Postgres, QStringLiteral("b.\"キー１\""))}
+                     .join(QStringLiteral(", ")),
+                 advance, numberKey(Dialect::Postgres, QStringLiteral("o.\"キー２\"")), lineSeq));
 }
 
 QString pgLogin()

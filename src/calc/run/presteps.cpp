@@ -957,29 +957,86 @@ QStringList flatColumns()
     return cols;
 }
 
-// Whether the bodies' キー２ never falls as their キー１ rises (every key a
-// whole number): then the order of キー２, キー１ is that of キー１ alone, and
-// the bodies and their items are read in the order of their keys, which the
-// keys give without a sort of the rows.
-bool secondKeyRises(Connection& db, const QString& bodies)
-{
-    const auto rs = db.query(QStringLiteral("SELECT キー１, キー２ FROM ") + bodies + QStringLiteral(" ORDER BY キー１"));
-    std::optional<qint64> last;
-    for (; !rs->eof(); rs->moveNext()) {
-        const Value k1 = rs->value(0), k2 = rs->value(1);
-        if (k1.type() != Value::Type::Int || k2.type() != Value::Type::Int || (last && k2.asInt() < *last))
-            return false;
-        last = k2.asInt();
+// The bodies of one kind in the order their flat rows are made, taken a
+// block at a time: each block's bodies, items and (for the comparison) its
+// stored flat rows are read one after the other, so that what a server
+// connection holds of a read still open when the next one starts (it reads
+// one query at a time) is one block's rows, not the kind's.
+//
+// When every key is a whole number the order is known from the keys alone
+// (read once, in the order of キー１): the order of キー１ itself when the
+// bodies' キー２ never falls as their キー１ rises (then the bodies and their
+// items are read in the order their keys' indexes give, without a sort of
+// the rows), else that of キー２, キー１; a block is a range of that order.
+// Otherwise the kind is one block, read sorted by キー２, キー１.
+struct BodyBlocks {
+    static constexpr size_t kBodies = 1024; // bodies a block
+    bool bounded = true;                    // every key a whole number
+    bool keyOrder = true;                   // the order of キー１
+    std::vector<std::pair<qint64, qint64>> keys; // キー１, キー２ in the order the rows are made
+
+    BodyBlocks(Connection& db, const QString& bodies)
+    {
+        const auto rs = db.query(QStringLiteral("SELECT キー１, キー２ FROM ") + bodies + QStringLiteral(" ORDER BY キー１"));
+        for (; !rs->eof(); rs->moveNext()) {
+            const Value k1 = rs->value(0), k2 = rs->value(1);
+            if (k1.type() != Value::Type::Int || k2.type() != Value::Type::Int) {
+                bounded = keyOrder = false;
+                keys.clear();
+                return;
+            }
+            keyOrder = keyOrder && (keys.empty() || k2.asInt() >= keys.back().second);
+            keys.emplace_back(k1.asInt(), k2.asInt());
+        }
+        if (!keyOrder)
+            std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+                return a.second != b.second ? a.second < b.second : a.first < b.first;
+            });
     }
-    return true;
-}
+    size_t count() const { return bounded ? (keys.size() + kBodies - 1) / kBodies : 1; }
+    // The bodies of block `n` of a bounded kind.
+    qint64 size(size_t n) const { return static_cast<qint64>(std::min(kBodies, keys.size() - n * kBodies)); }
+    // The condition that selects block `n`, with its values (empty for an
+    // unbounded kind): on the bodies, or with `items` on the items `i`. In
+    // the order of キー１ the items are read by their own key's range alone,
+    // in the order of their key, and an item whose body is not there is
+    // passed over as they are read (`itemsJoined` false); else they are
+    // joined to their bodies `b` and bounded by the bodies' condition, and
+    // by the least and greatest キー１ of the block as well (the bodies'
+    // condition alone lets a server read every item for every block).
+    bool itemsJoined() const { return !bounded || !keyOrder; }
+    std::pair<QString, platform::db::Params> where(size_t n, bool items) const
+    {
+        if (!bounded)
+            return {};
+        const auto from = keys.begin() + static_cast<std::ptrdiff_t>(n * kBodies);
+        const auto to = from + size(n);
+        const auto [least, most] = std::minmax_element(from, to, [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (items && keyOrder)
+            return {QStringLiteral(" WHERE i.キー１ BETWEEN ? AND ?"), {least->first, most->first}};
+        const QString b = items ? QStringLiteral("b.") : QString();
+        QString sql = QStringLiteral(" WHERE %1キー１ BETWEEN ? AND ?").arg(b);
+        platform::db::Params values{least->first, most->first};
+        if (!keyOrder) {
+            sql += QStringLiteral(" AND (%1キー２ > ? OR (%1キー２ = ? AND %1キー１ >= ?)) AND (%1キー２ < ? OR (%1キー２ = ? AND %1キー１ <= ?))").arg(b);
+            const auto &lo = *from, &hi = *(to - 1);
+            values.insert(values.end(), {lo.second, lo.second, lo.first, hi.second, hi.second, hi.first});
+        }
+        if (items) {
+            sql += QStringLiteral(" AND i.キー１ BETWEEN ? AND ?");
+            values.insert(values.end(), {least->first, most->first});
+        }
+        return {sql, values};
+    }
+};
 
 // The flat rows of both kinds made from the bodies and their items, in the
 // order of kind, fitting and row, each handed to `take` as it is made; false
-// as soon as `take` answers false. `opened`, when given, is told each kind
-// once its bodies and items are open, before its first row (false: stop).
+// as soon as `take` answers false. `opened`, when given, is told each block
+// of a kind (the 連番 of its first and last fitting) once its bodies and
+// items are open, before its first row (false: stop).
 bool makeFlatRows(Connection& db, const std::function<bool(std::vector<Value>&&)>& take,
-                  const std::function<bool(int kind)>& opened = {})
+                  const std::function<bool(int kind, qint64 first, qint64 last)>& opened = {})
 {
     namespace codec = fittings::codec;
     // The blank texts of every width a flat column has, made once and
@@ -1007,135 +1064,151 @@ bool makeFlatRows(Connection& db, const std::function<bool(std::vector<Value>&&)
     for (int kind = 0; kind < 2; ++kind) {
         const QString bodies = kind == 0 ? QStringLiteral("O_建具拾１") : QStringLiteral("O_建具拾1TYPE");
         const QString items = kind == 0 ? QStringLiteral("O_建具拾２") : QStringLiteral("O_建具拾2TYPE");
-        // The bodies in their order, and their items read alongside in the
-        // same order (a body's items one after the other in the order of
-        // キー２), so that only the fitting at hand is held.
-        const bool keyOrder = secondKeyRises(db, bodies);
-        const auto b = db.query(QStringLiteral("SELECT キー１, 建具記号, 仕上区分コード, 階コード1, 階コード2, 本体科目コード, "
-                                               "本体材料名称コード, 本体規格名称コード, 本体集計コード, 建具形状, 本体巾, 本体高さ, "
-                                               "本体増減巾, 本体増減高さ, 内外, 本体個所, 巾木指示, 本体材料名称, 本体規格名称, "
-                                               "建具面積, 計算式, 表示計算式, 倍数, 合計数量 FROM ")
-                                + bodies + (keyOrder ? QStringLiteral(" ORDER BY キー１") : QStringLiteral(" ORDER BY キー２, キー１")));
-        const auto it = db.query(QStringLiteral("SELECT i.キー１, i.キー２, i.材料区分, i.附属材料名称コード, i.附属規格名称コード, "
-                                                "i.指示係数, i.材料形状, i.単位, i.符号, i.附属科目コード, i.附属巾, i.附属高さ, i.附属個所, "
-                                                "i.附属集計コード, i.附属材料名称, i.附属規格名称, i.数量, i.附属計算式, i.附属倍数, "
-                                                "i.附属合計数量 FROM ")
-                                 + items + QStringLiteral(" i INNER JOIN ") + bodies
-                                 + (keyOrder ? QStringLiteral(" b ON b.キー１ = i.キー１ ORDER BY i.キー１, i.キー２")
-                                             : QStringLiteral(" b ON b.キー１ = i.キー１ ORDER BY b.キー２, b.キー１, i.キー２")));
-        if (opened && !opened(kind))
-            return false;
-        const auto rowOf = [](const platform::db::Recordset& rs) {
-            std::vector<Value> v(static_cast<size_t>(rs.fieldCount()));
-            for (size_t c = 0; c < v.size(); ++c)
-                v[c] = rs.value(static_cast<int>(c));
-            return v;
-        };
-        std::vector<std::vector<Value>> own;
-        for (int r = 0; !b->eof(); b->moveNext(), ++r) {
-            const std::vector<Value> body = rowOf(*b);
-            const auto at = [&](int c) -> const Value& { return body[static_cast<size_t>(c)]; };
-            const qint64 k1 = key(at(bKey1));
-            own.clear();
-            for (; !it->eof() && key(it->value(iKey1)) == k1; it->moveNext())
-                own.push_back(rowOf(*it));
-            const QString joined = codec::JoinedAreaFormula(str(at(bShown)), str(at(bFormula)));
-            const size_t rows = std::max<size_t>(2, own.size());
-            for (size_t pos = 0; pos < rows; ++pos) {
-                std::vector<Value> row(std::size(kFlatColumns));
-                const auto set = [&](size_t col, Value v) { row[col] = std::move(v); };
-                set(flat(u"区分"), QStringLiteral("C1"));
-                set(flat(u"連番"), r + 1);
-                set(flat(u"枝番"), static_cast<int>(pos) + 1);
-                set(flat(u"タイプ区分"), kind);
-                set(flat(u"ﾀｲﾌﾟ"), blanks(2));
-                set(flat(u"建具面積"), at(bArea));
-                set(flat(u"計算式"), joined);
-                set(flat(u"倍数"), at(bMult));
-                set(flat(u"合計数量"), at(bTotal));
-                // The body's columns by position.
-                const auto halves = codec::CodeHalves(pos == 0 ? str(at(bMatCode)) : pos == 1 ? str(at(bSpecCode)) : QString());
-                set(flat(u"科目分類ｺｰﾄﾞ"), halves.first);
-                set(flat(u"名称規格"), halves.second);
-                if (pos == 0) {
-                    set(flat(u"仕上区分ｺｰﾄﾞ"), at(bClass).isNull() ? Value(0) : at(bClass));
-                    set(flat(u"階ｺｰﾄﾞ1"), orBlanks(at(bFloor1), 2));
-                    set(flat(u"階ｺｰﾄﾞ2"), orBlanks(at(bFloor2), 2));
-                    set(flat(u"建具記号"), orBlanks(at(bSymbol), codec::kSymbolWidth));
-                    set(flat(u"建具振替科目"), orBlanks(at(bCost), 3));
-                    set(flat(u"建具集計"), orBlanks(at(bSummary), 2));
-                    set(flat(u"建具形状"), orBlanks(at(bShape), 1));
-                    set(flat(u"建具"), orBlanks(at(bW), 6));
-                    set(flat(u"増減分"), orBlanks(at(bA), 6));
-                    set(flat(u"内外"), orBlanks(at(bNaigai), 1));
-                    set(flat(u"建具個所"), orBlanks(at(bCount), 3));
-                    set(flat(u"巾木指示"), orBlanks(at(bSkirting), 1));
-                    set(flat(u"建具本体名称"), orBlanks(at(bMatName), 64));
-                } else {
-                    set(flat(u"仕上区分ｺｰﾄﾞ"), 0);
-                    set(flat(u"階ｺｰﾄﾞ1"), blanks(2));
-                    set(flat(u"階ｺｰﾄﾞ2"), blanks(2));
-                    set(flat(u"建具記号"), blanks(codec::kSymbolWidth));
-                    set(flat(u"建具振替科目"), blanks(3));
-                    set(flat(u"建具集計"), blanks(2));
-                    set(flat(u"建具形状"), blanks(1));
-                    set(flat(u"建具"), pos == 1 ? orBlanks(at(bH), 6) : blanks(6));
-                    set(flat(u"増減分"), pos == 1 ? orBlanks(at(bB), 6) : blanks(6));
-                    set(flat(u"内外"), blanks(1));
-                    set(flat(u"建具個所"), blanks(3));
-                    set(flat(u"巾木指示"), blanks(1));
-                    set(flat(u"建具本体名称"), pos == 1 ? orBlanks(at(bSpecName), 64) : blanks(64));
-                }
-                // The item of this position, or blanks.
-                if (pos < own.size()) {
-                    const auto iv = [&](int c) -> const Value& { return own[pos][static_cast<size_t>(c)]; };
-                    const auto mat = codec::CodeHalves(str(iv(iMatCode)));
-                    const auto spec = codec::CodeHalves(str(iv(iSpecCode)));
-                    QString sign = str(iv(iSign));
-                    if (str(iv(iClass)).trimmed() == QStringLiteral("2")) {
-                        const bool bare = (str(iv(iMatCode)) + str(iv(iSpecCode)) + str(iv(iPattern)) + str(iv(iMatName))
-                                           + str(iv(iSpecName)))
-                                              .trimmed()
-                                              .isEmpty();
-                        sign = bare && str(iv(iFormula)).trimmed().startsWith(QLatin1Char('-')) ? QStringLiteral("-")
-                                                                                                  : QStringLiteral(" ");
+        const BodyBlocks blocks(db, bodies);
+        const QString bodyOrder = blocks.keyOrder ? QStringLiteral(" ORDER BY キー１") : QStringLiteral(" ORDER BY キー２, キー１");
+        const QString itemOrder = blocks.keyOrder ? QStringLiteral(" ORDER BY i.キー１, i.キー２")
+                                                  : QStringLiteral(" ORDER BY b.キー２, b.キー１, i.キー２");
+        int r = 0; // the fittings of the kind before the one at hand
+        for (size_t block = 0; block < blocks.count(); ++block) {
+            // The block's bodies in their order, and their items read alongside
+            // in the same order (a body's items one after the other in the order
+            // of キー２), so that only the fitting at hand is held.
+            const auto bodyWhere = blocks.where(block, false);
+            const auto b = db.query(QStringLiteral("SELECT キー１, 建具記号, 仕上区分コード, 階コード1, 階コード2, 本体科目コード, "
+                                                   "本体材料名称コード, 本体規格名称コード, 本体集計コード, 建具形状, 本体巾, 本体高さ, "
+                                                   "本体増減巾, 本体増減高さ, 内外, 本体個所, 巾木指示, 本体材料名称, 本体規格名称, "
+                                                   "建具面積, 計算式, 表示計算式, 倍数, 合計数量 FROM ")
+                                        + bodies + bodyWhere.first + bodyOrder,
+                                    bodyWhere.second);
+            const auto itemWhere = blocks.where(block, true);
+            const auto it = db.query(QStringLiteral("SELECT i.キー１, i.キー２, i.材料区分, i.附属材料名称コード, i.附属規格名称コード, "
+                                                    "i.指示係数, i.材料形状, i.単位, i.符号, i.附属科目コード, i.附属巾, i.附属高さ, i.附属個所, "
+                                                    "i.附属集計コード, i.附属材料名称, i.附属規格名称, i.数量, i.附属計算式, i.附属倍数, "
+                                                    "i.附属合計数量 FROM ")
+                                         + items + QStringLiteral(" i")
+                                         + (blocks.itemsJoined() ? QStringLiteral(" INNER JOIN ") + bodies + QStringLiteral(" b ON b.キー１ = i.キー１")
+                                                                 : QString())
+                                         + itemWhere.first + itemOrder,
+                                     itemWhere.second);
+            const qint64 first = r + 1;
+            const qint64 last = blocks.bounded ? r + blocks.size(block) : std::numeric_limits<int>::max();
+            if (opened && !opened(kind, first, last))
+                return false;
+            const auto rowOf = [](const platform::db::Recordset& rs) {
+                std::vector<Value> v(static_cast<size_t>(rs.fieldCount()));
+                for (size_t c = 0; c < v.size(); ++c)
+                    v[c] = rs.value(static_cast<int>(c));
+                return v;
+            };
+            std::vector<std::vector<Value>> own;
+            for (; !b->eof(); b->moveNext(), ++r) {
+                const std::vector<Value> body = rowOf(*b);
+                const auto at = [&](int c) -> const Value& { return body[static_cast<size_t>(c)]; };
+                const qint64 k1 = key(at(bKey1));
+                own.clear();
+                if (!blocks.itemsJoined())
+                    while (!it->eof() && key(it->value(iKey1)) < k1)
+                        it->moveNext();
+                for (; !it->eof() && key(it->value(iKey1)) == k1; it->moveNext())
+                    own.push_back(rowOf(*it));
+                const QString joined = codec::JoinedAreaFormula(str(at(bShown)), str(at(bFormula)));
+                const size_t rows = std::max<size_t>(2, own.size());
+                for (size_t pos = 0; pos < rows; ++pos) {
+                    std::vector<Value> row(std::size(kFlatColumns));
+                    const auto set = [&](size_t col, Value v) { row[col] = std::move(v); };
+                    set(flat(u"区分"), QStringLiteral("C1"));
+                    set(flat(u"連番"), r + 1);
+                    set(flat(u"枝番"), static_cast<int>(pos) + 1);
+                    set(flat(u"タイプ区分"), kind);
+                    set(flat(u"ﾀｲﾌﾟ"), blanks(2));
+                    set(flat(u"建具面積"), at(bArea));
+                    set(flat(u"計算式"), joined);
+                    set(flat(u"倍数"), at(bMult));
+                    set(flat(u"合計数量"), at(bTotal));
+                    // The body's columns by position.
+                    const auto halves = codec::CodeHalves(pos == 0 ? str(at(bMatCode)) : pos == 1 ? str(at(bSpecCode)) : QString());
+                    set(flat(u"科目分類ｺｰﾄﾞ"), halves.first);
+                    set(flat(u"名称規格"), halves.second);
+                    if (pos == 0) {
+                        set(flat(u"仕上区分ｺｰﾄﾞ"), at(bClass).isNull() ? Value(0) : at(bClass));
+                        set(flat(u"階ｺｰﾄﾞ1"), orBlanks(at(bFloor1), 2));
+                        set(flat(u"階ｺｰﾄﾞ2"), orBlanks(at(bFloor2), 2));
+                        set(flat(u"建具記号"), orBlanks(at(bSymbol), codec::kSymbolWidth));
+                        set(flat(u"建具振替科目"), orBlanks(at(bCost), 3));
+                        set(flat(u"建具集計"), orBlanks(at(bSummary), 2));
+                        set(flat(u"建具形状"), orBlanks(at(bShape), 1));
+                        set(flat(u"建具"), orBlanks(at(bW), 6));
+                        set(flat(u"増減分"), orBlanks(at(bA), 6));
+                        set(flat(u"内外"), orBlanks(at(bNaigai), 1));
+                        set(flat(u"建具個所"), orBlanks(at(bCount), 3));
+                        set(flat(u"巾木指示"), orBlanks(at(bSkirting), 1));
+                        set(flat(u"建具本体名称"), orBlanks(at(bMatName), 64));
+                    } else {
+                        set(flat(u"仕上区分ｺｰﾄﾞ"), 0);
+                        set(flat(u"階ｺｰﾄﾞ1"), blanks(2));
+                        set(flat(u"階ｺｰﾄﾞ2"), blanks(2));
+                        set(flat(u"建具記号"), blanks(codec::kSymbolWidth));
+                        set(flat(u"建具振替科目"), blanks(3));
+                        set(flat(u"建具集計"), blanks(2));
+                        set(flat(u"建具形状"), blanks(1));
+                        set(flat(u"建具"), pos == 1 ? orBlanks(at(bH), 6) : blanks(6));
+                        set(flat(u"増減分"), pos == 1 ? orBlanks(at(bB), 6) : blanks(6));
+                        set(flat(u"内外"), blanks(1));
+                        set(flat(u"建具個所"), blanks(3));
+                        set(flat(u"巾木指示"), blanks(1));
+                        set(flat(u"建具本体名称"), pos == 1 ? orBlanks(at(bSpecName), 64) : blanks(64));
                     }
-                    const bool minus = sign == QStringLiteral("-");
-                    set(flat(u"材料振替科目"), minus ? blanks(3) : orBlanks(iv(iCost), 3));
-                    set(flat(u"材料区分"), orBlanks(iv(iClass), 1));
-                    set(flat(u"名称科目"), mat.first);
-                    set(flat(u"名称材料"), mat.second);
-                    set(flat(u"規格分類"), spec.first);
-                    set(flat(u"規格ｺｰﾄﾞ"), spec.second);
-                    set(flat(u"指示係数"), orBlanks(iv(iFactor), 2));
-                    set(flat(u"材料形状"), orBlanks(iv(iPattern), 1));
-                    set(flat(u"単位"), orBlanks(iv(iUnit), 1));
-                    set(flat(u"符号"), sign.isEmpty() ? blanks(1) : sign);
-                    set(flat(u"寸法長"), orBlanks(iv(iWidth), 6));
-                    set(flat(u"寸法高"), orBlanks(iv(iHeight), 6));
-                    set(flat(u"個所"), orBlanks(iv(iCount), 3));
-                    set(flat(u"材料集計"), orBlanks(iv(iSummary), 2));
-                    set(flat(u"附属材料名称"), orBlanks(iv(iMatName), 64));
-                    set(flat(u"附属規格名称"), orBlanks(iv(iSpecName), 64));
-                    set(flat(u"数量"), orBlanks(iv(iQty), 20));
-                    set(flat(u"規格用キー１"), iv(iKey1));
-                    set(flat(u"規格用キー２"), iv(iKey2));
-                    set(flat(u"附属計算式"), str(iv(iFormula)));
-                    set(flat(u"附属倍数"), minus ? blanks(3) : orBlanks(iv(iMult), 3));
-                    set(flat(u"附属合計数量"), orBlanks(iv(iTotal), 20));
-                } else {
-                    for (const auto& [col, width] : std::initializer_list<std::pair<size_t, int>>{
-                             {flat(u"材料振替科目"), 3}, {flat(u"材料区分"), 1}, {flat(u"名称科目"), 3}, {flat(u"名称材料"), 3}, {flat(u"規格分類"), 3},
-                             {flat(u"規格ｺｰﾄﾞ"), 3}, {flat(u"指示係数"), 2}, {flat(u"材料形状"), 1}, {flat(u"単位"), 1}, {flat(u"符号"), 1},
-                             {flat(u"寸法長"), 6}, {flat(u"寸法高"), 6}, {flat(u"個所"), 3}, {flat(u"材料集計"), 2}, {flat(u"附属材料名称"), 64},
-                             {flat(u"附属規格名称"), 64}, {flat(u"数量"), 20}, {flat(u"附属計算式"), 50}, {flat(u"附属倍数"), 3},
-                             {flat(u"附属合計数量"), 20}})
-                        set(col, blanks(width));
-                    set(flat(u"規格用キー１"), k1);
-                    set(flat(u"規格用キー２"), static_cast<int>(pos) + 1);
+                    // The item of this position, or blanks.
+                    if (pos < own.size()) {
+                        const auto iv = [&](int c) -> const Value& { return own[pos][static_cast<size_t>(c)]; };
+                        const auto mat = codec::CodeHalves(str(iv(iMatCode)));
+                        const auto spec = codec::CodeHalves(str(iv(iSpecCode)));
+                        QString sign = str(iv(iSign));
+                        if (str(iv(iClass)).trimmed() == QStringLiteral("2")) {
+                            const bool bare = (str(iv(iMatCode)) + str(iv(iSpecCode)) + str(iv(iPattern)) + str(iv(iMatName))
+                                               + str(iv(iSpecName)))
+                                                  .trimmed()
+                                                  .isEmpty();
+                            sign = bare && str(iv(iFormula)).trimmed().startsWith(QLatin1Char('-')) ? QStringLiteral("-")
+                                                                                                      : QStringLiteral(" ");
+                        }
+                        const bool minus = sign == QStringLiteral("-");
+                        set(flat(u"材料振替科目"), minus ? blanks(3) : orBlanks(iv(iCost), 3));
+                        set(flat(u"材料区分"), orBlanks(iv(iClass), 1));
+                        set(flat(u"名称科目"), mat.first);
+                        set(flat(u"名称材料"), mat.second);
+                        set(flat(u"規格分類"), spec.first);
+                        set(flat(u"規格ｺｰﾄﾞ"), spec.second);
+                        set(flat(u"指示係数"), orBlanks(iv(iFactor), 2));
+                        set(flat(u"材料形状"), orBlanks(iv(iPattern), 1));
+                        set(flat(u"単位"), orBlanks(iv(iUnit), 1));
+                        set(flat(u"符号"), sign.isEmpty() ? blanks(1) : sign);
+                        set(flat(u"寸法長"), orBlanks(iv(iWidth), 6));
+                        set(flat(u"寸法高"), orBlanks(iv(iHeight), 6));
+                        set(flat(u"個所"), orBlanks(iv(iCount), 3));
+                        set(flat(u"材料集計"), orBlanks(iv(iSummary), 2));
+                        set(flat(u"附属材料名称"), orBlanks(iv(iMatName), 64));
+                        set(flat(u"附属規格名称"), orBlanks(iv(iSpecName), 64));
+                        set(flat(u"数量"), orBlanks(iv(iQty), 20));
+                        set(flat(u"規格用キー１"), iv(iKey1));
+                        set(flat(u"規格用キー２"), iv(iKey2));
+                        set(flat(u"附属計算式"), str(iv(iFormula)));
+                        set(flat(u"附属倍数"), minus ? blanks(3) : orBlanks(iv(iMult), 3));
+                        set(flat(u"附属合計数量"), orBlanks(iv(iTotal), 20));
+                    } else {
+                        for (const auto& [col, width] : std::initializer_list<std::pair<size_t, int>>{
+                                 {flat(u"材料振替科目"), 3}, {flat(u"材料区分"), 1}, {flat(u"名称科目"), 3}, {flat(u"名称材料"), 3}, {flat(u"規格分類"), 3},
+                                 {flat(u"規格ｺｰﾄﾞ"), 3}, {flat(u"指示係数"), 2}, {flat(u"材料形状"), 1}, {flat(u"単位"), 1}, {flat(u"符号"), 1},
+                                 {flat(u"寸法長"), 6}, {flat(u"寸法高"), 6}, {flat(u"個所"), 3}, {flat(u"材料集計"), 2}, {flat(u"附属材料名称"), 64},
+                                 {flat(u"附属規格名称"), 64}, {flat(u"数量"), 20}, {flat(u"附属計算式"), 50}, {flat(u"附属倍数"), 3},
+                                 {flat(u"附属合計数量"), 20}})
+                            set(col, blanks(width));
+                        set(flat(u"規格用キー１"), k1);
+                        set(flat(u"規格用キー２"), static_cast<int>(pos) + 1);
+                    }
+                    if (!take(std::move(row)))
+                        return false;
                 }
-                if (!take(std::move(row)))
-                    return false;
             }
         }
     }
@@ -1146,19 +1219,18 @@ bool makeFlatRows(Connection& db, const std::function<bool(std::vector<Value>&&)
 // row in their order, value for value as they would be stored (on SQLite
 // also in the places a rebuild gives them), and nothing else.
 //
-// The stored rows are read a kind at a time, opened after that kind's
-// bodies and items: a server connection reads one query at a time, and a
-// query still open when another starts is read to its end into memory
-// first. Opened before the fittings, the flat rows (some fifty columns,
-// four rows a fitting) were all held at once; opened last, the items of
-// the kind are.
+// The stored rows are read a block of fittings at a time (by their 連番),
+// opened after that block's bodies and items: a server connection reads one
+// query at a time, and a query still open when another starts is read to
+// its end into memory first, so what is held is the block's bodies and
+// items. A stored row outside every block's range is found by the count.
 bool flatRowsStand(Connection& db)
 {
     const bool local = db.backend() == platform::db::Backend::Sqlite;
     const auto width = static_cast<int>(std::size(kFlatColumns));
     const QString select = QStringLiteral("SELECT ") + flatColumns().join(QStringLiteral(", ")) + QStringLiteral(", SEQNO")
                            + (local ? QStringLiteral(", rowid") : QString())
-                           + QStringLiteral(" FROM O_建具拾C1 WHERE タイプ区分 = ? ORDER BY 連番, 枝番")
+                           + QStringLiteral(" FROM O_建具拾C1 WHERE タイプ区分 = ? AND 連番 BETWEEN ? AND ? ORDER BY 連番, 枝番")
                            + (local ? QStringLiteral(", rowid") : QString());
     std::unique_ptr<platform::db::Recordset> rs;
     // A value stands when a write of it would store it as it is: Null (or
@@ -1180,11 +1252,12 @@ bool flatRowsStand(Connection& db)
         return made == rs->value(c);
     };
     qint64 compared = 0; // rows found as made (on SQLite also their place)
-    // Each kind's stored rows end with its made ones.
-    const auto open = [&](int kind) {
+    // Each block's stored rows end with its made ones.
+    const auto open = [&](int kind, qint64 first, qint64 last) {
         if (rs && !rs->eof())
             return false;
-        rs = db.query(select, {kind});
+        rs.reset();
+        rs = db.query(select, {kind, first, last});
         for (int c = 0; c < width; ++c)
             types[static_cast<size_t>(c)] = rs->field(c).type;
         return true;

@@ -39,7 +39,8 @@ QStringList SpecLineColumns();
 // item columns with the body's キー１ and the row's 枝番 as 規格用キー. On the
 // caller's transaction; SEQNO is left to the run. The rows go in a batch
 // at a time as they are made, from the bodies and their items read side by
-// side, so that only the fitting at hand is held. A table that holds these
+// side a block of fittings at a time, so that only the fitting at hand (on
+// a server the block's bodies and items) is held. A table that holds these
 // rows already, value for value, in their order (on SQLite in the places
 // the rebuild gives them) and nothing else, is left as it is. Throws
 // platform::Error.
