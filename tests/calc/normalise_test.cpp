@@ -125,6 +125,31 @@ TEST_P(NormaliseTest, CarriedAndDefaultCodes)
     EXPECT_EQ(cell(QStringLiteral("SELECT 内訳数量 FROM O_仕上ﾘｽﾄB1")), QStringLiteral("<null>"));
 }
 
+// The row after a symbol row inherits its class only where it names a
+// specification, whether or not any row of the table names one: a name of
+// blanks, a tab or an ideographic space is none.
+TEST_P(NormaliseTest, TheClassIsCarriedOnlyToARowThatNamesASpecification)
+{
+    const struct {
+        Value name; // 名称規格 of the row after the symbol row
+        const char* expected;
+    } cases[] = {{Value::null(), "   "},
+                 {QStringLiteral("   "), "   "},
+                 {QStringLiteral("\t"), "   "},
+                 {QStringLiteral("\u3000"), "   "},
+                 {QStringLiteral("  7"), "310"}};
+    for (const auto& c : cases) {
+        copy_->execute(QStringLiteral("DELETE FROM O_建具拾C1"));
+        const QString row = QStringLiteral("INSERT INTO O_建具拾C1 (タイプ区分, 連番, 枝番, 建具記号, 科目分類ｺｰﾄﾞ, 名称規格) "
+                                           "VALUES (0, 1, ?, ?, ?, ?)");
+        copy_->execute(row, {1, QStringLiteral("AW1"), QStringLiteral("310"), QStringLiteral("   ")});
+        copy_->execute(row, {2, QStringLiteral("   "), QStringLiteral("   "), c.name});
+        NtS_C1::C1_Main(*copy_);
+        EXPECT_EQ(cell(QStringLiteral("SELECT 科目分類ｺｰﾄﾞ FROM O_建具拾C1 WHERE 枝番 = 2")), QString::fromUtf8(c.expected))
+            << (c.name.isNull() ? QStringLiteral("<null>") : c.name.toDisplayText()).toStdString();
+    }
+}
+
 // The timber lines' specification classes come from their cost items as
 // the cost items' defaults leave them: a class already given stays, a line
 // without a specification code takes none.

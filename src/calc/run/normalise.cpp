@@ -319,6 +319,31 @@ void B1_Main(Connection& copy)
 
 } // namespace NtS_B1
 
+namespace {
+
+// The carried cost-item classes of C1_Main: one walk of the fittings' rows
+// in their order, then an update of each row that inherits.
+void carryCostItemClasses(Connection& copy)
+{
+    std::vector<Params> carried;
+    Value remembered;
+    bool afterSymbol = false;
+    auto rs = copy.query(QStringLiteral("SELECT タイプ区分, 連番, 枝番, 建具記号, 科目分類ｺｰﾄﾞ, 名称規格 FROM O_建具拾C1 "
+                                        "ORDER BY タイプ区分, 連番, 枝番"));
+    for (; !rs->eof(); rs->moveNext()) {
+        if (afterSymbol && blank(rs->value(4)) && !blank(rs->value(5)))
+            carried.push_back({remembered, rs->value(0), rs->value(1), rs->value(2)});
+        afterSymbol = !blank(rs->value(3));
+        if (afterSymbol)
+            remembered = rs->value(4);
+    }
+    rs.reset();
+    for (const Params& p : carried)
+        copy.execute(QStringLiteral("UPDATE O_建具拾C1 SET 科目分類ｺｰﾄﾞ = ? WHERE タイプ区分 = ? AND 連番 = ? AND 枝番 = ?"), p);
+}
+
+} // namespace
+
 namespace NtS_C1 {
 
 void C1_Main(Connection& copy)
@@ -338,22 +363,14 @@ void C1_Main(Connection& copy)
                           QStringLiteral("計算式")},
                          keys, {QStringLiteral("建具"), QStringLiteral("増減分")});
         // The row right after a symbol row inherits its cost-item class when
-        // its own is empty and it names a specification.
-        std::vector<Params> carried;
-        Value remembered;
-        bool afterSymbol = false;
-        auto rs = copy.query(QStringLiteral("SELECT タイプ区分, 連番, 枝番, 建具記号, 科目分類ｺｰﾄﾞ, 名称規格 FROM O_建具拾C1 "
-                                            "ORDER BY タイプ区分, 連番, 枝番"));
-        for (; !rs->eof(); rs->moveNext()) {
-            if (afterSymbol && blank(rs->value(4)) && !blank(rs->value(5)))
-                carried.push_back({remembered, rs->value(0), rs->value(1), rs->value(2)});
-            afterSymbol = !blank(rs->value(3));
-            if (afterSymbol)
-                remembered = rs->value(4);
-        }
-        rs.reset();
-        for (const Params& p : carried)
-            copy.execute(QStringLiteral("UPDATE O_建具拾C1 SET 科目分類ｺｰﾄﾞ = ? WHERE タイプ区分 = ? AND 連番 = ? AND 枝番 = ?"), p);
+        // its own is empty and it names a specification. Where no row names
+        // one (many a project's fittings), the walk of the rows in their
+        // order would carry nothing: a question that stops at the first
+        // such row tells first. LEN counts a text without its trailing
+        // blanks, so it finds every text blank() does not call blank (and
+        // some it does, e.g. a tab, which the walk then passes over).
+        if (!copy.query(QStringLiteral("SELECT TOP 1 1 FROM O_建具拾C1 WHERE LEN(名称規格) > 0"))->eof())
+            carryCostItemClasses(copy);
         defaultFrom(copy, t, QStringLiteral("規格分類"), QStringLiteral("名称科目"),
                     filledSql(QStringLiteral("規格ｺｰﾄﾞ")));
     });
