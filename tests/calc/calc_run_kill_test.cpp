@@ -15,6 +15,7 @@
 #include "app/workfile.h"
 #include "calc/run/calc_run.h"
 #include "platform/db/attach.h"
+#include "platform/db/writer_queue.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "support/dbtest.h"
@@ -24,6 +25,7 @@
 #include "worktransfer/table_lists.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -107,7 +109,17 @@ protected:
     {
         platform::Messages::install(nullptr);
         project_.reset();
+        releaseKilledQueues();
         DbTest::TearDown();
+    }
+    // A killed run leaves the writer queue of each file it had open named
+    // in shared memory until the file's next user leaves; these files are
+    // removed, so the test takes that last leave itself.
+    void releaseKilledQueues()
+    {
+        QDirIterator it(tempPath(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            platform::db::WriterQueue::ofFile(it.next()).reset();
     }
 
     int run()
@@ -147,6 +159,7 @@ protected:
     }
     void restoreWork()
     {
+        releaseKilledQueues();
         for (const char* suffix : {"", "-wal", "-shm", "-journal"})
             QFile::remove(work_ + QLatin1String(suffix));
         platform::db::copySqliteFile(pristine_, work_);
