@@ -228,6 +228,22 @@ private:
     platform::db::Driver& d_;
 };
 
+// The indexes made for a table of a SQLite file (`schema`: main or an
+// attached file's alias; not those of its keys), names and CREATE
+// statements in the order they were made.
+std::vector<std::pair<QString, QString>> madeIndexes(platform::db::Driver& d, const QString& schema, const QString& table)
+{
+    auto st = d.prepare(QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'index' "
+                                       "AND tbl_name = ? AND sql IS NOT NULL ORDER BY rowid")
+                            .arg(schema));
+    st->bind(0, table);
+    st->execute();
+    std::vector<std::pair<QString, QString>> out;
+    while (st->next())
+        out.emplace_back(st->value(0).toText(), st->value(1).toText());
+    return out;
+}
+
 // The plain (not unique) indexes a SQLite table was made with, taken off
 // while a large number of rows goes in and made again from their stored
 // statements afterwards, in the same transaction: SQLite then sorts each
@@ -245,14 +261,9 @@ public:
     // whose statement is one of them); the others are taken off.
     IndexesAfterLoad(platform::db::Driver& d, const QString& table, const QStringList& kept = {}) : d_(d)
     {
-        auto st = d_.prepare(QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = 'index' "
-                                            "AND tbl_name = ? AND sql IS NOT NULL ORDER BY rowid"));
-        st->bind(0, table);
-        st->execute();
-        while (st->next())
-            if (QString sql = st->value(1).toText(); !kept.contains(sql))
-                indexes_.emplace_back(st->value(0).toText(), std::move(sql));
-        st.reset();
+        for (auto& ix : madeIndexes(d_, QStringLiteral("main"), table))
+            if (!kept.contains(ix.second))
+                indexes_.push_back(std::move(ix));
         static const QRegularExpression unique(QStringLiteral(R"(^\s*CREATE\s+UNIQUE\s)"),
                                                QRegularExpression::CaseInsensitiveOption);
         if (std::any_of(indexes_.begin(), indexes_.end(), [](const auto& ix) { return unique.match(ix.second).hasMatch(); }))
@@ -599,8 +610,12 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
             // table takes the records without it, and it is built after
             // them, in the same transaction.
             std::optional<IndexesAfterLoad> rebuilt;
-            if (writable_)
-                rebuilt.emplace(target_.driver(), dstStored, indexStatements(alias_, srcStored));
+            if (writable_) {
+                QStringList inSource;
+                for (const auto& ix : madeIndexes(target_.driver(), alias_, srcStored))
+                    inSource << ix.second;
+                rebuilt.emplace(target_.driver(), dstStored, inSource);
+            }
             // (from a file attached read only SQLite copies the rows
             // through their values, and would evaluate every check again)
             std::optional<ChecksHeld> unchecked;
@@ -701,19 +716,6 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
         failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
     }
     return r;
-}
-
-QStringList TableMover::indexStatements(const QString& schema, const QString& table)
-{
-    auto st = target_.driver().prepare(
-        QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL")
-            .arg(schema));
-    st->bind(0, table);
-    st->execute();
-    QStringList out;
-    while (st->next())
-        out << st->value(0).toText();
-    return out;
 }
 
 QString TableMover::storedSql(const QString& schema, const QString& table)

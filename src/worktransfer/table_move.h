@@ -105,9 +105,6 @@ private:
     // The CREATE statement of a table of the target's file (main) or of the
     // attached source (alias_), empty when there is none.
     QString storedSql(const QString& schema, const QString& table);
-    // The CREATE statements of the indexes made for a table of the target's
-    // file or of the attached source (not those of its keys).
-    QStringList indexStatements(const QString& schema, const QString& table);
     MoveResult streamMove(const QString& sourceTable, const QString& targetTable);
     // Whether the attached source shows the rows the source holds now (it
     // may show an earlier state inside a transaction of the target).
