@@ -3,6 +3,7 @@
 // SQLite, a prepared statement each for any number) and the write
 // transaction that waits for another writer.
 #include "db_fixture.h"
+#include "platform/db/keyed_arrays.h"
 #include "platform/db/keyed_update.h"
 #include "support/dbtest.h"
 
@@ -466,6 +467,48 @@ TEST_P(DbKeyedUpdate, ManyRowsSharingAValueInAColumnStoreWhatAStatementARowStore
             EXPECT_EQ(kept, 60) << "only the rows whose old value matches are written";
         }
     }
+}
+
+// More rows than one statement carries go in pieces: a later row of a key
+// holds over an earlier one in the same piece or another (next to a
+// boundary and across it); a text too wide in the last piece leaves every
+// row as it was, as one statement would have left them.
+TEST_P(DbKeyedUpdate, RowsBeyondOneStatementAreWrittenInPiecesAsOneStatementWould)
+{
+    constexpr int piece = int(kKeyedArrayRowsAStatement);
+    constexpr int n = 2 * piece + 500;
+    auto c = newDatabase();
+    c->createTable(itemTable());
+    std::vector<std::vector<Value>> stored;
+    for (int i = 1; i <= n; ++i)
+        stored.push_back({i, QStringLiteral("品目%1").arg(i), i * 1.5});
+    c->bulkInsert(QStringLiteral("品目"), {QStringLiteral("ID"), QStringLiteral("名称"), QStringLiteral("数量")}, stored);
+    const KeyedUpdate u{QStringLiteral("品目"), {QStringLiteral("ID")}, {QStringLiteral("名称"), QStringLiteral("数量")}};
+    std::vector<std::vector<Value>> rows;
+    for (int i = 1; i <= n; ++i) {
+        rows.push_back({i, QStringLiteral("新%1").arg(i), i * 0.5});
+        if (i == piece - 1 || i == piece + 2) // (the next row is the first of a piece, or the last)
+            rows.push_back({piece, QStringLiteral("中%1").arg(piece), -1.0});
+        if (i == 3)
+            rows.push_back({3, QStringLiteral("次3"), -3.0});
+    }
+    for (int id : {1, piece, piece + 1, 2 * piece + 1, 3})
+        rows.push_back({id, QStringLiteral("後%1").arg(id), -2.0});
+    c->beginWriteTrans();
+    EXPECT_EQ(updateByKeys(*c, u, rows), static_cast<long long>(rows.size()));
+    c->commitTrans();
+    EXPECT_EQ(rowsOf(*c, QStringLiteral("SELECT ID, 名称, 数量 FROM 品目 WHERE 名称 NOT LIKE '新%' ORDER BY ID")),
+              QStringList({QStringLiteral("1|後1|-2"), QStringLiteral("3|後3|-2"), QStringLiteral("%1|後%1|-2").arg(piece),
+                           QStringLiteral("%1|後%1|-2").arg(piece + 1), QStringLiteral("%1|後%1|-2").arg(2 * piece + 1)}));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目 WHERE 名称 LIKE '新%' AND 数量 = ID * 0.5")).toInt(), n - 5);
+    // The last piece refused: none is written.
+    for (auto& r : rows)
+        r[1] = QStringLiteral("再");
+    rows.back()[1] = QStringLiteral("名称が二十文字を超えて長すぎる行");
+    c->beginWriteTrans();
+    EXPECT_EQ(errorNumberOf([&] { updateByKeys(*c, u, rows); }), err::DataOverflow);
+    c->commitTrans();
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目 WHERE 名称 = '再'")).toInt(), 0);
 }
 
 TEV_DB_TEST_SUITE(DbKeyedUpdate);

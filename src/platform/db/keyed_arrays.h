@@ -2,14 +2,19 @@
 // An ability some drivers have beside `Driver`: new values for many rows of
 // one table, each found by its keys, sent as one statement that carries
 // every column's values as one array (one round trip, no work table, no
-// schema change). `updateByKeys` asks the driver for it and otherwise fills
-// its work table.
+// schema change), or for many rows a few such statements. `updateByKeys`
+// asks the driver for it and otherwise fills its work table.
 #include "platform/db/driver.h"
 #include "platform/db/schema.h"
 
 #include <vector>
 
 namespace platform::db {
+
+// The most rows one statement of a keyed array update carries: more go in
+// pieces of this many, one statement each, in the caller's transaction, a
+// failure in any undoing them all.
+inline constexpr size_t kKeyedArrayRowsAStatement = 20000;
 
 class KeyedArrayUpdates {
 public:

@@ -5,7 +5,9 @@
 #include "platform/textfold.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <charconv>
 
 namespace platform::db {
 
@@ -159,6 +161,80 @@ void writeByStatements(Connection& db, const KeyedUpdate& u, const std::vector<s
     }
 }
 
+// The texts that tell rows apart: each key and old value (columns below
+// `nk` and from `nf` on) as shown, a Null as U+001E, an Empty as nothing,
+// each followed by U+001F; `feed` takes them piece by piece. Whole numbers
+// are written out in place, as they are shown, without a text of their own.
+template <class Feed>
+void feedKeyText(const std::vector<Value>& r, size_t nk, size_t nf, Feed&& feed)
+{
+    static constexpr char16_t kNull = 0x1e, kEnd = 0x1f;
+    for (size_t c = 0; c < r.size(); ++c) {
+        if (c >= nk && c < nf)
+            continue;
+        const Value& v = r[c];
+        if (v.isNull()) {
+            feed(QStringView(&kNull, 1));
+        } else if (v.type() == Value::Type::Int) {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, v.asInt()).ptr;
+            char16_t wide[24];
+            std::copy(digits, end, wide);
+            feed(QStringView(wide, end - digits));
+        } else if (v.type() == Value::Type::Text) {
+            feed(QStringView(v.asText()));
+        } else if (!v.isEmpty()) {
+            const QString t = v.toDisplayText();
+            feed(QStringView(t));
+        }
+        feed(QStringView(&kEnd, 1));
+    }
+}
+
+QString keyText(const std::vector<Value>& r, size_t nk, size_t nf)
+{
+    QString t;
+    feedKeyText(r, nk, nf, [&t](QStringView s) { t += s; });
+    return t;
+}
+
+// Whether each row's key text comes again in a later row. The rows are
+// sorted by a hash of their texts (FNV-1a over the characters, so that
+// equal texts hash alike however they were fed); only rows that share a
+// hash have their texts made and compared.
+std::vector<char> repeatedLater(const std::vector<std::vector<Value>>& rows, size_t nk, size_t nf)
+{
+    std::vector<std::pair<quint64, size_t>> byHash(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        quint64 h = 14695981039346656037ull;
+        feedKeyText(rows[i], nk, nf, [&h](QStringView s) {
+            for (const QChar ch : s)
+                h = (h ^ ch.unicode()) * 1099511628211ull;
+        });
+        byHash[i] = {h, i};
+    }
+    std::sort(byHash.begin(), byHash.end());
+    std::vector<char> repeated(rows.size(), 0);
+    QSet<QString> later;
+    for (size_t a = 0, b = 0; a < byHash.size(); a = b) {
+        for (b = a + 1; b < byHash.size() && byHash[b].first == byHash[a].first; ++b) {
+        }
+        if (b - a == 1)
+            continue;
+        // (in order of the rows: the last of each text is kept)
+        later.clear();
+        for (size_t j = b; j-- > a;) {
+            const size_t i = byHash[j].second;
+            QString t = keyText(rows[i], nk, nf);
+            if (later.contains(t))
+                repeated[i] = 1;
+            else
+                later.insert(std::move(t));
+        }
+    }
+    return repeated;
+}
+
 void write(Connection& db, const KeyedUpdate& u, const std::vector<std::vector<Value>>& rows)
 {
     const auto nk = static_cast<size_t>(u.keys.size());
@@ -179,23 +255,11 @@ void write(Connection& db, const KeyedUpdate& u, const std::vector<std::vector<V
     // left to that one, as a statement per row would have left it: the
     // joined update takes one row of the work table per row it writes.
     const auto nf = nk + static_cast<size_t>(u.columns.size());
-    QHash<QString, size_t> last;
-    last.reserve(static_cast<qsizetype>(rows.size()));
-    std::vector<QString> found(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        QString& f = found[i];
-        for (size_t c = 0; c < rows[i].size(); ++c) {
-            if (c >= nk && c < nf)
-                continue;
-            const Value& v = rows[i][c];
-            f += (v.isNull() ? QStringLiteral("\x1e") : v.isEmpty() ? QString() : v.toDisplayText()) + QChar(0x1f);
-        }
-        last.insert(f, i);
-    }
+    const std::vector<char> repeated = repeatedLater(rows, nk, nf);
     std::vector<const std::vector<Value>*> joined;
     joined.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (last.value(found[i]) != i)
+        if (repeated[i])
             continue;
         const auto& r = rows[i];
         const bool nullKey = std::any_of(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(nk),

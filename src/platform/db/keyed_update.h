@@ -3,10 +3,12 @@
 // statement per row costs a database server a round trip each, so beyond a
 // few rows one statement writes them all: on PostgreSQL an update joined
 // with the rows sent as one array a column (no work table, no schema
-// change), elsewhere through a work table of the caller's transaction and
-// one joined update. Every backend writes them in one statement, so that a
-// transaction holds its locks for a time that does not grow with one
-// statement per row, unless the caller asks for statements on SQLite.
+// change; beyond kKeyedArrayRowsAStatement rows one statement a piece of
+// that many), elsewhere through a work table of the caller's transaction
+// and one joined update. Every backend writes them in one statement or a
+// few, so that a transaction holds its locks for a time that does not grow
+// with one statement per row, unless the caller asks for statements on
+// SQLite.
 #include "platform/db/connection.h"
 
 #include <QString>

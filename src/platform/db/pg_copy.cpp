@@ -423,12 +423,33 @@ void PgDriver::updateByKeyArrays(const QString& table, const std::vector<ColumnD
                                  const std::vector<ColumnDef>& matches, size_t rowCount, const RowSource& rowAt)
 {
     const size_t width = keys.size() + columns.size() + matches.size();
-    std::vector<const ColumnDef*> defs;
-    for (const auto* cols : {&keys, &columns, &matches})
-        for (const ColumnDef& c : *cols) defs.push_back(&c);
     for (size_t n = 0; n < rowCount; ++n)
         if (rowAt(n).size() != width)
             throw Error(err::ErrorsInCommand, QStringLiteral("更新する行の値の数が項目の数と合いません。"), kSource);
+    // Many rows go in pieces of one statement each: the client library
+    // keeps its output buffer at the size of the largest statement it sent
+    // for the connection's life, and each piece's arrays are made as it
+    // goes. Each piece names the span of its first key where it can (see
+    // updateKeyArrayPiece). The pieces run under the one savepoint set before the first
+    // (none sets its own), so that a failure in any rolls back every piece,
+    // as it rolled back the one statement.
+    for (size_t from = 0; from < rowCount; from += kKeyedArrayRowsAStatement) {
+        const size_t count = std::min(kKeyedArrayRowsAStatement, rowCount - from);
+        if (from > 0)
+            s_->savepointDirty = false;
+        updateKeyArrayPiece(table, keys, columns, matches, count,
+                            [&rowAt, from](size_t n) { return rowAt(from + n); }, rowCount > count);
+    }
+}
+
+void PgDriver::updateKeyArrayPiece(const QString& table, const std::vector<ColumnDef>& keys,
+                                   const std::vector<ColumnDef>& columns, const std::vector<ColumnDef>& matches,
+                                   size_t rowCount, const RowSource& rowAt, bool ranged)
+{
+    const size_t width = keys.size() + columns.size() + matches.size();
+    std::vector<const ColumnDef*> defs;
+    for (const auto* cols : {&keys, &columns, &matches})
+        for (const ColumnDef& c : *cols) defs.push_back(&c);
     std::vector<BinaryElement> element(width);
     for (size_t i = 0; i < width; ++i) element[i] = binaryElementOf(*defs[i], rowCount, i, rowAt);
     std::vector<QByteArray> params(width);
@@ -514,6 +535,32 @@ void PgDriver::updateByKeyArrays(const QString& table, const std::vector<ColumnD
     add(keys, 'k');
     add(columns, 'n');
     add(matches, 'o');
+    // One piece of several names the span of its first key where that is
+    // a whole number in every row: the server then reads the stretch of the
+    // table's index it covers instead of every row for every piece. (No row
+    // outside it can match: the key is compared as the number it is.)
+    if (ranged && element[0].width > 0 && keys[0].type != SqlType::Bit) {
+        std::int64_t lo = INT64_MAX, hi = INT64_MIN;
+        bool whole = true;
+        for (size_t n = 0; n < rowCount && whole; ++n) {
+            const Value& v = rowAt(n)[0];
+            whole = v.type() == Value::Type::Int;
+            if (whole) {
+                lo = std::min(lo, v.asInt());
+                hi = std::max(hi, v.asInt());
+            }
+        }
+        if (whole) {
+            const QString type = baseTypeSql(keys[0]);
+            where << QStringLiteral("a.%1 BETWEEN $%2::%3 AND $%4::%3")
+                         .arg(quoteIdent(keys[0].name)).arg(at + 1).arg(type).arg(at + 2);
+            at += 2;
+            params.push_back(QByteArray::number(static_cast<qlonglong>(lo)));
+            params.push_back(QByteArray::number(static_cast<qlonglong>(hi)));
+            formats.push_back(0);
+            formats.push_back(0);
+        }
+    }
     const QString sql = QStringLiteral("UPDATE %1 AS a SET %2 FROM unnest(%3) AS w(%4) WHERE %5")
                             .arg(qualified(table), set.join(QStringLiteral(", ")), types.join(QStringLiteral(", ")),
                                  names.join(QStringLiteral(", ")),

@@ -707,6 +707,11 @@ public:
 
     void updateByKeyArrays(const QString& table, const std::vector<ColumnDef>& keys, const std::vector<ColumnDef>& columns,
                            const std::vector<ColumnDef>& matches, size_t rowCount, const RowSource& rowAt) override;
+    // One statement of at most kKeyedArrayRowsAStatement rows; `ranged`:
+    // one piece of several, which names the span of its first key.
+    void updateKeyArrayPiece(const QString& table, const std::vector<ColumnDef>& keys,
+                             const std::vector<ColumnDef>& columns, const std::vector<ColumnDef>& matches,
+                             size_t rowCount, const RowSource& rowAt, bool ranged);
 
     QString description() const override;
 
