@@ -10,6 +10,7 @@
 #include "platform/db/keyed_update.h"
 #include "platform/db/recordset_impl.h"
 #include "platform/error.h"
+#include "platform/process_memory.h"
 #include "platform/textfold.h"
 #include "platform/value_text.h"
 
@@ -834,36 +835,39 @@ bool holds(const Value& v, qint64 n) { return v.type() == Value::Type::Int && v.
 // changes none, where writing every row again rewrote both tables.
 void renumberTimber(Connection& db)
 {
-    struct Room {
-        qint64 key;
-        Value no, branch, seq;
-    };
-    std::vector<Room> rooms;
-    auto rs = db.query(QStringLiteral("SELECT キー１, 連番, 枝番, SEQNO FROM O_木材拾E1 ORDER BY キー２, キー１"));
-    for (; !rs->eof(); rs->moveNext())
-        rooms.push_back({key(rs->value(0)), rs->value(1), rs->value(2), rs->value(3)});
-    struct Line {
-        qint64 k2;
-        Value room, branch, seq;
-    };
-    QHash<qint64, std::vector<Line>> lines;
-    rs = db.query(QStringLiteral("SELECT キー１, キー２, 連番E1, 枝番, SEQNO FROM O_木材拾E9 ORDER BY キー１, キー２"));
-    for (; !rs->eof(); rs->moveNext())
-        lines[key(rs->value(0))].push_back({key(rs->value(1)), rs->value(2), rs->value(3), rs->value(4)});
-    rs.reset();
     std::vector<std::vector<Value>> roomRows, lineRows;
-    const std::vector<Line> none;
-    qint64 n = 0, roomNo = 0;
-    for (const Room& room : rooms) {
-        ++roomNo;
-        ++n;
-        if (!holds(room.no, roomNo) || !holds(room.branch, n) || !holds(room.seq, n))
-            roomRows.push_back({room.key, roomNo, n, n});
-        const auto own = lines.constFind(room.key);
-        for (const Line& l : own == lines.cend() ? none : *own) {
+    {
+        // (the numbers read go before the rows are written)
+        struct Room {
+            qint64 key;
+            Value no, branch, seq;
+        };
+        std::vector<Room> rooms;
+        auto rs = db.query(QStringLiteral("SELECT キー１, 連番, 枝番, SEQNO FROM O_木材拾E1 ORDER BY キー２, キー１"));
+        for (; !rs->eof(); rs->moveNext())
+            rooms.push_back({key(rs->value(0)), rs->value(1), rs->value(2), rs->value(3)});
+        struct Line {
+            qint64 k2;
+            Value room, branch, seq;
+        };
+        QHash<qint64, std::vector<Line>> lines;
+        rs = db.query(QStringLiteral("SELECT キー１, キー２, 連番E1, 枝番, SEQNO FROM O_木材拾E9 ORDER BY キー１, キー２"));
+        for (; !rs->eof(); rs->moveNext())
+            lines[key(rs->value(0))].push_back({key(rs->value(1)), rs->value(2), rs->value(3), rs->value(4)});
+        rs.reset();
+        const std::vector<Line> none;
+        qint64 n = 0, roomNo = 0;
+        for (const Room& room : rooms) {
+            ++roomNo;
             ++n;
-            if (!holds(l.room, roomNo) || !holds(l.branch, n) || !holds(l.seq, n))
-                lineRows.push_back({room.key, l.k2, roomNo, n, n});
+            if (!holds(room.no, roomNo) || !holds(room.branch, n) || !holds(room.seq, n))
+                roomRows.push_back({room.key, roomNo, n, n});
+            const auto own = lines.constFind(room.key);
+            for (const Line& l : own == lines.cend() ? none : *own) {
+                ++n;
+                if (!holds(l.room, roomNo) || !holds(l.branch, n) || !holds(l.seq, n))
+                    lineRows.push_back({room.key, l.k2, roomNo, n, n});
+            }
         }
     }
     numberByKeys(db, QStringLiteral("O_木材拾E1"), {QStringLiteral("キー１")},
@@ -1499,6 +1503,8 @@ bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
         if (local)
             dropNumberingTables(project);
         project.commitTrans();
+        // The rows the numbering read and wrote go back before job 2.
+        platform::returnFreedMemory();
         return true;
     } catch (...) {
         if (project.inTransaction())
