@@ -3,7 +3,9 @@
 // calculated finish rooms, floor ranges spread by the floor multiplication,
 // two rooms of one key and a line without its room refused by name, a
 // failure or a stop inside the step leaving the previous results, tied
-// lines in their stored order, lines stored in their order or out of it.
+// lines in their stored order, lines stored in their order or out of it,
+// and the codes and quantities of lines whose codes repeat or change from
+// line to line as the step wrote them before.
 #include "app/register.h"
 #include "app/schema/databases.h"
 #include "app/workfile.h"

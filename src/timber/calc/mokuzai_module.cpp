@@ -119,7 +119,8 @@ public:
     {
         if (set_ && sameText(a, first_) && sameText(b, second_))
             return form_;
-        set_ = keep(a, first_) & keep(b, second_);
+        const bool firstKept = keep(a, first_);
+        set_ = keep(b, second_) && firstKept;
         joined_.resize(0);
         joined_ += viewOf(a, formed_);
         joined_ += viewOf(b, formed_);
