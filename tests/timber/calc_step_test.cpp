@@ -3,7 +3,9 @@
 // calculated finish rooms, floor ranges spread by the floor multiplication,
 // two rooms of one key and a line without its room refused by name, a
 // failure or a stop inside the step leaving the previous results, tied
-// lines in their stored order, lines stored in their order or out of it.
+// lines in their stored order, lines stored in their order or out of it,
+// and the codes and quantities of lines whose codes repeat or change from
+// line to line as the step wrote them before.
 #include "app/register.h"
 #include "app/schema/databases.h"
 #include "app/workfile.h"
@@ -390,6 +392,84 @@ TEST_P(TimberStepTest, LinesStoredInOrderAndOneLaterLineOutOfIt)
     const QStringList again = room1Lines();
     EXPECT_EQ(again, inWrittenOrder(stored));
     EXPECT_EQ(again.mid(0, 3), QStringList({QStringLiteral("2"), QStringLiteral("9000"), QStringLiteral("3")}));
+}
+
+// The code columns and quantities of lines whose codes repeat from the line
+// before, change in one part of two, join to the same text from other
+// parts, go Null or blank and come back, each stored value and its type as
+// the step wrote them before it kept a column's last code.
+TEST_P(TimberStepTest, LineCodesAndQuantitiesAsWrittenWhateverTheLineBefore)
+{
+    // 木材振替科目, 木材場所ｺｰﾄﾞ, the name and spec codes (two parts each),
+    // 集計コード, the painting's cost item, name and spec codes and summary
+    // code; the sizes, count, extra, shape, instruction and painting sizes.
+    struct Coded {
+        const char16_t* c[22];
+    };
+    const Coded stored[] = {
+        {{u"140", u"001", u"  1", u"  2", u" 10", u"020", u"01", u"220", u"010", u"011", u"005", u"  6", u"02", u"45", u"90",
+          u"300", u"2", u" 1", u"A", u" ", u"", u""}},
+        {{u"140", u"001", u"  1", u"  2", u" 10", u"020", u"01", u"220", u"010", u"011", u"005", u"  6", u"02", u"30", u"40",
+          u"200", u"3", u"", u"B", u" ", u"", u""}},
+        {{u" 14", nullptr, u"12", u"3", u" 11", u"020", nullptr, u"220", u"010", u"011", nullptr, u"  6", u" 2", u"12.5",
+          u" 90", u"0", u" 2", u" 1", u"C", u" ", u"300", u"200"}},
+        {{u" 14", nullptr, u"1", u"23", u" 11", u"020", nullptr, u"220", u"010", u"011", nullptr, u"  6", u" 2", u"12.5",
+          u" 90", u"0", u" 2", u" 1", u"C", u" ", u"300", u"200"}},
+        {{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+        {{u"   ", u"   ", u"   ", u"   ", u"   ", u"   ", u"  ", u"   ", u"   ", u"   ", u"   ", u"   ", u"  ", u"", u"", u"",
+          u"", u"", u"", u"A", u"1500", u""}},
+        {{u"140", u"001", u"  1", u"  2", u" 10", u"020", u"01", u"220", u"010", u"011", u"005", u"  6", u"02", u"45", u"90",
+          u"300", u"2", u" 1", u"A", u" ", u"", u""}},
+        {{u"140", u"1", u"  1", u"  2", u" 10", u"020", u"1", u"22", u"010", u"011", u"005", u"  6", u"2", u"4", u"9", u"3",
+          u"1", u" 1", u"h", u"a", u"250", u"250"}},
+    };
+    const QStringList columns = {
+        QStringLiteral("木材振替科目"), QStringLiteral("木材場所ｺｰﾄﾞ"), QStringLiteral("木材名称ｺｰﾄﾞ科目"),
+        QStringLiteral("木材名称ｺｰﾄﾞ材料"), QStringLiteral("木材規格ｺｰﾄﾞ科目"), QStringLiteral("木材規格ｺｰﾄﾞ規格"),
+        QStringLiteral("集計コード"), QStringLiteral("塗装振替科目"), QStringLiteral("塗装名称ｺｰﾄﾞ科目"),
+        QStringLiteral("塗装名称ｺｰﾄﾞ材料"), QStringLiteral("塗装規格ｺｰﾄﾞ分類"), QStringLiteral("塗装規格ｺｰﾄﾞ規格"),
+        QStringLiteral("塗装集計コード"), QStringLiteral("木材寸法縦"), QStringLiteral("木材寸法横"), QStringLiteral("木材寸法長"),
+        QStringLiteral("個所"), QStringLiteral("余長個所"), QStringLiteral("形状"), QStringLiteral("指示"),
+        QStringLiteral("塗装寸法長"), QStringLiteral("塗装寸法高"), QStringLiteral("区分"), QStringLiteral("連番E1"),
+        QStringLiteral("連番E9"), QStringLiteral("枝番"), QStringLiteral("SEQNO"), QStringLiteral("キー１"),
+        QStringLiteral("キー２")};
+    std::vector<std::vector<Value>> many;
+    for (size_t i = 0; i < std::size(stored); ++i) {
+        std::vector<Value> row;
+        for (const char16_t* c : stored[i].c)
+            row.push_back(c ? Value(QString::fromUtf16(c)) : Value());
+        const int n = static_cast<int>(i);
+        for (const Value& v : std::vector<Value>{QStringLiteral("E9"), 1, 10 + n, 1, 100 + n, 1, 10 + n})
+            row.push_back(v);
+        many.push_back(std::move(row));
+    }
+    work()->bulkInsert(QStringLiteral("O_木材拾E9"), columns, many);
+    StepProgress p;
+    ASSERT_EQ(run(p), 0) << failure_.toStdString();
+    QStringList got;
+    auto w = work();
+    for (auto rs = w->query(QStringLiteral("SELECT 木材振替科目, 木材場所名称ｺｰﾄﾞ, 木材仕上名称ｺｰﾄﾞ, 木材規格名称ｺｰﾄﾞ, 集計ｺｰﾄﾞ, "
+                                           "塗装振替科目, 塗装仕上名称ｺｰﾄﾞ, 塗装規格名称ｺｰﾄﾞ, 塗装集計ｺｰﾄﾞ, 木材寸法縦, 木材寸法横, "
+                                           "木材寸法長, 木材個所, 木材余長個所, 木材長さ計, 木材材積計, 塗装寸法巾, 塗装寸法高, 数量 "
+                                           "FROM C_木材拾E9 WHERE SEQNO >= 100 ORDER BY rowid"));
+         !rs->eof(); rs->moveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs->fieldCount(); ++i) {
+            const Value v = rs->value(i);
+            cells << (v.isNull() ? QStringLiteral("N") : QString::number(static_cast<int>(v.type())) + u':' + v.toDisplayText());
+        }
+        got << cells.join(u'|');
+    }
+    EXPECT_EQ(lines(got),
+              lines({"5:140|5:001|5:001  2|5:010020|5:01|5:220|5:010011|5:005  6|5:02|4:0.045|4:0.09|4:3|2:2|6:True|4:6.6|4:0.0267|3:0|3:0|4:1.62",
+                     "5:140|5:001|5:001  2|5:010020|5:01|5:220|5:010011|5:005  6|5:02|4:0.03|4:0.04|4:2|2:3|6:False|4:6|4:0.0072|3:0|3:0|4:0.6",
+                     "5:014|5:|5:123|5:011020|5:|5:220|5:010011|5:010  6|5:02|4:0.0125|4:0.09|4:1|2:2|6:True|4:2.2|4:0.0025|3:0.3|3:0.2|4:0.12",
+                     "5:014|5:|5:123|5:011020|5:|5:220|5:010011|5:010  6|5:02|4:0.0125|4:0.09|4:1|2:2|6:True|4:2.2|4:0.0025|3:0.3|3:0.2|4:0.12",
+                     "5: |5:|5:140 |5:  |5:|5: |5:  |5:  |5:|4:1|4:1|4:1|2:1|6:False|4:1|4:1|3:0|3:0|4:0",
+                     "5:   |5:   |5:140   |5:      |5:  |5:   |5:      |5:      |5:  |4:1|4:1|4:1|2:1|6:False|4:1|4:1|3:1.5|3:0|4:1.5",
+                     "5:140|5:001|5:001  2|5:010020|5:01|5:220|5:010011|5:005  6|5:02|4:0.045|4:0.09|4:3|2:2|6:True|4:6.6|4:0.0267|3:0|3:0|4:1.62",
+                     "5:140|5:1|5:001  2|5:010020|5:1|5:22|5:010011|5:005  6|5:2|4:0.004|4:0.009|4:0.03|2:1|6:True|4:0.033|4:0|3:0.25|3:0.25|4:0.25"}));
 }
 
 TEV_DB_TEST_SUITE(TimberStepTest);

@@ -219,29 +219,50 @@ double number(const QString& v)
 
 // The rules whose answer is kept for the values they read: those that look
 // something up (a name, the outline, a room, a floor, a finish class). The
-// others cost less than the keeping; of the look-ups, those of 114, 201 and
-// 207 ask again after an error box, and the rules that mark the floors of a
-// room (109) or compare with the rooms before the row (113) are asked on
-// every row.
+// others cost less than the keeping; of the look-ups, those of 114 and 201
+// ask again after an error box (207 keeps its passes: a unit found stays
+// found), and the rules that mark the floors of a room (109) or compare
+// with the rooms before the row (113) are asked on every row.
 bool answerKept(int rule)
 {
     switch (rule) {
-    case 8: case 103: case 108: case 116: case 117: case 119: case 200: case 202: case 301: case 302: case 307:
-    case 308: case 323: case 420: case 500: case 520: case 535: case 540:
+    case 8: case 103: case 108: case 116: case 117: case 119: case 200: case 202: case 207: case 301: case 302:
+    case 307: case 308: case 323: case 420: case 500: case 520: case 535: case 540:
         return true;
     default:
         return false;
     }
 }
+// Of the rules whose answer is kept, those that ask again after a failure
+// (a unit the unit master lacks is looked up, and told, on every line).
+bool passKeptOnly(int rule) { return rule == 207; }
+
+// The value of column `at` of a row whose values are `row`, one after
+// another (a row of a RowSource); Null for a column the query lacks.
+const Value kNoValue;
+inline const Value& cellOf(const Value* row, int at) { return at < 0 ? kNoValue : row[at]; }
+
+// True when two values are the same: a text handed out again by the read
+// (a column's repeated text comes as one shared text) is the same at once.
+bool sameValue(const Value& a, const Value& b)
+{
+    if (a.isText() && b.isText()) {
+        const QString &x = a.asText(), &y = b.asText();
+        return (x.constData() == y.constData() && x.size() == y.size()) || x == y;
+    }
+    return a == b;
+}
 
 // The answer of one rule for the values it read last (its own column and
 // those it reads beside it): the same values give the same answer, as the
-// rules read nothing else that changes while a table is walked.
+// rules read nothing else that changes while a table is walked. A rule
+// whose failure is asked again keeps its passing answers only.
 class Answer {
 public:
-    void prepare(const proof::RowSource& rows, int own, const std::vector<const char*>& beside, bool kept)
+    void prepare(const proof::RowSource& rows, int own, const std::vector<const char*>& beside, bool kept, bool passOnly)
     {
         kept_ = kept;
+        passOnly_ = passOnly;
         if (!kept)
             return; // never kept: find() has nothing to give
         at_.assign(1, own);
@@ -249,23 +270,28 @@ public:
             at_.push_back(rows.column(c));
         values_.resize(at_.size());
     }
-    // The kept answer when row `i` holds the values it was given for.
-    bool find(const proof::RowSource& rows, int i, bool& pass) const
+    // The kept answer when the row whose values are `row` holds the values
+    // it was given for.
+    bool find(const Value* row, bool& pass) const
     {
         if (!set_)
             return false;
         for (size_t k = 0; k < at_.size(); ++k)
-            if (!(rows.at(i, at_[k]) == values_[k]))
+            if (!sameValue(cellOf(row, at_[k]), values_[k]))
                 return false;
         pass = pass_;
         return true;
     }
-    void keep(const proof::RowSource& rows, int i, bool pass)
+    void keep(const Value* row, bool pass)
     {
         if (!kept_)
             return;
+        if (passOnly_ && !pass) {
+            set_ = false;
+            return;
+        }
         for (size_t k = 0; k < at_.size(); ++k)
-            values_[k] = rows.at(i, at_[k]);
+            values_[k] = cellOf(row, at_[k]);
         pass_ = pass;
         set_ = true;
     }
@@ -273,8 +299,18 @@ public:
 private:
     std::vector<int> at_;
     std::vector<Value> values_;
-    bool kept_ = false, set_ = false, pass_ = true;
+    bool kept_ = false, passOnly_ = false, set_ = false, pass_ = true;
 };
+
+// The columns the rules read beside their own, by their place in the row
+// (found once a walk).
+enum Beside {
+    kKey1, kClass, kRoomSeq, kPaintUnit, kPaintName, kPaintMaterialCode, kShape, kInstruction, kWoodUnit,
+    kWoodMaterialCode, kWoodNameCode, kWoodMaterial, kFloor1, kFloor2, kWoodCost, kPaintCost, kBesides
+};
+const char* const kBesideNames[kBesides] = {"キー１", "仕上区分ｺｰﾄﾞ", "連番E1", "塗装単位", "塗装名称", "塗装名称ｺｰﾄﾞ材料",
+                                           "形状", "指示", "木材単位", "木材名称ｺｰﾄﾞ材料", "木材名称ｺｰﾄﾞ科目",
+                                           "木材材料名称", "階ｺｰﾄﾞ1", "階ｺｰﾄﾞ2", "木材振替科目", "塗装振替科目"};
 
 struct RoomRow {
     QString tag;   // "  1" exterior, "  2" interior, "  3" miscellaneous
@@ -383,22 +419,26 @@ private:
             run_.caption(light_ ? QStringLiteral("木材拾い（簡易）チェック") : QStringLiteral("木材拾いチェック"));
         const bool checked = run_.settings.rtnSelect != 1;
         const int seqAt = rows.column(QStringLiteral("SEQNO")), kubunAt = rows.column(QStringLiteral("区分"));
+        for (int c = 0; c < kBesides; ++c)
+            besideAt_[static_cast<size_t>(c)] = rows.column(kBesideNames[c]);
         // The places of the rules' own columns, found once for the walk.
         std::vector<int> ruleAt(nRules), firstAt(nPairs), secondAt(nPairs);
+        std::vector<char> places(nRules);
         // The answer of each rule for the values it last read: a row that
         // holds the same values gets it again without asking (most lines of
         // a room repeat the codes of the line before).
         std::vector<Answer> singles(nRules), both(nPairs);
         for (size_t r = 0; r < nRules; ++r) {
             ruleAt[r] = rows.column(rules[r].column);
-            singles[r].prepare(rows, ruleAt[r], singleReads(rules[r].rule), answerKept(rules[r].rule));
+            places[r] = QByteArrayView(rules[r].column) == QByteArrayView("個所");
+            singles[r].prepare(rows, ruleAt[r], singleReads(rules[r].rule), answerKept(rules[r].rule), passKeptOnly(rules[r].rule));
         }
         for (size_t p = 0; p < nPairs; ++p) {
             firstAt[p] = rows.column(pairs[p].first);
             secondAt[p] = rows.column(pairs[p].second);
             std::vector<const char*> reads = pairReads(pairs[p].rule);
             reads.insert(reads.begin(), pairs[p].second);
-            both[p].prepare(rows, firstAt[p], reads, answerKept(pairs[p].rule));
+            both[p].prepare(rows, firstAt[p], reads, answerKept(pairs[p].rule), passKeptOnly(pairs[p].rule));
         }
         for (int i = 0; i < n; ++i) {
             if (run_.progress && (i % 100 == 0 || i + 1 == n))
@@ -406,54 +446,57 @@ private:
             if (run_.stopped() || !rows.reach(i))
                 break;
             row_ = i;
-            const K_ERRCHK::SourceRow src{rows.at(i, seqAt), rows.at(i, kubunAt)};
+            // The row's values, one after another: read by their places.
+            const Value* row = cur_ = &rows.at(i, 0);
+            // (the row a finding names, made for a finding only)
+            const auto src = [&] { return K_ERRCHK::SourceRow{cellOf(row, seqAt), cellOf(row, kubunAt)}; };
             for (size_t r = 0; r < nRules; ++r) {
                 const Rule& rule = rules[r];
                 if (rule.checkedRunOnly && !checked)
                     continue;
-                const Value& v = rows.at(i, ruleAt[r]);
+                const Value& v = cellOf(row, ruleAt[r]);
                 if (v.isNull())
                     continue;
                 bool pass = true;
-                if (!singles[r].find(rows, i, pass)) {
+                if (!singles[r].find(row, pass)) {
                     try {
-                        pass = single(rule.column, rule.rule, v);
-                        singles[r].keep(rows, i, pass);
+                        pass = single(places[r], rule.rule, v);
+                        singles[r].keep(row, pass);
                     } catch (const platform::Error&) {
                         pass = false;
                     }
                 }
                 if (!pass && *rule.code)
-                    levelE = K_ERRCHK::ErrorOut(sink, src, rule.code, 0) == u"E" || levelE;
+                    levelE = K_ERRCHK::ErrorOut(sink, src(), rule.code, 0) == u"E" || levelE;
             }
             for (size_t p = 0; p < nPairs; ++p) {
                 const PairRule& rule = pairs[p];
                 if (rule.checkedRunOnly && !checked)
                     continue;
-                const Value& a = rows.at(i, firstAt[p]);
-                const Value& b = rows.at(i, secondAt[p]);
+                const Value& a = cellOf(row, firstAt[p]);
+                const Value& b = cellOf(row, secondAt[p]);
                 if (a.isNull() || b.isNull())
                     continue;
                 bool pass = true;
-                if (!both[p].find(rows, i, pass)) {
+                if (!both[p].find(row, pass)) {
                     pass = pair(rule.rule, a, b);
-                    both[p].keep(rows, i, pass);
+                    both[p].keep(row, pass);
                 }
                 if (pass)
                     continue;
-                levelE = K_ERRCHK::ErrorOut(sink, src, rule.code, 0) == u"E" || levelE;
+                levelE = K_ERRCHK::ErrorOut(sink, src(), rule.code, 0) == u"E" || levelE;
             }
         }
         return levelE;
     }
 
-    const Value& col(const char* name) const { return rows_->at(row_, name); }
+    const Value& col(Beside c) const { return cellOf(cur_, besideAt_[c]); }
     // The text of a column of the current line: a stored text itself (most
     // are), another value formed in turns into one of two places, so that a
     // rule may compare two columns' texts.
-    const QString& str(const char* name) const
+    const QString& str(Beside c) const
     {
-        const Value& value = col(name);
+        const Value& value = col(c);
         if (value.isText())
             return value.asText();
         QString& place = formed_[formedTurn_ ^= 1];
@@ -507,13 +550,15 @@ private:
     const RoomRow& lineRoom() const
     {
         if (roomOf_.first != rows_ || roomOf_.second != row_) {
-            room_ = roomRows_.value(trimmed(col("キー１")));
+            room_ = roomRows_.value(trimmed(col(kKey1)));
             roomOf_ = {rows_, row_};
         }
         return room_;
     }
 
-    bool single(const char* column, int rule, const Value& value)
+    // `places`: the rule's column is 個所 (a decimal, where other numbers are
+    // whole).
+    bool single(bool places, int rule, const Value& value)
     {
         QString formed;
         const QString& v = textOf(value, formed);
@@ -523,7 +568,7 @@ private:
             return !(v.endsWith(u' ') && !v.startsWith(u' '));
         case 3:
         case 208:
-            return QByteArrayView(column) == QByteArrayView("個所") ? decimal(v) : numeric(v);
+            return places ? decimal(v) : numeric(v);
         case 8:
             return bl || lookup(kPartNames, v);
         case 101: {
@@ -547,11 +592,11 @@ private:
             return floorMode_ != u"2" || bl || isGGZZ(v)
                 || !run_.calc.query(QStringLiteral("SELECT 1 FROM O_建物ﾀｲﾌﾟA4 WHERE ﾀｲﾌﾟｺｰﾄﾞ = ?"), {Value(v)})->eof();
         case 107: {
-            const QString& f1 = str("階ｺｰﾄﾞ1");
+            const QString& f1 = str(kFloor1);
             return !(blank(f1) || isGGZZ(f1)) || bl;
         }
         case 108:
-            return bl || floorPosition(v) >= floorPosition(str("階ｺｰﾄﾞ1"));
+            return bl || floorPosition(v) >= floorPosition(str(kFloor1));
         case 109:
             return notDuplicated(v);
         case 114:
@@ -560,16 +605,16 @@ private:
         case 115:
             return !floorMode_.isEmpty() || !bl;
         case 116:
-            return !bl || roomsWithLines_.contains(trimmed(col("キー１")));
+            return !bl || roomsWithLines_.contains(trimmed(col(kKey1)));
         case 117:
             return bl || lookup(kPlaceNames, K_ERRCHK::Format000(v));
         case 119: {
-            const QString& f1 = str("階ｺｰﾄﾞ1");
+            const QString& f1 = str(kFloor1);
             const QString& sum = f1 == u"GG" ? sumExterior_ : f1 == u"ZZ" ? sumMisc_ : sumInterior_;
             return sum != u"0" || resolvedClass(value, f1) == 0;
         }
         case 200: {
-            const int cls = resolvedClass(value, str("階ｺｰﾄﾞ1"));
+            const int cls = resolvedClass(value, str(kFloor1));
             return cls == 0 || K_ERRCHK::IsFoundSKbn(run_.shared, cls);
         }
         case 201: {
@@ -584,7 +629,7 @@ private:
             return bl || lookup(kCostNames, v);
         case 207:
             if (bl)
-                return trimmed(str("塗装名称")).isEmpty();
+                return blank(str(kPaintName));
             if (unitsFound_.contains(v))
                 return true;
             if (!K_ERRCHK::IsFoundDB(run_.shared, v, QStringLiteral("単位ﾏｽﾀｰ"), QStringLiteral("単位ﾏｽﾀｰ"),
@@ -607,7 +652,7 @@ private:
         case 228:
             return !K_ERRCHK::AreNum(v) || number(v) <= 10000;
         case 301:
-            return roomSeqs_.contains(trimmed(col("連番E1")));
+            return roomSeqs_.contains(trimmed(col(kRoomSeq)));
         case 302: {
             if (bl)
                 return true;
@@ -616,7 +661,7 @@ private:
         }
         case 303:
         case 306:
-            return !blank(str("木材材料名称")) || bl;
+            return !blank(str(kWoodMaterial)) || bl;
         case 307:
         case 308: {
             const RoomRow room = lineRoom();
@@ -624,20 +669,20 @@ private:
             for (qsizetype i = 0; i < summary.size() && summary[i] == u'0'; ++i)
                 summary[i] = u' ';
             summary = rtrimmed(summary).rightJustified(3, u' ');
-            const QString& cost = str(rule == 307 ? "木材振替科目" : "塗装振替科目");
+            const QString& cost = str(rule == 307 ? kWoodCost : kPaintCost);
             return run_.gaiyo3.isFound(bl ? K_ERRCHK::PathQuery::NoSummaryBelow : K_ERRCHK::PathQuery::WithSummary,
                                        room.tag, room.cls, cost, bl ? QString() : summary);
         }
         case 314:
-            return !blank(str("塗装名称")) || bl;
+            return !blank(str(kPaintName)) || bl;
         case 319:
-            return blank(str("形状")) || v == u"A" || singleBlank(v);
+            return blank(str(kShape)) || v == u"A" || singleBlank(v);
         case 320:
-            return singleBlank(str("指示")) || !bl;
+            return singleBlank(str(kInstruction)) || !bl;
         case 321:
-            return singleBlank(str("形状")) || bl;
+            return singleBlank(str(kShape)) || bl;
         case 322:
-            return str("指示") != u"A" || str("塗装単位") == u"2";
+            return str(kInstruction) != u"A" || str(kPaintUnit) == u"2";
         case 323: {
             if (bl)
                 return true;
@@ -648,13 +693,13 @@ private:
             return lookup(kSummaryNames, u'0' + code) || lookup(kSummaryNames, code + u'0');
         }
         case 324:
-            return blank(str("木材名称ｺｰﾄﾞ材料")) || !singleBlank(str("木材単位"));
+            return blank(str(kWoodMaterialCode)) || !singleBlank(str(kWoodUnit));
         case 325:
-            return blank(str("塗装名称ｺｰﾄﾞ材料")) || !singleBlank(str("塗装単位"));
+            return blank(str(kPaintMaterialCode)) || !singleBlank(str(kPaintUnit));
         case 400:
-            return blank(str("木材単位")) || !bl;
+            return blank(str(kWoodUnit)) || !bl;
         case 410:
-            return blank(str("塗装単位")) || !bl;
+            return blank(str(kPaintUnit)) || !bl;
         case 420: {
             if (bl)
                 return true;
@@ -688,14 +733,14 @@ private:
             return it != roomByNoFloor_.constEnd() && *it < row_;
         }
         case 210:
-            return (blank(x) && blank(y)) || !(blank(str("木材名称ｺｰﾄﾞ科目")) && blank(str("木材名称ｺｰﾄﾞ材料")));
+            return (blank(x) && blank(y)) || !(blank(str(kWoodNameCode)) && blank(str(kWoodMaterialCode)));
         case 222:
-            return blank(x) || !trimmed(str("形状")).isEmpty() || !blank(y);
+            return blank(x) || !blank(str(kShape)) || !blank(y);
         case 250:
         case 600:
-            return trimmed(x).isEmpty() || !trimmed(y).isEmpty();
+            return blank(x) || !blank(y);
         case 260:
-            return !(trimmed(x) == u"1" && !trimmed(y).isEmpty());
+            return !(cell_text::trimmedView(x) == u"1" && !blank(y));
         case 535:
         case 540:
             if (!blank(x) && !blank(y)) {
@@ -714,7 +759,7 @@ private:
     // room occupies are marked in its group; a floor marked before fails.
     bool notDuplicated(const QString& no)
     {
-        const int cls = resolvedClass(col("仕上区分ｺｰﾄﾞ"), str("階ｺｰﾄﾞ1"));
+        const int cls = resolvedClass(col(kClass), str(kFloor1));
         int group = -1;
         for (size_t g = 0; g < groups_.size(); ++g)
             if (groups_[g].cls == cls && groups_[g].no == no) {
@@ -723,7 +768,7 @@ private:
             }
         if (group < 0)
             return true;
-        const QString f1 = str("階ｺｰﾄﾞ1"), f2 = str("階ｺｰﾄﾞ2");
+        const QString f1 = str(kFloor1), f2 = str(kFloor2);
         const auto cell = [&](int slot) -> char& { return occupied_[static_cast<size_t>(slot)][static_cast<size_t>(group)]; };
         if (blank(f2)) {
             int slot = 0;
@@ -761,6 +806,8 @@ private:
     bool light_;
     const proof::RowSource* rows_ = nullptr;
     int row_ = 0;
+    const Value* cur_ = nullptr; // the values of row_
+    std::array<int, kBesides> besideAt_{}; // the places of the columns read beside, in rows_
     mutable std::pair<const proof::RowSource*, int> roomOf_{nullptr, -1}; // the line whose room room_ is
     mutable RoomRow room_;
     mutable QString formed_[2]; // the texts str() formed last

@@ -80,6 +80,67 @@ QString duplicateText(const QString& floor, const QString& room)
            + QStringLiteral("\r\n\r\n区分,階,部屋Noが重複する木材拾いの部屋があるため、計算できません。");
 }
 
+// The text of a value as a view: a stored text itself, any other value
+// (a Null, a number) formed into `formed` as text() forms it.
+QStringView viewOf(const Value& v, QString& formed)
+{
+    if (v.isText())
+        return v.asText();
+    formed = text(v);
+    return formed;
+}
+
+// True when `v` is the stored text `last`: the same shared text (a read in
+// order hands a column's repeated text out as one), or an equal one.
+bool sameText(const Value& v, const QString& last)
+{
+    if (!v.isText())
+        return false;
+    const QString& t = v.asText();
+    return (t.constData() == last.constData() && t.size() == last.size()) || t == last;
+}
+
+// The code form of one code column of the line rows (CodeForms), of one
+// value or of two joined into one, with the answer for the values of the
+// line before kept: the lines of a room mostly repeat their codes, so most
+// lines take it without a join or a look-up.
+class CodeForm {
+public:
+    const QString& operator()(codec::CodeForms& code, const Value& v)
+    {
+        if (set_ && sameText(v, first_))
+            return form_;
+        set_ = keep(v, first_);
+        second_ = QString();
+        form_ = code(v);
+        return form_;
+    }
+    const QString& operator()(codec::CodeForms& code, const Value& a, const Value& b)
+    {
+        if (set_ && sameText(a, first_) && sameText(b, second_))
+            return form_;
+        const bool firstKept = keep(a, first_);
+        set_ = keep(b, second_) && firstKept;
+        joined_.resize(0);
+        joined_ += viewOf(a, formed_);
+        joined_ += viewOf(b, formed_);
+        form_ = code(joined_);
+        return form_;
+    }
+
+private:
+    // Keeps a stored text to compare the next line's with; any other value
+    // is never taken as the same, so the next line asks again.
+    static bool keep(const Value& v, QString& at)
+    {
+        at = v.isText() ? v.asText() : QString();
+        return v.isText();
+    }
+
+    bool set_ = false;
+    QString first_, second_, form_, joined_, formed_;
+};
+
 // True when the timber lines in the table's (rowid) order are in the order
 // of 区分, 連番E1, 連番E9 and 枝番, lines that tie on them included: every
 // 区分 the same text (or every one Null) and the numbers, all stored as
@@ -134,7 +195,15 @@ std::optional<double> PerimeterFactor(QStringView shape, double tate, double yok
     }
 }
 
-LineResult Line(const LineInput& in)
+namespace {
+
+// A line's stored texts as views, for the line step, which reads them where
+// the read holds them (LineInput).
+struct LineTexts {
+    QStringView tate, yoko, length, count, extra, shape, instruction, paintWidth, paintHeight;
+};
+
+LineResult lineOf(const LineTexts& in)
 {
     LineResult r;
     const auto orOne = [](double v) { return v == 0 ? 1.0 : v; };
@@ -162,6 +231,13 @@ LineResult Line(const LineInput& in)
         q = R(r.count * R(W * T, 4), 4);
     r.quantity = R(q, 2);
     return r;
+}
+
+} // namespace
+
+LineResult Line(const LineInput& in)
+{
+    return lineOf({in.tate, in.yoko, in.length, in.count, in.extra, in.shape, in.instruction, in.paintWidth, in.paintHeight});
 }
 
 bool Calc_MokuzaiE1(Connection& copy, const app::ProjectOptions& classes, Progress& progress, const Target& target)
@@ -313,15 +389,13 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
     int turn = 0;
     ::calc::BesideWrites writes(&to != &copy);
     codec::CodeForms code;
-    // Two codes joined into one, in a text kept over the lines: its
-    // capacity is taken once, where each join made a new text.
-    QString joined;
-    const auto codeOf = [&](const Value& a, const Value& b) -> const QString& {
-        joined.resize(0);
-        joined += str(a);
-        joined += str(b);
-        return code(joined);
-    };
+    // The code columns of the rows, one form each (a code, or two codes
+    // joined into one), read beside the line's values.
+    enum Form { fCost, fPlace, fName, fSpec, fShukei, fPCost, fPName, fPSpec, fPShukei, kForms };
+    std::array<CodeForm, kForms> forms;
+    // The texts of the line's values that are no stored text, formed for
+    // its quantities (lineOf reads them as views).
+    std::array<QString, 9> formed;
     long long done = 0;
     while (rs->next()) {
         const platform::db::RowArray& lines = rs->block();
@@ -342,19 +416,21 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
                 writes.settle(); // (a write that failed first is told first)
                 throw Failure{QStringLiteral("木材E9計算ｴﾗｰ: SEQNO %1 の明細の部屋がありません。").arg(str(at(lSeq)).trimmed())};
             }
-            const LineResult q = Line({str(at(lTate)), str(at(lYoko)), str(at(lLength)), str(at(lCount)), str(at(lExtra)),
-                                       str(at(lShape)), str(at(lInstr)), str(at(lPW)), str(at(lPH))});
+            const LineResult q = lineOf({viewOf(at(lTate), formed[0]), viewOf(at(lYoko), formed[1]),
+                                         viewOf(at(lLength), formed[2]), viewOf(at(lCount), formed[3]),
+                                         viewOf(at(lExtra), formed[4]), viewOf(at(lShape), formed[5]),
+                                         viewOf(at(lInstr), formed[6]), viewOf(at(lPW), formed[7]), viewOf(at(lPH), formed[8])});
             const size_t start = out.size();
             out.emplace_back(0);
             out.emplace_back(room->cls);
             out.emplace_back(room->floor1);
             out.emplace_back(room->floor2);
             out.emplace_back(room->number);
-            out.emplace_back(code(at(lCost)));
-            out.emplace_back(code(at(lPlaceCode)));
-            out.emplace_back(codeOf(at(lNameK), at(lNameZ)));
-            out.emplace_back(codeOf(at(lKikK), at(lKikC)));
-            out.emplace_back(code(at(lShukei)));
+            out.emplace_back(forms[fCost](code, at(lCost)));
+            out.emplace_back(forms[fPlace](code, at(lPlaceCode)));
+            out.emplace_back(forms[fName](code, at(lNameK), at(lNameZ)));
+            out.emplace_back(forms[fSpec](code, at(lKikK), at(lKikC)));
+            out.emplace_back(forms[fShukei](code, at(lShukei)));
             out.emplace_back(at(lMemo));
             out.emplace_back(at(lUnit));
             out.emplace_back(q.tate);
@@ -364,10 +440,10 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
             out.emplace_back(q.extra);
             out.emplace_back(q.lengthTotal);
             out.emplace_back(q.volume);
-            out.emplace_back(code(at(lPCost)));
-            out.emplace_back(codeOf(at(lPNameK), at(lPNameZ)));
-            out.emplace_back(codeOf(at(lPKikB), at(lPKikC)));
-            out.emplace_back(code(at(lPShukei)));
+            out.emplace_back(forms[fPCost](code, at(lPCost)));
+            out.emplace_back(forms[fPName](code, at(lPNameK), at(lPNameZ)));
+            out.emplace_back(forms[fPSpec](code, at(lPKikB), at(lPKikC)));
+            out.emplace_back(forms[fPShukei](code, at(lPShukei)));
             out.emplace_back(at(lShape));
             out.emplace_back(at(lPUnit));
             out.emplace_back(at(lInstr));
