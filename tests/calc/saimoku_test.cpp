@@ -566,8 +566,10 @@ TEST_P(SaimokuTest, CheckOnTheRowsTheSettingLeftFindsAsOnTheTable)
     K_ERRCHK::ErrorTexts texts;
     texts.load(*db);
     ErrorSink sink{db.get(), &texts};
+    // Emptied by TRUNCATE: a server lays the rows of a new file in the order
+    // written, where after a DELETE its vacuum may hand them freed places.
     const auto findings = [&](DetailRows* rows) {
-        db->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
+        db->truncateTable(QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"));
         EXPECT_EQ(SaimokuChk_Main(*db, settings(*db), sink, {}, rows), Outcome::Done);
         QStringList out;
         for (auto rs = db->query(QStringLiteral("SELECT * FROM ﾌﾟﾙｰﾌｴﾗｰ")); !rs->eof(); rs->moveNext()) {
@@ -693,8 +695,10 @@ TEST_P(SaimokuTest, ManyRowsKeepTheirFindingsInTheirOrder)
     texts.load(*db);
     ErrorSink sink{db.get(), &texts};
     // Every column of the findings in the order written, as a digest.
+    // Emptied by TRUNCATE: a server lays the rows of a new file in the order
+    // written, where after a DELETE its vacuum may hand them freed places.
     const auto findings = [&](DetailRows* rows) {
-        db->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
+        db->truncateTable(QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"));
         EXPECT_EQ(SaimokuChk_Main(*db, settings(*db), sink, {}, rows), Outcome::Done);
         int count = 0;
         unsigned long long h = 1469598103934665603ULL;
