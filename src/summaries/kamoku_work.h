@@ -506,6 +506,7 @@ template <size_t N, class Info, class Row>
 class RowsByInputs {
 public:
     using Inputs = std::array<platform::Value, N>;
+    using InputsAt = std::array<const platform::Value*, N>;
     struct Entry {
         Inputs inputs;
         Info info;
@@ -527,30 +528,42 @@ public:
     // there is none; null when the inputs cannot be matched (a date).
     Entry* of(const Inputs& in, bool& made)
     {
+        InputsAt at;
+        for (size_t i = 0; i < N; ++i)
+            at[i] = &in[i];
+        return of(at, made);
+    }
+    // The same for inputs where they stand (a source row's cells): they are
+    // copied only into an entry made for them.
+    Entry* of(const InputsAt& in, bool& made)
+    {
         made = false;
         size_t h = 1469598103934665603ULL;
-        for (const platform::Value& v : in) {
-            if (v.type() == platform::Value::Type::Date)
+        for (const platform::Value* v : in) {
+            if (v->type() == platform::Value::Type::Date)
                 return nullptr;
-            h = (h ^ valueHash(v)) * 1099511628211ULL;
+            h = (h ^ valueHash(*v)) * 1099511628211ULL;
         }
         std::vector<Entry>& bucket = entries_[h];
         for (Entry& e : bucket) {
             bool same = true;
             for (size_t i = 0; i < N && same; ++i)
-                same = sameValue(e.inputs[i], in[i]);
+                same = sameValue(e.inputs[i], *in[i]);
             if (same)
                 return &e;
         }
         made = true;
+        Inputs copy;
+        for (size_t i = 0; i < N; ++i)
+            copy[i] = *in[i];
         if (++count_ > kKept) {
             // A run of many shapes keeps only the latest: the entries are a
             // copy of what the rows hold.
             entries_.clear();
             count_ = 1;
-            return &entries_[h].emplace_back(Entry{in, {}, {}});
+            return &entries_[h].emplace_back(Entry{std::move(copy), {}, {}});
         }
-        return &bucket.emplace_back(Entry{in, {}, {}});
+        return &bucket.emplace_back(Entry{std::move(copy), {}, {}});
     }
 
 private:
