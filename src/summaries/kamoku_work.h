@@ -65,8 +65,19 @@ public:
     void seal();
 
 private:
+    // The slot of `v` (of hash `hash`), or the free slot where it would go;
+    // with no `v`, the first free slot of the hash.
+    size_t slotOf(size_t hash, const platform::Value* v) const;
+    // The lookup made again with `size` slots.
+    void makeSlots(size_t size);
+
     std::deque<platform::Value> values_;
-    std::unordered_map<size_t, std::vector<std::uint32_t>> byHash_;
+    // The lookup of values by hash: open slots holding a value's number + 1
+    // (0 a free slot), a power of two in number and at most half full, and
+    // each value's hash by its number. A list of numbers a hash took a
+    // block of its own for every value numbered.
+    std::vector<std::uint32_t> slots_;
+    std::vector<size_t> hashes_;
     bool sealed_ = false;
 };
 
@@ -474,11 +485,21 @@ private:
         std::uint32_t number = 0;
     };
     std::array<Recent, W_Count> recent_;
+    // The lines made, with the hash of their tag and numbers, and the
+    // lookup of them by it: open slots holding a line's place + 1 (0 a
+    // free slot), a power of two in number and at most half full. A list
+    // of lines a hash took a block of its own for nearly every line.
     struct Alike {
         const void* tag;
+        size_t hash;
         LineRef line;
     };
-    std::unordered_map<size_t, std::vector<Alike>> lines_;   // by a hash of the tag and the numbers
+    std::vector<Alike> lines_;
+    std::vector<std::uint32_t> lineSlots_;
+    // The first slot of `hash` that is free or holds a line for which
+    // `isIt` (given its place) is true.
+    template <class IsIt>
+    size_t lineSlot(size_t hash, IsIt isIt) const;
     struct Variants {
         LineRef line;  // kept, so that its address names it while this lives
         struct Variant {
