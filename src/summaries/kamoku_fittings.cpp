@@ -188,22 +188,21 @@ template <class More>
 std::vector<bool> onlyOfInputs(const PooledRows& src, std::initializer_list<int> cols, More more)
 {
     const size_t n = static_cast<size_t>(src.rowCount);
-    std::vector<std::uint64_t> hashes(n);
+    // Each row's hash and the row, sorted: rows of one hash stand together.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes(n);
     for (size_t r = 0; r < n; ++r) {
         std::uint64_t h = more(static_cast<int>(r));
         for (const int c : cols) {
             h = (h ^ src.idAt(c, static_cast<int>(r))) * 0x9E3779B97F4A7C15ULL;
             h ^= h >> 29;
         }
-        hashes[r] = h;
+        hashes[r] = {h, static_cast<std::uint32_t>(r)};
     }
-    std::vector<std::uint64_t> sorted = hashes;
-    std::sort(sorted.begin(), sorted.end());
+    std::sort(hashes.begin(), hashes.end());
     std::vector<bool> only(n);
-    for (size_t r = 0; r < n; ++r) {
-        const auto same = std::equal_range(sorted.begin(), sorted.end(), hashes[r]);
-        only[r] = same.second - same.first == 1;
-    }
+    for (size_t k = 0; k < n; ++k)
+        only[hashes[k].second] = (k == 0 || hashes[k - 1].first != hashes[k].first) &&
+                                 (k + 1 == n || hashes[k + 1].first != hashes[k].first);
     return only;
 }
 

@@ -474,13 +474,18 @@ size_t valueHash(const platform::Value& v)
 
 std::uint32_t LineSharing::numberIn(size_t c, const platform::Value& v)
 {
-    if (v.type() != platform::Value::Type::Text)
-        return pool_->number(v);
-    const QString& t = v.asText();
+    using T = platform::Value::Type;
     Recent& last = recent_[c];
-    if (last.text.type() == platform::Value::Type::Text && last.text.asText().constData() == t.constData() &&
-        last.text.asText().size() == t.size())
-        return last.number;
+    if (v.type() == T::Text) {
+        const QString& t = v.asText();
+        if (last.value.type() == T::Text && last.value.asText().constData() == t.constData() &&
+            last.value.asText().size() == t.size())
+            return last.number;
+    } else if (v.type() == T::Date) {
+        return pool_->number(v);
+    } else if (last.value.type() == v.type() && compactBits(last.value) == compactBits(v)) {
+        return last.number;   // the very value: the same kind and bits
+    }
     last = {v, pool_->number(v)};
     return last.number;
 }

@@ -473,15 +473,16 @@ public:
 private:
     // The number of `v` in column `c`: a text that is the very text
     // numbered last in that column (the same characters at the same
-    // place, as rows copied from one source share them) takes its number
+    // place, as rows copied from one source share them), or a value of the
+    // kind and bits of the value numbered last there, takes its number
     // without being hashed and compared again.
     std::uint32_t numberIn(size_t c, const platform::Value& v);
 
     std::shared_ptr<ValuePool> pool_ = std::make_shared<ValuePool>();
-    // The text numbered last in each column, held so that its characters
-    // stay where they are while they name it.
+    // The value numbered last in each column, a text held so that its
+    // characters stay where they are while they name it.
     struct Recent {
-        platform::Value text;
+        platform::Value value;
         std::uint32_t number = 0;
     };
     std::array<Recent, W_Count> recent_;
