@@ -178,6 +178,34 @@ private:
     kyotu::TextPool texts_;
 };
 
+// Whether each row of `src` is the only one of its inputs: the numbers of
+// its values in the columns `cols` (`PooledRows::idAt`) and one more input
+// given as a hash (`more`). The row of such a source row is built whole
+// and not kept for a later one, as none would take it (every fitting of a
+// large project has a symbol of its own, and kept rows went by thousands).
+// Rows that only hash alike count as sharing their inputs.
+template <class More>
+std::vector<bool> onlyOfInputs(const PooledRows& src, std::initializer_list<int> cols, More more)
+{
+    const size_t n = static_cast<size_t>(src.rowCount);
+    // Each row's hash and the row, sorted: rows of one hash stand together.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes(n);
+    for (size_t r = 0; r < n; ++r) {
+        std::uint64_t h = more(static_cast<int>(r));
+        for (const int c : cols) {
+            h = (h ^ src.idAt(c, static_cast<int>(r))) * 0x9E3779B97F4A7C15ULL;
+            h ^= h >> 29;
+        }
+        hashes[r] = {h, static_cast<std::uint32_t>(r)};
+    }
+    std::sort(hashes.begin(), hashes.end());
+    std::vector<bool> only(n);
+    for (size_t k = 0; k < n; ++k)
+        only[hashes[k].second] = (k == 0 || hashes[k - 1].first != hashes[k].first) &&
+                                 (k + 1 == n || hashes[k + 1].first != hashes[k].first);
+    return only;
+}
+
 // The type factor of a fitting row: in the type pass for every row, in the
 // ordinary pass summarised by type for rows with a floor code; exterior
 // fittings and codes outside the type range count once.
@@ -376,6 +404,10 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
     // specification line) only count.
     using BodyShapes = RowsByInputs<14, Shape, WorkRow>;
     BodyShapes bodyShapes;
+    const std::vector<bool> onlyBody = onlyOfInputs(
+        bodies, {bKai, bNaigai, bSiage, bFurikae, bKamoku, bName, bKikaku, bZaiName, bKikName, bShukei, bKigo, bShape,
+                 bWidth, bHeight},
+        [](int) { return std::uint64_t{0}; });
     const int bodyKind = pass == 1 ? 6 : 2;
     QString previousKey;
     for (int r = 0; r < bodies.rowCount; ++r) {
@@ -399,14 +431,17 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
             w[W_Key1] = k1;
             w[W_HontaiOrder] = body == bodyOf.cend() || body->first.isNull() ? 0 : body->first.toInt();
         };
-        const auto at = [&](int col) { return bodies.at(col, r); };
-        bool made = false;
-        BodyShapes::Entry* shape = bodyShapes.of({at(bKai), at(bNaigai), at(bSiage), at(bFurikae), at(bKamoku), at(bName),
-                                                  at(bKikaku), at(bZaiName), at(bKikName), at(bShukei), at(bKigo), at(bShape),
-                                                  at(bWidth), at(bHeight)},
-                                                 made);
-        if (takeKept(shape, made, bodyKind, QStringLiteral("TAT"), k1, 0, ownColumns))
-            continue;
+        BodyShapes::Entry* shape = nullptr;
+        if (!onlyBody[static_cast<size_t>(r)]) {
+            const auto at = [&](int col) { return &bodies.at(col, r); };
+            bool made = false;
+            shape = bodyShapes.of(BodyShapes::InputsAt{at(bKai), at(bNaigai), at(bSiage), at(bFurikae), at(bKamoku), at(bName),
+                                                       at(bKikaku), at(bZaiName), at(bKikName), at(bShukei), at(bKigo),
+                                                       at(bShape), at(bWidth), at(bHeight)},
+                                  made);
+            if (takeKept(shape, made, bodyKind, QStringLiteral("TAT"), k1, 0, ownColumns))
+                continue;
+        }
         Shape found;
         int group = 0;
         WorkRow w = build(bodies, r, {bKai, bNaigai, bSiage, bFurikae, bKamoku, bShukei}, bodyKind, QStringLiteral("TAT"), k1, 0,
@@ -515,6 +550,17 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
     // glass deduction numbers its row by its source row, so it is built whole.
     using ItemShapes = RowsByInputs<17, Shape, WorkRow>;
     ItemShapes itemShapes;
+    // The body of each item's fitting, found once.
+    std::vector<QHash<QString, std::pair<Value, QString>>::const_iterator> bodyOfItem(static_cast<size_t>(items.rowCount));
+    for (int r = 0; r < items.rowCount; ++r)
+        bodyOfItem[static_cast<size_t>(r)] = bodyOf.constFind(text(items, mKey1, r));
+    const std::vector<bool> onlyItem = onlyOfInputs(
+        items, {mKai, mNaigai, mSiage, mFurikae, mNameKamoku, mShukei, mClass, mNameZairyo, mZaiName, mKikBun, mKikCode,
+                mKikName, mUnit, mKigo, mLength, mHeight},
+        [&](int r) {
+            const auto body = bodyOfItem[static_cast<size_t>(r)];
+            return body == bodyOf.cend() ? std::uint64_t{0x5bd1e995} : std::uint64_t{qHash(body->second)};
+        });
     const int itemKind = pass == 1 ? 7 : 3;
     for (int r : idx) {
         ++progress;
@@ -531,7 +577,7 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         const int k2 = static_cast<int>(whole(items, mKey2, r));
         const bool glass = cls == u"2";
         const bool deduction = text(items, mSign, r).trimmed() == u"-";
-        const auto body = bodyOf.constFind(text(items, mKey1, r));
+        const auto body = bodyOfItem[static_cast<size_t>(r)];
         const auto ownColumns = [&](WorkRow& w) {
             Currency q = roundHalfUp(number(items, mQty, r), 2);
             if (deduction)
@@ -544,12 +590,14 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
             w[W_Key2] = k2;
         };
         ItemShapes::Entry* shape = nullptr;
-        if (!(glass && deduction)) {
-            const auto at = [&](int col) { return items.at(col, r); };
+        if (!(glass && deduction) && !onlyItem[static_cast<size_t>(r)]) {
+            const auto at = [&](int col) { return &items.at(col, r); };
             bool made = false;
-            shape = itemShapes.of({at(mKai), at(mNaigai), at(mSiage), at(mFurikae), at(mNameKamoku), at(mShukei), at(mClass),
-                                   at(mNameZairyo), at(mZaiName), at(mKikBun), at(mKikCode), at(mKikName), at(mUnit), at(mKigo),
-                                   at(mLength), at(mHeight), body == bodyOf.cend() ? Value::null() : Value(body->second)},
+            const Value bodyShape = body == bodyOf.cend() ? Value::null() : Value(body->second);
+            shape = itemShapes.of(ItemShapes::InputsAt{at(mKai), at(mNaigai), at(mSiage), at(mFurikae), at(mNameKamoku),
+                                                       at(mShukei), at(mClass), at(mNameZairyo), at(mZaiName), at(mKikBun),
+                                                       at(mKikCode), at(mKikName), at(mUnit), at(mKigo), at(mLength),
+                                                       at(mHeight), &bodyShape},
                                   made);
             if (takeKept(shape, made, itemKind, QStringLiteral("TAF"), k1, k2, ownColumns))
                 continue;

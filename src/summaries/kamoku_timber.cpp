@@ -205,6 +205,7 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
         return lastUnitNumber;
     };
     QString lastKai;
+    const Value kNull = Value::null();
     while (read.next()) {
         const RowArray& lines = read.block();
         for (int r = 0; r < lines.rowCount; ++r) {
@@ -255,14 +256,14 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                 // Every column but the keys and quantities follows from the
                 // line's inputs below and its detail group: a row of an
                 // earlier line of the same shape is taken again.
-                const auto at = [&](int col) { return lines.at(col, r); };
-                const Shapes::Inputs in =
-                    paint ? Shapes::Inputs{at(eSiage), at(eKai), at(eTFurikae), at(eTNameCode), at(eTShukei), at(eTName),
-                                           at(eTKikCode), at(eTKikName), at(eTUnit), at(eTWidth), at(eTHeight), Value::null(),
-                                           Value::null(), Value::null()}
-                          : Shapes::Inputs{at(eSiage), at(eKai), at(eFurikae), at(eNameCode), at(eShukei), at(eBashoCode),
-                                           at(eBasho), at(eZaiName), at(eKikCode), at(eKikName), at(eUnit), at(eTate),
-                                           at(eYoko), at(eNaga)};
+                const auto at = [&](int col) { return &lines.at(col, r); };
+                const Shapes::InputsAt in =
+                    paint ? Shapes::InputsAt{at(eSiage), at(eKai), at(eTFurikae), at(eTNameCode), at(eTShukei), at(eTName),
+                                             at(eTKikCode), at(eTKikName), at(eTUnit), at(eTWidth), at(eTHeight), &kNull,
+                                             &kNull, &kNull}
+                          : Shapes::InputsAt{at(eSiage), at(eKai), at(eFurikae), at(eNameCode), at(eShukei), at(eBashoCode),
+                                             at(eBasho), at(eZaiName), at(eKikCode), at(eKikName), at(eUnit), at(eTate),
+                                             at(eYoko), at(eNaga)};
                 bool made = false;
                 Shapes::Entry* shape = shapes[paint].of(in, made);
                 if (shape && !made) {

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <algorithm>
 #include <bit>
 #include <functional>
 
@@ -79,32 +80,71 @@ platform::Value fromCompact(platform::Value::Type kind, std::int64_t bits)
     }
 }
 
+namespace {
+
+// A hash spread over the slots of an open table (a sum's hash keeps the low
+// bits of its scaled value, mostly zeros).
+size_t spreadHash(size_t hash)
+{
+    std::uint64_t spread = static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ULL;
+    spread ^= spread >> 32;
+    return static_cast<size_t>(spread);
+}
+
+} // namespace
+
 ValuePool::ValuePool()
 {
     values_.push_back(platform::Value::null());
-    byHash_[valueHash(values_.front())].push_back(0);
+    seal();
 }
 
 void ValuePool::seal()
 {
-    std::unordered_map<size_t, std::vector<std::uint32_t>>().swap(byHash_);
+    std::vector<std::uint32_t>().swap(slots_);
+    std::vector<size_t>().swap(hashes_);
     sealed_ = true;
+}
+
+size_t ValuePool::slotOf(size_t hash, const platform::Value* v) const
+{
+    const size_t mask = slots_.size() - 1;
+    size_t at = spreadHash(hash) & mask;
+    while (slots_[at] != 0) {
+        const std::uint32_t n = slots_[at] - 1;
+        if (v && hashes_[n] == hash && values_[n] == *v)
+            break;
+        at = (at + 1) & mask;
+    }
+    return at;
+}
+
+void ValuePool::makeSlots(size_t size)
+{
+    slots_.assign(size, 0);
+    for (std::uint32_t n = 0; n < hashes_.size(); ++n)
+        slots_[slotOf(hashes_[n], nullptr)] = n + 1;
 }
 
 std::uint32_t ValuePool::number(const platform::Value& v)
 {
     if (sealed_) {
-        for (std::uint32_t n = 0; n < values_.size(); ++n)
-            byHash_[valueHash(values_[n])].push_back(n);
+        hashes_.reserve(values_.size());
+        for (const platform::Value& known : values_)
+            hashes_.push_back(valueHash(known));
+        makeSlots(std::bit_ceil(std::max<size_t>(64, 2 * values_.size() + 2)));
         sealed_ = false;
     }
-    std::vector<std::uint32_t>& alike = byHash_[valueHash(v)];
-    for (std::uint32_t n : alike)
-        if (values_[n] == v)
-            return n;
+    const size_t h = valueHash(v);
+    const size_t at = slotOf(h, &v);
+    if (slots_[at] != 0)
+        return slots_[at] - 1;
     const auto n = static_cast<std::uint32_t>(values_.size());
     values_.push_back(v);
-    alike.push_back(n);
+    hashes_.push_back(h);
+    slots_[at] = n + 1;
+    if (2 * values_.size() > slots_.size())
+        makeSlots(2 * slots_.size());
     return n;
 }
 
@@ -434,15 +474,30 @@ size_t valueHash(const platform::Value& v)
 
 std::uint32_t LineSharing::numberIn(size_t c, const platform::Value& v)
 {
-    if (v.type() != platform::Value::Type::Text)
-        return pool_->number(v);
-    const QString& t = v.asText();
+    using T = platform::Value::Type;
     Recent& last = recent_[c];
-    if (last.text.type() == platform::Value::Type::Text && last.text.asText().constData() == t.constData() &&
-        last.text.asText().size() == t.size())
-        return last.number;
+    if (v.type() == T::Text) {
+        const QString& t = v.asText();
+        if (last.value.type() == T::Text && last.value.asText().constData() == t.constData() &&
+            last.value.asText().size() == t.size())
+            return last.number;
+    } else if (v.type() == T::Date) {
+        return pool_->number(v);
+    } else if (last.value.type() == v.type() && compactBits(last.value) == compactBits(v)) {
+        return last.number;   // the very value: the same kind and bits
+    }
     last = {v, pool_->number(v)};
     return last.number;
+}
+
+template <class IsIt>
+size_t LineSharing::lineSlot(size_t hash, IsIt isIt) const
+{
+    const size_t mask = lineSlots_.size() - 1;
+    size_t at = spreadHash(hash) & mask;
+    while (lineSlots_[at] != 0 && !isIt(lineSlots_[at] - 1))
+        at = (at + 1) & mask;
+    return at;
 }
 
 WorkRow LineSharing::share(WorkRow&& row)
@@ -464,20 +519,28 @@ WorkRow LineSharing::share(WorkRow&& row)
         packed.numbers[static_cast<size_t>(k)] = n;
         h = (h ^ n) * 1099511628211ULL;
     }
-    std::vector<Alike>& bucket = lines_[h];
+    if (lineSlots_.empty())
+        lineSlots_.assign(1024, 0);
+    const size_t at = lineSlot(h, [&](std::uint32_t k) {
+        const Alike& e = lines_[k];
+        return e.hash == h && e.tag == tag && e.line->body_->packed->numbers == packed.numbers;
+    });
     LineRef line;
-    for (const Alike& e : bucket)
-        if (e.tag == tag && e.line->body_->packed->numbers == packed.numbers) {
-            line = e.line;
-            break;
-        }
-    if (!line) {
+    if (lineSlots_[at] != 0) {
+        line = lines_[lineSlots_[at] - 1].line;
+    } else {
         WorkRow made(LineRef(), nullptr);
         WorkRow::Body& body = made.body();
         body.packed = std::make_unique<WorkRow::Packed>(std::move(packed));
         body.lines = extra;
         line = LineRef::make(std::move(made));
-        bucket.push_back({tag, line});
+        lines_.push_back({tag, h, line});
+        lineSlots_[at] = static_cast<std::uint32_t>(lines_.size());
+        if (2 * lines_.size() > lineSlots_.size()) {
+            lineSlots_.assign(2 * lineSlots_.size(), 0);
+            for (std::uint32_t k = 0; k < lines_.size(); ++k)
+                lineSlots_[lineSlot(lines_[k].hash, [](std::uint32_t) { return false; })] = k + 1;
+        }
     }
     WorkRow r{line, nullptr};
     for (size_t k = 0; k < WorkRow::kOwnCount; ++k)

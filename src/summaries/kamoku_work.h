@@ -65,8 +65,19 @@ public:
     void seal();
 
 private:
+    // The slot of `v` (of hash `hash`), or the free slot where it would go;
+    // with no `v`, the first free slot of the hash.
+    size_t slotOf(size_t hash, const platform::Value* v) const;
+    // The lookup made again with `size` slots.
+    void makeSlots(size_t size);
+
     std::deque<platform::Value> values_;
-    std::unordered_map<size_t, std::vector<std::uint32_t>> byHash_;
+    // The lookup of values by hash: open slots holding a value's number + 1
+    // (0 a free slot), a power of two in number and at most half full, and
+    // each value's hash by its number. A list of numbers a hash took a
+    // block of its own for every value numbered.
+    std::vector<std::uint32_t> slots_;
+    std::vector<size_t> hashes_;
     bool sealed_ = false;
 };
 
@@ -462,23 +473,34 @@ public:
 private:
     // The number of `v` in column `c`: a text that is the very text
     // numbered last in that column (the same characters at the same
-    // place, as rows copied from one source share them) takes its number
+    // place, as rows copied from one source share them), or a value of the
+    // kind and bits of the value numbered last there, takes its number
     // without being hashed and compared again.
     std::uint32_t numberIn(size_t c, const platform::Value& v);
 
     std::shared_ptr<ValuePool> pool_ = std::make_shared<ValuePool>();
-    // The text numbered last in each column, held so that its characters
-    // stay where they are while they name it.
+    // The value numbered last in each column, a text held so that its
+    // characters stay where they are while they name it.
     struct Recent {
-        platform::Value text;
+        platform::Value value;
         std::uint32_t number = 0;
     };
     std::array<Recent, W_Count> recent_;
+    // The lines made, with the hash of their tag and numbers, and the
+    // lookup of them by it: open slots holding a line's place + 1 (0 a
+    // free slot), a power of two in number and at most half full. A list
+    // of lines a hash took a block of its own for nearly every line.
     struct Alike {
         const void* tag;
+        size_t hash;
         LineRef line;
     };
-    std::unordered_map<size_t, std::vector<Alike>> lines_;   // by a hash of the tag and the numbers
+    std::vector<Alike> lines_;
+    std::vector<std::uint32_t> lineSlots_;
+    // The first slot of `hash` that is free or holds a line for which
+    // `isIt` (given its place) is true.
+    template <class IsIt>
+    size_t lineSlot(size_t hash, IsIt isIt) const;
     struct Variants {
         LineRef line;  // kept, so that its address names it while this lives
         struct Variant {
@@ -506,6 +528,7 @@ template <size_t N, class Info, class Row>
 class RowsByInputs {
 public:
     using Inputs = std::array<platform::Value, N>;
+    using InputsAt = std::array<const platform::Value*, N>;
     struct Entry {
         Inputs inputs;
         Info info;
@@ -527,30 +550,42 @@ public:
     // there is none; null when the inputs cannot be matched (a date).
     Entry* of(const Inputs& in, bool& made)
     {
+        InputsAt at;
+        for (size_t i = 0; i < N; ++i)
+            at[i] = &in[i];
+        return of(at, made);
+    }
+    // The same for inputs where they stand (a source row's cells): they are
+    // copied only into an entry made for them.
+    Entry* of(const InputsAt& in, bool& made)
+    {
         made = false;
         size_t h = 1469598103934665603ULL;
-        for (const platform::Value& v : in) {
-            if (v.type() == platform::Value::Type::Date)
+        for (const platform::Value* v : in) {
+            if (v->type() == platform::Value::Type::Date)
                 return nullptr;
-            h = (h ^ valueHash(v)) * 1099511628211ULL;
+            h = (h ^ valueHash(*v)) * 1099511628211ULL;
         }
         std::vector<Entry>& bucket = entries_[h];
         for (Entry& e : bucket) {
             bool same = true;
             for (size_t i = 0; i < N && same; ++i)
-                same = sameValue(e.inputs[i], in[i]);
+                same = sameValue(e.inputs[i], *in[i]);
             if (same)
                 return &e;
         }
         made = true;
+        Inputs copy;
+        for (size_t i = 0; i < N; ++i)
+            copy[i] = *in[i];
         if (++count_ > kKept) {
             // A run of many shapes keeps only the latest: the entries are a
             // copy of what the rows hold.
             entries_.clear();
             count_ = 1;
-            return &entries_[h].emplace_back(Entry{in, {}, {}});
+            return &entries_[h].emplace_back(Entry{std::move(copy), {}, {}});
         }
-        return &bucket.emplace_back(Entry{in, {}, {}});
+        return &bucket.emplace_back(Entry{std::move(copy), {}, {}});
     }
 
 private:

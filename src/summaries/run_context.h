@@ -341,7 +341,14 @@ public:
     const Value& at(int field, int row) const
     {
         const size_t f = static_cast<size_t>(field);
-        return values_[f][ids_[static_cast<size_t>(row) * static_cast<size_t>(fieldCount) + f]];
+        return values_[f][idAt(field, row)];
+    }
+    // The number of a cell's value among its column's values: cells of one
+    // column are alike (`sameValue`) where their numbers are equal, but for
+    // dates, each of which has a number of its own.
+    std::uint32_t idAt(int field, int row) const
+    {
+        return ids_[static_cast<size_t>(row) * static_cast<size_t>(fieldCount) + static_cast<size_t>(field)];
     }
 
 private:

@@ -1783,6 +1783,38 @@ TEST(CostItemRules, RowsAlikeButTheirKeysShareColumnsAndKeepTheirOwn)
     EXPECT_EQ(number1.line(), rows[3].line());
 }
 
+TEST(CostItemRules, APoolNumbersEachValueOnceAndKeepsItsNumbersOverASeal)
+{
+    using namespace summaries;
+    using platform::Value;
+    // Sums of whole units (their hashes alike in the low bits), texts, and
+    // whole numbers that read as the texts: thousands of each, past every
+    // growth of the lookup.
+    std::vector<Value> values;
+    for (long long k = 0; k < 3000; ++k) {
+        values.emplace_back(platform::Currency::fromScaled(k * platform::Currency::Scale));
+        values.emplace_back(QString::number(k));
+        values.emplace_back(k);
+    }
+    ValuePool pool;
+    EXPECT_EQ(pool.number(Value::null()), 0u);
+    std::vector<std::uint32_t> first;
+    for (const Value& v : values)
+        first.push_back(pool.number(v));
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(first[i], i + 1) << i;   // each a number of its own, in the order met
+        EXPECT_TRUE(sameValue(pool.at(first[i]), values[i])) << i;
+    }
+    for (const bool sealed : {false, true}) {
+        if (sealed)
+            pool.seal();
+        for (size_t i = values.size(); i-- > 0;)
+            ASSERT_EQ(pool.number(values[i]), first[i]) << i << (sealed ? " after the seal" : "");
+    }
+    EXPECT_EQ(pool.number(QStringLiteral("new")), values.size() + 1);
+    EXPECT_EQ(pool.number(Value::null()), 0u);
+}
+
 TEST(CostItemRules, ARowOfALineKeepsEveryKindOfValueInItsOwnColumns)
 {
     using namespace summaries;
