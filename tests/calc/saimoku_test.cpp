@@ -364,10 +364,13 @@ TEST_P(SaimokuTest, EachKindOfItemAloneIsSet)
 // first line read or the last) and sets it again.
 TEST_P(SaimokuTest, RepeatRunSetsTheTimberItemThatLostItsCode)
 {
+    // (the first line, the last, one amid the lines: the rows are looked
+    // for some lines at a time)
     const struct {
         int kind;
-        const char* which; // MIN or MAX of the rows' keys
-    } cases[] = {{4, "MIN"}, {4, "MAX"}, {5, "MIN"}, {5, "MAX"}};
+        const char* which; // of the rows' keys k
+    } cases[] = {{4, "MIN(k)"}, {4, "MAX(k)"}, {4, "MIN(CASE WHEN k >= 1045 THEN k END)"},
+                 {5, "MIN(k)"}, {5, "MAX(k)"}, {5, "MIN(CASE WHEN k >= 1045 THEN k END)"}};
     int n = 0;
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << k.kind << ' ' << k.which);
@@ -375,10 +378,15 @@ TEST_P(SaimokuTest, RepeatRunSetsTheTimberItemThatLostItsCode)
         auto c = newDatabase(name);
         schema::createDatabase(*c, schema::databaseLike(schema::kProjectTemplate, name));
         fill(*c);
+        for (int line = 2; line <= 100; ++line)
+            c->execute(QStringLiteral("INSERT INTO O_木材拾E9 (キー１, キー２, 木材振替科目, 木材材料名称, 木材単位, 塗装名称, "
+                                      "塗装単位, SEQNO) VALUES (1, ?, '   ', ?, '3', ?, '2', ?)"),
+                       {line, QStringLiteral("杉%1").arg(line % 7), line % 3 ? QStringLiteral("OP") : QStringLiteral(" "), 40 + line});
         lines(*c, QStringLiteral("O_仕上拾Ｄ９ワーク"));
         ASSERT_EQ(SaimokuSet_Main(*c, settings(*c), {}, false), Outcome::Done);
         const QStringList first = codeList(*c);
-        const QString key = QStringLiteral("SELECT %1(キー１ * 1000 + キー２) FROM 細目 WHERE 拾い区分 = ?").arg(QLatin1String(k.which));
+        const QString key = QStringLiteral("SELECT %1 FROM (SELECT キー１ * 1000 + キー２ AS k FROM 細目 WHERE 拾い区分 = ?) t")
+                                .arg(QLatin1String(k.which));
         const long long lost = longOf(c->scalar(key, {k.kind}));
         ASSERT_GT(lost, 0);
         c->execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = ? AND キー１ * 1000 + キー２ = ?"), {k.kind, lost});

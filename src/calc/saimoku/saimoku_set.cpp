@@ -123,6 +123,17 @@ public:
         if (!slots_.empty())
             __builtin_prefetch(&slots_[static_cast<size_t>(h) & mask_]);
     }
+    // The place named by the first slot a search of `h` reads when its
+    // bits match, else nothing.
+    std::optional<size_t> firstPlace(std::uint64_t h) const
+    {
+        if (slots_.empty())
+            return std::nullopt;
+        const std::uint64_t s = slots_[static_cast<size_t>(h) & mask_];
+        if (s == 0 || (s & kTagBits) != (h & kTagBits))
+            return std::nullopt;
+        return placeIn(s);
+    }
     // The next place, for a key not held, hashed `h`.
     template <class HashAt>
     void add(std::uint64_t h, const HashAt& hashAt)
@@ -256,6 +267,21 @@ public:
             return nullptr;
         const std::optional<size_t> at = placeOf(PackedKey{kind, cls, naigai, part, finish, eda, key1, key2});
         return at ? &rows_[*at] : nullptr;
+    }
+    // The same for a key of the pool's numbers (none negative) and its
+    // hash, after asks ahead (prefetchSlot, then prefetchRow) of what it
+    // reads: searches of many keys made one after the other wait for
+    // memory together.
+    const Held* find(const PackedKey& key, std::uint64_t hash) const
+    {
+        const std::optional<size_t> at = placeOf(key, hash);
+        return at ? &rows_[*at] : nullptr;
+    }
+    void prefetchSlot(std::uint64_t hash) const { places_.prefetch(hash); }
+    void prefetchRow(std::uint64_t hash) const
+    {
+        if (const std::optional<size_t> at = places_.firstPlace(hash))
+            __builtin_prefetch(&rows_[*at]);
     }
     // A held row's 細目 (valid until the next row is held).
     const QString& code(const Held& h) const { return texts_[h.ids[5]]; }
@@ -1760,24 +1786,57 @@ private:
             // (木材振替科目, 集計コード, 塗装振替科目, 塗装集計コード, 塗装名称)
             static constexpr int kTexts[] = {2, 3, 16, 17, 20};
             QStringView views[std::size(kTexts)];
+            // The items' rows are looked for a few lines at a time, what
+            // each search reads asked for ahead of the searches: the rows
+            // of 細目 of neighbouring lines lie far apart.
+            struct Probe {
+                PackedKey key;
+                std::uint64_t hash = 0;
+            };
+            constexpr size_t kAhead = 32;
+            std::array<Probe, kAhead> probes;
+            size_t waiting = 0;
+            // Whether an item waiting has no row of a code (as selected():
+            // an item numbered has one); none waits after.
+            const auto anyUnnumbered = [&] {
+                for (size_t i = 0; i < waiting; ++i)
+                    table.prefetchRow(probes[i].hash);
+                bool any = false;
+                for (size_t i = 0; i < waiting && !any; ++i) {
+                    const DetailTable::Held* r = table.find(probes[i].key, probes[i].hash);
+                    any = !r || platform::fieldtext::blank(table.code(*r));
+                }
+                waiting = 0;
+                return any;
+            };
+            // The item of `kind` at `at` waits for its search; false where
+            // it has no row for certain (a text no row holds).
+            const auto wait = [&](int kind, const ItemPlace& at, long long part, long long key1, long long key2) {
+                if (at.naigai < 0 || part < 0 || zeros < 0)
+                    return false;
+                Probe& p = probes[waiting++];
+                p.key = {kind, at.cls, at.naigai, part, zeros, 0, key1, key2};
+                p.hash = KeyPlaces::hashOf(p.key);
+                table.prefetchSlot(p.hash);
+                return true;
+            };
             for (auto rs = db_.query(lines(true)); !numbering && !rs->eof(); rs->moveNext()) {
                 rs->textViews(kTexts, views);
                 const long long key1 = longAt(*rs, 0), key2 = longAt(*rs, 1);
                 const auto room = rooms.constFind(key1);
                 if (room == rooms.constEnd())
                     continue;
-                // (as selected(): an item numbered has a row of a code)
-                const auto unnumbered = [&](int kind, const ItemPlace& at, long long part) {
-                    const DetailTable::Held* r = table.find(kind, at.cls, at.naigai, part, zeros, 0, key1, key2);
-                    return !r || platform::fieldtext::blank(table.code(*r));
-                };
                 place(wood, *room, views[0], views[1], s_.MokuHontaiKamoku);
-                numbering = unnumbered(4, wood, woodPart);
+                numbering = !wait(4, wood, woodPart, key1, key2);
                 if (!numbering && !views[4].trimmed().isEmpty()) {
                     place(paint, *room, views[2], views[3], s_.MokuTosoKamoku);
-                    numbering = unnumbered(5, paint, paintPart);
+                    numbering = !wait(5, paint, paintPart, key1, key2);
                 }
+                if (!numbering && waiting + 2 > kAhead)
+                    numbering = anyUnnumbered();
             }
+            if (!numbering)
+                numbering = anyUnnumbered();
         }
         if (!numbering)
             return stop() ? Outcome::Stopped : Outcome::Done;
