@@ -476,6 +476,53 @@ private:
     mutable bool summarised_ = false;
 };
 
+// Whether some of many items has no row of a code in 細目 (as selected():
+// an item numbered has one), the items' rows looked for a few at a time,
+// what each search reads asked for ahead of the searches: the rows of
+// neighbouring items lie far apart in the table.
+class UncodedSearch {
+public:
+    explicit UncodedSearch(const DetailTable& table) : table_(table) {}
+    // The item of `key` (its texts by their numbers in the table's pool)
+    // waits for its search; false where it has no row for certain (a text
+    // no row holds).
+    bool add(const PackedKey& key)
+    {
+        if (key.naigai < 0 || key.part < 0 || key.finish < 0)
+            return false;
+        Probe& p = probes_[waiting_++];
+        p.key = key;
+        p.hash = KeyPlaces::hashOf(key);
+        table_.prefetchSlot(p.hash);
+        return true;
+    }
+    // Whether no room is left for two more items.
+    bool full() const { return waiting_ + 2 > kAhead; }
+    // Whether an item waiting has no row of a code; none waits after.
+    bool anyUncoded()
+    {
+        for (size_t i = 0; i < waiting_; ++i)
+            table_.prefetchRow(probes_[i].hash);
+        bool any = false;
+        for (size_t i = 0; i < waiting_ && !any; ++i) {
+            const DetailTable::Held* r = table_.find(probes_[i].key, probes_[i].hash);
+            any = !r || platform::fieldtext::blank(table_.code(*r));
+        }
+        waiting_ = 0;
+        return any;
+    }
+
+private:
+    struct Probe {
+        PackedKey key;
+        std::uint64_t hash = 0;
+    };
+    static constexpr size_t kAhead = 32;
+    const DetailTable& table_;
+    std::array<Probe, kAhead> probes_;
+    size_t waiting_ = 0;
+};
+
 // ---------------------------------------------------------------- sources
 
 // One source item with the fields the ordering and the likeness read.
@@ -1668,7 +1715,21 @@ private:
         // first), they are read for their keys alone, up to the first
         // without.
         bool numbering = false;
-        const bool any = readFittings(true, [&](const Item& it, int) { return numbering = num_.selected(it); });
+        const DetailTable& table = num_.table;
+        UncodedSearch search(table);
+        const long long bodyPart = table.numberOf(QStringLiteral("TAT")), itemPart = table.numberOf(QStringLiteral("TAF"));
+        const long long zeros = table.numberOf(QStringLiteral("0000000000"));
+        const bool any = readFittings(true, [&](const Item& it, int) {
+            // (as selected(): a body's row has no キー２)
+            const bool body = it.kind == 2 || it.kind == 6;
+            numbering = !search.add({it.kind, it.cls, table.numberOf(it.naigai), body ? bodyPart : itemPart, zeros, 0, it.key1,
+                                     body ? 0 : it.key2});
+            if (!numbering && search.full())
+                numbering = search.anyUncoded();
+            return numbering;
+        });
+        if (!numbering)
+            numbering = search.anyUncoded();
         if (!any)
             return Outcome::Done;
         if (!numbering)
@@ -1786,40 +1847,7 @@ private:
             // (木材振替科目, 集計コード, 塗装振替科目, 塗装集計コード, 塗装名称)
             static constexpr int kTexts[] = {2, 3, 16, 17, 20};
             QStringView views[std::size(kTexts)];
-            // The items' rows are looked for a few lines at a time, what
-            // each search reads asked for ahead of the searches: the rows
-            // of 細目 of neighbouring lines lie far apart.
-            struct Probe {
-                PackedKey key;
-                std::uint64_t hash = 0;
-            };
-            constexpr size_t kAhead = 32;
-            std::array<Probe, kAhead> probes;
-            size_t waiting = 0;
-            // Whether an item waiting has no row of a code (as selected():
-            // an item numbered has one); none waits after.
-            const auto anyUnnumbered = [&] {
-                for (size_t i = 0; i < waiting; ++i)
-                    table.prefetchRow(probes[i].hash);
-                bool any = false;
-                for (size_t i = 0; i < waiting && !any; ++i) {
-                    const DetailTable::Held* r = table.find(probes[i].key, probes[i].hash);
-                    any = !r || platform::fieldtext::blank(table.code(*r));
-                }
-                waiting = 0;
-                return any;
-            };
-            // The item of `kind` at `at` waits for its search; false where
-            // it has no row for certain (a text no row holds).
-            const auto wait = [&](int kind, const ItemPlace& at, long long part, long long key1, long long key2) {
-                if (at.naigai < 0 || part < 0 || zeros < 0)
-                    return false;
-                Probe& p = probes[waiting++];
-                p.key = {kind, at.cls, at.naigai, part, zeros, 0, key1, key2};
-                p.hash = KeyPlaces::hashOf(p.key);
-                table.prefetchSlot(p.hash);
-                return true;
-            };
+            UncodedSearch search(table);
             for (auto rs = db_.query(lines(true)); !numbering && !rs->eof(); rs->moveNext()) {
                 rs->textViews(kTexts, views);
                 const long long key1 = longAt(*rs, 0), key2 = longAt(*rs, 1);
@@ -1827,16 +1855,16 @@ private:
                 if (room == rooms.constEnd())
                     continue;
                 place(wood, *room, views[0], views[1], s_.MokuHontaiKamoku);
-                numbering = !wait(4, wood, woodPart, key1, key2);
+                numbering = !search.add({4, wood.cls, wood.naigai, woodPart, zeros, 0, key1, key2});
                 if (!numbering && !views[4].trimmed().isEmpty()) {
                     place(paint, *room, views[2], views[3], s_.MokuTosoKamoku);
-                    numbering = !wait(5, paint, paintPart, key1, key2);
+                    numbering = !search.add({5, paint.cls, paint.naigai, paintPart, zeros, 0, key1, key2});
                 }
-                if (!numbering && waiting + 2 > kAhead)
-                    numbering = anyUnnumbered();
+                if (!numbering && search.full())
+                    numbering = search.anyUncoded();
             }
             if (!numbering)
-                numbering = anyUnnumbered();
+                numbering = search.anyUncoded();
         }
         if (!numbering)
             return stop() ? Outcome::Stopped : Outcome::Done;
