@@ -362,12 +362,17 @@ TEST_P(SaimokuTest, EachKindOfItemAloneIsSet)
 // A run after the first, where every timber line but one has its codes,
 // finds the one item without its row (a wood or a painting item, of the
 // first line read or the last) and sets it again.
-TEST_P(SaimokuTest, RepeatRunSetsTheTimberItemThatLostItsCode)
+TEST_P(SaimokuTest, RepeatRunSetsTheTimberOrFittingItemThatLostItsCode)
 {
+    // (the first item, the last, one amid the items: the rows are looked
+    // for some items at a time)
     const struct {
         int kind;
-        const char* which; // MIN or MAX of the rows' keys
-    } cases[] = {{4, "MIN"}, {4, "MAX"}, {5, "MIN"}, {5, "MAX"}};
+        const char* which; // of the rows' keys k
+    } cases[] = {{4, "MIN(k)"}, {4, "MAX(k)"}, {4, "MIN(CASE WHEN k >= 1045 THEN k END)"},
+                 {5, "MIN(k)"}, {5, "MAX(k)"}, {5, "MIN(CASE WHEN k >= 1045 THEN k END)"},
+                 {2, "MIN(k)"}, {2, "MAX(k)"}, {2, "MIN(CASE WHEN k >= 45000 THEN k END)"},
+                 {3, "MIN(k)"}, {3, "MAX(k)"}, {3, "MIN(CASE WHEN k >= 45000 THEN k END)"}};
     int n = 0;
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << k.kind << ' ' << k.which);
@@ -375,10 +380,24 @@ TEST_P(SaimokuTest, RepeatRunSetsTheTimberItemThatLostItsCode)
         auto c = newDatabase(name);
         schema::createDatabase(*c, schema::databaseLike(schema::kProjectTemplate, name));
         fill(*c);
+        for (int line = 2; line <= 100; ++line)
+            c->execute(QStringLiteral("INSERT INTO O_木材拾E9 (キー１, キー２, 木材振替科目, 木材材料名称, 木材単位, 塗装名称, "
+                                      "塗装単位, SEQNO) VALUES (1, ?, '   ', ?, '3', ?, '2', ?)"),
+                       {line, QStringLiteral("杉%1").arg(line % 7), line % 3 ? QStringLiteral("OP") : QStringLiteral(" "), 40 + line});
+        for (int f = 3; f <= 100; ++f) {
+            c->execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, キー２, 建具記号, 内外, 本体科目コード, 本体集計コード, "
+                                      "本体材料名称, 本体巾, 本体高さ, SEQNO) VALUES (?, ?, ?, '0', '020', '01', 'アルミ窓', "
+                                      "'1800', '1200', ?)"),
+                       {f, f, QStringLiteral("AW%1").arg(f % 5), 200 + 2 * f});
+            c->execute(QStringLiteral("INSERT INTO O_建具拾２ (キー１, キー２, 材料区分, 附属科目コード, 附属集計コード, "
+                                      "附属材料名称, 附属規格名称, 単位, SEQNO) VALUES (?, 1, '1', '030', '02', ?, 'SR', '1', ?)"),
+                       {f, QStringLiteral("シーリング%1").arg(f % 4), 201 + 2 * f});
+        }
         lines(*c, QStringLiteral("O_仕上拾Ｄ９ワーク"));
         ASSERT_EQ(SaimokuSet_Main(*c, settings(*c), {}, false), Outcome::Done);
         const QStringList first = codeList(*c);
-        const QString key = QStringLiteral("SELECT %1(キー１ * 1000 + キー２) FROM 細目 WHERE 拾い区分 = ?").arg(QLatin1String(k.which));
+        const QString key = QStringLiteral("SELECT %1 FROM (SELECT キー１ * 1000 + キー２ AS k FROM 細目 WHERE 拾い区分 = ?) t")
+                                .arg(QLatin1String(k.which));
         const long long lost = longOf(c->scalar(key, {k.kind}));
         ASSERT_GT(lost, 0);
         c->execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = ? AND キー１ * 1000 + キー２ = ?"), {k.kind, lost});

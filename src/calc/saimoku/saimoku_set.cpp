@@ -78,10 +78,12 @@ struct PackedKey {
     bool operator==(const PackedKey&) const = default;
 };
 
-// The places of rows by their keys: open addressing over a table of places,
-// each key's hash held beside its row's place, so that a search compares
-// numbers of two arrays rather than walking nodes of their own. Places are
-// given in order, from 0.
+// The places of rows by their keys: open addressing over a table of slots,
+// each holding a row's place with the upper half of its key's hash, so
+// that a search compares the slot's own bits and reads a row only where
+// they match (one cache line a probe where a separate array of hashes cost
+// a second). Places are given in order, from 0; the hash of a held place,
+// which a growth of the table needs again, comes from `hashAt`.
 class KeyPlaces {
 public:
     static std::uint64_t hashOf(const PackedKey& k)
@@ -93,43 +95,63 @@ public:
         }
         return h;
     }
-    void reserve(size_t n)
+    template <class HashAt>
+    void reserve(size_t n, const HashAt& hashAt)
     {
         if (2 * n > slots_.size())
-            rehash(capacityFor(n));
-        hashes_.reserve(n);
+            rehash(capacityFor(n), hashAt);
     }
     // The place of the key hashed `h`, where same(place) tells the key's
-    // row from another of the same hash.
+    // row from another of the same hash bits.
     template <class Same>
     std::optional<size_t> find(std::uint64_t h, const Same& same) const
     {
         if (slots_.empty())
             return std::nullopt;
+        const std::uint64_t tag = h & kTagBits;
         for (size_t i = static_cast<size_t>(h) & mask_;; i = (i + 1) & mask_) {
-            const std::uint32_t s = slots_[i];
+            const std::uint64_t s = slots_[i];
             if (s == 0)
                 return std::nullopt;
-            if (hashes_[s - 1] == h && same(size_t{s - 1}))
-                return size_t{s - 1};
+            if ((s & kTagBits) == tag && same(placeIn(s)))
+                return placeIn(s);
         }
     }
-    // The next place, for a key not held, hashed `h`.
-    void add(std::uint64_t h)
+    // Asks for the first slot a search of `h` reads ahead of the search.
+    void prefetch(std::uint64_t h) const
     {
-        if (2 * (hashes_.size() + 1) > slots_.size())
-            rehash(capacityFor(hashes_.size() + 1));
-        hashes_.push_back(h);
-        put(hashes_.size() - 1);
+        if (!slots_.empty())
+            __builtin_prefetch(&slots_[static_cast<size_t>(h) & mask_]);
+    }
+    // The place named by the first slot a search of `h` reads when its
+    // bits match, else nothing.
+    std::optional<size_t> firstPlace(std::uint64_t h) const
+    {
+        if (slots_.empty())
+            return std::nullopt;
+        const std::uint64_t s = slots_[static_cast<size_t>(h) & mask_];
+        if (s == 0 || (s & kTagBits) != (h & kTagBits))
+            return std::nullopt;
+        return placeIn(s);
+    }
+    // The next place, for a key not held, hashed `h`.
+    template <class HashAt>
+    void add(std::uint64_t h, const HashAt& hashAt)
+    {
+        if (2 * (size_ + 1) > slots_.size())
+            rehash(capacityFor(size_ + 1), hashAt);
+        put(size_++, h);
     }
     void clear()
     {
-        std::vector<std::uint32_t>().swap(slots_);
-        std::vector<std::uint64_t>().swap(hashes_);
+        std::vector<std::uint64_t>().swap(slots_);
+        size_ = 0;
         mask_ = 0;
     }
 
 private:
+    static constexpr std::uint64_t kTagBits = 0xffffffff00000000ULL;
+    static size_t placeIn(std::uint64_t slot) { return static_cast<size_t>((slot & ~kTagBits) - 1); }
     static size_t capacityFor(size_t n)
     {
         size_t c = 16;
@@ -137,22 +159,24 @@ private:
             c *= 2;
         return c;
     }
-    void rehash(size_t capacity)
+    template <class HashAt>
+    void rehash(size_t capacity, const HashAt& hashAt)
     {
         slots_.assign(capacity, 0);
         mask_ = capacity - 1;
-        for (size_t p = 0; p < hashes_.size(); ++p)
-            put(p);
+        for (size_t p = 0; p < size_; ++p)
+            put(p, hashAt(p));
     }
-    void put(size_t place)
+    void put(size_t place, std::uint64_t h)
     {
-        size_t i = static_cast<size_t>(hashes_[place]) & mask_;
+        size_t i = static_cast<size_t>(h) & mask_;
         while (slots_[i] != 0)
             i = (i + 1) & mask_;
-        slots_[i] = static_cast<std::uint32_t>(place + 1);
+        // (a place + 1 in the lower half: an empty slot is 0)
+        slots_[i] = (h & kTagBits) | static_cast<std::uint64_t>(place + 1);
     }
-    std::vector<std::uint32_t> slots_; // a place + 1; 0: free
-    std::vector<std::uint64_t> hashes_; // by place
+    std::vector<std::uint64_t> slots_;
+    size_t size_ = 0;
     size_t mask_ = 0;
 };
 
@@ -180,33 +204,47 @@ public:
         // (the rows' places taken at once, where growing would move them
         // again and again)
         const auto count = static_cast<size_t>(std::max(0LL, longOf(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 細目")))));
-        places_.reserve(rows_.size() + count);
+        places_.reserve(rows_.size() + count, hashAt());
         // (内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 科目, 集計, 細目: the rows of a kind
         // come in runs of one class, side, part, cost item and summary)
         kyotu::PooledColumns<kTextColumns> pooled({2, 3, 4, 8, 9, 10});
+        // The rows are held a few at a time, the first slot of each key's
+        // search asked for as the row is read: the keys' slots lie far
+        // apart, and the searches of the few wait for memory together.
+        constexpr size_t kAhead = 16;
+        std::array<Held, kAhead> ahead;
+        std::array<std::uint64_t, kAhead> hashes{};
+        size_t waiting = 0;
+        const auto storeWaiting = [&] {
+            for (size_t i = 0; i < waiting; ++i)
+                store(ahead[i], hashes[i]);
+            waiting = 0;
+        };
         for (auto rs = db.query(QStringLiteral("SELECT 拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, "
                                                "科目, 集計, 細目, 細目枝番 FROM 細目"));
              !rs->eof(); rs->moveNext()) {
             pooled.next(*rs, texts_);
-            const TextIds& last = pooled.ids();
-            DetailRow r;
-            QString* const texts[] = {&r.naigai, &r.part, &r.finish, &r.kamoku, &r.syukei, &r.code};
-            for (size_t k = 0; k < kTextColumns; ++k)
-                *texts[k] = texts_[last[k]];
-            r.kind = static_cast<int>(longAt(*rs, 0));
-            r.cls = static_cast<int>(longAt(*rs, 1));
-            r.eda = longAt(*rs, 5);
-            r.key1 = longAt(*rs, 6);
-            r.key2 = longAt(*rs, 7);
-            r.branch = longAt(*rs, 11);
+            // (held as read: its texts are the pool's already)
+            const Held r{static_cast<std::int32_t>(longAt(*rs, 0)),
+                         static_cast<std::int32_t>(longAt(*rs, 1)),
+                         pooled.ids(),
+                         longAt(*rs, 5),
+                         longAt(*rs, 6),
+                         longAt(*rs, 7),
+                         longAt(*rs, 11)};
             // (a branch number whose text is not that number: one a later
             // step reads by its text, which these rows do not hold)
             std::int64_t n = 0;
             long long asText = 0;
             if (!rs->numberAt(11, n) && (!codeNumber(rs->text(11), asText) || asText != r.branch))
                 oddBranch_ = true;
-            store(std::move(r), &last);
+            ahead[waiting] = r;
+            hashes[waiting] = KeyPlaces::hashOf(keyOf(r));
+            places_.prefetch(hashes[waiting]);
+            if (++waiting == kAhead)
+                storeWaiting();
         }
+        storeWaiting();
     }
     // A held row: its key and branch number, its texts by their numbers
     // in the pool (内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 科目, 集計, 細目).
@@ -229,6 +267,21 @@ public:
             return nullptr;
         const std::optional<size_t> at = placeOf(PackedKey{kind, cls, naigai, part, finish, eda, key1, key2});
         return at ? &rows_[*at] : nullptr;
+    }
+    // The same for a key of the pool's numbers (none negative) and its
+    // hash, after asks ahead (prefetchSlot, then prefetchRow) of what it
+    // reads: searches of many keys made one after the other wait for
+    // memory together.
+    const Held* find(const PackedKey& key, std::uint64_t hash) const
+    {
+        const std::optional<size_t> at = placeOf(key, hash);
+        return at ? &rows_[*at] : nullptr;
+    }
+    void prefetchSlot(std::uint64_t hash) const { places_.prefetch(hash); }
+    void prefetchRow(std::uint64_t hash) const
+    {
+        if (const std::optional<size_t> at = places_.firstPlace(hash))
+            __builtin_prefetch(&rows_[*at]);
     }
     // A held row's 細目 (valid until the next row is held).
     const QString& code(const Held& h) const { return texts_[h.ids[5]]; }
@@ -345,44 +398,47 @@ private:
         t = texts_[id];
         return id;
     }
-    // The row's place, and whether its key is new. `pooled`: the numbers of
-    // its texts, which are already the pool's.
-    std::pair<size_t, bool> store(DetailRow r, const TextIds* pooled = nullptr)
+    // The row's place, and whether its key is new.
+    std::pair<size_t, bool> store(DetailRow r)
     {
         TextIds ids;
-        if (pooled) {
-            ids = *pooled;
-        } else {
-            QString* const texts[] = {&r.naigai, &r.part, &r.finish, &r.kamoku, &r.syukei, &r.code};
-            for (size_t k = 0; k < kTextColumns; ++k)
-                ids[k] = pool(*texts[k]);
-        }
-        const PackedKey key{r.kind, r.cls, ids[0], ids[1], ids[2], r.eda, r.key1, r.key2};
-        const std::uint64_t hash = KeyPlaces::hashOf(key);
-        const std::optional<size_t> at = placeOf(key, hash);
+        QString* const texts[] = {&r.naigai, &r.part, &r.finish, &r.kamoku, &r.syukei, &r.code};
+        for (size_t k = 0; k < kTextColumns; ++k)
+            ids[k] = static_cast<kyotu::TextPool::Id>(pool(*texts[k]));
+        return store(Held{r.kind, r.cls, ids, r.eda, r.key1, r.key2, r.branch});
+    }
+    // The same for a row whose texts are the pool's.
+    std::pair<size_t, bool> store(const Held& held) { return store(held, KeyPlaces::hashOf(keyOf(held))); }
+    // The same, the hash of its key given.
+    std::pair<size_t, bool> store(const Held& held, std::uint64_t hash)
+    {
+        const std::optional<size_t> at = placeOf(keyOf(held), hash);
         // The largest numbers count every row ever held: a row replaced
         // counts before it goes.
         if (at)
             summarise();
         if (summarised_)
-            note(r);
-        const Held held{r.kind, r.cls, ids, r.eda, r.key1, r.key2, r.branch};
+            note(rowOf(held));
         if (at) {
             rows_[*at] = held;
             return {*at, false};
         }
         rows_.push_back(held);
         state_.push_back(kStored);
-        places_.add(hash);
+        places_.add(hash, hashAt());
         return {rows_.size() - 1, true};
     }
+    // The hash of the key of the row at a place.
+    struct HashAt {
+        const DetailTable* table;
+        std::uint64_t operator()(size_t p) const { return KeyPlaces::hashOf(keyOf(table->rows_[p])); }
+    };
+    HashAt hashAt() const { return {this}; }
+    static PackedKey keyOf(const Held& r) { return {r.kind, r.cls, r.ids[0], r.ids[1], r.ids[2], r.eda, r.key1, r.key2}; }
     std::optional<size_t> placeOf(const PackedKey& key) const { return placeOf(key, KeyPlaces::hashOf(key)); }
     std::optional<size_t> placeOf(const PackedKey& key, std::uint64_t hash) const
     {
-        return places_.find(hash, [&](size_t p) {
-            const Held& r = rows_[p];
-            return PackedKey{r.kind, r.cls, r.ids[0], r.ids[1], r.ids[2], r.eda, r.key1, r.key2} == key;
-        });
+        return places_.find(hash, [&](size_t p) { return keyOf(rows_[p]) == key; });
     }
     void note(const DetailRow& r) const
     {
@@ -418,6 +474,53 @@ private:
     mutable QHash<GroupKey, long long> groupMax_;
     mutable QHash<GroupKey, long long> codeBranch_;
     mutable bool summarised_ = false;
+};
+
+// Whether some of many items has no row of a code in 細目 (as selected():
+// an item numbered has one), the items' rows looked for a few at a time,
+// what each search reads asked for ahead of the searches: the rows of
+// neighbouring items lie far apart in the table.
+class UncodedSearch {
+public:
+    explicit UncodedSearch(const DetailTable& table) : table_(table) {}
+    // The item of `key` (its texts by their numbers in the table's pool)
+    // waits for its search; false where it has no row for certain (a text
+    // no row holds).
+    bool add(const PackedKey& key)
+    {
+        if (key.naigai < 0 || key.part < 0 || key.finish < 0)
+            return false;
+        Probe& p = probes_[waiting_++];
+        p.key = key;
+        p.hash = KeyPlaces::hashOf(key);
+        table_.prefetchSlot(p.hash);
+        return true;
+    }
+    // Whether no room is left for two more items.
+    bool full() const { return waiting_ + 2 > kAhead; }
+    // Whether an item waiting has no row of a code; none waits after.
+    bool anyUncoded()
+    {
+        for (size_t i = 0; i < waiting_; ++i)
+            table_.prefetchRow(probes_[i].hash);
+        bool any = false;
+        for (size_t i = 0; i < waiting_ && !any; ++i) {
+            const DetailTable::Held* r = table_.find(probes_[i].key, probes_[i].hash);
+            any = !r || platform::fieldtext::blank(table_.code(*r));
+        }
+        waiting_ = 0;
+        return any;
+    }
+
+private:
+    struct Probe {
+        PackedKey key;
+        std::uint64_t hash = 0;
+    };
+    static constexpr size_t kAhead = 32;
+    const DetailTable& table_;
+    std::array<Probe, kAhead> probes_;
+    size_t waiting_ = 0;
 };
 
 // ---------------------------------------------------------------- sources
@@ -1612,7 +1715,21 @@ private:
         // first), they are read for their keys alone, up to the first
         // without.
         bool numbering = false;
-        const bool any = readFittings(true, [&](const Item& it, int) { return numbering = num_.selected(it); });
+        const DetailTable& table = num_.table;
+        UncodedSearch search(table);
+        const long long bodyPart = table.numberOf(QStringLiteral("TAT")), itemPart = table.numberOf(QStringLiteral("TAF"));
+        const long long zeros = table.numberOf(QStringLiteral("0000000000"));
+        const bool any = readFittings(true, [&](const Item& it, int) {
+            // (as selected(): a body's row has no キー２)
+            const bool body = it.kind == 2 || it.kind == 6;
+            numbering = !search.add({it.kind, it.cls, table.numberOf(it.naigai), body ? bodyPart : itemPart, zeros, 0, it.key1,
+                                     body ? 0 : it.key2});
+            if (!numbering && search.full())
+                numbering = search.anyUncoded();
+            return numbering;
+        });
+        if (!numbering)
+            numbering = search.anyUncoded();
         if (!any)
             return Outcome::Done;
         if (!numbering)
@@ -1730,24 +1847,24 @@ private:
             // (木材振替科目, 集計コード, 塗装振替科目, 塗装集計コード, 塗装名称)
             static constexpr int kTexts[] = {2, 3, 16, 17, 20};
             QStringView views[std::size(kTexts)];
+            UncodedSearch search(table);
             for (auto rs = db_.query(lines(true)); !numbering && !rs->eof(); rs->moveNext()) {
                 rs->textViews(kTexts, views);
                 const long long key1 = longAt(*rs, 0), key2 = longAt(*rs, 1);
                 const auto room = rooms.constFind(key1);
                 if (room == rooms.constEnd())
                     continue;
-                // (as selected(): an item numbered has a row of a code)
-                const auto unnumbered = [&](int kind, const ItemPlace& at, long long part) {
-                    const DetailTable::Held* r = table.find(kind, at.cls, at.naigai, part, zeros, 0, key1, key2);
-                    return !r || platform::fieldtext::blank(table.code(*r));
-                };
                 place(wood, *room, views[0], views[1], s_.MokuHontaiKamoku);
-                numbering = unnumbered(4, wood, woodPart);
+                numbering = !search.add({4, wood.cls, wood.naigai, woodPart, zeros, 0, key1, key2});
                 if (!numbering && !views[4].trimmed().isEmpty()) {
                     place(paint, *room, views[2], views[3], s_.MokuTosoKamoku);
-                    numbering = unnumbered(5, paint, paintPart);
+                    numbering = !search.add({5, paint.cls, paint.naigai, paintPart, zeros, 0, key1, key2});
                 }
+                if (!numbering && search.full())
+                    numbering = search.anyUncoded();
             }
+            if (!numbering)
+                numbering = search.anyUncoded();
         }
         if (!numbering)
             return stop() ? Outcome::Stopped : Outcome::Done;
