@@ -25,6 +25,15 @@ using platform::fieldtext::text;
 using cell_text::trimmed;
 namespace spd = fittings::MdlTateguSpd;
 
+// A text without its leading and trailing half-width blanks; a text with
+// none is handed back as it is, without a copy of its characters.
+QString trimmed(const QString& s)
+{
+    if (!s.isEmpty() && s.front() != u' ' && s.back() != u' ')
+        return s;
+    return cell_text::trimmed(QStringView(s));
+}
+
 // The columns the checks read, in the order of kColumnNames.
 enum Col {
     cSeq, cArea, cKind, cSymbol, cShape, cSize, cOffset, cCount, cSkirting, cBodyName, cFormula, cBodyCode1, cBodyCode2,
@@ -365,7 +374,7 @@ private:
     bool anyFilled(std::initializer_list<Col> cols) const
     {
         for (Col c : cols)
-            if (!trimmed(v(c)).isEmpty())
+            if (!blank(v(c)))
                 return true;
         return false;
     }

@@ -24,6 +24,20 @@ using proof::CheckRun;
 using platform::fieldtext::text;
 using cell_text::trimmed;
 
+// A text without its leading and trailing half-width blanks; a text with
+// none is handed back as it is, without a copy of its characters (most
+// codes, formulas and units the lines hold have none).
+QString trimmed(const QString& s)
+{
+    if (!s.isEmpty() && s.front() != u' ' && s.back() != u' ')
+        return s;
+    return cell_text::trimmed(QStringView(s));
+}
+QString trimmed(const Value& v)
+{
+    return trimmed(text(v));
+}
+
 namespace {
 
 using proof::Rows;
@@ -412,20 +426,30 @@ void checkLiteMainD9(CheckRun& run, bool type)
     const int cSum = 0, cSeq = 1, cSub = 2, cKbn = 3;
     // The summary codes found registered, as they stand on the lines (a
     // code once found stays registered: the lookup copies a master row in).
+    // The lines of an item mostly repeat its code: one equal to the last
+    // code found registered is passed as the line holds it.
     QSet<QString> registered;
+    QString lastRegistered;
     walk(run, QStringLiteral("仕上拾い（簡易）チェック"), n, [&](int) {
             if (!lines.next())
                 return false;
-            const QString sum = text(lines.at(cSum));
-            if (blankText(sum) || registered.contains(sum))
+            const QStringView held = lines.view(cSum);
+            if (cell_text::blank(held) || (!lastRegistered.isEmpty() && held == lastRegistered))
                 return true;
+            const QString sum = text(lines.at(cSum));
+            if (registered.contains(sum)) {
+                lastRegistered = sum;
+                return true;
+            }
             guarded([&] {
                 if (K_ERRCHK::IsFound名称名追(run.shared, meisho::tableName(meisho::NameTable::Shukei),
-                                              QStringLiteral("分類3"), right3(sum)))
+                                              QStringLiteral("分類3"), right3(sum))) {
                     registered.insert(sum);
-                else
+                    lastRegistered = sum;
+                } else {
                     ErrorOut(s, number(lines.at(cSeq)), number(lines.at(cSub)), QStringLiteral("91090"),
                              text(lines.at(cKbn)));
+                }
             });
             return true;
     });
@@ -822,20 +846,22 @@ void checkMainD9(CheckRun& run, bool type)
         }
         return itemsOfRoom->contains(itemKey(key1, part, fin));
     };
-    // The finish list's pairs, read once; the part names found so far (a name
-    // once found stays registered: the lookup copies a master row in).
+    // The finish list's pairs, read once; the part, place and cost-item names
+    // found so far (a name once found stays registered: the lookup copies a
+    // master row in, so asking again changes nothing).
     QSet<QString> finishList;
     {
         const Rows b1(run.calc, QStringLiteral("SELECT 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1"));
         for (int i = 0; i < b1.size(); ++i)
             finishList.insert(text(b1.at(i, 0)) + QChar(0) + text(b1.at(i, 1)));
     }
-    QHash<QString, bool> partNames, placeNames, units;
-    const auto registered = [&](QHash<QString, bool>& known, const QString& table, const QString& code) {
+    QHash<QString, bool> partNames, placeNames, costItems, units;
+    const auto registered = [&](QHash<QString, bool>& known, const QString& table, const QString& code,
+                                const QString& level = QStringLiteral("分類3")) {
         auto it = known.constFind(code);
         if (it != known.constEnd())
             return *it;
-        const bool found = K_ERRCHK::IsFound名称名追(run.shared, table, QStringLiteral("分類3"), code);
+        const bool found = K_ERRCHK::IsFound名称名追(run.shared, table, level, code);
         if (found)
             known.insert(code, true);
         return found;
@@ -869,7 +895,8 @@ void checkMainD9(CheckRun& run, bool type)
                 return false;
             const auto v = [&](int col) { return text(L.at(col)); };
             const qint64 d1 = whole(L.at(cD1));
-            const QString part = trimmed(v(cPart)), fin = trimmed(v(cFin));
+            // (texts only tested or formed again are read as the row holds them)
+            const QString part = cell_text::trimmed(L.view(cPart)), fin = cell_text::trimmed(L.view(cFin));
             // The automatic code is read by the item lines and the formula rules.
             const QString autoCode = formulas || !part.isEmpty() || !fin.isEmpty() ? v(cAuto) : QString();
             s.rsD9 = {L.at(cSeq), L.at(cSub), L.at(cKbn), QString()};
@@ -883,7 +910,7 @@ void checkMainD9(CheckRun& run, bool type)
             }
             QString F;
             if (formulas) {
-                F = ExpMulMark_Conv(trimmed(v(cFormula)), tatX);
+                F = ExpMulMark_Conv(cell_text::trimmedView(L.view(cFormula)), tatX);
                 s.rsD9.formula = F;
                 ChkExpEnd(F, u"90090", 0, t, QString());
                 ChkExpAfterKakko(F, u"90090", 0, t);
@@ -1020,8 +1047,7 @@ void checkMainD9(CheckRun& run, bool type)
                         return;
                     }
                     if (run.gaiyo3.isFound(K_ERRCHK::PathQuery::CostItem, kind, clsText, T, S))
-                        K_ERRCHK::IsFound名称名追(run.shared, meisho::tableName(meisho::NameTable::Kamoku),
-                                                  QStringLiteral("分類2"), T);
+                        registered(costItems, meisho::tableName(meisho::NameTable::Kamoku), T, QStringLiteral("分類2"));
                     else
                         ErrorOut(s, seq, sub, QStringLiteral("91050"), s.KbnD9);
                     if (!run.gaiyo3.isFound(blankText(S) ? K_ERRCHK::PathQuery::NoSummaryBelow
@@ -1065,7 +1091,7 @@ void checkMainD9(CheckRun& run, bool type)
                 ChkJidoEnzanBui(autoCode, v(cPart), F, 0, t, QString());
             }
             if (run.settings.rtnSelect == 0) {
-                const QString M = trimmed(v(cMinusPart)), N = trimmed(v(cMinusFin));
+                const QString M = cell_text::trimmed(L.view(cMinusPart)), N = cell_text::trimmed(L.view(cMinusFin));
                 if (N == u"ZZZZZZZZZZ") {
                     report(run, QStringLiteral("91400"));
                 } else if (M.isEmpty() && !N.isEmpty()) {
