@@ -567,7 +567,9 @@ TEST_P(SaimokuTest, CheckOnTheRowsTheSettingLeftFindsAsOnTheTable)
     texts.load(*db);
     ErrorSink sink{db.get(), &texts};
     const auto findings = [&](DetailRows* rows) {
-        db->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
+        // (emptied by a truncate: on a server the rows a DELETE leaves room
+        // for may be written into that room, out of their order)
+        db->truncateTable(QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"));
         EXPECT_EQ(SaimokuChk_Main(*db, settings(*db), sink, {}, rows), Outcome::Done);
         QStringList out;
         for (auto rs = db->query(QStringLiteral("SELECT * FROM ﾌﾟﾙｰﾌｴﾗｰ")); !rs->eof(); rs->moveNext()) {
@@ -694,7 +696,9 @@ TEST_P(SaimokuTest, ManyRowsKeepTheirFindingsInTheirOrder)
     ErrorSink sink{db.get(), &texts};
     // Every column of the findings in the order written, as a digest.
     const auto findings = [&](DetailRows* rows) {
-        db->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
+        // (emptied by a truncate: on a server the rows a DELETE leaves room
+        // for may be written into that room, out of their order)
+        db->truncateTable(QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"));
         EXPECT_EQ(SaimokuChk_Main(*db, settings(*db), sink, {}, rows), Outcome::Done);
         int count = 0;
         unsigned long long h = 1469598103934665603ULL;

@@ -23,16 +23,8 @@ using cell_text::blank;
 using cell_text::rtrimmed;
 using platform::fieldtext::text;
 using cell_text::trimmed;
+using proof::trimmed;
 namespace spd = fittings::MdlTateguSpd;
-
-// A text without its leading and trailing half-width blanks; a text with
-// none is handed back as it is, without a copy of its characters.
-QString trimmed(const QString& s)
-{
-    if (!s.isEmpty() && s.front() != u' ' && s.back() != u' ')
-        return s;
-    return cell_text::trimmed(QStringView(s));
-}
 
 // The columns the checks read, in the order of kColumnNames.
 enum Col {

@@ -3,16 +3,29 @@
 // time or one at a time, so a check reads a table once and writes its
 // findings while it walks it.
 #include "platform/db/connection.h"
+#include "takeoff/expand/cell_text.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace proof {
+
+// A text without its leading and trailing half-width blanks (as
+// cell_text::trimmed gives it); a text with none is handed back as it is,
+// shared, without a copy of its characters: most codes, formulas and units
+// the checks read have none.
+inline QString trimmed(const QString& s)
+{
+    if (!s.isEmpty() && s.front() != u' ' && s.back() != u' ')
+        return s;
+    return cell_text::trimmed(QStringView(s));
+}
 
 // The positions of the columns of a query, found by name without regard to
 // width or case (as the database layer finds them), and the rows of the
@@ -240,6 +253,20 @@ public:
             return none;
         }
         return rs_->value(field);
+    }
+    // The number of a whole-number column of the current row, read without
+    // forming its value where the record set holds it as a number; false
+    // (`out` untouched) for any other column or stored form, which is then
+    // read through at().
+    bool wholeAt(int col, std::int64_t& out) const
+    {
+        const int field = field_[static_cast<size_t>(col)];
+        if (field < 0)
+            return false;
+        const platform::db::SqlType type = rs_->field(field).type;
+        if (type == platform::db::SqlType::Money || type == platform::db::SqlType::SmallMoney)
+            return false;
+        return rs_->numberAt(field, out);
     }
     // The text of a value of the current row as the record set shows it,
     // read without forming the value where the backend holds the text (a

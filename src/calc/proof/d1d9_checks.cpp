@@ -23,16 +23,9 @@ using platform::Value;
 using proof::CheckRun;
 using platform::fieldtext::text;
 using cell_text::trimmed;
+using proof::trimmed;
 
-// A text without its leading and trailing half-width blanks; a text with
-// none is handed back as it is, without a copy of its characters (most
-// codes, formulas and units the lines hold have none).
-QString trimmed(const QString& s)
-{
-    if (!s.isEmpty() && s.front() != u' ' && s.back() != u' ')
-        return s;
-    return cell_text::trimmed(QStringView(s));
-}
+// (a stored value's text trimmed as proof::trimmed trims it)
 QString trimmed(const Value& v)
 {
     return trimmed(text(v));
@@ -894,7 +887,12 @@ void checkMainD9(CheckRun& run, bool type)
             if (!L.next())
                 return false;
             const auto v = [&](int col) { return text(L.at(col)); };
-            const qint64 d1 = whole(L.at(cD1));
+            // (a whole number stored as one is read as whole() reads its value)
+            const auto w = [&](int col) {
+                std::int64_t n = 0;
+                return L.wholeAt(col, n) ? static_cast<qint64>(static_cast<double>(n)) : whole(L.at(col));
+            };
+            const qint64 d1 = w(cD1);
             // (texts only tested or formed again are read as the row holds them)
             const QString part = cell_text::trimmed(L.view(cPart)), fin = cell_text::trimmed(L.view(cFin));
             // The automatic code is read by the item lines and the formula rules.
@@ -915,13 +913,13 @@ void checkMainD9(CheckRun& run, bool type)
                 ChkExpEnd(F, u"90090", 0, t, QString());
                 ChkExpAfterKakko(F, u"90090", 0, t);
             }
-            bool empty = whole(L.at(cGousei)) == 0 && whole(L.at(cKetsu)) == 0;
+            bool empty = w(cGousei) == 0 && w(cKetsu) == 0;
             // Most lines are a formula under an item, every item column
             // blank: those columns are tested without forming their values.
             for (size_t k = 0; empty && k < content.size(); ++k)
                 empty = cell_text::blank(L.view(content[k]));
             if (empty) {
-                if (whole(L.at(cD9)) == 1 && d1 != prevD1)
+                if (w(cD9) == 1 && d1 != prevD1)
                     report(run, QStringLiteral("90055"));
             } else {
                 const Value partV = L.at(cPart);
@@ -953,7 +951,7 @@ void checkMainD9(CheckRun& run, bool type)
                         if (!registered(placeNames, meisho::tableName(meisho::NameTable::Basho), right3(v(cPlace))))
                             report(run, QStringLiteral("91220"));
                     });
-                const qint64 a = whole(L.at(cGousei)), b = whole(L.at(cKetsu));
+                const qint64 a = w(cGousei), b = w(cKetsu);
                 if (a > 1)
                     report(run, QStringLiteral("91410"));
                 if (b > 1)
