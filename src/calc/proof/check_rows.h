@@ -214,6 +214,49 @@ private:
     int read_ = 0;  // the rows read so far
 };
 
+// The rows of one query read one at a time in their order, each value
+// formed when a check first asks for it: for a walk that reads only the row
+// it reached (no row ahead or back) and judges most rows on a few of their
+// columns. The number of rows is counted first (`countSql` counts the rows
+// of `sql`).
+class RowCursor final : public RowSource {
+public:
+    // Throws platform::Error when the query cannot be run.
+    RowCursor(platform::db::Connection& db, const QString& sql, const QString& countSql)
+    {
+        size_ = static_cast<int>(db.scalar(countSql).toInt());
+        if (size_ == 0)
+            return;
+        rs_ = db.query(sql);
+        if (!open(*rs_))
+            size_ = 0;
+    }
+    // Rows are reached in their order, each once or again.
+    bool reach(int row) override
+    {
+        if (!rs_ || size_ == 0)
+            return false;
+        while (current_ < row && !rs_->eof()) {
+            if (current_ >= 0)
+                rs_->moveNext();
+            ++current_;
+        }
+        return current_ == row && !rs_->eof();
+    }
+    // A value of the row reached (valid until the next row is reached).
+    const platform::Value& at(int, int col) const override
+    {
+        if (col < 0)
+            return null();
+        return rs_->value(col);
+    }
+    using RowSource::at;
+
+private:
+    std::unique_ptr<platform::db::Recordset> rs_;
+    int current_ = -1; // the row reached
+};
+
 // The rows of one table read one at a time in a given order, only the
 // columns a check names, so a check walks a large table without holding
 // it. Columns are addressed by their position in the names given; a value
