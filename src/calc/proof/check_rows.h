@@ -103,6 +103,19 @@ protected:
             index_.insert(fold(rs.field(i).name), i);
         return width_ > 0;
     }
+    // The rows of `sql` for a walk, counted first (`countSql` counts them):
+    // no record set when there are none.
+    std::unique_ptr<platform::db::Recordset> openCounted(platform::db::Connection& db, const QString& sql,
+                                                         const QString& countSql)
+    {
+        size_ = static_cast<int>(db.scalar(countSql).toInt());
+        if (size_ == 0)
+            return {};
+        auto rs = db.query(sql);
+        if (!open(*rs))
+            size_ = 0;
+        return rs;
+    }
     static QString fold(const QString& name) { return name.normalized(QString::NormalizationForm_KC).toLower(); }
     static const platform::Value& null()
     {
@@ -170,13 +183,8 @@ class RowWindow final : public RowSource {
 public:
     // Throws platform::Error when the query cannot be run.
     RowWindow(platform::db::Connection& db, const QString& sql, const QString& countSql)
+        : rs_(openCounted(db, sql, countSql))
     {
-        size_ = static_cast<int>(db.scalar(countSql).toInt());
-        if (size_ == 0)
-            return;
-        rs_ = db.query(sql);
-        if (!open(*rs_))
-            size_ = 0;
     }
     // Only the columns `names` of `table` that the table has (as Rows reads them).
     RowWindow(platform::db::Connection& db, const QString& table, const QStringList& names, const QString& orderBy)
@@ -223,13 +231,8 @@ class RowCursor final : public RowSource {
 public:
     // Throws platform::Error when the query cannot be run.
     RowCursor(platform::db::Connection& db, const QString& sql, const QString& countSql)
+        : rs_(openCounted(db, sql, countSql))
     {
-        size_ = static_cast<int>(db.scalar(countSql).toInt());
-        if (size_ == 0)
-            return;
-        rs_ = db.query(sql);
-        if (!open(*rs_))
-            size_ = 0;
     }
     // Rows are reached in their order, each once or again.
     bool reach(int row) override
