@@ -17,12 +17,14 @@ namespace {
 
 using platform::Value;
 using proof::CheckRun;
+using proof::RowCursor;
 using proof::RowSource;
 using proof::RowWindow;
 using cell_text::blank;
 using cell_text::rtrimmed;
 using platform::fieldtext::text;
 using cell_text::trimmed;
+using proof::trimmed;
 namespace spd = fittings::MdlTateguSpd;
 
 // The columns the checks read, in the order of kColumnNames.
@@ -222,13 +224,17 @@ private:
                 c.prepend(QStringLiteral("m1."));
             columns << QStringLiteral("s1.表示計算式 AS メモ") << QStringLiteral("s2.表示計算式 AS Tメモ");
         }
-        RowWindow rows(run_.calc,
-                       QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + from +
-                           (light_ ? QStringLiteral(" ORDER BY タイプ区分, 連番, 枝番")
-                                   : QStringLiteral(" ORDER BY m1.タイプ区分, m1.連番, m1.枝番")),
-                       // The joined rows are found by their own SEQNO, one
-                       // at most for each row of the table.
-                       QStringLiteral("SELECT COUNT(*) FROM O_建具拾C1"));
+        const QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + from +
+                            (light_ ? QStringLiteral(" ORDER BY タイプ区分, 連番, 枝番")
+                                    : QStringLiteral(" ORDER BY m1.タイプ区分, m1.連番, m1.枝番"));
+        // The joined rows are found by their own SEQNO, one at most for each
+        // row of the table.
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM O_建具拾C1");
+        // The simplified check reads only the line at hand, each value as an
+        // entry first asks for it; the full one looks two lines ahead.
+        const std::unique_ptr<RowSource> source = light_ ? std::unique_ptr<RowSource>(new RowCursor(run_.calc, sql, count))
+                                                         : std::unique_ptr<RowSource>(new RowWindow(run_.calc, sql, count));
+        RowSource& rows = *source;
         const int n = rows.size();
         if (n == 0)
             return false;
@@ -365,7 +371,7 @@ private:
     bool anyFilled(std::initializer_list<Col> cols) const
     {
         for (Col c : cols)
-            if (!trimmed(v(c)).isEmpty())
+            if (!blank(v(c)))
                 return true;
         return false;
     }
@@ -773,7 +779,7 @@ private:
     CheckRun& run_;
     bool light_;
     K_ERRCHK::ProofErrorSink sink_;
-    RowWindow* rows_ = nullptr;
+    RowSource* rows_ = nullptr;
     std::array<int, kColCount> colIndex_{};
     mutable std::array<QString, kColCount> values_;
     mutable std::array<bool, kColCount> formed_{};

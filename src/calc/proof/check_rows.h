@@ -3,16 +3,29 @@
 // time or one at a time, so a check reads a table once and writes its
 // findings while it walks it.
 #include "platform/db/connection.h"
+#include "takeoff/expand/cell_text.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace proof {
+
+// A text without its leading and trailing half-width blanks (as
+// cell_text::trimmed gives it); a text with none is handed back as it is,
+// shared, without a copy of its characters: most codes, formulas and units
+// the checks read have none.
+inline QString trimmed(const QString& s)
+{
+    if (!s.isEmpty() && s.front() != u' ' && s.back() != u' ')
+        return s;
+    return cell_text::trimmed(QStringView(s));
+}
 
 // The positions of the columns of a query, found by name without regard to
 // width or case (as the database layer finds them), and the rows of the
@@ -90,6 +103,19 @@ protected:
             index_.insert(fold(rs.field(i).name), i);
         return width_ > 0;
     }
+    // The rows of `sql` for a walk, counted first (`countSql` counts them):
+    // no record set when there are none.
+    std::unique_ptr<platform::db::Recordset> openCounted(platform::db::Connection& db, const QString& sql,
+                                                         const QString& countSql)
+    {
+        size_ = static_cast<int>(db.scalar(countSql).toInt());
+        if (size_ == 0)
+            return {};
+        auto rs = db.query(sql);
+        if (!open(*rs))
+            size_ = 0;
+        return rs;
+    }
     static QString fold(const QString& name) { return name.normalized(QString::NormalizationForm_KC).toLower(); }
     static const platform::Value& null()
     {
@@ -157,13 +183,8 @@ class RowWindow final : public RowSource {
 public:
     // Throws platform::Error when the query cannot be run.
     RowWindow(platform::db::Connection& db, const QString& sql, const QString& countSql)
+        : rs_(openCounted(db, sql, countSql))
     {
-        size_ = static_cast<int>(db.scalar(countSql).toInt());
-        if (size_ == 0)
-            return;
-        rs_ = db.query(sql);
-        if (!open(*rs_))
-            size_ = 0;
     }
     // Only the columns `names` of `table` that the table has (as Rows reads them).
     RowWindow(platform::db::Connection& db, const QString& table, const QStringList& names, const QString& orderBy)
@@ -199,6 +220,44 @@ private:
     std::deque<std::vector<platform::Value>> chunks_;
     int first_ = 0; // the first row of the first chunk held
     int read_ = 0;  // the rows read so far
+};
+
+// The rows of one query read one at a time in their order, each value
+// formed when a check first asks for it: for a walk that reads only the row
+// it reached (no row ahead or back) and judges most rows on a few of their
+// columns. The number of rows is counted first (`countSql` counts the rows
+// of `sql`).
+class RowCursor final : public RowSource {
+public:
+    // Throws platform::Error when the query cannot be run.
+    RowCursor(platform::db::Connection& db, const QString& sql, const QString& countSql)
+        : rs_(openCounted(db, sql, countSql))
+    {
+    }
+    // Rows are reached in their order, each once or again.
+    bool reach(int row) override
+    {
+        if (!rs_ || size_ == 0)
+            return false;
+        while (current_ < row && !rs_->eof()) {
+            if (current_ >= 0)
+                rs_->moveNext();
+            ++current_;
+        }
+        return current_ == row && !rs_->eof();
+    }
+    // A value of the row reached (valid until the next row is reached).
+    const platform::Value& at(int, int col) const override
+    {
+        if (col < 0)
+            return null();
+        return rs_->value(col);
+    }
+    using RowSource::at;
+
+private:
+    std::unique_ptr<platform::db::Recordset> rs_;
+    int current_ = -1; // the row reached
 };
 
 // The rows of one table read one at a time in a given order, only the
@@ -240,6 +299,20 @@ public:
             return none;
         }
         return rs_->value(field);
+    }
+    // The number of a whole-number column of the current row, read without
+    // forming its value where the record set holds it as a number; false
+    // (`out` untouched) for any other column or stored form, which is then
+    // read through at().
+    bool wholeAt(int col, std::int64_t& out) const
+    {
+        const int field = field_[static_cast<size_t>(col)];
+        if (field < 0)
+            return false;
+        const platform::db::SqlType type = rs_->field(field).type;
+        if (type == platform::db::SqlType::Money || type == platform::db::SqlType::SmallMoney)
+            return false;
+        return rs_->numberAt(field, out);
     }
     // The text of a value of the current row as the record set shows it,
     // read without forming the value where the backend holds the text (a

@@ -23,6 +23,13 @@ using platform::Value;
 using proof::CheckRun;
 using platform::fieldtext::text;
 using cell_text::trimmed;
+using proof::trimmed;
+
+// (a stored value's text trimmed as proof::trimmed trims it)
+QString trimmed(const Value& v)
+{
+    return trimmed(text(v));
+}
 
 namespace {
 
@@ -412,20 +419,30 @@ void checkLiteMainD9(CheckRun& run, bool type)
     const int cSum = 0, cSeq = 1, cSub = 2, cKbn = 3;
     // The summary codes found registered, as they stand on the lines (a
     // code once found stays registered: the lookup copies a master row in).
+    // The lines of an item mostly repeat its code: one equal to the last
+    // code found registered is passed as the line holds it.
     QSet<QString> registered;
+    QString lastRegistered;
     walk(run, QStringLiteral("仕上拾い（簡易）チェック"), n, [&](int) {
             if (!lines.next())
                 return false;
-            const QString sum = text(lines.at(cSum));
-            if (blankText(sum) || registered.contains(sum))
+            const QStringView held = lines.view(cSum);
+            if (cell_text::blank(held) || (!lastRegistered.isEmpty() && held == lastRegistered))
                 return true;
+            const QString sum = text(lines.at(cSum));
+            if (registered.contains(sum)) {
+                lastRegistered = sum;
+                return true;
+            }
             guarded([&] {
                 if (K_ERRCHK::IsFound名称名追(run.shared, meisho::tableName(meisho::NameTable::Shukei),
-                                              QStringLiteral("分類3"), right3(sum)))
+                                              QStringLiteral("分類3"), right3(sum))) {
                     registered.insert(sum);
-                else
+                    lastRegistered = sum;
+                } else {
                     ErrorOut(s, number(lines.at(cSeq)), number(lines.at(cSub)), QStringLiteral("91090"),
                              text(lines.at(cKbn)));
+                }
             });
             return true;
     });
@@ -822,20 +839,22 @@ void checkMainD9(CheckRun& run, bool type)
         }
         return itemsOfRoom->contains(itemKey(key1, part, fin));
     };
-    // The finish list's pairs, read once; the part names found so far (a name
-    // once found stays registered: the lookup copies a master row in).
+    // The finish list's pairs, read once; the part, place and cost-item names
+    // found so far (a name once found stays registered: the lookup copies a
+    // master row in, so asking again changes nothing).
     QSet<QString> finishList;
     {
         const Rows b1(run.calc, QStringLiteral("SELECT 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1"));
         for (int i = 0; i < b1.size(); ++i)
             finishList.insert(text(b1.at(i, 0)) + QChar(0) + text(b1.at(i, 1)));
     }
-    QHash<QString, bool> partNames, placeNames, units;
-    const auto registered = [&](QHash<QString, bool>& known, const QString& table, const QString& code) {
+    QHash<QString, bool> partNames, placeNames, costItems, units;
+    const auto registered = [&](QHash<QString, bool>& known, const QString& table, const QString& code,
+                                const QString& level = QStringLiteral("分類3")) {
         auto it = known.constFind(code);
         if (it != known.constEnd())
             return *it;
-        const bool found = K_ERRCHK::IsFound名称名追(run.shared, table, QStringLiteral("分類3"), code);
+        const bool found = K_ERRCHK::IsFound名称名追(run.shared, table, level, code);
         if (found)
             known.insert(code, true);
         return found;
@@ -868,8 +887,14 @@ void checkMainD9(CheckRun& run, bool type)
             if (!L.next())
                 return false;
             const auto v = [&](int col) { return text(L.at(col)); };
-            const qint64 d1 = whole(L.at(cD1));
-            const QString part = trimmed(v(cPart)), fin = trimmed(v(cFin));
+            // (a whole number stored as one is read as whole() reads its value)
+            const auto w = [&](int col) {
+                std::int64_t n = 0;
+                return L.wholeAt(col, n) ? static_cast<qint64>(static_cast<double>(n)) : whole(L.at(col));
+            };
+            const qint64 d1 = w(cD1);
+            // (texts only tested or formed again are read as the row holds them)
+            const QString part = cell_text::trimmed(L.view(cPart)), fin = cell_text::trimmed(L.view(cFin));
             // The automatic code is read by the item lines and the formula rules.
             const QString autoCode = formulas || !part.isEmpty() || !fin.isEmpty() ? v(cAuto) : QString();
             s.rsD9 = {L.at(cSeq), L.at(cSub), L.at(cKbn), QString()};
@@ -883,18 +908,18 @@ void checkMainD9(CheckRun& run, bool type)
             }
             QString F;
             if (formulas) {
-                F = ExpMulMark_Conv(trimmed(v(cFormula)), tatX);
+                F = ExpMulMark_Conv(cell_text::trimmedView(L.view(cFormula)), tatX);
                 s.rsD9.formula = F;
                 ChkExpEnd(F, u"90090", 0, t, QString());
                 ChkExpAfterKakko(F, u"90090", 0, t);
             }
-            bool empty = whole(L.at(cGousei)) == 0 && whole(L.at(cKetsu)) == 0;
+            bool empty = w(cGousei) == 0 && w(cKetsu) == 0;
             // Most lines are a formula under an item, every item column
             // blank: those columns are tested without forming their values.
             for (size_t k = 0; empty && k < content.size(); ++k)
                 empty = cell_text::blank(L.view(content[k]));
             if (empty) {
-                if (whole(L.at(cD9)) == 1 && d1 != prevD1)
+                if (w(cD9) == 1 && d1 != prevD1)
                     report(run, QStringLiteral("90055"));
             } else {
                 const Value partV = L.at(cPart);
@@ -926,7 +951,7 @@ void checkMainD9(CheckRun& run, bool type)
                         if (!registered(placeNames, meisho::tableName(meisho::NameTable::Basho), right3(v(cPlace))))
                             report(run, QStringLiteral("91220"));
                     });
-                const qint64 a = whole(L.at(cGousei)), b = whole(L.at(cKetsu));
+                const qint64 a = w(cGousei), b = w(cKetsu);
                 if (a > 1)
                     report(run, QStringLiteral("91410"));
                 if (b > 1)
@@ -1020,8 +1045,7 @@ void checkMainD9(CheckRun& run, bool type)
                         return;
                     }
                     if (run.gaiyo3.isFound(K_ERRCHK::PathQuery::CostItem, kind, clsText, T, S))
-                        K_ERRCHK::IsFound名称名追(run.shared, meisho::tableName(meisho::NameTable::Kamoku),
-                                                  QStringLiteral("分類2"), T);
+                        registered(costItems, meisho::tableName(meisho::NameTable::Kamoku), T, QStringLiteral("分類2"));
                     else
                         ErrorOut(s, seq, sub, QStringLiteral("91050"), s.KbnD9);
                     if (!run.gaiyo3.isFound(blankText(S) ? K_ERRCHK::PathQuery::NoSummaryBelow
@@ -1065,7 +1089,7 @@ void checkMainD9(CheckRun& run, bool type)
                 ChkJidoEnzanBui(autoCode, v(cPart), F, 0, t, QString());
             }
             if (run.settings.rtnSelect == 0) {
-                const QString M = trimmed(v(cMinusPart)), N = trimmed(v(cMinusFin));
+                const QString M = cell_text::trimmed(L.view(cMinusPart)), N = cell_text::trimmed(L.view(cMinusFin));
                 if (N == u"ZZZZZZZZZZ") {
                     report(run, QStringLiteral("91400"));
                 } else if (M.isEmpty() && !N.isEmpty()) {

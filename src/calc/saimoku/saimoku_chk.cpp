@@ -96,7 +96,10 @@ public:
     void add(LineKey key, Source source) { rows_.emplace_back(key, source); }
     void seal()
     {
-        std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.first < b.first; });
+        // (the lines mostly come in their key order already)
+        const auto byKey = [](const Row& a, const Row& b) { return a.first < b.first; };
+        if (!std::is_sorted(rows_.begin(), rows_.end(), byKey))
+            std::stable_sort(rows_.begin(), rows_.end(), byKey);
     }
     const Source* find(LineKey key) const
     {
