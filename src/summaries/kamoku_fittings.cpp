@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 
 namespace Mkamoku {
@@ -266,12 +267,16 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
 {
     enum B { bKey1, bKai, bNaigai, bSiage, bFurikae, bKamoku, bName, bKikaku, bZaiName, bKikName, bShukei, bKigo,
              bShape, bWidth, bHeight, bKosho, bSeq };
-    const PooledRows bodies(
-        ctx.calculatedDb(work), QStringLiteral("SELECT キー１, 階ｺｰﾄﾞ1, 内外指示, 仕上区分ｺｰﾄﾞ, 振替科目, 科目分類ｺｰﾄﾞ, 名称, 規格, 材料名称, "
-                             "規格名称, 集計, 建具記号, 形状, 建具巾, 建具高, 建具個所, SEQNO FROM C_建具拾 "
-                             "WHERE タイプ区分 = ? ORDER BY キー１, SEQNO"),
-        {Value(pass)});
-    if (bodies.rowCount == 0)
+    // The bodies' source rows, let go with their kept shapes once their
+    // rows are made, before the surroundings are read.
+    std::optional<PooledRows> bodiesRead;
+    bodiesRead.emplace(
+        ctx.calculatedDb(work),
+        QStringLiteral("SELECT キー１, 階ｺｰﾄﾞ1, 内外指示, 仕上区分ｺｰﾄﾞ, 振替科目, 科目分類ｺｰﾄﾞ, 名称, 規格, 材料名称, "
+                       "規格名称, 集計, 建具記号, 形状, 建具巾, 建具高, 建具個所, SEQNO FROM C_建具拾 "
+                       "WHERE タイプ区分 = ? ORDER BY キー１, SEQNO"),
+        platform::db::Params{Value(pass)});
+    if (bodiesRead->rowCount == 0)
         return;
     const QString bodyTable = pass == 1 ? QStringLiteral("O_建具拾1TYPE") : QStringLiteral("O_建具拾１");
     const QString specTable = pass == 1 ? QStringLiteral("O_建具拾3TYPE") : QStringLiteral("O_建具拾３");
@@ -402,76 +407,80 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
 
     // Bodies: one row per fitting; a fitting's further source rows (one per
     // specification line) only count.
-    using BodyShapes = RowsByInputs<14, Shape, WorkRow>;
-    BodyShapes bodyShapes;
-    const std::vector<bool> onlyBody = onlyOfInputs(
-        bodies, {bKai, bNaigai, bSiage, bFurikae, bKamoku, bName, bKikaku, bZaiName, bKikName, bShukei, bKigo, bShape,
-                 bWidth, bHeight},
-        [](int) { return std::uint64_t{0}; });
-    const int bodyKind = pass == 1 ? 6 : 2;
-    QString previousKey;
-    for (int r = 0; r < bodies.rowCount; ++r) {
-        const QString key1 = text(bodies, bKey1, r);
-        progress += std::max(1, specs.countOfKey1.value(key1));
-        if (r > 0 && key1 == previousKey)
-            continue;
-        previousKey = key1;
-        updateTypeRate(ctx, pass, bodies.at(bKai, r), text(bodies, bNaigai, r));
-        const int k1 = static_cast<int>(whole(bodies, bKey1, r));
-        const auto body = bodyOf.constFind(key1);
-        const auto count = [&] {
-            const QString kosho = text(bodies, bKosho, r);
-            return kosho.trimmed().isEmpty() ? kOne : leadingNumber(kosho);
-        };
-        const auto ownColumns = [&](WorkRow& w) {
-            const Currency conv = ctx.typeRate * count();
-            w[W_ConvQty] = conv;
-            w[W_ConvQty2] = conv;
-            w[W_OutOrder2] = whole(bodies, bSeq, r);
-            w[W_Key1] = k1;
-            w[W_HontaiOrder] = body == bodyOf.cend() || body->first.isNull() ? 0 : body->first.toInt();
-        };
-        BodyShapes::Entry* shape = nullptr;
-        if (!onlyBody[static_cast<size_t>(r)]) {
-            const auto at = [&](int col) { return &bodies.at(col, r); };
-            bool made = false;
-            shape = bodyShapes.of(BodyShapes::InputsAt{at(bKai), at(bNaigai), at(bSiage), at(bFurikae), at(bKamoku), at(bName),
-                                                       at(bKikaku), at(bZaiName), at(bKikName), at(bShukei), at(bKigo),
-                                                       at(bShape), at(bWidth), at(bHeight)},
-                                  made);
-            if (takeKept(shape, made, bodyKind, QStringLiteral("TAT"), k1, 0, ownColumns))
+    {
+        const PooledRows& bodies = *bodiesRead;
+        using BodyShapes = RowsByInputs<14, Shape, WorkRow>;
+        BodyShapes bodyShapes;
+        const std::vector<bool> onlyBody = onlyOfInputs(bodies,
+                                                        {bKai, bNaigai, bSiage, bFurikae, bKamoku, bName, bKikaku,
+                                                         bZaiName, bKikName, bShukei, bKigo, bShape, bWidth, bHeight},
+                                                        [](int) { return std::uint64_t{0}; });
+        const int bodyKind = pass == 1 ? 6 : 2;
+        QString previousKey;
+        for (int r = 0; r < bodies.rowCount; ++r) {
+            const QString key1 = text(bodies, bKey1, r);
+            progress += std::max(1, specs.countOfKey1.value(key1));
+            if (r > 0 && key1 == previousKey)
                 continue;
+            previousKey = key1;
+            updateTypeRate(ctx, pass, bodies.at(bKai, r), text(bodies, bNaigai, r));
+            const int k1 = static_cast<int>(whole(bodies, bKey1, r));
+            const auto body = bodyOf.constFind(key1);
+            const auto count = [&] {
+                const QString kosho = text(bodies, bKosho, r);
+                return kosho.trimmed().isEmpty() ? kOne : leadingNumber(kosho);
+            };
+            const auto ownColumns = [&](WorkRow& w) {
+                const Currency conv = ctx.typeRate * count();
+                w[W_ConvQty] = conv;
+                w[W_ConvQty2] = conv;
+                w[W_OutOrder2] = whole(bodies, bSeq, r);
+                w[W_Key1] = k1;
+                w[W_HontaiOrder] = body == bodyOf.cend() || body->first.isNull() ? 0 : body->first.toInt();
+            };
+            BodyShapes::Entry* shape = nullptr;
+            if (!onlyBody[static_cast<size_t>(r)]) {
+                const auto at = [&](int col) { return &bodies.at(col, r); };
+                bool made = false;
+                shape = bodyShapes.of(BodyShapes::InputsAt{at(bKai), at(bNaigai), at(bSiage), at(bFurikae), at(bKamoku),
+                                                           at(bName), at(bKikaku), at(bZaiName), at(bKikName),
+                                                           at(bShukei), at(bKigo), at(bShape), at(bWidth), at(bHeight)},
+                                      made);
+                if (takeKept(shape, made, bodyKind, QStringLiteral("TAT"), k1, 0, ownColumns))
+                    continue;
+            }
+            Shape found;
+            int group = 0;
+            WorkRow w = build(bodies, r, {bKai, bNaigai, bSiage, bFurikae, bKamoku, bShukei}, bodyKind,
+                              QStringLiteral("TAT"), k1, 0, found, group);
+            const QString kamokuHalf = text(bodies, bKamoku, r);
+            w[W_ListCode] = QStringLiteral("TAT");
+            w[W_BuiCode] = QStringLiteral("TAT");
+            w[W_BuiName] = blanks24;
+            w[W_ZairyoCode] = pairOf(kamokuHalf, text(bodies, bName, r));
+            w[W_SiageName] = name64(text(bodies, bZaiName, r));
+            w[W_KikakuCode] = pairOf(kamokuHalf, text(bodies, bKikaku, r));
+            w[W_KikakuName] = name64(text(bodies, bKikName, r));
+            w[W_TaniCode] = QStringLiteral("4");
+            w[W_TaniName] = ctx.names.unitName(QStringLiteral("4"));
+            w[W_TateguKigo] = text(bodies, bKigo, r);
+            const QString bodyShape = text(bodies, bShape, r);
+            const Currency width = number(bodies, bWidth, r), height = number(bodies, bHeight, r);
+            w[W_SunpoMae] = bodySizeTexts.of({bodyShape, width.scaled, height.scaled},
+                                             [&] { return TateguBodySizeText(ctx.opt, bodyShape, width, height); });
+            w[W_OutOrder] = QStringLiteral("1");
+            w[W_DataKind] = 1;
+            w[W_Kbn1] = 1;
+            w[W_Key2] = 0;
+            w[W_Key3] = 0;
+            ownColumns(w);
+            out.push_back(sharing.share(std::move(w)));
+            if (shape)
+                shape->info = found;
+            keep(shape, group, out.back());
         }
-        Shape found;
-        int group = 0;
-        WorkRow w = build(bodies, r, {bKai, bNaigai, bSiage, bFurikae, bKamoku, bShukei}, bodyKind, QStringLiteral("TAT"), k1, 0,
-                          found, group);
-        const QString kamokuHalf = text(bodies, bKamoku, r);
-        w[W_ListCode] = QStringLiteral("TAT");
-        w[W_BuiCode] = QStringLiteral("TAT");
-        w[W_BuiName] = blanks24;
-        w[W_ZairyoCode] = pairOf(kamokuHalf, text(bodies, bName, r));
-        w[W_SiageName] = name64(text(bodies, bZaiName, r));
-        w[W_KikakuCode] = pairOf(kamokuHalf, text(bodies, bKikaku, r));
-        w[W_KikakuName] = name64(text(bodies, bKikName, r));
-        w[W_TaniCode] = QStringLiteral("4");
-        w[W_TaniName] = ctx.names.unitName(QStringLiteral("4"));
-        w[W_TateguKigo] = text(bodies, bKigo, r);
-        const QString bodyShape = text(bodies, bShape, r);
-        const Currency width = number(bodies, bWidth, r), height = number(bodies, bHeight, r);
-        w[W_SunpoMae] = bodySizeTexts.of({bodyShape, width.scaled, height.scaled},
-                                         [&] { return TateguBodySizeText(ctx.opt, bodyShape, width, height); });
-        w[W_OutOrder] = QStringLiteral("1");
-        w[W_DataKind] = 1;
-        w[W_Kbn1] = 1;
-        w[W_Key2] = 0;
-        w[W_Key3] = 0;
-        ownColumns(w);
-        out.push_back(sharing.share(std::move(w)));
-        if (shape)
-            shape->info = found;
-        keep(shape, group, out.back());
     }
+    bodiesRead.reset();
 
     // Surroundings, in the order that keeps equal items together.
     enum M { mKey1, mKey2, mKai, mNaigai, mSiage, mFurikae, mShukei, mKigo, mClass, mNameKamoku, mNameZairyo,
@@ -507,36 +516,39 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         }
         return o;
     };
-    std::vector<int> itemSpec(static_cast<size_t>(items.rowCount));
-    std::map<QStringList, int> blockRank;
-    std::unordered_map<int, std::map<QStringList, int>::iterator> blockOf;
-    for (int r = 0; r < items.rowCount; ++r) {
-        const int s = specs.find(text(items, mKey1, r), text(items, mKey2, r));
-        itemSpec[static_cast<size_t>(r)] = s;
-        if (!blockOf.contains(s))
-            blockOf.emplace(s, blockRank.emplace(specTerms(s), 0).first);
-    }
-    int nextRank = 0;
-    for (auto& block : blockRank)
-        block.second = nextRank++;
     const size_t width = (codeMode ? 8u : 6u) + (sizeTerms ? 4u : 0u) + 3u;
     ItemOrder order(static_cast<size_t>(items.rowCount), width);
-    for (int r = 0; r < items.rowCount; ++r) {
-        ItemOrder::Terms o = order.of(static_cast<size_t>(r));
-        o.text(text(items, mFurikae, r)).text(text(items, mShukei, r)).text(text(items, mNaigai, r));
-        if (codeMode)
-            o.text(codeTerm(text(items, mNameKamoku, r), text(items, mNameZairyo, r), text(items, mZaiName, r)));
-        o.text(text(items, mZaiName, r));
-        if (codeMode)
-            o.text(codeTerm(text(items, mKikBun, r), text(items, mKikCode, r), text(items, mKikName, r)));
-        o.text(text(items, mKikName, r));
-        o.number(blockOf.at(itemSpec[static_cast<size_t>(r)])->second);
-        if (sizeTerms) {
-            const bool linked = ctx.names.linkedUnit(text(items, mUnit, r));
-            o.optionalNumber(linked, linked ? number(items, mLength, r).scaled : 0)
-                .optionalNumber(linked, linked ? number(items, mHeight, r).scaled : 0);
+    {
+        // The blocks and their ranks serve the order alone.
+        std::vector<int> itemSpec(static_cast<size_t>(items.rowCount));
+        std::map<QStringList, int> blockRank;
+        std::unordered_map<int, std::map<QStringList, int>::iterator> blockOf;
+        for (int r = 0; r < items.rowCount; ++r) {
+            const int s = specs.find(text(items, mKey1, r), text(items, mKey2, r));
+            itemSpec[static_cast<size_t>(r)] = s;
+            if (!blockOf.contains(s))
+                blockOf.emplace(s, blockRank.emplace(specTerms(s), 0).first);
         }
-        o.text(text(items, mUnit, r)).text(text(items, mKigo, r)).number(number(items, mSeq, r).scaled);
+        int nextRank = 0;
+        for (auto& block : blockRank)
+            block.second = nextRank++;
+        for (int r = 0; r < items.rowCount; ++r) {
+            ItemOrder::Terms o = order.of(static_cast<size_t>(r));
+            o.text(text(items, mFurikae, r)).text(text(items, mShukei, r)).text(text(items, mNaigai, r));
+            if (codeMode)
+                o.text(codeTerm(text(items, mNameKamoku, r), text(items, mNameZairyo, r), text(items, mZaiName, r)));
+            o.text(text(items, mZaiName, r));
+            if (codeMode)
+                o.text(codeTerm(text(items, mKikBun, r), text(items, mKikCode, r), text(items, mKikName, r)));
+            o.text(text(items, mKikName, r));
+            o.number(blockOf.at(itemSpec[static_cast<size_t>(r)])->second);
+            if (sizeTerms) {
+                const bool linked = ctx.names.linkedUnit(text(items, mUnit, r));
+                o.optionalNumber(linked, linked ? number(items, mLength, r).scaled : 0)
+                    .optionalNumber(linked, linked ? number(items, mHeight, r).scaled : 0);
+            }
+            o.text(text(items, mUnit, r)).text(text(items, mKigo, r)).number(number(items, mSeq, r).scaled);
+        }
     }
     order.rankTexts();
     std::vector<int> idx(static_cast<size_t>(items.rowCount));
