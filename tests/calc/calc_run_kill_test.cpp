@@ -15,17 +15,16 @@
 #include "app/workfile.h"
 #include "calc/run/calc_run.h"
 #include "platform/db/attach.h"
-#include "platform/db/writer_queue.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "support/dbtest.h"
 #include "support/failing_vfs.h"
+#include "support/killed_queues.h"
 #include "support/scoped_env.h"
 #include "worktransfer/jobs.h"
 #include "worktransfer/table_lists.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -112,15 +111,8 @@ protected:
         releaseKilledQueues();
         DbTest::TearDown();
     }
-    // A killed run leaves the writer queue of each file it had open named
-    // in shared memory until the file's next user leaves; these files are
-    // removed, so the test takes that last leave itself.
-    void releaseKilledQueues()
-    {
-        QDirIterator it(tempPath(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            platform::db::WriterQueue::ofFile(it.next()).reset();
-    }
+    // (the killed runs' files are removed: their queues' names go first)
+    void releaseKilledQueues() { testsupport::releaseKilledQueues(tempPath()); }
 
     int run()
     {

@@ -7,6 +7,7 @@
 // of the operation is left in the share, the data root or on the server
 // (no database under an aside name), and the recovery was shown once.
 #include "kill/kill_site.h"
+#include "support/killed_queues.h"
 
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -45,6 +46,7 @@ protected:
     void TearDown() override
     {
         platform::Messages::install(nullptr);
+        testsupport::releaseKilledQueues(tempPath());
         site_.reset();
         data_.reset();
         DbTest::TearDown();
@@ -186,6 +188,7 @@ protected:
         int kills = 0;
         for (int n = 1; n <= 60; ++n) {
             SCOPED_TRACE(QStringLiteral("%1 killed at step %2").arg(op).arg(n).toStdString());
+            testsupport::releaseKilledQueues(tempPath()); // (the files the last child had open go now)
             site_->reset();
             setup();
             ASSERT_EQ(state(), before);
