@@ -1133,34 +1133,21 @@ bool makeFlatRows(Connection& db, const std::function<bool(std::vector<Value>&&)
                     const auto halves = codec::CodeHalves(pos == 0 ? str(at(bMatCode)) : pos == 1 ? str(at(bSpecCode)) : QString());
                     set(flat(u"科目分類ｺｰﾄﾞ"), halves.first);
                     set(flat(u"名称規格"), halves.second);
-                    if (pos == 0) {
-                        set(flat(u"仕上区分ｺｰﾄﾞ"), at(bClass).isNull() ? Value(0) : at(bClass));
-                        set(flat(u"階ｺｰﾄﾞ1"), orBlanks(at(bFloor1), 2));
-                        set(flat(u"階ｺｰﾄﾞ2"), orBlanks(at(bFloor2), 2));
-                        set(flat(u"建具記号"), orBlanks(at(bSymbol), codec::kSymbolWidth));
-                        set(flat(u"建具振替科目"), orBlanks(at(bCost), 3));
-                        set(flat(u"建具集計"), orBlanks(at(bSummary), 2));
-                        set(flat(u"建具形状"), orBlanks(at(bShape), 1));
-                        set(flat(u"建具"), orBlanks(at(bW), 6));
-                        set(flat(u"増減分"), orBlanks(at(bA), 6));
-                        set(flat(u"内外"), orBlanks(at(bNaigai), 1));
-                        set(flat(u"建具個所"), orBlanks(at(bCount), 3));
-                        set(flat(u"巾木指示"), orBlanks(at(bSkirting), 1));
-                        set(flat(u"建具本体名称"), orBlanks(at(bMatName), 64));
-                    } else {
-                        set(flat(u"仕上区分ｺｰﾄﾞ"), 0);
-                        set(flat(u"階ｺｰﾄﾞ1"), blanks(2));
-                        set(flat(u"階ｺｰﾄﾞ2"), blanks(2));
-                        set(flat(u"建具記号"), blanks(codec::kSymbolWidth));
-                        set(flat(u"建具振替科目"), blanks(3));
-                        set(flat(u"建具集計"), blanks(2));
-                        set(flat(u"建具形状"), blanks(1));
-                        set(flat(u"建具"), pos == 1 ? orBlanks(at(bH), 6) : blanks(6));
-                        set(flat(u"増減分"), pos == 1 ? orBlanks(at(bB), 6) : blanks(6));
-                        set(flat(u"内外"), blanks(1));
-                        set(flat(u"建具個所"), blanks(3));
-                        set(flat(u"巾木指示"), blanks(1));
-                        set(flat(u"建具本体名称"), pos == 1 ? orBlanks(at(bSpecName), 64) : blanks(64));
+                    set(flat(u"仕上区分ｺｰﾄﾞ"), pos == 0 && !at(bClass).isNull() ? at(bClass) : Value(0));
+                    // (the first row takes the body's column, the second the
+                    // body column named beside it, if any; the rest blanks)
+                    struct BodyCell {
+                        size_t col;
+                        int first, second, width;
+                    };
+                    for (const BodyCell& c : std::initializer_list<BodyCell>{
+                             {flat(u"階ｺｰﾄﾞ1"), bFloor1, -1, 2}, {flat(u"階ｺｰﾄﾞ2"), bFloor2, -1, 2},
+                             {flat(u"建具記号"), bSymbol, -1, codec::kSymbolWidth}, {flat(u"建具振替科目"), bCost, -1, 3},
+                             {flat(u"建具集計"), bSummary, -1, 2}, {flat(u"建具形状"), bShape, -1, 1}, {flat(u"建具"), bW, bH, 6},
+                             {flat(u"増減分"), bA, bB, 6}, {flat(u"内外"), bNaigai, -1, 1}, {flat(u"建具個所"), bCount, -1, 3},
+                             {flat(u"巾木指示"), bSkirting, -1, 1}, {flat(u"建具本体名称"), bMatName, bSpecName, 64}}) {
+                        const int from = pos == 0 ? c.first : pos == 1 ? c.second : -1;
+                        set(c.col, from >= 0 ? orBlanks(at(from), c.width) : blanks(c.width));
                     }
                     // The item of this position, or blanks.
                     if (pos < own.size()) {
