@@ -245,12 +245,14 @@ WorkRow::Chars WorkRow::ownChars(size_t k) const
     return c;
 }
 
-void WorkRow::ownWriteInto(size_t k, platform::Value& cell) const
+bool WorkRow::ownWriteInto(size_t k, platform::Value& cell) const
 {
     using T = platform::Value::Type;
     if (const platform::Value* v = ownHeld(k)) {
+        if (sameValue(cell, *v))
+            return false;
         cell = *v;
-        return;
+        return true;
     }
     const std::uint8_t kind = ownKind(k);
     if (kind == kBlanks5 || kind == kRightAligned) {
@@ -258,14 +260,15 @@ void WorkRow::ownWriteInto(size_t k, platform::Value& cell) const
         // detail number: a text the cell holds already is kept.
         const Chars c = ownChars(k);
         if (cell.isText() && QStringView(cell.asText()) == c.view())
-            return;
+            return false;
         cell = platform::Value(c.view().toString());
-        return;
+        return true;
     }
     const auto type = static_cast<T>(kind);
     if (cell.type() == type && type != T::Text && type != T::Date && compactBits(cell) == ownBits(k))
-        return;
+        return false;
     cell = fromCompact(type, ownBits(k));
+    return true;
 }
 
 platform::Value WorkRow::ownValue(size_t k) const
@@ -368,6 +371,45 @@ void WorkRow::set(W c, const platform::Value& v)
     }
     takeAll();
     (*body_->full)[static_cast<size_t>(c)] = v;
+}
+
+void WorkRow::layOver(Columns& to, const WorkRow* before, std::vector<int>& changed) const
+{
+    changed.clear();
+    const auto set = [&](size_t c, const platform::Value& v) {
+        if (before && sameValue(to[c], v))
+            return;
+        to[c] = v;
+        changed.push_back(static_cast<int>(c));
+    };
+    if (!line_) {
+        for (size_t c = 0; c < to.size(); ++c)
+            set(c, (*body_->full)[c]);
+        return;
+    }
+    const WorkRow* const line = line_.get();
+    const WorkRow* const lineBefore = before ? before->line() : nullptr;
+    const Packed* const mine = line->body_->packed.get();
+    const Packed* const theirs = lineBefore ? lineBefore->body_->packed.get() : nullptr;
+    if (line == lineBefore) {
+        // (the line's columns hold its values already)
+    } else if (mine && theirs && mine->pool == theirs->pool) {
+        // Equal values share their number in the pool.
+        for (size_t c = 0; c < to.size(); ++c) {
+            const int k = kLineSlot[c];
+            if (k >= 0 && mine->numbers[static_cast<size_t>(k)] != theirs->numbers[static_cast<size_t>(k)]) {
+                to[c] = mine->pool->at(mine->numbers[static_cast<size_t>(k)]);
+                changed.push_back(static_cast<int>(c));
+            }
+        }
+    } else {
+        for (size_t c = 0; c < to.size(); ++c)
+            if (kSlot[c] < 0)
+                set(c, line->at(static_cast<W>(c)));
+    }
+    for (size_t k = 0; k < kOwnCount; ++k)
+        if (ownWriteInto(k, to[static_cast<size_t>(kOwn[k])]) || !before)
+            changed.push_back(static_cast<int>(kOwn[k]));
 }
 
 std::span<const platform::Value> WorkRow::columns(Columns& scratch) const

@@ -203,6 +203,14 @@ public:
     const Columns& all() const { return *body_->full; }
     // The columns of a row built column by column or of a line, copied into `to`.
     void copyColumns(Columns& to) const;
+    // This row's columns laid over `to`, which holds those of `before` as
+    // they were laid there (with no `before`, anything): only a column in
+    // which this row differs is set, and listed in `changed`; every other
+    // keeps the very value it holds. The columns of two lines one sharing
+    // made are told apart by their values' numbers in its pool, other
+    // columns by value (`sameValue`). A bulk insert of rows laid one after
+    // another over one set of columns binds only what a row changes.
+    void layOver(Columns& to, const WorkRow* before, std::vector<int>& changed) const;
 
     // Extra specification lines, shared by the rows of a line.
     const std::vector<QString>& extraNames() const
@@ -317,8 +325,9 @@ private:
     platform::Value ownValue(size_t k) const;
     // Cell k where the cells are held as values, else null.
     const platform::Value* ownHeld(size_t k) const { return body_ && body_->values ? &(*body_->values)[k] : nullptr; }
-    // Sets `cell` to cell k's value (left as it is when it holds it already).
-    void ownWriteInto(size_t k, platform::Value& cell) const;
+    // Sets `cell` to cell k's value (left as it is when it holds it
+    // already); whether it set it.
+    bool ownWriteInto(size_t k, platform::Value& cell) const;
     // The text of a cell held as five blanks or a right-aligned number:
     // the characters from `from` on.
     struct Chars {

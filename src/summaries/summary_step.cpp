@@ -176,18 +176,28 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
     if (!rows.empty()) {
         QStringList cols;
         const auto extra = extraRowValues(rows, cols);
-        LineCopies<WorkRow, WorkRow::Columns> lineColumns;
         // Written into the work file, the rows take no more of its page
         // cache than they do of the work copy's.
         std::optional<platform::db::SqlitePageCacheHold> workRowsCache;
         if (&workRowsDb != &work)
             workRowsCache.emplace(workRowsDb, kSummaryPageCacheKib);
-        workRowsDb.bulkInsert(QStringLiteral("科目別集計ワーク"), workColumns(), rows.size(), [&](size_t i) {
-            const WorkRow* line = rows[i].line();
-            if (!line)
-                return std::span<const Value>(rows[i].all());
-            return rows[i].columns(lineColumns.of(line, [line](WorkRow::Columns& c) { line->copyColumns(c); }));
-        });
+        // Each row is laid over the one before it, in one set of columns,
+        // and tells the insert the columns it changed: the rows of a line
+        // seldom follow one another, but rows of neighbouring lines share
+        // most of their values.
+        WorkRow::Columns laid;
+        std::vector<int> changed;
+        changed.reserve(W_Count);
+        const WorkRow* before = nullptr;
+        const platform::db::Driver::RowChanges changes = [&](size_t) { return std::span<const int>(changed); };
+        workRowsDb.bulkInsert(
+            QStringLiteral("科目別集計ワーク"), workColumns(), rows.size(),
+            [&](size_t i) {
+                rows[i].layOver(laid, before, changed);
+                before = &rows[i];
+                return std::span<const Value>(laid);
+            },
+            nullptr, &changes);
         if (!extra.empty())
             work.bulkInsert(QStringLiteral("科目別集計ワーク2"), cols, extra);
     }

@@ -1104,6 +1104,25 @@ TEST_P(DbConnection, BulkInsertLaysTheOverlayOverTheRowsOwnValues)
 // filled again for every row, numbers and Nulls that repeat and change, and
 // a second call whose first row repeats the last of the first call. Every
 // row is stored with its own values as they stood when it was given.
+// The rows of 品目 in ID order hold `expected` (ID, コード, 名称, 数量, 金額):
+// Nulls as Nulls, the numbers by value, the texts as they read.
+void expectItems(Connection& c, const std::vector<std::vector<Value>>& expected)
+{
+    const auto a = c.query(QStringLiteral("SELECT ID, コード, 名称, 数量, 金額 FROM 品目 ORDER BY ID"))->getRows();
+    ASSERT_EQ(a.rowCount, static_cast<int>(expected.size()));
+    for (int r = 0; r < a.rowCount; ++r)
+        for (int f = 0; f < 5; ++f) {
+            const Value& want = expected[size_t(r)][size_t(f)];
+            const Value& got = a.at(f, r);
+            if (want.isNull())
+                EXPECT_TRUE(got.isNull()) << r << "," << f;
+            else if (f >= 3)
+                EXPECT_EQ(got.toDouble(), want.toDouble()) << r << "," << f;
+            else
+                EXPECT_EQ(got.toDisplayText(), want.toDisplayText()) << r << "," << f;
+        }
+}
+
 TEST_P(DbConnection, BulkInsertStoresEachRowsValuesWhereRowsRepeatTheRowBefore)
 {
     auto c = newDatabase();
@@ -1147,19 +1166,68 @@ TEST_P(DbConnection, BulkInsertStoresEachRowsValuesWhereRowsRepeatTheRowBefore)
         expected.push_back(buffer);
         return std::span<const Value>(buffer);
     });
-    const auto a = c->query(QStringLiteral("SELECT ID, コード, 名称, 数量, 金額 FROM 品目 ORDER BY ID"))->getRows();
-    ASSERT_EQ(a.rowCount, static_cast<int>(expected.size()));
-    for (int r = 0; r < a.rowCount; ++r)
-        for (int f = 0; f < 5; ++f) {
-            const Value& want = expected[size_t(r)][size_t(f)];
-            const Value& got = a.at(f, r);
-            if (want.isNull())
-                EXPECT_TRUE(got.isNull()) << r << "," << f;
-            else if (f >= 3)
-                EXPECT_EQ(got.toDouble(), want.toDouble()) << r << "," << f;
-            else
-                EXPECT_EQ(got.toDisplayText(), want.toDisplayText()) << r << "," << f;
+    expectItems(*c, expected);
+}
+
+// Rows laid one after another over one buffer, each telling the columns it
+// changes: every row is stored with its own values, whether a column keeps
+// its value over many rows, changes, or is told changed without changing;
+// a place outside the insert's columns is passed over. A value too wide in
+// a changed column of a large insert is refused as a small insert refuses it.
+TEST_P(DbConnection, BulkInsertOfRowsTellingTheirChangesStoresEachRow)
+{
+    constexpr size_t kRows = 3000;
+    const QStringList cols = {QStringLiteral("ID"), QStringLiteral("コード"), QStringLiteral("名称"), QStringLiteral("数量"),
+                              QStringLiteral("金額")};
+    const std::vector<Value> names = {Value(QStringLiteral("共通の名称")), Value::null(), Value(QString()),
+                                      Value(QStringLiteral("別の名称"))};
+    const Value tooWide(QStringLiteral("ABCDEFGHIJK"));
+    auto c = newDatabase();
+    for (const size_t badAt : {kRows, size_t{2500}}) {
+        SCOPED_TRACE(badAt);
+        c->createTable(itemTable());
+        std::vector<Value> buffer(5);
+        std::vector<int> changed;
+        std::vector<std::vector<Value>> expected;
+        const auto rowAt = [&](size_t i) {
+            changed = {0, 99, -1};
+            buffer[0] = static_cast<long long>(i + 1);
+            const auto set = [&](int column, const Value& v) {
+                buffer[static_cast<size_t>(column)] = v;
+                changed.push_back(column);
+            };
+            if (i == badAt)
+                set(1, tooWide);
+            else if (i % 3 == 0 || i == badAt + 1)
+                set(1, QStringLiteral("ｺｰﾄﾞ%1").arg(i % 5));
+            if (i % 7 == 0)
+                set(2, names[i / 7 % names.size()]);
+            if (i % 11 == 0)
+                set(3, i % 2 ? Value(1.5 * static_cast<double>(i)) : Value::null());
+            set(4, i % 13 ? buffer[4] : Value(Currency::fromScaled(static_cast<long long>(i) * 100)));
+            expected.push_back(buffer);
+            return std::span<const Value>(buffer);
+        };
+        const platform::db::Driver::RowChanges changes = [&](size_t) { return std::span<const int>(changed); };
+        long failed = 0;
+        try {
+            c->bulkInsert(QStringLiteral("品目"), cols, kRows, rowAt, nullptr, &changes);
+        } catch (const Error& e) {
+            failed = e.number();
         }
+        if (badAt < kRows) {
+            EXPECT_EQ(failed, err::DataOverflow);
+            EXPECT_EQ(errorNumberOf([&] {
+                          c->bulkInsert(QStringLiteral("品目"), cols, std::vector<std::vector<Value>>{expected[badAt]});
+                      }),
+                      err::DataOverflow);
+            EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 0);
+        } else {
+            EXPECT_EQ(failed, 0);
+            expectItems(*c, expected);
+        }
+        c->dropTable(QStringLiteral("品目"));
+    }
 }
 
 // A caller that writes in batches calls the same insert again and again;

@@ -1912,6 +1912,76 @@ TEST(CostItemRules, LineCopiesOfLinesMetInTurnStayApart)
     }
 }
 
+TEST(CostItemRules, RowsLaidOverTheRowBeforeSetOnlyWhatDiffers)
+{
+    using namespace summaries;
+    using platform::Value;
+    // Rows of lines of one sharing and of another, back to back and in
+    // turn, a row built column by column, own cells of every kind: laid one
+    // after another over one set of columns, each row reads as its own
+    // columns read, and a column it does not list keeps the very value the
+    // row before left there.
+    const Value date(QDateTime(QDate(2024, 1, 2), QTime(3, 4)));
+    const auto alike = [](const Value& a, const Value& b) {
+        return a.type() == b.type() && (a.type() == Value::Type::Date ? a.asDate() == b.asDate() : sameValue(a, b));
+    };
+    const auto row = [&](const QString& name, const Value& biko, long long key, const Value& number, const Value& seq) {
+        WorkRow w;
+        w[W_Kamoku] = QStringLiteral("030");
+        w[W_SiageName] = name;
+        w[W_Biko] = biko;
+        w[W_Key1] = key;
+        w[W_Qty] = platform::Currency::fromScaled(key * 15000);
+        w[W_SaimokuTM] = number;
+        w[W_Seq] = seq;
+        return w;
+    };
+    LineSharing one, other;
+    std::vector<WorkRow> rows;
+    const auto add = [&](LineSharing* sharing, WorkRow w) { rows.push_back(sharing ? sharing->share(std::move(w)) : std::move(w)); };
+    add(&one, row(QStringLiteral("杉"), Value::null(), 1, QStringLiteral("   10"), 0));
+    add(&one, row(QStringLiteral("杉"), Value::null(), 2, QStringLiteral("   10"), 0));     // the same line
+    add(&one, row(QStringLiteral("桧"), Value::null(), 3, QStringLiteral("   20"), 5));
+    add(&one, row(QStringLiteral("杉"), date, 4, QStringLiteral("     "), 5));
+    add(&one, row(QStringLiteral("杉"), Value::null(), 5, Value(7), Value(QStringLiteral("x"))));  // own cells held as values
+    add(nullptr, row(QStringLiteral("松"), Value(1.5), 6, QStringLiteral("   10"), 0));        // built column by column
+    add(&other, row(QStringLiteral("杉"), Value::null(), 7, QStringLiteral("   10"), 0));     // another pool
+    add(&one, row(QStringLiteral("桧"), Value::null(), 8, QStringLiteral("   10"), date));
+    add(&one, row(QStringLiteral("杉"), Value::null(), 9, QStringLiteral("   10"), 0));
+    ASSERT_NE(rows[0].line(), nullptr);
+    ASSERT_EQ(rows[1].line(), rows[0].line());
+    ASSERT_EQ(rows[5].line(), nullptr);
+    for (const std::vector<size_t>& order : {std::vector<size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8},
+                                             std::vector<size_t>{8, 6, 0, 5, 3, 3, 2, 1, 4, 0, 7}}) {
+        WorkRow::Columns to;
+        std::vector<int> changed;
+        const WorkRow* before = nullptr;
+        for (const size_t i : order) {
+            SCOPED_TRACE(i);
+            const WorkRow& r = rows[i];
+            WorkRow::Columns scratch;
+            if (r.line())
+                r.line()->copyColumns(scratch);
+            const std::span<const Value> want = r.line() ? r.columns(scratch) : std::span<const Value>(r.all());
+            const WorkRow::Columns was = to;
+            r.layOver(to, before, changed);
+            if (!before) {
+                EXPECT_EQ(changed.size(), to.size());
+            }
+            for (size_t c = 0; c < to.size(); ++c) {
+                EXPECT_TRUE(alike(to[c], want[c])) << c;
+                if (!before || std::find(changed.begin(), changed.end(), static_cast<int>(c)) != changed.end())
+                    continue;
+                EXPECT_TRUE(alike(to[c], was[c])) << c;
+                if (to[c].isText()) {
+                    EXPECT_EQ(to[c].asText().constData(), was[c].asText().constData()) << c;
+                }
+            }
+            before = &r;
+        }
+    }
+}
+
 TEST(CostItemRules, ALineKeepsEveryKindOfValueItsRowsShare)
 {
     using namespace summaries;

@@ -604,14 +604,15 @@ void Connection::bulkInsert(const QString& table, const QStringList& columns, co
 }
 
 void Connection::bulkInsert(const QString& table, const QStringList& columns, size_t rowCount,
-                            const Driver::RowSource& rowAt, const Driver::RowOverlay* overlay)
+                            const Driver::RowSource& rowAt, const Driver::RowOverlay* overlay,
+                            const Driver::RowChanges* changes)
 {
     bulkWrite(table, columns, [&](Driver& d, const QString& stored, const QStringList& cols) {
         if (overlay)
             for (int c : overlay->columns)
                 if (c < 0 || c >= cols.size())
                     throw commandError(QStringLiteral("列番号 %1 が無効です。").arg(c));
-        d.bulkInsertRows(stored, cols, rowCount, rowAt, overlay);
+        d.bulkInsertRows(stored, cols, rowCount, rowAt, overlay, changes);
     });
 }
 

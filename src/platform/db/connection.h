@@ -149,8 +149,10 @@ public:
     // into a list first).
     // With `overlay`, the rows' values of its columns are replaced by its
     // own (Driver::RowOverlay); a column index outside `columns` is refused.
+    // With `changes`, each row tells where it may differ from the row
+    // before it (Driver::RowChanges).
     void bulkInsert(const QString& table, const QStringList& columns, size_t rowCount, const Driver::RowSource& rowAt,
-                    const Driver::RowOverlay* overlay = nullptr);
+                    const Driver::RowOverlay* overlay = nullptr, const Driver::RowChanges* changes = nullptr);
     // The same for rows copied from another database (Driver::CopiedRows),
     // `columns` in the order of their fields.
     void bulkInsert(const QString& table, const QStringList& columns, const Driver::CopiedRows& rows);

@@ -226,8 +226,17 @@ public:
         std::vector<int> columns;
         RowSource valuesAt;
     };
+    // Where rows repeat the row before them in place: for row i > 0 the
+    // columns (indexes into the insert's columns) in which rowAt(i) may give
+    // another value than rowAt(i - 1) gave; in every other column it gives
+    // the very value it gave there (a text the same characters at the same
+    // place), so that a backend that binds each changed value need not look
+    // at the others. Asked after rowAt(i), read before the next row is
+    // asked for; a column outside the insert's is passed over.
+    using RowChanges = std::function<std::span<const int>(size_t)>;
     virtual void bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount,
-                                const RowSource& rowAt, const RowOverlay* overlay = nullptr) = 0;
+                                const RowSource& rowAt, const RowOverlay* overlay = nullptr,
+                                const RowChanges* changes = nullptr) = 0;
     void bulkInsert(const QString& table, const QStringList& columns, const std::vector<std::vector<Value>>& rows)
     {
         bulkInsertRows(table, columns, rows.size(), [&rows](size_t i) { return std::span<const Value>(rows[i]); });

@@ -147,7 +147,7 @@ bool scalarParam(const BinaryElement& e, const Value& v, QByteArray& out)
 }
 
 void PgDriver::bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount, const RowSource& rowAt,
-                              const RowOverlay* overlay)
+                              const RowOverlay* overlay, const RowChanges*)
 {
     if (rowCount == 0) return;
     // Each column's place in the overlay's values (-1: the row's own).
@@ -227,7 +227,7 @@ void PgDriver::bulkInsertCopied(const QString& table, const QStringList& columns
             for (size_t i = 0; i < row.size(); ++i)
                 row[i] = one.valueAt(0, i);
             return std::span<const Value>(row);
-        }, nullptr);
+        }, nullptr, nullptr);
         return;
     }
     QStringList cols;

@@ -653,8 +653,9 @@ public:
     // trip saves.
     static constexpr size_t kInsertedRows = 2;
 
+    // (every value of a row goes into COPY's row: `changes` spares nothing)
     void bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount, const RowSource& rowAt,
-                        const RowOverlay* overlay) override;
+                        const RowOverlay* overlay, const RowChanges* changes) override;
 
     // The rows as one INSERT … VALUES of bound values, each the text COPY
     // would send for it (a text value always a string, Null only for Null

@@ -208,7 +208,7 @@ void SqliteDriver::insertEachRow(const QString& table, const QStringList& column
 }
 
 void SqliteDriver::bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount, const RowSource& rowAt,
-                                  const RowOverlay* overlay)
+                                  const RowOverlay* overlay, const RowChanges* changes)
 {
     const int n = static_cast<int>(columns.size());
     // Texts are bound without a copy: the value must be the row's own,
@@ -225,6 +225,10 @@ void SqliteDriver::bulkInsertRows(const QString& table, const QStringList& colum
         for (const int c : overlay->columns)
             if (c >= 0 && c < n)
                 overlaid[static_cast<size_t>(c)] = 1;
+    std::vector<int> fromRow;   // the columns the row's own values fill
+    for (int i = 0; i < n; ++i)
+        if (!overlaid[static_cast<size_t>(i)])
+            fromRow.push_back(i);
     // A large insert counts the widths of the texts it binds where the
     // table's width checks would (each text once, as a text the row
     // repeats is not bound again) and has SQLite's checks off meanwhile;
@@ -250,6 +254,11 @@ void SqliteDriver::bulkInsertRows(const QString& table, const QStringList& colum
             }
         }
     } checksOff(*this, !widths.empty());
+    // Every column of the next row is compared with what its parameter
+    // holds: the first row's, and a row's after one whose bind failed
+    // (the parameter may then hold neither value). Otherwise, where the
+    // rows tell their changes, only the columns a row changes.
+    bool compareAll = true;
     insertEachRow(table, columns, rowCount, [&](sqlite3_stmt* st, size_t r) {
         const auto bindAt = [&](int i, const Value& v) {
             if (i < 0 || i >= n) {
@@ -261,13 +270,24 @@ void SqliteDriver::bulkInsertRows(const QString& table, const QStringList& colum
                 return;
             if (checksOff_ && !widths.empty() && !fitsWidth(v, widths[static_cast<size_t>(i)]))
                 setChecks(true);
-            if (bindValue(st, i, v, nullptr) != SQLITE_OK)
+            if (bindValue(st, i, v, nullptr) != SQLITE_OK) {
                 b.forget();
+                compareAll = true;
+            }
         };
         const std::span<const Value> row = rowAt(r);
-        for (int i = 0; i < n; ++i)
-            if (!overlaid[static_cast<size_t>(i)])
-                bindAt(i, i < static_cast<int>(row.size()) ? row[static_cast<size_t>(i)] : missing);
+        const auto valueAt = [&](int i) -> const Value& {
+            return i < static_cast<int>(row.size()) ? row[static_cast<size_t>(i)] : missing;
+        };
+        if (changes && !compareAll) {
+            for (const int i : (*changes)(r))
+                if (i >= 0 && i < n && !overlaid[static_cast<size_t>(i)])
+                    bindAt(i, valueAt(i));
+        } else {
+            compareAll = false;
+            for (const int i : fromRow)
+                bindAt(i, valueAt(i));
+        }
         if (overlay) {
             // The overlay's value in place of the row's.
             const std::span<const Value> over = overlay->valuesAt(r);

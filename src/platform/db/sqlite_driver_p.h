@@ -368,7 +368,7 @@ public:
     Value lastInsertRowId() override { return Value(static_cast<long long>(sqlite3_last_insert_rowid(db_))); }
 
     void bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount, const RowSource& rowAt,
-                        const RowOverlay* overlay) override;
+                        const RowOverlay* overlay, const RowChanges* changes) override;
     void insertCopiedRows(const QString& table, const QStringList& columns, const CopiedRows& rows) override;
 
     QString description() const override { return s_.database.isEmpty() ? s_.file : s_.database; }
