@@ -1,10 +1,12 @@
 #include "summaries/kamoku_collect.h"
+#include "common/text_pool.h"
 #include "platform/value_text.h"
 
 #include <algorithm>
 #include <array>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 
 namespace Mkamoku {
@@ -145,39 +147,141 @@ int numberingKind(const WorkRow& r)
     return k2 == 1 && k1 == 4 ? 4 : 0;
 }
 
-// Sorts `idx` stably by the lists of its entries (`lists[p]` that of
-// idx[p]), each followed by the term `tails[p]` when `tails` is given (all
-// lists have one length, so a list with its tail orders as the list, then
-// the tail). Many rows share a list: each distinct list is ranked once, and
-// the entries sort by rank and tail, in the order their lists give.
-void sortByLists(std::vector<int>& idx, std::vector<QStringList>&& lists, const std::vector<QString>* tails = nullptr)
+// The order of a fitting body among the bodies of its list, as a term.
+QString hontaiOrderTerm(const WorkRow& r)
 {
-    std::map<QStringList, int> ranks;
+    return QString::number(r.num(W_HontaiOrder)).rightJustified(6, u'0');
+}
+
+// Lists of texts made of the columns a row reads from its line, each held
+// as the numbers of its texts in one pool, four bytes a term: a fitting
+// item mostly has a line of its own, and a list of texts of its own took
+// some five hundred bytes an item, tens of megabytes at a large project.
+// The rows of one line with one set of further lines give the same list,
+// so it is made for the first of them and shared by the others (a detail
+// pass made it again for every fitting and timber row). Two numbers of the
+// pool are equal where their texts are, so lists are equal where their
+// numbers are.
+class TermLists {
+public:
+    // The number of the list of row `r`, made by `make` (a QStringList)
+    // for the first row of its line.
+    template <class Make>
+    std::uint32_t of(const WorkRow& r, Make make)
+    {
+        const WorkRow* line = r.line();
+        if (!line)
+            return add(make());
+        // The rows of a line mostly follow one another: the list asked
+        // last is found without a lookup.
+        const Key key{line, &r.extraNames()};
+        if (last_ && lastKey_ == key)
+            return *last_;
+        const auto [it, added] = byLine_.try_emplace(key, 0);
+        if (added)
+            it->second = add(make());
+        lastKey_ = key;
+        last_ = &it->second;   // stable: a node-based map
+        return it->second;
+    }
+    // Term `k` of list `list` (the number of its text) and the text.
+    std::uint32_t term(std::uint32_t list, size_t k) const { return terms_[start_[list] + k]; }
+    const QString& text(std::uint32_t id) const { return pool_[id]; }
+    bool equal(std::uint32_t a, std::uint32_t b) const
+    {
+        return a == b || std::equal(terms_.begin() + start_[a], terms_.begin() + start_[a + 1],
+                                    terms_.begin() + start_[b], terms_.begin() + start_[b + 1]);
+    }
+    // Each list's rank in the order the lists of texts have (term by term
+    // as QString orders them, a list before the lists it begins); equal
+    // lists share a rank.
+    std::vector<int> ranks() const
+    {
+        std::vector<std::uint32_t> byText(pool_.size());
+        std::iota(byText.begin(), byText.end(), 0u);
+        std::sort(byText.begin(), byText.end(), [this](std::uint32_t a, std::uint32_t b) { return pool_[a] < pool_[b]; });
+        // The pool's texts are distinct: their places order them.
+        std::vector<std::uint32_t> place(byText.size());
+        for (size_t k = 0; k < byText.size(); ++k)
+            place[byText[k]] = static_cast<std::uint32_t>(k);
+        std::vector<std::uint32_t> ranked(terms_.size());
+        for (size_t t = 0; t < terms_.size(); ++t)
+            ranked[t] = place[terms_[t]];
+        const size_t lists = start_.size() - 1;
+        const auto less = [&](std::uint32_t a, std::uint32_t b) {
+            return std::lexicographical_compare(ranked.begin() + start_[a], ranked.begin() + start_[a + 1],
+                                                ranked.begin() + start_[b], ranked.begin() + start_[b + 1]);
+        };
+        std::vector<std::uint32_t> order(lists);
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(), less);
+        std::vector<int> rank(lists);
+        for (size_t p = 1; p < lists; ++p)
+            rank[order[p]] = rank[order[p - 1]] + (less(order[p - 1], order[p]) ? 1 : 0);
+        return rank;
+    }
+
+private:
+    std::uint32_t add(const QStringList& list)
+    {
+        for (qsizetype k = 0; k < list.size(); ++k)
+            terms_.push_back(number(static_cast<size_t>(k), list[k]));
+        start_.push_back(static_cast<std::uint32_t>(terms_.size()));
+        return static_cast<std::uint32_t>(start_.size() - 2);
+    }
+    // The number of `text` as term `k`: the very text given last there
+    // (the same characters at the same place: rows share the texts of the
+    // values their lines hold) takes its number without being hashed.
+    std::uint32_t number(size_t k, const QString& text)
+    {
+        if (k >= recent_.size())
+            recent_.resize(k + 1);
+        Recent& last = recent_[k];
+        if (last.id && last.text.constData() == text.constData() && last.text.size() == text.size())
+            return *last.id;
+        last.text = text;   // held, so that its characters stay where they are while they name it
+        last.id = pool_(text);
+        return *last.id;
+    }
+
+    using Key = std::pair<const WorkRow*, const void*>;
+    struct KeyHash {
+        size_t operator()(const Key& k) const
+        {
+            return std::hash<const void*>{}(k.first) * 31 + std::hash<const void*>{}(k.second);
+        }
+    };
+    kyotu::TextPool pool_;
+    std::vector<std::uint32_t> terms_;
+    std::vector<std::uint32_t> start_{0};   // list l's terms from start_[l] to start_[l + 1]
+    std::unordered_map<Key, std::uint32_t, KeyHash> byLine_;
+    Key lastKey_{};
+    const std::uint32_t* last_ = nullptr;   // the list asked last
+    struct Recent {
+        QString text;
+        std::optional<std::uint32_t> id;
+    };
+    std::vector<Recent> recent_;
+};
+
+// Sorts `idx` stably by the lists of its entries (`listOf[p]` that of
+// idx[p] among `lists`), each followed by the term `tails[p]` when `tails`
+// is given (all lists have one length, so a list with its tail orders as
+// the list, then the tail). Many rows share a list: each distinct list is
+// ranked once, and the entries sort by rank and tail, in the order their
+// lists give.
+void sortByLists(std::vector<int>& idx, const TermLists& lists, const std::vector<std::uint32_t>& listOf,
+                 const std::vector<QString>* tails = nullptr)
+{
+    const std::vector<int> rank = lists.ranks();
     struct Keyed {
         int rank;
         int entry;
         const QString* tail;
     };
     std::vector<Keyed> keyed(idx.size());
-    std::vector<std::map<QStringList, int>::iterator> of;
-    of.reserve(idx.size());
-    // Lists that share their texts (the rows of one line) are equal: found
-    // by their texts' place, without comparing them.
-    std::unordered_map<const QString*, std::map<QStringList, int>::iterator> shared;
-    for (QStringList& l : lists) {
-        const QString* texts = l.constData();
-        if (const auto known = shared.find(texts); known != shared.end() && texts) {
-            of.push_back(known->second);
-            continue;
-        }
-        of.push_back(ranks.try_emplace(std::move(l), 0).first);
-        shared.emplace(texts, of.back());
-    }
-    int rank = 0;
-    for (auto& entry : ranks)
-        entry.second = rank++;
     for (size_t p = 0; p < idx.size(); ++p)
-        keyed[p] = {of[p]->second, idx[p], tails ? &(*tails)[p] : nullptr};
+        keyed[p] = {rank[listOf[p]], idx[p], tails ? &(*tails)[p] : nullptr};
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.rank != b.rank)
             return a.rank < b.rank;
@@ -186,48 +290,6 @@ void sortByLists(std::vector<int>& idx, std::vector<QStringList>&& lists, const 
     for (size_t p = 0; p < idx.size(); ++p)
         idx[p] = keyed[p].entry;
 }
-
-// The order of a fitting body among the bodies of its list, as a term.
-QString hontaiOrderTerm(const WorkRow& r)
-{
-    return QString::number(r.num(W_HontaiOrder)).rightJustified(6, u'0');
-}
-
-// Lists made of the columns a row reads from its line: the rows of one line
-// with one set of further lines give the same list, so it is made for the
-// first of them and shared by the others (a detail pass made it again for
-// every fitting and timber row).
-class ListsByLine {
-public:
-    template <class Make>
-    QStringList of(const WorkRow& r, Make make)
-    {
-        const WorkRow* line = r.line();
-        if (!line)
-            return make();
-        // The rows of a line mostly follow one another: the list asked
-        // last is found without a lookup.
-        const Key key{line, &r.extraNames()};
-        if (last_ && last_->first == key)
-            return last_->second;
-        const auto [it, added] = lists_.try_emplace(key);
-        if (added)
-            it->second = make();
-        last_ = &*it;
-        return it->second;
-    }
-
-private:
-    using Key = std::pair<const WorkRow*, const void*>;
-    struct KeyHash {
-        size_t operator()(const Key& k) const
-        {
-            return std::hash<const void*>{}(k.first) * 31 + std::hash<const void*>{}(k.second);
-        }
-    };
-    std::unordered_map<Key, QStringList, KeyHash> lists_;
-    const std::pair<const Key, QStringList>* last_ = nullptr;   // the entry asked last (stable: a node-based map)
-};
 
 // The key of a detail counter: 種目, 科目 and 集計.
 using CounterKey = std::array<QString, 3>;
@@ -275,14 +337,14 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
     // in order, before the compared lists are made: held together, the two
     // sets of lists of a large project were the peak of the summary step.
     {
-        std::vector<QStringList> order;
+        TermLists lists;
+        std::vector<std::uint32_t> order;
         order.reserve(idx.size());
         std::vector<QString> bodyOrder;
         const LineRanks lines(ctx, rows, kind == 1 ? std::vector<int>{} : idx);
-        ListsByLine orderOf;
         for (int i : idx) {
             const WorkRow& r = rows[static_cast<size_t>(i)];
-            order.push_back(orderOf.of(r, [&] {
+            order.push_back(lists.of(r, [&] {
                 QStringList t;
                 t.reserve(kind == 1 ? 4 : 16);   // room for every term: no regrowth
                 t << r.text(W_Shumoku) << r.text(W_Kamoku) << r.text(W_Dummy) << r.text(W_Shukei);
@@ -296,7 +358,7 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
             if (kind == 1)
                 bodyOrder.push_back(hontaiOrderTerm(r));
         }
-        sortByLists(idx, std::move(order), kind == 1 ? &bodyOrder : nullptr);
+        sortByLists(idx, lists, order, kind == 1 ? &bodyOrder : nullptr);
     }
 
     // The counters by 種目, 科目 and 集計: a new group finds its counter
@@ -305,27 +367,31 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
     counterAt.reserve(counters.size());
     for (size_t c = 0; c < counters.size(); ++c)
         counterAt.try_emplace({counters[c].shumoku, counters[c].kamoku, counters[c].shukei}, c);
-    QStringList prev;
+    std::uint32_t prev = 0;
     bool first = true;
     SaimokuCounter* current = nullptr;
     LineSharing sharing;
-    ListsByLine comparedOf;
+    TermLists compared;
     // The rows of one detail take one text of its number, made once.
     long long numbered = -1;
     Value number;
     for (int i : idx) {
         WorkRow& r = rows[static_cast<size_t>(i)];
-        const QStringList cmp = comparedOf.of(r, [&] { return comparedValues(ctx, r, true); });
+        const std::uint32_t cmp = compared.of(r, [&] { return comparedValues(ctx, r, true); });
+        const auto term = [&](std::uint32_t list, size_t k) { return compared.term(list, k); };
         bool newGroup = first;
         if (!first) {
-            // cmp[0..3]: 種目, 科目, ﾀﾞﾐｰ, 集計
-            newGroup = cmp[0] != prev[0] || cmp[1] != prev[1] || (cmp[2] == prev[2] && cmp[3] != prev[3]);
+            // Terms 0 to 3: 種目, 科目, ﾀﾞﾐｰ, 集計
+            newGroup = term(cmp, 0) != term(prev, 0) || term(cmp, 1) != term(prev, 1) ||
+                       (term(cmp, 2) == term(prev, 2) && term(cmp, 3) != term(prev, 3));
         }
-        const bool newDetail = newGroup || cmp != prev;
+        const bool newDetail = newGroup || !compared.equal(cmp, prev);
         if (newGroup) {
-            const auto [at, added] = counterAt.try_emplace({cmp[0], cmp[1], cmp[3]}, counters.size());
+            const QString &shumoku = compared.text(term(cmp, 0)), &kamoku = compared.text(term(cmp, 1)),
+                          &shukei = compared.text(term(cmp, 3));
+            const auto [at, added] = counterAt.try_emplace({shumoku, kamoku, shukei}, counters.size());
             if (added)
-                counters.push_back({cmp[0], cmp[1], cmp[3], 0});
+                counters.push_back({shumoku, kamoku, shukei, 0});
             current = &counters[at->second];
             ++current->counter;
         }
@@ -367,31 +433,31 @@ void TateguSaimokuNo_Merge(const RunContext& ctx, std::vector<WorkRow>& rows, st
 {
     // As in SaimokuNo_Set, the sort lists go before the compared lists come.
     {
-        std::vector<QStringList> order;
+        TermLists lists;
+        std::vector<std::uint32_t> order;
         order.reserve(idx.size());
         std::vector<QString> bodyOrder;
         bodyOrder.reserve(idx.size());
         const LineRanks lines(ctx, rows, idx);
-        ListsByLine orderOf;
         for (int i : idx) {
             const WorkRow& r = rows[static_cast<size_t>(i)];
-            order.push_back(orderOf.of(r, [&] {
+            order.push_back(lists.of(r, [&] {
                 return QStringList{r.text(W_TateguKigo)} << descriptionTerms(ctx, r, lines) << r.text(W_SunpoMae)
                                                          << r.text(W_TaniCode);
             }));
             bodyOrder.push_back(hontaiOrderTerm(r));
         }
-        sortByLists(idx, std::move(order), &bodyOrder);
+        sortByLists(idx, lists, order, &bodyOrder);
     }
-    QStringList prev;
+    std::uint32_t prev = 0;
     QString current;
     bool first = true;
     LineSharing sharing;
-    ListsByLine comparedOf;
+    TermLists compared;
     for (int i : idx) {
         WorkRow& r = rows[static_cast<size_t>(i)];
-        const QStringList cmp = comparedOf.of(r, [&] { return comparedValues(ctx, r, false); });
-        if (first || cmp != prev)
+        const std::uint32_t cmp = compared.of(r, [&] { return comparedValues(ctx, r, false); });
+        if (first || !compared.equal(cmp, prev))
             current = r.text(W_SaimokuTM);
         else
             sharing.set(r, W_SaimokuTM, current);

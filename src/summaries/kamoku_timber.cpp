@@ -2,6 +2,7 @@
 
 #include "common/code_text.h"
 #include "common/sjis_text.h"
+#include "platform/process_memory.h"
 #include "summaries/kamoku_rules.h"
 
 #include <QHash>
@@ -113,6 +114,12 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
         {Value(pass)});
     if (read.atEnd())
         return;
+    // The sort of the order's terms (on SQLite in memory, some twenty
+    // megabytes at 8,000 rooms) went with its statement: its pages go back
+    // before the rows are made, as the timber lines and the sharing's
+    // blocks took only part of them and the rest stayed beside the rows at
+    // the end of the pass, the summary step's peak.
+    platform::returnFreedMemory();
     // Extra specification lines of the timber entries, by their keys.
     QStringList specCols = {QStringLiteral("キー１"), QStringLiteral("キー２")};
     for (int n = 2; n <= 50; ++n)

@@ -1296,6 +1296,21 @@ struct LayoutCase {
     QStringList summary;    // node codes, 出力順, SEQ, 細目枝番, 仕上区分ｺｰﾄﾞ集計用, 数量, 変換後数量
 };
 
+// A timber row (painting with `kbn2` 1) of the cost item 01 / `kamoku` /
+// "  1", its material named `name`.
+summaries::WorkRow timberRow(int kbn2, const char* kamoku, const char* name)
+{
+    summaries::WorkRow w;
+    w[summaries::W_Kbn1] = 4;
+    w[summaries::W_Kbn2] = kbn2;
+    w[summaries::W_Shumoku] = QStringLiteral("01");
+    w[summaries::W_Kamoku] = QString::fromUtf8(kamoku);
+    w[summaries::W_Dummy] = QStringLiteral("0");
+    w[summaries::W_Shukei] = QStringLiteral("  1");
+    w[summaries::W_SiageName] = QString::fromUtf8(name);
+    return w;
+}
+
 } // namespace
 
 TEST_P(CostItemSummary, LayoutsWithInsideOutsideAndClassLevels)
@@ -1626,17 +1641,7 @@ TEST(CostItemRules, DetailNumbersCountOnAcrossKinds)
     // advanced by 2 for the new group; equal details share a number.
     summaries::RunContext ctx;
     std::vector<summaries::WorkRow> rows;
-    auto add = [&](int kbn2, const char* kamoku, const char* name) {
-        summaries::WorkRow w;
-        w[summaries::W_Kbn1] = 4;
-        w[summaries::W_Kbn2] = kbn2;
-        w[summaries::W_Shumoku] = QStringLiteral("01");
-        w[summaries::W_Kamoku] = QString::fromUtf8(kamoku);
-        w[summaries::W_Dummy] = QStringLiteral("0");
-        w[summaries::W_Shukei] = QStringLiteral("  1");
-        w[summaries::W_SiageName] = QString::fromUtf8(name);
-        rows.push_back(w);
-    };
+    auto add = [&](int kbn2, const char* kamoku, const char* name) { rows.push_back(timberRow(kbn2, kamoku, name)); };
     add(0, "030", "杉");
     add(0, "030", "杉 ");    // the same name in its comparison form
     add(0, "040", "杉");
@@ -1651,6 +1656,46 @@ TEST(CostItemRules, DetailNumbersCountOnAcrossKinds)
     for (const auto& w : rows)
         numbers << w.text(summaries::W_SaimokuTM);
     EXPECT_EQ(numbers, (QStringList{"   20", "   20", "   20", "   50", "   30"}));
+}
+
+TEST(CostItemRules, DetailsNumberInTheOrderOfTheirTextsTermByTerm)
+{
+    // Timber rows of one cost item given out of order, most of them rows of
+    // lines (two of one line), some built column by column: the details
+    // count on in the order their terms have as texts, term by term (the
+    // material name, then the specification name): by character codes,
+    // capitals before small letters and full-width letters after both, a
+    // name before the names it begins, digits as characters; rows of equal
+    // terms share a number and every row keeps its place.
+    using namespace summaries;
+    RunContext ctx;
+    LineSharing sharing;
+    std::vector<WorkRow> rows;
+    const auto add = [&](const char* name, const char* spec, bool ofLine) {
+        WorkRow w = timberRow(0, "030", name);
+        w[W_KikakuName] = QString::fromUtf8(spec);
+        rows.push_back(ofLine ? sharing.share(std::move(w)) : std::move(w));
+    };
+    add("b", "", true);
+    add("B", "", true);
+    add("ab", "", true);
+    add("a", "2", true);
+    add("Ａ", "", true);
+    add("b", "", true);
+    add("", "", false);
+    add("a", "10", false);
+    add("a", "2", false);
+    ASSERT_EQ(rows[5].line(), rows[0].line());
+    std::vector<Mkamoku::SaimokuCounter> counters;
+    const auto ofKind = Mkamoku::NumberingRows(rows);
+    ASSERT_EQ(ofKind[2].size(), rows.size());
+    Mkamoku::SaimokuNo_Set(ctx, rows, 3, ofKind[2], counters);
+    QStringList numbers;
+    for (const auto& w : rows)
+        numbers << w.text(W_SaimokuTM);
+    EXPECT_EQ(numbers, (QStringList{"   70", "   30", "   60", "   50", "   80", "   70", "   20", "   40", "   50"}));
+    ASSERT_EQ(counters.size(), 1u);
+    EXPECT_EQ(counters[0].counter, 8);
 }
 
 TEST(CostItemRules, SummaryGroupsAndStampsFollowLineAndDetailNumberInAnyOrder)
