@@ -756,6 +756,9 @@ int CalcRun::CheckCalc_Main(CalcChecks checks)
                 return 9;
             }
             bool go = !steps_.detailCodes || ok(steps_.detailCodes->assign(*ctx));
+            // What the detail codes held goes back before the full checks,
+            // whose first reads otherwise came on top of it.
+            platform::returnFreedMemory();
             if (go)
                 NtS_B1::B1_Main(*copy_);
             if (go && steps_.checks)

@@ -5,6 +5,7 @@
 #include "common/pooled_columns.h"
 #include "common/text_pool.h"
 #include "platform/db/keyed_update.h"
+#include "platform/process_memory.h"
 #include "platform/textfold.h"
 #include "platform/value_text.h"
 
@@ -1887,6 +1888,10 @@ private:
                 return Outcome::Stopped;
             if (family->finish() == Outcome::Stopped)
                 return Outcome::Stopped;
+            // The pages the wood items held go back before the painting
+            // items are numbered: kept, the painting's tables came on top
+            // of them and set the step's peak at a large project.
+            platform::returnFreedMemory();
         }
         return Outcome::Done;
     }
