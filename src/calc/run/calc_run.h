@@ -23,6 +23,8 @@ namespace app { class AppState; }
 
 namespace calc {
 
+class TimberLinesBeside;
+
 struct RunSettings {
     QString workFile;          // the local work file
     QString copyFile;          // the calculation copy (Q80_TMPTEV.Q80)
@@ -84,6 +86,12 @@ public:
 
 private:
     int calculate(StepContext& ctx);
+    // The fittings, the finish calculation of both take-off kinds and the
+    // timber step, the timber lines waited for where they run `beside`.
+    int calculateQuantities(StepContext& ctx, TimberLinesBeside* beside);
+    // The timber lines started beside the run's steps; nullptr where they
+    // are calculated after the finish calculation instead.
+    std::unique_ptr<TimberLinesBeside> timberLinesBeside(StepContext& ctx, SharedWrites& shared);
     bool CalcFile_Create();
     // Moves result tables of the copy into the work file in a transaction
     // of its own, left open for the outcome flag (see writeBack).
