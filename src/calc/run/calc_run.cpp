@@ -571,7 +571,7 @@ bool CalcRun::proofErrors()
 std::unique_ptr<TimberLinesBeside> CalcRun::timberLinesBeside(StepContext& ctx, SharedWrites& shared)
 {
     // The lines read the copy through a connection of their own while the
-    // run's steps write it: only where its write-ahead log lets a reader
+    // finish calculation writes it: only where its write-ahead log lets a reader
     // read beside a writer. Where no connection or thread is to be had, the
     // lines are calculated after the finish calculation, as the rooms are.
     if (!steps_.timber || copy_->backend() != platform::db::Backend::Sqlite)
@@ -594,7 +594,7 @@ std::unique_ptr<TimberLinesBeside> CalcRun::timberLinesBeside(StepContext& ctx, 
     }
 }
 
-int CalcRun::calculateQuantities(StepContext& ctx, TimberLinesBeside* beside)
+int CalcRun::calculateQuantities(StepContext& ctx, SharedWrites& shared, std::unique_ptr<TimberLinesBeside>& beside)
 {
     const auto run = [&](auto* step) {
         if (!step)
@@ -610,6 +610,13 @@ int CalcRun::calculateQuantities(StepContext& ctx, TimberLinesBeside* beside)
         return 2;
     // Likewise what the fittings held, before the finish calculation.
     platform::returnFreedMemory();
+    // The timber lines from here on, beside the finish calculation: not
+    // beside the fittings, whose flat rows and bodies hold the most memory
+    // of these steps (at a first calculation the most of the whole run
+    // but the summaries'), to which the lines' parts would add theirs.
+    beside = timberLinesBeside(ctx, shared);
+    if (beside)
+        ctx.calculatedTurn = WriteTurn(shared, SharedWrites::Writer::Run);
 
     // Options of the finish calculation.
     calcporland::SiageCalcOptions so;
@@ -708,18 +715,16 @@ int CalcRun::calculate(StepContext& ctx)
     // this run normalised them, they are as that pass left them: the steps
     // since (the checks, the detail codes) write none of them, and a second
     // pass would find nothing to change (it would only read every line
-    // again). Nor do the fittings and the finish calculation, which the
-    // timber lines are calculated beside.
+    // again). Nor do the fittings and the finish calculation, the second
+    // of which the timber lines are calculated beside.
     if (!timberNormalised_)
         NtS_E19::E19_Main(*copy_);
     {
-        // The timber lines read nothing the fittings and the finish
-        // calculation write: they are calculated beside them, their rows
-        // going into the work file in turns with those steps' own.
+        // The timber lines read nothing the finish calculation writes:
+        // they are calculated beside it, their rows going into the work
+        // file in turns with its own.
         SharedWrites shared(*work_);
-        std::unique_ptr<TimberLinesBeside> beside = timberLinesBeside(ctx, shared);
-        if (beside)
-            ctx.calculatedTurn = WriteTurn(shared, SharedWrites::Writer::Run);
+        std::unique_ptr<TimberLinesBeside> beside;
         // A use of the work file that lost its transaction refuses every
         // later one; when the lines lost it, theirs is the failure told.
         const auto ended = [&](bool failed) {
@@ -732,7 +737,7 @@ int CalcRun::calculate(StepContext& ctx)
         };
         int result = 2;
         try {
-            result = calculateQuantities(ctx, beside.get());
+            result = calculateQuantities(ctx, shared, beside);
         } catch (const std::exception&) {
             ended(true);
             if (beside && shared.lostBy() == SharedWrites::Writer::Beside)

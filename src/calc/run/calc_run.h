@@ -87,10 +87,12 @@ public:
 private:
     int calculate(StepContext& ctx);
     // The fittings, the finish calculation of both take-off kinds and the
-    // timber step, the timber lines waited for where they run `beside`.
-    int calculateQuantities(StepContext& ctx, TimberLinesBeside* beside);
-    // The timber lines started beside the run's steps; nullptr where they
-    // are calculated after the finish calculation instead.
+    // timber step; the timber lines started after the fittings into
+    // `beside` (their writes in turns under `shared`) and waited for after
+    // the timber rooms.
+    int calculateQuantities(StepContext& ctx, SharedWrites& shared, std::unique_ptr<TimberLinesBeside>& beside);
+    // The timber lines started beside the finish calculation; nullptr
+    // where they are calculated after it instead.
     std::unique_ptr<TimberLinesBeside> timberLinesBeside(StepContext& ctx, SharedWrites& shared);
     bool CalcFile_Create();
     // Moves result tables of the copy into the work file in a transaction

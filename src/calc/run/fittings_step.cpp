@@ -13,7 +13,7 @@ namespace {
 // The surroundings' batches written beside their making (BesideWrites).
 class BesideBatches final : public Tategu_Module::BatchWrites {
 public:
-    BesideBatches(bool beside, WriteTurn turn) : writes_(beside, turn) {}
+    explicit BesideBatches(bool beside) : writes_(beside) {}
     void hand(std::function<void()> write) override { writes_.hand(std::move(write)); }
     void settle() override { writes_.settle(); }
 
@@ -35,17 +35,14 @@ private:
         // lines: into its open transaction of the work file's results, which
         // a failure or a stop rolls back with the rest of the run.
         platform::db::Connection& target = ctx.calculated ? *ctx.calculated : copy;
-        // (the bodies use the target at their start and end: their turn
-        // is taken for the whole of them)
-        bool done = false;
-        ctx.calculatedTurn.run([&] { done = Tategu_Module::Calc_TateguHontai(rows, options, progress, target); });
+        bool done = Tategu_Module::Calc_TateguHontai(rows, options, progress, target);
         // The pages the bodies' rows held go back before the surroundings
         // (kept, the surroundings' rows came on top of them).
         if (done)
             platform::returnFreedMemory();
         // Their rows go a batch at a time, each written beside the making of
         // the next where they go into a connection of their own.
-        BesideBatches writes(&target != &copy, ctx.calculatedTurn);
+        BesideBatches writes(&target != &copy);
         done = done && Tategu_Module::Calc_TateguMawari(rows, options, progress, target, &writes);
         if (!done) {
             copy.rollbackTrans();

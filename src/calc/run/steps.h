@@ -122,7 +122,7 @@ public:
 // which read the calculated finish rooms (C_仕上拾D1 of the copy), and the
 // lines, which read the copy's timber rooms and lines alone, nothing any
 // other step writes. The run may have the lines calculated beside its
-// fittings and finish steps: on a thread of their own, `ctx.copy` a
+// finish calculation: on a thread of their own, `ctx.copy` a
 // connection of their own to the copy, `ctx.calculated` shared in turns
 // (ctx.calculatedTurn), the progress of `ctx` theirs alone.
 class TimberCalcStep {
