@@ -12,6 +12,7 @@
 #include "calc/run/calc_run.h"
 #include "common/progress.h"
 #include "fittings/store/codec.h"
+#include "platform/db/driver.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
@@ -142,6 +143,13 @@ protected:
                    QString::fromUtf16(ph), seq, roomNo, k2});
     }
 
+    // A finish line of room " 101" (SEQNO 501, formula 2.5).
+    void finishLine()
+    {
+        work()->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                                       "仕上ﾘｽﾄｺｰﾄﾞ仕上, 増減式, 自動演算, キー１, キー２, キー３) VALUES (1, 1, 1, 501, '001', "
+                                       "'0000000001', '2.5', '', 1, 1, 1)"));
+    }
     std::unique_ptr<Connection> work() { return Connection::open(app::JetSettings(work_)); }
     int run(calc::RunProgress& progress)
     {
@@ -470,6 +478,110 @@ TEST_P(TimberStepTest, LineCodesAndQuantitiesAsWrittenWhateverTheLineBefore)
                      "5:   |5:   |5:140   |5:      |5:  |5:   |5:      |5:      |5:  |4:1|4:1|4:1|2:1|6:False|4:1|4:1|3:1.5|3:0|4:1.5",
                      "5:140|5:001|5:001  2|5:010020|5:01|5:220|5:010011|5:005  6|5:02|4:0.045|4:0.09|4:3|2:2|6:True|4:6.6|4:0.0267|3:0|3:0|4:1.62",
                      "5:140|5:1|5:001  2|5:010020|5:1|5:22|5:010011|5:005  6|5:2|4:0.004|4:0.009|4:0.03|2:1|6:True|4:0.033|4:0|3:0.25|3:0.25|4:0.25"}));
+}
+
+namespace {
+
+// The results a run leaves in the work file: the finish items and formula
+// lines, the timber rooms and lines.
+QStringList resultsOf(Connection& w)
+{
+    QStringList out;
+    for (const char* sql : {"SELECT D9seq, 部屋NO, 数量 FROM C_仕上拾D9 ORDER BY D9seq",
+                            "SELECT D9seq, seq, 増減式, 行計 FROM 増減式新 ORDER BY D9seq, seq",
+                            "SELECT 階ｺｰﾄﾞ1, 部屋NO, 個所 FROM C_木材拾E1 ORDER BY 階ｺｰﾄﾞ1, 部屋NO",
+                            "SELECT 階ｺｰﾄﾞ1, 部屋NO, SEQNO, 数量 FROM C_木材拾E9 ORDER BY 階ｺｰﾄﾞ1, 部屋NO, SEQNO"})
+        out << testsupport::valueRows(w, QString::fromUtf8(sql)) << QStringLiteral("--");
+    return out;
+}
+
+} // namespace
+
+// The timber lines are calculated beside the finish calculation. Whichever
+// ends first, a run tells the failure of the first step in the run's order
+// (the finish calculation, the timber rooms, the timber lines), and a stop
+// in the finish calculation stops it; each leaves the results of the run
+// before.
+TEST_P(TimberStepTest, LinesBesideTheFinishCalculationTellTheFirstFailureInTheRunsOrder)
+{
+    finishLine();
+    StepProgress ok;
+    ASSERT_EQ(run(ok), 0) << failure_.toStdString();
+    const QStringList before = resultsOf(*work());
+    ASSERT_EQ(before.count(QStringLiteral("--")), 4);
+    ASSERT_GT(before.size(), 10);
+    // Every case has a line whose room is gone: the lines fail at once.
+    line(*work(), 9, 1, 99, u"", u"", u"", u"1", u"", u"", u"", u"");
+    const struct Case {
+        const char* name;
+        const char* change; // (and undo)
+        const char* undo;
+        const char* stopAt;
+        QString failure;
+    } cases[] = {
+        {"the lines alone", nullptr, nullptr, nullptr, QStringLiteral("木材E9計算ｴﾗｰ: SEQNO 99 の明細の部屋がありません。")},
+        // A second " 201" of class 11 on floor 3, which room " 201" of floors 2 to 4 meets.
+        {"and the rooms",
+         "INSERT INTO O_木材拾E1 (区分, 連番, 枝番, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所, SEQNO, キー１, キー２, 仕上区分ｺｰﾄﾞ) "
+         "VALUES ('E1', 5, 5, ' 3', '  ', ' 201', '', 50, 5, 5, 11)",
+         "DELETE FROM O_木材拾E1 WHERE キー１ = 5", nullptr,
+         QStringLiteral("階ｺｰﾄﾞ： 3  部屋No.： 201\r\n\r\n区分,階,部屋Noが重複する木材拾いの部屋があるため、計算できません。")},
+        {"and the finish calculation", "UPDATE O_仕上拾Ｄ９ SET 増減式 = '2*' WHERE ＳＥＱＮＯ = 501",
+         "UPDATE O_仕上拾Ｄ９ SET 増減式 = '2.5' WHERE ＳＥＱＮＯ = 501", nullptr,
+         QStringLiteral("階ｺｰﾄﾞ： 1  部屋No.： 101\r\n\r\n計算できない増減式があります。\r\n\r\n増減式：2*")},
+        {"stopped in the finish calculation", nullptr, nullptr, "仕上拾い計算処理", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.change)
+            work()->execute(QString::fromUtf8(c.change));
+        StepProgress p;
+        if (c.stopAt)
+            p.at = QString::fromUtf8(c.stopAt);
+        else
+            ui_->answer(platform::mb::OK);
+        EXPECT_EQ(run(p), 2);
+        EXPECT_EQ(failure_, c.failure);
+        auto w = work();
+        EXPECT_EQ(lines(resultsOf(*w)), lines(before));
+        EXPECT_EQ(app::Version_Read(*w)->outcome, 4);
+        w.reset();
+        if (c.undo)
+            work()->execute(QString::fromUtf8(c.undo));
+    }
+}
+
+// A write of the lines that loses the work file's transaction of the
+// results (SQLite rolls a transaction back itself on some failures) ends
+// the run's writes: none of the steps writing beside them writes after it,
+// outside that transaction. The run tells the lines' failure and leaves the
+// results of the run before, though the run would have written others.
+TEST_P(TimberStepTest, ALinesWriteThatLosesTheResultsTransactionEndsTheRunsWrites)
+{
+    finishLine();
+    StepProgress ok;
+    ASSERT_EQ(run(ok), 0) << failure_.toStdString();
+    const QStringList before = resultsOf(*work());
+    {
+        auto w = work();
+        w->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = '7' WHERE ＳＥＱＮＯ = 501"));
+        w->execute(QStringLiteral("UPDATE O_木材拾E1 SET 個所 = '5'"));
+        w->driver().exec(QStringLiteral("CREATE TRIGGER lost BEFORE INSERT ON C_木材拾E9 BEGIN "
+                                        "SELECT RAISE(ROLLBACK, '書込みできません。'); END"));
+    }
+    StepProgress p;
+    ui_->answer(platform::mb::OK);
+    EXPECT_EQ(run(p), 2);
+    EXPECT_TRUE(failure_.startsWith(QStringLiteral("木材E9計算ｴﾗｰ: "))) << failure_.toStdString();
+    auto w = work();
+    EXPECT_EQ(lines(resultsOf(*w)), lines(before));
+    EXPECT_EQ(app::Version_Read(*w)->outcome, 4);
+    // Without the failing write, the run writes its new results.
+    w->driver().exec(QStringLiteral("DROP TRIGGER lost"));
+    w.reset();
+    StepProgress again;
+    ASSERT_EQ(run(again), 0) << failure_.toStdString();
+    EXPECT_NE(lines(resultsOf(*work())), lines(before));
 }
 
 TEV_DB_TEST_SUITE(TimberStepTest);

@@ -9,6 +9,7 @@
 #include "calc/proof/k_errchk_errors.h"
 #include "calc/run/d9_recreate.h"
 #include "calc/run/kan_create.h"
+#include "calc/run/lines_beside.h"
 #include "calc/run/normalise.h"
 #include "calc/run/presteps.h"
 #include "calc/run/siage_calc.h"
@@ -31,6 +32,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <span>
+#include <system_error>
 
 namespace calc {
 
@@ -64,6 +66,9 @@ int whole(const Value& v)
 // longer grows with the project (the full cache of every file the run opens
 // held its pages beside the steps' rows at its peak).
 constexpr int kRunPageCacheKib = 8192;
+// That of the connection the timber lines read the copy through beside the
+// run's steps (TimberLinesBeside).
+constexpr int kBesideReadCacheKib = 1024;
 
 std::unique_ptr<Connection> openRunFile(const QString& file)
 {
@@ -563,10 +568,34 @@ bool CalcRun::proofErrors()
     return whole(copy_->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE レベル = 'E'"))) > 0;
 }
 
-int CalcRun::calculate(StepContext& ctx)
+std::unique_ptr<TimberLinesBeside> CalcRun::timberLinesBeside(StepContext& ctx, SharedWrites& shared)
 {
-    progress_.bar(0);
-    progress_.step(QStringLiteral("計算処理開始 "));
+    // The lines read the copy through a connection of their own while the
+    // finish calculation writes it: only where its write-ahead log lets a reader
+    // read beside a writer. Where no connection or thread is to be had, the
+    // lines are calculated after the finish calculation, as the rooms are.
+    if (!steps_.timber || copy_->backend() != platform::db::Backend::Sqlite)
+        return {};
+    try {
+        auto st = copy_->driver().prepare(QStringLiteral("PRAGMA journal_mode"));
+        st->execute();
+        if (!st->next() || st->value(0).toText().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            return {};
+        st.reset();
+        // (the lines are read once, in order: a small page cache holds
+        // what the read comes back to)
+        auto reader = openRunFile(s_.copyFile);
+        reader->driver().exec(QStringLiteral("PRAGMA cache_size = -") + QString::number(kBesideReadCacheKib));
+        return std::make_unique<TimberLinesBeside>(*steps_.timber, ctx, shared, std::move(reader));
+    } catch (const platform::Error&) {
+        return {};
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
+int CalcRun::calculateQuantities(StepContext& ctx, SharedWrites& shared, std::unique_ptr<TimberLinesBeside>& beside)
+{
     const auto run = [&](auto* step) {
         if (!step)
             return StepStatus::Done;
@@ -577,32 +606,17 @@ int CalcRun::calculate(StepContext& ctx)
             failure_ = ctx.failure;
         return st == StepStatus::Done && !progress_.stopRequested();
     };
-    // The work file's transaction of the results begins here: the
-    // calculated lines go straight into it as they are calculated (written
-    // once), the other results follow at the end; all are committed with
-    // the outcome flag, or rolled back together when the run does not
-    // calculate. The transaction is a deferred one: the copy, attached to
-    // the work file, is read only at the end, when every step has written
-    // it (the work file is this workstation's own, so no other writer waits
-    // for it).
-    beginWorkWrite(true);
-    resultsOpen_ = true;
-    // The formula lines per floor, the calculated items, the fittings'
-    // bodies and surroundings and the timber rooms and lines go into the
-    // work file alone, already over the floors of their ranges; the copy
-    // keeps none, and the summary step reads them there.
-    for (const char16_t* t : {u"増減式新", u"C_仕上拾D9", u"C_建具拾", u"C_建具廻", u"C_木材拾E1", u"C_木材拾E9"})
-        copy_->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf16(t));
-    // What the checks held (see CheckCalc_Main) and what the deletes of the
-    // copy's tables held while they ran go back together before the
-    // fittings: kept, the fittings' rows came on top of it.
-    platform::returnFreedMemory();
-    ctx.calculated = work_.get();
-    ctx.floors = &floors_;
     if (!check(run(steps_.fittings)))
         return 2;
     // Likewise what the fittings held, before the finish calculation.
     platform::returnFreedMemory();
+    // The timber lines from here on, beside the finish calculation: not
+    // beside the fittings, whose flat rows and bodies hold the most memory
+    // of these steps (at a first calculation the most of the whole run
+    // but the summaries'), to which the lines' parts would add theirs.
+    beside = timberLinesBeside(ctx, shared);
+    if (beside)
+        ctx.calculatedTurn = WriteTurn(shared, SharedWrites::Writer::Run);
 
     // Options of the finish calculation.
     calcporland::SiageCalcOptions so;
@@ -640,6 +654,7 @@ int CalcRun::calculate(StepContext& ctx)
     so.formulaTarget = work_.get();
     so.floors = &floors_;
     so.kindsTakenOutTogether = true;
+    so.turn = ctx.calculatedTurn;
     for (int kind = 0; kind < 2; ++kind) {
         // The type take-off pass blanks the error marks the ordinary one
         // would (the rows of every other kind, the ordinary ones included).
@@ -653,19 +668,86 @@ int CalcRun::calculate(StepContext& ctx)
         if (r.status != StepStatus::Done || progress_.stopRequested())
             return 2;
     }
-    // The timber step reads the timber rows normalised. When the checks of
-    // this run normalised them, they are as that pass left them: the steps
-    // since (the checks, the detail codes, the fittings and finish
-    // calculation) write none of them, and a second pass would find nothing
-    // to change (it would only read every line again).
-    if (!timberNormalised_)
-        NtS_E19::E19_Main(*copy_);
     // The pages the calculation steps before the timber step left free go
     // back first: kept, each step's rows came on top of what the steps
     // before had held, and the timber lines added theirs to that.
     platform::returnFreedMemory();
-    if (!check(run(steps_.timber)))
+    if (!steps_.timber)
+        return 0;
+    // The rooms, then the lines (calculated beside the steps before, or now).
+    if (!check(steps_.timber->rooms(ctx)))
         return 2;
+    if (!beside)
+        return check(steps_.timber->lines(ctx)) ? 0 : 2;
+    const StepStatus lines = beside->wait(progress_);
+    if (lines == StepStatus::Failed && failure_.isEmpty())
+        failure_ = beside->failure();
+    return lines == StepStatus::Done && !progress_.stopRequested() ? 0 : 2;
+}
+
+int CalcRun::calculate(StepContext& ctx)
+{
+    progress_.bar(0);
+    progress_.step(QStringLiteral("計算処理開始 "));
+    // The work file's transaction of the results begins here: the
+    // calculated lines go straight into it as they are calculated (written
+    // once), the other results follow at the end; all are committed with
+    // the outcome flag, or rolled back together when the run does not
+    // calculate. The transaction is a deferred one: the copy, attached to
+    // the work file, is read only at the end, when every step has written
+    // it (the work file is this workstation's own, so no other writer waits
+    // for it).
+    beginWorkWrite(true);
+    resultsOpen_ = true;
+    // The formula lines per floor, the calculated items, the fittings'
+    // bodies and surroundings and the timber rooms and lines go into the
+    // work file alone, already over the floors of their ranges; the copy
+    // keeps none, and the summary step reads them there.
+    for (const char16_t* t : {u"増減式新", u"C_仕上拾D9", u"C_建具拾", u"C_建具廻", u"C_木材拾E1", u"C_木材拾E9"})
+        copy_->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf16(t));
+    // What the checks held (see CheckCalc_Main) and what the deletes of the
+    // copy's tables held while they ran go back together before the
+    // fittings: kept, the fittings' rows came on top of it.
+    platform::returnFreedMemory();
+    ctx.calculated = work_.get();
+    ctx.floors = &floors_;
+    // The timber step reads the timber rows normalised. When the checks of
+    // this run normalised them, they are as that pass left them: the steps
+    // since (the checks, the detail codes) write none of them, and a second
+    // pass would find nothing to change (it would only read every line
+    // again). Nor do the fittings and the finish calculation, the second
+    // of which the timber lines are calculated beside.
+    if (!timberNormalised_)
+        NtS_E19::E19_Main(*copy_);
+    {
+        // The timber lines read nothing the finish calculation writes:
+        // they are calculated beside it, their rows going into the work
+        // file in turns with its own.
+        SharedWrites shared(*work_);
+        std::unique_ptr<TimberLinesBeside> beside;
+        // A use of the work file that lost its transaction refuses every
+        // later one; when the lines lost it, theirs is the failure told.
+        const auto ended = [&](bool failed) {
+            ctx.calculatedTurn = {};
+            if (!beside)
+                return;
+            beside->stop();
+            if (failed && shared.lostBy() == SharedWrites::Writer::Beside)
+                failure_ = beside->failure();
+        };
+        int result = 2;
+        try {
+            result = calculateQuantities(ctx, shared, beside);
+        } catch (const std::exception&) {
+            ended(true);
+            if (beside && shared.lostBy() == SharedWrites::Writer::Beside)
+                return 2;
+            throw;
+        }
+        ended(result != 0);
+        if (result != 0)
+            return result;
+    }
     maesyori::Kan_Create(*copy_, nameMaster().get());
     try {
         Kaibai_Main(*copy_, floors_);

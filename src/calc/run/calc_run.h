@@ -23,6 +23,8 @@ namespace app { class AppState; }
 
 namespace calc {
 
+class TimberLinesBeside;
+
 struct RunSettings {
     QString workFile;          // the local work file
     QString copyFile;          // the calculation copy (Q80_TMPTEV.Q80)
@@ -84,6 +86,14 @@ public:
 
 private:
     int calculate(StepContext& ctx);
+    // The fittings, the finish calculation of both take-off kinds and the
+    // timber step; the timber lines started after the fittings into
+    // `beside` (their writes in turns under `shared`) and waited for after
+    // the timber rooms.
+    int calculateQuantities(StepContext& ctx, SharedWrites& shared, std::unique_ptr<TimberLinesBeside>& beside);
+    // The timber lines started beside the finish calculation; nullptr
+    // where they are calculated after it instead.
+    std::unique_ptr<TimberLinesBeside> timberLinesBeside(StepContext& ctx, SharedWrites& shared);
     bool CalcFile_Create();
     // Moves result tables of the copy into the work file in a transaction
     // of its own, left open for the outcome flag (see writeBack).

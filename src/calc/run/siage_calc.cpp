@@ -166,9 +166,9 @@ struct FormulaRows {
 // calculation making the next one (BesideWrites).
 struct Batches {
     static constexpr size_t kRows = 4096;
-    Batches(Connection& c, Connection& formulaTarget, Connection& linesTarget)
+    Batches(Connection& c, Connection& formulaTarget, Connection& linesTarget, calc::WriteTurn turn)
         : copy(c), formulaTarget(formulaTarget), linesTarget(linesTarget),
-          writes(&formulaTarget != &c && &linesTarget != &c)
+          writes(&formulaTarget != &c && &linesTarget != &c, turn)
     {
     }
     Batches(const Batches&) = delete;
@@ -349,7 +349,9 @@ void MinusShiage_Calc(Connection& copy, Connection& results, int kind, const Sia
     // cannot hold one, so then only the other rows are looked at. A pass
     // followed by one that blanks them leaves them (each pass reads the
     // whole table).
-    if (!options.marksBlankedLater && !(kindBlank && options.othersMarkFree)) {
+    options.turn.run([&] {
+        if (options.marksBlankedLater || (kindBlank && options.othersMarkFree))
+            return;
         const QString marked = errorMarked();
         if (kindBlank)
             results.execute(QStringLiteral("UPDATE 増減式新 SET ﾏｲﾅｽ仕上計 = ' ' WHERE (タイプ区分 <> ? OR タイプ区分 IS NULL) AND ")
@@ -357,7 +359,7 @@ void MinusShiage_Calc(Connection& copy, Connection& results, int kind, const Sia
                             {kind});
         else
             results.execute(QStringLiteral("UPDATE 増減式新 SET ﾏｲﾅｽ仕上計 = ' ' WHERE ") + marked);
-    }
+    });
     if (!deducting)
         return;
     const QString lineTable = kind == 1 ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９");
@@ -425,8 +427,10 @@ void MinusShiage_Calc(Connection& copy, Connection& results, int kind, const Sia
             if (!ok)
                 continue;
             const qint64 d9 = std::llabs(static_cast<qint64>(number(grid.at(i, 31))));
-            results.execute(addQty, {v, kind, d9});
-            results.execute(setDeduct, {amount, kind, roomKey, d9});
+            options.turn.run([&] {
+                results.execute(addQty, {v, kind, d9});
+                results.execute(setDeduct, {amount, kind, roomKey, d9});
+            });
             ++out.deductions;
         }
     };
@@ -561,7 +565,9 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
     if (expandOver)
         for (Room& r : rooms)
             r.range = FloorsOfRange(r.floor1, r.floor2, *expandOver);
-    if (!options.kindsTakenOutTogether || kind == 0) {
+    options.turn.run([&] {
+        if (options.kindsTakenOutTogether && kind != 0)
+            return;
         // Both kinds when they are taken out together, else this one.
         const QString kinds = options.kindsTakenOutTogether ? QStringLiteral(" WHERE タイプ区分 = ? OR タイプ区分 = ?")
                                                             : QStringLiteral(" WHERE タイプ区分 = ?");
@@ -576,9 +582,9 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
             linesTarget.execute(QStringLiteral("UPDATE 増減式新 SET ﾏｲﾅｽ仕上計 = ' ' WHERE (タイプ区分 IS NULL OR "
                                                "(タイプ区分 <> 0 AND タイプ区分 <> 1)) AND ")
                                 + errorMarked());
-    }
+    });
     copy.execute(QStringLiteral("DELETE FROM C_仕上拾D1 WHERE タイプ区分 = ?"), {kind});
-    Batches batches(copy, formulaTarget, linesTarget);
+    Batches batches(copy, formulaTarget, linesTarget, options.turn);
     batches.overFloors = expandOver != nullptr;
     for (Room& r : rooms)
         r.floorValues = {Value(r.floor1), Value(r.floor2)};

@@ -64,6 +64,9 @@ struct SiageCalcOptions {
     // SiageCalcResult::marksWritten false), so where the pass's own rows
     // hold only blanks the blanking looks at no row.
     bool othersMarkFree = false;
+    // The turn each use of `formulaTarget` takes while another step writes
+    // it beside the calculation (calc::SharedWrites); the default: at once.
+    calc::WriteTurn turn = {};
 };
 
 // The floors a calculated row of `floor1` to `floor2` stands for, in the

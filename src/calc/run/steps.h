@@ -11,6 +11,7 @@
 // Failed (or a throw) fails the run: it ends like a stopped run, the
 // project keeps no calculated table and the outcome flag becomes 4.
 // Stopped means the user pressed the stop button inside the step.
+#include "calc/run/beside_writes.h"
 #include "common/progress.h"
 #include "takeoff/expand/moto_heya.h"
 
@@ -68,6 +69,9 @@ struct StepContext {
     // The texts of errorTextPath once a step has read them (see
     // LocalErrorTexts); the steps of the run share them.
     std::shared_ptr<const K_ERRCHK::ErrorTexts> localErrorTexts = nullptr;
+    // The turn every use of `calculated` takes while a step beside the
+    // run's steps writes it too (SharedWrites); the default: used at once.
+    WriteTurn calculatedTurn = {};
 };
 
 // The error texts of the run's local copy (ctx.errorTextPath): read on the
@@ -114,11 +118,24 @@ public:
     virtual StepStatus run(StepContext& ctx) = 0;
 };
 
-// The timber quantities (C_木材拾E1, C_木材拾E9 of the copy).
+// The timber quantities (C_木材拾E1, C_木材拾E9 of the copy): the rooms,
+// which read the calculated finish rooms (C_仕上拾D1 of the copy), and the
+// lines, which read the copy's timber rooms and lines alone, nothing any
+// other step writes. The run may have the lines calculated beside its
+// finish calculation: on a thread of their own, `ctx.copy` a
+// connection of their own to the copy, `ctx.calculated` shared in turns
+// (ctx.calculatedTurn), the progress of `ctx` theirs alone.
 class TimberCalcStep {
 public:
     virtual ~TimberCalcStep() = default;
-    virtual StepStatus run(StepContext& ctx) = 0;
+    virtual StepStatus rooms(StepContext& ctx) = 0;
+    virtual StepStatus lines(StepContext& ctx) = 0;
+    // The rooms, then (unless they stopped or failed) the lines.
+    StepStatus run(StepContext& ctx)
+    {
+        const StepStatus r = rooms(ctx);
+        return r == StepStatus::Done ? lines(ctx) : r;
+    }
 };
 
 // The summaries of a calculation, on the copy after the floor

@@ -40,6 +40,11 @@ int roomClass(const app::ProjectOptions& o, const Value& cls, const Value& floor
 // The lines between two questions about a stop.
 constexpr long long kLinesAStopCheck = 256;
 
+// The rows of C_木材拾E9 one turn on the target writes at most (a part is
+// written in pieces of at least this many: a bulk insert of fewer rows has
+// SQLite check their widths itself).
+constexpr size_t kRowsATurn = 2048;
+
 // The places of both floor codes in a row of C_木材拾E1 and of C_木材拾E9.
 constexpr size_t kFloor1 = 2, kFloor2 = 3;
 
@@ -244,7 +249,7 @@ bool Calc_MokuzaiE1(Connection& copy, const app::ProjectOptions& classes, Progre
 {
     progress.caption(QStringLiteral("木材拾い計算処理"));
     Connection& to = target.to ? *target.to : copy;
-    to.execute(QStringLiteral("DELETE FROM C_木材拾E1"));
+    target.turn.run([&to] { to.execute(QStringLiteral("DELETE FROM C_木材拾E1")); });
     const auto rooms = codec::RowsOf(copy, QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 部屋名称ｺｰﾄﾞ, 部屋名称, 個所, "
                                                  "部分別ｺｰﾄﾞ, キー１ FROM O_木材拾E1 ORDER BY 連番, キー１"));
     if (rooms.rowCount == 0)
@@ -307,7 +312,7 @@ bool Calc_MokuzaiE1(Connection& copy, const app::ProjectOptions& classes, Progre
             placed.insert(k);
         }
     }
-    to.bulkInsert(QStringLiteral("C_木材拾E1"), cols, out);
+    target.turn.run([&] { to.bulkInsert(QStringLiteral("C_木材拾E1"), cols, out); });
     return true;
 }
 
@@ -315,7 +320,7 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
 {
     progress.caption(QStringLiteral("木材拾い計算処理"));
     Connection& to = target.to ? *target.to : copy;
-    to.execute(QStringLiteral("DELETE FROM C_木材拾E9"));
+    target.turn.run([&to] { to.execute(QStringLiteral("DELETE FROM C_木材拾E9")); });
     struct Room {
         int cls;
         Value floor1, floor2, number;
@@ -475,9 +480,20 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
         }
         if (out.empty())
             continue;
-        writes.hand([&to, &out, width] {
-            to.bulkInsert(QStringLiteral("C_木材拾E9"), cols, out.size() / width,
-                          [&](size_t i) { return std::span<const Value>(out.data() + i * width, width); });
+        writes.hand([&to, &out, width, turn = target.turn] {
+            // In pieces of a few thousand rows, each its own turn on `to`:
+            // a step writing it at once waits for one piece at most.
+            const size_t rows = out.size() / width;
+            const size_t pieces = std::max<size_t>(1, rows / kRowsATurn);
+            for (size_t p = 0, at = 0; p < pieces; ++p) {
+                const size_t end = p + 1 == pieces ? rows : at + rows / pieces;
+                turn.run([&] {
+                    to.bulkInsert(QStringLiteral("C_木材拾E9"), cols, end - at, [&](size_t i) {
+                        return std::span<const Value>(out.data() + (at + i) * width, width);
+                    });
+                });
+                at = end;
+            }
         });
         turn = 1 - turn;
     }

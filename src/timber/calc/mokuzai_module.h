@@ -13,6 +13,7 @@
 // Units: a line's section (縦, 横) and painting sizes are millimetres, its
 // length (長) centimetres; a blank or zero section or length counts 1 m.
 #include "app/project_options.h"
+#include "calc/run/beside_writes.h"
 #include "common/progress.h"
 #include "platform/db/connection.h"
 #include "takeoff/expand/moto_heya.h"
@@ -37,11 +38,12 @@ struct Failure {
 // floor first and its last floor blank, a reversed range not at all, any
 // other row once with its last floor blank (calcporland::FloorsOfRange).
 // The lines step writes its rows into a `to` other than the copy on a
-// thread beside its calculation, one part at a time (calc::BesideWrites):
-// nothing else may use `to` while the step runs.
+// thread beside its calculation, one part at a time (calc::BesideWrites).
+// Each use of `to` takes `turn` (another step may be writing it at once).
 struct Target {
     Connection* to = nullptr;
     const motoHeya::FloorList* floors = nullptr;
+    ::calc::WriteTurn turn = {};
 };
 
 // True when done, false when stopped. Throws Failure for two timber rooms
