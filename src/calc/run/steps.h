@@ -68,6 +68,8 @@ struct StepContext {
     // The texts of errorTextPath once a step has read them (see
     // LocalErrorTexts); the steps of the run share them.
     std::shared_ptr<const K_ERRCHK::ErrorTexts> localErrorTexts = nullptr;
+    // The checks of a phase may run side by side (RunSettings::checksBeside).
+    bool checksBeside = false;
 };
 
 // The error texts of the run's local copy (ctx.errorTextPath): read on the
