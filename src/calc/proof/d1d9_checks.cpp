@@ -327,7 +327,12 @@ void checkLiteMainD1(CheckRun& run, bool type)
 {
     CheckState& s = run.state;
     TblName_Set(s, type);
-    const Rows rooms(run.calc, QStringLiteral("SELECT * FROM ") + s.TblD1 + QStringLiteral(" ORDER BY 連番, 枝番"));
+    // Only the columns the rules read: the rooms are held while the checks
+    // of the other take-offs run beside.
+    const Rows rooms(run.calc, s.TblD1,
+                     {QStringLiteral("ＳＥＱＮＯ"), QStringLiteral("区分"), QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"),
+                      QStringLiteral("部屋ＮＯ"), QStringLiteral("部分別ｺｰﾄﾞ"), QStringLiteral("仕上区分ｺｰﾄﾞ")},
+                     QStringLiteral("連番, 枝番"));
     if (rooms.size() == 0)
         return;
     const int cSeq = rooms.column(QStringLiteral("ＳＥＱＮＯ")), cKbn = rooms.column(QStringLiteral("区分")),
