@@ -1150,6 +1150,7 @@ TEST_P(CalcRunTest, TheChecksSideBySideLeaveWhatTheyLeaveOneAfterAnother)
 
     struct Ending {
         int result = -1, flag = -1;
+        QString failure;
         QStringList steps, boxes, rows;
     };
     const QString copyFile = settings().copyFile;
@@ -1168,7 +1169,7 @@ TEST_P(CalcRunTest, TheChecksSideBySideLeaveWhatTheyLeaveOneAfterAnother)
             }
         }
     };
-    const auto end = [&](bool beside, bool checkOnly, const QString& stopAt) {
+    const auto end = [&](bool beside, bool checkOnly, const QString& stopAt, bool withCopy) {
         // Each run starts from the same work file.
         const QString saved = work_ + QStringLiteral(".saved");
         if (!QFileInfo::exists(saved))
@@ -1195,17 +1196,21 @@ TEST_P(CalcRunTest, TheChecksSideBySideLeaveWhatTheyLeaveOneAfterAnother)
         calc::CalcRun run(*project_, s, steps, progress);
         e.result = checkOnly ? run.Check_Main() : run.CheckCalc_Main(calc::CalcChecks::Run);
         e.flag = run.outcomeFlag();
+        e.failure = run.failure();
         e.steps = progress.steps;
         for (const auto& call : ui_->calls())
             e.boxes << call.text;
         tables(*work(), QStringLiteral("work:"), e.rows);
-        tables(*Connection::open(app::JetSettings(copyFile)), QStringLiteral("copy:"), e.rows);
+        if (withCopy)
+            tables(*Connection::open(app::JetSettings(copyFile)), QStringLiteral("copy:"), e.rows);
         return e;
     };
-    const auto same = [&](bool checkOnly, const QString& stopAt = {}) {
-        const Ending one = end(false, checkOnly, stopAt), beside = end(true, checkOnly, stopAt);
+    // (the copy of a run that fails is left as the failure leaves it)
+    const auto same = [&](bool checkOnly, const QString& stopAt = {}, bool withCopy = true) {
+        const Ending one = end(false, checkOnly, stopAt, withCopy), beside = end(true, checkOnly, stopAt, withCopy);
         EXPECT_EQ(beside.result, one.result);
         EXPECT_EQ(beside.flag, one.flag);
+        EXPECT_EQ(beside.failure, one.failure);
         EXPECT_EQ(beside.steps, one.steps) << beside.steps.join(u'|').toStdString() << "\n"
                                            << one.steps.join(u'|').toStdString();
         EXPECT_EQ(beside.boxes, one.boxes);
@@ -1260,6 +1265,36 @@ TEST_P(CalcRunTest, TheChecksSideBySideLeaveWhatTheyLeaveOneAfterAnother)
           Stop{"仕上拾いエラーチェック開始 ", true, 1}, Stop{"仕上拾いチェック", true, 1}}) {
         SCOPED_TRACE(s.at);
         EXPECT_EQ(same(s.checkOnly, QString::fromUtf8(s.at)).result, s.result);
+    }
+    {
+        SCOPED_TRACE("findings that cannot be written");
+        // The copy refuses the findings of the fittings and of the timber
+        // rooms: the first check's failure is the one told.
+        const auto refuse = [&](const QStringList& areas) {
+            auto w = work();
+            for (const char* a : {"B0", "E1"})
+                w->driver().exec(QStringLiteral("DROP TRIGGER IF EXISTS refused") + QString::fromUtf8(a));
+            for (const QString& a : areas)
+                w->driver().exec(
+                    QStringLiteral("CREATE TRIGGER refused%1 BEFORE INSERT ON ﾌﾟﾙｰﾌｴﾗｰ WHEN NEW.区分 = '%1' "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused %1'); END")
+                        .arg(a));
+            w.reset();
+            QFile::remove(work_ + QStringLiteral(".saved"));
+        };
+        for (const QStringList& areas :
+             {QStringList{QStringLiteral("B0"), QStringLiteral("E1")}, QStringList{QStringLiteral("E1")}}) {
+            refuse(areas);
+            const QString told = QStringLiteral("refused ") + areas.front();
+            for (bool checkOnly : {false, true}) {
+                SCOPED_TRACE(told.toStdString() + (checkOnly ? " check-only" : ""));
+                const Ending e = same(checkOnly, {}, false);
+                EXPECT_EQ(e.result, checkOnly ? 1 : 2);
+                // (the check-only run tells no failure of its checks)
+                EXPECT_TRUE(checkOnly || e.failure.contains(told)) << e.failure.toStdString();
+            }
+        }
+        refuse({});
     }
     {
         SCOPED_TRACE("through the full checks");

@@ -24,28 +24,28 @@ void HeldProgress::bar(int value, int max)
         shown_.push_back({Kind::Bar, {}, value, max, {}});
 }
 
-bool HeldProgress::show(calc::RunProgress& to, K_ERRCHK::HeldWrites::Mark& upTo) const
+bool HeldProgress::show(calc::RunProgress& to, const std::function<bool(K_ERRCHK::HeldWrites::Mark)>& before) const
 {
     for (const Shown& s : shown_) {
         switch (s.kind) {
         case Kind::Caption:
         case Kind::Step:
+            if (!before(s.writes))
+                return false;
             if (s.kind == Kind::Caption)
                 to.caption(s.text);
             else
                 to.step(s.text);
             // A stop heard at a text is heard by what follows it.
-            if (to.stopRequested()) {
-                upTo = s.writes;
-                return true;
-            }
+            if (to.stopRequested())
+                return false;
             break;
         case Kind::Bar:
             to.bar(s.value, s.max);
             break;
         }
     }
-    return false;
+    return true;
 }
 
 StepStatus RunCheck(CheckRun& run, QString& failure, const std::function<void(CheckRun&)>& check)
@@ -231,24 +231,34 @@ StepStatus RunGroups(CheckRun& run, calc::StepContext& ctx, const std::vector<Ch
     try {
         for (size_t i = 0; i < groups.size() && outcome == StepStatus::Done && !error; ++i) {
             Side& s = *sides[i];
-            K_ERRCHK::HeldWrites::Mark upTo = s.writes.mark();
-            if (i > 0 && s.run->progress == &s.held) {
-                // The group's texts as they came; a stop heard at one of
-                // them stops the group there, as the check after the text
-                // would have heard it.
-                if (s.held.show(relay, upTo)) {
-                    s.status = StepStatus::Stopped;
-                    s.error = nullptr;
-                }
-            }
-            try {
-                s.writes.apply(copy, upTo);
-            } catch (const platform::Error& e) {
-                if (s.status == StepStatus::Done || s.failure.isEmpty()) {
+            // The writes made so far, on to `upTo`; a write that fails
+            // fails the group there.
+            K_ERRCHK::HeldWrites::Mark made;
+            bool refused = false;
+            const auto makeUpTo = [&](K_ERRCHK::HeldWrites::Mark upTo) {
+                try {
+                    s.writes.apply(copy, made, upTo);
+                    made = upTo;
+                    return true;
+                } catch (const platform::Error& e) {
+                    // (before anything the group did after that write)
+                    refused = true;
                     s.status = StepStatus::Failed;
                     s.failure = QStringLiteral("チェック処理でエラーが発生しました。\r\n") + e.description();
+                    s.error = nullptr;
+                    return false;
                 }
+            };
+            // The group's texts as they came, each after the writes made
+            // before it; a stop heard at one of them stops the group there,
+            // as the check after the text would have heard it.
+            const bool whole = i == 0 || s.run->progress != &s.held || s.held.show(relay, makeUpTo);
+            if (!whole && !refused) {
+                s.status = StepStatus::Stopped;
+                s.error = nullptr;
             }
+            if (whole)
+                makeUpTo(s.writes.mark());
             outcome = s.status;
             error = s.error;
             if (outcome == StepStatus::Failed)

@@ -11,7 +11,11 @@
 // Every write a group's checks make into the copy is held (HeldWrites) and
 // made after all groups ended, on the run's connection, group by group in
 // their order; the step texts and bars of the other groups are kept and
-// shown then, in the same order. So the copy ends as the groups leave it
+// shown then, in the same order, each text after the writes made before it.
+// The first group's texts are shown as they come: its checks are to show
+// each text before the writes that follow it (the fittings' checks write
+// after their one text), so that a write that fails comes after the same
+// texts as when the checks run one after another. So the copy ends as the groups leave it
 // one after another, and the first group that stops or fails is the one the
 // phase ends with (its failure is the one shown; the groups after it count
 // for nothing, their writes are not made).
@@ -38,10 +42,12 @@ public:
     void step(const QString& text) override { shown_.push_back({Kind::Step, text, 0, 0, writes_.mark()}); }
     void bar(int value, int max = 100) override;
     bool stopRequested() override { return stop_.load(std::memory_order_relaxed); }
-    // Shows what was kept on `to`, in order; true when `to` is asked to stop
-    // after a text, which ends the showing, `upTo` then the writes held
-    // before that text.
-    bool show(calc::RunProgress& to, K_ERRCHK::HeldWrites::Mark& upTo) const;
+    // Shows what was kept on `to`, in order, and before each text hands
+    // `before` how far the writes had come at it (to make them then, as the
+    // checks made them before the text): false from it ends the showing
+    // there (a write that failed). False when the showing ended early:
+    // `before` ended it, or `to` was asked to stop after a text.
+    bool show(calc::RunProgress& to, const std::function<bool(K_ERRCHK::HeldWrites::Mark)>& before) const;
 
 private:
     enum class Kind { Caption, Step, Bar };

@@ -4,6 +4,9 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 
+#include <algorithm>
+#include <span>
+
 namespace K_ERRCHK {
 
 using platform::Error;
@@ -32,20 +35,31 @@ void HeldWrites::box(const QString& text, int style, const QString& title)
     ops_.push_back(Op{Kind::Box, title, {}, text, {}, {}, style, {}});
 }
 
-void HeldWrites::apply(platform::db::Connection& calc, Mark upTo) const
+HeldWrites::Mark HeldWrites::mark() const
 {
-    for (size_t i = 0; i < upTo.ops && i < ops_.size(); ++i) {
-        const Op& op = ops_[i];
+    if (ops_.empty())
+        return {};
+    if (ops_.back().kind == Kind::ProofRows)
+        return {ops_.size() - 1, ops_.back().rows.size()};
+    return {ops_.size(), 0};
+}
+
+void HeldWrites::apply(platform::db::Connection& calc, Mark from, Mark to) const
+{
+    for (size_t k = from.op; k < ops_.size() && k <= to.op; ++k) {
+        const Op& op = ops_[k];
+        if (op.kind == Kind::ProofRows) {
+            const size_t begin = k == from.op ? from.row : 0;
+            const size_t end = k == to.op ? std::min(to.row, op.rows.size()) : op.rows.size();
+            if (begin < end)
+                calc.bulkInsert(QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"), ProofErrorColumns(), end - begin,
+                                [&](size_t i) { return std::span<const platform::Value>(op.rows[begin + i]); });
+            continue;
+        }
+        if (k == to.op)
+            break;
         switch (op.kind) {
         case Kind::ProofRows:
-            if (i + 1 == upTo.ops && upTo.rowsOfLast < op.rows.size()) {
-                const std::vector<std::vector<platform::Value>> before(
-                    op.rows.begin(), op.rows.begin() + static_cast<std::ptrdiff_t>(upTo.rowsOfLast));
-                if (!before.empty())
-                    calc.bulkInsert(QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"), ProofErrorColumns(), before);
-            } else {
-                calc.bulkInsert(QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"), ProofErrorColumns(), op.rows);
-            }
             break;
         case Kind::NameCopy:
             // (a row the lookups found in the table already is one a check

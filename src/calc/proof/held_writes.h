@@ -33,17 +33,17 @@ public:
     void box(const QString& text, int style, const QString& title);
 
     bool empty() const { return ops_.empty(); }
-    // How far the writes have come: apply() up to a mark makes the writes
-    // held before it.
+    // How far the writes have come: every write before `op`, and the first
+    // `row` rows of `op` where that is a run of proof-error rows.
     struct Mark {
-        size_t ops = 0, rowsOfLast = 0;
+        size_t op = 0, row = 0;
     };
-    Mark mark() const { return {ops_.size(), ops_.empty() ? 0 : ops_.back().rows.size()}; }
-    // Makes the writes on `calc` in their order (all, or those before
-    // `upTo`) and shows the boxes, inside the caller's transaction. A write
+    Mark mark() const;
+    // Makes the writes from `from` up to `to` on `calc` in their order and
+    // shows the boxes among them, inside the caller's transaction. A write
     // that fails throws platform::Error; the writes before it stay made.
-    void apply(platform::db::Connection& calc) const { apply(calc, mark()); }
-    void apply(platform::db::Connection& calc, Mark upTo) const;
+    void apply(platform::db::Connection& calc, Mark from, Mark to) const;
+    void apply(platform::db::Connection& calc) const { apply(calc, {}, mark()); }
 
 private:
     enum class Kind { ProofRows, NameCopy, PassingOver, Box };
