@@ -1,6 +1,7 @@
 // The calculation run on a small project worked by hand: the quantities of
 // the calculated tables, the floor table and the floor multiplication, the
-// outcome flags of each ending, and the write-back that is all or nothing.
+// outcome flags of each ending, the write-back that is all or nothing, and
+// the checks of a phase side by side against one after another.
 #include "app/register.h"
 #include "app/schema/databases.h"
 #include "app/schema/master_tables.h"
@@ -9,13 +10,15 @@
 #include "calc/proof/k_errchk_errors.h"
 #include "calc/proof/run_checks.h"
 #include "calc/run/calc_run.h"
+#include "calc/run/presteps.h"
 #include "calc/run/siage_calc.h"
 #include "common/progress.h"
-#include "platform/messages.h"
 #include "platform/db/attach.h"
 #include "platform/db/storage_errors.h"
+#include "platform/messages.h"
 #include "support/dbtest.h"
 #include "support/failing_vfs.h"
+#include "support/fittings_rows.h"
 #include "takeoff/roomcalc/memory_cal.h"
 
 #include <QDir>
@@ -1090,6 +1093,231 @@ TEST_P(CalcRunTest, RunCodesOfTheChecks)
         calc::CalcRun check(*project_, s, steps, progress_);
         check.Check_Main();
         EXPECT_EQ(codes(), coexist ? QStringList{} : QStringList{QStringLiteral("Z99999|E| ")});
+    }
+}
+
+// A project with findings in most checks of both phases: a portion no name
+// table holds (a row of 名称未登録) and a room name only the name master
+// holds (copied into the project's names), rooms of finish classes outline 2
+// lacks, rooms and lines the full checks refuse, fittings with faults of both
+// checks, a finish-list line of an unknown part, timber with faults of both
+// checks. The checks of a phase side by side leave every table of the work
+// file and of the copy as one after another leaves it, row by row in the
+// stored order, show the same step texts in the same order and the same
+// boxes, and end alike: on the simplified checks' errors, through the full
+// checks, in the check-only run, and stopped at a text of a later group.
+TEST_P(CalcRunTest, TheChecksSideBySideLeaveWhatTheyLeaveOneAfterAnother)
+{
+    // The name master of the checks: the project's name tables.
+    project_->execute(QStringLiteral(
+        "INSERT INTO 部屋名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('7', '00', '000', '005', '会議室')"));
+    const auto fittingsAndTimber = [](Connection& w) {
+        // (a formula with a parenthesis too many, a symbol that begins with a digit and no width)
+        testsupport::insertFitting(w, false, 1, 1,
+                                   testsupport::fittingBody(u"D1", u"", u"", u"900", u"2000", u"1", u"扉"),
+                                   {testsupport::fittingItem(u"1", u"", u"塗装", u"W*H)")});
+        testsupport::insertFitting(w, false, 2, 2,
+                                   testsupport::fittingBody(u"1D", u"", u"", u"0", u"2000", u"1", u"扉"),
+                                   {testsupport::fittingItem(u"1", u"", u"塗装", u"W*H")});
+        calc::TateguC1_Create(w);
+        w.execute(QStringLiteral(
+            "INSERT INTO O_木材拾E1 (区分, 連番, 枝番, キー１, キー２, SEQNO, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 元の部屋階, "
+            "元の部屋部屋NO, 部屋名称ｺｰﾄﾞ, 個所, 部分別ｺｰﾄﾞ, 仕上区分ｺｰﾄﾞ, 場所名称ｺｰﾄﾞ) VALUES "
+            "('E1', 1, 0, 1, 1, 101, ' 1', '  ', '   1', '  ', '    ', '   ', '  1', '   ', 0, '   '), "
+            "('E1', 2, 0, 2, 2, 102, '1 ', '  ', '   2', '  ', '    ', '   ', '  1', '   ', 0, '   ')"));
+        for (int n : {1, 2})
+            w.execute(QStringLiteral("INSERT INTO O_木材拾E9 (区分, 連番E1, 連番E9, 枝番, キー１, キー２, SEQNO, "
+                                     "木材振替科目, 木材名称ｺｰﾄﾞ科目, 木材名称ｺｰﾄﾞ材料, 木材規格ｺｰﾄﾞ科目, "
+                                     "木材規格ｺｰﾄﾞ規格, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, 個所, 余長個所, "
+                                     "塗装振替科目, 塗装名称ｺｰﾄﾞ科目, 塗装名称ｺｰﾄﾞ材料, 塗装規格ｺｰﾄﾞ分類, "
+                                     "塗装規格ｺｰﾄﾞ規格, 形状, 塗装単位, 指示, 塗装寸法長, 塗装寸法高, 木材材料名称, "
+                                     "木材規格名称, 塗装名称, 塗装規格名称, 木材場所ｺｰﾄﾞ) VALUES "
+                                     "('E9', ?, 1, 0, ?, 1, ?, '010', '010', '001', '   ', '   ', '7', '1000', '  40', "
+                                     "' 300', '  2', '  ', '   ', '   ', '   ', '   ', '   ', ' ', ' ', ' ', '      ', "
+                                     "'      ', '杉', ' ', ' ', ' ', '   ')"),
+                      {n, n, 200 + n});
+    };
+    {
+        auto w = work();
+        w->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 部分別ｺｰﾄﾞ = '099', 部屋名称ｺｰﾄﾞ = '005' WHERE キー１ = 1"));
+        w->execute(QStringLiteral(
+            "INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, SEQNO, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+            "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目, 仕上名称, 振替科目, 単位, 改行数, 合成ﾌﾗｸﾞ, "
+            "結合ﾌﾗｸﾞ) VALUES "
+            "('B1', 1, 1, 1, 1, '009', '0000000001', '009', '0000000001', '010', '床', '   ', '1', 1, 0, 0)"));
+        fittingsAndTimber(*w);
+    }
+
+    struct Ending {
+        int result = -1, flag = -1;
+        QString failure;
+        QStringList steps, boxes, rows;
+    };
+    const QString copyFile = settings().copyFile;
+    // Every table of the work file and of the copy but the run's stamp, row
+    // by row in the stored order.
+    const auto tables = [](Connection& c, const QString& tag, QStringList& out) {
+        for (const auto& t : schema::systemDatabase(schema::kWorkFileTemplate)->def.tables) {
+            if (t.name == u"バージョン" || !c.tableExists(t.name))
+                continue;
+            for (auto rs = c.query(QStringLiteral("SELECT * FROM ") + t.name + QStringLiteral(" ORDER BY rowid"));
+                 !rs->eof(); rs->moveNext()) {
+                QString row = tag + t.name;
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    row += u'\t' + (rs->value(i).isNull() ? QStringLiteral("\\N") : rs->value(i).toDisplayText());
+                out << row;
+            }
+        }
+    };
+    const auto end = [&](bool beside, bool checkOnly, const QString& stopAt, bool withCopy) {
+        // Each run starts from the same work file.
+        const QString saved = work_ + QStringLiteral(".saved");
+        if (!QFileInfo::exists(saved))
+            QFile::copy(work_, saved);
+        QFile::remove(work_);
+        QFile::copy(saved, work_);
+        proof::RunChecks checks;
+        proof::RunChecks::Binding b;
+        b.sources.project = project_.get();
+        b.sources.nameMaster = project_.get();
+        b.settings.yieldMs = 0;
+        proof::RunFormulaCheck formulas;
+        formulas.bind(project_.get(), false);
+        b.formulaCheck = &formulas;
+        checks.bind(b);
+        calc::RunSteps steps;
+        steps.checks = &checks;
+        calc::RunSettings s = settings();
+        s.checksBeside = beside;
+        TestProgress progress;
+        progress.stopAt = stopAt;
+        ui_->clear();
+        Ending e;
+        calc::CalcRun run(*project_, s, steps, progress);
+        e.result = checkOnly ? run.Check_Main() : run.CheckCalc_Main(calc::CalcChecks::Run);
+        e.flag = run.outcomeFlag();
+        e.failure = run.failure();
+        e.steps = progress.steps;
+        for (const auto& call : ui_->calls())
+            e.boxes << call.text;
+        tables(*work(), QStringLiteral("work:"), e.rows);
+        if (withCopy)
+            tables(*Connection::open(app::JetSettings(copyFile)), QStringLiteral("copy:"), e.rows);
+        return e;
+    };
+    // (the copy of a run that fails is left as the failure leaves it)
+    const auto same = [&](bool checkOnly, const QString& stopAt = {}, bool withCopy = true) {
+        const Ending one = end(false, checkOnly, stopAt, withCopy), beside = end(true, checkOnly, stopAt, withCopy);
+        EXPECT_EQ(beside.result, one.result);
+        EXPECT_EQ(beside.flag, one.flag);
+        EXPECT_EQ(beside.failure, one.failure);
+        EXPECT_EQ(beside.steps, one.steps) << beside.steps.join(u'|').toStdString() << "\n"
+                                           << one.steps.join(u'|').toStdString();
+        EXPECT_EQ(beside.boxes, one.boxes);
+        EXPECT_EQ(beside.rows.size(), one.rows.size());
+        for (qsizetype i = 0; i < std::min(beside.rows.size(), one.rows.size()); ++i)
+            if (beside.rows[i] != one.rows[i]) {
+                ADD_FAILURE() << "first row that differs:\n"
+                              << beside.rows[i].toStdString() << "\n"
+                              << one.rows[i].toStdString();
+                break;
+            }
+        return one;
+    };
+    // The areas of the findings in the work file, by the level of each.
+    const auto areas = [&](const Ending& e) {
+        QStringList out;
+        for (const QString& r : e.rows)
+            if (r.startsWith(u"work:ﾌﾟﾙｰﾌｴﾗｰ\t")) {
+                const QStringList f = r.split(u'\t');
+                const QString a = f[4] + u' ' + f[3];
+                if (!out.contains(a))
+                    out << a;
+            }
+        out.sort();
+        return out;
+    };
+    const auto unregistered = [](const Ending& e) { return e.rows.filter(QStringLiteral("work:名称未登録\t")).size(); };
+    const auto copiedName = [](const Ending& e) { return e.rows.filter(QStringLiteral("work:部屋名称\t")).join(u','); };
+    {
+        SCOPED_TRACE("the simplified checks stop the run");
+        const Ending e = same(false);
+        EXPECT_EQ(e.result, 9);
+        EXPECT_FALSE(e.steps.contains(QStringLiteral("仕上拾いエラーチェック開始 ")));
+        // (rooms, fittings, timber rooms and lines)
+        EXPECT_EQ(areas(e).join(u',').toStdString(), " E,B0 E,E1 E,E9 E");
+        EXPECT_EQ(unregistered(e), 1);
+    }
+    {
+        SCOPED_TRACE("the check-only run");
+        const Ending e = same(true);
+        EXPECT_EQ(e.result, 9);
+        EXPECT_EQ(areas(e).join(u',').toStdString(), " E,B0 E,C0 E,D9 E,E1 E,E9 E");
+        EXPECT_TRUE(copiedName(e).contains(QStringLiteral("会議室"))) << copiedName(e).toStdString();
+    }
+    struct Stop {
+        const char* at;
+        bool checkOnly;
+        int result;
+    };
+    for (const Stop& s :
+         {Stop{"仕上拾い（簡易）エラーチェック開始 ", false, 2}, Stop{"木材拾い（簡易）エラーチェック開始 ", false, 2},
+          Stop{"仕上拾いエラーチェック開始 ", true, 1}, Stop{"仕上拾いチェック", true, 1}}) {
+        SCOPED_TRACE(s.at);
+        EXPECT_EQ(same(s.checkOnly, QString::fromUtf8(s.at)).result, s.result);
+    }
+    {
+        SCOPED_TRACE("findings that cannot be written");
+        // The copy refuses the findings of the fittings and of the timber
+        // rooms: the first check's failure is the one told.
+        const auto refuse = [&](const QStringList& areas) {
+            auto w = work();
+            for (const char* a : {"B0", "E1"})
+                w->driver().exec(QStringLiteral("DROP TRIGGER IF EXISTS refused") + QString::fromUtf8(a));
+            for (const QString& a : areas)
+                w->driver().exec(
+                    QStringLiteral("CREATE TRIGGER refused%1 BEFORE INSERT ON ﾌﾟﾙｰﾌｴﾗｰ WHEN NEW.区分 = '%1' "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused %1'); END")
+                        .arg(a));
+            w.reset();
+            QFile::remove(work_ + QStringLiteral(".saved"));
+        };
+        for (const QStringList& areas :
+             {QStringList{QStringLiteral("B0"), QStringLiteral("E1")}, QStringList{QStringLiteral("E1")}}) {
+            refuse(areas);
+            const QString told = QStringLiteral("refused ") + areas.front();
+            for (bool checkOnly : {false, true}) {
+                SCOPED_TRACE(told.toStdString() + (checkOnly ? " check-only" : ""));
+                const Ending e = same(checkOnly, {}, false);
+                EXPECT_EQ(e.result, checkOnly ? 1 : 2);
+                // (the check-only run tells no failure of its checks)
+                EXPECT_TRUE(checkOnly || e.failure.contains(told)) << e.failure.toStdString();
+            }
+        }
+        refuse({});
+    }
+    {
+        SCOPED_TRACE("through the full checks");
+        auto w = work();
+        completeOutline(*w);
+        w->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 部分別ｺｰﾄﾞ = '   '"));
+        for (const char* t : {"O_建具拾１", "O_建具拾２", "O_建具拾C1"})
+            w->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+        w->execute(QStringLiteral("UPDATE O_木材拾E1 SET 階ｺｰﾄﾞ1 = ' 1'"));
+        w->execute(
+            QStringLiteral("INSERT INTO O_概要３ (区分, 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2) VALUES ('A2', 1, '01', '010')"));
+        w->execute(QStringLiteral(
+            "INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '00', '010', '000', '木工事')"));
+        w->execute(QStringLiteral(
+            "INSERT INTO 種目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '01', '000', '000', '建築')"));
+        w.reset();
+        QFile::remove(work_ + QStringLiteral(".saved"));
+        const Ending e = same(false);
+        EXPECT_EQ(e.result, 9);
+        EXPECT_TRUE(e.steps.contains(QStringLiteral("木材拾いエラーチェック開始 ")))
+            << e.steps.join(u'|').toStdString();
+        // (the finish list, rooms and lines, timber lines)
+        EXPECT_EQ(areas(e).join(u',').toStdString(), " E,C0 E,D9 E,E9 E");
     }
 }
 

@@ -230,7 +230,7 @@ bool ChkColumn(Ctx& c, const Item& item)
 bool MainCheck(Ctx& c, const Rows& rows, const std::vector<Item>& items, int pair)
 {
     bool levelE = false;
-    K_ERRCHK::ProofErrorSink sink{&c.run.calc, &c.run.shared.errorTexts, nullptr, nullptr};
+    K_ERRCHK::ProofErrorSink sink{&c.run.calc, &c.run.shared.errorTexts, nullptr, nullptr, c.run.held()};
     c.rows = &rows;
     for (int i = 0; i < rows.size(); ++i) {
         if (c.run.stopped())
@@ -290,8 +290,8 @@ int Main(CheckRun& run)
     Ctx c{run};
     c.typeCoexist = run.settings.options.typeCoexist;
     bool levelE = false;
-    K_ERRCHK::ProofErrorSink sink{&run.calc, &run.shared.errorTexts, nullptr, nullptr};
-    proof::inCheckTransaction(run.calc, [&] {
+    K_ERRCHK::ProofErrorSink sink{&run.calc, &run.shared.errorTexts, nullptr, nullptr, run.held()};
+    proof::inCheckTransaction(run, [&] {
         const Rows a12(run.calc, q("SELECT * FROM O_共通概要A12 ORDER BY SEQNO"));
         levelE = MainCheck(c, a12, {{q("階構成地下"), 11, q("A10120")}, {q("階構成一般"), 12, q("A10130")},
                                     {q("階構成PH"), 13, q("A10140")}}, 2) || levelE;

@@ -155,7 +155,7 @@ public:
     // The findings go out together, through `batch`.
     bool run(K_ERRCHK::ProofErrorBatch& batch)
     {
-        K_ERRCHK::ProofErrorSink sink{&run_.calc, &run_.shared.errorTexts, nullptr, &batch};
+        K_ERRCHK::ProofErrorSink sink{&run_.calc, &run_.shared.errorTexts, nullptr, &batch, run_.held()};
         bool levelE = false;
         const int n = rows_.size();
         if (n > 0)
@@ -390,7 +390,7 @@ private:
 int B1Ck_Main(CheckRun& run)
 {
     bool levelE = false;
-    proof::inCheckTransaction(run.calc, [&] {
+    proof::inCheckTransaction(run, [&] {
         // A blank cost item takes the material's cost item as stored.
         run.calc.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 振替科目 = 仕上名称ｺｰﾄﾞ科目 "
                                         "WHERE 振替科目 IS NOT NULL AND LTRIM(RTRIM(振替科目)) = ''"));

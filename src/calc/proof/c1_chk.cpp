@@ -195,8 +195,9 @@ public:
     int main()
     {
         bool levelE = false;
-        proof::inBatchedCheckTransaction(run_.calc, run_.state, [&] {
-            sink_ = K_ERRCHK::ProofErrorSink{&run_.calc, &run_.shared.errorTexts, nullptr, run_.state.batch};
+        proof::inBatchedCheckTransaction(run_, [&] {
+            sink_ =
+                K_ERRCHK::ProofErrorSink{&run_.calc, &run_.shared.errorTexts, nullptr, run_.state.batch, run_.held()};
             levelE = walk();
         });
         return levelE ? 99 : 0;

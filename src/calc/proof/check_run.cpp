@@ -52,6 +52,27 @@ void CheckRun::caption(const QString& text)
         progress->step(text);
 }
 
+std::unique_ptr<CheckRun> CheckRun::besideRun(Connection& c, CheckSources src, calc::RunProgress* p) const
+{
+    auto r = std::make_unique<CheckRun>(c, src, settings, p);
+    r->shared.errorTexts = shared.errorTexts;
+    r->shared.open = shared.open;
+    r->shared.SKbnChk_List = shared.SKbnChk_List;
+    r->shared.SKbnChk_Cnt = shared.SKbnChk_Cnt;
+    r->gaiyo3 = gaiyo3;
+    r->floors = floors;
+    r->autos = autos;
+    r->formulaCheck = formulaCheck;
+    return r;
+}
+
+void CheckRun::holdWrites(K_ERRCHK::HeldWrites* held)
+{
+    held_ = held;
+    shared.held = held;
+    state.held = held;
+}
+
 int CheckRun::floorPosition(const QString& code) const
 {
     for (const auto& f : floors)

@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace calc { class RunProgress; }
@@ -69,6 +70,10 @@ class FormulaCheck {
 public:
     virtual ~FormulaCheck() = default;
     virtual void check(const FormulaLine& line, chksiaged1d9::CheckState& state) = 0;
+    // Reads now what check() reads besides the copy (the fitting
+    // dictionaries of the project) for the run's checks that follow, so
+    // that they may run on another thread and read the copy alone.
+    virtual void prepare() {}
 };
 
 class CheckRun {
@@ -102,17 +107,41 @@ public:
     // Position of a floor code in the floor list, 0 when absent.
     int floorPosition(const QString& code) const;
 
+    // A run of the same checks on `calc`, with the masters of `sources` and
+    // `progress` (a group of checks beside others, see check_beside.h): what
+    // this run read at its open (the error texts, the finish classes, the
+    // outline-3 structure, the floors, the automatic formulas) is taken
+    // over; the lookups' answers, the take-off checks' state and the room
+    // lists start empty, as they change nothing a check finds.
+    std::unique_ptr<CheckRun> besideRun(Connection& calc, CheckSources sources, calc::RunProgress* progress) const;
+
+    // The writes of the run's checks into the copy, when they are held (a
+    // check beside others, see check_beside.h); null: made at once.
+    K_ERRCHK::HeldWrites* held() const { return held_; }
+    // Holds the writes of the checks run on this run from now on (null:
+    // makes them at once again): the proof-error rows, the name rows the
+    // lookups copy, the rows of 名称未登録 and the lookups' boxes.
+    void holdWrites(K_ERRCHK::HeldWrites* held);
+
 private:
+    K_ERRCHK::HeldWrites* held_ = nullptr;
     QElapsedTimer lastYield_;
     unsigned sinceClock_ = 0; // questions since the clock was last read
     bool stop_ = false;
 };
 
 // Runs `body` in one transaction on the copy: what it wrote is committed
-// when it ends and when it fails (the failure is passed on).
+// when it ends and when it fails (the failure is passed on). A run whose
+// writes are held (a check beside others) writes nothing meanwhile: `body`
+// runs without a transaction.
 template <class F>
-void inCheckTransaction(Connection& calc, F&& body)
+void inCheckTransaction(CheckRun& run, F&& body)
 {
+    if (run.held()) {
+        body();
+        return;
+    }
+    Connection& calc = run.calc;
     calc.beginWriteTrans();
     try {
         body();
@@ -126,13 +155,18 @@ void inCheckTransaction(Connection& calc, F&& body)
 // inCheckTransaction with the findings of the check state gathered and
 // written together: the rows still waiting are written before the commit,
 // also when the body fails (a failing write then leaves the first failure
-// to be passed on).
+// to be passed on). Held rows are held as they come.
 template <class F>
-void inBatchedCheckTransaction(Connection& calc, chksiaged1d9::CheckState& state, F&& body)
+void inBatchedCheckTransaction(CheckRun& run, F&& body)
 {
-    K_ERRCHK::ProofErrorBatch batch(calc);
+    if (run.held()) {
+        body();
+        return;
+    }
+    chksiaged1d9::CheckState& state = run.state;
+    K_ERRCHK::ProofErrorBatch batch(run.calc);
     K_ERRCHK::ProofErrorBatch* const outer = state.batch;
-    inCheckTransaction(calc, [&] {
+    inCheckTransaction(run, [&] {
         state.batch = &batch;
         try {
             body();

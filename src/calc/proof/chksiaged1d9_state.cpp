@@ -1,5 +1,6 @@
 #include "calc/proof/chksiaged1d9_state.h"
 
+#include "calc/proof/held_writes.h"
 #include "platform/error.h"
 #include "takeoff/expand/cell_text.h"
 #include "takeoff/roomcalc/heya_cal.h"
@@ -66,7 +67,9 @@ void writeProofError(Connection& calc, const K_ERRCHK::ErrorTexts* texts, CheckS
 
 void InsertRow(CheckState& s, Connection& calc, const K_ERRCHK::ProofErrorRow& row)
 {
-    if (s.batch && &s.batch->connection() == &calc)
+    if (s.held)
+        s.held->proofError(row);
+    else if (s.batch && &s.batch->connection() == &calc)
         s.batch->add(row);
     else
         K_ERRCHK::InsertProofError(calc, row);

@@ -57,6 +57,9 @@ struct CheckState {
     CalcReopen* reopen = nullptr;                 // for writes after the checks closed the copy
     // While set, rows for its connection wait in it (the walks of the main checks).
     K_ERRCHK::ProofErrorBatch* batch = nullptr;
+    // While set (a check beside others, on a copy it only reads), every row
+    // is held there instead.
+    K_ERRCHK::HeldWrites* held = nullptr;
     QString TblD1, TblD9, KbnD1, KbnD9, TblShape;
     CurrentRow rsD1, rsD9;
     QString ErrCode;
@@ -92,8 +95,9 @@ double CellNumber(const Value& v);
 // missing copy writes nothing and missing texts give a row without them.
 // Any other failure is thrown (platform::Error).
 void ErrorOut(CheckState& s, double linePos, double itemPos, const QString& code, const QString& area);
-// Appends a proof-error row to `calc`: through the state's batch when that
-// writes to the same connection, else at once.
+// Appends a proof-error row to `calc`: held when the state holds its rows,
+// through the state's batch when that writes to the same connection, else
+// at once.
 void InsertRow(CheckState& s, Connection& calc, const K_ERRCHK::ProofErrorRow& row);
 // Writes ErrCode for the current room (codes below 90001) or line, then PairSeq = 0.
 void ErrorOutCur(CheckState& s);

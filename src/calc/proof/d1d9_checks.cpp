@@ -4,6 +4,7 @@
 #include "app/name_kinds.h"
 #include "calc/proof/check_rows.h"
 #include "calc/proof/chksiaged1d9_rules.h"
+#include "calc/proof/held_writes.h"
 #include "calc/run/steps.h"
 #include "common/code_text.h"
 #include "platform/error.h"
@@ -105,7 +106,7 @@ template <class F>
 void walk(CheckRun& run, const QString& caption, int n, F&& body)
 {
     run.caption(caption);
-    proof::inBatchedCheckTransaction(run.calc, run.state, [&] {
+    proof::inBatchedCheckTransaction(run, [&] {
         for (int i = 0; i < n; ++i) {
             bar(run, i + 1, n);
             if (run.stopped())
@@ -302,9 +303,14 @@ void ChkBubunName(CheckRun& run, const QString& code, const Value& seqNo, const 
         return;
     report(run, QStringLiteral("10440"));
     const K_ERRCHK::ErrorText* t = run.shared.errorTexts.find(u"D10370");
-    run.calc.execute(QStringLiteral("INSERT INTO 名称未登録 (名称ｺｰﾄﾞ, SEQNO, 区分, ｶﾗﾑ) VALUES (?, ?, ?, ?)"),
-                     {Value(norm + QStringLiteral("000000")), Value(text(seqNo)), area,
-                      t ? Value(t->column) : Value()});
+    const QString insert = QStringLiteral("INSERT INTO 名称未登録 (名称ｺｰﾄﾞ, SEQNO, 区分, ｶﾗﾑ) VALUES (?, ?, ?, ?)");
+    const platform::db::Params values{Value(norm + QStringLiteral("000000")), Value(text(seqNo)), area,
+                                      t ? Value(t->column) : Value()};
+    // (the caller passes over a row that cannot be written)
+    if (run.held())
+        run.held()->passingOver(insert, values);
+    else
+        run.calc.execute(insert, values);
 }
 
 QString format0(const QString& s, int width)
@@ -321,7 +327,12 @@ void checkLiteMainD1(CheckRun& run, bool type)
 {
     CheckState& s = run.state;
     TblName_Set(s, type);
-    const Rows rooms(run.calc, QStringLiteral("SELECT * FROM ") + s.TblD1 + QStringLiteral(" ORDER BY 連番, 枝番"));
+    // Only the columns the rules read: the rooms are held while the checks
+    // of the other take-offs run beside.
+    const Rows rooms(run.calc, s.TblD1,
+                     {QStringLiteral("ＳＥＱＮＯ"), QStringLiteral("区分"), QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"),
+                      QStringLiteral("部屋ＮＯ"), QStringLiteral("部分別ｺｰﾄﾞ"), QStringLiteral("仕上区分ｺｰﾄﾞ")},
+                     QStringLiteral("連番, 枝番"));
     if (rooms.size() == 0)
         return;
     const int cSeq = rooms.column(QStringLiteral("ＳＥＱＮＯ")), cKbn = rooms.column(QStringLiteral("区分")),
@@ -357,7 +368,7 @@ void checkLiteMainD1(CheckRun& run, bool type)
     });
     if (run.stopped())
         return;
-    proof::inCheckTransaction(run.calc, [&] {
+    proof::inCheckTransaction(run, [&] {
         // Room numbers used twice on one floor (ordinary) or in one type.
         const int extra = static_cast<int>(run.floors.size());
         QHash<QString, std::vector<char>> claims;

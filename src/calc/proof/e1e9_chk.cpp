@@ -324,7 +324,7 @@ public:
     int main()
     {
         bool levelE = false;
-        proof::inCheckTransaction(run_.calc, [&] {
+        proof::inCheckTransaction(run_, [&] {
             prepare();
             const QStringList roomColumns = light_ ? readColumns(kLiteRooms, std::size(kLiteRooms), nullptr, 0, {"部屋NO", "階ｺｰﾄﾞ1"})
                                                    : readColumns(kRooms, std::size(kRooms), kRoomPairs, std::size(kRoomPairs),
@@ -411,7 +411,7 @@ private:
 
     bool walkRules(proof::RowSource& rows, const Rule* rules, size_t nRules, const PairRule* pairs, size_t nPairs)
     {
-        K_ERRCHK::ProofErrorSink sink{&run_.calc, &run_.shared.errorTexts, nullptr, nullptr};
+        K_ERRCHK::ProofErrorSink sink{&run_.calc, &run_.shared.errorTexts, nullptr, nullptr, run_.held()};
         rows_ = &rows;
         bool levelE = false;
         const int n = rows.size();

@@ -159,14 +159,40 @@ void RunFormulaCheck::bind(platform::db::Connection* project, bool tatKigoInputX
     tatKigoInputX_ = tatKigoInputX;
     state_ = nullptr;
     check_.reset();
+    prepared_ = false;
+    unreadable_.reset();
+}
+
+void RunFormulaCheck::readDictionaries()
+{
+    dic_ = {};
+    if (project_)
+        chksiaged1d9::TateguDic_Load(*project_, dic_);
+}
+
+void RunFormulaCheck::prepare()
+{
+    // (the parser state of an earlier run goes: its first formula makes the run's own)
+    check_.reset();
+    state_ = nullptr;
+    unreadable_.reset();
+    try {
+        readDictionaries();
+        prepared_ = true;
+    } catch (const platform::Error& e) {
+        prepared_ = false;
+        unreadable_ = e;
+    }
 }
 
 void RunFormulaCheck::check(const FormulaLine& line, chksiaged1d9::CheckState& state)
 {
     if (!check_ || state_ != &state) {
-        dic_ = {};
-        if (project_)
-            chksiaged1d9::TateguDic_Load(*project_, dic_);
+        if (unreadable_)
+            throw *unreadable_;
+        if (!prepared_)
+            readDictionaries();
+        prepared_ = false;
         check_ = std::make_unique<calc::ProofFormulaCheck>(state, tatKigoInputX_, project_ ? &dic_ : nullptr);
         state_ = &state;
     }

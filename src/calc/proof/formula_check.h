@@ -12,9 +12,11 @@
 // one the evaluation reads. The shot sides (or pillars) are loaded for every
 // room anew. A line with ＳＥＱＮＯ 2 or less starts a new pass.
 #include "calc/proof/chksiaged1d9_state.h"
+#include "platform/error.h"
 #include "takeoff/formula/chkporland.h"
 
 #include <memory>
+#include <optional>
 
 namespace calc {
 
@@ -72,13 +74,22 @@ public:
     // fitting symbols. Forgets the state of an earlier run.
     void bind(platform::db::Connection* project, bool tatKigoInputX);
     void check(const FormulaLine& line, chksiaged1d9::CheckState& state) override;
+    // The fitting dictionaries read now for the run's parser state, which
+    // its first formula makes; when they cannot be read, every check of
+    // that run fails with the failure, as each would have failed reading
+    // them.
+    void prepare() override;
 
 private:
+    void readDictionaries();
+
     platform::db::Connection* project_ = nullptr;
     bool tatKigoInputX_ = false;
     chksiaged1d9::CheckState* state_ = nullptr;
     chksiaged1d9::TateguDic dic_;
     std::unique_ptr<calc::ProofFormulaCheck> check_;
+    bool prepared_ = false; // dic_ read for the next parser state
+    std::optional<platform::Error> unreadable_;
 };
 
 } // namespace proof

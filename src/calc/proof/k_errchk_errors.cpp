@@ -1,6 +1,7 @@
 #include "calc/proof/k_errchk_errors.h"
 
 #include "app/schema/check_texts.h"
+#include "calc/proof/held_writes.h"
 
 #include "common/sjis_text.h"
 #include "platform/error.h"
@@ -102,9 +103,7 @@ void ErrorTexts::clear()
     loaded_ = false;
 }
 
-namespace {
-
-const QStringList& proofErrorColumns()
+const QStringList& ProofErrorColumns()
 {
     static const QStringList columns = {
         QStringLiteral("SEQNO"),          QStringLiteral("エラーＮＯ"),     QStringLiteral("レベル"),
@@ -115,7 +114,7 @@ const QStringList& proofErrorColumns()
     return columns;
 }
 
-Params proofErrorValues(const ProofErrorRow& r)
+Params ProofErrorValues(const ProofErrorRow& r)
 {
     return Params{orNull(r.seqNo),   orNull(r.errorNo),    orNull(r.level),     orNull(r.area),
                   orNull(r.areaName), orNull(r.item),       orNull(r.column),    orNull(r.message),
@@ -123,18 +122,16 @@ Params proofErrorValues(const ProofErrorRow& r)
                   orNull(r.itemSeqNo), orNull(r.formulaSeqNo)};
 }
 
-} // namespace
-
 void InsertProofError(Connection& db, const ProofErrorRow& r)
 {
-    static const QString sql = QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (") + proofErrorColumns().join(QStringLiteral(", ")) +
-                               QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    db.execute(sql, proofErrorValues(r));
+    static const QString sql = QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (") + ProofErrorColumns().join(QStringLiteral(", "))
+                               + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    db.execute(sql, ProofErrorValues(r));
 }
 
 void ProofErrorBatch::add(const ProofErrorRow& row)
 {
-    rows_.push_back(proofErrorValues(row));
+    rows_.push_back(ProofErrorValues(row));
     if (rows_.size() >= kRows)
         flush();
 }
@@ -145,7 +142,7 @@ void ProofErrorBatch::flush()
         return;
     std::vector<std::vector<Value>> rows;
     rows.swap(rows_);
-    db_.bulkInsert(QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"), proofErrorColumns(), rows);
+    db_.bulkInsert(QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"), ProofErrorColumns(), rows);
 }
 
 void ErrTbl_Clear(Connection& calcCopy)
@@ -182,7 +179,9 @@ namespace {
 
 void put(ProofErrorSink& sink, const ProofErrorRow& row)
 {
-    if (sink.batch && &sink.batch->connection() == sink.calc)
+    if (sink.held)
+        sink.held->proofError(row);
+    else if (sink.batch && &sink.batch->connection() == sink.calc)
         sink.batch->add(row);
     else
         InsertProofError(*sink.calc, row);

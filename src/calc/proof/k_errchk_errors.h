@@ -15,6 +15,7 @@
 
 namespace K_ERRCHK {
 
+class HeldWrites;
 using platform::Value;
 using platform::db::Connection;
 using platform::db::Recordset;
@@ -75,6 +76,10 @@ struct ProofErrorRow {
 };
 // Appends the row with bound values; throws platform::Error.
 void InsertProofError(Connection& db, const ProofErrorRow& row);
+// The columns of ﾌﾟﾙｰﾌｴﾗｰ the rows are written in, and a row's values for
+// them (Empty as Null).
+const QStringList& ProofErrorColumns();
+platform::db::Params ProofErrorValues(const ProofErrorRow& row);
 
 // Rows of `ﾌﾟﾙｰﾌｴﾗｰ` gathered and appended together in the order they were
 // added: one bulk insert per few hundred rows instead of one statement per
@@ -123,6 +128,8 @@ struct ProofErrorSink {
     const PairList* pairs = nullptr;     // the finish-list pair list, when set
     // Rows gathered for one bulk insert (on `calc`); null: each row at once.
     ProofErrorBatch* batch = nullptr;
+    // While set, the rows are held there instead (a check beside others).
+    HeldWrites* held = nullptr;
 };
 
 // Writes the rows of one finding and returns its level. A code missing from

@@ -1,11 +1,12 @@
 #include "calc/proof/k_errchk_shared.h"
 
 #include "app/name_kinds.h"
+#include "calc/proof/held_writes.h"
 #include "common/code_text.h"
 #include "common/kyotu_adofind.h"
-#include "takeoff/expand/cell_text.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "takeoff/expand/cell_text.h"
 
 namespace K_ERRCHK {
 
@@ -35,6 +36,15 @@ QString answerKey(const Connection& db, const QString& table, const QString& whe
     for (const Value& v : p)
         k += u'\x1f' + v.toDisplayText();
     return k;
+}
+
+// A box of a lookup: held with the check's writes while they are held.
+void box(SharedTables& t, const QString& text, int style, const QString& title)
+{
+    if (t.held)
+        t.held->box(text, style, title);
+    else
+        platform::msgBox(text, style, title);
 }
 
 // exists(), its answer kept while the shared tables are open.
@@ -118,9 +128,13 @@ bool foundOrAdded(SharedTables& t, const QString& table, const QString& where, c
         }
         // Found only in the master: the project takes the row, so that later
         // lookups find it there.
-        t.calc->execute(QStringLiteral("INSERT INTO ") + table +
-                            QStringLiteral(" (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES (?, ?, ?, ?, ?)"),
-                        {Value(nameClass(table)), rs->value(0), rs->value(1), rs->value(2), rs->value(3)});
+        const QString insert = QStringLiteral("INSERT INTO ") + table
+                               + QStringLiteral(" (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES (?, ?, ?, ?, ?)");
+        const Params values{Value(nameClass(table)), rs->value(0), rs->value(1), rs->value(2), rs->value(3)};
+        if (t.held)
+            t.held->nameCopy(table, where, p, insert, values);
+        else
+            t.calc->execute(insert, values);
         if (t.open)
             t.found.insert(answerKey(*t.calc, table, where, p), true);
         return true;
@@ -128,7 +142,7 @@ bool foundOrAdded(SharedTables& t, const QString& table, const QString& where, c
         if (e.number() == platform::err::IntegrityViolation)
             return true;
         settled = false;
-        platform::msgBox(errText + QStringLiteral(" ") + table, platform::mb::OKOnly, QStringLiteral("Error"));
+        box(t, errText + QStringLiteral(" ") + table, platform::mb::OKOnly, QStringLiteral("Error"));
         return false;
     }
 }
@@ -220,13 +234,15 @@ bool IsFoundDB(SharedTables& t, const QString& code, const QString&, const QStri
 {
     Connection* db = table == u"科目記号" ? t.costItems : table == u"単位ﾏｽﾀｰ" ? t.units : nullptr;
     if (table == u"用途ﾏｽﾀｰ" || table == u"構造ﾏｽﾀｰ") {
-        platform::msgBox(table == u"用途ﾏｽﾀｰ" ? QStringLiteral("用途マスター Open Error") : QStringLiteral("構造マスター Open Error"),
-                         platform::mb::Critical);
+        box(t,
+            table == u"用途ﾏｽﾀｰ" ? QStringLiteral("用途マスター Open Error")
+                                 : QStringLiteral("構造マスター Open Error"),
+            platform::mb::Critical, {});
         return false;
     }
     if (!db) {
         if (table != u"科目記号" && table != u"単位ﾏｽﾀｰ")
-            platform::msgBox(QStringLiteral("######") + table, platform::mb::OKOnly, QStringLiteral("確認"));
+            box(t, QStringLiteral("######") + table, platform::mb::OKOnly, QStringLiteral("確認"));
         return false;
     }
     return keptAnswer(t, argumentKey(u'D', {&table, &column, &code}), [&](bool& settled) {
@@ -234,8 +250,8 @@ bool IsFoundDB(SharedTables& t, const QString& code, const QString&, const QStri
             return existsKept(t, *db, table, column + QStringLiteral(" = ?"), {Value(zeroForm(code))});
         } catch (const Error& e) {
             settled = false;
-            platform::msgBox(QStringLiteral("Error In IsFoundDB") + table + e.description(), platform::mb::OKOnly,
-                             QStringLiteral("Error"));
+            box(t, QStringLiteral("Error In IsFoundDB") + table + e.description(), platform::mb::OKOnly,
+                QStringLiteral("Error"));
             return false;
         }
     });
@@ -244,7 +260,7 @@ bool IsFoundDB(SharedTables& t, const QString& code, const QString&, const QStri
 bool IsFoundA2A3A4(SharedTables& t, const QString& code, const QString& table, const QString& column)
 {
     if (table != u"O_建物科目A2" && table != u"O_建物ﾀｲﾌﾟA4" && table != u"O_建物部分別A3") {
-        platform::msgBox(QStringLiteral("??????") + table, platform::mb::OKOnly, QStringLiteral("確認"));
+        box(t, QStringLiteral("??????") + table, platform::mb::OKOnly, QStringLiteral("確認"));
         return false;
     }
     if (!t.calc)
@@ -261,7 +277,7 @@ bool IsFound名称名追(SharedTables& t, const QString& table, const QString& c
     return keptAnswer(t, argumentKey(u'N', {&table, &column, &code}), [&](bool& settled) {
         if (nameClass(table).isEmpty() || table == u"材料名称" || table == u"摘要名称") {
             settled = false;
-            platform::msgBox(QStringLiteral("######") + table, platform::mb::OKOnly, QStringLiteral("Error"));
+            box(t, QStringLiteral("######") + table, platform::mb::OKOnly, QStringLiteral("Error"));
             return false;
         }
         return foundOrAdded(t, table, column + QStringLiteral(" = ?"), {Value(zeroForm(code))},
@@ -273,7 +289,7 @@ bool IsFound名称名追2(SharedTables& t, const QString& table, const QString& 
                       const QString& code1, const QString& code2)
 {
     if (table != u"材料名称" && table != u"摘要名称") {
-        platform::msgBox(QStringLiteral("######") + table, platform::mb::OKOnly, QStringLiteral("確認"));
+        box(t, QStringLiteral("######") + table, platform::mb::OKOnly, QStringLiteral("確認"));
         return false;
     }
     return keptAnswer(t, argumentKey(u'M', {&table, &column1, &column2, &code1, &code2}), [&](bool& settled) {
@@ -286,7 +302,7 @@ bool IsFound名称名追2(SharedTables& t, const QString& table, const QString& 
 QString GetGaiyoValue(SharedTables& t, const QString& table, const QString& column)
 {
     if (table != u"O_建物科目A2" && table != u"O_共通概要A12") {
-        platform::msgBox(QStringLiteral("??????") + table, platform::mb::OKOnly, QStringLiteral("確認"));
+        box(t, QStringLiteral("??????") + table, platform::mb::OKOnly, QStringLiteral("確認"));
         return QString();
     }
     try {
@@ -362,7 +378,7 @@ bool IsFoundA2S1(SharedTables& t, const QString& costItem, const QString& summar
                     return true;
             }
     } catch (const Error&) {
-        platform::msgBox(QStringLiteral("Error In IsFoundA2S1 O_建物科目A2"), platform::mb::OKOnly, QStringLiteral("Error"));
+        box(t, QStringLiteral("Error In IsFoundA2S1 O_建物科目A2"), platform::mb::OKOnly, QStringLiteral("Error"));
     }
     return false;
 }
@@ -378,7 +394,7 @@ bool IsFoundA2S2(SharedTables& t, const QString& costItem)
                 return false;
         return true;
     } catch (const Error&) {
-        platform::msgBox(QStringLiteral("Error In IsFoundA2S2 O_建物科目A2"), platform::mb::OKOnly, QStringLiteral("Error"));
+        box(t, QStringLiteral("Error In IsFoundA2S2 O_建物科目A2"), platform::mb::OKOnly, QStringLiteral("Error"));
         return false;
     }
 }

@@ -35,6 +35,9 @@ struct SharedTables {
     // condition, code form or key of the above: an answer is kept only when
     // the lookup ended without an error box.
     QHash<QString, bool> answers;
+    // While set (a check beside others, on a copy it only reads), the name
+    // rows the lookups copy and the boxes they show are held there.
+    HeldWrites* held = nullptr;
 };
 
 // Opens the shared tables: reads the error texts and fills

@@ -3,6 +3,7 @@
 #include "calc/proof/a11a12_chk.h"
 #include "calc/proof/b1_chk.h"
 #include "calc/proof/c1_chk.h"
+#include "calc/proof/check_beside.h"
 #include "calc/proof/d1d9_checks.h"
 #include "calc/proof/e1e9_chk.h"
 #include "platform/error.h"
@@ -25,17 +26,7 @@ bool NothingToCalculate(Connection& calc, bool typeCoexist)
 template <class F>
 StepStatus RunChecks::step(calc::StepContext& ctx, F&& check)
 {
-    if (!run_)
-        return StepStatus::Failed;
-    if (run_->stopped())
-        return StepStatus::Stopped;
-    try {
-        check();
-    } catch (const platform::Error& e) {
-        ctx.failure = QStringLiteral("チェック処理でエラーが発生しました。\r\n") + e.description();
-        return StepStatus::Failed;
-    }
-    return run_->stopped() ? StepStatus::Stopped : StepStatus::Done;
+    return run_ ? RunCheck(*run_, ctx.failure, [&](CheckRun&) { check(); }) : StepStatus::Failed;
 }
 
 StepStatus RunChecks::open(calc::StepContext& ctx)
@@ -53,6 +44,9 @@ StepStatus RunChecks::open(calc::StepContext& ctx)
         run_.reset();
         return StepStatus::Failed;
     }
+    // (read here, on the run's thread: the line checks may run on another)
+    if (run_->formulaCheck && run_->formulaRules())
+        run_->formulaCheck->prepare();
     return StepStatus::Done;
 }
 
@@ -60,24 +54,19 @@ StepStatus RunChecks::simplified(calc::StepContext& ctx)
 {
     if (const StepStatus st = outline(ctx); st != StepStatus::Done)
         return st;
-    ctx.progress.step(QStringLiteral("建具拾い（簡易）エラーチェック開始 "));
-    if (const StepStatus st = step(ctx, [&] { C1_LiteChk::checkLiteMainC1(*run_); }); st != StepStatus::Done)
-        return st;
-    for (const auto& [caption, check] : std::initializer_list<std::pair<const char*, void (*)(CheckRun&, bool)>>{
-             {"仕上拾い（簡易）エラーチェック開始 ", nullptr}, {nullptr, D1D9_LiteChk::checkLiteMainD1},
-             {nullptr, D1D9_LiteChk::checkLiteMainD9}}) {
-        if (caption) {
-            ctx.progress.step(QString::fromUtf8(caption));
-            continue;
-        }
-        for (bool type : {false, true}) {
-            const StepStatus st = step(ctx, [&] { check(*run_, type); });
-            if (st != StepStatus::Done)
-                return st;
-        }
-    }
-    ctx.progress.step(QStringLiteral("木材拾い（簡易）エラーチェック開始 "));
-    return step(ctx, [&] { E1E9_LiteChk::Main(*run_); });
+    // The simplified checks write findings and the names their lookups copy
+    // from the name master alone (a later lookup finds such a name either
+    // way): the fittings, the finish take-off and the timber side by side.
+    std::vector<CheckGroup> groups(3);
+    groups[0].caption = QStringLiteral("建具拾い（簡易）エラーチェック開始 ");
+    groups[0].checks = {[](CheckRun& r) { C1_LiteChk::checkLiteMainC1(r); }};
+    groups[1].caption = QStringLiteral("仕上拾い（簡易）エラーチェック開始 ");
+    for (auto check : {D1D9_LiteChk::checkLiteMainD1, D1D9_LiteChk::checkLiteMainD9})
+        for (bool type : {false, true})
+            groups[1].checks.push_back([check, type](CheckRun& r) { check(r, type); });
+    groups[2].caption = QStringLiteral("木材拾い（簡易）エラーチェック開始 ");
+    groups[2].checks = {[](CheckRun& r) { E1E9_LiteChk::Main(r); }};
+    return run_ ? RunGroups(*run_, ctx, groups) : StepStatus::Failed;
 }
 
 StepStatus RunChecks::outline(calc::StepContext& ctx)
@@ -92,22 +81,26 @@ StepStatus RunChecks::full(calc::StepContext& ctx)
     if (!outlineDone_)
         if (const StepStatus st = outline(ctx); st != StepStatus::Done)
             return st;
+    // The finish-list check sets the lines' blank 振替科目 first; the checks
+    // after it read the list as it leaves it.
     ctx.progress.step(QStringLiteral("仕上リストエラーチェック開始 "));
     if (const StepStatus st = step(ctx, [&] { B1_CHK::B1Ck_Main(*run_); }); st != StepStatus::Done)
         return st;
-    ctx.progress.step(QStringLiteral("建具拾いエラーチェック開始 "));
-    if (const StepStatus st = step(ctx, [&] { C1_CHK::C1Ck_Main(*run_); }); st != StepStatus::Done)
-        return st;
-    ctx.progress.step(QStringLiteral("仕上拾いエラーチェック開始 "));
+    // The fittings, the finish take-off (the room check of a kind leaves its
+    // rooms to the line check of the kind, which alone runs the formula
+    // check) and the timber side by side.
+    std::vector<CheckGroup> groups(3);
+    groups[0].caption = QStringLiteral("建具拾いエラーチェック開始 ");
+    groups[0].checks = {[](CheckRun& r) { C1_CHK::C1Ck_Main(r); }};
+    groups[1].caption = QStringLiteral("仕上拾いエラーチェック開始 ");
     for (bool type : {false, true}) {
-        StepStatus st = step(ctx, [&] { chksiaged1d9::checkMainD1(*run_, type); });
-        if (st == StepStatus::Done)
-            st = step(ctx, [&] { chksiaged1d9::checkMainD9(*run_, type); });
-        if (st != StepStatus::Done)
-            return st;
+        groups[1].checks.push_back([type](CheckRun& r) { chksiaged1d9::checkMainD1(r, type); });
+        groups[1].checks.push_back([type](CheckRun& r) { chksiaged1d9::checkMainD9(r, type); });
     }
-    ctx.progress.step(QStringLiteral("木材拾いエラーチェック開始 "));
-    if (const StepStatus st = step(ctx, [&] { E1E9_CHK::Main(*run_); }); st != StepStatus::Done)
+    groups[1].formulas = true;
+    groups[2].caption = QStringLiteral("木材拾いエラーチェック開始 ");
+    groups[2].checks = {[](CheckRun& r) { E1E9_CHK::Main(r); }};
+    if (const StepStatus st = RunGroups(*run_, ctx, groups); st != StepStatus::Done)
         return st;
     return step(ctx, [&] {
         chksiaged1d9::CheckState& s = run_->state;

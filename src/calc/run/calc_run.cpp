@@ -802,6 +802,7 @@ int CalcRun::CheckCalc_Main(CalcChecks checks)
                                                         option(*copy_, QStringLiteral("オプションＶ４"),
                                                                QStringLiteral("V4_Opt_階別科目別集計選択")) == 1,
                                                         progress_, {}});
+        ctx->checksBeside = s_.checksBeside;
         if (checks != CalcChecks::Skip) {
             const auto ok = [&](StepStatus st) {
                 if (st == StepStatus::Failed && failure_.isEmpty())
@@ -830,8 +831,12 @@ int CalcRun::CheckCalc_Main(CalcChecks checks)
                     return 2;
                 }
             }
-            writeCheckResults();
+            // The check tables go back into the work file once: here when the
+            // simplified checks stop the run, else with the findings of all
+            // checks after the full ones (a run that fails or stops between
+            // leaves the work file's as job 2 made them, with its outcome).
             if (proofErrors()) {
+                writeCheckResults();
                 if (checksOpen)
                     steps_.checks->close(*ctx);
                 finish(9);
@@ -918,6 +923,7 @@ int CalcRun::Check_Main()
             // Y99999, whatever method the last calculation chose.
             ctx = std::make_unique<StepContext>(StepContext{*copy_, *work_, project_, s_.copyFile, s_.nameMasterPath,
                                                             s_.errorTextPath, 0, s_.typeCoexist, false, progress_, {}});
+            ctx->checksBeside = s_.checksBeside;
             progress_.step(QStringLiteral("概要エラーチェック開始 "));
             K_ERRCHK::ErrTbl_Clear(*copy_);
             naigaiNames();

@@ -33,6 +33,11 @@ struct RunSettings {
     bool typeCoexist = false;  // TYPE_COEXIST of the project
     bool kaibetuType = false;  // KaibetuSiji "2": the floor list is the building types
     QString nameMasterPath, errorTextPath;
+    // The checks of a phase run side by side (each group of checks on a
+    // thread of its own, see calc/proof/check_beside.h); false runs them one
+    // after another. The findings, their order and the run's outcome are the
+    // same.
+    bool checksBeside = true;
 };
 
 // The transfer job 50 as the run starts it (the wiring hands it in).

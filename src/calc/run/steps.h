@@ -72,6 +72,8 @@ struct StepContext {
     // The turn every use of `calculated` takes while a step beside the
     // run's steps writes it too (SharedWrites); the default: used at once.
     WriteTurn calculatedTurn = {};
+    // The checks of a phase may run side by side (RunSettings::checksBeside).
+    bool checksBeside = false;
 };
 
 // The error texts of the run's local copy (ctx.errorTextPath): read on the
