@@ -15,10 +15,10 @@
 // The first group's texts are shown as they come: its checks are to show
 // each text before the writes that follow it (the fittings' checks write
 // after their one text), so that a write that fails comes after the same
-// texts as when the checks run one after another. So the copy ends as the groups leave it
-// one after another, and the first group that stops or fails is the one the
-// phase ends with (its failure is the one shown; the groups after it count
-// for nothing, their writes are not made).
+// texts as when the checks run one after another. So the copy ends as the
+// groups leave it one after another, and the first group that stops or
+// fails is the one the phase ends with (its failure is the one shown; the
+// groups after it count for nothing, their writes are not made).
 #include "calc/proof/check_run.h"
 #include "calc/proof/held_writes.h"
 #include "calc/run/steps.h"
