@@ -412,15 +412,6 @@ void WorkRow::layOver(Columns& to, const WorkRow* before, std::vector<int>& chan
             changed.push_back(static_cast<int>(kOwn[k]));
 }
 
-std::span<const platform::Value> WorkRow::columns(Columns& scratch) const
-{
-    if (!line_)
-        return *body_->full;
-    for (size_t k = 0; k < kOwnCount; ++k)
-        ownWriteInto(k, scratch[static_cast<size_t>(kOwn[k])]);
-    return scratch;
-}
-
 const WorkRow::Lines& WorkRow::noLines()
 {
     static const Lines none;

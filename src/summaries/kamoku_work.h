@@ -194,11 +194,6 @@ public:
     }
     // The line of this row, null for a row built column by column.
     const WorkRow* line() const { return line_.get(); }
-    // Every column in order: a row built column by column gives its own;
-    // a row of a line overlays its own columns on `scratch`, which holds
-    // the columns of that line (filled by the caller with `line()->all()`
-    // once per line).
-    std::span<const platform::Value> columns(Columns& scratch) const;
     // The columns of a row built column by column.
     const Columns& all() const { return *body_->full; }
     // The columns of a row built column by column or of a line, copied into `to`.

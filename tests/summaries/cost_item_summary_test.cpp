@@ -1896,9 +1896,10 @@ TEST(CostItemRules, ARowOfALineKeepsEveryKindOfValueInItsOwnColumns)
             w[own] = v;
             w[W_Seq] = 4;   // a number beside it, set after
             const WorkRow copy = w;
-            WorkRow::Columns scratch;
-            scratch.fill(Value::null());
-            const std::span<const Value> all = copy.columns(scratch);
+            // Every column as the write lays the row out.
+            WorkRow::Columns all;
+            std::vector<int> changed;
+            copy.layOver(all, nullptr, changed);
             for (const WorkRow* r : {static_cast<const WorkRow*>(&w), &copy}) {
                 EXPECT_EQ(r->line(), lineRow.line());
                 EXPECT_TRUE(same((*r)[own], v)) << own << " " << v.toDisplayText().toStdString();
@@ -2004,10 +2005,10 @@ TEST(CostItemRules, RowsLaidOverTheRowBeforeSetOnlyWhatDiffers)
         for (const size_t i : order) {
             SCOPED_TRACE(i);
             const WorkRow& r = rows[i];
-            WorkRow::Columns scratch;
-            if (r.line())
-                r.line()->copyColumns(scratch);
-            const std::span<const Value> want = r.line() ? r.columns(scratch) : std::span<const Value>(r.all());
+            // Every column as the row reads it.
+            WorkRow::Columns want;
+            for (size_t c = 0; c < want.size(); ++c)
+                want[c] = r[static_cast<W>(c)];
             const WorkRow::Columns was = to;
             r.layOver(to, before, changed);
             if (!before) {
@@ -2059,9 +2060,10 @@ TEST(CostItemRules, ALineKeepsEveryKindOfValueItsRowsShare)
                 EXPECT_NE(rows[j].line(), first.line()) << j;
             }
         }
-        WorkRow::Columns scratch;
-        first.line()->copyColumns(scratch);
-        const std::span<const Value> all = again.columns(scratch);
+        // Every column as the write lays the row out.
+        WorkRow::Columns all;
+        std::vector<int> changed;
+        again.layOver(all, nullptr, changed);
         for (const Value& got : {std::as_const(again)[W_Biko], all[static_cast<size_t>(W_Biko)]}) {
             EXPECT_EQ(got.type(), kinds[i].type());
             EXPECT_EQ(got, kinds[i]);
