@@ -993,6 +993,16 @@ void GridModel::insertRows(int row, int count)
     emitRowsShifted(row);
 }
 
+bool GridModel::insertRows(int, int, const QModelIndex&)
+{
+    return false;
+}
+
+bool GridModel::insertColumns(int, int, const QModelIndex&)
+{
+    return false;
+}
+
 void GridModel::deleteRows(int row, int count)
 {
     if (row < 1 || row > maxRows() || count <= 0)

@@ -104,6 +104,11 @@ public:
     // count stays (grow maxCols first to keep the last columns).
     void insertColumns(int col, int count = 1);
     void deleteColumns(int col, int count = 1);
+    // The item model's own row and column inserts (rows from 0 under a
+    // parent, the count growing) are not the grid's: they insert nothing
+    // and say so, as the item model does by default.
+    bool insertRows(int row, int count, const QModelIndex& parent) override;
+    bool insertColumns(int col, int count, const QModelIndex& parent) override;
     // Sorts rows row1..row2 as whole rows by the keys (hidden columns too):
     // numbers by value before texts, texts in code order, empty cells last;
     // equal rows keep their order.
