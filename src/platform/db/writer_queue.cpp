@@ -119,13 +119,13 @@ int WriterQueue::removeAbandoned(const QString& prefix)
     closedir(dir);
     int removed = 0;
     for (const QByteArray& n : names) {
-        const int fd = shm_open(n.constData(), O_RDWR | O_CLOEXEC, 0);
+        const int fd = shm_open(n.constData(), O_RDONLY | O_CLOEXEC, 0);
         if (fd < 0)
             continue;
         struct stat st {};
         void* map = MAP_FAILED;
         if (fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(sizeof(Region)))
-            map = mmap(nullptr, sizeof(Region), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            map = mmap(nullptr, sizeof(Region), PROT_READ, MAP_SHARED, fd, 0);
         close(fd);
         if (map == MAP_FAILED)
             continue;
