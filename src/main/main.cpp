@@ -15,6 +15,7 @@
 #include "main/program.h"
 #include "main/program_icon.h"
 #include "main/translations.h"
+#include "platform/db/writer_queue.h"
 #include "platform/ui/messages_qt.h"
 #include "platform/ui/window_keeper.h"
 #include "projects/file_journal.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv)
     mdlLogging::InstallPlatformLog();
 
     StartMain::ProtectDataRoot();
+    // The writer queues of database files a killed program left behind.
+    platform::db::WriterQueue::removeAbandonedFileQueues();
     StartMain::SingleInstance instance;
     if (!instance.acquire()) {
         if (instance.failure().isEmpty())

@@ -38,9 +38,10 @@ namespace {
 
 const QString kProject = QStringLiteral("Q80_計算K");
 
-int& jobZeroReads()
+// (counted on the job's thread and on its print copy's)
+std::atomic<int>& jobZeroReads()
 {
-    static int n = 0;
+    static std::atomic<int> n{0};
     return n;
 }
 QByteArray& jobZeroFile()

@@ -6,6 +6,8 @@
 
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +74,40 @@ TEST_F(WriterQueueTest, AKilledUserDoesNotKeepTheRegion)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     q.reset();
     EXPECT_FALSE(QFile::exists(QStringLiteral("/dev/shm") + name));
+}
+
+// A region whose last user was killed stays behind under its name (the
+// file it was named after may never be opened again): a later process
+// removes it, and only it: not one a live process holds, nor one being made
+// (not yet of its size).
+TEST_F(WriterQueueTest, ARegionLeftByAKilledLastUserIsRemovedLater)
+{
+    const QString prefix = QStringLiteral("/tevqz-test-left-%1-").arg(getpid());
+    const auto exists = [&](const char* n) { return QFile::exists(QStringLiteral("/dev/shm") + prefix + QLatin1String(n)); };
+    const pid_t p = fork();
+    if (p == 0) {
+        auto mine = WriterQueue::named(prefix + QStringLiteral("killed"));
+        _exit(mine && mine->enter(getpid()) ? 0 : 1); // (no destructor runs: as if killed)
+    }
+    int status = 0;
+    waitpid(p, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto held = WriterQueue::named(prefix + QStringLiteral("held"));
+    ASSERT_TRUE(held);
+    const QByteArray making = (prefix + QStringLiteral("making")).toLocal8Bit();
+    const int fd = shm_open(making.constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ASSERT_TRUE(exists("killed") && exists("held") && exists("making"));
+
+    EXPECT_EQ(WriterQueue::removeAbandoned(prefix), 1);
+    EXPECT_FALSE(exists("killed"));
+    EXPECT_TRUE(exists("held"));
+    EXPECT_TRUE(exists("making"));
+    EXPECT_EQ(WriterQueue::removeAbandoned(prefix), 0);
+    held.reset();
+    EXPECT_FALSE(exists("held"));
+    shm_unlink(making.constData());
 }
 
 // A waiter that stops looking (its process stopped or hung) is passed over

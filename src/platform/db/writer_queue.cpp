@@ -6,11 +6,14 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace platform::db {
 
@@ -30,6 +33,12 @@ constexpr std::chrono::milliseconds kStalled{500};
 std::int64_t nowTicks() { return Clock::now().time_since_epoch().count(); }
 
 bool processEnded(pid_t pid) { return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH; }
+
+// The names of the file queues' regions.
+constexpr char kFileQueuePrefix[] = "/tevqz-writers2-";
+
+// Where the system keeps the names shm_open makes.
+constexpr char kShmFolder[] = "/dev/shm";
 
 } // namespace
 
@@ -56,7 +65,7 @@ std::shared_ptr<WriterQueue> WriterQueue::ofFile(const QString& file)
     struct stat st {};
     if (file.isEmpty() || stat(QFile::encodeName(file).constData(), &st) != 0)
         return nullptr;
-    return named(QStringLiteral("/tevqz-writers2-%1-%2")
+    return named((QLatin1String(kFileQueuePrefix) + QStringLiteral("%1-%2"))
                      .arg(static_cast<qulonglong>(st.st_dev), 0, 16)
                      .arg(static_cast<qulonglong>(st.st_ino), 0, 16));
 }
@@ -88,6 +97,51 @@ std::shared_ptr<WriterQueue> WriterQueue::named(const QString& name)
         }
     return std::shared_ptr<WriterQueue>(new WriterQueue(region, n, user));
 }
+
+// A region is left when no place of its users holds a live process: the
+// same rule by which its last user removes its name as it leaves. A process
+// that opens the name just then, before it has taken its place, goes on in
+// the removed region, apart from those that open the name after it, as
+// after a last user's removal; the queue only orders the tries, so that
+// changes no write. A region not yet made to its size is being made.
+int WriterQueue::removeAbandoned(const QString& prefix)
+{
+    const QByteArray start = QFile::encodeName(prefix.startsWith(QLatin1Char('/')) ? prefix.mid(1) : prefix);
+    if (start.isEmpty())
+        return 0;
+    DIR* dir = opendir(kShmFolder);
+    if (!dir)
+        return 0;
+    std::vector<QByteArray> names;
+    while (const dirent* e = readdir(dir))
+        if (std::strncmp(e->d_name, start.constData(), static_cast<size_t>(start.size())) == 0)
+            names.push_back(QByteArray("/") + e->d_name);
+    closedir(dir);
+    int removed = 0;
+    for (const QByteArray& n : names) {
+        const int fd = shm_open(n.constData(), O_RDONLY | O_CLOEXEC, 0);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        void* map = MAP_FAILED;
+        if (fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(sizeof(Region)))
+            map = mmap(nullptr, sizeof(Region), PROT_READ, MAP_SHARED, fd, 0);
+        close(fd);
+        if (map == MAP_FAILED)
+            continue;
+        const auto* region = static_cast<const Region*>(map);
+        const bool live = std::any_of(std::begin(region->users), std::end(region->users), [](const auto& u) {
+            const std::int32_t pid = u.load();
+            return pid != 0 && !processEnded(pid);
+        });
+        munmap(map, sizeof(Region));
+        if (!live && shm_unlink(n.constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+int WriterQueue::removeAbandonedFileQueues() { return removeAbandoned(QLatin1String(kFileQueuePrefix)); }
 
 // The last live user of the region removes its name (a writer that opens
 // it as it goes orders itself apart until its connection closes).

@@ -9,8 +9,10 @@
 //
 // It lives in a small shared memory region named after the file's device
 // and inode, removed by its last live user (the region notes which process
-// holds each of its maps, so one left by a killed process does not keep it). A waiter whose process has ended,
-// or that has stopped looking, is passed over.
+// holds each of its maps, so one left by a killed process does not keep
+// it); a region left with no live user at all (its last user killed) is
+// removed by the program's next start. A waiter whose process has
+// ended, or that has stopped looking, is passed over.
 #include <QByteArray>
 #include <QString>
 
@@ -28,6 +30,16 @@ public:
     static std::shared_ptr<WriterQueue> ofFile(const QString& file);
     // The queue of the region `name` (a name for shm_open).
     static std::shared_ptr<WriterQueue> named(const QString& name);
+    // Removes the names of the regions starting with `prefix` (a name for
+    // shm_open, "/" and the start) that no live process holds a map of: a
+    // region whose last user was killed stays behind under its name, and
+    // the file it was named after is often gone or replaced by then (a new
+    // inode names a new region), so nothing else would remove it. Returns
+    // how many names it removed.
+    static int removeAbandoned(const QString& prefix);
+    // The same for the regions of the file queues (ofFile): the program
+    // does it as it starts.
+    static int removeAbandonedFileQueues();
     ~WriterQueue();
     WriterQueue(const WriterQueue&) = delete;
     WriterQueue& operator=(const WriterQueue&) = delete;
