@@ -647,7 +647,8 @@ TEST_P(SaimokuTest, PaintingsOfNamedLinesAloneAreChecked)
 // one code hold rows of several units and kinds (codes and branches that
 // are no numbers among them): the findings of the check, every column in
 // the order written, are those it wrote before, on the table and on the
-// same rows held, read in another order.
+// same rows held, read in another order, with the source lines read by the
+// check or ahead of it on another connection.
 TEST_P(SaimokuTest, ManyRowsKeepTheirFindingsInTheirOrder)
 {
     for (const char* t : {"細目", "O_仕上ﾘｽﾄB1", "O_建具拾１", "O_建具拾２", "O_建具拾1TYPE", "O_建具拾2TYPE", "O_木材拾E9"})
@@ -718,9 +719,9 @@ TEST_P(SaimokuTest, ManyRowsKeepTheirFindingsInTheirOrder)
     // Every column of the findings in the order written, as a digest.
     // Emptied by TRUNCATE: a server lays the rows of a new file in the order
     // written, where after a DELETE its vacuum may hand them freed places.
-    const auto findings = [&](DetailRows* rows) {
+    const auto findings = [&](DetailRows* rows, std::unique_ptr<CheckSources> sources = {}) {
         db->truncateTable(QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"));
-        EXPECT_EQ(SaimokuChk_Main(*db, settings(*db), sink, {}, rows), Outcome::Done);
+        EXPECT_EQ(SaimokuChk_Main(*db, settings(*db), sink, {}, rows, std::move(sources)), Outcome::Done);
         int count = 0;
         unsigned long long h = 1469598103934665603ULL;
         for (auto rs = db->query(QStringLiteral("SELECT * FROM ﾌﾟﾙｰﾌｴﾗｰ")); !rs->eof(); rs->moveNext()) {
@@ -735,6 +736,9 @@ TEST_P(SaimokuTest, ManyRowsKeepTheirFindingsInTheirOrder)
     };
     const std::string read = findings(nullptr);
     EXPECT_EQ(read, "8478:60224fe898c24ec5");
+    // The source lines read ahead, through a connection of their own.
+    const auto other = connect(QStringLiteral("Q80_細目"));
+    EXPECT_EQ(findings(nullptr, SaimokuChk_ReadSources(*other)), read);
     // The same rows held, last row first (rows whose branch is no number
     // are left out, as the setting leaves no rows then).
     DetailRows held{db.get(), {}, {}};
@@ -752,7 +756,9 @@ TEST_P(SaimokuTest, ManyRowsKeepTheirFindingsInTheirOrder)
     held.texts = pool.takeTexts();
     db->execute(QStringLiteral("DELETE FROM 細目 WHERE 細目枝番 IS NULL"));
     const std::string onTable = findings(nullptr);
+    DetailRows heldAgain = held;
     EXPECT_EQ(findings(&held), onTable);
+    EXPECT_EQ(findings(&heldAgain, SaimokuChk_ReadSources(*other)), onTable);
     EXPECT_EQ(onTable, "8174:bee21e3eea4c0f2c");
 }
 
