@@ -5,6 +5,7 @@
 #include "platform/error.h"
 #include "worktransfer/table_move.h"
 
+#include <future>
 #include <system_error>
 #include <utility>
 
@@ -37,50 +38,31 @@ std::unique_ptr<DetailLinesBeside> DetailLinesBeside::start(Connection& project,
 {
     if (project.backend() != Backend::Sqlite || project.settings().file.isEmpty() || project.inTransaction())
         return {};
-    std::unique_ptr<DetailLinesBeside> out;
     try {
         if (!logged(project))
             return {};
-        auto copy = Connection::open(app::JetSettings(copyFile));
-        if (!logged(*copy))
-            return {};
-        auto own = Connection::open(project.settings());
-        own->driver().exec(QStringLiteral("PRAGMA cache_size = -") + QString::number(kMovePageCacheKib));
-        // The statement's journal of the pages it rewrites (the emptied
-        // tables' pages, reused for the new rows) in a file rather than in
-        // memory: it would be held beside what the run's steps hold then.
-        own->driver().exec(QStringLiteral("PRAGMA temp_store = FILE"));
-        out.reset(new DetailLinesBeside(std::move(copy), std::move(own)));
     } catch (const platform::Error&) {
         return {};
     }
-    // The copy held as it stands before anything else writes it: by a read
-    // of the copy's own connection (whose rows version the move compares
-    // between its tables) and by the project's write transaction, which
-    // fixes its view of the attached copy at its begin.
+    std::unique_ptr<DetailLinesBeside> out(new DetailLinesBeside);
+    // The thread opens its connections itself (so that none is taken from,
+    // or left to, the handles a job keeps idle on this thread) and tells
+    // when it holds the copy as it stands; until then nothing else may
+    // write the copy.
+    std::promise<bool> held;
+    std::future<bool> isHeld = held.get_future();
     try {
-        out->mover_ = std::make_unique<worktransfer::TableMover>(*out->copy_, *out->project_);
-        const QString alias = out->mover_->attachedSource();
-        if (alias.isEmpty())
-            return {};
-        out->project_->driver().exec(QStringLiteral("PRAGMA %1.cache_size = -%2").arg(alias).arg(kMovePageCacheKib));
-        out->copy_->beginTrans();
-        out->copy_->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-        out->project_->beginWriteTrans();
-    } catch (const platform::Error&) {
-        return {};
-    }
-    try {
-        out->thread_ = std::thread([p = out.get()] { p->move(); });
+        out->thread_ = std::thread([p = out.get(), settings = project.settings(), copyFile, held = std::move(held)]() mutable {
+            p->run(settings, copyFile, held);
+        });
     } catch (const std::system_error&) {
         return {};
     }
+    if (!isHeld.get()) {
+        out->finish();
+        return {};
+    }
     return out;
-}
-
-DetailLinesBeside::DetailLinesBeside(std::unique_ptr<Connection> copy, std::unique_ptr<Connection> project)
-    : copy_(std::move(copy)), project_(std::move(project))
-{
 }
 
 DetailLinesBeside::~DetailLinesBeside()
@@ -88,25 +70,73 @@ DetailLinesBeside::~DetailLinesBeside()
     finish();
 }
 
-void DetailLinesBeside::move() noexcept
+void DetailLinesBeside::run(const platform::db::ConnectionSettings& projectSettings, const QString& copyFile,
+                            std::promise<bool>& held) noexcept
 {
+    std::unique_ptr<Connection> copy, project;
+    std::unique_ptr<worktransfer::TableMover> mover;
+    bool started = false;
     try {
-        for (const auto& [from, to] : kLines) {
-            try {
-                mover_->move(QString::fromUtf16(from), QString::fromUtf16(to));
-            } catch (const platform::Error& e) {
-                failure_ = e.description() + QStringLiteral("\r\n元DB:") + copy_->name() + QStringLiteral("\r\n先DB:")
-                           + project_->name();
-                throw;
+        copy = Connection::open(app::JetSettings(copyFile));
+        if (logged(*copy)) {
+            project = Connection::open(projectSettings);
+            project->driver().exec(QStringLiteral("PRAGMA cache_size = -") + QString::number(kMovePageCacheKib));
+            // The statement's journal of the pages it rewrites (the emptied
+            // tables' pages, reused for the new rows) in a file rather than
+            // in memory: it would be held beside what the run's steps hold.
+            project->driver().exec(QStringLiteral("PRAGMA temp_store = FILE"));
+            mover = std::make_unique<worktransfer::TableMover>(*copy, *project);
+            const QString alias = mover->attachedSource();
+            if (!alias.isEmpty()) {
+                project->driver().exec(QStringLiteral("PRAGMA %1.cache_size = -%2").arg(alias).arg(kMovePageCacheKib));
+                // The copy held as it stands: by a read of the copy's own
+                // connection (whose rows version the move compares between
+                // its tables) and by the project's write transaction, which
+                // fixes its view of the attached copy at its begin.
+                copy->beginTrans();
+                copy->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+                project->beginWriteTrans();
+                started = true;
             }
         }
-        project_->commitTrans();
-    } catch (const std::exception& e) {
-        failed_ = true;
-        if (failure_.isEmpty()) {
-            const auto* err = dynamic_cast<const platform::Error*>(&e);
-            failure_ = err ? err->description() : QString::fromLocal8Bit(e.what());
+    } catch (const std::exception&) {
+        started = false;
+    }
+    held.set_value(started);
+    if (started) {
+        try {
+            for (const auto& [from, to] : kLines) {
+                try {
+                    mover->move(QString::fromUtf16(from), QString::fromUtf16(to));
+                } catch (const platform::Error& e) {
+                    failure_ = e.description() + QStringLiteral("\r\n元DB:") + copy->name() + QStringLiteral("\r\n先DB:")
+                               + project->name();
+                    throw;
+                }
+            }
+            project->commitTrans();
+        } catch (const std::exception& e) {
+            failed_ = true;
+            if (failure_.isEmpty()) {
+                const auto* err = dynamic_cast<const platform::Error*>(&e);
+                failure_ = err ? err->description() : QString::fromLocal8Bit(e.what());
+            }
         }
+    }
+    // (a move that failed, or a start that stopped half way, changes nothing)
+    for (Connection* c : {project.get(), copy.get()}) {
+        if (c && c->inTransaction()) {
+            try {
+                c->rollbackTrans();
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    try {
+        mover.reset();
+        project.reset();
+        copy.reset();
+    } catch (const std::exception&) {
     }
 }
 
@@ -114,18 +144,6 @@ bool DetailLinesBeside::finish()
 {
     if (thread_.joinable())
         thread_.join();
-    // (a start that stopped half way, or a move that failed, changes nothing)
-    for (Connection* c : {project_.get(), copy_.get()}) {
-        if (c && c->inTransaction()) {
-            try {
-                c->rollbackTrans();
-            } catch (const platform::Error&) {
-            }
-        }
-    }
-    mover_.reset();
-    project_.reset();
-    copy_.reset();
     return !failed_;
 }
 

@@ -9,11 +9,9 @@
 #include "platform/db/connection.h"
 
 #include <QString>
-#include <exception>
+#include <future>
 #include <memory>
 #include <thread>
-
-namespace worktransfer { class TableMover; }
 
 namespace Frm_SaimokuSet {
 
@@ -33,11 +31,12 @@ public:
     const QString& failure() const { return failure_; }
 
 private:
-    DetailLinesBeside(std::unique_ptr<platform::db::Connection> copy, std::unique_ptr<platform::db::Connection> project);
-    void move() noexcept;
+    DetailLinesBeside() = default;
+    // The thread: the connections opened, the copy held (`held` told
+    // whether it is), the tables moved, the connections closed.
+    void run(const platform::db::ConnectionSettings& projectSettings, const QString& copyFile,
+             std::promise<bool>& held) noexcept;
 
-    std::unique_ptr<platform::db::Connection> copy_, project_;
-    std::unique_ptr<worktransfer::TableMover> mover_; // the copy attached to project_
     std::thread thread_;
     bool failed_ = false;
     QString failure_;

@@ -80,14 +80,19 @@ public:
             if (!st->next() || st->value(0).toText().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
                 return {};
             st.reset();
-            reader->driver().exec(QStringLiteral("PRAGMA cache_size = -") + QString::number(kAheadPageCacheKib));
+            // (the connection is closed on the thread, so that it is not
+            // kept idle for the job's later opens with the cache set here)
             out->thread_ = std::thread([p = out.get(), c = std::move(reader)]() mutable {
                 try {
+                    c->driver().exec(QStringLiteral("PRAGMA cache_size = -") + QString::number(kAheadPageCacheKib));
                     p->sources_ = SaimokuChk_ReadSources(*c);
                 } catch (const std::exception&) {
                     p->sources_.reset(); // (the check reads them itself, and meets the failure there)
                 }
-                c.reset();
+                try {
+                    c.reset();
+                } catch (const std::exception&) {
+                }
             });
         } catch (const platform::Error&) {
             return {};
