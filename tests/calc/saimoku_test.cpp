@@ -7,6 +7,7 @@
 #include "app/schema/master_tables.h"
 #include "app/workfile.h"
 #include "calc/run/calc_run.h"
+#include "calc/saimoku/saimoku_lines.h"
 #include "calc/saimoku/saimoku_set.h"
 #include "calc/saimoku/saimoku_step.h"
 #include "calc/proof/k_errchk_errors.h"
@@ -15,6 +16,7 @@
 #include "platform/messages.h"
 #include "support/dbtest.h"
 #include "support/run_rows.h"
+#include "worktransfer/table_move.h"
 
 #include <gtest/gtest.h>
 
@@ -645,7 +647,8 @@ TEST_P(SaimokuTest, PaintingsOfNamedLinesAloneAreChecked)
 // one code hold rows of several units and kinds (codes and branches that
 // are no numbers among them): the findings of the check, every column in
 // the order written, are those it wrote before, on the table and on the
-// same rows held, read in another order.
+// same rows held, read in another order, with the source lines read by the
+// check or ahead of it on another connection.
 TEST_P(SaimokuTest, ManyRowsKeepTheirFindingsInTheirOrder)
 {
     for (const char* t : {"細目", "O_仕上ﾘｽﾄB1", "O_建具拾１", "O_建具拾２", "O_建具拾1TYPE", "O_建具拾2TYPE", "O_木材拾E9"})
@@ -716,9 +719,9 @@ TEST_P(SaimokuTest, ManyRowsKeepTheirFindingsInTheirOrder)
     // Every column of the findings in the order written, as a digest.
     // Emptied by TRUNCATE: a server lays the rows of a new file in the order
     // written, where after a DELETE its vacuum may hand them freed places.
-    const auto findings = [&](DetailRows* rows) {
+    const auto findings = [&](DetailRows* rows, std::unique_ptr<CheckSources> sources = {}) {
         db->truncateTable(QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"));
-        EXPECT_EQ(SaimokuChk_Main(*db, settings(*db), sink, {}, rows), Outcome::Done);
+        EXPECT_EQ(SaimokuChk_Main(*db, settings(*db), sink, {}, rows, std::move(sources)), Outcome::Done);
         int count = 0;
         unsigned long long h = 1469598103934665603ULL;
         for (auto rs = db->query(QStringLiteral("SELECT * FROM ﾌﾟﾙｰﾌｴﾗｰ")); !rs->eof(); rs->moveNext()) {
@@ -733,6 +736,9 @@ TEST_P(SaimokuTest, ManyRowsKeepTheirFindingsInTheirOrder)
     };
     const std::string read = findings(nullptr);
     EXPECT_EQ(read, "8478:60224fe898c24ec5");
+    // The source lines read ahead, through a connection of their own.
+    const auto other = connect(QStringLiteral("Q80_細目"));
+    EXPECT_EQ(findings(nullptr, SaimokuChk_ReadSources(*other)), read);
     // The same rows held, last row first (rows whose branch is no number
     // are left out, as the setting leaves no rows then).
     DetailRows held{db.get(), {}, {}};
@@ -750,7 +756,9 @@ TEST_P(SaimokuTest, ManyRowsKeepTheirFindingsInTheirOrder)
     held.texts = pool.takeTexts();
     db->execute(QStringLiteral("DELETE FROM 細目 WHERE 細目枝番 IS NULL"));
     const std::string onTable = findings(nullptr);
+    DetailRows heldAgain = held;
     EXPECT_EQ(findings(&held), onTable);
+    EXPECT_EQ(findings(&heldAgain, SaimokuChk_ReadSources(*other)), onTable);
     EXPECT_EQ(onTable, "8174:bee21e3eea4c0f2c");
 }
 
@@ -886,6 +894,86 @@ TEST_P(SaimokuTest, BothStepsInsideACalculationRun)
         << failing.failure().toStdString();
     EXPECT_EQ(codes(*db), before);
     platform::Messages::install(nullptr);
+}
+
+// The take-off lines moved beside the run's steps are the copy's rows as
+// they stood when the move started, every value as the transfer job writes
+// it, whatever the copy's writer does meanwhile; a move that fails leaves
+// both work tables as they were.
+TEST_P(SaimokuTest, LinesMovedBesideAreTheCopyAsItStood)
+{
+    const QString copyPath = tempPath() + QStringLiteral("/Q80_TMPTEV.Q80");
+    auto cs = app::JetSettings(copyPath);
+    cs.createIfMissing = true;
+    auto copy = Connection::open(cs);
+    schema::createDatabase(*copy, schema::systemDatabase(schema::kWorkFileTemplate)->def);
+    if (GetParam() != platform::db::Backend::Sqlite) {
+        // (a server's rows go by the transfer job, before the steps)
+        EXPECT_EQ(DetailLinesBeside::start(*db, copyPath), nullptr);
+        return;
+    }
+    const QString formulas[] = {QStringLiteral("A*B"), QString(), QStringLiteral("  1.5 "), QStringLiteral("（巾木）2*3+0.45"),
+                                QStringLiteral("\t\\"), QStringLiteral("ｶﾅ  "), QStringLiteral("W\r\nH")};
+    const QString columns = QStringLiteral(" (連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                                           "仕上ﾘｽﾄｺｰﾄﾞ仕上, 増減式, 自動演算, キー１, キー２, キー３) VALUES "
+                                           "(?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
+    copy->beginTrans();
+    for (const auto& [table, count] : {std::pair{QStringLiteral("O_仕上拾Ｄ９"), 3000}, {QStringLiteral("O_仕上拾D9TYPE"), 700}})
+        for (int i = 0; i < count; ++i) {
+            const QString finish = QStringLiteral("%1").arg(i % 37, 10, 10, QLatin1Char('0'));
+            const QString& formula = formulas[static_cast<size_t>(i) % std::size(formulas)];
+            copy->execute(QStringLiteral("INSERT INTO ") + table + columns,
+                          {i / 60 + 1, i % 60 + 1, i + 1, i % 5 ? QStringLiteral("001") : QStringLiteral("1 "), finish,
+                           QStringLiteral("001"), finish, formula.isEmpty() ? Value() : Value(formula),
+                           i % 3 ? Value(QStringLiteral(" ")) : Value(), i / 60 + 1, i % 60 + 1});
+        }
+    copy->commitTrans();
+    const auto rows = [&] {
+        QStringList out;
+        for (const QString& t : {QStringLiteral("O_仕上拾Ｄ９ワーク"), QStringLiteral("O_仕上拾Ｄ９TYPEワーク")})
+            for (auto rs = db->query(QStringLiteral("SELECT * FROM ") + t + QStringLiteral(" ORDER BY キー１, キー２, キー３"));
+                 !rs->eof(); rs->moveNext()) {
+                QStringList values{t};
+                for (int i = 0; i < rs->fieldCount(); ++i) {
+                    const Value v = rs->value(i);
+                    values << (v.isNull() ? QStringLiteral("\\N") : QString::number(static_cast<int>(v.type())) + u':' + v.toDisplayText());
+                }
+                out << values.join(u'\t');
+            }
+        return out.join(u'\n').toStdString();
+    };
+    // The rows as the transfer job moves them.
+    std::string expected;
+    {
+        worktransfer::TableMover job(*copy, *db);
+        job.move(QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("O_仕上拾Ｄ９ワーク"));
+        job.move(QStringLiteral("O_仕上拾D9TYPE"), QStringLiteral("O_仕上拾Ｄ９TYPEワーク"));
+    }
+    expected = rows();
+    ASSERT_NE(expected.find("（巾木）2*3+0.45"), std::string::npos);
+    db->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ワーク WHERE キー２ > 10"));
+    db->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９TYPEワーク"));
+    const std::string stale = rows();
+
+    auto beside = DetailLinesBeside::start(*db, copyPath);
+    ASSERT_NE(beside, nullptr);
+    // The copy's writer goes on with the lines (as the normalisation does).
+    copy->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = '', 自動演算 = '1'"));
+    copy->execute(QStringLiteral("DELETE FROM O_仕上拾D9TYPE WHERE キー２ > 20"));
+    copy->execute(QStringLiteral("UPDATE O_仕上拾D9TYPE SET 仕上部位ｺｰﾄﾞ = '002'"));
+    ASSERT_TRUE(beside->finish()) << beside->failure().toStdString();
+    EXPECT_EQ(rows(), expected);
+
+    // A failing move (the type lines gone from the copy) changes neither.
+    db->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ワーク WHERE キー２ > 10"));
+    db->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９TYPEワーク"));
+    copy->dropTable(QStringLiteral("O_仕上拾D9TYPE"));
+    auto failing = DetailLinesBeside::start(*db, copyPath);
+    ASSERT_NE(failing, nullptr);
+    EXPECT_FALSE(failing->finish());
+    EXPECT_TRUE(failing->failure().contains(QStringLiteral("テーブルコピー失敗"))) << failing->failure().toStdString();
+    EXPECT_TRUE(failing->failure().contains(QStringLiteral("元DB:"))) << failing->failure().toStdString();
+    EXPECT_EQ(rows(), stale);
 }
 
 // The setting step of the summary-only run takes the clearing option "none"

@@ -419,7 +419,7 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
     }
 }
 
-bool CalcRun::CalcFile_Create()
+bool CalcRun::CalcFile_Create(bool linesBeside)
 {
     fittingsWrittenBack_ = false; // a new copy
     floors_ = KaiList_Create(*work_, s_.kaibetuType);
@@ -452,11 +452,27 @@ bool CalcRun::CalcFile_Create()
     copy_ = openRunFile(s_.copyFile);
     motoHeya::MotoHeya_Main(*copy_, floors_);
     progress_.step(QStringLiteral("細目変換中"));
+    linesBeside_.reset();
+    if (job50_ && linesBeside && s_.detailLinesBeside
+        && (linesBeside_ = Frm_SaimokuSet::DetailLinesBeside::start(project_, s_.copyFile)))
+        return !progress_.stopRequested();
     if (job50_ && !job50_(s_.copyFile)) {
         failure_ = QStringLiteral("細目変換に失敗しました。");
         return false;
     }
     return !progress_.stopRequested();
+}
+
+bool CalcRun::detailLinesMoved()
+{
+    if (!linesBeside_)
+        return true;
+    const auto beside = std::move(linesBeside_);
+    if (beside->finish())
+        return true;
+    platform::msgBox(beside->failure(), platform::mb::Critical);
+    failure_ = QStringLiteral("細目変換に失敗しました。");
+    return false;
 }
 
 void CalcRun::writeBack(const QStringList& tables, const QStringList& targets)
@@ -793,7 +809,7 @@ int CalcRun::CheckCalc_Main(CalcChecks checks)
         app::WorkDB_Upgrade(*work_);
         SeqNoSet_C1(*work_);
         progress_.step(QStringLiteral("チェック処理開始 "));
-        if (!CalcFile_Create()) {
+        if (!CalcFile_Create(checks != CalcChecks::Skip)) {
             finish(2);
             return 2;
         }
@@ -830,6 +846,13 @@ int CalcRun::CheckCalc_Main(CalcChecks checks)
                     finish(2);
                     return 2;
                 }
+            }
+            // (before anything reads what the lines moved or writes back)
+            if (!detailLinesMoved()) {
+                if (checksOpen)
+                    steps_.checks->close(*ctx);
+                finish(2);
+                return 2;
             }
             // The check tables go back into the work file once: here when the
             // simplified checks stop the run, else with the findings of all
@@ -974,6 +997,7 @@ void CalcRun::finishCheck(int result)
 
 void CalcRun::finish(int result)
 {
+    linesBeside_.reset();
     writeOutcome(result == 0 ? (s_.rtnSelect == 1 ? 10 : 1) : result == 9 ? 3 : 4, result != 0);
     releaseFiles();
 }

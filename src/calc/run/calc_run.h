@@ -13,6 +13,7 @@
 // stopped or failed. A run that does not calculate empties the calculated
 // tables of the project and records flag 4 or 3 there, in one transaction.
 #include "calc/run/steps.h"
+#include "calc/saimoku/saimoku_lines.h"
 #include "takeoff/expand/moto_heya.h"
 #include "worktransfer/table_move.h"
 
@@ -38,6 +39,12 @@ struct RunSettings {
     // after another. The findings, their order and the run's outcome are the
     // same.
     bool checksBeside = true;
+    // The take-off lines go into the project's work tables (job 50) beside
+    // the outline check of a checked calculation, through connections of
+    // the run's own, where the project and the copy are SQLite files with a
+    // write-ahead log (Frm_SaimokuSet::DetailLinesBeside); elsewhere, or
+    // false, the job handed in moves them before it. The rows are the same.
+    bool detailLinesBeside = false;
 };
 
 // The transfer job 50 as the run starts it (the wiring hands it in).
@@ -99,7 +106,13 @@ private:
     // The timber lines started beside the finish calculation; nullptr
     // where they are calculated after it instead.
     std::unique_ptr<TimberLinesBeside> timberLinesBeside(StepContext& ctx, SharedWrites& shared);
-    bool CalcFile_Create();
+    // `linesBeside`: the take-off lines may go into the project's work
+    // tables beside the steps after it (RunSettings::detailLinesBeside),
+    // awaited by detailLinesMoved().
+    bool CalcFile_Create(bool linesBeside = false);
+    // Waits for the lines moved beside, if any; false (the failure shown,
+    // failure_ set) when their move failed.
+    bool detailLinesMoved();
     // Moves result tables of the copy into the work file in a transaction
     // of its own, left open for the outcome flag (see writeBack).
     void writeBack(const QStringList& tables, const QStringList& targets);
@@ -141,6 +154,7 @@ private:
     RunSteps steps_;
     RunProgress& progress_;
     DetailLineTransfer job50_;
+    std::unique_ptr<Frm_SaimokuSet::DetailLinesBeside> linesBeside_; // job 50 beside (CalcFile_Create)
     std::unique_ptr<platform::db::Connection> work_, copy_;
     std::unique_ptr<worktransfer::TableMover> mover_; // of the write-backs, the copy attached (beginWorkWrite)
     bool marksRun_ = true;  // the first write-back flags the run as stopped until it ends

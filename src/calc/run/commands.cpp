@@ -119,6 +119,7 @@ RunSettings runSettings(app::OpenProject& p, int rtnSelect)
     r.kaibetuType = p.options().kaibetuSiji == QStringLiteral("2");
     r.nameMasterPath = worktransfer::LocalMasterFolder() + QStringLiteral("Q80_名称ﾏｽﾀｰ.Q80");
     r.errorTextPath = worktransfer::LocalMasterFolder() + QStringLiteral("Q80_仕上エラー.Q80");
+    r.detailLinesBeside = true;
     return r;
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <tuple>
 #include <type_traits>
@@ -220,30 +221,22 @@ long long visitCount(Connection& project, const HeldCounts* held)
     return n;
 }
 
-} // namespace
-
-long long SaimokuChk_Count(Connection& project)
-{
-    return visitCount(project, nullptr);
-}
-
-Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink, const Environment& env, DetailRows* rows)
-{
-    if (s.SaiMode != 0)
-        return Outcome::Done;
-    // The rows the setting of this run left are counted as they are walked,
-    // after the lines they meet are read; the table's are counted first.
-    const bool held = rows && rows->project == &project;
-    long long total = 0;
-    if (!held && (total = SaimokuChk_Count(project)) == 0)
-        return Outcome::Done;
-
+// The source lines the rows of 細目 meet (their units and SEQNOs) with the
+// pool of their texts, which the check goes on with.
+struct Sources final : CheckSources {
     TextPool pool;
     SeqNos seqNos;
-    // The trimmed form of each pooled text.
-    FormOf trimmedOf(pool, [](const QString& t) { return t.trimmed(); });
+    QHash<QString, Source> finishLines; // by part, finish and 枝番
+    QHash<long long, Source> bodies, typeBodies;
+    LineIndex items, typeItems, wood, paint;
+};
+
+void readSources(Connection& project, Sources& into)
+{
+    TextPool& pool = into.pool;
+    SeqNos& seqNos = into.seqNos;
     // The unit of every source line, by the keys 細目 joins on.
-    QHash<QString, Source> finishLines;
+    QHash<QString, Source>& finishLines = into.finishLines;
     {
         QHash<QString, QString> firstUnit;
         struct Line {
@@ -290,13 +283,14 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
         out.seal();
         return out;
     };
-    const QHash<long long, Source> bodies = bodyUnits(QStringLiteral("O_建具拾１"), false);
-    const QHash<long long, Source> typeBodies = bodyUnits(QStringLiteral("O_建具拾1TYPE"), true);
-    const LineIndex items = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾２"));
-    const LineIndex typeItems = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾2TYPE"));
+    into.bodies = bodyUnits(QStringLiteral("O_建具拾１"), false);
+    into.typeBodies = bodyUnits(QStringLiteral("O_建具拾1TYPE"), true);
+    into.items = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾２"));
+    into.typeItems = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾2TYPE"));
     // The timber lines give their wood units and, those that are painted,
     // their paint units in one walk.
-    LineIndex wood, paint;
+    LineIndex& wood = into.wood;
+    LineIndex& paint = into.paint;
     kyotu::PooledColumns<2> units({2, 4});
     for (auto rs = project.query(QStringLiteral("SELECT キー１, キー２, 木材単位, SEQNO, 塗装単位, CASE WHEN "
                                                 "RTRIM(COALESCE(塗装名称, '')) <> '' THEN 1 ELSE 0 END FROM O_木材拾E9"));
@@ -310,6 +304,49 @@ Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink,
     }
     wood.seal();
     paint.seal();
+}
+
+} // namespace
+
+long long SaimokuChk_Count(Connection& project)
+{
+    return visitCount(project, nullptr);
+}
+
+std::unique_ptr<CheckSources> SaimokuChk_ReadSources(Connection& project)
+{
+    auto out = std::make_unique<Sources>();
+    readSources(project, *out);
+    return out;
+}
+
+Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink, const Environment& env, DetailRows* rows,
+                        std::unique_ptr<CheckSources> sources)
+{
+    if (s.SaiMode != 0)
+        return Outcome::Done;
+    // The rows the setting of this run left are counted as they are walked,
+    // after the lines they meet are read; the table's are counted first.
+    const bool held = rows && rows->project == &project;
+    long long total = 0;
+    if (!held && (total = SaimokuChk_Count(project)) == 0)
+        return Outcome::Done;
+
+    // (the source lines as read ahead, or read now)
+    if (!sources)
+        sources = SaimokuChk_ReadSources(project);
+    Sources& src = static_cast<Sources&>(*sources);
+    TextPool& pool = src.pool;
+    SeqNos& seqNos = src.seqNos;
+    const QHash<QString, Source>& finishLines = src.finishLines;
+    const QHash<long long, Source>& bodies = src.bodies;
+    const QHash<long long, Source>& typeBodies = src.typeBodies;
+    const LineIndex& items = src.items;
+    const LineIndex& typeItems = src.typeItems;
+    const LineIndex& wood = src.wood;
+    const LineIndex& paint = src.paint;
+    // The trimmed form of each pooled text.
+    FormOf trimmedOf(pool, [](const QString& t) { return t.trimmed(); });
     if (held) {
         HeldCounts counts;
         for (const DetailRows::Row& r : rows->rows) {

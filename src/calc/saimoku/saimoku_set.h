@@ -15,6 +15,7 @@
 #include "calc/saimoku/saimoku_options.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace calc { class RunProgress; }
@@ -72,15 +73,26 @@ Outcome SaimokuSet_Main(Connection& project, const Settings& s, const Environmen
 // bodies, timber rooms twice).
 long long SaimokuSet_Count(Connection& project);
 
+// The source lines the check reads (the units and SEQNOs of the finish-list
+// lines, fittings and timber lines), read by SaimokuChk_ReadSources ahead of
+// the check, on a connection of their own if need be (the setting changes
+// none of them).
+class CheckSources {
+public:
+    virtual ~CheckSources() = default;
+};
+std::unique_ptr<CheckSources> SaimokuChk_ReadSources(Connection& project);
+
 // The check (SaimokuChk_Main): runs only for the clearing digit 0; findings
 // go to `sink`. Stopped: the user asked to stop during the unit marking (no
 // row written). Throws platform::Error.
 // `rows`: 細目 as the setting of this run left it on `project`
 // (SaimokuSet_Main's `left`), walked instead of reading the table and let
 // go (emptied) once walked; null or of another connection: the table is
-// read (and `rows` left as it is).
+// read (and `rows` left as it is). `sources`: the source lines read ahead
+// of the check since the setting, null: read here.
 Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink, const Environment& env,
-                        DetailRows* rows = nullptr);
+                        DetailRows* rows = nullptr, std::unique_ptr<CheckSources> sources = {});
 
 // The number of rows the check visits.
 long long SaimokuChk_Count(Connection& project);

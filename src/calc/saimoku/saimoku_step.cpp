@@ -6,6 +6,9 @@
 #include "platform/db/sqlite_driver.h"
 #include "platform/error.h"
 
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 
@@ -53,7 +56,75 @@ calc::StepStatus framed(calc::StepContext& ctx, const QString& label, const QStr
     return o == Outcome::Stopped ? calc::StepStatus::Stopped : calc::StepStatus::Done;
 }
 
+// The page cache of the connection the check's source lines are read
+// through beside the setting, in KiB (each table is read once, in order).
+constexpr int kAheadPageCacheKib = 1024;
+
 } // namespace
+
+// The check's source lines read on a thread beside the setting, through a
+// connection of their own: only where the project is a SQLite file with a
+// write-ahead log, whose readers go beside the setting's writes of 細目
+// (which changes none of the lines).
+class SourcesAhead {
+public:
+    static std::unique_ptr<SourcesAhead> start(platform::db::Connection& project)
+    {
+        if (project.backend() != platform::db::Backend::Sqlite || project.settings().file.isEmpty())
+            return {};
+        std::unique_ptr<SourcesAhead> out(new SourcesAhead);
+        try {
+            auto reader = platform::db::Connection::open(project.settings());
+            auto st = reader->driver().prepare(QStringLiteral("PRAGMA journal_mode"));
+            st->execute();
+            if (!st->next() || st->value(0).toText().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+                return {};
+            st.reset();
+            // (the connection is closed on the thread, so that it is not
+            // kept idle for the job's later opens with the cache set here)
+            out->thread_ = std::thread([p = out.get(), c = std::move(reader)]() mutable {
+                try {
+                    c->driver().exec(QStringLiteral("PRAGMA cache_size = -") + QString::number(kAheadPageCacheKib));
+                    p->sources_ = SaimokuChk_ReadSources(*c);
+                } catch (const std::exception&) {
+                    p->sources_.reset(); // (the check reads them itself, and meets the failure there)
+                }
+                try {
+                    c.reset();
+                } catch (const std::exception&) {
+                }
+            });
+        } catch (const platform::Error&) {
+            return {};
+        } catch (const std::system_error&) {
+            return {};
+        }
+        return out;
+    }
+    ~SourcesAhead() { join(); }
+    SourcesAhead(const SourcesAhead&) = delete;
+    SourcesAhead& operator=(const SourcesAhead&) = delete;
+
+    // The lines read; null when their read failed.
+    std::unique_ptr<CheckSources> take()
+    {
+        join();
+        return std::move(sources_);
+    }
+
+private:
+    SourcesAhead() = default;
+    void join()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    std::unique_ptr<CheckSources> sources_;
+    std::thread thread_;
+};
+
+DetailCodeSteps::DetailCodeSteps() = default;
+DetailCodeSteps::~DetailCodeSteps() = default;
 
 calc::StepStatus DetailCodeSteps::assign(calc::StepContext& ctx)
 {
@@ -65,18 +136,29 @@ calc::StepStatus DetailCodeSteps::assign(calc::StepContext& ctx)
     // (the full checks between them leave 細目 as it is); the summary-only
     // run has no check.
     left_ = {};
+    sourcesAhead_.reset();
     DetailRows* const left = byPartEdit ? nullptr : &left_;
-    return framed(ctx, QStringLiteral("細目セット"), QStringLiteral("細目の設定に失敗しました。細目は変更されていません。"),
-                  [&](const Settings& s) { return SaimokuSet_Main(ctx.project, s, {unitMaster_, &ctx.progress}, byPartEdit, left); });
+    const calc::StepStatus st =
+        framed(ctx, QStringLiteral("細目セット"), QStringLiteral("細目の設定に失敗しました。細目は変更されていません。"),
+               [&](const Settings& s) {
+                   // (the check that follows runs for the clearing digit 0 alone)
+                   if (left && s.SaiMode == 0)
+                       sourcesAhead_ = SourcesAhead::start(ctx.project);
+                   return SaimokuSet_Main(ctx.project, s, {unitMaster_, &ctx.progress}, byPartEdit, left);
+               });
+    if (st != calc::StepStatus::Done)
+        sourcesAhead_.reset();
+    return st;
 }
 
 calc::StepStatus DetailCodeSteps::check(calc::StepContext& ctx)
 {
     // (the rows the setting left serve this check alone)
     DetailRows left = std::exchange(left_, {});
+    const std::unique_ptr<SourcesAhead> ahead = std::move(sourcesAhead_);
     return framed(ctx, QStringLiteral("細目チェック"), QStringLiteral("細目チェックに失敗しました。"), [&](const Settings& s) {
         ErrorSink sink{&ctx.copy, calc::LocalErrorTexts(ctx)};
-        return SaimokuChk_Main(ctx.project, s, sink, {unitMaster_, &ctx.progress}, &left);
+        return SaimokuChk_Main(ctx.project, s, sink, {unitMaster_, &ctx.progress}, &left, ahead ? ahead->take() : nullptr);
     });
 }
 
