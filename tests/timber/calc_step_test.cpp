@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 namespace calc_step_test {
@@ -151,6 +152,19 @@ protected:
                                        "'0000000001', '2.5', '', 1, 1, 1)"));
     }
     std::unique_ptr<Connection> work() { return Connection::open(app::JetSettings(work_)); }
+    // A fittings step that tells the run its bodies are done (the lines
+    // start beside it there), then ends as `status`.
+    struct Fittings : calc::FittingsCalcStep {
+        calc::StepStatus status = calc::StepStatus::Done;
+        calc::StepStatus run(calc::StepContext& ctx) override
+        {
+            if (ctx.fittingBodiesDone)
+                ctx.fittingBodiesDone();
+            ctx.failure = QStringLiteral("建具計算に失敗しました。");
+            return status;
+        }
+    };
+    Fittings* fittings_ = nullptr;
     int run(calc::RunProgress& progress)
     {
         calc::RunSettings s;
@@ -158,6 +172,7 @@ protected:
         s.copyFile = tempPath() + QStringLiteral("/Q80_TMPTEV.Q80");
         calc::RunSteps steps;
         steps.timber = &step_;
+        steps.fittings = fittings_;
         calc::CalcRun r(*project_, s, steps, progress);
         const int result = r.Calc_Main();
         failure_ = r.failure();
@@ -497,11 +512,11 @@ QStringList resultsOf(Connection& w)
 
 } // namespace
 
-// The timber lines are calculated beside the finish calculation. Whichever
-// ends first, a run tells the failure of the first step in the run's order
-// (the finish calculation, the timber rooms, the timber lines), and a stop
-// in the finish calculation stops it; each leaves the results of the run
-// before.
+// The timber lines are calculated beside the fittings' surroundings and the
+// finish calculation. Whichever ends first, a run tells the failure of the
+// first step in the run's order (the fittings, the finish calculation, the
+// timber rooms, the timber lines), and a stop in the finish calculation
+// stops it; each leaves the results of the run before.
 TEST_P(TimberStepTest, LinesBesideTheFinishCalculationTellTheFirstFailureInTheRunsOrder)
 {
     finishLine();
@@ -530,9 +545,15 @@ TEST_P(TimberStepTest, LinesBesideTheFinishCalculationTellTheFirstFailureInTheRu
          "UPDATE O_仕上拾Ｄ９ SET 増減式 = '2.5' WHERE ＳＥＱＮＯ = 501", nullptr,
          QStringLiteral("階ｺｰﾄﾞ： 1  部屋No.： 101\r\n\r\n計算できない増減式があります。\r\n\r\n増減式：2*")},
         {"stopped in the finish calculation", nullptr, nullptr, "仕上拾い計算処理", QString()},
+        // (the lines start beside the fittings' surroundings, and may fail
+        // before the fittings end or after)
+        {"and the fittings", nullptr, nullptr, nullptr, QStringLiteral("建具計算に失敗しました。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        Fittings failing;
+        failing.status = calc::StepStatus::Failed;
+        fittings_ = std::string_view(c.name) == "and the fittings" ? &failing : nullptr;
         if (c.change)
             work()->execute(QString::fromUtf8(c.change));
         StepProgress p;
@@ -548,6 +569,7 @@ TEST_P(TimberStepTest, LinesBesideTheFinishCalculationTellTheFirstFailureInTheRu
         w.reset();
         if (c.undo)
             work()->execute(QString::fromUtf8(c.undo));
+        fittings_ = nullptr;
     }
 }
 

@@ -622,17 +622,29 @@ int CalcRun::calculateQuantities(StepContext& ctx, SharedWrites& shared, std::un
             failure_ = ctx.failure;
         return st == StepStatus::Done && !progress_.stopRequested();
     };
-    if (!check(run(steps_.fittings)))
+    // The timber lines from the fittings' surroundings on, beside them and
+    // the finish calculation: not beside the fittings' bodies, which with
+    // the flat rows hold the most memory of these steps (at a first
+    // calculation the most of the whole run but the summaries'), to which
+    // the lines' parts would add theirs. Without fittings to calculate,
+    // from the finish calculation on.
+    bool linesStarted = false;
+    const auto startLines = [&] {
+        if (linesStarted)
+            return;
+        linesStarted = true;
+        beside = timberLinesBeside(ctx, shared);
+        if (beside)
+            ctx.calculatedTurn = WriteTurn(shared, SharedWrites::Writer::Run);
+    };
+    ctx.fittingBodiesDone = startLines;
+    const bool fitted = check(run(steps_.fittings));
+    ctx.fittingBodiesDone = {};
+    if (!fitted)
         return 2;
     // Likewise what the fittings held, before the finish calculation.
     platform::returnFreedMemory();
-    // The timber lines from here on, beside the finish calculation: not
-    // beside the fittings, whose flat rows and bodies hold the most memory
-    // of these steps (at a first calculation the most of the whole run
-    // but the summaries'), to which the lines' parts would add theirs.
-    beside = timberLinesBeside(ctx, shared);
-    if (beside)
-        ctx.calculatedTurn = WriteTurn(shared, SharedWrites::Writer::Run);
+    startLines();
 
     // Options of the finish calculation.
     calcporland::SiageCalcOptions so;

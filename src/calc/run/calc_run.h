@@ -99,11 +99,11 @@ public:
 private:
     int calculate(StepContext& ctx);
     // The fittings, the finish calculation of both take-off kinds and the
-    // timber step; the timber lines started after the fittings into
-    // `beside` (their writes in turns under `shared`) and waited for after
-    // the timber rooms.
+    // timber step; the timber lines started once the fittings' bodies are
+    // done (or after the fittings) into `beside` (their writes in turns
+    // under `shared`) and waited for after the timber rooms.
     int calculateQuantities(StepContext& ctx, SharedWrites& shared, std::unique_ptr<TimberLinesBeside>& beside);
-    // The timber lines started beside the finish calculation; nullptr
+    // The timber lines started beside the run's steps; nullptr
     // where they are calculated after it instead.
     std::unique_ptr<TimberLinesBeside> timberLinesBeside(StepContext& ctx, SharedWrites& shared);
     // `linesBeside`: the take-off lines may go into the project's work

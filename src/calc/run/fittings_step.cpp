@@ -13,7 +13,7 @@ namespace {
 // The surroundings' batches written beside their making (BesideWrites).
 class BesideBatches final : public Tategu_Module::BatchWrites {
 public:
-    explicit BesideBatches(bool beside) : writes_(beside) {}
+    BesideBatches(bool beside, WriteTurn turn) : writes_(beside, turn) {}
     void hand(std::function<void()> write) override { writes_.hand(std::move(write)); }
     void settle() override { writes_.settle(); }
 
@@ -40,9 +40,12 @@ private:
         // (kept, the surroundings' rows came on top of them).
         if (done)
             platform::returnFreedMemory();
+        if (done && ctx.fittingBodiesDone)
+            ctx.fittingBodiesDone();
         // Their rows go a batch at a time, each written beside the making of
-        // the next where they go into a connection of their own.
-        BesideBatches writes(&target != &copy);
+        // the next where they go into a connection of their own, in turns
+        // with what the run writes there beside its steps.
+        BesideBatches writes(&target != &copy, ctx.calculatedTurn);
         done = done && Tategu_Module::Calc_TateguMawari(rows, options, progress, target, &writes);
         if (!done) {
             copy.rollbackTrans();

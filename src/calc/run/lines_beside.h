@@ -1,6 +1,7 @@
 #pragma once
 // The timber lines of a calculation run (TimberCalcStep::lines) calculated
-// on a thread of their own, beside the run's finish calculation: they
+// on a thread of their own, beside the run's fittings (their surroundings)
+// and finish calculation: they
 // read the copy's timber rooms and lines alone, through a connection of
 // their own, and write their rows into the run's calculated tables in turns
 // with the run's steps (SharedWrites, Writer::Beside). The thread shows

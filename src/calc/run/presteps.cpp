@@ -291,15 +291,37 @@ bool linesHoldNumbers(Connection& db, const FinishTables& t, const LineBase& bas
     auto rs = db.query(QStringLiteral("SELECT a.キー１, a.キー２, a.キー３, a.ＳＥＱＮＯ, a.ＳＥＱＮＯＳｕｂ, a.連番Ｄ１, a.連番Ｄ９, "
                                       "CASE WHEN %1 THEN 1 ELSE 0 END FROM %2 a")
                            .arg(itemTest(QStringLiteral("a")), t.lines));
+    // The whole numbers are read as the stored integers where the record
+    // set holds them so (the numbers their values give); any other form is
+    // read and compared as its value.
+    std::array<char, 8> integral{};
+    for (int i = 0; i < 8; ++i)
+        integral[static_cast<size_t>(i)] = platform::db::isIntegerType(rs->field(i).type);
+    const auto whole = [&](int i) -> std::optional<qint64> {
+        std::int64_t n = 0;
+        if (integral[static_cast<size_t>(i)] && rs->numberAt(i, n))
+            return n;
+        if (const Value& v = rs->value(i); v.type() == Value::Type::Int)
+            return v.asInt();
+        return std::nullopt;
+    };
+    // Whether field `i` holds `want` (Null where there is none).
+    const auto holds = [&](int i, std::optional<qint64> want) {
+        std::int64_t n = 0;
+        if (want && integral[static_cast<size_t>(i)] && rs->numberAt(i, n))
+            return n == *want;
+        return rs->value(i) == (want ? Value(*want) : Value::null());
+    };
     for (; !rs->eof(); rs->moveNext()) {
-        const Value k1 = rs->value(0), k2 = rs->value(1), k3 = rs->value(2);
-        if (k1.type() != Value::Type::Int || k2.type() != Value::Type::Int || k3.type() != Value::Type::Int)
+        const std::optional<qint64> k1 = whole(0), k2 = whole(1), k3 = whole(2);
+        if (!k1 || !k2 || !k3)
             return false;
-        const Value b = base.value({k1.asInt(), byRooms ? 0 : k2.asInt()}, Value::null());
-        const Value seq = b.type() == Value::Type::Int ? Value(b.asInt() + k3.asInt()) : Value::null();
-        const bool item = key(rs->value(7)) == 1;
-        if (!(rs->value(3) == seq) || !(rs->value(4) == (item ? seq : Value::null())) || !(rs->value(5) == k1)
-            || !(rs->value(6) == k2))
+        const auto b = base.constFind({*k1, byRooms ? 0 : *k2});
+        const std::optional<qint64> seq =
+            b != base.cend() && b->type() == Value::Type::Int ? std::optional<qint64>(b->asInt() + *k3) : std::nullopt;
+        std::int64_t flag = 0;
+        const bool item = integral[7] && rs->numberAt(7, flag) ? flag == 1 : key(rs->value(7)) == 1;
+        if (!holds(3, seq) || !holds(4, item ? seq : std::nullopt) || !holds(5, k1) || !holds(6, k2))
             return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The steps of the calculation run that other parts of the calculation
 // supply: the proof checks, the detail-item codes, the fitting and timber
 // quantities and the summaries. The run (calc::CalcRun) calls them in its
@@ -72,6 +73,10 @@ struct StepContext {
     // The turn every use of `calculated` takes while a step beside the
     // run's steps writes it too (SharedWrites); the default: used at once.
     WriteTurn calculatedTurn = {};
+    // Called by the fittings step once its bodies are written and their
+    // rows let go, before the surroundings (the run starts what goes
+    // beside the rest of its steps there); none: nothing to tell.
+    std::function<void()> fittingBodiesDone = {};
     // The checks of a phase may run side by side (RunSettings::checksBeside).
     bool checksBeside = false;
 };

@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <optional>
 #include <charconv>
 
 namespace tategu_jyoho {
@@ -441,30 +442,37 @@ void TermCache::load(Connection& db)
     }
     auto rs = openOrReport(db, QStringLiteral("SELECT 建具記号, 内外, 建具形状, 巾木指示, 建具, 増減分 FROM O_建具拾C1 "
                                                "ORDER BY タイプ区分, 連番, 枝番"));
-    struct Flat {
-        QString symbol, naigai, shape, skirting;
-        double size, part;
+    // A row with a symbol (mostly a fitting's first) takes its own sizes
+    // and those of the row after it; only those rows' values are read, as
+    // the rows come (the symbol's row waits for the next one).
+    std::optional<std::pair<QString, Row>> waiting;
+    const auto keep = [&] {
+        rows_[waiting->first].push_back(waiting->second);
+        waiting.reset();
     };
-    std::vector<Flat> flat;
-    for (; !rs->eof(); rs->moveNext())
-        flat.push_back({rtrimmed(textOf(rs->value(0))), rtrimmed(textOf(rs->value(1))), trimmed(textOf(rs->value(2))),
-                        textOf(rs->value(3)), StoredNumber(rs->value(4)) / 1000, StoredNumber(rs->value(5)) / 1000});
-    for (size_t i = 0; i < flat.size(); ++i) {
-        const Flat& w = flat[i];
-        if (w.symbol.isEmpty())
+    for (; !rs->eof(); rs->moveNext()) {
+        QString symbol = rtrimmed(rs->textView(0));
+        if (!waiting && symbol.isEmpty())
+            continue;
+        const double size = StoredNumber(rs->value(4)) / 1000, part = StoredNumber(rs->value(5)) / 1000;
+        if (waiting) {
+            waiting->second.sizes.H = size;
+            waiting->second.sizes.B = part;
+            keep();
+        }
+        if (symbol.isEmpty())
             continue;
         Row row;
-        row.naigai = w.naigai;
-        row.sizes.shape = w.shape;
-        row.sizes.W = w.size;
-        row.sizes.A = w.part;
-        row.sizes.skirting = !(w.skirting.isEmpty() || w.skirting == QLatin1String("0") || w.skirting == QLatin1String(" "));
-        if (i + 1 < flat.size()) {
-            row.sizes.H = flat[i + 1].size;
-            row.sizes.B = flat[i + 1].part;
-        }
-        rows_[w.symbol].push_back(row);
+        row.naigai = rtrimmed(rs->textView(1));
+        row.sizes.shape = trimmed(rs->textView(2));
+        const QStringView skirting = rs->textView(3);
+        row.sizes.skirting = !(skirting.isEmpty() || skirting == u"0" || skirting == u" ");
+        row.sizes.W = size;
+        row.sizes.A = part;
+        waiting.emplace(std::move(symbol), std::move(row));
     }
+    if (waiting)
+        keep();
 }
 
 std::optional<double> TermCache::roomSkirting(double roomKey, int kind)
