@@ -7,7 +7,7 @@
 #include <memory>
 
 class QWidget;
-namespace app { class AppState; }
+namespace app { struct AppState; }
 
 namespace wiring {
 

@@ -20,7 +20,7 @@
 #include <QString>
 #include <functional>
 
-namespace app { class AppState; }
+namespace app { struct AppState; }
 
 namespace calc {
 

@@ -41,7 +41,7 @@
 #include <cstdint>
 
 namespace app {
-class AppState;
+struct AppState;
 }
 namespace platform {
 class Messages;

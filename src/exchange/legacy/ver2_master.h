@@ -28,7 +28,7 @@
 #include <cstdint>
 
 namespace app {
-class AppState;
+struct AppState;
 }
 namespace platform::db {
 class Connection;

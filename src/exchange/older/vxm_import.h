@@ -13,7 +13,7 @@
 #include <QString>
 #include <memory>
 
-namespace app { class AppState; }
+namespace app { struct AppState; }
 namespace platform::db { class Connection; }
 namespace mdlConvert { class VerConvProgress; }
 

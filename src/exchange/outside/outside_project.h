@@ -8,7 +8,7 @@
 #include <functional>
 
 namespace app {
-class AppState;
+struct AppState;
 }
 namespace platform {
 class Messages;

@@ -20,7 +20,7 @@ namespace ModConvCode {
 class ConvCode;
 }
 namespace app {
-class AppState;
+struct AppState;
 }
 namespace platform {
 class Messages;

@@ -20,7 +20,7 @@
 class QWidget;
 
 namespace app {
-class AppState;
+struct AppState;
 }
 namespace platform {
 class Messages;

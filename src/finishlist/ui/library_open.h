@@ -3,7 +3,7 @@
 class QWidget;
 
 namespace app {
-class AppState;
+struct AppState;
 class OpenProject;
 } // namespace app
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace app {
-class AppState;
+struct AppState;
 }
 namespace platform::db {
 class Connection;

@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace app {
-class AppState;
+struct AppState;
 }
 namespace platform::db {
 class Connection;

@@ -19,7 +19,7 @@
 #include <map>
 
 namespace app {
-class AppState;
+struct AppState;
 class OpenProject;
 } // namespace app
 namespace platform::db {

@@ -9,7 +9,7 @@
 #include "common/ui/modal_dialog.h"
 
 namespace app {
-class AppState;
+struct AppState;
 }
 namespace platform {
 class GridView;

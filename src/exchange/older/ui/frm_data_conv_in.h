@@ -16,7 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-namespace app { class AppState; }
+namespace app { struct AppState; }
 
 namespace modVer3Conv::ui {
 

@@ -22,7 +22,7 @@ class QProgressBar;
 class QPushButton;
 
 namespace app {
-class AppState;
+struct AppState;
 }
 namespace pickers {
 class PickerCalls;

@@ -6,7 +6,7 @@
 #include "projects/vantorix_import.h"
 
 namespace app {
-class AppState;
+struct AppState;
 }
 
 namespace exchange::outside::ui {

@@ -9,7 +9,7 @@
 #include <QString>
 
 namespace app {
-class AppState;
+struct AppState;
 }
 namespace platform {
 class Messages;

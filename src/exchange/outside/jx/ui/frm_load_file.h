@@ -21,7 +21,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace app {
-class AppState;
+struct AppState;
 }
 namespace pickers {
 class PickerCalls;
