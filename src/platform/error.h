@@ -47,4 +47,13 @@ private:
     ErrorInfo info_;
 };
 
+// The text of a failure as the program shows it: the description of one of
+// its own, else the text of the exception.
+inline QString describe(const std::exception& e)
+{
+    if (const auto* err = dynamic_cast<const Error*>(&e))
+        return err->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
 } // namespace platform

@@ -104,13 +104,6 @@ std::unique_ptr<Connection> openServer(app::AppState& s, const QString& database
     return s.openDatabase(database);
 }
 
-QString describe(const std::exception& e)
-{
-    if (const auto* err = dynamic_cast<const platform::Error*>(&e))
-        return err->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 // The run window of one job and its stop flag.
 class Window {
 public:
@@ -538,7 +531,7 @@ JobOutcome summaryImport(app::AppState& s, const app::ProjectDatabaseNames& p, c
         project.emplace(s, p.database, given);
         source = openFile(temp + work);
     } catch (const std::exception& e) {
-        platform::msgBox(describe(e), platform::mb::Critical, QStringLiteral("インポート"));
+        platform::msgBox(platform::describe(e), platform::mb::Critical, QStringLiteral("インポート"));
         return JobOutcome::Failed;
     }
     Connection& db = **project;
@@ -663,7 +656,7 @@ JobOutcome import(app::AppState& s, const app::ProjectDatabaseNames& p, bool che
     } catch (const std::exception& e) {
         if (given && given->inTransaction())
             given->rollbackTrans();
-        platform::msgBox(describe(e), platform::mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+        platform::msgBox(platform::describe(e), platform::mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
         platform::msgBox(QStringLiteral("処理ＴＢＬ：") + current, 0, QStringLiteral("インポートエラー"));
         return JobOutcome::Failed;
     }
@@ -823,7 +816,7 @@ JobOutcome Convert_Main(app::AppState& s, const app::ProjectDatabaseNames& p, co
             return JobOutcome::Failed;
         }
     } catch (const std::exception& e) {
-        platform::msgBox(describe(e), platform::mb::Critical, failureTitle(job.flag));
+        platform::msgBox(platform::describe(e), platform::mb::Critical, failureTitle(job.flag));
         out = JobOutcome::Failed;
     }
     // The jobs that show their own window close it however they end; job 2

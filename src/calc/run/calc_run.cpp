@@ -593,11 +593,8 @@ std::unique_ptr<TimberLinesBeside> CalcRun::timberLinesBeside(StepContext& ctx, 
     if (!steps_.timber || copy_->backend() != platform::db::Backend::Sqlite)
         return {};
     try {
-        auto st = copy_->driver().prepare(QStringLiteral("PRAGMA journal_mode"));
-        st->execute();
-        if (!st->next() || st->value(0).toText().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        if (!copy_->keepsWriteAheadLog())
             return {};
-        st.reset();
         // (the lines are read once, in order: a small page cache holds
         // what the read comes back to)
         auto reader = openRunFile(s_.copyFile);
@@ -916,8 +913,7 @@ int CalcRun::CheckCalc_Main(CalcChecks checks)
         dropResults();
         if (checksOpen && steps_.checks)
             steps_.checks->close(*ctx);
-        const auto* err = dynamic_cast<const platform::Error*>(&e);
-        failure_ = err ? err->description() : QString::fromLocal8Bit(e.what());
+        failure_ = platform::describe(e);
         result = 2;
     }
     finish(result);
@@ -988,8 +984,7 @@ int CalcRun::Check_Main()
     } catch (const std::exception& e) {
         if (open && steps_.checks)
             steps_.checks->close(*ctx);
-        const auto* err = dynamic_cast<const platform::Error*>(&e);
-        failure_ = err ? err->description() : QString::fromLocal8Bit(e.what());
+        failure_ = platform::describe(e);
         result = 1;
     }
     finishCheck(result);

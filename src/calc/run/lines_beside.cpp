@@ -40,8 +40,7 @@ void TimberLinesBeside::body()
         status = step_.lines(lines);
         failure = lines.failure;
     } catch (const std::exception& e) {
-        const auto* err = dynamic_cast<const platform::Error*>(&e);
-        failure = err ? err->description() : QString::fromLocal8Bit(e.what());
+        failure = platform::describe(e);
         status = StepStatus::Failed;
     }
     // (closed here: the connection is this thread's)

@@ -96,8 +96,7 @@ int CalcRun::Summary_Main()
             }
         }
     } catch (const std::exception& e) {
-        const auto* err = dynamic_cast<const platform::Error*>(&e);
-        failure_ = err ? err->description() : QString::fromLocal8Bit(e.what());
+        failure_ = platform::describe(e);
         result = 2;
     }
     // What was written back stands (the summary run writes no flag).

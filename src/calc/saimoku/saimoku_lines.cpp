@@ -21,13 +21,6 @@ namespace {
 // written once, in key order.
 constexpr int kMovePageCacheKib = 1024;
 
-bool logged(Connection& c)
-{
-    auto st = c.driver().prepare(QStringLiteral("PRAGMA journal_mode"));
-    st->execute();
-    return st->next() && st->value(0).toText().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
-}
-
 // The tables moved, source and target.
 const std::pair<const char16_t*, const char16_t*> kLines[] = {{u"O_仕上拾Ｄ９", u"O_仕上拾Ｄ９ワーク"},
                                                                 {u"O_仕上拾D9TYPE", u"O_仕上拾Ｄ９TYPEワーク"}};
@@ -39,7 +32,7 @@ std::unique_ptr<DetailLinesBeside> DetailLinesBeside::start(Connection& project,
     if (project.backend() != Backend::Sqlite || project.settings().file.isEmpty() || project.inTransaction())
         return {};
     try {
-        if (!logged(project))
+        if (!project.keepsWriteAheadLog())
             return {};
     } catch (const platform::Error&) {
         return {};
@@ -78,7 +71,7 @@ void DetailLinesBeside::run(const platform::db::ConnectionSettings& projectSetti
     bool started = false;
     try {
         copy = Connection::open(app::JetSettings(copyFile));
-        if (logged(*copy)) {
+        if (copy->keepsWriteAheadLog()) {
             project = Connection::open(projectSettings);
             project->driver().exec(QStringLiteral("PRAGMA cache_size = -") + QString::number(kMovePageCacheKib));
             // The statement's journal of the pages it rewrites (the emptied
@@ -117,10 +110,8 @@ void DetailLinesBeside::run(const platform::db::ConnectionSettings& projectSetti
             project->commitTrans();
         } catch (const std::exception& e) {
             failed_ = true;
-            if (failure_.isEmpty()) {
-                const auto* err = dynamic_cast<const platform::Error*>(&e);
-                failure_ = err ? err->description() : QString::fromLocal8Bit(e.what());
-            }
+            if (failure_.isEmpty())
+                failure_ = platform::describe(e);
         }
     }
     // (a move that failed, or a start that stopped half way, changes nothing)

@@ -32,8 +32,7 @@ Settings loadSettings(calc::StepContext& ctx)
 
 calc::StepStatus failed(calc::StepContext& ctx, const QString& what, const std::exception& e)
 {
-    const auto* err = dynamic_cast<const platform::Error*>(&e);
-    ctx.failure = what + QStringLiteral("\r\n") + (err ? err->description() : QString::fromLocal8Bit(e.what()));
+    ctx.failure = what + QStringLiteral("\r\n") + platform::describe(e);
     return calc::StepStatus::Failed;
 }
 
@@ -75,11 +74,8 @@ public:
         std::unique_ptr<SourcesAhead> out(new SourcesAhead);
         try {
             auto reader = platform::db::Connection::open(project.settings());
-            auto st = reader->driver().prepare(QStringLiteral("PRAGMA journal_mode"));
-            st->execute();
-            if (!st->next() || st->value(0).toText().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            if (!reader->keepsWriteAheadLog())
                 return {};
-            st.reset();
             // (the connection is closed on the thread, so that it is not
             // kept idle for the job's later opens with the cache set here)
             out->thread_ = std::thread([p = out.get(), c = std::move(reader)]() mutable {

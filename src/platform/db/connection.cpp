@@ -598,6 +598,15 @@ void Connection::rollbackTrans()
 
 bool Connection::inTransaction() const { return driver_ && driver_->inTransaction(); }
 
+bool Connection::keepsWriteAheadLog()
+{
+    if (backend() != Backend::Sqlite)
+        return false;
+    auto st = driver().prepare(QStringLiteral("PRAGMA journal_mode"));
+    st->execute();
+    return st->next() && st->value(0).toText().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+}
+
 void Connection::bulkInsert(const QString& table, const QStringList& columns, const std::vector<std::vector<Value>>& rows)
 {
     bulkInsert(table, columns, rows.size(), [&rows](size_t i) { return std::span<const Value>(rows[i]); });

@@ -141,6 +141,10 @@ public:
     // block can always call it and the error it caught stays the first.
     void rollbackTrans();
     bool inTransaction() const;
+    // Whether another connection's reader reads the file while this one
+    // writes it: a SQLite file kept in write-ahead-log mode (a server's
+    // database is never such a file here).
+    bool keepsWriteAheadLog();
 
     // Fast insert of many rows into one table (inside the caller's transaction, or its own).
     void bulkInsert(const QString& table, const QStringList& columns, const std::vector<std::vector<Value>>& rows);
