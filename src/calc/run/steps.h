@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 // The steps of the calculation run that other parts of the calculation
 // supply: the proof checks, the detail-item codes, the fitting and timber
 // quantities and the summaries. The run (calc::CalcRun) calls them in its
@@ -19,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace platform::db { class Connection; }
