@@ -142,51 +142,73 @@ TEST_P(CalcJobsTest, TheTakeoffLinesArriveValueForValueWithTheDetailCodeLast)
         // (deleted lines: the project's rows are not numbered 1, 2, 3 ...)
         project_->execute(QStringLiteral("DELETE FROM %1 WHERE キー３ IN (2, 5)").arg(table));
     }
-    ASSERT_EQ(job(JobFlag::CalcExport), JobOutcome::Done) << boxes().toStdString();
-    auto w = work();
-    auto tmpl = Connection::open(app::JetSettings(mdlChgSQL::ShareQzFolder(s_, QStringLiteral("CALC"))
-                                                  + QString::fromUtf16(schema::kWorkFileTemplate)));
-    for (const QString& table : {QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("O_仕上拾D9TYPE")}) {
-        SCOPED_TRACE(table.toStdString());
-        QStringList names, got;
-        for (const auto& c : project_->tableColumns(table))
-            names << c.name;
-        for (const auto& c : w->tableColumns(table))
-            got << c.name;
-        EXPECT_EQ(got, names + QStringList{QStringLiteral("細目")});
-        // Each column declared as the template declares it.
-        std::map<QString, std::tuple<int, int, bool>> declared;
-        for (const auto& c : tmpl->tableColumns(table))
-            declared[c.name] = {static_cast<int>(c.type), c.size, c.nullable};
-        for (const auto& c : w->tableColumns(table))
-            EXPECT_EQ(declared[c.name], std::make_tuple(static_cast<int>(c.type), c.size, c.nullable)) << c.name.toStdString();
-        EXPECT_EQ(declared.size(), got.size());
-        const QString values = QStringLiteral("SELECT %1 FROM %2 ORDER BY キー１, キー２, キー３").arg(names.join(u','), table);
-        EXPECT_EQ(rows(*w, values), rows(*project_, values));
-        EXPECT_EQ(rows(*w, values).size(), 5);
-        if (backend() == platform::db::Backend::Sqlite) {
-            QStringList stored;
-            for (const QString& n : names)
-                stored << QStringLiteral("typeof(%1) || ':' || hex(%1)").arg(n);
-            const QString bytes = QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY キー１, キー２, キー３").arg(stored.join(u','), table);
-            auto same = [&](Connection& c) {
-                QStringList out;
-                auto st = c.driver().prepare(bytes);
-                st->execute();
-                while (st->next()) {
-                    QStringList cells;
-                    for (int i = 0; i < st->columnCount(); ++i)
-                        cells << st->value(i).toDisplayText();
-                    out << cells.join(u'|');
-                }
-                return out;
-            };
-            EXPECT_EQ(same(*w), same(*project_));
+    auto tmpl = [&] {
+        return Connection::open(app::JetSettings(mdlChgSQL::ShareQzFolder(s_, QStringLiteral("CALC"))
+                                                 + QString::fromUtf16(schema::kWorkFileTemplate)));
+    };
+    // The lines of the local work file against the project's (with
+    // `asStored`, their row identities too).
+    auto landed = [&](bool asStored) {
+        auto w = work();
+        for (const QString& table : {QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("O_仕上拾D9TYPE")}) {
+            SCOPED_TRACE(table.toStdString());
+            QStringList names, got;
+            for (const auto& c : project_->tableColumns(table))
+                names << c.name;
+            for (const auto& c : w->tableColumns(table))
+                got << c.name;
+            EXPECT_EQ(got, names + QStringList{QStringLiteral("細目")});
+            // Each column declared as the template declares it.
+            std::map<QString, std::tuple<int, int, bool>> declared;
+            for (const auto& c : tmpl()->tableColumns(table))
+                declared[c.name] = {static_cast<int>(c.type), c.size, c.nullable};
+            for (const auto& c : w->tableColumns(table))
+                EXPECT_EQ(declared[c.name], std::make_tuple(static_cast<int>(c.type), c.size, c.nullable))
+                    << c.name.toStdString();
+            EXPECT_EQ(declared.size(), got.size());
+            const QString values = QStringLiteral("SELECT %1 FROM %2 ORDER BY キー１, キー２, キー３").arg(names.join(u','), table);
+            EXPECT_EQ(rows(*w, values), rows(*project_, values));
+            EXPECT_EQ(rows(*w, values).size(), 5);
+            if (backend() == platform::db::Backend::Sqlite) {
+                QStringList stored;
+                for (const QString& n : names)
+                    stored << QStringLiteral("typeof(%1) || ':' || hex(%1)").arg(n);
+                const QString bytes = QStringLiteral("SELECT %1%2 FROM %3 ORDER BY キー１, キー２, キー３")
+                                          .arg(asStored ? QStringLiteral("rowid, ") : QString(), stored.join(u','), table);
+                auto same = [&](Connection& c) {
+                    QStringList out;
+                    auto st = c.driver().prepare(bytes);
+                    st->execute();
+                    while (st->next()) {
+                        QStringList cells;
+                        for (int i = 0; i < st->columnCount(); ++i)
+                            cells << st->value(i).toDisplayText();
+                        out << cells.join(u'|');
+                    }
+                    return out;
+                };
+                EXPECT_EQ(same(*w), same(*project_));
+            }
+            EXPECT_EQ(rows(*w, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 細目 IS NULL").arg(table)), QStringList{"5"});
         }
-        EXPECT_EQ(rows(*w, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 細目 IS NULL").arg(table)), QStringList{"5"});
+    };
+    ASSERT_EQ(job(JobFlag::CalcExport), JobOutcome::Done) << boxes().toStdString();
+    {
+        SCOPED_TRACE("job 2");
+        landed(true);
+    }
+    // The print copy of that work file (job 0) has its layout; the jobs that
+    // start from the print copy move the project's lines into it by name.
+    calculated(*work());
+    ASSERT_EQ(job(JobFlag::CalcImport), JobOutcome::Done) << boxes().toStdString();
+    for (const JobFlag flag : {JobFlag::SumExport, JobFlag::KamSumExport, JobFlag::MastersExport}) {
+        SCOPED_TRACE(static_cast<int>(flag));
+        ASSERT_EQ(job(flag), JobOutcome::Done) << boxes().toStdString();
+        landed(false);
     }
     // The work file's layout holds: the detail code within its 8 bytes, the
     // formula a long text, every stored record read as it stands.
+    auto w = work();
     EXPECT_EQ(rows(*w, QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ WHERE 細目 IS NULL AND 増減式 IS NULL")), QStringList{"1"});
     EXPECT_THROW(w->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 細目 = '123456789' WHERE キー３ = 1")), platform::Error);
     w->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 細目 = '12345678', 増減式 = ? WHERE キー３ = 1"), {QString(2000, u'式')});

@@ -24,6 +24,7 @@ std::vector<TableDef> takeoffTables();
 // project's in three points: the formula texts are long texts, the lines
 // carry the detail code `細目` that the line check reads, and the room and
 // line tables have the index by which the checks walk them (`IX_..._SEQ`).
+// The work file job 2 writes declares `細目` last (workLineForms).
 std::vector<TableDef> takeoffWorkTables();
 
 // The work file's take-off line tables (O_仕上拾Ｄ９, O_仕上拾D9TYPE) in the two
