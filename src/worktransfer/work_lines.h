@@ -6,7 +6,6 @@
 // layout (the detail code `細目` last), without a row rewritten.
 #include <QString>
 
-#include <utility>
 #include <vector>
 
 namespace platform::db {
@@ -18,8 +17,8 @@ namespace worktransfer {
 class StagedLines {
 public:
     // Lays out the line tables of `staged` (a SQLite file) as the project
-    // stores them, where the file holds them empty in the work file's
-    // layout; a table otherwise is left as it is.
+    // stores them, each where the file holds it without rows; one with rows
+    // is left as it is (its move then goes column by column, by name).
     explicit StagedLines(platform::db::Connection& staged);
     // After the moves: each table laid out so declares the work file's
     // layout, in one transaction of the file.

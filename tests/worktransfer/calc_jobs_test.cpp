@@ -217,6 +217,25 @@ TEST_P(CalcJobsTest, TheTakeoffLinesArriveValueForValueWithTheDetailCodeLast)
     check->execute();
     ASSERT_TRUE(check->next());
     EXPECT_EQ(check->value(0).toDisplayText(), QStringLiteral("ok"));
+    w.reset();
+
+    // A template on disk whose lines hold a row is left in its layout: the
+    // lines move into it by name, 細目 where the template has it.
+    tmpl()->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 細目) VALUES (9, 9, 9, 'x')"));
+    ASSERT_EQ(job(JobFlag::CalcExport), JobOutcome::Done) << boxes().toStdString();
+    QStringList templateOrder, workOrder;
+    for (const auto& c : tmpl()->tableColumns(QStringLiteral("O_仕上拾Ｄ９")))
+        templateOrder << c.name;
+    for (const auto& c : work()->tableColumns(QStringLiteral("O_仕上拾Ｄ９")))
+        workOrder << c.name;
+    EXPECT_EQ(workOrder, templateOrder);
+    EXPECT_NE(workOrder.last(), QStringLiteral("細目"));
+    QStringList names;
+    for (const auto& c : project_->tableColumns(QStringLiteral("O_仕上拾Ｄ９")))
+        names << c.name;
+    const QString values = QStringLiteral("SELECT %1 FROM O_仕上拾Ｄ９ ORDER BY キー１, キー２, キー３").arg(names.join(u','));
+    EXPECT_EQ(rows(*work(), values), rows(*project_, values));
+    EXPECT_EQ(rows(*work(), QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ WHERE 細目 IS NULL")), QStringList{"5"});
 }
 
 TEST_P(CalcJobsTest, AFailedImportLeavesEveryResultAsItWas)
