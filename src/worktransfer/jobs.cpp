@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "worktransfer/table_lists.h"
 #include "worktransfer/table_move.h"
+#include "worktransfer/work_lines.h"
 
 #include <QDir>
 #include <QFile>
@@ -244,8 +245,11 @@ JobOutcome refreshMasters(app::AppState& s, const QString& temp, const std::vect
 constexpr int kStagedPageCacheKib = 4096;
 
 // The project tables of `tables` into the staged work file (bars 25 to 90),
-// then the option row.
-JobOutcome copyProjectTables(Connection& project, const QString& staged, const QStringList& tables, Window& w)
+// then the option row. With `linesAsStored` (a staged file fresh from the
+// template) the take-off lines move as the project's stored records (see
+// StagedLines).
+JobOutcome copyProjectTables(Connection& project, const QString& staged, const QStringList& tables, Window& w,
+                             bool linesAsStored = false)
 {
     auto target = openStaged(staged);
     // The staged file is this job's scratch copy: the work file is replaced
@@ -260,6 +264,9 @@ JobOutcome copyProjectTables(Connection& project, const QString& staged, const Q
     } catch (const platform::Error&) {
     }
     app::WorkDB_Upgrade(*target);
+    std::optional<StagedLines> lines;
+    if (linesAsStored)
+        lines.emplace(*target);
     // The job writes each table once and reads back few of its pages: a
     // small page cache, where the full one would hold the last 64 MiB of
     // the project's rows until the file is closed (the job's peak).
@@ -274,6 +281,8 @@ JobOutcome copyProjectTables(Connection& project, const QString& staged, const Q
             return JobOutcome::Stopped;
     }
     patchOptionRow(project, *target);
+    if (lines)
+        lines->keep();
     target->close();
     w.bar(90);
     return JobOutcome::Done;
@@ -348,7 +357,7 @@ JobOutcome calcExport(app::AppState& s, const app::ProjectDatabaseNames& p, Conn
     // the project's old rows stay behind and the table stays the template's.
     QStringList tables = mdlConvert::TblList_Calc();
     tables.removeAll(QStringLiteral("増減式"));
-    if (const JobOutcome o = copyProjectTables(*project, staged, tables, w); o != JobOutcome::Done)
+    if (const JobOutcome o = copyProjectTables(*project, staged, tables, w, true); o != JobOutcome::Done)
         return o;
     localCopies(p.database, calc, temp, masters, staged);
     w.bar(100);

@@ -7,6 +7,8 @@
 #include "platform/textfold.h"
 #include "support/schema_check.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace schema_takeoff_test {
@@ -190,6 +192,58 @@ TEST(SchemaTakeoff, ExtraSpecificationLinesKeepTheirLayout)
     expectColumn(project, QStringLiteral("O_仕上拾D91"), QStringLiteral("仕上コード"), SqlType::VarChar, 10, true);
     EXPECT_NE(t->column(u"規格コード10"), nullptr);
     EXPECT_EQ(identifierFold(QStringLiteral("規格名称2")), identifierFold(QStringLiteral("規格名称２")));
+}
+
+
+// The work file's line tables as job 2 fills them (`loaded`: the project's
+// columns, the work file's indexes) and as it then declares them (`kept`:
+// the work file's columns, the detail code moved last): `kept` reads the
+// records of `loaded`, column for column, with one more column at the end.
+TEST(SchemaTakeoff, TheWorkLinesLoadedAsTheProjectsAndKeptWithTheDetailCodeLast)
+{
+    const std::vector<TableDef> project = takeoffTables();
+    const std::vector<TableDef> work = takeoffWorkTables();
+    auto columns = [](const TableDef& t) {
+        QStringList out;
+        for (const auto& c : t.columns)
+            out << QStringLiteral("%1 %2 %3 %4").arg(c.name).arg(static_cast<int>(c.type)).arg(c.size).arg(c.nullable);
+        return out;
+    };
+    auto indexes = [](const TableDef& t) {
+        QStringList out;
+        for (const auto& i : t.indexes)
+            out << i.name + QLatin1Char(' ') + i.columns.join(u',');
+        return out;
+    };
+    const std::vector<WorkLineForms> forms = workLineForms();
+    ASSERT_EQ(forms.size(), 2u);
+    for (const WorkLineForms& f : forms) {
+        SCOPED_TRACE(f.kept.name.toStdString());
+        const TableDef* projectTable = find(project, f.loaded.name);
+        const TableDef* workTable = find(work, f.kept.name);
+        ASSERT_TRUE(projectTable && workTable);
+        const TableDef& inProject = *projectTable;
+        const TableDef& inWork = *workTable;
+        EXPECT_EQ(columns(f.loaded), columns(inProject));
+        EXPECT_EQ(f.loaded.primaryKey->columns, inProject.primaryKey->columns);
+        EXPECT_EQ(indexes(f.loaded), indexes(inWork));
+        EXPECT_EQ(indexes(f.kept), indexes(inWork));
+        QStringList moved = columns(inWork);
+        const auto detail = std::find_if(moved.begin(), moved.end(), [](const QString& c) { return c.startsWith(u"細目 "); });
+        ASSERT_NE(detail, moved.end());
+        const QString detailColumn = *detail;
+        moved.erase(detail);
+        EXPECT_EQ(columns(f.kept), moved + QStringList{detailColumn});
+        ASSERT_EQ(f.kept.columns.size(), f.loaded.columns.size() + 1);
+        for (size_t i = 0; i < f.loaded.columns.size(); ++i) {
+            const auto& a = f.loaded.columns[i];
+            const auto& b = f.kept.columns[i];
+            EXPECT_EQ(a.name, b.name);
+            EXPECT_TRUE(a.type == b.type ? a.size == b.size : a.type == SqlType::VarChar && b.type == SqlType::Text)
+                << a.name.toStdString();
+        }
+        EXPECT_EQ(f.kept.columns.back().name, QStringLiteral("細目"));
+    }
 }
 
 } // namespace schema_takeoff_test

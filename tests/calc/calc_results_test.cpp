@@ -9,11 +9,14 @@
 // calculated before. A change in how the results are written (written
 // once, copied by the database, their indexes built later) must leave
 // every one of them as it is; on a difference the test prints the table's
-// rows.
+// rows. The work file's take-off lines are compared too, and each project
+// is calculated a second time from its lines laid out as job 2 leaves them
+// (the project's records, the detail code last): every digest alike.
 #include "app/appstate.h"
 #include "app/project_masters.h"
 #include "app/register.h"
 #include "app/schema/databases.h"
+#include "app/schema/takeoff_tables.h"
 #include "app/workfile.h"
 #include "calc/run/calc_run.h"
 #include "calc/run/fittings_step.h"
@@ -27,6 +30,7 @@
 #include "support/scoped_env.h"
 #include "worktransfer/jobs.h"
 #include "worktransfer/table_lists.h"
+#include "worktransfer/work_lines.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -198,10 +202,10 @@ void fill(Connection& w, const Shape& s)
 
 // The rows of a table as text, one line a row (dates as a mark: a run
 // stamps them), in the order of their values.
-QStringList rowsOf(Connection& c, const QString& table)
+QStringList rowsOfQuery(Connection& c, const QString& sql)
 {
     QStringList out;
-    for (auto rs = c.query(QStringLiteral("SELECT * FROM ") + table); !rs->eof(); rs->moveNext()) {
+    for (auto rs = c.query(sql); !rs->eof(); rs->moveNext()) {
         QStringList cells;
         for (int i = 0; i < rs->fieldCount(); ++i) {
             const Value v = rs->value(i);
@@ -212,6 +216,8 @@ QStringList rowsOf(Connection& c, const QString& table)
     std::sort(out.begin(), out.end());
     return out;
 }
+
+QStringList rowsOf(Connection& c, const QString& table) { return rowsOfQuery(c, QStringLiteral("SELECT * FROM ") + table); }
 
 QString digestOf(const QStringList& rows)
 {
@@ -242,7 +248,10 @@ protected:
 
     // Calculates the shape and moves its results into the project: the
     // digest of every table, "work:" and "project:" in front of its name.
-    std::map<QString, QString> calculate(const Shape& s, int index, std::map<QString, QStringList>& rows)
+    // With `keptLines` the work file's take-off lines are laid out as job 2
+    // leaves them (filled as the project's records, the detail code last).
+    std::map<QString, QString> calculate(const Shape& s, int index, std::map<QString, QStringList>& rows,
+                                         bool keptLines = false)
     {
         const QString name = kProject + QString::number(index);
         project_.reset();
@@ -258,6 +267,10 @@ protected:
             cs.createIfMissing = true;
             auto w = Connection::open(cs);
             schema::createDatabase(*w, schema::systemDatabase(schema::kWorkFileTemplate)->def);
+            if (keptLines) {
+                worktransfer::StagedLines lines(*w);
+                lines.keep();
+            }
             fill(*w, s);
         }
         calc::RunSettings rs;
@@ -291,6 +304,18 @@ protected:
                     rows[key] = rowsOf(*w, t);
                     out[key] = digestOf(rows[key]);
                 }
+            // The take-off lines by the names of their columns, in the
+            // project's order and the detail code after them, whatever
+            // their order in the file.
+            QStringList lineColumns;
+            for (const auto& c : schema::takeoffLineTable().columns)
+                lineColumns << c.name;
+            lineColumns << QStringLiteral("細目");
+            for (const QString& t : {QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("O_仕上拾D9TYPE")}) {
+                const QString key = QStringLiteral("work:") + t;
+                rows[key] = rowsOfQuery(*w, QStringLiteral("SELECT %1 FROM %2").arg(lineColumns.join(u','), t));
+                out[key] = digestOf(rows[key]);
+            }
         }
         app::AppState st;
         st.shareRoot = tempPath() + QStringLiteral("/share");
@@ -386,6 +411,8 @@ const std::map<QString, QString>& expected(int shape)
             {QStringLiteral("work:階構成"), QStringLiteral("7:dc15e6978fbac1bb")},
             {QStringLiteral("work:ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ"), QStringLiteral("12:9602e7ba05a097d2")},
             {QStringLiteral("work:ﾌﾟﾙｰﾌｴﾗｰ"), QStringLiteral("1:0626001825a57f4a")},
+            {QStringLiteral("work:O_仕上拾D9TYPE"), kEmpty},
+            {QStringLiteral("work:O_仕上拾Ｄ９"), QStringLiteral("9:a1de4497ab04aedd")},
         },
         {
             {QStringLiteral("project:C_仕上拾D1"), QStringLiteral("4:c53a69ac69874afe")},
@@ -455,6 +482,8 @@ const std::map<QString, QString>& expected(int shape)
             {QStringLiteral("work:階構成"), QStringLiteral("7:dc15e6978fbac1bb")},
             {QStringLiteral("work:ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ"), QStringLiteral("12:9602e7ba05a097d2")},
             {QStringLiteral("work:ﾌﾟﾙｰﾌｴﾗｰ"), QStringLiteral("1:0626001825a57f4a")},
+            {QStringLiteral("work:O_仕上拾D9TYPE"), kEmpty},
+            {QStringLiteral("work:O_仕上拾Ｄ９"), QStringLiteral("10:00e82ca045f5c5be")},
         },
         {
             {QStringLiteral("project:C_仕上拾D1"), QStringLiteral("4:2c28cff84b626bd0")},
@@ -524,6 +553,8 @@ const std::map<QString, QString>& expected(int shape)
             {QStringLiteral("work:階構成"), QStringLiteral("7:dc15e6978fbac1bb")},
             {QStringLiteral("work:ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ"), QStringLiteral("12:9602e7ba05a097d2")},
             {QStringLiteral("work:ﾌﾟﾙｰﾌｴﾗｰ"), QStringLiteral("1:0626001825a57f4a")},
+            {QStringLiteral("work:O_仕上拾D9TYPE"), kEmpty},
+            {QStringLiteral("work:O_仕上拾Ｄ９"), QStringLiteral("9:a1de4497ab04aedd")},
         },
     };
     return shape < static_cast<int>(all.size()) ? all[static_cast<size_t>(shape)] : none;
@@ -539,6 +570,18 @@ TEST_P(CalcResultsTest, EveryCalculatedTableRowByRowAsTheLandedCalculationWroteI
         SCOPED_TRACE(s.name);
         std::map<QString, QStringList> rows;
         const std::map<QString, QString> got = calculate(s, shape, rows);
+        // The same calculation from the take-off lines as job 2 lays them
+        // out writes every table alike.
+        {
+            std::map<QString, QStringList> keptRows;
+            const std::map<QString, QString> kept = calculate(s, shape + 10, keptRows, true);
+            for (const auto& [table, digest] : got) {
+                SCOPED_TRACE("kept lines: " + table.toStdString());
+                EXPECT_EQ(kept.count(table) ? kept.at(table).toStdString() : std::string(), digest.toStdString())
+                    << keptRows[table].join(u'\n').toStdString();
+            }
+            EXPECT_EQ(kept.size(), got.size());
+        }
         const std::map<QString, QString>& want = expected(shape++);
         if (want.empty()) {
             for (const auto& [table, digest] : got)

@@ -3,6 +3,7 @@
 // (0) or of a check (9) back into the project in one transaction, and the
 // take-off lines of the calculation copy into the detail-item work tables
 // (50).
+#include "app/copy_jobs.h"
 #include "app/workfile.h"
 #include "jobs_fixture.h"
 #include "platform/db/attach.h"
@@ -10,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <map>
+#include <tuple>
 
 namespace calc_jobs_test {
 
@@ -100,6 +104,138 @@ TEST_P(CalcJobsTest, ExportCalculateImportRoundTrip)
     EXPECT_EQ(rows(*project_, d9), (QStringList{"1|16.47", "2|82.8"}));
     EXPECT_EQ(rows(*project_, listSql).size(), 2);
     EXPECT_TRUE(ui_->calls().empty()) << boxes().toStdString();
+}
+
+// Job 2 moves the take-off lines as the project stores them and then lays
+// them out as the work file's: every value of every project column as the
+// project holds it (on SQLite the same storage class and bytes, the same
+// row identities), the detail code last and Null, each column declared as
+// in the template.
+TEST_P(CalcJobsTest, TheTakeoffLinesArriveValueForValueWithTheDetailCodeLast)
+{
+    fixture();
+    const Value null = Value::null();
+    const Value ascii = QString(1024, QLatin1Char('9'));
+    const Value wide = QString(512, QChar(u'式'));
+    const Value mixed = QStringLiteral("1.2*3\t\\n") + QString(500, QChar(u'ア')) + QStringLiteral("*2");
+    struct Line {
+        Value place, memo, formula, total;
+    };
+    const Line lines[] = {
+        {null, null, null, null},
+        {Value(u""), Value(u""), Value(u""), Value(u"")},
+        {Value(u"  "), Value(u" "), Value(u"   "), Value(u"0")},
+        {Value(u"居室\t1"), Value(u"タブ\t改行\r\n"), Value(u"1.5*2\n+3"), Value(u"6")},
+        {Value(u"C:\\床\\"), Value(u"ﾒﾓ"), ascii, Value(u"9.99")},
+        {Value(u"全角ＡＢＣ"), null, wide, Value(u"-1")},
+        {Value(u"x"), Value(u"y"), mixed, null},
+    };
+    for (const QString& table : {QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("O_仕上拾D9TYPE")}) {
+        int k3 = 0;
+        for (const Line& l : lines) {
+            ++k3;
+            project_->execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, キー３, 区分, 連番Ｄ１, 連番Ｄ９, 枝番, 場所名称, メモ, "
+                                             "増減式, 行計, 罫線指示, 合成ﾌﾗｸﾞ) VALUES (1, 2, ?, 'D9', 1, 2, ?, ?, ?, ?, ?, ?, ?)")
+                                  .arg(table),
+                              {k3, k3, l.place, l.memo, l.formula, l.total, k3 % 2 ? Value(1) : null, Value(k3 % 3)});
+        }
+        // (deleted lines: the project's rows are not numbered 1, 2, 3 ...)
+        project_->execute(QStringLiteral("DELETE FROM %1 WHERE キー３ IN (2, 5)").arg(table));
+    }
+    auto tmpl = [&] {
+        return Connection::open(app::JetSettings(mdlChgSQL::ShareQzFolder(s_, QStringLiteral("CALC"))
+                                                 + QString::fromUtf16(schema::kWorkFileTemplate)));
+    };
+    // The lines of the local work file against the project's (with
+    // `asStored`, their row identities too).
+    auto landed = [&](bool asStored) {
+        auto w = work();
+        for (const QString& table : {QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("O_仕上拾D9TYPE")}) {
+            SCOPED_TRACE(table.toStdString());
+            QStringList names, got;
+            for (const auto& c : project_->tableColumns(table))
+                names << c.name;
+            for (const auto& c : w->tableColumns(table))
+                got << c.name;
+            EXPECT_EQ(got, names + QStringList{QStringLiteral("細目")});
+            // Each column declared as the template declares it.
+            std::map<QString, std::tuple<int, int, bool>> declared;
+            for (const auto& c : tmpl()->tableColumns(table))
+                declared[c.name] = {static_cast<int>(c.type), c.size, c.nullable};
+            for (const auto& c : w->tableColumns(table))
+                EXPECT_EQ(declared[c.name], std::make_tuple(static_cast<int>(c.type), c.size, c.nullable))
+                    << c.name.toStdString();
+            EXPECT_EQ(declared.size(), got.size());
+            const QString values = QStringLiteral("SELECT %1 FROM %2 ORDER BY キー１, キー２, キー３").arg(names.join(u','), table);
+            EXPECT_EQ(rows(*w, values), rows(*project_, values));
+            EXPECT_EQ(rows(*w, values).size(), 5);
+            if (backend() == platform::db::Backend::Sqlite) {
+                QStringList stored;
+                for (const QString& n : names)
+                    stored << QStringLiteral("typeof(%1) || ':' || hex(%1)").arg(n);
+                const QString bytes = QStringLiteral("SELECT %1%2 FROM %3 ORDER BY キー１, キー２, キー３")
+                                          .arg(asStored ? QStringLiteral("rowid, ") : QString(), stored.join(u','), table);
+                auto same = [&](Connection& c) {
+                    QStringList out;
+                    auto st = c.driver().prepare(bytes);
+                    st->execute();
+                    while (st->next()) {
+                        QStringList cells;
+                        for (int i = 0; i < st->columnCount(); ++i)
+                            cells << st->value(i).toDisplayText();
+                        out << cells.join(u'|');
+                    }
+                    return out;
+                };
+                EXPECT_EQ(same(*w), same(*project_));
+            }
+            EXPECT_EQ(rows(*w, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 細目 IS NULL").arg(table)), QStringList{"5"});
+        }
+    };
+    ASSERT_EQ(job(JobFlag::CalcExport), JobOutcome::Done) << boxes().toStdString();
+    {
+        SCOPED_TRACE("job 2");
+        landed(true);
+    }
+    // The print copy of that work file (job 0) has its layout; the jobs that
+    // start from the print copy move the project's lines into it by name.
+    calculated(*work());
+    ASSERT_EQ(job(JobFlag::CalcImport), JobOutcome::Done) << boxes().toStdString();
+    for (const JobFlag flag : {JobFlag::SumExport, JobFlag::KamSumExport, JobFlag::MastersExport}) {
+        SCOPED_TRACE(static_cast<int>(flag));
+        ASSERT_EQ(job(flag), JobOutcome::Done) << boxes().toStdString();
+        landed(false);
+    }
+    // The work file's layout holds: the detail code within its 8 bytes, the
+    // formula a long text, every stored record read as it stands.
+    auto w = work();
+    EXPECT_EQ(rows(*w, QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ WHERE 細目 IS NULL AND 増減式 IS NULL")), QStringList{"1"});
+    EXPECT_THROW(w->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 細目 = '123456789' WHERE キー３ = 1")), platform::Error);
+    w->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 細目 = '12345678', 増減式 = ? WHERE キー３ = 1"), {QString(2000, u'式')});
+    EXPECT_EQ(rows(*w, QStringLiteral("SELECT LEN(増減式), 細目 FROM O_仕上拾Ｄ９ WHERE キー３ = 1")), QStringList{"2000|12345678"});
+    auto check = w->driver().prepare(QStringLiteral("PRAGMA integrity_check"));
+    check->execute();
+    ASSERT_TRUE(check->next());
+    EXPECT_EQ(check->value(0).toDisplayText(), QStringLiteral("ok"));
+    w.reset();
+
+    // A template on disk whose lines hold a row is left in its layout: the
+    // lines move into it by name, 細目 where the template has it.
+    tmpl()->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 細目) VALUES (9, 9, 9, 'x')"));
+    ASSERT_EQ(job(JobFlag::CalcExport), JobOutcome::Done) << boxes().toStdString();
+    QStringList templateOrder, workOrder;
+    for (const auto& c : tmpl()->tableColumns(QStringLiteral("O_仕上拾Ｄ９")))
+        templateOrder << c.name;
+    for (const auto& c : work()->tableColumns(QStringLiteral("O_仕上拾Ｄ９")))
+        workOrder << c.name;
+    EXPECT_EQ(workOrder, templateOrder);
+    EXPECT_NE(workOrder.last(), QStringLiteral("細目"));
+    QStringList names;
+    for (const auto& c : project_->tableColumns(QStringLiteral("O_仕上拾Ｄ９")))
+        names << c.name;
+    const QString values = QStringLiteral("SELECT %1 FROM O_仕上拾Ｄ９ ORDER BY キー１, キー２, キー３").arg(names.join(u','));
+    EXPECT_EQ(rows(*work(), values), rows(*project_, values));
+    EXPECT_EQ(rows(*work(), QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ WHERE 細目 IS NULL")), QStringList{"5"});
 }
 
 TEST_P(CalcJobsTest, AFailedImportLeavesEveryResultAsItWas)

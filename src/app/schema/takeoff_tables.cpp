@@ -63,15 +63,21 @@ TableDef lineTypeTable(const TableDef& line)
     return twin(line, QStringLiteral("O_仕上拾D9TYPE"));
 }
 
+// The walk order of the checks through the lines: room, item, line.
+void addLineSeqIndex(TableDef& t)
+{
+    addSeqIndex(t, {QStringLiteral("連番Ｄ１"), QStringLiteral("連番Ｄ９"), QStringLiteral("枝番")});
+}
+
 // Work-file form of a line table: long formula text, the detail code of the
-// line after its cost item, and the walk order of the checks (room, item, line).
+// line after its cost item, and the walk order of the checks.
 TableDef workLines(TableDef t)
 {
     longFormulaTexts(t);
     auto at = std::find_if(t.columns.begin(), t.columns.end(),
                            [](const ColumnDef& c) { return c.name == QStringLiteral("振替科目"); });
     t.columns.insert(at + 1, column(QStringLiteral("細目"), SqlType::VarChar, 8));
-    addSeqIndex(t, {QStringLiteral("連番Ｄ１"), QStringLiteral("連番Ｄ９"), QStringLiteral("枝番")});
+    addLineSeqIndex(t);
     return t;
 }
 
@@ -606,6 +612,21 @@ std::vector<TableDef> takeoffWorkTables()
     r.push_back(formulas);
     r.push_back(formulasNew);
     r.push_back(formulasTest);
+    return r;
+}
+
+std::vector<WorkLineForms> workLineForms()
+{
+    const TableDef line = takeoffLineTable();
+    std::vector<WorkLineForms> r;
+    for (const TableDef& t : {line, lineTypeTable(line)}) {
+        WorkLineForms f;
+        f.loaded = t;
+        addLineSeqIndex(f.loaded);
+        f.kept = workLines(t);
+        moveToEnd(f.kept, QStringLiteral("細目"));
+        r.push_back(std::move(f));
+    }
     return r;
 }
 

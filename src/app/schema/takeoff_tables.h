@@ -24,7 +24,23 @@ std::vector<TableDef> takeoffTables();
 // project's in three points: the formula texts are long texts, the lines
 // carry the detail code `細目` that the line check reads, and the room and
 // line tables have the index by which the checks walk them (`IX_..._SEQ`).
+// The work file job 2 writes declares `細目` last (workLineForms).
 std::vector<TableDef> takeoffWorkTables();
+
+// The work file's take-off line tables (O_仕上拾Ｄ９, O_仕上拾D9TYPE) in the two
+// forms through which the calculation's export (job 2) takes them: `loaded`,
+// the project's columns with the work file's indexes, in which the empty
+// table takes the project's lines as their stored records; `kept`, the
+// columns of the work file's form with the detail code `細目` last, which
+// the filled table then declares. The two hold the same columns in the same
+// order up to `細目`, of the same kinds (the formula's checked text of the
+// project a long text in `kept`): `kept` reads every stored record of
+// `loaded` as it stands, the detail code Null.
+struct WorkLineForms {
+    TableDef loaded;
+    TableDef kept;
+};
+std::vector<WorkLineForms> workLineForms();
 
 // Single tables, for the places that need one layout (project form).
 TableDef takeoffRoomTable();  // O_仕上拾Ｄ１
