@@ -570,10 +570,12 @@ void TableMover::askWidthsBeside(const QStringList& tables)
     if (alias_.isEmpty())
         return;
     auto beside = std::make_unique<WidthsBeside>();
-    beside->rowsVersion = source_.driver().rowsVersion();
-    if (!beside->rowsVersion)
-        return;
-    {
+    // A question that cannot be planned or given is left to its move, which
+    // asks it, or fails, as it would have.
+    try {
+        beside->rowsVersion = source_.driver().rowsVersion();
+        if (!beside->rowsVersion)
+            return;
         const Connection::VersionHold sourceHold(source_), targetHold(target_);
         for (const QString& t : tables) {
             const auto srcStored = storedName(source_, sourceNames_, t);
@@ -595,29 +597,31 @@ void TableMover::askWidthsBeside(const QStringList& tables)
             q->given = q->answer.get_future().share();
             beside->questions.push_back(std::move(q));
         }
-    }
-    if (beside->questions.empty())
-        return;
-    WidthsBeside& b = *beside;
-    const platform::db::ConnectionSettings settings = source_.settings();
-    b.thread = std::thread([&b, settings] {
-        size_t answered = 0;
-        try {
-            // (opened and closed on this thread: the connection is its own)
-            const std::unique_ptr<Connection> own = platform::db::openForReading(settings);
-            for (; answered < b.questions.size() && !b.stop; ++answered) {
-                WidthsBeside::Question& q = *b.questions[answered];
-                CutPlan plan;
-                plan.wider = q.wider;
-                plan.widths = q.widths;
-                q.answer.set_value(anyTooWide(own->driver(), QStringLiteral("main"), q.table, plan));
+        if (beside->questions.empty())
+            return;
+        WidthsBeside& b = *beside;
+        const platform::db::ConnectionSettings settings = source_.settings();
+        b.thread = std::thread([&b, settings] {
+            size_t answered = 0;
+            try {
+                // (opened and closed on this thread: the connection is its own)
+                const std::unique_ptr<Connection> own = platform::db::openForReading(settings);
+                for (; answered < b.questions.size() && !b.stop; ++answered) {
+                    WidthsBeside::Question& q = *b.questions[answered];
+                    CutPlan plan;
+                    plan.wider = q.wider;
+                    plan.widths = q.widths;
+                    q.answer.set_value(anyTooWide(own->driver(), QStringLiteral("main"), q.table, plan));
+                }
+            } catch (...) {
             }
-        } catch (...) {
-        }
-        // A question not answered (a failure, a stop) is asked by its move.
-        for (; answered < b.questions.size(); ++answered)
-            b.questions[answered]->answer.set_exception(std::make_exception_ptr(std::runtime_error("not asked")));
-    });
+            // A question not answered (a failure, a stop) is asked by its move.
+            for (; answered < b.questions.size(); ++answered)
+                b.questions[answered]->answer.set_exception(std::make_exception_ptr(std::runtime_error("not asked")));
+        });
+    } catch (const std::exception&) {
+        return;
+    }
     beside_ = std::move(beside);
 }
 
