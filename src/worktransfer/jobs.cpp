@@ -649,6 +649,9 @@ JobOutcome import(app::AppState& s, const app::ProjectDatabaseNames& p, bool che
         const platform::db::LogCopiedBeside beside(project->driver());
         project->beginWriteTrans();
         mover.noteEmptyTables(tables);
+        // (the formula lines' long texts are looked at beside the moves
+        // before them)
+        mover.askWidthsBeside(tables);
         for (int i = 0; i < tables.size(); ++i) {
             current = tables[i];
             if (!move(mover, tables[i], *source, *project)) {

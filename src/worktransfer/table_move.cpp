@@ -16,8 +16,12 @@
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <optional>
+#include <stdexcept>
+#include <thread>
 
 namespace worktransfer {
 
@@ -355,7 +359,103 @@ bool fileRowsIntoServer(Connection& target, const QString& targetTable, const QS
 
 std::atomic<int> aliasCounter{0};
 
+// The CREATE statement of a table of a SQLite file (main) or of a file
+// attached to it (its alias), empty when there is none.
+QString storedSqlOf(platform::db::Driver& d, const QString& schema, const QString& table)
+{
+    auto st = d.prepare(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(schema));
+    st->bind(0, table);
+    st->execute();
+    return st->next() ? st->value(0).toDisplayText() : QString();
+}
+
+// How the column-wise statement takes the fields of a table whose
+// definitions differ between the attached source and the target.
+struct CutPlan {
+    std::vector<ColumnInfo> src;
+    std::vector<FieldMap> fields;
+    bool stream = false; // a field the statement cannot cut: the rows are streamed
+    // Where the source already holds every check of the target (the
+    // narrower fields looked at first), the statement writes without
+    // evaluating them again.
+    bool held = false;
+    // The statement is tried as it is: the target checks every narrower
+    // field itself, and a text too wide fails it.
+    bool tried = false;
+    // The question whether some text of the source is wider than its
+    // narrower field (empty: no narrower field), with its widths.
+    QString wider;
+    platform::db::Params widths;
+};
+
+CutPlan planCuts(Connection& source, Connection& target, const QString& alias, const QString& srcStored,
+                 const QString& dstStored)
+{
+    CutPlan plan;
+    plan.src = source.tableColumns(srcStored);
+    const std::vector<ColumnInfo> dst = target.tableColumns(dstStored);
+    plan.fields = mapFields(plan.src, dst, dstStored);
+    const QString targetSql = storedSqlOf(target.driver(), QStringLiteral("main"), dstStored);
+    plan.held = checksHeldBySource(platform::db::sqliteWidthChecks(storedSqlOf(target.driver(), alias, srcStored)).widths,
+                                   targetSql, plan.src, plan.fields, true);
+    QStringList wider;
+    bool targetChecks = true;
+    for (const FieldMap& f : plan.fields) {
+        if (!f.cut)
+            continue;
+        if (!countsBytes(f.target.type) || !isText(plan.src[static_cast<size_t>(f.source)].type)) {
+            plan.stream = true;
+            return plan;
+        }
+        wider << QStringLiteral("tev_sjislen(%1) > ?").arg(quoted(plan.src[static_cast<size_t>(f.source)].name));
+        plan.widths.push_back(f.target.size);
+        targetChecks = targetChecks
+                       && targetSql.contains(
+                           QStringLiteral("CHECK (tev_sjislen(%1) <= %2)").arg(quoted(f.target.name)).arg(f.target.size));
+    }
+    plan.wider = wider.join(QStringLiteral(" OR "));
+    plan.tried = !wider.isEmpty() && targetChecks && !plan.held;
+    return plan;
+}
+
+// Whether a row of `table` (in `schema` of the connection of `d`) holds a
+// text wider than the plan's narrower fields.
+bool anyTooWide(platform::db::Driver& d, const QString& schema, const QString& table, const CutPlan& plan)
+{
+    auto st = d.prepare(QStringLiteral("SELECT 1 FROM %1.%2 WHERE %3 LIMIT 1").arg(schema, quoted(table), plan.wider));
+    for (int i = 0; i < static_cast<int>(plan.widths.size()); ++i)
+        st->bind(i, plan.widths[static_cast<size_t>(i)]);
+    st->execute();
+    return st->next();
+}
+
 } // namespace
+
+// The width questions of a job's moves, asked on a thread of their own
+// through a connection of its own to the source file, beside the moves
+// before them. An answer stands for the rows the source held when the
+// questions were given (the version of its rows then); a move that finds
+// them changed, or the answer not given, asks again itself.
+struct TableMover::WidthsBeside {
+    struct Question {
+        QString table; // the source's stored name
+        QString wider; // the question, as the move would ask it
+        platform::db::Params widths;
+        std::promise<bool> answer;
+        std::shared_future<bool> given;
+    };
+    std::optional<long long> rowsVersion;
+    std::vector<std::unique_ptr<Question>> questions;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+
+    ~WidthsBeside()
+    {
+        stop = true;
+        if (thread.joinable())
+            thread.join();
+    }
+};
 
 TableMover::TableMover(Connection& source, Connection& target, SourceAttach attach) : source_(source), target_(target)
 {
@@ -379,6 +479,7 @@ TableMover::TableMover(Connection& source, Connection& target, SourceAttach atta
 
 TableMover::~TableMover()
 {
+    beside_.reset();
     if (alias_.isEmpty())
         return;
     try {
@@ -460,6 +561,87 @@ void TableMover::noteEmptyTables(const QStringList& tables)
             throw;
         emptySources_.clear();
     }
+}
+
+void TableMover::askWidthsBeside(const QStringList& tables)
+{
+    beside_.reset();
+    // (a server's rows, or a file not attached, take no such question)
+    if (alias_.isEmpty())
+        return;
+    auto beside = std::make_unique<WidthsBeside>();
+    // A question that cannot be planned or given is left to its move, which
+    // asks it, or fails, as it would have.
+    try {
+        beside->rowsVersion = source_.driver().rowsVersion();
+        if (!beside->rowsVersion)
+            return;
+        const Connection::VersionHold sourceHold(source_), targetHold(target_);
+        for (const QString& t : tables) {
+            const auto srcStored = storedName(source_, sourceNames_, t);
+            const auto dstStored = storedName(target_, targetNames_, t);
+            // (a table missing on either side, found empty or stored alike
+            // on both sides asks nothing)
+            if (!srcStored || !dstStored || emptySources_.contains(platform::textfold::identifierFold(*srcStored)))
+                continue;
+            const QString sql = storedSql(QStringLiteral("main"), *dstStored);
+            if (sql.isEmpty() || sql == storedSql(alias_, *srcStored))
+                continue;
+            const CutPlan plan = planCuts(source_, target_, alias_, *srcStored, *dstStored);
+            if (plan.stream || plan.wider.isEmpty() || plan.tried)
+                continue;
+            auto q = std::make_unique<WidthsBeside::Question>();
+            q->table = *srcStored;
+            q->wider = plan.wider;
+            q->widths = plan.widths;
+            q->given = q->answer.get_future().share();
+            beside->questions.push_back(std::move(q));
+        }
+        if (beside->questions.empty())
+            return;
+        WidthsBeside& b = *beside;
+        const platform::db::ConnectionSettings settings = source_.settings();
+        b.thread = std::thread([&b, settings] {
+            size_t answered = 0;
+            try {
+                // (opened and closed on this thread: the connection is its own)
+                const std::unique_ptr<Connection> own = platform::db::openForReading(settings);
+                for (; answered < b.questions.size() && !b.stop; ++answered) {
+                    WidthsBeside::Question& q = *b.questions[answered];
+                    CutPlan plan;
+                    plan.wider = q.wider;
+                    plan.widths = q.widths;
+                    q.answer.set_value(anyTooWide(own->driver(), QStringLiteral("main"), q.table, plan));
+                }
+            } catch (...) {
+            }
+            // A question not answered (a failure, a stop) is asked by its move.
+            for (; answered < b.questions.size(); ++answered)
+                b.questions[answered]->answer.set_exception(std::make_exception_ptr(std::runtime_error("not asked")));
+        });
+    } catch (const std::exception&) {
+        return;
+    }
+    beside_ = std::move(beside);
+}
+
+std::optional<bool> TableMover::widerAnswer(const QString& srcStored, const QString& wider, const platform::db::Params& widths)
+{
+    if (!beside_)
+        return std::nullopt;
+    for (const auto& q : beside_->questions) {
+        if (q->table != srcStored || q->wider != wider || q->widths != widths)
+            continue;
+        try {
+            const bool tooWide = q->given.get();
+            // (rows the source changed since the question are asked again)
+            if (source_.driver().rowsVersion() == beside_->rowsVersion)
+                return tooWide;
+        } catch (const std::exception&) {
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 MoveResult TableMover::move(const QString& sourceTable, const QString& targetTable)
@@ -634,45 +816,31 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
         }
         return r;
     }
-    const std::vector<ColumnInfo> src = source_.tableColumns(srcStored);
-    const std::vector<ColumnInfo> dst = target_.tableColumns(dstStored);
-    const std::vector<FieldMap> fields = mapFields(src, dst, dstStored);
-    // A narrower byte field takes the statement when no text of the source
-    // is wider than it (the usual case: a memo field whose texts are short);
-    // a text that would be cut, or a number into a text field, is streamed.
-    // Where the target checks the width of every narrower field itself (as
-    // every table this program makes does), the statement is simply tried:
-    // a text too wide fails it before it has changed anything, and the
-    // rows are streamed. Otherwise every narrower field is looked at first,
-    // in one pass over the source rows.
-    QStringList wider;
-    platform::db::Params widths;
-    const QString targetSql = storedSql(QStringLiteral("main"), dstStored);
-    // Where the source already holds every check of the target (the
-    // narrower fields looked at first), the statement writes without
-    // evaluating them again.
-    const bool held = checksHeldBySource(platform::db::sqliteWidthChecks(storedSql(alias_, srcStored)).widths, targetSql, src, fields, true);
-    bool targetChecks = true;
-    for (const FieldMap& f : fields) {
-        if (!f.cut)
-            continue;
-        if (!countsBytes(f.target.type) || !isText(src[static_cast<size_t>(f.source)].type))
-            return streamMove(srcStored, dstStored);
-        wider << QStringLiteral("tev_sjislen(%1) > ?").arg(quoted(src[static_cast<size_t>(f.source)].name));
-        widths.push_back(f.target.size);
-        targetChecks = targetChecks
-                       && targetSql.contains(
-                           QStringLiteral("CHECK (tev_sjislen(%1) <= %2)").arg(quoted(f.target.name)).arg(f.target.size));
-    }
-    const bool tried = !wider.isEmpty() && targetChecks && !held;
-    if (!wider.isEmpty() && !tried) {
-        auto st = target_.driver().prepare(QStringLiteral("SELECT 1 FROM %1.%2 WHERE %3 LIMIT 1")
-                                               .arg(alias_, quoted(srcStored), wider.join(QStringLiteral(" OR "))));
-        for (int i = 0; i < static_cast<int>(widths.size()); ++i)
-            st->bind(i, widths[static_cast<size_t>(i)]);
-        st->execute();
-        if (st->next())
-            return streamMove(srcStored, dstStored);
+    const CutPlan plan = planCuts(source_, target_, alias_, srcStored, dstStored);
+    if (plan.stream)
+        return streamMove(srcStored, dstStored);
+    const std::vector<ColumnInfo>& src = plan.src;
+    const std::vector<FieldMap>& fields = plan.fields;
+    // A narrower byte field takes the statement as it is when no text of
+    // the source is wider than it (the usual case: a memo field whose texts
+    // are short). Where the target checks the width of every narrower field
+    // itself (as every table this program makes does), the statement is
+    // simply tried: a text too wide fails it before it has changed
+    // anything, and the rows are streamed. Otherwise every narrower field
+    // is looked at first, in one pass over the source rows (or the answer
+    // of that pass asked beside the moves before); where one is too wide
+    // and the source holds every other check of the target, the statement
+    // cuts the texts itself (tev_sjisfit, the cut the streamed road makes:
+    // a text that fits as it is, a wider one cut at a character boundary),
+    // else the rows are streamed.
+    bool cutInStatement = false;
+    if (!plan.wider.isEmpty() && !plan.tried) {
+        const std::optional<bool> given = widerAnswer(srcStored, plan.wider, plan.widths);
+        if (given ? *given : anyTooWide(target_.driver(), alias_, srcStored, plan)) {
+            if (!plan.held)
+                return streamMove(srcStored, dstStored);
+            cutInStatement = true;
+        }
     }
     MoveResult r;
     r.path = MovePath::Attach;
@@ -690,7 +858,10 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
         const QString col = quoted(src[static_cast<size_t>(f.source)].name);
         if (f.cut) {
             // As the cut of the streamed road: a Null arrives as empty text.
-            exprs << QStringLiteral("COALESCE(%1, '')").arg(col);
+            if (cutInStatement)
+                exprs << QStringLiteral("tev_sjisfit(COALESCE(%1, ''), %2)").arg(col).arg(f.target.size);
+            else
+                exprs << QStringLiteral("COALESCE(%1, '')").arg(col);
         } else if (f.nullValue && !f.nullValue->isNull()) {
             exprs << QStringLiteral("COALESCE(%1, ?)").arg(col);
             params.push_back(*f.nullValue);
@@ -703,7 +874,7 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
                                  alias_, quoted(srcStored));
     try {
         std::optional<ChecksHeld> unchecked;
-        if (held)
+        if (plan.held)
             unchecked.emplace(target_.driver());
         auto st = target_.driver().prepare(sql);
         for (int i = 0; i < static_cast<int>(params.size()); ++i)
@@ -711,7 +882,7 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
         st->execute();
         r.rows = st->rowsAffected();
     } catch (const platform::Error& e) {
-        if (tried && e.number() == platform::err::DataOverflow)
+        if (plan.tried && e.number() == platform::err::DataOverflow)
             return streamMove(srcStored, dstStored);
         failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
     }
@@ -720,11 +891,7 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
 
 QString TableMover::storedSql(const QString& schema, const QString& table)
 {
-    auto st = target_.driver().prepare(
-        QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(schema));
-    st->bind(0, table);
-    st->execute();
-    return st->next() ? st->value(0).toDisplayText() : QString();
+    return storedSqlOf(target_.driver(), schema, table);
 }
 
 MoveResult TableMover::streamMove(const QString& sourceTable, const QString& targetTable)

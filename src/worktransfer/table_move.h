@@ -7,7 +7,9 @@
 //
 // The move takes the quickest road the pair of connections allows:
 // - SQLite to SQLite: the source file attached to the target connection and
-//   one INSERT ... SELECT (when no field needs a cut); a table stored alike
+//   one INSERT ... SELECT (a text too wide for its field cut by the
+//   statement itself where the source holds every other check of the
+//   target, else the rows streamed as below); a table stored alike
 //   on both sides of a source attached for writing (SourceAttach) is
 //   copied as its stored records, an index only the target has built
 //   again after them;
@@ -83,6 +85,16 @@ public:
     // been moved then. A question that fails outside a transaction leaves
     // every move as before; inside one it throws its platform::Error.
     void noteEmptyTables(const QStringList& tables);
+    // Asks, on a thread of its own with a connection of its own to the
+    // source file, which of `tables` (moved under their own names, after
+    // noteEmptyTables where it is called) hold a text wider than a narrower
+    // field of their target, the question a column-wise move of an attached
+    // source asks before its statement: the moves before such a table run
+    // meanwhile. An answer holds while the source's rows stay as they were
+    // when asked (a move that finds them changed, or an answer that failed,
+    // asks again itself). Only where the source is attached; for jobs whose
+    // source nothing writes meanwhile.
+    void askWidthsBeside(const QStringList& tables);
 
     // Rows per bulk insert of the streamed road.
     static constexpr int kBatchRows = 4096;
@@ -106,6 +118,10 @@ private:
     // attached source (alias_), empty when there is none.
     QString storedSql(const QString& schema, const QString& table);
     MoveResult streamMove(const QString& sourceTable, const QString& targetTable);
+    // The answer asked beside (askWidthsBeside) to the width question
+    // `wider` of a source table, nullopt where there is none to trust.
+    std::optional<bool> widerAnswer(const QString& srcStored, const QString& wider, const platform::db::Params& widths);
+    struct WidthsBeside;
     // Whether the attached source shows the rows the source holds now (it
     // may show an earlier state inside a transaction of the target).
     bool attachedSourceIsCurrent();
@@ -129,6 +145,7 @@ private:
     // Of the tables noteEmptyTables found without rows in the source (by the
     // width fold of their stored names): whether the target was empty too.
     QHash<QString, bool> emptySources_;
+    std::unique_ptr<WidthsBeside> beside_; // the questions asked beside
 };
 
 // A move of `mover` shown as the transfer jobs show a failed table: one box

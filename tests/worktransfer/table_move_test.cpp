@@ -136,9 +136,10 @@ TEST_P(TableMoveTest, RowsReplacedByNameWithCutsAndNullRulesOnEveryPair)
             const auto r = mover.move(QStringLiteral("移動表"));
             EXPECT_EQ(r.rows, 3);
             // SQLite files attach to each other (work files and databases
-            // alike); a text that must be cut is streamed.
+            // alike); a text that must be cut is cut by the statement, the
+            // source holding every other check of the target.
             const bool attaches = backend() == Backend::Sqlite;
-            EXPECT_EQ(r.path, attaches && width != 6 ? MovePath::Attach : MovePath::Stream);
+            EXPECT_EQ(r.path, attaches ? MovePath::Attach : MovePath::Stream);
             // A narrower field: the text cut to its bytes, Null arriving as
             // empty text whether or not a text had to be cut.
             const QString remark1 = width == 6 ? QStringLiteral("あいう") : QStringLiteral("あいうえおか");
@@ -240,8 +241,8 @@ TEST_P(TableMoveTest, TablesOfOneDefinitionArriveWholeInTheirStoredOrder)
 // holding every other check of the target): the rows that fit arrive whole
 // by the statement, a text too wide (in the first row, or after rows the
 // statement wrote, into a table with or without a column that refuses
-// Null) is still found and cut, each row arriving once, and the target's
-// checks hold again for every later write.
+// Null) is still found and cut by the statement, each row arriving once,
+// and the target's checks hold again for every later write.
 TEST_P(TableMoveTest, ChecksTheSourceHoldsAreLeftOutOnlyForTheMove)
 {
     for (const auto& [wideAt, refusesNull] : {std::pair{0, true}, {1, true}, {3, true}, {3, false}}) {
@@ -268,7 +269,7 @@ TEST_P(TableMoveTest, ChecksTheSourceHoldsAreLeftOutOnlyForTheMove)
         dst_->beginWriteTrans();
         const auto r = mover.move(QStringLiteral("移動表"));
         dst_->commitTrans();
-        EXPECT_EQ(r.path, backend() == Backend::Sqlite && wideAt == 0 ? MovePath::Attach : MovePath::Stream);
+        EXPECT_EQ(r.path, backend() == Backend::Sqlite ? MovePath::Attach : MovePath::Stream);
         auto rs = dst_->query(QStringLiteral("SELECT キー, 名称, 備考, 数量, 先だけ FROM 移動表 ORDER BY キー"));
         QStringList got;
         for (; !rs->eof(); rs->moveNext()) {
@@ -297,9 +298,10 @@ TEST_P(TableMoveTest, ChecksTheSourceHoldsAreLeftOutOnlyForTheMove)
 }
 
 // A text too wide for a work file's field, moved inside the caller's
-// transaction: cut and streamed whether the target checks its widths
-// itself (a table this program made) or not (one made by other means),
-// and what the transaction wrote before stays to be committed.
+// transaction: cut whether the target checks its widths itself (a table
+// this program made: from a file, by the statement) or not (one made by
+// other means: streamed), and what the transaction wrote before stays to
+// be committed.
 TEST_P(TableMoveTest, ATextTooWideIsCutInsideTheCallersTransactionWhateverTheTargetChecks)
 {
     for (const bool ownChecks : {true, false}) {
@@ -319,7 +321,8 @@ TEST_P(TableMoveTest, ATextTooWideIsCutInsideTheCallersTransactionWhateverTheTar
         TableMover mover(*src_, *dst_);
         dst_->beginWriteTrans();
         dst_->execute(QStringLiteral("INSERT INTO 記録表 (番号) VALUES (1)"));
-        EXPECT_EQ(mover.move(QStringLiteral("移動表")).path, MovePath::Stream);
+        EXPECT_EQ(mover.move(QStringLiteral("移動表")).path,
+                  backend() == Backend::Sqlite && ownChecks ? MovePath::Attach : MovePath::Stream);
         dst_->commitTrans();
         EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT COUNT(*) FROM 記録表")).toInt(), 1);
         EXPECT_EQ(rows(), (QList<QStringList>{{"1", "壁", "あいう", "1.5", "<null>"},
@@ -912,6 +915,136 @@ TEST_P(TableMoveTest, EveryStoredValueArrivesInAFileAsTheValueRoadWritesIt)
             ASSERT_EQ(got[i].toStdString(), want[i].toStdString()) << "row " << i;
         EXPECT_EQ(src_->scalar(QStringLiteral("SELECT COUNT(*) FROM 型表")).toInt(), n);
     }
+}
+
+// Formula texts of a work file (long texts) into fields of 1,024 bytes that
+// check their width, as job 0 moves the formula lines into a project: every
+// stored field as the value road stores it, a text too wide cut as the
+// streamed road cuts it (at a character boundary, never past the width),
+// whether no text, one or several are too wide, whether the width question
+// is asked by the move or beside the moves before it (askWidthsBeside), and
+// asked again by the move where the source's rows changed after the
+// question (a text too wide written then).
+TEST_P(TableMoveTest, LongFormulaTextsArriveAsTheValueRoadCutsThem)
+{
+    TableDef work;
+    work.name = QStringLiteral("式表");
+    work.columns = {col(u"キー", SqlType::Int, 0, false), col(u"式", SqlType::Text), col(u"計算", SqlType::Text),
+                    col(u"名称", SqlType::VarChar, 10), col(u"数量", SqlType::Float)};
+    TableDef project = work;
+    project.columns[1] = col(u"式", SqlType::VarChar, 1024);
+    project.columns[2] = col(u"計算", SqlType::VarChar, 1024);
+    const QString fullWidth(512, QChar(u'あ'));
+    const QString fullWidth511(511, QChar(u'あ'));
+    const QStringList fitting = {QString(), QStringLiteral(""), QStringLiteral("1.5*2+(3)"), QStringLiteral("  前後  "),
+                                 fullWidth,                                                  // exactly 1,024 bytes
+                                 fullWidth511 + QStringLiteral("ｱｲ"),                         // 1,024 with half-width kana
+                                 fullWidth511 + QString::fromUtf16(u"\U0001F600"),           // a pair counted "??": 1,024
+                                 QString(1024, QChar(u'a'))};
+    const QStringList tooWide = {QStringLiteral("a") + fullWidth,                              // 1,025: cut before the last あ
+                                 QString(1025, QChar(u'a')),                                  // cut at 1,024
+                                 fullWidth511 + QStringLiteral("ｱ") + QStringLiteral("あい"), // 1,025: cut to 1,023
+                                 QString(513, QChar(u'\u301C')),                              // typed 〜, two bytes each
+                                 fullWidth511 + QString::fromUtf16(u"\U0001F600") + QStringLiteral("b"),
+                                 QString(3000, QChar(u'式'))};
+    const auto rowsOf = [&](const QStringList& texts, int from) {
+        std::vector<std::vector<Value>> rows;
+        for (int i = 0; i < static_cast<int>(texts.size()); ++i) {
+            const QString& a = texts[i];
+            const QString& b = texts[(i + 1) % texts.size()];
+            rows.push_back({from + i, a.isNull() ? Value::null() : Value(a), b.isNull() ? Value::null() : Value(b),
+                            i % 3 == 0 ? Value::null() : Value(QStringLiteral("壁")), Value(0.5 * i)});
+        }
+        return rows;
+    };
+    // The value road: each text as the streamed move fits it.
+    const auto fitted = [](const Value& v) {
+        const QString t = v.isNull() ? QString() : v.toText();
+        return Value(kyotu::SjisLenB(t) > 1024 ? func::SjisCutB(t, 1024) : t);
+    };
+    QStringList names;
+    for (const ColumnDef& c : work.columns)
+        names << c.name;
+    const auto stored = [&](Connection& c) {
+        QStringList out;
+        if (c.backend() == Backend::Sqlite) {
+            QStringList fields;
+            for (const QString& name : names)
+                fields << QStringLiteral("typeof(\"%1\") || ':' || hex(\"%1\")").arg(name);
+            return askDriver(c, QStringLiteral("SELECT %1 FROM 式表 ORDER BY rowid").arg(fields.join(QStringLiteral(" || '|' || "))));
+        }
+        for (auto rs = c.query(QStringLiteral("SELECT * FROM 式表 ORDER BY キー")); !rs->eof(); rs->moveNext()) {
+            QStringList r;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                r << (rs->value(i).isNull() ? QStringLiteral("<null>") : rs->value(i).toDisplayText());
+            out << r.join(u'|');
+        }
+        return out;
+    };
+    enum class Asked { ByTheMove, Beside, BesideThenChanged };
+    for (const auto& [wide, asked] : {std::pair{0, Asked::ByTheMove}, {1, Asked::ByTheMove}, {6, Asked::ByTheMove},
+                                      {0, Asked::Beside}, {6, Asked::Beside}, {0, Asked::BesideThenChanged}}) {
+        SCOPED_TRACE(wide * 10 + static_cast<int>(asked));
+        restart();
+        src_ = file(QStringLiteral("src"));
+        dst_ = newDatabase(QStringLiteral("dst"));
+        auto byValues = newDatabase(QStringLiteral("ref"));
+        src_->createTable(work);
+        dst_->createTable(project);
+        byValues->createTable(project);
+        QStringList texts = fitting;
+        texts += tooWide.mid(0, asked == Asked::BesideThenChanged ? 0 : wide);
+        src_->bulkInsert(work.name, names, rowsOf(texts, 1));
+        dst_->bulkInsert(work.name, names, rowsOf({QStringLiteral("古")}, 100));
+        // (a second table, asked after the first: its move waits until
+        // the first one's answer is given)
+        TableDef second = work;
+        second.name = QStringLiteral("式表二");
+        TableDef secondTarget = project;
+        secondTarget.name = second.name;
+        src_->createTable(second);
+        dst_->createTable(secondTarget);
+        src_->bulkInsert(second.name, names, rowsOf(fitting, 1));
+        TableMover mover(*src_, *dst_, TableMover::SourceAttach::Writable);
+        dst_->beginWriteTrans();
+        if (asked != Asked::ByTheMove)
+            mover.askWidthsBeside({work.name, second.name});
+        if (asked == Asked::BesideThenChanged) {
+            // The first table answered (none too wide), the source's own
+            // writer then writes texts too wide into it.
+            EXPECT_EQ(mover.move(second.name).rows, fitting.size());
+            dst_->rollbackTrans();
+            src_->bulkInsert(work.name, names, rowsOf(tooWide, 50));
+            texts += tooWide;
+            dst_->beginWriteTrans();
+        }
+        const auto r = mover.move(work.name);
+        dst_->commitTrans();
+        EXPECT_EQ(r.rows, texts.size());
+        EXPECT_EQ(r.path, backend() == Backend::Sqlite ? MovePath::Attach : MovePath::Stream);
+        std::vector<std::vector<Value>> want;
+        for (auto rs = src_->query(QStringLiteral("SELECT * FROM 式表")); !rs->eof(); rs->moveNext())
+            want.push_back({rs->value(0), fitted(rs->value(1)), fitted(rs->value(2)), rs->value(3), rs->value(4)});
+        byValues->bulkInsert(work.name, names, want);
+        const QStringList got = stored(*dst_), expected = stored(*byValues);
+        ASSERT_EQ(got.size(), expected.size());
+        for (int i = 0; i < got.size(); ++i)
+            EXPECT_EQ(got[i].toStdString(), expected[i].toStdString()) << "row " << i;
+        // Cut at a character boundary, never past the width; the widths
+        // are checked again after the move.
+        EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT 式 FROM 式表 WHERE キー = 9")).toText(),
+                  wide > 0 ? QStringLiteral("a") + fullWidth511 : QString());
+        for (auto rs = dst_->query(QStringLiteral("SELECT 式, 計算 FROM 式表")); !rs->eof(); rs->moveNext())
+            for (int i = 0; i < 2; ++i)
+                EXPECT_LE(kyotu::SjisLenB(rs->value(i).toText()), 1024);
+        try {
+            dst_->execute(QStringLiteral("INSERT INTO 式表 (キー, 式) VALUES (999, ?)"), {QStringLiteral("a") + fullWidth});
+            ADD_FAILURE() << "a text too wide was stored";
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(e.number(), platform::err::DataOverflow) << e.description().toStdString();
+        }
+    }
+    EXPECT_TRUE(ui_->calls().empty());
 }
 
 TEV_DB_TEST_SUITE(TableMoveTest);
