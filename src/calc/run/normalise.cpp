@@ -23,9 +23,13 @@ bool blank(const Value& v) { return text(v).trimmed().isEmpty(); }
 
 // Column `c` blanks only (a Null counting as blank), and its opposite, as
 // the text columns compare: a Null is answered before the comparison, which
-// then meets only texts.
-QString blankSql(const QString& c) { return QStringLiteral("(%1 IS NULL OR RTRIM(%1) = '')").arg(c); }
-QString filledSql(const QString& c) { return QStringLiteral("(%1 IS NOT NULL AND RTRIM(%1) <> '')").arg(c); }
+// then meets only texts. A comparison of texts leaves their trailing blanks
+// out on both backends, so the column is compared with '' as it stands,
+// under its own collation: no RTRIM of every row (SQLite's reads the text as
+// UTF-8, so the file's UTF-16 was converted there and back, with an
+// allocation each way).
+QString blankSql(const QString& c) { return QStringLiteral("(%1 IS NULL OR %1 = '')").arg(c); }
+QString filledSql(const QString& c) { return QStringLiteral("(%1 IS NOT NULL AND %1 <> '')").arg(c); }
 
 // The columns of `wanted` that `table` has and that hold text (a column
 // stored as a number has no blank to take).
