@@ -172,11 +172,15 @@ QString signedSpaceToZeroSql(const QString& c)
         .arg(c);
 }
 
-// A number text that SignedSpaceToZero changes: a blank inside, and not
-// blanks only (LEN counts without the trailing blanks).
+// A number text that SignedSpaceToZero changes: not blanks only (LEN
+// counts without the trailing blanks), and a blank inside. The length is
+// asked first, so that a Null or a text of blanks, the most common number
+// text that needs nothing, is answered without the search for a blank: on
+// SQLite that search reads the text as UTF-8, converting the file's UTF-16
+// of every row, where LEN reads it as it is.
 QString changedBySignedSpaceToZero(const QString& c)
 {
-    return QStringLiteral("(CHARINDEX(' ', %1) > 0 AND LEN(%1) > 0)").arg(c);
+    return QStringLiteral("(LEN(%1) > 0 AND CHARINDEX(' ', %1) > 0)").arg(c);
 }
 
 // The number columns held as text: a value with a blank inside is passed
