@@ -290,6 +290,67 @@ TEST_P(NormaliseTest, ANeedOfTheLastRowAloneIsMetAsOneOfTheFirstRow)
     EXPECT_EQ(dump(QStringLiteral("SELECT 木材名称ｺｰﾄﾞ科目, 木材寸法縦, ﾒﾓ FROM O_木材拾E9 ORDER BY キー２")), timbers);
 }
 
+// Every default taken where a code is blank and given where another is
+// filled, for every kind of text: a Null, empty, blanks, a blank before or
+// after a code, a tab, an ideographic space, a control character the
+// collation passes over (blank as a text of blanks is). Each case is one
+// timber line, two fittings' rows and a finish-list row of its own.
+TEST_P(NormaliseTest, DefaultsFollowWhatTheCollationCallsBlank)
+{
+    if (copy_->tableExists(QStringLiteral("科目設定")))
+        copy_->execute(QStringLiteral("DELETE FROM 科目設定"));
+    const struct {
+        Value v;
+        bool blank;
+    } cases[] = {{Value::null(), true},
+                 {QString(), true},
+                 {QStringLiteral(" "), true},
+                 {QStringLiteral("   "), true},
+                 {QStringLiteral("\x01"), true},
+                 {QStringLiteral("\x01 "), true},
+                 {QStringLiteral("\t"), false},
+                 {QStringLiteral("\u3000"), false},
+                 {QStringLiteral("\u3000 "), false},
+                 {QStringLiteral(" x"), false},
+                 {QStringLiteral("x  "), false},
+                 {QStringLiteral("150"), false}};
+    int key = 0;
+    for (const auto& c : cases) {
+        ++key;
+        copy_->execute(QStringLiteral("INSERT INTO O_木材拾E9 (キー１, キー２, 木材名称ｺｰﾄﾞ科目, 塗装名称, 塗装名称ｺｰﾄﾞ科目, "
+                                      "木材規格ｺｰﾄﾞ規格, 木材規格ｺｰﾄﾞ科目) VALUES (1, ?, ?, ?, NULL, ?, NULL)"),
+                       {key, c.v, c.v, c.v});
+        const QString fitting = QStringLiteral("INSERT INTO O_建具拾C1 (タイプ区分, 連番, 枝番, 名称科目, 規格分類, 規格ｺｰﾄﾞ) "
+                                               "VALUES (0, 1, ?, '111', ?, ?)");
+        copy_->execute(fitting, {2 * key, Value::null(), c.v});
+        copy_->execute(fitting, {2 * key + 1, c.v, QStringLiteral("005")});
+        copy_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 仕上名称ｺｰﾄﾞ科目, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格) "
+                                      "VALUES (?, '120', ?, '007')"),
+                       {key, c.v});
+    }
+    NtS_C1::C1_Main(*copy_);
+    NtS_E19::E19_Main(*copy_);
+    NtS_B1::B1_Main(*copy_);
+    key = 0;
+    for (const auto& c : cases) {
+        ++key;
+        // A Null becomes one blank before the defaults.
+        const QString kept = c.v.isNull() ? QStringLiteral(" ") : c.v.toDisplayText();
+        const QString filledOrBlank = c.blank ? QStringLiteral(" ") : kept;
+        const QStringList want = {c.blank ? QStringLiteral("140") : kept, c.blank ? QStringLiteral(" ") : QStringLiteral("220"),
+                                  filledOrBlank, c.blank ? QStringLiteral(" ") : QStringLiteral("111"),
+                                  c.blank ? QStringLiteral("111") : kept, c.blank ? QStringLiteral("120") : kept};
+        const QStringList got = {
+            cell(QStringLiteral("SELECT 木材名称ｺｰﾄﾞ科目 FROM O_木材拾E9 WHERE キー２ = ?"), {key}),
+            cell(QStringLiteral("SELECT 塗装名称ｺｰﾄﾞ科目 FROM O_木材拾E9 WHERE キー２ = ?"), {key}),
+            cell(QStringLiteral("SELECT 木材規格ｺｰﾄﾞ科目 FROM O_木材拾E9 WHERE キー２ = ?"), {key}),
+            cell(QStringLiteral("SELECT 規格分類 FROM O_建具拾C1 WHERE 枝番 = ?"), {2 * key}),
+            cell(QStringLiteral("SELECT 規格分類 FROM O_建具拾C1 WHERE 枝番 = ?"), {2 * key + 1}),
+            cell(QStringLiteral("SELECT 規格名称ｺｰﾄﾞ分類 FROM O_仕上ﾘｽﾄB1 WHERE キー１ = ?"), {key})};
+        EXPECT_EQ(got, want) << key;
+    }
+}
+
 // The fittings' number texts (建具, 増減分) as each row alone needs them,
 // the rows found by kind, fitting and row; where two rows share those, each
 // takes the change of the one that needs it, and a row without them stays,

@@ -23,9 +23,13 @@ bool blank(const Value& v) { return text(v).trimmed().isEmpty(); }
 
 // Column `c` blanks only (a Null counting as blank), and its opposite, as
 // the text columns compare: a Null is answered before the comparison, which
-// then meets only texts.
-QString blankSql(const QString& c) { return QStringLiteral("(%1 IS NULL OR RTRIM(%1) = '')").arg(c); }
-QString filledSql(const QString& c) { return QStringLiteral("(%1 IS NOT NULL AND RTRIM(%1) <> '')").arg(c); }
+// then meets only texts. A comparison of texts leaves their trailing blanks
+// out on both backends, so the column is compared with '' as it stands,
+// under its own collation: no RTRIM of every row (SQLite's reads the text as
+// UTF-8, so the file's UTF-16 was converted there and back, with an
+// allocation each way).
+QString blankSql(const QString& c) { return QStringLiteral("(%1 IS NULL OR %1 = '')").arg(c); }
+QString filledSql(const QString& c) { return QStringLiteral("(%1 IS NOT NULL AND %1 <> '')").arg(c); }
 
 // The columns of `wanted` that `table` has and that hold text (a column
 // stored as a number has no blank to take).
@@ -168,11 +172,15 @@ QString signedSpaceToZeroSql(const QString& c)
         .arg(c);
 }
 
-// A number text that SignedSpaceToZero changes: a blank inside, and not
-// blanks only (LEN counts without the trailing blanks).
+// A number text that SignedSpaceToZero changes: not blanks only (LEN
+// counts without the trailing blanks), and a blank inside. The length is
+// asked first, so that a Null or a text of blanks, the most common number
+// text that needs nothing, is answered without the search for a blank: on
+// SQLite that search reads the text as UTF-8, converting the file's UTF-16
+// of every row, where LEN reads it as it is.
 QString changedBySignedSpaceToZero(const QString& c)
 {
-    return QStringLiteral("(CHARINDEX(' ', %1) > 0 AND LEN(%1) > 0)").arg(c);
+    return QStringLiteral("(LEN(%1) > 0 AND CHARINDEX(' ', %1) > 0)").arg(c);
 }
 
 // The number columns held as text: a value with a blank inside is passed
