@@ -466,8 +466,22 @@ bool WorkRow::hasExtra() const
     return false;
 }
 
+// An own cell of a row of a line held compact as a whole number, a sum or
+// Null is read from its bits (the summary rows sum four quantities of every
+// work row and test every row's output number): a value made of it gave
+// the same number.
 long long WorkRow::num(W c) const
 {
+    using T = platform::Value::Type;
+    if (line_ && !ownHeld(0)) {
+        if (const int k = ownSlot(c); k >= 0) {
+            const auto kind = static_cast<T>(ownKind(static_cast<size_t>(k)));
+            if (kind == T::Int)
+                return ownBits(static_cast<size_t>(k));
+            if (kind == T::Null)
+                return 0;
+        }
+    }
     platform::Value made;
     const platform::Value& x = ref(c, made);
     return x.isNull() || x.isEmpty() ? 0 : x.toInt();
@@ -475,6 +489,16 @@ long long WorkRow::num(W c) const
 
 platform::Currency WorkRow::cur(W c) const
 {
+    using T = platform::Value::Type;
+    if (line_ && !ownHeld(0)) {
+        if (const int k = ownSlot(c); k >= 0) {
+            const auto kind = static_cast<T>(ownKind(static_cast<size_t>(k)));
+            if (kind == T::Currency)
+                return platform::Currency::fromScaled(ownBits(static_cast<size_t>(k)));
+            if (kind == T::Null)
+                return {};
+        }
+    }
     platform::Value made;
     const platform::Value& x = ref(c, made);
     return x.isNull() || x.isEmpty() ? platform::Currency{} : x.toCurrency();
