@@ -213,6 +213,16 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
     };
     QString lastKai;
     const Value kNull = Value::null();
+    // Whether line r names the room of the line before it: its class,
+    // floors and room number the same values.
+    const auto sameRoom = [](const RowArray& lines, int r) {
+        for (const int c : {eSiage, eKai, eKai2, eRoom})
+            if (!(lines.at(c, r) == lines.at(c, r - 1)))
+                return false;
+        return true;
+    };
+    // The places of the room of the line at hand, as a count.
+    Currency room = kOne;
     while (read.next()) {
         const RowArray& lines = read.block();
         for (int r = 0; r < lines.rowCount; ++r) {
@@ -231,13 +241,19 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                     typeRate = Currency::fromScaled((rate == 0 ? 1 : rate) * Currency::Scale);
                 lastKai = kai;
             }
-            const Value& kshoV = places.find(text(lines, eSiage, r), kai, text(lines, eKai2, r), text(lines, eRoom, r));
-            Currency room = kOne;
-            Currency parsed;
-            if (kshoV.isNumeric())
-                room = Currency::fromScaled(kshoV.toInt() * Currency::Scale);
-            else if (kshoV.isText() && Currency::parse(kshoV.toText().trimmed(), parsed))
-                room = Currency::fromScaled(platform::Value(parsed).toInt() * Currency::Scale);
+            // The lines of a room follow one another: its places are looked
+            // up for the first of them, the others take them from the line
+            // before (in the same block) that names the same room.
+            if (r == 0 || !sameRoom(lines, r)) {
+                const Value& kshoV =
+                    places.find(text(lines, eSiage, r), kai, text(lines, eKai2, r), text(lines, eRoom, r));
+                room = kOne;
+                Currency parsed;
+                if (kshoV.isNumeric())
+                    room = Currency::fromScaled(kshoV.toInt() * Currency::Scale);
+                else if (kshoV.isText() && Currency::parse(kshoV.toText().trimmed(), parsed))
+                    room = Currency::fromScaled(platform::Value(parsed).toInt() * Currency::Scale);
+            }
             const long long key1 = rows_num(lines, eKey1, r);
             const long long key2 = rows_num(lines, eKey2, r);
             const int unit = unitOf(lines.at(eUnit, r));

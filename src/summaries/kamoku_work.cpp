@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
+#include <limits>
 
 namespace summaries {
 
@@ -157,14 +158,33 @@ namespace {
 constexpr std::uint8_t kBlanks5 = 8, kRightAligned = 9;
 static_assert(static_cast<int>(platform::Value::Type::Date) < kBlanks5);
 
-// The number a detail number's text holds when it gives that very text back.
+// The number a detail number's text holds when it gives that very text back
+// (the number's digits, right-aligned in five with blanks before them where
+// it has fewer): told from its characters, as the numbering sets such a
+// text on every row it numbers.
 bool rightAligned(const QString& t, std::int64_t& n)
 {
-    if (t.size() < 5 || t.size() > 19 || t.back() == u' ')
+    const qsizetype size = t.size();
+    if (size < 5 || size > 19 || t.back() == u' ')
         return false;
-    bool ok = false;
-    n = QStringView(t).trimmed().toLongLong(&ok);
-    return ok && n >= 0 && QString::number(n).rightJustified(5, u' ') == t;
+    qsizetype at = 0;
+    while (t[at] == u' ')
+        ++at;
+    // Blanks only before a number of fewer than five digits, and no zero
+    // before a number's first digit.
+    if ((size > 5 && at > 0) || (t[at] == u'0' && at + 1 < size))
+        return false;
+    std::uint64_t v = 0;
+    for (qsizetype i = at; i < size; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + static_cast<std::uint64_t>(c - u'0');   // 19 digits at most: no wrap
+    }
+    if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        return false;
+    n = static_cast<std::int64_t>(v);
+    return true;
 }
 
 } // namespace
@@ -446,8 +466,22 @@ bool WorkRow::hasExtra() const
     return false;
 }
 
+// An own cell of a row of a line held compact as a whole number, a sum or
+// Null is read from its bits (the summary rows sum four quantities of every
+// work row and test every row's output number): a value made of it gave
+// the same number.
 long long WorkRow::num(W c) const
 {
+    using T = platform::Value::Type;
+    if (line_ && !ownHeld(0)) {
+        if (const int k = ownSlot(c); k >= 0) {
+            const auto kind = static_cast<T>(ownKind(static_cast<size_t>(k)));
+            if (kind == T::Int)
+                return ownBits(static_cast<size_t>(k));
+            if (kind == T::Null)
+                return 0;
+        }
+    }
     platform::Value made;
     const platform::Value& x = ref(c, made);
     return x.isNull() || x.isEmpty() ? 0 : x.toInt();
@@ -455,6 +489,16 @@ long long WorkRow::num(W c) const
 
 platform::Currency WorkRow::cur(W c) const
 {
+    using T = platform::Value::Type;
+    if (line_ && !ownHeld(0)) {
+        if (const int k = ownSlot(c); k >= 0) {
+            const auto kind = static_cast<T>(ownKind(static_cast<size_t>(k)));
+            if (kind == T::Currency)
+                return platform::Currency::fromScaled(ownBits(static_cast<size_t>(k)));
+            if (kind == T::Null)
+                return {};
+        }
+    }
     platform::Value made;
     const platform::Value& x = ref(c, made);
     return x.isNull() || x.isEmpty() ? platform::Currency{} : x.toCurrency();

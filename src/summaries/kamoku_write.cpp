@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
-#include <unordered_map>
 
 namespace Mkamoku {
 
@@ -90,6 +89,61 @@ private:
     const W* cols_;
     size_t n_;
     bool shared_;
+};
+
+// The place given to the rows of a line (their list or group), found by
+// the line's key in one array of open slots, a power of two in number and
+// at most half full: a map of nodes took a block of its own for every line
+// and was looked up for nearly every work row.
+template <class Key, class Hash>
+class PlaceOfLine {
+public:
+    // The place kept for `key`, null where none is.
+    const int* find(const Key& key) const
+    {
+        if (slots_.empty())
+            return nullptr;
+        const Slot& s = slots_[slotOf(key)];
+        return s.used ? &s.place : nullptr;
+    }
+    // Keeps `place` for `key` (a key kept already keeps its place).
+    void emplace(const Key& key, int place)
+    {
+        if (2 * (count_ + 1) > slots_.size()) {
+            std::vector<Slot> old(std::max<size_t>(16, 2 * slots_.size()));
+            old.swap(slots_);
+            for (const Slot& e : old)
+                if (e.used)
+                    slots_[slotOf(e.key)] = e;
+        }
+        Slot& s = slots_[slotOf(key)];
+        if (s.used)
+            return;
+        s = {key, place, true};
+        ++count_;
+    }
+
+private:
+    struct Slot {
+        Key key{};
+        int place = 0;
+        bool used = false;
+    };
+    // The slot of `key`, or the free slot where it would go.
+    size_t slotOf(const Key& key) const
+    {
+        const size_t mask = slots_.size() - 1;
+        size_t at = Hash{}(key) & mask;
+        while (slots_[at].used && !(slots_[at].key == key))
+            at = (at + 1) & mask;
+        return at;
+    }
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+};
+
+struct LineHash {
+    size_t operator()(const WorkRow* line) const { return qHash(line); }
 };
 
 // A value of an order column with what its comparison asks of it worked
@@ -265,7 +319,7 @@ public:
         // row holds itself: it is made once a line.
         const bool byLine =
             std::none_of(conds.begin(), conds.end(), [](const Cond& c) { return WorkRow::ownColumn(c.col); });
-        std::unordered_map<const WorkRow*, int> slotOfLine;
+        PlaceOfLine<const WorkRow*, LineHash> slotOfLine;
         const WorkRow* lastLine = nullptr;
         int lastSlot = -1;
         QString key;
@@ -281,11 +335,11 @@ public:
                     continue;
                 }
                 if (line) {
-                    if (const auto known = slotOfLine.find(line); known != slotOfLine.end()) {
+                    if (const int* known = slotOfLine.find(line)) {
                         lastLine = line;
-                        lastSlot = known->second;
-                        if (known->second >= 0)
-                            slots_[static_cast<size_t>(known->second)].push_back(i);
+                        lastSlot = *known;
+                        if (*known >= 0)
+                            slots_[static_cast<size_t>(*known)].push_back(i);
                         continue;
                     }
                 }
@@ -398,7 +452,7 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
         // stamp key: it joins that row's list without making the key. A
         // line's key is made once: the line keeps its list's place while
         // the lists are made.
-        std::unordered_map<LineKeys::Key, int, LineKeys::KeyHash> slotOfLine;
+        PlaceOfLine<LineKeys::Key, LineKeys::KeyHash> slotOfLine;
         LineKeys::Key lastKey{nullptr, {}};
         int lastSlot = -1;
         for (int i = 0; i < static_cast<int>(work.size()); ++i) {
@@ -410,8 +464,8 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
                 continue;
             }
             int slot = -1;
-            if (const auto known = shared ? slotOfLine.find(lineKey) : slotOfLine.end(); known != slotOfLine.end()) {
-                slot = known->second;
+            if (const int* known = shared ? slotOfLine.find(lineKey) : nullptr) {
+                slot = *known;
             } else {
                 const QString key = stampKey.make(r);
                 auto it = stampSlot.constFind(key);
@@ -454,7 +508,7 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
         std::vector<Group> groups;
         QHash<QString, int> groupOf;
         // The group of the rows of one key found once for them.
-        std::unordered_map<LineKeys::Key, int, LineKeys::KeyHash> groupOfLine;
+        PlaceOfLine<LineKeys::Key, LineKeys::KeyHash> groupOfLine;
         LineKeys& keys = portion ? portionGroupKey : groupKey;
         const std::vector<int>* taken = idx->second.rowsOf(node.codes);
         if (!taken)
@@ -472,9 +526,8 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
             int gi;
             if (shared && lastGroup >= 0 && lineKey == lastLineKey) {
                 gi = lastGroup;
-            } else if (const auto known = shared ? groupOfLine.find(lineKey) : groupOfLine.end();
-                       known != groupOfLine.end()) {
-                gi = known->second;
+            } else if (const int* known = shared ? groupOfLine.find(lineKey) : nullptr) {
+                gi = *known;
             } else {
                 const QString k = keys.make(r);
                 auto g = groupOf.constFind(k);

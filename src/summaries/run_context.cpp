@@ -157,6 +157,7 @@ BlockRead::BlockRead(Connection& db, const Sorted& sorted, const platform::db::P
     db_ = &db;
     byIds_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (").arg(sorted.columns, sorted.table);
     byRange_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ? AND ?").arg(sorted.columns, sorted.table);
+    inOrder_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid BETWEEN ? AND ?").arg(sorted.columns, sorted.table);
 }
 
 BlockRead::~BlockRead() = default;
@@ -177,6 +178,26 @@ bool BlockRead::next()
     if (nextId_ >= ids_.size())
         return false;
     const size_t n = std::min(ids_.size() - nextId_, static_cast<size_t>(kBlockRows));
+    // A block whose rowids follow one another in the order (a table mostly
+    // stores its lines in the order they are read in) is the range of them
+    // as the table gives it: its rows go into the block as they come, with
+    // no rowid read, no part of rows beside it and no row moved into place.
+    {
+        const long long first = ids_[nextId_];
+        size_t k = 1;
+        while (k < n && ids_[nextId_ + k] == first + static_cast<long long>(k))
+            ++k;
+        if (k == n) {
+            nextId_ += n;
+            auto rs = db_->query(inOrder_, {Value(first), Value(first + static_cast<long long>(n) - 1)});
+            if (rs->eof())
+                throw std::runtime_error("timber lines changed while read in order");
+            block_ = rs->getRows(static_cast<long long>(n), static_cast<long long>(n));
+            if (static_cast<size_t>(block_.rowCount) != n || !rs->eof())
+                throw std::runtime_error("timber lines changed while read in order");
+            return true;
+        }
+    }
     // The block's rowids with their places in the order, by rowid, to put
     // each row read back in its place.
     std::vector<std::pair<long long, size_t>> places(n);

@@ -319,7 +319,7 @@ private:
     platform::db::RowArray block_;
     // The rowids in the order, where the rows are read by them.
     Connection* db_ = nullptr;
-    QString byIds_, byRange_;
+    QString byIds_, byRange_, inOrder_;
     std::vector<long long> ids_;
     size_t nextId_ = 0;
 };

@@ -1936,6 +1936,29 @@ TEST(CostItemRules, ARowOfALineKeepsEveryKindOfValueInItsOwnColumns)
         EXPECT_NE(w.lineWithOwn(W_SaimokuTM, key), nullptr) << n;
         EXPECT_EQ(w.text(W_SaimokuTM), number);
     }
+    // A text is held as a number only where the number gives that very
+    // text back; any other reads back as it was set, held as a value.
+    const struct {
+        const char16_t* text;
+        bool compact;
+    } texts[] = {
+        {u"    0", true},    {u"12345", true},     {u"123456", true},    {u"9223372036854775807", true},
+        {u"00012", false},   {u" 0012", false},    {u"   00", false},    {u" 123456", false},
+        {u"+1234", false},   {u"  -12", false},    {u"1234 ", false},    {u"   1a", false},
+        {u"\t1234", false},  {u"12 34", false},    {u"１２３４５", false}, {u"9223372036854775808", false},
+        {u"9999999999999999999", false},          {u"12345678901234567890", false},
+    };
+    for (const auto& t : texts) {
+        LineSharing sharing;
+        WorkRow first;
+        first[W_Kamoku] = QStringLiteral("030");
+        WorkRow w = sharing.share(WorkRow(first));
+        const QString text = QString::fromUtf16(t.text);
+        w[W_SaimokuTM] = text;
+        std::pair<std::uint8_t, std::int64_t> key;
+        EXPECT_EQ(w.lineWithOwn(W_SaimokuTM, key) != nullptr, t.compact) << text.toStdString();
+        EXPECT_EQ(std::as_const(w)[W_SaimokuTM], Value(text)) << text.toStdString();
+    }
 }
 
 TEST(CostItemRules, LineCopiesOfLinesMetInTurnStayApart)
