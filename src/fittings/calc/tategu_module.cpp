@@ -351,6 +351,8 @@ platform::db::RowArray ReadFlatRows(Connection& copy)
     return rs->getRows(-1, expected);
 }
 
+tategu_jyoho::TermCache::FlatColumns FlatTermColumns() { return {cSymbol, cNaigai, cShape, cSkirting, cSize, cPart}; }
+
 bool Calc_TateguHontai(Connection& copy, const CalcOptions& o, Progress& progress)
 {
     return Calc_TateguHontai(ReadFlatRows(copy), o, progress, copy);
