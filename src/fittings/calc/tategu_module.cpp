@@ -44,6 +44,11 @@ double metres(const Value& v) { return codec::IsNumber(v) ? codec::StoredNumber(
 
 QString blanks(int n) { return QString(n, u' '); }
 
+// The steps listen for the stop button and move the bar at every this many
+// fittings (the first among them): each listening lets the window's events
+// run, which cost more than the fitting's own rows.
+constexpr int kListenEvery = 32;
+
 // The formula evaluated: its value, nothing for a text that is no number.
 std::optional<double> evaluate(QStringView formula)
 {
@@ -391,9 +396,11 @@ bool Calc_TateguHontai(const platform::db::RowArray& rows, const CalcOptions& o,
     codec::CodeForms code;
     const int total = static_cast<int>(order.size());
     for (size_t i = 0; i + 1 < order.size(); i += 2) {
-        if (progress.stopRequested())
-            return false;
-        progress.bar(static_cast<int>(i), total);
+        if ((i / 2) % kListenEvery == 0) {
+            if (progress.stopRequested())
+                return false;
+            progress.bar(static_cast<int>(i), total);
+        }
         const int a = order[i], b = order[i + 1];
         const auto first = [&](int c) -> const Value& { return rows.at(c, a); };
         const auto second = [&](int c) -> const Value& { return rows.at(c, b); };
@@ -515,18 +522,21 @@ bool Calc_TateguMawari(const platform::db::RowArray& rows, const CalcOptions& o,
     FormulaValues values;
     codec::CodeForms code;
     int seq = 0;
+    int fittings = 0; // the head rows met
     for (int r = 0; r < rows.rowCount; ++r) {
         const auto at = [&](int c) -> const Value& { return rows.at(c, r); };
         if (!blank(at(cSymbol))) {
             // A head row: the fitting's values, the carried ones reset.
-            if (progress.stopRequested()) {
+            const bool listen = fittings++ % kListenEvery == 0;
+            if (listen && progress.stopRequested()) {
                 if (writes)
                     writes->settle();
                 return false;
             }
             if (writes && parts[turn].rows() >= batch)
                 handOut();
-            progress.bar(r + 1, rows.rowCount);
+            if (listen)
+                progress.bar(r + 1, rows.rowCount);
             fit.kind = at(cKind).isNull() ? Value(0) : Value(static_cast<int>(codec::StoredNumber(at(cKind))));
             fit.cls = finishClass(o, at(cClass), at(cNaigai));
             fit.floor1 = floorCode(at(cFloor1));

@@ -57,7 +57,8 @@ CalcOptions ReadOptions(Connection& copy, Connection* unitMaster);
 // How a step hears the stop button and moves its bar.
 using Progress = progress::StepProgress;
 
-// The steps: true when done, false when stopped (the rows are not written).
+// The steps: true when done, false when stopped (the rows are not written);
+// they listen for the stop button at every 32nd fitting.
 bool Calc_TateguHontai(Connection& copy, const CalcOptions& options, Progress& progress);
 bool Calc_TateguMawari(Connection& copy, const CalcOptions& options, Progress& progress);
 // The flat rows of the copy as both steps read them, and the steps on rows
