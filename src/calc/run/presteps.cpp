@@ -1269,13 +1269,22 @@ bool flatRowsStand(Connection& db)
     // compared with the stored one as the record set holds it (a text
     // column's stored value is a text, a whole-number one's a number);
     // anything else with the stored value.
+    // The stored texts of a row's text columns are viewed in one call, before
+    // any other field of the row is read; a Null is viewed as no text, so
+    // that a text that is not empty stands when the views are the same.
     std::vector<platform::db::SqlType> types(static_cast<size_t>(width));
+    std::vector<int> textColumns;             // the text columns, in order
+    std::vector<int> viewOf(static_cast<size_t>(width), -1); // a column's place among them
+    std::vector<QStringView> views;
     const auto stands = [&](const Value& made, int c) {
         if (made.isNull() || made.isEmpty())
             return rs->isNullAt(c);
         const platform::db::SqlType t = types[static_cast<size_t>(c)];
-        if (made.type() == Value::Type::Text && platform::db::isTextType(t))
-            return !rs->isNullAt(c) && rs->textView(c) == made.asText();
+        if (made.type() == Value::Type::Text && platform::db::isTextType(t)) {
+            const QStringView stored = views[static_cast<size_t>(viewOf[static_cast<size_t>(c)])];
+            const QString& text = made.asText();
+            return text.isEmpty() ? !rs->isNullAt(c) && stored.isEmpty() : stored == text;
+        }
         std::int64_t n = 0;
         if (made.type() == Value::Type::Int && platform::db::isIntegerType(t) && rs->numberAt(c, n))
             return made.asInt() == n;
@@ -1288,8 +1297,16 @@ bool flatRowsStand(Connection& db)
             return false;
         rs.reset();
         rs = db.query(select, {kind, first, last});
-        for (int c = 0; c < width; ++c)
+        textColumns.clear();
+        for (int c = 0; c < width; ++c) {
             types[static_cast<size_t>(c)] = rs->field(c).type;
+            viewOf[static_cast<size_t>(c)] = -1;
+            if (platform::db::isTextType(types[static_cast<size_t>(c)])) {
+                viewOf[static_cast<size_t>(c)] = static_cast<int>(textColumns.size());
+                textColumns.push_back(c);
+            }
+        }
+        views.assign(textColumns.size(), QStringView());
         return true;
     };
     const bool all = makeFlatRows(
@@ -1297,10 +1314,14 @@ bool flatRowsStand(Connection& db)
         [&](std::vector<Value>&& row) {
             if (rs->eof())
                 return false;
+            rs->textViews(textColumns, views);
             for (int c = 0; c < width; ++c)
                 if (!stands(row[static_cast<size_t>(c)], c))
                     return false;
-            if (!rs->value(width).isNull() || (local && !holds(rs->value(width + 1), compared + 1)))
+            if (!rs->isNullAt(width))
+                return false;
+            std::int64_t place = 0;
+            if (local && !(rs->numberAt(width + 1, place) ? place == compared + 1 : holds(rs->value(width + 1), compared + 1)))
                 return false;
             ++compared;
             rs->moveNext();
