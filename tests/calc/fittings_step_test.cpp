@@ -313,6 +313,7 @@ TEST_P(FittingsStepTest, FlatRowsKeptOnlyWhileTheyStandAsMade)
         {"a flat text", {"UPDATE O_建具拾C1 SET 建具記号 = 'XX' WHERE タイプ区分 = 0 AND 連番 = 2 AND 枝番 = 1"}},
         {"a blank made Null", {"UPDATE O_建具拾C1 SET ﾀｲﾌﾟ = NULL WHERE 連番 = 3 AND 枝番 = 2"}},
         {"a trailing blank less", {"UPDATE O_建具拾C1 SET ﾀｲﾌﾟ = ' ' WHERE 連番 = 3 AND 枝番 = 2"}},
+        {"a text made empty", {"UPDATE O_建具拾C1 SET 建具記号 = '' WHERE タイプ区分 = 0 AND 連番 = 1 AND 枝番 = 1"}},
         {"a flat number", {"UPDATE O_建具拾C1 SET 規格用キー２ = 9 WHERE タイプ区分 = 1 AND 枝番 = 1"}},
         {"a SEQNO", {"UPDATE O_建具拾C1 SET SEQNO = 7 WHERE 連番 = 1 AND 枝番 = 3"}},
         {"rows missing", {"DELETE FROM O_建具拾C1 WHERE タイプ区分 = 1"}},

@@ -226,10 +226,10 @@ TEST_P(RunPrepareTest, FlatFittingRowsTakeItemTextsPaddedWiderThanTheirColumns)
     Connection& p = *project;
     p.execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, キー２, 建具記号) VALUES (1, 1, 'SD1')"));
     p.execute(QStringLiteral("INSERT INTO O_建具拾２ (キー１, キー２, 指示係数, 附属個所) VALUES (1, 1, '     ', '2.0'), "
-                             "(1, 2, ' ', '   '), (1, 3, '2   ', NULL)"));
+                             "(1, 2, ' ', '   '), (1, 3, '2   ', NULL), (1, 4, 'あ   ', NULL)"));
     calc::TateguC1_Create(p);
     EXPECT_EQ(rows(p, QStringLiteral("SELECT 枝番, '[' || 指示係数 || ']', '[' || 個所 || ']' FROM O_建具拾C1 ORDER BY 枝番")),
-              (QStringList{"1|[  ]|[2.0]", "2|[ ]|[   ]", "3|[2 ]|[   ]"}));
+              (QStringList{"1|[  ]|[2.0]", "2|[ ]|[   ]", "3|[2 ]|[   ]", "4|[あ]|[   ]"}));
 }
 
 // Numbers of more rows than go one statement each: the joined update gives

@@ -4,6 +4,7 @@
 #include "app/schema/fittings_tables.h"
 #include "app/schema/option_tables.h"
 #include "app/schema/takeoff_tables.h"
+#include "fittings/calc/tategu_module.h"
 #include "fittings/terms/tategu_jyoho.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
@@ -308,6 +309,13 @@ TEST_P(FittingTerms, CalculationCacheAnswersAsItsReads)
 {
     TermCache cache;
     cache.load(*db);
+    // The same cache with the flat rows' part given from the rows the
+    // calculation's fittings step reads.
+    TermCache given;
+    given.loadFlatRows(Tategu_Module::ReadFlatRows(*db), Tategu_Module::FlatTermColumns());
+    given.loadRooms(*db);
+    ASSERT_TRUE(given.flatRowsLoaded());
+    EXPECT_FALSE(cache.flatRowsLoaded());
     const char16_t* terms[] = {u"AW1", u"AW1:W", u"AW1:h", u"D1", u"SD", u"X'1", u"aw1", u"NONE:H"};
     const char16_t* parts[] = {u"000", u"025", u"055"};
     const char16_t* cats[] = {u"0", u"1", u" "};
@@ -328,6 +336,10 @@ TEST_P(FittingTerms, CalculationCacheAnswersAsItsReads)
                                                        : QString();
                         const TermResult cached = Lookup(cache, key, QString::fromUtf16(term), QString::fromUtf16(part), kind, e);
                         f2 = cached.dimension;
+                        const TermResult fromRows = Lookup(given, key, QString::fromUtf16(term), QString::fromUtf16(part), kind, e);
+                        ASSERT_EQ(fromRows.value, cached.value);
+                        ASSERT_EQ(fromRows.text, cached.text);
+                        ASSERT_EQ(fromRows.dimension, cached.dimension);
                         ASSERT_EQ(direct, cached.value) << key << " " << kind << " " << QString::fromUtf16(term).toStdString();
                         if (kind == 1) {
                             ASSERT_EQ(text, cached.text);

@@ -635,8 +635,13 @@ int CalcRun::calculateQuantities(StepContext& ctx, SharedWrites& shared, std::un
             ctx.calculatedTurn = WriteTurn(shared, SharedWrites::Writer::Run);
     };
     ctx.fittingBodiesDone = startLines;
+    // The fitting terms of the finish calculation take the flat rows the
+    // fittings step read (nothing changes them between).
+    tategu_jyoho::TermCache fittings;
+    ctx.fittingTerms = &fittings;
     const bool fitted = check(run(steps_.fittings));
     ctx.fittingBodiesDone = {};
+    ctx.fittingTerms = nullptr;
     if (!fitted)
         return 2;
     // Likewise what the fittings held, before the finish calculation.
@@ -664,8 +669,10 @@ int CalcRun::calculateQuantities(StepContext& ctx, SharedWrites& shared, std::un
 
     mdlChgSQL::JidoEnzanCache autos;
     autos.load(project_);
-    tategu_jyoho::TermCache fittings;
-    fittings.load(*copy_);
+    if (fittings.flatRowsLoaded())
+        fittings.loadRooms(*copy_);
+    else
+        fittings.load(*copy_);
     calcporland::BatchResolver resolver(*copy_, fittings, autos, bo);
     resolver.load();
     so.fittings = &fittings;

@@ -47,6 +47,8 @@ private:
         // with what the run writes there beside its steps.
         BesideBatches writes(&target != &copy, ctx.calculatedTurn);
         done = done && Tategu_Module::Calc_TateguMawari(rows, options, progress, target, &writes);
+        if (done && ctx.fittingTerms)
+            ctx.fittingTerms->loadFlatRows(rows, Tategu_Module::FlatTermColumns());
         if (!done) {
             copy.rollbackTrans();
             return ::calc::StepStatus::Stopped;

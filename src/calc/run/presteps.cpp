@@ -1075,12 +1075,23 @@ bool makeFlatRows(Connection& db, const std::function<bool(std::vector<Value>&&)
     // A stored text wider than its flat column only by trailing blanks (the
     // item tables keep some columns wider than the flat rows, e.g. 指示係数
     // 5 against 2) is cut to the column; other text goes over as it stands.
+    // (a blank is one byte: the text's bytes are counted once; a cut that
+    // leaves blanks only is the shared text of that many blanks)
     const auto orBlanks = [&](const Value& v, int n) {
         if (v.isNull())
             return blanks(n);
         QString s = str(v);
-        while (!s.isEmpty() && s.back() == QLatin1Char(' ') && platform::cp932::byteLength(s) > n)
-            s.chop(1);
+        if (s.isEmpty() || s.back() != QLatin1Char(' '))
+            return s;
+        qsizetype end = s.size();
+        for (int bytes = platform::cp932::byteLength(s); end > 0 && s[end - 1] == QLatin1Char(' ') && bytes > n; --bytes)
+            --end;
+        if (end == s.size())
+            return s;
+        if (end < static_cast<qsizetype>(blankTexts.size()) &&
+            std::all_of(s.cbegin(), s.cbegin() + end, [](QChar c) { return c == QLatin1Char(' '); }))
+            return blanks(static_cast<int>(end));
+        s.truncate(end);
         return s;
     };
     enum B { bKey1, bSymbol, bClass, bFloor1, bFloor2, bCost, bMatCode, bSpecCode, bSummary, bShape, bW, bH, bA, bB,
@@ -1120,25 +1131,31 @@ bool makeFlatRows(Connection& db, const std::function<bool(std::vector<Value>&&)
             const qint64 last = blocks.bounded ? r + blocks.size(block) : std::numeric_limits<int>::max();
             if (opened && !opened(kind, first, last))
                 return false;
-            const auto rowOf = [](const platform::db::Recordset& rs) {
-                std::vector<Value> v(static_cast<size_t>(rs.fieldCount()));
+            const auto rowOf = [](const platform::db::Recordset& rs, std::vector<Value>& v) {
+                v.resize(static_cast<size_t>(rs.fieldCount()));
                 for (size_t c = 0; c < v.size(); ++c)
                     v[c] = rs.value(static_cast<int>(c));
-                return v;
             };
+            // The fitting's body and its items (the first `owned` of `own`),
+            // read into the same rows fitting after fitting.
+            std::vector<Value> body;
             std::vector<std::vector<Value>> own;
+            size_t owned = 0;
             for (; !b->eof(); b->moveNext(), ++r) {
-                const std::vector<Value> body = rowOf(*b);
+                rowOf(*b, body);
                 const auto at = [&](int c) -> const Value& { return body[static_cast<size_t>(c)]; };
                 const qint64 k1 = key(at(bKey1));
-                own.clear();
+                owned = 0;
                 if (!blocks.itemsJoined())
                     while (!it->eof() && key(it->value(iKey1)) < k1)
                         it->moveNext();
-                for (; !it->eof() && key(it->value(iKey1)) == k1; it->moveNext())
-                    own.push_back(rowOf(*it));
+                for (; !it->eof() && key(it->value(iKey1)) == k1; it->moveNext()) {
+                    if (owned == own.size())
+                        own.emplace_back();
+                    rowOf(*it, own[owned++]);
+                }
                 const QString joined = codec::JoinedAreaFormula(str(at(bShown)), str(at(bFormula)));
-                const size_t rows = std::max<size_t>(2, own.size());
+                const size_t rows = std::max<size_t>(2, owned);
                 for (size_t pos = 0; pos < rows; ++pos) {
                     std::vector<Value> row(std::size(kFlatColumns));
                     const auto set = [&](size_t col, Value v) { row[col] = std::move(v); };
@@ -1172,7 +1189,7 @@ bool makeFlatRows(Connection& db, const std::function<bool(std::vector<Value>&&)
                         set(c.col, from >= 0 ? orBlanks(at(from), c.width) : blanks(c.width));
                     }
                     // The item of this position, or blanks.
-                    if (pos < own.size()) {
+                    if (pos < owned) {
                         const auto iv = [&](int c) -> const Value& { return own[pos][static_cast<size_t>(c)]; };
                         const auto mat = codec::CodeHalves(str(iv(iMatCode)));
                         const auto spec = codec::CodeHalves(str(iv(iSpecCode)));
@@ -1252,13 +1269,22 @@ bool flatRowsStand(Connection& db)
     // compared with the stored one as the record set holds it (a text
     // column's stored value is a text, a whole-number one's a number);
     // anything else with the stored value.
+    // The stored texts of a row's text columns are viewed in one call, before
+    // any other field of the row is read; a Null is viewed as no text, so
+    // that a text that is not empty stands when the views are the same.
     std::vector<platform::db::SqlType> types(static_cast<size_t>(width));
+    std::vector<int> textColumns;             // the text columns, in order
+    std::vector<int> viewOf(static_cast<size_t>(width), -1); // a column's place among them
+    std::vector<QStringView> views;
     const auto stands = [&](const Value& made, int c) {
         if (made.isNull() || made.isEmpty())
             return rs->isNullAt(c);
         const platform::db::SqlType t = types[static_cast<size_t>(c)];
-        if (made.type() == Value::Type::Text && platform::db::isTextType(t))
-            return !rs->isNullAt(c) && rs->textView(c) == made.asText();
+        if (made.type() == Value::Type::Text && platform::db::isTextType(t)) {
+            const QStringView stored = views[static_cast<size_t>(viewOf[static_cast<size_t>(c)])];
+            const QString& text = made.asText();
+            return text.isEmpty() ? !rs->isNullAt(c) && stored.isEmpty() : stored == text;
+        }
         std::int64_t n = 0;
         if (made.type() == Value::Type::Int && platform::db::isIntegerType(t) && rs->numberAt(c, n))
             return made.asInt() == n;
@@ -1271,8 +1297,16 @@ bool flatRowsStand(Connection& db)
             return false;
         rs.reset();
         rs = db.query(select, {kind, first, last});
-        for (int c = 0; c < width; ++c)
+        textColumns.clear();
+        for (int c = 0; c < width; ++c) {
             types[static_cast<size_t>(c)] = rs->field(c).type;
+            viewOf[static_cast<size_t>(c)] = -1;
+            if (platform::db::isTextType(types[static_cast<size_t>(c)])) {
+                viewOf[static_cast<size_t>(c)] = static_cast<int>(textColumns.size());
+                textColumns.push_back(c);
+            }
+        }
+        views.assign(textColumns.size(), QStringView());
         return true;
     };
     const bool all = makeFlatRows(
@@ -1280,10 +1314,14 @@ bool flatRowsStand(Connection& db)
         [&](std::vector<Value>&& row) {
             if (rs->eof())
                 return false;
+            rs->textViews(textColumns, views);
             for (int c = 0; c < width; ++c)
                 if (!stands(row[static_cast<size_t>(c)], c))
                     return false;
-            if (!rs->value(width).isNull() || (local && !holds(rs->value(width + 1), compared + 1)))
+            if (!rs->isNullAt(width))
+                return false;
+            std::int64_t place = 0;
+            if (local && !(rs->numberAt(width + 1, place) ? place == compared + 1 : holds(rs->value(width + 1), compared + 1)))
                 return false;
             ++compared;
             rs->moveNext();

@@ -23,6 +23,7 @@
 
 namespace platform::db { class Connection; }
 namespace K_ERRCHK { class ErrorTexts; }
+namespace tategu_jyoho { class TermCache; }
 
 namespace calc {
 
@@ -77,6 +78,10 @@ struct StepContext {
     // rows let go, before the surroundings (the run starts what goes
     // beside the rest of its steps there); none: nothing to tell.
     std::function<void()> fittingBodiesDone = {};
+    // Given, the fittings step gives it the flat rows' part from the flat
+    // rows it calculated from, which the finish calculation's fitting
+    // terms then need not read again.
+    tategu_jyoho::TermCache* fittingTerms = nullptr;
     // The checks of a phase may run side by side (RunSettings::checksBeside).
     bool checksBeside = false;
 };

@@ -26,6 +26,15 @@ namespace codec = fittings::codec;
 namespace {
 
 QString str(const Value& v) { return cell_text::text(v); }
+// The same without a copy where the value is a text: the text as it
+// stands, any other value shown in `spare`.
+const QString& textOf(const Value& v, QString& spare)
+{
+    if (v.isText())
+        return v.asText();
+    spare = str(v);
+    return spare;
+}
 QString trimmed(const Value& v) { return cell_text::trimmed(v); }
 // A stored text is looked at where it is, without a copy.
 bool blank(const Value& v) { return v.isText() ? cell_text::blank(QStringView(v.asText())) : cell_text::blank(v); }
@@ -34,6 +43,11 @@ bool blank(const Value& v) { return v.isText() ? cell_text::blank(QStringView(v.
 double metres(const Value& v) { return codec::IsNumber(v) ? codec::StoredNumber(v) / 1000 : 0; }
 
 QString blanks(int n) { return QString(n, u' '); }
+
+// The steps listen for the stop button and move the bar at every this many
+// fittings (the first among them): each listening lets the window's events
+// run, which cost more than the fitting's own rows.
+constexpr int kListenEvery = 32;
 
 // The formula evaluated: its value, nothing for a text that is no number.
 std::optional<double> evaluate(QStringView formula)
@@ -351,6 +365,8 @@ platform::db::RowArray ReadFlatRows(Connection& copy)
     return rs->getRows(-1, expected);
 }
 
+tategu_jyoho::TermCache::FlatColumns FlatTermColumns() { return {cSymbol, cNaigai, cShape, cSkirting, cSize, cPart}; }
+
 bool Calc_TateguHontai(Connection& copy, const CalcOptions& o, Progress& progress)
 {
     return Calc_TateguHontai(ReadFlatRows(copy), o, progress, copy);
@@ -380,9 +396,11 @@ bool Calc_TateguHontai(const platform::db::RowArray& rows, const CalcOptions& o,
     codec::CodeForms code;
     const int total = static_cast<int>(order.size());
     for (size_t i = 0; i + 1 < order.size(); i += 2) {
-        if (progress.stopRequested())
-            return false;
-        progress.bar(static_cast<int>(i), total);
+        if ((i / 2) % kListenEvery == 0) {
+            if (progress.stopRequested())
+                return false;
+            progress.bar(static_cast<int>(i), total);
+        }
         const int a = order[i], b = order[i + 1];
         const auto first = [&](int c) -> const Value& { return rows.at(c, a); };
         const auto second = [&](int c) -> const Value& { return rows.at(c, b); };
@@ -459,10 +477,16 @@ bool Calc_TateguMawari(const platform::db::RowArray& rows, const CalcOptions& o,
         int cls = 0;
         FittingValues v;
     } fit;
-    // The item values a continuation row takes from the last row with an item.
+    // The item values a continuation row takes from the last row with an
+    // item: the values of that row, where they stay while the step runs (a
+    // copy of each would share its text again for every item row), none
+    // before a fitting's first item.
+    const Value none, blankFactor = blanks(2);
     struct ItemValues {
-        Value cost, cls, nameKamoku, nameZairyo, kikBunrui, kikCode, factor, pattern, unit, name, spec;
-    } item;
+        const Value *cost, *cls, *nameKamoku, *nameZairyo, *kikBunrui, *kikCode, *factor, *pattern, *unit, *name, *spec;
+    };
+    const ItemValues noItem = {&none, &none, &none, &none, &none, &none, &none, &none, &none, &none, &none};
+    ItemValues item = noItem;
     // The remembered cost item and summary code start blank (the summary
     // code in the two characters of its column).
     Value rememberedCost = blanks(3), rememberedShukei = blanks(2);
@@ -498,18 +522,21 @@ bool Calc_TateguMawari(const platform::db::RowArray& rows, const CalcOptions& o,
     FormulaValues values;
     codec::CodeForms code;
     int seq = 0;
+    int fittings = 0; // the head rows met
     for (int r = 0; r < rows.rowCount; ++r) {
         const auto at = [&](int c) -> const Value& { return rows.at(c, r); };
         if (!blank(at(cSymbol))) {
             // A head row: the fitting's values, the carried ones reset.
-            if (progress.stopRequested()) {
+            const bool listen = fittings++ % kListenEvery == 0;
+            if (listen && progress.stopRequested()) {
                 if (writes)
                     writes->settle();
                 return false;
             }
             if (writes && parts[turn].rows() >= batch)
                 handOut();
-            progress.bar(r + 1, rows.rowCount);
+            if (listen)
+                progress.bar(r + 1, rows.rowCount);
             fit.kind = at(cKind).isNull() ? Value(0) : Value(static_cast<int>(codec::StoredNumber(at(cKind))));
             fit.cls = finishClass(o, at(cClass), at(cNaigai));
             fit.floor1 = floorCode(at(cFloor1));
@@ -525,7 +552,7 @@ bool Calc_TateguMawari(const platform::db::RowArray& rows, const CalcOptions& o,
             const bool next = r + 1 < rows.rowCount;
             fit.v.H = next ? R(metres(rows.at(cSize, r + 1)), 4) : 0;
             fit.v.B = next ? R(metres(rows.at(cPart, r + 1)), 4) : 0;
-            item = {};
+            item = noItem;
             rememberedCost = blanks(3);
             rememberedShukei = blanks(2);
         }
@@ -533,27 +560,32 @@ bool Calc_TateguMawari(const platform::db::RowArray& rows, const CalcOptions& o,
             return std::all_of(columns.begin(), columns.end(), [&](int c) { return blank(at(c)); });
         };
         if (!allBlank({cItemCost, cItemClass, cNameKamoku, cNameZairyo, cKikBunrui, cKikCode, cFactor, cPattern, cUnit})) {
-            item = {at(cItemCost),  at(cItemClass), at(cNameKamoku), at(cNameZairyo),
-                    at(cKikBunrui), at(cKikCode),   at(cFactor).isNull() ? Value(blanks(2)) : at(cFactor),
-                    at(cPattern),   at(cUnit),      at(cItemName),   at(cItemSpec)};
+            item = {&at(cItemCost),  &at(cItemClass), &at(cNameKamoku), &at(cNameZairyo),
+                    &at(cKikBunrui), &at(cKikCode),   at(cFactor).isNull() ? &blankFactor : &at(cFactor),
+                    &at(cPattern),   &at(cUnit),      &at(cItemName),   &at(cItemSpec)};
         } else if (blank(at(cItemFormula))) {
             continue;
         }
         const double ownLength = metres(at(cLength));
         const double itemCount = codec::StoredNumber(at(cItemCount));
         // An item count that is no number reads as none (the fitting's count).
-        const QString countText = codec::IsNumber(at(cItemCount)) ? trimmed(at(cItemCount)) : QString();
+        // The row's texts are looked at where they are (textOf).
+        QString spare[5];
+        const QStringView countText =
+            codec::IsNumber(at(cItemCount)) ? cell_text::trimmedView(textOf(at(cItemCount), spare[0])) : QStringView();
         // The checks of a formula text, worked out once a run.
-        const QString formula = str(at(cItemFormula));
+        const QString& formula = textOf(at(cItemFormula), spare[1]);
         auto check = refused.constFind(formula);
         if (check == refused.cend())
             check = refused.insert(formula, fittings::MdlTateguSpd::ChkShiki_First(formula) != 0);
-        const Quantity q = ItemQuantity(formula, *check, countText, str(at(cItemMultiplier)), fit.v, o.decimals, &values);
+        const Quantity q =
+            ItemQuantity(formula, *check, countText, textOf(at(cItemMultiplier), spare[2]), fit.v, o.decimals, &values);
         const std::optional<QString> pattern =
-            item.pattern.isNull() || item.pattern.isEmpty() ? std::nullopt : std::optional<QString>(str(item.pattern));
-        const QString shown = DisplayFormula(trimmed(item.cls), str(item.factor), pattern, ownLength, itemCount,
-                                             o.linkedUnits.contains(trimmed(item.unit)), fit.v, o.decimals);
-        if (!blank(item.cls)) {
+            item.pattern->isNull() || item.pattern->isEmpty() ? std::nullopt : std::optional<QString>(str(*item.pattern));
+        const bool linked = !o.linkedUnits.isEmpty() && o.linkedUnits.contains(trimmed(*item.unit));
+        const QString shown = DisplayFormula(cell_text::trimmedView(textOf(*item.cls, spare[3])), textOf(*item.factor, spare[4]),
+                                             pattern, ownLength, itemCount, linked, fit.v, o.decimals);
+        if (!blank(*item.cls)) {
             const bool bare = allBlank({cNameKamoku, cNameZairyo, cKikBunrui, cKikCode, cItemName, cItemSpec, cUnit});
             const Value multiplier = blank(at(cItemMultiplier)) ? Value(fit.v.texts(o.decimals).nf) : at(cItemMultiplier);
             parts[turn].add(fit.kind,
@@ -562,25 +594,25 @@ bool Calc_TateguMawari(const platform::db::RowArray& rows, const CalcOptions& o,
                            fit.floor2,
                            fit.symbol,
                            fit.naigai,
-                           item.cls,
-                           code(item.nameKamoku),
-                           code(item.nameZairyo),
-                           code(item.kikBunrui),
-                           code(item.kikCode),
-                           item.factor,
-                           item.pattern,
-                           item.unit,
+                           *item.cls,
+                           code(*item.nameKamoku),
+                           code(*item.nameZairyo),
+                           code(*item.kikBunrui),
+                           code(*item.kikCode),
+                           *item.factor,
+                           *item.pattern,
+                           *item.unit,
                            at(cSign),
                            fit.v.W,
                            fit.v.H,
                            codec::NumberText(itemCount),
-                           bare ? rememberedCost : Value(code(item.cost)),
+                           bare ? rememberedCost : Value(code(*item.cost)),
                            bare ? rememberedShukei : at(cItemShukei),
                            shown,
                            platform::Currency::fromScaled(std::llround(q.quantity * platform::Currency::Scale)),
                            ++seq,
-                           item.name,
-                           item.spec,
+                           *item.name,
+                           *item.spec,
                            at(cKey1),
                            at(cKey2),
                            q.expanded.left(50),

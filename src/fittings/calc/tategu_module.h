@@ -21,6 +21,7 @@
 // of the next where the hand-over writes beside.
 #include "app/project_options.h"
 #include "common/progress.h"
+#include "fittings/terms/tategu_jyoho.h"
 #include "platform/db/connection.h"
 
 #include <QHash>
@@ -56,13 +57,17 @@ CalcOptions ReadOptions(Connection& copy, Connection* unitMaster);
 // How a step hears the stop button and moves its bar.
 using Progress = progress::StepProgress;
 
-// The steps: true when done, false when stopped (the rows are not written).
+// The steps: true when done, false when stopped (the rows are not written);
+// they listen for the stop button at every 32nd fitting.
 bool Calc_TateguHontai(Connection& copy, const CalcOptions& options, Progress& progress);
 bool Calc_TateguMawari(Connection& copy, const CalcOptions& options, Progress& progress);
 // The flat rows of the copy as both steps read them, and the steps on rows
 // read once for both, writing their table into `target` (the copy, or the
 // database where the run keeps its calculated tables).
 platform::db::RowArray ReadFlatRows(Connection& copy);
+// The places in a row of ReadFlatRows of the columns the finish
+// calculation's fitting terms read (tategu_jyoho::TermCache::loadFlatRows).
+tategu_jyoho::TermCache::FlatColumns FlatTermColumns();
 bool Calc_TateguHontai(const platform::db::RowArray& rows, const CalcOptions& options, Progress& progress, Connection& target);
 // Writes handed over one after the other: hand() waits for the write
 // handed over before (throwing its failure), then starts `write`, at once

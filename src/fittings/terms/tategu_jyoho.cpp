@@ -421,9 +421,8 @@ QString Get_TateguZogenShiki(Connection& db, double roomKey, QStringView term, Q
 
 // ---------------------------------------------------------------- cache
 
-void TermCache::load(Connection& db)
+void TermCache::loadRooms(Connection& db)
 {
-    rows_.clear();
     for (auto& r : rooms_)
         r.clear();
     options_ = readOptions(db);
@@ -440,21 +439,26 @@ void TermCache::load(Connection& db)
                 rooms_[k].insert(n, StoredNumber(rs->value(1)));
         }
     }
-    auto rs = openOrReport(db, QStringLiteral("SELECT 建具記号, 内外, 建具形状, 巾木指示, 建具, 増減分 FROM O_建具拾C1 "
-                                               "ORDER BY タイプ区分, 連番, 枝番"));
-    // A row with a symbol (mostly a fitting's first) takes its own sizes
-    // and those of the row after it; only those rows' values are read, as
-    // the rows come (the symbol's row waits for the next one).
+}
+
+// A row with a symbol (mostly a fitting's first) takes its own sizes and
+// those of the row after it; only those rows' values are read, as the rows
+// come (the symbol's row waits for the next one). Fields 0 to 5: 建具記号,
+// 内外, 建具形状, 巾木指示, 建具, 増減分.
+template <class Next, class Text, class Number>
+void TermCache::takeFlatRows(Next next, Text text, Number value)
+{
+    rows_.clear();
     std::optional<std::pair<QString, Row>> waiting;
     const auto keep = [&] {
         rows_[waiting->first].push_back(waiting->second);
         waiting.reset();
     };
-    for (; !rs->eof(); rs->moveNext()) {
-        QString symbol = rtrimmed(rs->textView(0));
+    while (next()) {
+        QString symbol = rtrimmed(text(0));
         if (!waiting && symbol.isEmpty())
             continue;
-        const double size = StoredNumber(rs->value(4)) / 1000, part = StoredNumber(rs->value(5)) / 1000;
+        const double size = StoredNumber(value(4)) / 1000, part = StoredNumber(value(5)) / 1000;
         if (waiting) {
             waiting->second.sizes.H = size;
             waiting->second.sizes.B = part;
@@ -463,9 +467,9 @@ void TermCache::load(Connection& db)
         if (symbol.isEmpty())
             continue;
         Row row;
-        row.naigai = rtrimmed(rs->textView(1));
-        row.sizes.shape = trimmed(rs->textView(2));
-        const QStringView skirting = rs->textView(3);
+        row.naigai = rtrimmed(text(1));
+        row.sizes.shape = trimmed(text(2));
+        const QStringView skirting = text(3);
         row.sizes.skirting = !(skirting.isEmpty() || skirting == u"0" || skirting == u" ");
         row.sizes.W = size;
         row.sizes.A = part;
@@ -473,6 +477,42 @@ void TermCache::load(Connection& db)
     }
     if (waiting)
         keep();
+}
+
+void TermCache::load(Connection& db)
+{
+    rows_.clear();
+    flatRowsLoaded_ = false;
+    loadRooms(db);
+    auto rs = openOrReport(db, QStringLiteral("SELECT 建具記号, 内外, 建具形状, 巾木指示, 建具, 増減分 FROM O_建具拾C1 "
+                                               "ORDER BY タイプ区分, 連番, 枝番"));
+    bool first = true;
+    takeFlatRows(
+        [&] {
+            if (!first)
+                rs->moveNext();
+            first = false;
+            return !rs->eof();
+        },
+        [&](int i) { return rs->textView(i); }, [&](int i) { return rs->value(i); });
+}
+
+void TermCache::loadFlatRows(const platform::db::RowArray& rows, const FlatColumns& columns)
+{
+    const int places[] = {columns.symbol, columns.naigai, columns.shape, columns.skirting, columns.size, columns.part};
+    int r = -1;
+    // A field as the record set's textView shows it: Null as nothing.
+    QString shown;
+    takeFlatRows([&] { return ++r < rows.rowCount; },
+                 [&](int i) -> QStringView {
+                     const Value& v = rows.at(places[i], r);
+                     if (v.isText())
+                         return v.asText();
+                     shown = v.isNull() || v.isEmpty() ? QString() : v.toDisplayText();
+                     return shown;
+                 },
+                 [&](int i) -> const Value& { return rows.at(places[i], r); });
+    flatRowsLoaded_ = true;
 }
 
 std::optional<double> TermCache::roomSkirting(double roomKey, int kind)

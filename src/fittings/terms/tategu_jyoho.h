@@ -107,6 +107,19 @@ class TermCache : public TermData {
 public:
     // Throws platform::Error when a table cannot be read.
     void load(Connection& workFile);
+    // The flat rows' part taken from rows read already, in the order the
+    // cache reads them (タイプ区分, 連番, 枝番), the places of its columns in
+    // a row named by `columns`: the calculation's fittings step hands over
+    // the rows it calculated from, so that they are not read twice.
+    struct FlatColumns {
+        int symbol, naigai, shape, skirting, size, part; // 建具記号, 内外, 建具形状, 巾木指示, 建具, 増減分
+    };
+    void loadFlatRows(const platform::db::RowArray& rows, const FlatColumns& columns);
+    // The rest (the option row and the rooms), the flat rows' part kept as
+    // loadFlatRows gave it. Throws platform::Error when a table cannot be read.
+    void loadRooms(Connection& workFile);
+    // Whether loadFlatRows gave the flat rows' part.
+    bool flatRowsLoaded() const { return flatRowsLoaded_; }
     BuiRange options() override { return options_; }
     std::optional<double> roomSkirting(double roomKey, int kind) override;
     std::optional<FittingSizes> fitting(QStringView symbol, QStringView heyaNaigai) override;
@@ -116,9 +129,15 @@ private:
         QString naigai; // trimmed
         FittingSizes sizes;
     };
+    // The flat rows' part from `next` (false past the last row) and the
+    // row's fields by `text` (shown texts) and `value`, by the places of
+    // FlatColumns.
+    template <class Next, class Text, class Number>
+    void takeFlatRows(Next next, Text text, Number value);
     BuiRange options_;
     QHash<qint64, double> rooms_[2];         // ordinary, type: 連番 -> 巾木 (first row wins)
     QHash<QString, std::vector<Row>> rows_;  // trimmed symbol -> rows in table order
+    bool flatRowsLoaded_ = false;
 };
 
 // The fitting lookup of the formula engine over a TermData (the cache of a
