@@ -80,8 +80,8 @@ std::unique_ptr<SettingKeys> SaimokuSet_ReadKeys(Connection& project);
 
 // `keysAhead`, when given, is asked once, when the setting first looks
 // among the fittings and timber lines, for their keys read ahead
-// (SaimokuSet_ReadKeys on `project`'s file as it stands); null from it: the
-// setting reads them itself.
+// (SaimokuSet_ReadKeys on `project`'s file as it stands); null from it (not
+// read, or not yet): the setting reads them itself.
 Outcome SaimokuSet_Main(Connection& project, const Settings& s, const Environment& env, bool byPartEdit,
                         DetailRows* left = nullptr,
                         const std::function<std::unique_ptr<SettingKeys>()>& keysAhead = {});

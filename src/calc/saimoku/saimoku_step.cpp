@@ -6,6 +6,7 @@
 #include "platform/db/sqlite_driver.h"
 #include "platform/error.h"
 
+#include <chrono>
 #include <exception>
 #include <future>
 #include <system_error>
@@ -110,9 +111,16 @@ public:
     SourcesAhead(const SourcesAhead&) = delete;
     SourcesAhead& operator=(const SourcesAhead&) = delete;
 
-    // The setting's keys, once read; null when their read failed. Asked
-    // once.
-    std::unique_ptr<SettingKeys> takeKeys() { return keysRead_.get(); }
+    // The setting's keys; null when they are not read yet (a first run,
+    // whose 細目 is read at once, reads them itself, up to the first item
+    // to be numbered, rather than wait for all of them) or their read
+    // failed. Asked once.
+    std::unique_ptr<SettingKeys> takeKeys()
+    {
+        if (keysRead_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return nullptr;
+        return keysRead_.get();
+    }
     // The lines read; null when their read failed.
     std::unique_ptr<CheckSources> take()
     {
