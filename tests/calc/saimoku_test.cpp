@@ -318,8 +318,11 @@ TEST_P(SaimokuTest, ManyItemsAreNumberedAsBefore)
         c->execute(QStringLiteral("DELETE FROM 細目 WHERE キー１ % 3 = 0 OR 枝番 = 2"));
         ASSERT_EQ(SaimokuSet_Main(*c, s, {}, false), Outcome::Done);
         EXPECT_EQ(testsupport::rowsDigest(codeList(*c)).toStdString(), k.again[backend]);
-        // With every item coded, a run changes nothing.
+        // With every item coded, a run changes nothing, also with the keys
+        // of the fittings and timber lines read ahead.
         ASSERT_EQ(SaimokuSet_Main(*c, s, {}, false), Outcome::Done);
+        EXPECT_EQ(testsupport::rowsDigest(codeList(*c)).toStdString(), k.again[backend]);
+        ASSERT_EQ(SaimokuSet_Main(*c, s, {}, false, nullptr, [&c] { return SaimokuSet_ReadKeys(*c); }), Outcome::Done);
         EXPECT_EQ(testsupport::rowsDigest(codeList(*c)).toStdString(), k.again[backend]);
     }
 }
@@ -363,7 +366,8 @@ TEST_P(SaimokuTest, EachKindOfItemAloneIsSet)
 
 // A run after the first, where every timber line but one has its codes,
 // finds the one item without its row (a wood or a painting item, of the
-// first line read or the last) and sets it again.
+// first line read or the last) and sets it again, the same with the keys
+// of the fittings and timber lines read ahead of it as read by itself.
 TEST_P(SaimokuTest, RepeatRunSetsTheTimberOrFittingItemThatLostItsCode)
 {
     // (the first item, the last, one amid the items: the rows are looked
@@ -377,36 +381,56 @@ TEST_P(SaimokuTest, RepeatRunSetsTheTimberOrFittingItemThatLostItsCode)
                  {3, "MIN(k)"}, {3, "MAX(k)"}, {3, "MIN(CASE WHEN k >= 45000 THEN k END)"}};
     int n = 0;
     for (const auto& k : cases) {
-        SCOPED_TRACE(testing::Message() << k.kind << ' ' << k.which);
-        const QString name = QStringLiteral("Q80_細目再設定%1").arg(++n);
-        auto c = newDatabase(name);
-        schema::createDatabase(*c, schema::databaseLike(schema::kProjectTemplate, name));
-        fill(*c);
-        for (int line = 2; line <= 100; ++line)
-            c->execute(QStringLiteral("INSERT INTO O_木材拾E9 (キー１, キー２, 木材振替科目, 木材材料名称, 木材単位, 塗装名称, "
-                                      "塗装単位, SEQNO) VALUES (1, ?, '   ', ?, '3', ?, '2', ?)"),
-                       {line, QStringLiteral("杉%1").arg(line % 7), line % 3 ? QStringLiteral("OP") : QStringLiteral(" "), 40 + line});
-        for (int f = 3; f <= 100; ++f) {
-            c->execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, キー２, 建具記号, 内外, 本体科目コード, 本体集計コード, "
-                                      "本体材料名称, 本体巾, 本体高さ, SEQNO) VALUES (?, ?, ?, '0', '020', '01', 'アルミ窓', "
-                                      "'1800', '1200', ?)"),
-                       {f, f, QStringLiteral("AW%1").arg(f % 5), 200 + 2 * f});
-            c->execute(QStringLiteral("INSERT INTO O_建具拾２ (キー１, キー２, 材料区分, 附属科目コード, 附属集計コード, "
-                                      "附属材料名称, 附属規格名称, 単位, SEQNO) VALUES (?, 1, '1', '030', '02', ?, 'SR', '1', ?)"),
-                       {f, QStringLiteral("シーリング%1").arg(f % 4), 201 + 2 * f});
+        QStringList readHere;
+        for (const bool ahead : {false, true}) {
+            SCOPED_TRACE(testing::Message() << k.kind << ' ' << k.which << (ahead ? " keys read ahead" : ""));
+            const QString name = QStringLiteral("Q80_細目再設定%1").arg(++n);
+            auto c = newDatabase(name);
+            schema::createDatabase(*c, schema::databaseLike(schema::kProjectTemplate, name));
+            fill(*c);
+            for (int line = 2; line <= 100; ++line)
+                c->execute(
+                    QStringLiteral(
+                        "INSERT INTO O_木材拾E9 (キー１, キー２, 木材振替科目, 木材材料名称, 木材単位, 塗装名称, "
+                        "塗装単位, SEQNO) VALUES (1, ?, '   ', ?, '3', ?, '2', ?)"),
+                    {line, QStringLiteral("杉%1").arg(line % 7), line % 3 ? QStringLiteral("OP") : QStringLiteral(" "),
+                     40 + line});
+            for (int f = 3; f <= 100; ++f) {
+                c->execute(
+                    QStringLiteral(
+                        "INSERT INTO O_建具拾１ (キー１, キー２, 建具記号, 内外, 本体科目コード, 本体集計コード, "
+                        "本体材料名称, 本体巾, 本体高さ, SEQNO) VALUES (?, ?, ?, '0', '020', '01', 'アルミ窓', "
+                        "'1800', '1200', ?)"),
+                    {f, f, QStringLiteral("AW%1").arg(f % 5), 200 + 2 * f});
+                c->execute(
+                    QStringLiteral(
+                        "INSERT INTO O_建具拾２ (キー１, キー２, 材料区分, 附属科目コード, 附属集計コード, "
+                        "附属材料名称, 附属規格名称, 単位, SEQNO) VALUES (?, 1, '1', '030', '02', ?, 'SR', '1', ?)"),
+                    {f, QStringLiteral("シーリング%1").arg(f % 4), 201 + 2 * f});
+            }
+            lines(*c, QStringLiteral("O_仕上拾Ｄ９ワーク"));
+            ASSERT_EQ(SaimokuSet_Main(*c, settings(*c), {}, false), Outcome::Done);
+            const QStringList first = codeList(*c);
+            const QString key =
+                QStringLiteral("SELECT %1 FROM (SELECT キー１ * 1000 + キー２ AS k FROM 細目 WHERE 拾い区分 = ?) t")
+                    .arg(QLatin1String(k.which));
+            const long long lost = longOf(c->scalar(key, {k.kind}));
+            ASSERT_GT(lost, 0);
+            c->execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = ? AND キー１ * 1000 + キー２ = ?"),
+                       {k.kind, lost});
+            const std::function<std::unique_ptr<SettingKeys>()> keys = [&c] { return SaimokuSet_ReadKeys(*c); };
+            ASSERT_EQ(SaimokuSet_Main(*c, settings(*c), {}, false, nullptr, ahead ? keys : nullptr), Outcome::Done);
+            EXPECT_EQ(codeList(*c).size(), first.size());
+            EXPECT_EQ(
+                c->scalar(QStringLiteral("SELECT COUNT(*) FROM 細目 WHERE 拾い区分 = ? AND キー１ * 1000 + キー２ = ?"),
+                          {k.kind, lost})
+                    .toInt(),
+                1);
+            if (ahead)
+                EXPECT_EQ(codeList(*c), readHere);
+            else
+                readHere = codeList(*c);
         }
-        lines(*c, QStringLiteral("O_仕上拾Ｄ９ワーク"));
-        ASSERT_EQ(SaimokuSet_Main(*c, settings(*c), {}, false), Outcome::Done);
-        const QStringList first = codeList(*c);
-        const QString key = QStringLiteral("SELECT %1 FROM (SELECT キー１ * 1000 + キー２ AS k FROM 細目 WHERE 拾い区分 = ?) t")
-                                .arg(QLatin1String(k.which));
-        const long long lost = longOf(c->scalar(key, {k.kind}));
-        ASSERT_GT(lost, 0);
-        c->execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = ? AND キー１ * 1000 + キー２ = ?"), {k.kind, lost});
-        ASSERT_EQ(SaimokuSet_Main(*c, settings(*c), {}, false), Outcome::Done);
-        EXPECT_EQ(codeList(*c).size(), first.size());
-        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 細目 WHERE 拾い区分 = ? AND キー１ * 1000 + キー２ = ?"),
-                            {k.kind, lost}).toInt(), 1);
     }
 }
 

@@ -37,9 +37,15 @@ bool CheckRun::stopped()
         return stop_;
     // The checks ask once a row, microseconds apart: the clock is read on
     // every 16th question alone, which keeps a stop seen within a few ms.
-    if (settings.yieldMs != 0 && (++sinceClock_ & 15U) != 0)
+    // Where the stop is asked every time (a group beside the run's thread,
+    // whose stop test reads a flag), no clock is read at all.
+    if (settings.yieldMs == 0) {
+        stop_ = progress->stopRequested();
+        return stop_;
+    }
+    if ((++sinceClock_ & 15U) != 0)
         return false;
-    if (settings.yieldMs == 0 || lastYield_.elapsed() >= settings.yieldMs) {
+    if (lastYield_.elapsed() >= settings.yieldMs) {
         stop_ = progress->stopRequested();
         lastYield_.restart();
     }

@@ -101,7 +101,8 @@ public:
     // Throws platform::Error.
     void open();
     // The user asked to stop (asked at most every yieldMs; the clock is
-    // read on every 16th call).
+    // read on every 16th call; with yieldMs 0 asked every call, no clock
+    // read).
     bool stopped();
     void caption(const QString& text);
     // Position of a floor code in the floor list, 0 when absent.

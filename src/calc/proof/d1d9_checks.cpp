@@ -893,6 +893,11 @@ void checkMainD9(CheckRun& run, bool type)
     const bool formulas = run.formulaRules();
     const bool tatX = run.settings.options.tatKigoInputX;
 
+    // The cost item and summary code of the last line that named a cost
+    // item, as stored and in their three-digit forms.
+    bool codesSeen = false;
+    QString transferSeen, sumSeen, T, S;
+
     proof::RowStream L(run.calc, s.TblD9, names, QStringLiteral("連番Ｄ１, 連番Ｄ９, 枝番"));
     walk(run, QStringLiteral("仕上拾いチェック"), n, [&](int) {
             if (!L.next())
@@ -1042,8 +1047,15 @@ void checkMainD9(CheckRun& run, bool type)
                     // The code's form is blank just when the code is.
                     if (cell_text::blank(L.view(cTransfer)))
                         return;
-                    const QString T = K_ERRCHK::Format000(v(cTransfer));
-                    const QString S = K_ERRCHK::Format000(v(cSum));
+                    // The forms of the line before serve a line that holds
+                    // the same codes (the lines of an item repeat them).
+                    if (!codesSeen || L.view(cTransfer) != transferSeen || L.view(cSum) != sumSeen) {
+                        transferSeen = v(cTransfer);
+                        sumSeen = v(cSum);
+                        T = K_ERRCHK::Format000(transferSeen);
+                        S = K_ERRCHK::Format000(sumSeen);
+                        codesSeen = true;
+                    }
                     // The class of the line's room, formed once a room.
                     if (classOf != d1) {
                         const std::optional<int> cls = finishClass(run, roomIt->finishClass, floor1);

@@ -1278,19 +1278,158 @@ void readFittingNames(Item& it, const platform::db::Recordset& rs, int from)
     it.unit = textOf(rs.value(from + 4));
 }
 
-// The select list of `columns` (a text of names split by ", "), where a
-// read for the keys alone (`keysOnly`) forms only the columns at `kept` and
-// takes Null for the others: their texts are then not decoded for every row.
-QString selectList(const QString& columns, std::initializer_list<int> kept, bool keysOnly)
+// ---------------------------------------------------------------- the keys the look for work reads
+
+// A fitting body or surroundings item as the look for work reads it: its
+// keys, a body's own 仕上区分ｺｰﾄﾞ and whether its 内外 is "1", and its cost
+// item and summary code as stored (the views valid until the next one).
+struct FittingKey {
+    bool body = false;
+    long long key1 = 0, key2 = 0;
+    int own = 0;
+    bool outside = false;
+    QStringView kamoku, syukei;
+};
+
+// A timber line as the look for work reads it: its keys, its wood and
+// painting items' cost items and summary codes as stored, and whether it
+// names a painting (the views valid until the next one).
+struct TimberKey {
+    long long key1 = 0, key2 = 0;
+    QStringView woodItem, woodSum, paintItem, paintSum;
+    bool painted = false;
+};
+
+// The fittings' keys, the bodies and then the items of the floor-wise
+// fittings, then those of the type fittings, each handed to take(key,
+// type) (type 1: the type fittings); true from it ends the read.
+template <class Take>
+void readFittingKeys(Connection& db, const Take& take)
 {
-    if (!keysOnly)
-        return columns;
-    QStringList out = columns.split(QStringLiteral(", "));
-    for (qsizetype i = 0; i < out.size(); ++i)
-        if (std::find(kept.begin(), kept.end(), static_cast<int>(i)) == kept.end())
-            out[i] = QStringLiteral("NULL");
-    return out.join(QStringLiteral(", "));
+    for (const auto& [bodies, items, type] : {std::tuple{QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２"), 0},
+                                              {QStringLiteral("O_建具拾1TYPE"), QStringLiteral("O_建具拾2TYPE"), 1}}) {
+        // (内外, 本体科目コード, 本体集計コード)
+        static constexpr int kBodyTexts[] = {2, 3, 4};
+        QStringView body[std::size(kBodyTexts)];
+        for (auto rs = db.query(
+                 QStringLiteral("SELECT キー１, 仕上区分ｺｰﾄﾞ, 内外, 本体科目コード, 本体集計コード FROM ") + bodies);
+             !rs->eof(); rs->moveNext()) {
+            rs->textViews(kBodyTexts, body);
+            if (take(FittingKey{true, longAt(*rs, 0), 0, static_cast<int>(longAt(*rs, 1)), body[0].trimmed() == u"1",
+                                body[1], body[2]},
+                     type))
+                return;
+        }
+        // (附属科目コード, 附属集計コード)
+        static constexpr int kItemTexts[] = {2, 3};
+        QStringView item[std::size(kItemTexts)];
+        for (auto rs = db.query(QStringLiteral("SELECT キー１, キー２, 附属科目コード, 附属集計コード FROM ") + items);
+             !rs->eof(); rs->moveNext()) {
+            rs->textViews(kItemTexts, item);
+            if (take(FittingKey{false, longAt(*rs, 0), longAt(*rs, 1), 0, false, item[0], item[1]}, type))
+                return;
+        }
+    }
 }
+
+// The timber lines' keys, each handed to take(key); true from it ends the
+// read.
+template <class Take>
+void readTimberKeys(Connection& db, const Take& take)
+{
+    // (木材振替科目, 集計コード, 塗装振替科目, 塗装集計コード, 塗装名称)
+    static constexpr int kTexts[] = {2, 3, 4, 5, 6};
+    QStringView views[std::size(kTexts)];
+    for (auto rs = db.query(
+             QStringLiteral("SELECT キー１, キー２, 木材振替科目, 集計コード, 塗装振替科目, 塗装集計コード, 塗装名称 "
+                            "FROM O_木材拾E9"));
+         !rs->eof(); rs->moveNext()) {
+        rs->textViews(kTexts, views);
+        if (take(TimberKey{longAt(*rs, 0), longAt(*rs, 1), views[0], views[1], views[2], views[3],
+                           !views[4].trimmed().isEmpty()}))
+            return;
+    }
+}
+
+// The keys of the fittings and the timber lines read whole, their texts
+// pooled (the rows come in runs of one cost item and summary).
+class KeysRead : public SettingKeys {
+public:
+    using TextId = kyotu::TextPool::Id;
+    struct Fitting {
+        int type = 0;
+        bool body = false, outside = false;
+        int own = 0;
+        long long key1 = 0, key2 = 0;
+        TextId kamoku = 0, syukei = 0;
+    };
+    struct Timber {
+        long long key1 = 0, key2 = 0;
+        TextId woodItem = 0, woodSum = 0, paintItem = 0, paintSum = 0;
+        bool painted = false;
+    };
+
+    explicit KeysRead(Connection& db)
+    {
+        Pooled<2> fitting(pool_);
+        readFittingKeys(db, [&](const FittingKey& k, int type) {
+            const auto ids = fitting({k.kamoku, k.syukei});
+            fittings_.push_back({type, k.body, k.outside, k.own, k.key1, k.key2, ids[0], ids[1]});
+            return false;
+        });
+        Pooled<4> timber(pool_);
+        readTimberKeys(db, [&](const TimberKey& k) {
+            const auto ids = timber({k.woodItem, k.woodSum, k.paintItem, k.paintSum});
+            timber_.push_back({k.key1, k.key2, ids[0], ids[1], ids[2], ids[3], k.painted});
+            return false;
+        });
+    }
+    // The keys as they were read, to take(key, type) / take(key), then let
+    // go (a first run numbers while the rest are held); true from take
+    // ends the walk.
+    template <class Take>
+    void walkFittings(const Take& take)
+    {
+        for (const Fitting& f : fittings_)
+            if (take(FittingKey{f.body, f.key1, f.key2, f.own, f.outside, pool_[f.kamoku], pool_[f.syukei]}, f.type))
+                break;
+        std::vector<Fitting>().swap(fittings_);
+    }
+    template <class Take>
+    void walkTimber(const Take& take)
+    {
+        for (const Timber& t : timber_)
+            if (take(TimberKey{t.key1, t.key2, pool_[t.woodItem], pool_[t.woodSum], pool_[t.paintItem],
+                               pool_[t.paintSum], t.painted}))
+                break;
+        std::vector<Timber>().swap(timber_);
+    }
+
+private:
+    // Texts of N columns pooled row by row: a text equal to its column's on
+    // the row before takes that one's number without a search.
+    template <size_t N>
+    class Pooled {
+    public:
+        explicit Pooled(kyotu::TextPool& into) : into_(into) {}
+        const std::array<TextId, N>& operator()(const std::array<QStringView, N>& views)
+        {
+            for (size_t k = 0; k < N; ++k)
+                if (!any_ || QStringView(into_[ids_[k]]) != views[k])
+                    ids_[k] = into_(views[k].toString());
+            any_ = true;
+            return ids_;
+        }
+
+    private:
+        kyotu::TextPool& into_;
+        std::array<TextId, N> ids_{};
+        bool any_ = false;
+    };
+    kyotu::TextPool pool_;
+    std::vector<Fitting> fittings_;
+    std::vector<Timber> timber_;
+};
 
 struct Room {
     int cls = 0;
@@ -1401,7 +1540,10 @@ namespace {
 
 class Setter {
 public:
-    Setter(Connection& db, const Settings& s, const Environment& env) : db_(db), s_(s), env_(env), num_(db, s, env) {}
+    Setter(Connection& db, const Settings& s, const Environment& env,
+           const std::function<std::unique_ptr<SettingKeys>()>& keysAhead)
+        : db_(db), s_(s), env_(env), num_(db, s, env), keysAhead_(keysAhead)
+    {}
 
     Outcome run(bool byPartEdit)
     {
@@ -1602,25 +1744,29 @@ private:
         QString naigai, hontaiW, hontaiH;
     };
 
+    // The class of a fitting body whose 内外 is "1" (`outside`) or not and
+    // whose own 仕上区分ｺｰﾄﾞ is `own`, before the marking.
+    int bodyClass(bool outside, int own) const
+    {
+        const int def = outside ? s_.SKbnKitei_Gaibu : s_.SKbnKitei_Naibu;
+        return def != 0 && own == 0 ? def : own;
+    }
+
     // A fitting body of `type` (1: the type fittings) as read by
-    // fittings(), before the marking; `keysOnly` reads only its row of 細目.
-    Item fittingBody(const platform::db::Recordset& rs, int type, bool keysOnly) const
+    // fittings(), before the marking.
+    Item fittingBody(const platform::db::Recordset& rs, int type) const
     {
         Item it;
         it.kind = type ? 6 : 2;
         const bool outside = textOf(rs.value(3)).trimmed() == u"1";
-        const int def = outside ? s_.SKbnKitei_Gaibu : s_.SKbnKitei_Naibu;
-        const int own = intOf(rs.value(2));
         it.naigai = outside ? QStringLiteral("1") : QStringLiteral("0");
-        it.cls = def != 0 && own == 0 ? def : own;
+        it.cls = bodyClass(outside, intOf(rs.value(2)));
         it.part = QStringLiteral("TAT");
         it.finish = QStringLiteral("0000000000");
         it.key1 = longOf(rs.value(0));
         it.key2 = 0;
         it.kamoku = textOf(rs.value(9));
         it.syukei = textOf(rs.value(10));
-        if (keysOnly)
-            return it;
         it.key3 = longOf(rs.value(1));
         it.buiTategu = rtrimmed(textOf(rs.value(4)));
         it.hontaiW = rtrimmed(textOf(rs.value(5)));
@@ -1635,7 +1781,7 @@ private:
     }
 
     // A surroundings item of `body`, before the marking.
-    Item fittingItem(const platform::db::Recordset& rs, int type, const Body& body, bool keysOnly) const
+    Item fittingItem(const platform::db::Recordset& rs, int type, const Body& body) const
     {
         Item it;
         it.kind = type ? 7 : 3;
@@ -1647,8 +1793,6 @@ private:
         it.key2 = longOf(rs.value(1));
         it.kamoku = textOf(rs.value(3));
         it.syukei = textOf(rs.value(4));
-        if (keysOnly)
-            return it;
         it.zaiKbn = textOf(rs.value(2));
         it.hontaiW = body.hontaiW;
         it.hontaiH = body.hontaiH;
@@ -1657,56 +1801,44 @@ private:
         return it;
     }
 
-    // Reads the fittings of both kinds, each item marked and handed to
-    // `take` with its type; with `keysOnly` the reading ends as soon as
-    // `take` answers true. Whether any fitting was read.
+    // Reads the fittings of both kinds whole, each item marked and handed
+    // to `take` with its type.
     template <typename Take>
-    bool readFittings(bool keysOnly, const Take& take)
+    void readFittings(const Take& take)
     {
-        bool any = false;
-        const auto marking = [&](Item& it) {
-            any = true;
-            mark(true, it.kamoku, it.syukei, it.cls, it.naigai);
-        };
         for (const auto& [bodies, items, specs, type] :
              {std::tuple{QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２"), QStringLiteral("O_建具拾３"), 0},
               {QStringLiteral("O_建具拾1TYPE"), QStringLiteral("O_建具拾2TYPE"), QStringLiteral("O_建具拾3TYPE"), 1}}) {
             SpecLines spec;
-            if (!keysOnly)
-                spec.load(db_, specs, QStringLiteral("キー１, キー２"));
+            spec.load(db_, specs, QStringLiteral("キー１, キー２"));
             QHash<long long, Body> bodyAt;
-            const QString bodyColumns = selectList(QStringLiteral("キー１, キー２, 仕上区分ｺｰﾄﾞ, 内外, 建具記号, 本体巾, 本体高さ, "
-                                                                  "本体増減巾, 本体増減高さ, 本体科目コード, 本体集計コード, "
-                                                                  "本体場所名称ｺｰﾄﾞ, 本体場所名称, 本体材料名称コード, 本体材料名称, "
-                                                                  "本体規格名称コード, 本体規格名称, 単位"),
-                                                   {0, 2, 3, 9, 10}, keysOnly);
-            for (auto rs = db_.query(QStringLiteral("SELECT ") + bodyColumns + QStringLiteral(" FROM ") + bodies);
+            for (auto rs =
+                     db_.query(QStringLiteral("SELECT キー１, キー２, 仕上区分ｺｰﾄﾞ, 内外, 建具記号, 本体巾, 本体高さ, "
+                                              "本体増減巾, 本体増減高さ, 本体科目コード, 本体集計コード, "
+                                              "本体場所名称ｺｰﾄﾞ, 本体場所名称, 本体材料名称コード, 本体材料名称, "
+                                              "本体規格名称コード, 本体規格名称, 単位 FROM ")
+                               + bodies);
                  !rs->eof(); rs->moveNext()) {
-                Item it = fittingBody(*rs, type, keysOnly);
-                if (!keysOnly)
-                    spec.apply(it, QString::number(it.key1) + kSep + u'0');
+                Item it = fittingBody(*rs, type);
+                spec.apply(it, QString::number(it.key1) + kSep + u'0');
                 bodyAt.insert(it.key1, {it.cls, it.naigai, it.hontaiW, it.hontaiH});
-                marking(it);
-                if (take(std::move(it), type) && keysOnly)
-                    return any;
+                mark(true, it.kamoku, it.syukei, it.cls, it.naigai);
+                take(std::move(it), type);
             }
-            const QString itemColumns = selectList(QStringLiteral("キー１, キー２, 材料区分, 附属科目コード, 附属集計コード, "
-                                                                  "附属材料名称コード, 附属材料名称, 附属規格名称コード, 附属規格名称, 単位"),
-                                                   {0, 1, 3, 4}, keysOnly);
-            for (auto rs = db_.query(QStringLiteral("SELECT ") + itemColumns + QStringLiteral(" FROM ") + items);
+            for (auto rs = db_.query(
+                     QStringLiteral("SELECT キー１, キー２, 材料区分, 附属科目コード, 附属集計コード, "
+                                    "附属材料名称コード, 附属材料名称, 附属規格名称コード, 附属規格名称, 単位 FROM ")
+                     + items);
                  !rs->eof(); rs->moveNext()) {
                 const auto b = bodyAt.constFind(longOf(rs->value(0)));
                 if (b == bodyAt.constEnd())
                     continue;
-                Item it = fittingItem(*rs, type, *b, keysOnly);
-                if (!keysOnly)
-                    spec.apply(it, QString::number(it.key1) + kSep + QString::number(it.key2));
-                marking(it);
-                if (take(std::move(it), type) && keysOnly)
-                    return any;
+                Item it = fittingItem(*rs, type, *b);
+                spec.apply(it, QString::number(it.key1) + kSep + QString::number(it.key2));
+                mark(true, it.kamoku, it.syukei, it.cls, it.naigai);
+                take(std::move(it), type);
             }
         }
-        return any;
     }
 
     Outcome fittings()
@@ -1714,21 +1846,68 @@ private:
         // The fittings lend their stored codes only to fittings to be
         // numbered: when every one has its code (every run after the
         // first), they are read for their keys alone, up to the first
-        // without.
+        // without (or walked as read ahead, keys()).
         bool numbering = false;
+        bool any = false; // a fitting was read (an item counts with its body)
         const DetailTable& table = num_.table;
         UncodedSearch search(table);
         const long long bodyPart = table.numberOf(QStringLiteral("TAT")), itemPart = table.numberOf(QStringLiteral("TAF"));
         const long long zeros = table.numberOf(QStringLiteral("0000000000"));
-        const bool any = readFittings(true, [&](const Item& it, int) {
+        // The bodies of the type being read: their class and side, before
+        // the marking.
+        QHash<long long, std::pair<int, bool>> bodyAt;
+        int bodiesOf = -1;
+        // The place the marking gives the last item: the items come in runs
+        // of one class, side, cost item and summary.
+        struct Place {
+            bool valid = false;
+            int ownCls = 0;
+            bool outside = false;
+            QString kamoku, syukei;
+            int cls = 0;
+            long long naigai = -1; // its number in the table's pool
+        } last;
+        const auto look = [&](const FittingKey& k, int type) {
+            if (type != bodiesOf) {
+                bodyAt.clear();
+                bodiesOf = type;
+            }
+            std::pair<int, bool> at;
+            if (k.body) {
+                at = {bodyClass(k.outside, k.own), k.outside};
+                bodyAt.insert(k.key1, at);
+            } else {
+                const auto b = bodyAt.constFind(k.key1);
+                if (b == bodyAt.constEnd())
+                    return false;
+                at = *b;
+            }
+            any = true;
+            if (!last.valid || last.ownCls != at.first || last.outside != at.second || last.kamoku != k.kamoku
+                || last.syukei != k.syukei) {
+                last.valid = true;
+                last.ownCls = at.first;
+                last.outside = at.second;
+                last.kamoku = k.kamoku.toString();
+                last.syukei = k.syukei.toString();
+                int cls = at.first;
+                QString naigai = at.second ? QStringLiteral("1") : QStringLiteral("0");
+                mark(true, last.kamoku, last.syukei, cls, naigai);
+                last.cls = cls;
+                last.naigai = table.numberOf(naigai);
+            }
             // (as selected(): a body's row has no キー２)
-            const bool body = it.kind == 2 || it.kind == 6;
-            numbering = !search.add({it.kind, it.cls, table.numberOf(it.naigai), body ? bodyPart : itemPart, zeros, 0, it.key1,
-                                     body ? 0 : it.key2});
+            const int kind = k.body ? (type ? 6 : 2) : (type ? 7 : 3);
+            numbering = !search.add(
+                {kind, last.cls, last.naigai, k.body ? bodyPart : itemPart, zeros, 0, k.key1, k.body ? 0 : k.key2});
             if (!numbering && search.full())
                 numbering = search.anyUncoded();
             return numbering;
-        });
+        };
+        if (KeysRead* ahead = keys())
+            ahead->walkFittings(look);
+        else
+            readFittingKeys(db_, look);
         if (!numbering)
             numbering = search.anyUncoded();
         if (!any)
@@ -1736,9 +1915,8 @@ private:
         if (!numbering)
             return stop() ? Outcome::Stopped : Outcome::Done;
         KindPass passes[] = {{num_, 2}, {num_, 3}, {num_, 6}, {num_, 7}};
-        readFittings(false, [&](Item&& it, int type) {
+        readFittings([&](Item&& it, int type) {
             passes[type * 2 + (it.kind == 3 || it.kind == 7 ? 1 : 0)].offer(std::move(it));
-            return false;
         });
         if (stop())
             return Outcome::Stopped;
@@ -1804,18 +1982,10 @@ private:
             rooms.insert(longOf(rs->value(0)), classify(s_, textOf(rs->value(2)), intOf(rs->value(1))));
         if (rooms.isEmpty())
             return Outcome::Done;
-        const auto lines = [](bool keysOnly) {
-            return QStringLiteral("SELECT ")
-                   + selectList(QStringLiteral("キー１, キー２, 木材振替科目, 集計コード, 木材場所ｺｰﾄﾞ, 木材場所名称, 木材名称ｺｰﾄﾞ科目, "
-                                               "木材名称ｺｰﾄﾞ材料, 木材材料名称, 木材規格ｺｰﾄﾞ科目, 木材規格ｺｰﾄﾞ規格, 木材規格名称, 木材単位, "
-                                               "木材寸法縦, 木材寸法横, 木材寸法長, 塗装振替科目, 塗装集計コード, 塗装名称ｺｰﾄﾞ科目, "
-                                               "塗装名称ｺｰﾄﾞ材料, 塗装名称, 塗装規格ｺｰﾄﾞ分類, 塗装規格ｺｰﾄﾞ規格, 塗装規格名称, 塗装単位"),
-                                {0, 1, 2, 3, 16, 17, 20}, keysOnly)
-                   + QStringLiteral(" FROM O_木材拾E9");
-        };
         // The lines lend their stored codes only to lines to be numbered:
         // when every line has its code (every run after the first), the
-        // lines are read for their keys alone, up to the first without.
+        // lines are read for their keys alone, up to the first without (or
+        // walked as read ahead, keys()).
         bool numbering = false;
         {
             // A line's wood and painting items stand where the marking puts
@@ -1844,26 +2014,27 @@ private:
                 at.naigai = table.numberOf(naigai);
             };
             const long long zeros = table.numberOf(QStringLiteral("0000000000"));
-            const long long woodPart = table.numberOf(QStringLiteral("MOK")), paintPart = table.numberOf(QStringLiteral("MOT"));
-            // (木材振替科目, 集計コード, 塗装振替科目, 塗装集計コード, 塗装名称)
-            static constexpr int kTexts[] = {2, 3, 16, 17, 20};
-            QStringView views[std::size(kTexts)];
+            const long long woodPart = table.numberOf(QStringLiteral("MOK")),
+                            paintPart = table.numberOf(QStringLiteral("MOT"));
             UncodedSearch search(table);
-            for (auto rs = db_.query(lines(true)); !numbering && !rs->eof(); rs->moveNext()) {
-                rs->textViews(kTexts, views);
-                const long long key1 = longAt(*rs, 0), key2 = longAt(*rs, 1);
-                const auto room = rooms.constFind(key1);
+            const auto look = [&](const TimberKey& k) {
+                const auto room = rooms.constFind(k.key1);
                 if (room == rooms.constEnd())
-                    continue;
-                place(wood, *room, views[0], views[1], s_.MokuHontaiKamoku);
-                numbering = !search.add({4, wood.cls, wood.naigai, woodPart, zeros, 0, key1, key2});
-                if (!numbering && !views[4].trimmed().isEmpty()) {
-                    place(paint, *room, views[2], views[3], s_.MokuTosoKamoku);
-                    numbering = !search.add({5, paint.cls, paint.naigai, paintPart, zeros, 0, key1, key2});
+                    return false;
+                place(wood, *room, k.woodItem, k.woodSum, s_.MokuHontaiKamoku);
+                numbering = !search.add({4, wood.cls, wood.naigai, woodPart, zeros, 0, k.key1, k.key2});
+                if (!numbering && k.painted) {
+                    place(paint, *room, k.paintItem, k.paintSum, s_.MokuTosoKamoku);
+                    numbering = !search.add({5, paint.cls, paint.naigai, paintPart, zeros, 0, k.key1, k.key2});
                 }
                 if (!numbering && search.full())
                     numbering = search.anyUncoded();
-            }
+                return numbering;
+            };
+            if (KeysRead* ahead = keys())
+                ahead->walkTimber(look);
+            else
+                readTimberKeys(db_, look);
             if (!numbering)
                 numbering = search.anyUncoded();
         }
@@ -1872,7 +2043,13 @@ private:
         SpecLines spec;
         spec.load(db_, QStringLiteral("O_木材拾E91"), QStringLiteral("キー１, キー２"));
         KindPass wood(num_, 4), paint(num_, 5);
-        for (auto rs = db_.query(lines(false)); !rs->eof(); rs->moveNext()) {
+        for (auto rs = db_.query(
+                 QStringLiteral("SELECT キー１, キー２, 木材振替科目, 集計コード, 木材場所ｺｰﾄﾞ, 木材場所名称, "
+                                "木材名称ｺｰﾄﾞ科目, 木材名称ｺｰﾄﾞ材料, 木材材料名称, 木材規格ｺｰﾄﾞ科目, 木材規格ｺｰﾄﾞ規格, "
+                                "木材規格名称, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, 塗装振替科目, "
+                                "塗装集計コード, 塗装名称ｺｰﾄﾞ科目, 塗装名称ｺｰﾄﾞ材料, 塗装名称, 塗装規格ｺｰﾄﾞ分類, "
+                                "塗装規格ｺｰﾄﾞ規格, 塗装規格名称, 塗装単位 FROM O_木材拾E9"));
+             !rs->eof(); rs->moveNext()) {
             const auto room = rooms.constFind(longOf(rs->value(0)));
             if (room == rooms.constEnd())
                 continue;
@@ -1896,23 +2073,46 @@ private:
         return Outcome::Done;
     }
 
+    // The keys of the fittings and timber lines read ahead, asked for once;
+    // null: read here.
+    KeysRead* keys()
+    {
+        if (keysAsked_)
+            return keys_.get();
+        keysAsked_ = true;
+        if (keysAhead_) {
+            std::unique_ptr<SettingKeys> k = keysAhead_();
+            if (auto* read = dynamic_cast<KeysRead*>(k.get())) {
+                k.release();
+                keys_.reset(read);
+            }
+        }
+        return keys_.get();
+    }
+
     Connection& db_;
     const Settings& s_;
     const Environment& env_;
     Numbering num_;
+    const std::function<std::unique_ptr<SettingKeys>()>& keysAhead_;
+    bool keysAsked_ = false;
+    std::unique_ptr<KeysRead> keys_;
     std::vector<Mark> marks_;
     QHash<MarkKey, Marked> marked_;
 };
 
 } // namespace
 
-Outcome SaimokuSet_Main(Connection& project, const Settings& s, const Environment& env, bool byPartEdit, DetailRows* left)
+std::unique_ptr<SettingKeys> SaimokuSet_ReadKeys(Connection& project) { return std::make_unique<KeysRead>(project); }
+
+Outcome SaimokuSet_Main(Connection& project, const Settings& s, const Environment& env, bool byPartEdit,
+                        DetailRows* left, const std::function<std::unique_ptr<SettingKeys>()>& keysAhead)
 {
     if (left)
         *left = {};
     project.beginWriteTrans();
     try {
-        Setter setter(project, s, env);
+        Setter setter(project, s, env, keysAhead);
         const Outcome o = setter.run(byPartEdit);
         project.commitTrans();
         if (left && o == Outcome::Done && !setter.table().unlikeStored())

@@ -15,6 +15,7 @@
 #include "calc/saimoku/saimoku_options.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -66,8 +67,24 @@ struct DetailRows {
 // (Done), each branch number as the number it reads as; it is emptied
 // otherwise, and when a branch number read was Null or stored as another
 // text than its number, or a number does not fit a Row's.
+// The key columns of the fitting bodies and surroundings items and of the
+// timber lines, as the setting reads them to learn whether any of them is
+// to be numbered, read by SaimokuSet_ReadKeys ahead of the setting, on a
+// connection of their own if need be (the setting writes none of those
+// tables).
+class SettingKeys {
+public:
+    virtual ~SettingKeys() = default;
+};
+std::unique_ptr<SettingKeys> SaimokuSet_ReadKeys(Connection& project);
+
+// `keysAhead`, when given, is asked once, when the setting first looks
+// among the fittings and timber lines, for their keys read ahead
+// (SaimokuSet_ReadKeys on `project`'s file as it stands); null from it (not
+// read, or not yet): the setting reads them itself.
 Outcome SaimokuSet_Main(Connection& project, const Settings& s, const Environment& env, bool byPartEdit,
-                        DetailRows* left = nullptr);
+                        DetailRows* left = nullptr,
+                        const std::function<std::unique_ptr<SettingKeys>()>& keysAhead = {});
 
 // The number of items the setting visits (joined take-off lines, fitting
 // bodies, timber rooms twice).

@@ -6,7 +6,9 @@
 #include "platform/db/sqlite_driver.h"
 #include "platform/error.h"
 
+#include <chrono>
 #include <exception>
+#include <future>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -61,10 +63,11 @@ constexpr int kAheadPageCacheKib = 1024;
 
 } // namespace
 
-// The check's source lines read on a thread beside the setting, through a
-// connection of their own: only where the project is a SQLite file with a
-// write-ahead log, whose readers go beside the setting's writes of 細目
-// (which changes none of the lines).
+// The setting's keys of the fittings and timber lines, then the check's
+// source lines, read on a thread beside the setting, through a connection
+// of their own: only where the project is a SQLite file with a write-ahead
+// log, whose readers go beside the setting's writes of 細目 (which changes
+// none of the lines). The setting reads 細目 meanwhile.
 class SourcesAhead {
 public:
     static std::unique_ptr<SourcesAhead> start(platform::db::Connection& project)
@@ -79,8 +82,15 @@ public:
             // (the connection is closed on the thread, so that it is not
             // kept idle for the job's later opens with the cache set here)
             out->thread_ = std::thread([p = out.get(), c = std::move(reader)]() mutable {
+                std::unique_ptr<SettingKeys> keys;
                 try {
                     c->driver().exec(QStringLiteral("PRAGMA cache_size = -") + QString::number(kAheadPageCacheKib));
+                    keys = SaimokuSet_ReadKeys(*c);
+                } catch (const std::exception&) {
+                    keys.reset(); // (the setting reads them itself, and meets the failure there)
+                }
+                p->keys_.set_value(std::move(keys));
+                try {
                     p->sources_ = SaimokuChk_ReadSources(*c);
                 } catch (const std::exception&) {
                     p->sources_.reset(); // (the check reads them itself, and meets the failure there)
@@ -101,6 +111,16 @@ public:
     SourcesAhead(const SourcesAhead&) = delete;
     SourcesAhead& operator=(const SourcesAhead&) = delete;
 
+    // The setting's keys; null when they are not read yet (a first run,
+    // whose 細目 is read at once, reads them itself, up to the first item
+    // to be numbered, rather than wait for all of them) or their read
+    // failed. Asked once.
+    std::unique_ptr<SettingKeys> takeKeys()
+    {
+        if (keysRead_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return nullptr;
+        return keysRead_.get();
+    }
     // The lines read; null when their read failed.
     std::unique_ptr<CheckSources> take()
     {
@@ -109,12 +129,14 @@ public:
     }
 
 private:
-    SourcesAhead() = default;
+    SourcesAhead() : keysRead_(keys_.get_future()) {}
     void join()
     {
         if (thread_.joinable())
             thread_.join();
     }
+    std::promise<std::unique_ptr<SettingKeys>> keys_;
+    std::future<std::unique_ptr<SettingKeys>> keysRead_;
     std::unique_ptr<CheckSources> sources_;
     std::thread thread_;
 };
@@ -140,7 +162,10 @@ calc::StepStatus DetailCodeSteps::assign(calc::StepContext& ctx)
                    // (the check that follows runs for the clearing digit 0 alone)
                    if (left && s.SaiMode == 0)
                        sourcesAhead_ = SourcesAhead::start(ctx.project);
-                   return SaimokuSet_Main(ctx.project, s, {unitMaster_, &ctx.progress}, byPartEdit, left);
+                   SourcesAhead* const ahead = sourcesAhead_.get();
+                   return SaimokuSet_Main(
+                       ctx.project, s, {unitMaster_, &ctx.progress}, byPartEdit, left,
+                       [ahead]() -> std::unique_ptr<SettingKeys> { return ahead ? ahead->takeKeys() : nullptr; });
                });
     if (st != calc::StepStatus::Done)
         sourcesAhead_.reset();

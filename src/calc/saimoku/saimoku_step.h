@@ -3,8 +3,9 @@
 // the full checks (細目セット) and the check after them (細目チェック), on
 // the project database, with the check's findings in ﾌﾟﾙｰﾌｴﾗｰ of the
 // calculation copy. The check walks the rows of 細目 the setting left in
-// memory instead of reading the table again; on a SQLite project its source
-// lines are read on a thread beside the setting (SourcesAhead).
+// memory instead of reading the table again; on a SQLite project the
+// setting's keys of the fittings and timber lines and then the check's
+// source lines are read on a thread beside the setting (SourcesAhead).
 #include "calc/run/steps.h"
 #include "calc/saimoku/saimoku_set.h"
 
