@@ -198,6 +198,20 @@ ConnectionSettings settingsForDatabase(Backend backend, const QString& dirPath, 
     return s;
 }
 
+QStringList driverRows(Connection& c, const QString& sql)
+{
+    QStringList out;
+    auto st = c.driver().prepare(sql);
+    st->execute();
+    while (st->next()) {
+        QStringList cells;
+        for (int i = 0; i < st->columnCount(); ++i)
+            cells << st->value(i).toDisplayText();
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
 QStringList serverDatabaseNames(Connection& c, const QString& prefix, const QString& part)
 {
     auto st = c.driver().prepare(QStringLiteral("SELECT display_name FROM public.tev_databases ORDER BY display_name"));

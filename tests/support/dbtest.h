@@ -81,6 +81,9 @@ platform::db::ConnectionSettings settingsForDatabase(Backend backend, const QStr
 // and hold `part`, read from the name table over `c` (a connection to any
 // database of the server).
 QStringList serverDatabaseNames(platform::db::Connection& c, const QString& prefix, const QString& part);
+// The rows of a statement asked of the backend's own driver over `c`, each
+// row's cells as display texts joined by '|'.
+QStringList driverRows(platform::db::Connection& c, const QString& sql);
 
 std::string backendName(const ::testing::TestParamInfo<Backend>& info);
 // libpq connection text of the test server as the program was started

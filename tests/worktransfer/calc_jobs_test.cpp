@@ -175,19 +175,7 @@ TEST_P(CalcJobsTest, TheTakeoffLinesArriveValueForValueWithTheDetailCodeLast)
                     stored << QStringLiteral("typeof(%1) || ':' || hex(%1)").arg(n);
                 const QString bytes = QStringLiteral("SELECT %1%2 FROM %3 ORDER BY キー１, キー２, キー３")
                                           .arg(asStored ? QStringLiteral("rowid, ") : QString(), stored.join(u','), table);
-                auto same = [&](Connection& c) {
-                    QStringList out;
-                    auto st = c.driver().prepare(bytes);
-                    st->execute();
-                    while (st->next()) {
-                        QStringList cells;
-                        for (int i = 0; i < st->columnCount(); ++i)
-                            cells << st->value(i).toDisplayText();
-                        out << cells.join(u'|');
-                    }
-                    return out;
-                };
-                EXPECT_EQ(same(*w), same(*project_));
+                EXPECT_EQ(testsupport::driverRows(*w, bytes), testsupport::driverRows(*project_, bytes));
             }
             EXPECT_EQ(rows(*w, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 細目 IS NULL").arg(table)), QStringList{"5"});
         }

@@ -24,22 +24,6 @@ using worktransfer::TableMover;
 
 namespace {
 
-// The rows of a statement asked of the backend's own driver, each row's
-// cells joined by '|'.
-QStringList askDriver(Connection& c, const QString& sql)
-{
-    QStringList out;
-    auto st = c.driver().prepare(sql);
-    st->execute();
-    while (st->next()) {
-        QStringList r;
-        for (int i = 0; i < st->columnCount(); ++i)
-            r << st->value(i).toDisplayText();
-        out << r.join(u'|');
-    }
-    return out;
-}
-
 ColumnDef col(const char16_t* name, SqlType type, int size = 0, bool nullable = true)
 {
     ColumnDef c;
@@ -183,9 +167,9 @@ TEST_P(TableMoveTest, TablesOfOneDefinitionArriveWholeInTheirStoredOrder)
             dst_->createIndex(QStringLiteral("移動表"), ownIndex);
         const auto indexSql = [&] {
             return dst_->backend() == Backend::Sqlite
-                       ? askDriver(*dst_, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' "
+                       ? testsupport::driverRows(*dst_, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' "
                                                          "AND tbl_name = '移動表' ORDER BY name"))
-                       : askDriver(*dst_, QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE "
+                       : testsupport::driverRows(*dst_, QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE "
                                                          "tablename = '移動表' AND schemaname = current_schema() ORDER BY indexname"));
         };
         const QStringList indexesBefore = indexSql();
@@ -208,7 +192,7 @@ TEST_P(TableMoveTest, TablesOfOneDefinitionArriveWholeInTheirStoredOrder)
         const QStringList before = stored(*src_);
         // (SQLite: each stored field's class and bytes)
         const auto storedBytes = [](Connection& c) {
-            return askDriver(c, QStringLiteral("SELECT typeof(キー), hex(キー), typeof(名称), hex(名称), typeof(備考), "
+            return testsupport::driverRows(c, QStringLiteral("SELECT typeof(キー), hex(キー), typeof(名称), hex(名称), typeof(備考), "
                                                "hex(備考), typeof(数量), hex(数量), typeof(元だけ), hex(元だけ) FROM 移動表"));
         };
         const bool files = src_->backend() == Backend::Sqlite && dst_->backend() == Backend::Sqlite;
@@ -222,7 +206,7 @@ TEST_P(TableMoveTest, TablesOfOneDefinitionArriveWholeInTheirStoredOrder)
         EXPECT_EQ(stored(*src_), before);
         if (files) {
             EXPECT_EQ(storedBytes(*dst_), bytesBefore);
-            EXPECT_EQ(askDriver(*dst_, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+            EXPECT_EQ(testsupport::driverRows(*dst_, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
         }
         EXPECT_EQ(indexSql(), indexesBefore);
         EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT COUNT(*) FROM 移動表 WHERE 名称 = '床'")).toInt(), 1);
@@ -552,7 +536,7 @@ TEST_P(TableMoveTest, ManyRowsIntoAFileKeepTheFilesIndexesWhetherTheMoveHoldsOrF
                           QStringLiteral("元だけ")},
                          rows);
         // (the file's own catalogue, asked of SQLite itself)
-        const auto ask = [&](const QString& sql) { return askDriver(*dst_, sql); };
+        const auto ask = [&](const QString& sql) { return testsupport::driverRows(*dst_, sql); };
         const auto schemaOf = [&] {
             return ask(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE tbl_name = '移動表' "
                                       "AND type IN ('table', 'index') ORDER BY rowid"))
@@ -649,7 +633,7 @@ TEST_P(TableMoveTest, ManyRowsIntoATableKeepItsIndexesWhetherTheMoveHoldsOrFails
         // The indexes as the backend keeps them, with their notes (asked
         // of the backend itself).
         const auto schemaOf = [&] {
-            const auto ask = [&](const QString& sql) { return askDriver(*dst_, sql); };
+            const auto ask = [&](const QString& sql) { return testsupport::driverRows(*dst_, sql); };
             const QString stored = *dst_->storedTableName(QStringLiteral("移動表"));
             if (backend() == Backend::Sqlite)
                 return ask(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE tbl_name = '%1' ORDER BY rowid").arg(stored));
@@ -726,7 +710,7 @@ TEST_P(TableMoveTest, ALargeTargetIsEmptiedWithoutWaitingForItsReaders)
                          old);
         const auto storage = [&] {
             return backend() == Backend::Postgres
-                       ? askDriver(*dst_, QStringLiteral("SELECT pg_relation_filenode(to_regclass('\"%1\"'))")
+                       ? testsupport::driverRows(*dst_, QStringLiteral("SELECT pg_relation_filenode(to_regclass('\"%1\"'))")
                                               .arg(*dst_->storedTableName(QStringLiteral("移動表"))))
                        : QStringList{};
         };
@@ -878,7 +862,7 @@ TEST_P(TableMoveTest, EveryStoredValueArrivesInAFileAsTheValueRoadWritesIt)
         QStringList fields;
         for (const QString& name : names)
             fields << QStringLiteral("typeof(\"%1\") || ':' || hex(\"%1\")").arg(name);
-        return askDriver(c, QStringLiteral("SELECT %1 FROM 型表 ORDER BY rowid").arg(fields.join(QStringLiteral(" || '|' || "))));
+        return testsupport::driverRows(c, QStringLiteral("SELECT %1 FROM 型表 ORDER BY rowid").arg(fields.join(QStringLiteral(" || '|' || "))));
     };
     for (const auto& [cut, attach] : {std::pair{false, TableMover::SourceAttach::ReadOnly}, std::pair{false, TableMover::SourceAttach::Writable},
                                       std::pair{true, TableMover::SourceAttach::Writable}}) {
@@ -971,7 +955,7 @@ TEST_P(TableMoveTest, LongFormulaTextsArriveAsTheValueRoadCutsThem)
             QStringList fields;
             for (const QString& name : names)
                 fields << QStringLiteral("typeof(\"%1\") || ':' || hex(\"%1\")").arg(name);
-            return askDriver(c, QStringLiteral("SELECT %1 FROM 式表 ORDER BY rowid").arg(fields.join(QStringLiteral(" || '|' || "))));
+            return testsupport::driverRows(c, QStringLiteral("SELECT %1 FROM 式表 ORDER BY rowid").arg(fields.join(QStringLiteral(" || '|' || "))));
         }
         for (auto rs = c.query(QStringLiteral("SELECT * FROM 式表 ORDER BY キー")); !rs->eof(); rs->moveNext()) {
             QStringList r;
