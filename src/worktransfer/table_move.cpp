@@ -606,6 +606,10 @@ void TableMover::askWidthsBeside(const QStringList& tables)
             try {
                 // (opened and closed on this thread: the connection is its own)
                 const std::unique_ptr<Connection> own = platform::db::openForReading(settings);
+                // Each question reads its table once, front to back: a small
+                // page cache serves that as well as the full one, which would
+                // otherwise fill with the tables' pages beside the moves'.
+                const platform::db::SqlitePageCacheHold small(*own, 1024);
                 for (; answered < b.questions.size() && !b.stop; ++answered) {
                     WidthsBeside::Question& q = *b.questions[answered];
                     CutPlan plan;
