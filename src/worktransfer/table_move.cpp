@@ -9,6 +9,7 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/textfold.h"
+#include "worktransfer/sqlite_names.h"
 
 #include <QHash>
 #include <QSet>
@@ -16,7 +17,6 @@
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <future>
 #include <optional>
@@ -32,13 +32,6 @@ using platform::db::Connection;
 using platform::db::SqlType;
 
 namespace {
-
-QString quoted(const QString& name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
 
 [[noreturn]] void failStep(const QString& reason, const QString& detail = {})
 {
@@ -359,16 +352,6 @@ bool fileRowsIntoServer(Connection& target, const QString& targetTable, const QS
 
 std::atomic<int> aliasCounter{0};
 
-// The CREATE statement of a table of a SQLite file (main) or of a file
-// attached to it (its alias), empty when there is none.
-QString storedSqlOf(platform::db::Driver& d, const QString& schema, const QString& table)
-{
-    auto st = d.prepare(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(schema));
-    st->bind(0, table);
-    st->execute();
-    return st->next() ? st->value(0).toDisplayText() : QString();
-}
-
 // How the column-wise statement takes the fields of a table whose
 // definitions differ between the attached source and the target.
 struct CutPlan {
@@ -395,8 +378,8 @@ CutPlan planCuts(Connection& source, Connection& target, const QString& alias, c
     plan.src = source.tableColumns(srcStored);
     const std::vector<ColumnInfo> dst = target.tableColumns(dstStored);
     plan.fields = mapFields(plan.src, dst, dstStored);
-    const QString targetSql = storedSqlOf(target.driver(), QStringLiteral("main"), dstStored);
-    plan.held = checksHeldBySource(platform::db::sqliteWidthChecks(storedSqlOf(target.driver(), alias, srcStored)).widths,
+    const QString targetSql = storedTableSql(target.driver(), QStringLiteral("main"), dstStored);
+    plan.held = checksHeldBySource(platform::db::sqliteWidthChecks(storedTableSql(target.driver(), alias, srcStored)).widths,
                                    targetSql, plan.src, plan.fields, true);
     QStringList wider;
     bool targetChecks = true;
@@ -419,12 +402,14 @@ CutPlan planCuts(Connection& source, Connection& target, const QString& alias, c
 }
 
 // Whether a row of `table` (in `schema` of the connection of `d`) holds a
-// text wider than the plan's narrower fields.
-bool anyTooWide(platform::db::Driver& d, const QString& schema, const QString& table, const CutPlan& plan)
+// text wider than its narrower fields: the question `wider` of a plan, with
+// its `widths`.
+bool anyTooWide(platform::db::Driver& d, const QString& schema, const QString& table, const QString& wider,
+                const platform::db::Params& widths)
 {
-    auto st = d.prepare(QStringLiteral("SELECT 1 FROM %1.%2 WHERE %3 LIMIT 1").arg(schema, quoted(table), plan.wider));
-    for (int i = 0; i < static_cast<int>(plan.widths.size()); ++i)
-        st->bind(i, plan.widths[static_cast<size_t>(i)]);
+    auto st = d.prepare(QStringLiteral("SELECT 1 FROM %1.%2 WHERE %3 LIMIT 1").arg(schema, quoted(table), wider));
+    for (int i = 0; i < static_cast<int>(widths.size()); ++i)
+        st->bind(i, widths[static_cast<size_t>(i)]);
     st->execute();
     return st->next();
 }
@@ -612,10 +597,7 @@ void TableMover::askWidthsBeside(const QStringList& tables)
                 const platform::db::SqlitePageCacheHold small(*own, 1024);
                 for (; answered < b.questions.size() && !b.stop; ++answered) {
                     WidthsBeside::Question& q = *b.questions[answered];
-                    CutPlan plan;
-                    plan.wider = q.wider;
-                    plan.widths = q.widths;
-                    q.answer.set_value(anyTooWide(own->driver(), QStringLiteral("main"), q.table, plan));
+                    q.answer.set_value(anyTooWide(own->driver(), QStringLiteral("main"), q.table, q.wider, q.widths));
                 }
             } catch (...) {
             }
@@ -840,7 +822,7 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
     bool cutInStatement = false;
     if (!plan.wider.isEmpty() && !plan.tried) {
         const std::optional<bool> given = widerAnswer(srcStored, plan.wider, plan.widths);
-        if (given ? *given : anyTooWide(target_.driver(), alias_, srcStored, plan)) {
+        if (given ? *given : anyTooWide(target_.driver(), alias_, srcStored, plan.wider, plan.widths)) {
             if (!plan.held)
                 return streamMove(srcStored, dstStored);
             cutInStatement = true;
@@ -895,7 +877,7 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
 
 QString TableMover::storedSql(const QString& schema, const QString& table)
 {
-    return storedSqlOf(target_.driver(), schema, table);
+    return storedTableSql(target_.driver(), schema, table);
 }
 
 MoveResult TableMover::streamMove(const QString& sourceTable, const QString& targetTable)

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/driver.h"
 #include "platform/error.h"
+#include "worktransfer/sqlite_names.h"
 
 #include <cstdint>
 
@@ -13,19 +14,6 @@ using platform::db::TableDef;
 namespace worktransfer {
 
 namespace {
-
-QString declared(Connection& db, const QString& table)
-{
-    auto st = db.driver().prepare(QStringLiteral("SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?"));
-    st->bind(0, table);
-    st->execute();
-    return st->next() ? st->value(0).toDisplayText() : QString();
-}
-
-QString quotedName(const QString& name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
 
 // Whether the stored records of `loaded` read in `kept` as they stand: the
 // same columns in the same order, of the same kinds (a checked text may be
@@ -75,7 +63,7 @@ StagedLines::StagedLines(Connection& staged)
             const QString& name = f.kept.name;
             if (!readsAlike(f.loaded, f.kept) || !db_.tableExists(name, true))
                 continue;
-            if (!db_.query(QStringLiteral("SELECT 1 FROM ") + quotedName(name))->eof())
+            if (!db_.query(QStringLiteral("SELECT 1 FROM ") + quoted(name))->eof())
                 continue;
             // The declaration of the kept layout as this file writes it,
             // then the table laid out as the project's.
@@ -83,10 +71,10 @@ StagedLines::StagedLines(Connection& staged)
             db_.createTable(f.kept);
             Laid l;
             l.table = name;
-            l.kept = declared(db_, name);
+            l.kept = storedTableSql(db_.driver(), QStringLiteral("main"), name);
             db_.dropTable(name);
             db_.createTable(f.loaded);
-            l.loaded = declared(db_, name);
+            l.loaded = storedTableSql(db_.driver(), QStringLiteral("main"), name);
             laid_.push_back(std::move(l));
         }
         db_.commitTrans();
