@@ -54,6 +54,16 @@ struct WriterQueue::Region {
         std::atomic<std::int32_t> pid;
         std::atomic<std::int64_t> seen; // its last look (steady clock, shared by the machine's processes)
     } places[kPlaces];
+
+    // Whether a place of its users holds a live process: a region without
+    // one is left, and its name removed.
+    bool heldByLiveProcess() const
+    {
+        return std::any_of(std::begin(users), std::end(users), [](const auto& u) {
+            const std::int32_t pid = u.load();
+            return pid != 0 && !processEnded(pid);
+        });
+    }
 };
 
 static_assert(std::atomic<std::uint64_t>::is_always_lock_free && std::atomic<std::int64_t>::is_always_lock_free
@@ -129,11 +139,7 @@ int WriterQueue::removeAbandoned(const QString& prefix)
         close(fd);
         if (map == MAP_FAILED)
             continue;
-        const auto* region = static_cast<const Region*>(map);
-        const bool live = std::any_of(std::begin(region->users), std::end(region->users), [](const auto& u) {
-            const std::int32_t pid = u.load();
-            return pid != 0 && !processEnded(pid);
-        });
+        const bool live = static_cast<const Region*>(map)->heldByLiveProcess();
         munmap(map, sizeof(Region));
         if (!live && shm_unlink(n.constData()) == 0)
             ++removed;
@@ -149,15 +155,7 @@ WriterQueue::~WriterQueue()
 {
     if (user_ >= 0) {
         region_->users[user_].store(0);
-        bool live = false;
-        for (auto& u : region_->users) {
-            const std::int32_t pid = u.load();
-            if (pid != 0 && !processEnded(pid)) {
-                live = true;
-                break;
-            }
-        }
-        if (!live)
+        if (!region_->heldByLiveProcess())
             shm_unlink(name_.constData());
     }
     munmap(region_, sizeof(Region));
