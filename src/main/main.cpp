@@ -38,8 +38,6 @@ int main(int argc, char** argv)
     mdlLogging::InstallPlatformLog();
 
     StartMain::ProtectDataRoot();
-    // The writer queues of database files a killed program left behind.
-    platform::db::WriterQueue::removeAbandonedFileQueues();
     StartMain::SingleInstance instance;
     if (!instance.acquire()) {
         if (instance.failure().isEmpty())
@@ -47,6 +45,8 @@ int main(int argc, char** argv)
         platform::msgBox(instance.failure(), platform::mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
         return 1;
     }
+    // The writer queues of database files a killed program left behind.
+    platform::db::WriterQueue::removeAbandonedFileQueues();
 
     schema::registerProcedures();
     app::InstallSignInUpgrades();
