@@ -36,13 +36,6 @@ const QStringList& calculatedReports()
 
 const char* const kComparisonBoxes[] = {"Check4", "Check9", "Check34", "CkTypeBui"};
 
-QString describe(const std::exception& e)
-{
-    if (const auto* pe = dynamic_cast<const platform::Error*>(&e))
-        return pe->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 } // namespace
 
 int RunStart::ChkCalcFlag()
@@ -54,7 +47,7 @@ int RunStart::ChkCalcFlag()
         if (!rs->eof())
             flag = app::IntOrZero(rs->value(0));
     } catch (const std::exception& e) {
-        platform::msgBox(describe(e), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+        platform::msgBox(platform::describe(e), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
         return 0;
     }
     if (flag != 10)
@@ -143,7 +136,7 @@ bool RunStart::Command1_Click(RunCommand command)
         if (!Write_Print_Infomation(project_.connection(), workFile, host_.values(date)))
             return false;
     } catch (const std::exception& e) {
-        platform::msgBox(describe(e), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+        platform::msgBox(platform::describe(e), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
         return false;
     }
 
