@@ -470,18 +470,26 @@ bool WorkRow::hasExtra() const
 // Null is read from its bits (the summary rows sum four quantities of every
 // work row and test every row's output number): a value made of it gave
 // the same number.
-long long WorkRow::num(W c) const
+std::optional<std::int64_t> WorkRow::compactOwn(W c, platform::Value::Type want) const
 {
     using T = platform::Value::Type;
-    if (line_ && !ownHeld(0)) {
-        if (const int k = ownSlot(c); k >= 0) {
-            const auto kind = static_cast<T>(ownKind(static_cast<size_t>(k)));
-            if (kind == T::Int)
-                return ownBits(static_cast<size_t>(k));
-            if (kind == T::Null)
-                return 0;
-        }
-    }
+    if (!line_ || ownHeld(0))
+        return std::nullopt;
+    const int k = ownSlot(c);
+    if (k < 0)
+        return std::nullopt;
+    const auto kind = static_cast<T>(ownKind(static_cast<size_t>(k)));
+    if (kind == want)
+        return ownBits(static_cast<size_t>(k));
+    if (kind == T::Null)
+        return 0;
+    return std::nullopt;
+}
+
+long long WorkRow::num(W c) const
+{
+    if (const auto bits = compactOwn(c, platform::Value::Type::Int))
+        return *bits;
     platform::Value made;
     const platform::Value& x = ref(c, made);
     return x.isNull() || x.isEmpty() ? 0 : x.toInt();
@@ -489,16 +497,8 @@ long long WorkRow::num(W c) const
 
 platform::Currency WorkRow::cur(W c) const
 {
-    using T = platform::Value::Type;
-    if (line_ && !ownHeld(0)) {
-        if (const int k = ownSlot(c); k >= 0) {
-            const auto kind = static_cast<T>(ownKind(static_cast<size_t>(k)));
-            if (kind == T::Currency)
-                return platform::Currency::fromScaled(ownBits(static_cast<size_t>(k)));
-            if (kind == T::Null)
-                return {};
-        }
-    }
+    if (const auto bits = compactOwn(c, platform::Value::Type::Currency))
+        return platform::Currency::fromScaled(*bits);
     platform::Value made;
     const platform::Value& x = ref(c, made);
     return x.isNull() || x.isEmpty() ? platform::Currency{} : x.toCurrency();

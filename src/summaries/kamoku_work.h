@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -332,6 +333,10 @@ private:
     };
     Chars ownChars(size_t k) const;
     std::int64_t ownBits(size_t k) const { return body_ && body_->wide ? (*body_->wide)[k] : bits_[k]; }
+    // The bits of own cell `c` of a line's row held compact, where it holds
+    // a value of kind `want` (0 where it holds Null); nullopt where the
+    // cell is not so held.
+    std::optional<std::int64_t> compactOwn(W c, platform::Value::Type want) const;
     void setOwnBits(size_t k, std::int64_t b);
     // The kinds of the own cells, four bits each: a value kind, or one of
     // the two kinds of detail number texts.
