@@ -894,9 +894,11 @@ void checkMainD9(CheckRun& run, bool type)
     const bool tatX = run.settings.options.tatKigoInputX;
 
     // The cost item and summary code of the last line that named a cost
-    // item, as stored and in their three-digit forms.
-    bool codesSeen = false;
+    // item, as stored and in their three-digit forms (none yet: a line that
+    // names one never holds the empty text), and whether the cost item is
+    // the 999 of a line left out.
     QString transferSeen, sumSeen, T, S;
+    bool is999 = false;
 
     proof::RowStream L(run.calc, s.TblD9, names, QStringLiteral("連番Ｄ１, 連番Ｄ９, 枝番"));
     walk(run, QStringLiteral("仕上拾いチェック"), n, [&](int) {
@@ -1049,12 +1051,12 @@ void checkMainD9(CheckRun& run, bool type)
                         return;
                     // The forms of the line before serve a line that holds
                     // the same codes (the lines of an item repeat them).
-                    if (!codesSeen || L.view(cTransfer) != transferSeen || L.view(cSum) != sumSeen) {
+                    if (L.view(cTransfer) != transferSeen || L.view(cSum) != sumSeen) {
                         transferSeen = v(cTransfer);
                         sumSeen = v(cSum);
                         T = K_ERRCHK::Format000(transferSeen);
                         S = K_ERRCHK::Format000(sumSeen);
-                        codesSeen = true;
+                        is999 = trimmed(T) == u"999";
                     }
                     // The class of the line's room, formed once a room.
                     if (classOf != d1) {
@@ -1063,7 +1065,7 @@ void checkMainD9(CheckRun& run, bool type)
                         classOf = d1;
                     }
                     const QString& clsText = roomClass;
-                    if (trimmed(T) == u"999") {
+                    if (is999) {
                         ErrorOut(s, seq, sub, QStringLiteral("M99999"), s.KbnD9);
                         return;
                     }
