@@ -38,10 +38,11 @@ private:
         bool done = Tategu_Module::Calc_TateguHontai(rows, options, progress, target);
         // The pages the bodies' rows held go back before the surroundings
         // (kept, the surroundings' rows came on top of them).
-        if (done)
+        if (done) {
             platform::returnFreedMemory();
-        if (done && ctx.fittingBodiesDone)
-            ctx.fittingBodiesDone();
+            if (ctx.fittingBodiesDone)
+                ctx.fittingBodiesDone();
+        }
         // Their rows go a batch at a time, each written beside the making of
         // the next where they go into a connection of their own, in turns
         // with what the run writes there beside its steps.
