@@ -27,13 +27,6 @@ const QString kTemplateFile = QStringLiteral("Q80_ＱＺ空ＤＢ.Q80");
 
 QString masterFile(const QString& master) { return QStringLiteral("Q80_") + master + QStringLiteral(".Q80"); }
 
-QString description(const std::exception& e)
-{
-    if (const auto* err = dynamic_cast<const platform::Error*>(&e))
-        return err->description();
-    return QString::fromUtf8(e.what());
-}
-
 // A file failure of a job, raised to its runner.
 [[noreturn]] void fileFailure(const QString& text)
 {
@@ -270,7 +263,7 @@ auto runJob(const QString& failureTitle, F&& body) -> decltype(body())
         return body();
     } catch (const std::exception& e) {
         progress::runWindow().close();
-        platform::msgBox(description(e), platform::mb::Critical, failureTitle);
+        platform::msgBox(platform::describe(e), platform::mb::Critical, failureTitle);
         return {};
     }
 }
@@ -330,7 +323,7 @@ int MasterToWork(AppState& s, const QString& database, int kind)
         return fillMaster(s, ShareQzFolder(s, QStringLiteral("TEMP")), database, kind) ? 0 : -1;
     } catch (const std::exception& e) {
         const auto* err = dynamic_cast<const platform::Error*>(&e);
-        platform::msgBox(QString::number(err ? err->number() : 0) + QStringLiteral(": ") + description(e),
+        platform::msgBox(QString::number(err ? err->number() : 0) + QStringLiteral(": ") + platform::describe(e),
                          platform::mb::Critical);
         return -1;
     }

@@ -52,9 +52,7 @@ public:
 private:
     bool fail(const std::exception& e, const QString& sql)
     {
-        QString description = QString::fromUtf8(e.what());
-        if (const auto* err = dynamic_cast<const platform::Error*>(&e))
-            description = err->description();
+        const QString description = platform::describe(e);
         platform::msgBox(QStringLiteral("UpdateVersionUpHosei : ") + description + QStringLiteral(" : ") + sql,
                          platform::mb::Critical);
         return false;

@@ -82,8 +82,7 @@ bool Need_ReCalc(app::AppState& s, const QString& databaseOrPath, platform::db::
         if (own)
             own->close();
     } catch (const std::exception& e) {
-        const auto* pe = dynamic_cast<const platform::Error*>(&e);
-        platform::msgBox(pe ? pe->description() : QString::fromLocal8Bit(e.what()), platform::mb::Critical);
+        platform::msgBox(platform::describe(e), platform::mb::Critical);
         return true;
     }
     return result;

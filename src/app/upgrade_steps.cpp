@@ -35,8 +35,7 @@ bool missingOr(const QString& title, F&& isMissing)
     try {
         return isMissing();
     } catch (const std::exception& e) {
-        const auto* pe = dynamic_cast<const platform::Error*>(&e);
-        platform::msgBox(pe ? pe->description() : QString::fromLocal8Bit(e.what()), platform::mb::Critical, title);
+        platform::msgBox(platform::describe(e), platform::mb::Critical, title);
         return false;
     }
 }
@@ -107,10 +106,9 @@ bool ignoreErrors(const std::function<void()>& step, const QString& what)
     } catch (const std::exception& e) {
         // Skipped, as the upgrade skips what it cannot do; the day log
         // tells an administrator why a database differs from its template.
-        const auto* err = dynamic_cast<const platform::Error*>(&e);
         func::WriteDayLog(QStringLiteral("スキーマ更新の手順を飛ばしました（%1）: %2")
                               .arg(what.isEmpty() ? QStringLiteral("-") : what,
-                                   err ? err->description() : QString::fromLocal8Bit(e.what())));
+                                   platform::describe(e)));
         return false;
     }
 }

@@ -159,8 +159,7 @@ private:
     // A failure outside the steps above (beginning, reading the source, the commit).
     bool unexpected(const std::exception& e)
     {
-        const auto* err = dynamic_cast<const platform::Error*>(&e);
-        return unexpected(err ? err->description() : QString::fromLocal8Bit(e.what()));
+        return unexpected(platform::describe(e));
     }
 
     bool unexpected(const QString& description)

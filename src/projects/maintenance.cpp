@@ -33,8 +33,7 @@ bool isProjectFile(const QString& fileName, QString* name)
 
 void errorBox(const std::exception& e)
 {
-    const auto* pe = dynamic_cast<const platform::Error*>(&e);
-    platform::msgBox(pe ? pe->description() : QString::fromStdString(e.what()), mb::Critical, kErrorTitle);
+    platform::msgBox(platform::describe(e), mb::Critical, kErrorTitle);
 }
 
 } // namespace

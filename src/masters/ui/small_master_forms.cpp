@@ -142,8 +142,7 @@ void SmallMasterForm::Form_Load()
         }
         loaded_ = true;
     } catch (const std::exception& e) {
-        const auto* pe = dynamic_cast<const platform::Error*>(&e);
-        platform::msgBox(pe ? pe->description() : QString::fromLocal8Bit(e.what()), mb::Critical, sp.caption);
+        platform::msgBox(platform::describe(e), mb::Critical, sp.caption);
         GblMdlSpreadSupportFunc::LockBlock(g, 1, 1, g.maxCols(), sp.rows);
     }
     g.setRedraw(true);
@@ -199,8 +198,7 @@ bool SmallMasterForm::canClose(dialogs::CloseReason)
         sm::save(*c, kind_, rows());
         return true;
     } catch (const std::exception& e) {
-        const auto* pe = dynamic_cast<const platform::Error*>(&e);
-        platform::msgBox(pe ? pe->description() : QString::fromLocal8Bit(e.what()), mb::Critical, sp.caption);
+        platform::msgBox(platform::describe(e), mb::Critical, sp.caption);
         return false;
     }
 }

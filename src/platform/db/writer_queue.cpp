@@ -82,7 +82,7 @@ std::shared_ptr<WriterQueue> WriterQueue::ofFile(const QString& file)
 
 std::shared_ptr<WriterQueue> WriterQueue::named(const QString& name)
 {
-    const QByteArray n = name.toLocal8Bit();
+    const QByteArray n = QFile::encodeName(name);
     const int fd = shm_open(n.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return nullptr;

@@ -195,8 +195,7 @@ void FPrint::closeScreen()
         try {
             saved = FPrint_logic::Write_Print_Infomation(project_.connection(), work, collect());
         } catch (const std::exception& e) {
-            const auto* pe = dynamic_cast<const platform::Error*>(&e);
-            platform::msgBox(pe ? pe->description() : QString::fromLocal8Bit(e.what()), mb::Critical,
+            platform::msgBox(platform::describe(e), mb::Critical,
                              QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
         }
         if (saved) {
