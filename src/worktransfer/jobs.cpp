@@ -20,7 +20,9 @@
 #include <QFileInfo>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -733,6 +735,70 @@ bool ownsWindow(int flag)
 } // namespace
 
 void CopyWorkFile(const QString& from, const QString& to) { copyDatabaseFile(from, to); }
+
+namespace {
+
+// The deletion of the files RemoveDatabaseFileBeside has taken from their
+// names, on one thread at a time; waited for before the next and at exit.
+// (It holds a file name and a thread, nothing of a project.)
+class Removals {
+public:
+    ~Removals() { wait(); }
+    void wait()
+    {
+        const std::lock_guard<std::mutex> hold(m_);
+        join();
+    }
+    // Renames `path` to `aside` and deletes it there on the thread; false
+    // where the rename fails.
+    bool start(const QString& path, const QString& aside)
+    {
+        const std::lock_guard<std::mutex> hold(m_);
+        join();
+        QFile::remove(aside); // (one the process could not delete before)
+        if (!QFile::rename(path, aside))
+            return false;
+        // (no Qt on the thread: it may still run while the program's
+        // statics are taken down at exit)
+        thread_ = std::thread([file = std::filesystem::path(aside.toStdU16String())] {
+            std::error_code ignored;
+            std::filesystem::remove(file, ignored);
+        });
+        return true;
+    }
+
+private:
+    void join()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    std::mutex m_;
+    std::thread thread_;
+};
+
+Removals& removals()
+{
+    static Removals r;
+    return r;
+}
+
+} // namespace
+
+void RemoveDatabaseFileBeside(const QString& path)
+{
+    platform::db::releaseIdleHandles(path);
+    if (!QFileInfo(path).isFile() || !removals().start(path, platform::paths::workFileFor(path, QStringLiteral("gone")))) {
+        RemoveDatabaseFile(path);
+        return;
+    }
+    // (a log or journal left under the name would be played into the next
+    // file of the name at its first open)
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+void WaitForRemovals() { removals().wait(); }
 
 void RemoveDatabaseFile(const QString& path)
 {
