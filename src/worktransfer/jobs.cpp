@@ -18,14 +18,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace worktransfer {
 
@@ -739,42 +742,55 @@ void CopyWorkFile(const QString& from, const QString& to) { copyDatabaseFile(fro
 namespace {
 
 // The deletion of the files RemoveDatabaseFileBeside has taken from their
-// names, on one thread at a time; waited for before the next and at exit.
-// (It holds a file name and a thread, nothing of a project.)
+// names, each on a thread of its own; a removal under the same work name
+// waits for the one before, and the exit for all. (It holds file names and
+// threads, nothing of a project.)
 class Removals {
 public:
     ~Removals() { wait(); }
     void wait()
     {
         const std::lock_guard<std::mutex> hold(m_);
-        join();
+        for (Running& r : running_)
+            r.thread.join();
+        running_.clear();
     }
-    // Renames `path` to `aside` and deletes it there on the thread; false
+    // Renames `path` to `aside` and deletes it there on a thread; false
     // where the rename fails.
     bool start(const QString& path, const QString& aside)
     {
         const std::lock_guard<std::mutex> hold(m_);
-        join();
+        for (auto it = running_.begin(); it != running_.end();) {
+            if (it->aside == aside || *it->done) {
+                it->thread.join();
+                it = running_.erase(it);
+            } else {
+                ++it;
+            }
+        }
         QFile::remove(aside); // (one the process could not delete before)
         if (!QFile::rename(path, aside))
             return false;
+        auto done = std::make_shared<std::atomic<bool>>(false);
         // (no Qt on the thread: it may still run while the program's
         // statics are taken down at exit)
-        thread_ = std::thread([file = std::filesystem::path(aside.toStdU16String())] {
+        std::thread thread([file = std::filesystem::path(aside.toStdU16String()), done] {
             std::error_code ignored;
             std::filesystem::remove(file, ignored);
+            *done = true;
         });
+        running_.push_back({aside, std::move(thread), std::move(done)});
         return true;
     }
 
 private:
-    void join()
-    {
-        if (thread_.joinable())
-            thread_.join();
-    }
+    struct Running {
+        QString aside;
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
     std::mutex m_;
-    std::thread thread_;
+    std::vector<Running> running_;
 };
 
 Removals& removals()

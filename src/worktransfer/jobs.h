@@ -99,10 +99,11 @@ void RemoveDatabaseFile(const QString& path);
 // leaves its name at once (renamed to a work name of this process beside
 // it, its log and journal files deleted), so that the name is free and no
 // one can open the file any more, and its bytes are freed on a thread of
-// its own (the deletion of a file of some hundred megabytes). A removal
-// waits for the one before it; where the rename fails the file is deleted
-// at once. A file the process leaves under its work name (it ended first)
-// is removed by the clean-up of work files at the next start.
+// its own (the deletion of a file of some hundred megabytes). A removal of
+// the same name waits for the one before it; where the rename fails the
+// file is deleted at once. A file the process leaves under its work name
+// (it ended first) is removed by the clean-up of work files at the next
+// start.
 void RemoveDatabaseFileBeside(const QString& path);
 // Waits until every file handed to RemoveDatabaseFileBeside is deleted
 // (done at exit as well).

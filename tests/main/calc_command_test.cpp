@@ -811,7 +811,8 @@ TEST_P(CalcProjectCommandTest, TheCheckKeepsRegistersInTheRoomScope)
 // does a room of a floor range that meets another on one of its floors.
 // The work file a stopped run leaves is not the one the next run reads (its
 // print copy is made of a new one), and every run that ends takes its work
-// file away, leaving no file of it in the folder once deleted.
+// file and its calculation copy away, leaving no file of them in the folder
+// once deleted.
 TEST_P(CalcProjectCommandTest, RoomsAlikeInNumberFloorAndClassStopTheRunWithAMessage)
 {
     {
@@ -837,9 +838,11 @@ TEST_P(CalcProjectCommandTest, RoomsAlikeInNumberFloorAndClassStopTheRunWithAMes
     const QString work = worktransfer::LocalWorkFile(kDatabase);
     const auto workFilesLeft = [&] {
         worktransfer::WaitForRemovals();
-        const QFileInfo fi(work);
-        return fi.absoluteDir().entryList({QLatin1Char('*') + fi.fileName() + QLatin1Char('*')},
-                                          QDir::Files | QDir::Hidden | QDir::System);
+        QStringList out;
+        for (const QFileInfo& fi : {QFileInfo(work), QFileInfo(worktransfer::CalcCopyFile())})
+            out << fi.absoluteDir().entryList({QLatin1Char('*') + fi.fileName() + QLatin1Char('*')},
+                                              QDir::Files | QDir::Hidden | QDir::System);
+        return out;
     };
     ASSERT_TRUE(QFileInfo::exists(work));
     platform::db::Connection::open(app::JetSettings(work))->driver().exec(QStringLiteral("CREATE TABLE 前回の残り (x)"));

@@ -228,11 +228,13 @@ public:
         };
     }
 
-    // The work file goes (its name at once, its bytes on a thread: the
-    // command does not wait for the deletion of its some hundred megabytes).
+    // The work file and the calculation copy go (their names at once, their
+    // bytes on threads: the command does not wait for the deletion of some
+    // hundred megabytes, nor the next run for that of the copy).
     void endRun()
     {
         worktransfer::RemoveDatabaseFileBeside(worktransfer::LocalWorkFile(p_.database()));
+        worktransfer::RemoveDatabaseFileBeside(worktransfer::CalcCopyFile());
         clearEditFlags(*p_.project());
     }
 
