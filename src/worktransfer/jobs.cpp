@@ -18,12 +18,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace worktransfer {
 
@@ -733,6 +738,83 @@ bool ownsWindow(int flag)
 } // namespace
 
 void CopyWorkFile(const QString& from, const QString& to) { copyDatabaseFile(from, to); }
+
+namespace {
+
+// The deletion of the files RemoveDatabaseFileBeside has taken from their
+// names, each on a thread of its own; a removal under the same work name
+// waits for the one before, and the exit for all. (It holds file names and
+// threads, nothing of a project.)
+class Removals {
+public:
+    ~Removals() { wait(); }
+    void wait()
+    {
+        const std::lock_guard<std::mutex> hold(m_);
+        for (Running& r : running_)
+            r.thread.join();
+        running_.clear();
+    }
+    // Renames `path` to `aside` and deletes it there on a thread; false
+    // where the rename fails.
+    bool start(const QString& path, const QString& aside)
+    {
+        const std::lock_guard<std::mutex> hold(m_);
+        for (auto it = running_.begin(); it != running_.end();) {
+            if (it->aside == aside || *it->done) {
+                it->thread.join();
+                it = running_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        QFile::remove(aside); // (one the process could not delete before)
+        if (!QFile::rename(path, aside))
+            return false;
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        // (no Qt on the thread: it may still run while the program's
+        // statics are taken down at exit)
+        std::thread thread([file = std::filesystem::path(aside.toStdU16String()), done] {
+            std::error_code ignored;
+            std::filesystem::remove(file, ignored);
+            *done = true;
+        });
+        running_.push_back({aside, std::move(thread), std::move(done)});
+        return true;
+    }
+
+private:
+    struct Running {
+        QString aside;
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::mutex m_;
+    std::vector<Running> running_;
+};
+
+Removals& removals()
+{
+    static Removals r;
+    return r;
+}
+
+} // namespace
+
+void RemoveDatabaseFileBeside(const QString& path)
+{
+    platform::db::releaseIdleHandles(path);
+    if (!QFileInfo(path).isFile() || !removals().start(path, platform::paths::workFileFor(path, QStringLiteral("gone")))) {
+        RemoveDatabaseFile(path);
+        return;
+    }
+    // (a log or journal left under the name would be played into the next
+    // file of the name at its first open)
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+void WaitForRemovals() { removals().wait(); }
 
 void RemoveDatabaseFile(const QString& path)
 {

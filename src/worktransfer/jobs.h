@@ -95,6 +95,19 @@ void CopyWorkFile(const QString& from, const QString& to);
 
 // Deletes a database file with its log and journal files (errors ignored).
 void RemoveDatabaseFile(const QString& path);
+// RemoveDatabaseFile for a large file at the end of a command: the file
+// leaves its name at once (renamed to a work name of this process beside
+// it, its log and journal files deleted), so that the name is free and no
+// one can open the file any more, and its bytes are freed on a thread of
+// its own (the deletion of a file of some hundred megabytes). A removal of
+// the same name waits for the one before it; where the rename fails the
+// file is deleted at once. A file the process leaves under its work name
+// (it ended first) is removed by the clean-up of work files at the next
+// start.
+void RemoveDatabaseFileBeside(const QString& path);
+// Waits until every file handed to RemoveDatabaseFileBeside is deleted
+// (done at exit as well).
+void WaitForRemovals();
 
 // Makes the new database file `file` whole or not at all: `fill` writes it
 // under a work name beside it (its own transactions), then it replaces any

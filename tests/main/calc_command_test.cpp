@@ -7,6 +7,7 @@
 #include "app/open_project.h"
 #include "app/register.h"
 #include "app/schema/databases.h"
+#include "app/workfile.h"
 #include "calc/run/calc_run.h"
 #include "calc/ui/frm_error_list.h"
 #include "common/progress.h"
@@ -26,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDir>
 #include <QTimer>
 #include <QWindow>
 #include <QFileInfo>
@@ -807,6 +809,10 @@ TEST_P(CalcProjectCommandTest, TheCheckKeepsRegistersInTheRoomScope)
 // check finds the second (10120) and the run stops on it; the run without
 // checks stops with the floor and number before it writes anything. So
 // does a room of a floor range that meets another on one of its floors.
+// The work file a stopped run leaves is not the one the next run reads (its
+// print copy is made of a new one), and every run that ends takes its work
+// file and its calculation copy away, leaving no file of them in the folder
+// once deleted.
 TEST_P(CalcProjectCommandTest, RoomsAlikeInNumberFloorAndClassStopTheRunWithAMessage)
 {
     {
@@ -829,6 +835,21 @@ TEST_P(CalcProjectCommandTest, RoomsAlikeInNumberFloorAndClassStopTheRunWithAMes
     };
     EXPECT_EQ(withoutChecks(), QStringList{duplicate});
     EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D1")).toInt(), 0);
+    const QString work = worktransfer::LocalWorkFile(kDatabase);
+    const auto workFilesLeft = [&] {
+        worktransfer::WaitForRemovals();
+        QStringList out;
+        for (const QFileInfo& fi : {QFileInfo(work), QFileInfo(worktransfer::CalcCopyFile())})
+            out << fi.absoluteDir().entryList({QLatin1Char('*') + fi.fileName() + QLatin1Char('*')},
+                                              QDir::Files | QDir::Hidden | QDir::System);
+        return out;
+    };
+    ASSERT_TRUE(QFileInfo::exists(work));
+    platform::db::Connection::open(app::JetSettings(work))->driver().exec(QStringLiteral("CREATE TABLE 前回の残り (x)"));
+    EXPECT_EQ(calculate(*w), QStringList{QStringLiteral("入力エラーがあるため、計算を中止します。 印刷処理を開始しますか")});
+    EXPECT_EQ(workFilesLeft(), QStringList());
+    EXPECT_FALSE(platform::db::Connection::open(app::JetSettings(worktransfer::PrintWorkFile(s_, kDatabase)))
+                     ->tableExists(QStringLiteral("前回の残り")));
 
     // Room 3 spans floors 1 and 2 and moves to number 201: it meets room 2
     // on floor 2 when the floors are multiplied.

@@ -1,8 +1,9 @@
 // A job flag the runner does not know is refused with its message and a
 // failed outcome; the program goes on. The print copy of an older
 // installation gains the fitting key its reports read. A work file replaced
-// by a new one takes the journal a killed writer left beside it along. A
-// file copied beside a writer tells when the copy only reads it.
+// by a new one takes the journal a killed writer left beside it along, and
+// so does one removed at the end of a command, whose bytes go on a thread.
+// A file copied beside a writer tells when the copy only reads it.
 #include "app/project_masters.h"
 #include "app/schema/databases.h"
 #include "app/workfile.h"
@@ -10,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "worktransfer/jobs.h"
 
 #include <QDir>
@@ -108,6 +110,70 @@ TEST(TransferJobs, AWorkFileReplacedTakesTheJournalOfTheOldOneAlong)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE x LIKE 'B%'")).toInt(), 300);
     c.reset();
     EXPECT_EQ(platform::db::sqliteIntegrity(work), QStringLiteral("ok"));
+}
+
+// A work file removed beside (the end of 計算) leaves its name at once with
+// its journal: the next file of the name is the new one whole. Until its bytes are deleted it lies
+// under a work name of this process (which the clean-up at the next start
+// removes if the process ends first); two removals in a row leave nothing,
+// and a name without a file loses the journal left beside it.
+TEST(TransferJobs, AWorkFileRemovedBesideLeavesItsNameAtOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir folder(dir.path());
+    const QString work = folder.filePath(QStringLiteral("WKQ80_旧.Q80"));
+    const QString fresh = folder.filePath(QStringLiteral("new.Q80"));
+    const auto fill = [](const QString& file, const QString& text) {
+        auto cs = app::JetSettings(file);
+        cs.createIfMissing = true;
+        auto c = platform::db::Connection::open(cs);
+        c->driver().exec(QStringLiteral("CREATE TABLE t (x)"));
+        c->driver().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                                        "INSERT INTO t SELECT '%1' || printf('%0400d', i) FROM n")
+                             .arg(text));
+    };
+    const auto others = [&] {
+        QStringList out = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+        out.removeAll(QStringLiteral("new.Q80"));
+        return out;
+    };
+    fill(fresh, QStringLiteral("B"));
+    {
+        const platform::db::HandleReuseScope reuse;
+        fill(work, QStringLiteral("A")); // (its handle kept idle by the scope)
+        QFile journal(work + QStringLiteral("-journal"));
+        ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+        journal.write(QByteArray(512, 'j'));
+        journal.close();
+
+        worktransfer::RemoveDatabaseFileBeside(work);
+        EXPECT_FALSE(QFileInfo::exists(work));
+        EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("-journal")));
+        for (const QString& left : others()) {
+            EXPECT_TRUE(platform::paths::isWorkFile(left)) << left.toStdString();
+            EXPECT_EQ(platform::paths::ownerOf(left), platform::paths::ownOwner()) << left.toStdString();
+        }
+        ASSERT_TRUE(QFile::copy(fresh, work));
+        auto c = platform::db::Connection::open(app::JetSettings(work));
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE x LIKE 'B%'")).toInt(), 300);
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE x LIKE 'A%'")).toInt(), 0);
+        c.reset();
+        EXPECT_EQ(platform::db::sqliteIntegrity(work), QStringLiteral("ok"));
+
+        // The next removal, at once: it waits for the one before.
+        worktransfer::RemoveDatabaseFileBeside(work);
+        EXPECT_FALSE(QFileInfo::exists(work));
+    }
+    worktransfer::WaitForRemovals();
+    EXPECT_EQ(others(), QStringList());
+
+    QFile journal(work + QStringLiteral("-journal"));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.close();
+    worktransfer::RemoveDatabaseFileBeside(work);
+    worktransfer::WaitForRemovals();
+    EXPECT_EQ(others(), QStringList());
 }
 
 // The copy of a file whose log holds rows (as job 0 copies the work file

@@ -196,8 +196,9 @@ public:
             platform::msgBox(e.description(), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
         }
         if (ok) {
+            // (the work file of a run that stopped before its end)
             const QString work = worktransfer::LocalWorkFile(p_.database());
-            worktransfer::RemoveDatabaseFile(work);
+            worktransfer::RemoveDatabaseFileBeside(work);
             ok = worktransfer::Convert_Main(s_, p_.databases(), {static_cast<int>(worktransfer::JobFlag::CalcExport), {}}, &project)
                      == worktransfer::JobOutcome::Done
                  && QFileInfo::exists(work);
@@ -227,9 +228,13 @@ public:
         };
     }
 
+    // The work file and the calculation copy go (their names at once, their
+    // bytes on threads: the command does not wait for the deletion of some
+    // hundred megabytes, nor the next run for that of the copy).
     void endRun()
     {
-        worktransfer::RemoveDatabaseFile(worktransfer::LocalWorkFile(p_.database()));
+        worktransfer::RemoveDatabaseFileBeside(worktransfer::LocalWorkFile(p_.database()));
+        worktransfer::RemoveDatabaseFileBeside(worktransfer::CalcCopyFile());
         clearEditFlags(*p_.project());
     }
 
@@ -471,7 +476,7 @@ public:
             }
         }
         if (deleteWork)
-            worktransfer::RemoveDatabaseFile(worktransfer::LocalWorkFile(db_));
+            worktransfer::RemoveDatabaseFileBeside(worktransfer::LocalWorkFile(db_));
         worktransfer::RemoveDatabaseFile(worktransfer::CalcCopyFile());
     }
 
@@ -513,7 +518,7 @@ int offerPrint(app::OpenProject& project, CommandHost& host, const QString& ques
     mdlChgSQL::HaitaUnlock(s, kLockCalc, project.database());
     if (print && host.openPrint())
         return 0;
-    worktransfer::RemoveDatabaseFile(worktransfer::LocalWorkFile(project.database()));
+    worktransfer::RemoveDatabaseFileBeside(worktransfer::LocalWorkFile(project.database()));
     return 0;
 }
 
@@ -544,7 +549,7 @@ int summaryCommand(app::OpenProject& project, CommandHost& host, const CommandPa
     }
     if (progress::runWindow().cancelFlg() != 0) {
         mdlChgSQL::HaitaUnlock(s, kLockCalc, project.database());
-        worktransfer::RemoveDatabaseFile(worktransfer::LocalWorkFile(project.database()));
+        worktransfer::RemoveDatabaseFileBeside(worktransfer::LocalWorkFile(project.database()));
         return 2;
     }
     return offerPrint(project, host, finishedQuestion);
