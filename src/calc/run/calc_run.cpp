@@ -432,10 +432,7 @@ bool CalcRun::CalcFile_Create(bool linesBeside)
     work_->execute(QStringLiteral("UPDATE O_建具拾C1 SET 区分 = 'C2' WHERE タイプ区分 = 1"));
     work_->execute(QStringLiteral("UPDATE O_仕上拾D1TYPE SET 区分 = 'DA'"));
     work_->execute(QStringLiteral("UPDATE O_仕上拾D9TYPE SET 区分 = 'DB'"));
-    work_->execute(QStringLiteral(
-        "UPDATE O_建具拾C1 SET 材料区分 = ' ' WHERE RTRIM(COALESCE(名称科目, '') + COALESCE(名称材料, '') + "
-        "COALESCE(規格分類, '') + COALESCE(規格ｺｰﾄﾞ, '') + COALESCE(附属材料名称, '') + COALESCE(附属規格名称, '') + "
-        "COALESCE(単位, '')) = ''"));
+    MarkItemlessRows_C1(*work_);
     if (s_.rebuildLines)
         bat_main::D9_ReCreate(*work_);
     if (progress_.stopRequested())
