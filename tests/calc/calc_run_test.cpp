@@ -1239,6 +1239,21 @@ TEST_P(CalcRunTest, TheChecksSideBySideLeaveWhatTheyLeaveOneAfterAnother)
     };
     const auto unregistered = [](const Ending& e) { return e.rows.filter(QStringLiteral("work:名称未登録\t")).size(); };
     const auto copiedName = [](const Ending& e) { return e.rows.filter(QStringLiteral("work:部屋名称\t")).join(u','); };
+    // The fittings' take-off tables do not go back from the copy: no step
+    // writes them there, so the work file holds them as the copy does.
+    const auto fittingsAsInTheCopy = [](const Ending& e) {
+        for (const char* t : {"O_建具拾１\t", "O_建具拾２\t"}) {
+            QStringList inWork, inCopy;
+            for (const QString& r : e.rows) {
+                if (r.startsWith(QStringLiteral("work:") + QString::fromUtf8(t)))
+                    inWork << r.mid(5);
+                else if (r.startsWith(QStringLiteral("copy:") + QString::fromUtf8(t)))
+                    inCopy << r.mid(5);
+            }
+            EXPECT_FALSE(inWork.isEmpty()) << t;
+            EXPECT_EQ(inWork, inCopy) << t;
+        }
+    };
     {
         SCOPED_TRACE("the simplified checks stop the run");
         const Ending e = same(false);
@@ -1247,6 +1262,7 @@ TEST_P(CalcRunTest, TheChecksSideBySideLeaveWhatTheyLeaveOneAfterAnother)
         // (rooms, fittings, timber rooms and lines)
         EXPECT_EQ(areas(e).join(u',').toStdString(), " E,B0 E,E1 E,E9 E");
         EXPECT_EQ(unregistered(e), 1);
+        fittingsAsInTheCopy(e);
     }
     {
         SCOPED_TRACE("the check-only run");
@@ -1254,6 +1270,7 @@ TEST_P(CalcRunTest, TheChecksSideBySideLeaveWhatTheyLeaveOneAfterAnother)
         EXPECT_EQ(e.result, 9);
         EXPECT_EQ(areas(e).join(u',').toStdString(), " E,B0 E,C0 E,D9 E,E1 E,E9 E");
         EXPECT_TRUE(copiedName(e).contains(QStringLiteral("会議室"))) << copiedName(e).toStdString();
+        fittingsAsInTheCopy(e);
     }
     struct Stop {
         const char* at;

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <span>
 #include <thread>
 
 namespace run_prepare_test {
@@ -807,6 +808,43 @@ TEST_P(RunPrepareTest, FittingRowsOfTheWorkFileNumberedHoweverTheyLie)
         calc::SeqNoSet_C1(*w);
         EXPECT_EQ(rows(*w, QStringLiteral("SELECT タイプ区分, 連番, 枝番, SEQNO FROM O_建具拾C1 ORDER BY rowid")), c.numbered);
     }
+}
+
+// The flat rows without item texts take a blank 材料区分, the rows with
+// one keep theirs, as the texts joined into one and trimmed tell them: each
+// text Null, empty, blanks, a letter, a letter with blanks about it, a
+// full-width blank, alone on a row and under blanks of the other texts.
+TEST_P(RunPrepareTest, FlatRowsWithoutItemTextsMarkedAsTheirJoinedTextsTell)
+{
+    const QStringList columns{QStringLiteral("名称科目"), QStringLiteral("名称材料"), QStringLiteral("規格分類"),
+                              QStringLiteral("規格ｺｰﾄﾞ"), QStringLiteral("附属材料名称"), QStringLiteral("附属規格名称"),
+                              QStringLiteral("単位")};
+    // (単位 holds one byte: the texts of two not there)
+    const Value texts[] = {Value(),           QStringLiteral(""),   QStringLiteral(" "),  QStringLiteral("A"),
+                           QStringLiteral("  "), QStringLiteral(" A"), QStringLiteral("A "), QStringLiteral("\u3000")};
+    auto w = work();
+    w->execute(QStringLiteral("DELETE FROM O_建具拾C1"));
+    const QString insert = QStringLiteral("INSERT INTO O_建具拾C1 (タイプ区分, 連番, 枝番, 材料区分, %1) VALUES (0, ?, 1, '2', %2)")
+                               .arg(columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u','));
+    int n = 0;
+    for (qsizetype at = 0; at < columns.size(); ++at)
+        for (const Value& t : std::span(texts, at == columns.size() - 1 ? 4 : std::size(texts)))
+            for (const Value& others : {Value(), Value(QStringLiteral(" "))}) {
+                platform::db::Params p{++n};
+                for (qsizetype c = 0; c < columns.size(); ++c)
+                    p.push_back(c == at ? t : others);
+                w->execute(insert, p);
+            }
+    const QString marks = QStringLiteral("SELECT 連番, 材料区分 FROM O_建具拾C1 ORDER BY 連番");
+    w->execute(QStringLiteral("UPDATE O_建具拾C1 SET 材料区分 = ' ' WHERE RTRIM(COALESCE(名称科目, '') + COALESCE(名称材料, '') + "
+                              "COALESCE(規格分類, '') + COALESCE(規格ｺｰﾄﾞ, '') + COALESCE(附属材料名称, '') + "
+                              "COALESCE(附属規格名称, '') + COALESCE(単位, '')) = ''"));
+    const QStringList joined = rows(*w, marks);
+    // (Null, empty and blanks: four texts of the six wider columns, three of 単位, under either other)
+    EXPECT_EQ(joined.filter(QStringLiteral("| ")).size(), (6 * 4 + 3) * 2);
+    w->execute(QStringLiteral("UPDATE O_建具拾C1 SET 材料区分 = '2'"));
+    calc::MarkItemlessRows_C1(*w);
+    EXPECT_EQ(rows(*w, marks), joined);
 }
 
 TEST_P(RunPrepareTest, TakeoffLinesRebuiltFromTheFinishListThroughTheRun)

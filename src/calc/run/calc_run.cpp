@@ -127,6 +127,11 @@ QStringList resultTargets()
     t[24] = QStringLiteral("部位別資料");
     return t;
 }
+// The check tables, copy -> work file. The fittings' take-off tables
+// (O_建具拾１, O_建具拾２) are not among them: the copy is made of the work
+// file, and no step of the run writes them in the copy (the normalisation
+// writes the flat rows O_建具拾C1, the detail codes the project's 細目), so
+// the work file holds them as the copy does.
 const QStringList kCheckTables = {
     QStringLiteral("名称ﾘｽﾄ"), QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"), meisho::tableName(meisho::NameTable::Shumoku),
     meisho::tableName(meisho::NameTable::Shukei), meisho::tableName(meisho::NameTable::Bubun),
@@ -135,7 +140,7 @@ const QStringList kCheckTables = {
     meisho::tableName(meisho::NameTable::Zairyo), meisho::tableName(meisho::NameTable::Tekiyo),
     meisho::tableName(meisho::NameTable::Basho), meisho::tableName(meisho::NameTable::Naigai),
     meisho::tableName(meisho::NameTable::Kubun), QStringLiteral("名称未登録"), QStringLiteral("O_仕上ﾘｽﾄB1"),
-    QStringLiteral("O_建物科目A2"), QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２"), QStringLiteral("O_概要３")};
+    QStringLiteral("O_建物科目A2"), QStringLiteral("O_概要３")};
 QStringList checkTargets()
 {
     QStringList t = kCheckTables;
@@ -427,10 +432,7 @@ bool CalcRun::CalcFile_Create(bool linesBeside)
     work_->execute(QStringLiteral("UPDATE O_建具拾C1 SET 区分 = 'C2' WHERE タイプ区分 = 1"));
     work_->execute(QStringLiteral("UPDATE O_仕上拾D1TYPE SET 区分 = 'DA'"));
     work_->execute(QStringLiteral("UPDATE O_仕上拾D9TYPE SET 区分 = 'DB'"));
-    work_->execute(QStringLiteral(
-        "UPDATE O_建具拾C1 SET 材料区分 = ' ' WHERE RTRIM(COALESCE(名称科目, '') + COALESCE(名称材料, '') + "
-        "COALESCE(規格分類, '') + COALESCE(規格ｺｰﾄﾞ, '') + COALESCE(附属材料名称, '') + COALESCE(附属規格名称, '') + "
-        "COALESCE(単位, '')) = ''"));
+    MarkItemlessRows_C1(*work_);
     if (s_.rebuildLines)
         bat_main::D9_ReCreate(*work_);
     if (progress_.stopRequested())
@@ -549,7 +551,7 @@ void CalcRun::dropResults()
 void CalcRun::writeCheckResults()
 {
     writeBack(kCheckTables, checkTargets());
-    fittingsWrittenBack_ = true;
+    fittingsWrittenBack_ = true; // (they stand as the copy holds them)
 }
 
 void CalcRun::writeResults()

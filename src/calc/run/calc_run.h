@@ -165,10 +165,10 @@ private:
     // The timber rows of this run's copy are normalised (NtS_E19) already:
     // the checks did it, and no step after them writes those rows.
     bool timberNormalised_ = false;
-    // The fittings' take-off tables (O_建具拾１, O_建具拾２) of this run's
-    // copy went back with the check tables after the last step that writes
-    // them (the detail codes); the calculation and the summaries only read
-    // them, so the results' write-back leaves them as they went back.
+    // The run's check write-back is made: the fittings' take-off tables
+    // (O_建具拾１, O_建具拾２) of the work file stand as this run's copy holds
+    // them (made of the work file, no step writes them in the copy, see
+    // kCheckTables), so the results' write-back leaves them as they stand.
     bool fittingsWrittenBack_ = false;
     bool warnExp_ = false, warnMinus_ = false;
     int flag_ = 0;

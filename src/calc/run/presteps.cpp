@@ -1689,4 +1689,15 @@ void SeqNoSet_C1(Connection& work)
                  {QStringLiteral("SEQNO")}, rows);
 }
 
+void MarkItemlessRows_C1(Connection& work)
+{
+    // Each text tested on its own: a row stops at its first text that is
+    // not blank (most rows at the first), where the texts joined into one
+    // were made for every row first.
+    QStringList blank;
+    for (const char16_t* c : {u"名称科目", u"名称材料", u"規格分類", u"規格ｺｰﾄﾞ", u"附属材料名称", u"附属規格名称", u"単位"})
+        blank << QStringLiteral("(%1 IS NULL OR RTRIM(%1) = '')").arg(QString::fromUtf16(c));
+    work.execute(QStringLiteral("UPDATE O_建具拾C1 SET 材料区分 = ' ' WHERE ") + blank.join(QStringLiteral(" AND ")));
+}
+
 } // namespace calc

@@ -86,4 +86,9 @@ void D1D9_KeyRenum(platform::db::Connection& work, RunProgress& progress);
 // SEQNO of O_建具拾C1 in the work file: 1, 2, ... per タイプ区分 in 連番, 枝番 order.
 void SeqNoSet_C1(platform::db::Connection& work);
 
+// 材料区分 of O_建具拾C1 in the work file a blank on every row whose item
+// texts (名称科目, 名称材料, 規格分類, 規格ｺｰﾄﾞ, 附属材料名称, 附属規格名称,
+// 単位) are all Null or blanks.
+void MarkItemlessRows_C1(platform::db::Connection& work);
+
 } // namespace calc
