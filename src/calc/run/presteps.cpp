@@ -17,10 +17,13 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace calc {
@@ -1061,8 +1064,23 @@ struct BodyBlocks {
 // as soon as `take` answers false. `opened`, when given, is told each block
 // of a kind (the 連番 of its first and last fitting) once its bodies and
 // items are open, before its first row (false: stop).
-bool makeFlatRows(Connection& db, const std::function<bool(std::vector<Value>&&)>& take,
-                  const std::function<bool(int kind, qint64 first, qint64 last)>& opened = {})
+// The body blocks of both kinds (`bodiesOf`), in the order their rows are
+// made: the blocks of kind 0, then those of kind 1.
+QString bodiesOf(int kind) { return kind == 0 ? QStringLiteral("O_建具拾１") : QStringLiteral("O_建具拾1TYPE"); }
+
+struct KindBlocks {
+    std::array<BodyBlocks, 2> kinds;
+    explicit KindBlocks(Connection& db) : kinds{{BodyBlocks(db, bodiesOf(0)), BodyBlocks(db, bodiesOf(1))}} {}
+    size_t count() const { return kinds[0].count() + kinds[1].count(); }
+};
+
+// A stretch of the blocks of both kinds in their order: [from, to).
+struct BlockPart {
+    size_t from = 0, to = std::numeric_limits<size_t>::max();
+};
+
+bool makeFlatRows(Connection& db, const KindBlocks& all, const std::function<bool(std::vector<Value>&&)>& take,
+                  const std::function<bool(int kind, qint64 first, qint64 last)>& opened = {}, BlockPart part = {})
 {
     namespace codec = fittings::codec;
     // The blank texts of every width a flat column has, made once and
@@ -1098,15 +1116,22 @@ bool makeFlatRows(Connection& db, const std::function<bool(std::vector<Value>&&)
              bNaigai, bCount, bSkirting, bMatName, bSpecName, bArea, bFormula, bShown, bMult, bTotal };
     enum I { iKey1, iKey2, iClass, iMatCode, iSpecCode, iFactor, iPattern, iUnit, iSign, iCost, iWidth, iHeight, iCount,
              iSummary, iMatName, iSpecName, iQty, iFormula, iMult, iTotal };
+    size_t place = 0; // the block's place among the blocks of both kinds
     for (int kind = 0; kind < 2; ++kind) {
-        const QString bodies = kind == 0 ? QStringLiteral("O_建具拾１") : QStringLiteral("O_建具拾1TYPE");
+        const QString bodies = bodiesOf(kind);
         const QString items = kind == 0 ? QStringLiteral("O_建具拾２") : QStringLiteral("O_建具拾2TYPE");
-        const BodyBlocks blocks(db, bodies);
+        const BodyBlocks& blocks = all.kinds[static_cast<size_t>(kind)];
         const QString bodyOrder = blocks.keyOrder ? QStringLiteral(" ORDER BY キー１") : QStringLiteral(" ORDER BY キー２, キー１");
         const QString itemOrder = blocks.keyOrder ? QStringLiteral(" ORDER BY i.キー１, i.キー２")
                                                   : QStringLiteral(" ORDER BY b.キー２, b.キー１, i.キー２");
         int r = 0; // the fittings of the kind before the one at hand
-        for (size_t block = 0; block < blocks.count(); ++block) {
+        for (size_t block = 0; block < blocks.count(); ++block, ++place) {
+            // (a block outside the part moves the count of fittings on by
+            // its bodies, whose キー１ are the bodies' own: one fitting each)
+            if (place < part.from || place >= part.to) {
+                r += static_cast<int>(blocks.bounded ? blocks.size(block) : 0);
+                continue;
+            }
             // The block's bodies in their order, and their items read alongside
             // in the same order (a body's items one after the other in the order
             // of キー２), so that only the fitting at hand is held.
@@ -1254,7 +1279,20 @@ bool makeFlatRows(Connection& db, const std::function<bool(std::vector<Value>&&)
 // query at a time, and a query still open when another starts is read to
 // its end into memory first, so what is held is the block's bodies and
 // items. A stored row outside every block's range is found by the count.
-bool flatRowsStand(Connection& db)
+//
+// A check of a stretch of the blocks (`part`, the rows of both kinds in
+// their order) tells whether each of its made rows stands, how many rows it
+// compared, and on SQLite the place of its first row: `firstPlace` when it
+// is given, else the first stored row's own; each later row follows it.
+// `stop`, when given and set, ends the check (not standing).
+struct FlatPartCheck {
+    bool stands = false;
+    qint64 rows = 0;
+    qint64 firstPlace = 0;
+};
+
+FlatPartCheck checkFlatPart(Connection& db, const KindBlocks& blocks, BlockPart part, qint64 firstPlace,
+                            const std::atomic<bool>* stop = nullptr)
 {
     const bool local = db.backend() == platform::db::Backend::Sqlite;
     const auto width = static_cast<int>(std::size(kFlatColumns));
@@ -1290,7 +1328,9 @@ bool flatRowsStand(Connection& db)
             return made.asInt() == n;
         return made == rs->value(c);
     };
-    qint64 compared = 0; // rows found as made (on SQLite also their place)
+    FlatPartCheck found;
+    found.firstPlace = firstPlace;
+    qint64& compared = found.rows; // rows found as made (on SQLite also their place)
     // Each block's stored rows end with its made ones.
     const auto open = [&](int kind, qint64 first, qint64 last) {
         if (rs && !rs->eof())
@@ -1310,9 +1350,9 @@ bool flatRowsStand(Connection& db)
         return true;
     };
     const bool all = makeFlatRows(
-        db,
+        db, blocks,
         [&](std::vector<Value>&& row) {
-            if (rs->eof())
+            if (rs->eof() || (stop && stop->load(std::memory_order_relaxed)))
                 return false;
             rs->textViews(textColumns, views);
             for (int c = 0; c < width; ++c)
@@ -1320,29 +1360,141 @@ bool flatRowsStand(Connection& db)
                     return false;
             if (!rs->isNullAt(width))
                 return false;
-            std::int64_t place = 0;
-            if (local && !(rs->numberAt(width + 1, place) ? place == compared + 1 : holds(rs->value(width + 1), compared + 1)))
-                return false;
+            if (local) {
+                std::int64_t place = 0;
+                const bool whole = rs->numberAt(width + 1, place);
+                if (found.firstPlace == 0 && compared == 0) {
+                    if (!whole && rs->value(width + 1).type() != Value::Type::Int)
+                        return false;
+                    found.firstPlace = whole ? place : rs->value(width + 1).asInt();
+                }
+                const qint64 want = found.firstPlace + compared;
+                if (!(whole ? place == want : holds(rs->value(width + 1), want)))
+                    return false;
+            }
             ++compared;
             rs->moveNext();
             return true;
         },
-        open);
-    if (!all || !rs || !rs->eof())
+        open, part);
+    found.stands = all && rs && rs->eof();
+    return found;
+}
+
+// The blocks a check beside the pre-steps takes: the later half of them
+// (the pre-steps' own check takes the rest after the steps before it).
+size_t asideFrom(size_t blocks) { return blocks / 2; }
+
+// The check of the later blocks of the flat rows on a connection of its own,
+// on a thread started as the pre-steps begin: on SQLite with a write-ahead
+// log that connection reads the project as the pre-steps' transaction began
+// (that transaction holds the file's write lock, so nothing is committed
+// after it began), and the steps before the flat rows write none of what
+// the check reads (the fittings' SEQNO only, which no flat row holds).
+class FlatRowsAside {
+public:
+    static std::unique_ptr<FlatRowsAside> start(Connection& project)
+    {
+        if (project.backend() != platform::db::Backend::Sqlite || project.settings().file.isEmpty())
+            return {};
+        std::unique_ptr<FlatRowsAside> out(new FlatRowsAside);
+        try {
+            out->thread_ = std::thread([p = out.get(), settings = project.settings()] { p->run(settings); });
+        } catch (const std::system_error&) {
+            return {};
+        }
+        return out;
+    }
+    ~FlatRowsAside()
+    {
+        stop_.store(true);
+        join();
+    }
+    FlatRowsAside(const FlatRowsAside&) = delete;
+    FlatRowsAside& operator=(const FlatRowsAside&) = delete;
+
+    // Ends the check early (its answer is not wanted).
+    void stop() { stop_.store(true); }
+    // The first block checked and what the check found; none when it could
+    // not be made.
+    std::optional<std::pair<size_t, FlatPartCheck>> take()
+    {
+        join();
+        return std::move(found_);
+    }
+
+private:
+    FlatRowsAside() = default;
+    void join()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    void run(const platform::db::ConnectionSettings& settings) noexcept
+    {
+        try {
+            auto reader = Connection::open(settings);
+            if (reader->keepsWriteAheadLog()) {
+                reader->driver().exec(QStringLiteral("PRAGMA cache_size = -") + QString::number(kPageCacheKib));
+                // (one read transaction: one view of the file throughout)
+                reader->beginTrans();
+                const KindBlocks blocks(*reader);
+                const size_t from = asideFrom(blocks.count());
+                found_.emplace(from, checkFlatPart(*reader, blocks, {from, std::numeric_limits<size_t>::max()}, 0, &stop_));
+                reader->rollbackTrans();
+            }
+            reader.reset();
+        } catch (const std::exception&) {
+            found_.reset(); // (the pre-steps check the blocks themselves)
+        }
+    }
+    static constexpr int kPageCacheKib = 1024;
+    std::atomic<bool> stop_{false};
+    std::optional<std::pair<size_t, FlatPartCheck>> found_;
+    std::thread thread_;
+};
+
+// Whether O_建具拾C1 holds the flat rows as they are made already, and
+// nothing else: the blocks in order, each row in the place that follows the
+// row before on SQLite, and the table's count the rows compared. With
+// `aside` the later blocks are those its check took (checked here when it
+// could not).
+bool flatRowsStand(Connection& db, const KindBlocks& blocks, FlatRowsAside* aside)
+{
+    if (blocks.count() == 0) {
+        if (aside)
+            aside->stop();
         return false;
-    rs.reset();
+    }
+    const size_t split = aside ? asideFrom(blocks.count()) : blocks.count();
+    const FlatPartCheck head = checkFlatPart(db, blocks, {0, split}, 1);
+    if (!head.stands && aside)
+        aside->stop();
+    std::optional<std::pair<size_t, FlatPartCheck>> later = aside ? aside->take() : std::nullopt;
+    if (!head.stands)
+        return false;
+    if (split < blocks.count() && (!later || later->first != split))
+        later.emplace(split, checkFlatPart(db, blocks, {split, std::numeric_limits<size_t>::max()}, head.rows + 1));
+    const FlatPartCheck tail = later ? later->second : FlatPartCheck{true, 0, 0};
+    if (!tail.stands || (tail.rows > 0 && db.backend() == platform::db::Backend::Sqlite && tail.firstPlace != head.rows + 1))
+        return false;
     // Nothing else: no row of another kind, or of none.
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾C1")).toDouble() == static_cast<double>(compared);
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾C1")).toDouble() == static_cast<double>(head.rows + tail.rows);
 }
 
 } // namespace
 
-void TateguC1_Create(Connection& db)
+namespace {
+
+// TateguC1_Create, the stand of the stored rows checked in part by `aside`
+// when given.
+void createFlatRows(Connection& db, FlatRowsAside* aside)
 {
     // A project whose fittings are as the flat rows were made from (every
     // run after the first, until a fitting changes) keeps them: the rebuild
     // wrote every row again.
-    if (flatRowsStand(db))
+    const KindBlocks blocks(db);
+    if (flatRowsStand(db, blocks, aside))
         return;
     // The flat rows go in as they are made, a batch at a time, so that the
     // rows of every fitting are never held at once.
@@ -1356,7 +1508,7 @@ void TateguC1_Create(Connection& db)
             db.bulkInsert(QStringLiteral("O_建具拾C1"), cols, out);
         out.clear();
     };
-    makeFlatRows(db, [&](std::vector<Value>&& row) {
+    makeFlatRows(db, blocks, [&](std::vector<Value>&& row) {
         out.push_back(std::move(row));
         if (out.size() == kBatch)
             flush();
@@ -1364,6 +1516,10 @@ void TateguC1_Create(Connection& db)
     });
     flush();
 }
+
+} // namespace
+
+void TateguC1_Create(Connection& db) { createFlatRows(db, nullptr); }
 
 void TateguC1_Reverse(Connection& project)
 {
@@ -1491,6 +1647,9 @@ bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
     // The step's catalogue questions (tables, columns, procedures) go by
     // one reading of the schema version, read again after its own changes.
     const Connection::VersionHold versions(project);
+    // The later part of the check whether the flat fitting rows stand runs
+    // beside the steps from here on (see FlatRowsAside).
+    const std::unique_ptr<FlatRowsAside> flatAside = FlatRowsAside::start(project);
     try {
         const bool local = project.backend() == platform::db::Backend::Sqlite;
         // The take-off numbering removes the lines without a room itself
@@ -1531,7 +1690,7 @@ bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
             if (project.objectExists(proc))
                 project.callProcedure(proc);
         progress.step(QStringLiteral("建具拾い キー作成中"));
-        TateguC1_Create(project);
+        createFlatRows(project, flatAside.get());
         stepAt(QStringLiteral("木材拾い ＳＥＱＮＯセット中"), 80);
         renumberTimber(project);
         progress.bar(100, 100);
