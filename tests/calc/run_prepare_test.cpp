@@ -916,6 +916,20 @@ TEST_P(RunPrepareTest, ProjectKeysRenumberedOnTheirOwn)
               (QStringList{"20|1|1|1", "10|2|4|4"}));
     EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, キー２, 連番E1, 枝番, SEQNO FROM O_木材拾E9 ORDER BY 枝番")),
               (QStringList{"20|1|1|2|2", "20|2|1|3|3", "10|1|2|5|5"}));
+    // The same through the pre-steps of a run (on SQLite the numbers are
+    // read beside them, on a connection of its own): numbers stale and
+    // missing as a first run finds them, then a repeated run.
+    p.execute(QStringLiteral("UPDATE O_木材拾E1 SET 連番 = NULL, SEQNO = 3 WHERE キー１ = 20"));
+    p.execute(QStringLiteral("UPDATE O_木材拾E9 SET 枝番 = NULL WHERE キー１ = 20 AND キー２ = 1"));
+    p.execute(QStringLiteral("UPDATE O_木材拾E9 SET SEQNO = 2.5 WHERE キー１ = 10"));
+    for (const char* run : {"first", "repeated"}) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
+        EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, 連番, 枝番, SEQNO FROM O_木材拾E1 ORDER BY 連番")),
+                  (QStringList{"20|1|1|1", "10|2|4|4"}));
+        EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, キー２, 連番E1, 枝番, SEQNO FROM O_木材拾E9 ORDER BY 枝番")),
+                  (QStringList{"20|1|1|2|2", "20|2|1|3|3", "10|1|2|5|5"}));
+    }
 
     // Rooms by キー２, lines by キー２ and キー３ inside their room.
     p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２, 部位別集計編集ﾌﾗｸﾞ1, 部位別集計編集ﾌﾗｸﾞ2, 部位別集計編集キー１) "
@@ -932,6 +946,8 @@ TEST_P(RunPrepareTest, ProjectKeysRenumberedOnTheirOwn)
     p.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = 9"));
     p.dropTable(QStringLiteral("O_木材拾E9"));
     EXPECT_THROW(calc::KeyCreate(p), platform::Error);
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT DISTINCT 連番 FROM O_仕上ﾘｽﾄB1")), QStringList{"9"});
+    EXPECT_THROW(calc::PrepareProject(p, true, progress_), platform::Error);
     EXPECT_EQ(rows(p, QStringLiteral("SELECT DISTINCT 連番 FROM O_仕上ﾘｽﾄB1")), QStringList{"9"});
     p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 連番 = 9"));
     p.dropTable(QStringLiteral("O_仕上拾Ｄ９"));

@@ -19,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -858,9 +859,16 @@ bool holds(const Value& v, qint64 n) { return v.type() == Value::Type::Int && v.
 // rooms and their lines. The numbers each row holds are read with its key,
 // and only the rows whose numbers change are written: a run after the first
 // changes none, where writing every row again rewrote both tables.
-void renumberTimber(Connection& db)
+// The rows whose numbers change: rooms (キー１, 連番, 枝番, SEQNO) and lines
+// (キー１, キー２, 連番E1, 枝番, SEQNO).
+struct TimberNumbers {
+    std::vector<std::vector<Value>> rooms, lines;
+};
+
+TimberNumbers timberNumbers(Connection& db)
 {
-    std::vector<std::vector<Value>> roomRows, lineRows;
+    TimberNumbers out;
+    std::vector<std::vector<Value>>&roomRows = out.rooms, &lineRows = out.lines;
     {
         // (the numbers read go before the rows are written)
         struct Room {
@@ -895,10 +903,19 @@ void renumberTimber(Connection& db)
             }
         }
     }
+    return out;
+}
+
+// The rows `read` (by timberNumbers) take their numbers; without them they
+// are read here.
+void renumberTimber(Connection& db, std::optional<TimberNumbers> read = std::nullopt)
+{
+    if (!read)
+        read = timberNumbers(db);
     numberByKeys(db, QStringLiteral("O_木材拾E1"), {QStringLiteral("キー１")},
-                 {QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("SEQNO")}, roomRows);
+                 {QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("SEQNO")}, read->rooms);
     numberByKeys(db, QStringLiteral("O_木材拾E9"), {QStringLiteral("キー１"), QStringLiteral("キー２")},
-                 {QStringLiteral("連番E1"), QStringLiteral("枝番"), QStringLiteral("SEQNO")}, lineRows);
+                 {QStringLiteral("連番E1"), QStringLiteral("枝番"), QStringLiteral("SEQNO")}, read->lines);
 }
 
 // The rows of `from` copied into its print twin `to` (emptied first),
@@ -1385,19 +1402,21 @@ FlatPartCheck checkFlatPart(Connection& db, const KindBlocks& blocks, BlockPart 
 // (the pre-steps' own check takes the rest after the steps before it).
 size_t asideFrom(size_t blocks) { return blocks / 2; }
 
-// The check of the later blocks of the flat rows on a connection of its own,
-// on a thread started as the pre-steps begin: on SQLite with a write-ahead
+// The reads of the pre-steps that run beside them, on a thread started as
+// they begin, through a connection of its own: the check of the later blocks
+// of the flat rows, then the timber numbers. On SQLite with a write-ahead
 // log that connection reads the project as the pre-steps' transaction began
 // (that transaction holds the file's write lock, so nothing is committed
-// after it began), and the steps before the flat rows write none of what
-// the check reads (the fittings' SEQNO only, which no flat row holds).
-class FlatRowsAside {
+// after it began), and the steps before the flat rows and the timber
+// numbers write none of what these reads read (the fittings' SEQNO, which
+// no flat row holds, and blank codes of the rooms).
+class ReadsAside {
 public:
-    static std::unique_ptr<FlatRowsAside> start(Connection& project)
+    static std::unique_ptr<ReadsAside> start(Connection& project)
     {
         if (project.backend() != platform::db::Backend::Sqlite || project.settings().file.isEmpty())
             return {};
-        std::unique_ptr<FlatRowsAside> out(new FlatRowsAside);
+        std::unique_ptr<ReadsAside> out(new ReadsAside);
         try {
             out->thread_ = std::thread([p = out.get(), settings = project.settings()] { p->run(settings); });
         } catch (const std::system_error&) {
@@ -1405,26 +1424,29 @@ public:
         }
         return out;
     }
-    ~FlatRowsAside()
+    ~ReadsAside()
     {
-        stop_.store(true);
+        stopFlat_.store(true);
         join();
     }
-    FlatRowsAside(const FlatRowsAside&) = delete;
-    FlatRowsAside& operator=(const FlatRowsAside&) = delete;
+    ReadsAside(const ReadsAside&) = delete;
+    ReadsAside& operator=(const ReadsAside&) = delete;
 
-    // Ends the check early (its answer is not wanted).
-    void stop() { stop_.store(true); }
-    // The first block checked and what the check found; none when it could
-    // not be made.
-    std::optional<std::pair<size_t, FlatPartCheck>> take()
+    // Ends the check of the flat rows early (its answer is not wanted).
+    void stopFlat() { stopFlat_.store(true); }
+    // The first block the check took and what it found; none when it could
+    // not be made. Asked once.
+    std::optional<std::pair<size_t, FlatPartCheck>> takeFlat() { return flat_.get(); }
+    // The timber numbers; none when they could not be read. Asked once,
+    // after takeFlat.
+    std::optional<TimberNumbers> takeTimber()
     {
         join();
-        return std::move(found_);
+        return std::move(timber_);
     }
 
 private:
-    FlatRowsAside() = default;
+    ReadsAside() : flat_(flatFound_.get_future()) {}
     void join()
     {
         if (thread_.joinable())
@@ -1432,6 +1454,8 @@ private:
     }
     void run(const platform::db::ConnectionSettings& settings) noexcept
     {
+        std::optional<std::pair<size_t, FlatPartCheck>> flat;
+        bool told = false;
         try {
             auto reader = Connection::open(settings);
             if (reader->keepsWriteAheadLog()) {
@@ -1440,17 +1464,24 @@ private:
                 reader->beginTrans();
                 const KindBlocks blocks(*reader);
                 const size_t from = asideFrom(blocks.count());
-                found_.emplace(from, checkFlatPart(*reader, blocks, {from, std::numeric_limits<size_t>::max()}, 0, &stop_));
+                flat.emplace(from, checkFlatPart(*reader, blocks, {from, std::numeric_limits<size_t>::max()}, 0, &stopFlat_));
+                flatFound_.set_value(std::move(flat));
+                told = true;
+                timber_ = timberNumbers(*reader);
                 reader->rollbackTrans();
             }
             reader.reset();
         } catch (const std::exception&) {
-            found_.reset(); // (the pre-steps check the blocks themselves)
+            timber_.reset(); // (the pre-steps read what is missing themselves)
         }
+        if (!told)
+            flatFound_.set_value(std::nullopt);
     }
     static constexpr int kPageCacheKib = 1024;
-    std::atomic<bool> stop_{false};
-    std::optional<std::pair<size_t, FlatPartCheck>> found_;
+    std::atomic<bool> stopFlat_{false};
+    std::promise<std::optional<std::pair<size_t, FlatPartCheck>>> flatFound_;
+    std::future<std::optional<std::pair<size_t, FlatPartCheck>>> flat_;
+    std::optional<TimberNumbers> timber_;
     std::thread thread_;
 };
 
@@ -1459,18 +1490,18 @@ private:
 // row before on SQLite, and the table's count the rows compared. With
 // `aside` the later blocks are those its check took (checked here when it
 // could not).
-bool flatRowsStand(Connection& db, const KindBlocks& blocks, FlatRowsAside* aside)
+bool flatRowsStand(Connection& db, const KindBlocks& blocks, ReadsAside* aside)
 {
     if (blocks.count() == 0) {
         if (aside)
-            aside->stop();
+            aside->stopFlat();
         return false;
     }
     const size_t split = aside ? asideFrom(blocks.count()) : blocks.count();
     const FlatPartCheck head = checkFlatPart(db, blocks, {0, split}, 1);
     if (!head.stands && aside)
-        aside->stop();
-    std::optional<std::pair<size_t, FlatPartCheck>> later = aside ? aside->take() : std::nullopt;
+        aside->stopFlat();
+    std::optional<std::pair<size_t, FlatPartCheck>> later = aside ? aside->takeFlat() : std::nullopt;
     if (!head.stands)
         return false;
     if (split < blocks.count() && (!later || later->first != split))
@@ -1488,7 +1519,7 @@ namespace {
 
 // TateguC1_Create, the stand of the stored rows checked in part by `aside`
 // when given.
-void createFlatRows(Connection& db, FlatRowsAside* aside)
+void createFlatRows(Connection& db, ReadsAside* aside)
 {
     // A project whose fittings are as the flat rows were made from (every
     // run after the first, until a fitting changes) keeps them: the rebuild
@@ -1647,9 +1678,10 @@ bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
     // The step's catalogue questions (tables, columns, procedures) go by
     // one reading of the schema version, read again after its own changes.
     const Connection::VersionHold versions(project);
-    // The later part of the check whether the flat fitting rows stand runs
-    // beside the steps from here on (see FlatRowsAside).
-    const std::unique_ptr<FlatRowsAside> flatAside = FlatRowsAside::start(project);
+    // The later part of the check whether the flat fitting rows stand, and
+    // the read of the timber numbers, run beside the steps from here on (see
+    // ReadsAside).
+    const std::unique_ptr<ReadsAside> aside = ReadsAside::start(project);
     try {
         const bool local = project.backend() == platform::db::Backend::Sqlite;
         // The take-off numbering removes the lines without a room itself
@@ -1690,9 +1722,9 @@ bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
             if (project.objectExists(proc))
                 project.callProcedure(proc);
         progress.step(QStringLiteral("建具拾い キー作成中"));
-        createFlatRows(project, flatAside.get());
+        createFlatRows(project, aside.get());
         stepAt(QStringLiteral("木材拾い ＳＥＱＮＯセット中"), 80);
-        renumberTimber(project);
+        renumberTimber(project, aside ? aside->takeTimber() : std::nullopt);
         progress.bar(100, 100);
         stepAt(QStringLiteral("仕上拾い ＳＥＱＮＯセット中"), 0);
         if (local)
