@@ -283,14 +283,16 @@ struct FinishTables {
     }
 };
 
-// Whether every line of `t` holds the numbers the update of a full run
-// would give it already: ＳＥＱＮＯ its base (by its room when `byRooms`, else
-// by its room and item) + its キー３, ＳＥＱＮＯＳｕｂ the same when it names
-// an item (else Null), 連番Ｄ１ and 連番Ｄ９ its キー１ and キー２, each of the
-// type the update writes. A run after the first then writes no line.
-using LineBase = QHash<std::pair<qint64, qint64>, Value>;
-
-bool linesHoldNumbers(Connection& db, const FinishTables& t, const LineBase& base, bool byRooms)
+// The lines of `t` walked with the numbers each holds, while `line` answers
+// true: it is told a line's keys, the ＳＥＱＮＯ it holds as a whole number
+// (none for Null or another form), and a test whether the line holds the
+// numbers a full run's update would give it for a ＳＥＱＮＯ (none: Null):
+// that ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ the same when it names an item (else
+// Null), 連番Ｄ１ and 連番Ｄ９ its キー１ and キー２, each of the type the
+// update writes. False at a line whose keys are not whole numbers or that
+// `line` answers false.
+template <class Line>
+bool walkLineNumbers(Connection& db, const FinishTables& t, Line&& line)
 {
     auto rs = db.query(QStringLiteral("SELECT a.キー１, a.キー２, a.キー３, a.ＳＥＱＮＯ, a.ＳＥＱＮＯＳｕｂ, a.連番Ｄ１, a.連番Ｄ９, "
                                       "CASE WHEN %1 THEN 1 ELSE 0 END FROM %2 a")
@@ -320,12 +322,71 @@ bool linesHoldNumbers(Connection& db, const FinishTables& t, const LineBase& bas
         const std::optional<qint64> k1 = whole(0), k2 = whole(1), k3 = whole(2);
         if (!k1 || !k2 || !k3)
             return false;
-        const auto b = base.constFind({*k1, byRooms ? 0 : *k2});
-        const std::optional<qint64> seq =
-            b != base.cend() && b->type() == Value::Type::Int ? std::optional<qint64>(b->asInt() + *k3) : std::nullopt;
-        std::int64_t flag = 0;
-        const bool item = integral[7] && rs->numberAt(7, flag) ? flag == 1 : key(rs->value(7)) == 1;
-        if (!holds(3, seq) || !holds(4, item ? seq : std::nullopt) || !holds(5, k1) || !holds(6, k2))
+        const auto numbersHeld = [&](std::optional<qint64> seq) {
+            std::int64_t flag = 0;
+            const bool item = integral[7] && rs->numberAt(7, flag) ? flag == 1 : key(rs->value(7)) == 1;
+            return holds(3, seq) && holds(4, item ? seq : std::nullopt) && holds(5, k1) && holds(6, k2);
+        };
+        if (!line(*k1, *k2, *k3, whole(3), numbersHeld))
+            return false;
+    }
+    return true;
+}
+
+// Whether every line of `t` holds the numbers the update of a full run
+// would give it already, ＳＥＱＮＯ its base (by its room when `byRooms`, else
+// by its room and item) + its キー３. A run after the first then writes no
+// line.
+using LineBase = QHash<std::pair<qint64, qint64>, Value>;
+
+bool linesHoldNumbers(Connection& db, const FinishTables& t, const LineBase& base, bool byRooms)
+{
+    return walkLineNumbers(db, t, [&](qint64 k1, qint64 k2, qint64 k3, std::optional<qint64>, const auto& numbersHeld) {
+        const auto b = base.constFind({k1, byRooms ? 0 : k2});
+        return numbersHeld(b != base.cend() && b->type() == Value::Type::Int ? std::optional<qint64>(b->asInt() + k3)
+                                                                             : std::nullopt);
+    });
+}
+
+// The base each room and item (キー１, キー２) of the lines of `t` holds: its
+// lines' ＳＥＱＮＯ less their キー３, one for all of them, each line holding
+// the numbers that base gives it (walkLineNumbers). None when a line holds no
+// whole ＳＥＱＮＯ, or does not hold its numbers, or the lines of an item
+// hold different bases, or `stop` is set. Every line then holds its numbers (linesHoldNumbers
+// is true) when each room's or item's base is the one it would be given
+// (heldBasesStand).
+using HeldBases = QHash<std::pair<qint64, qint64>, qint64>;
+
+std::optional<HeldBases> heldLineBases(Connection& db, const FinishTables& t, const std::atomic<bool>* stop = nullptr)
+{
+    HeldBases held;
+    std::pair<qint64, qint64> last{0, 0};
+    std::optional<qint64> lastBase;
+    const bool all = walkLineNumbers(db, t, [&](qint64 k1, qint64 k2, qint64 k3, std::optional<qint64> seq, const auto& numbersHeld) {
+        if (!seq || !numbersHeld(seq) || (stop && stop->load(std::memory_order_relaxed)))
+            return false;
+        const qint64 b = *seq - k3;
+        if (lastBase && last == std::pair{k1, k2})
+            return b == *lastBase;
+        last = {k1, k2};
+        lastBase = b;
+        const auto at = held.constFind(last);
+        if (at != held.cend())
+            return *at == b;
+        held.insert(last, b);
+        return true;
+    });
+    return all ? std::optional<HeldBases>(std::move(held)) : std::nullopt;
+}
+
+// Whether the bases the lines hold (heldLineBases) are those `base` gives:
+// each room's (by its room when `byRooms`) or item's a whole number, the
+// one it holds.
+bool heldBasesStand(const HeldBases& held, const LineBase& base, bool byRooms)
+{
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        const auto b = base.constFind({it.key().first, byRooms ? 0 : it.key().second});
+        if (b == base.cend() || b->type() != Value::Type::Int || b->asInt() != it.value())
             return false;
     }
     return true;
@@ -354,7 +415,8 @@ struct LineItem {
 // here from the lines' keys read once in key order: that costs less than
 // the database grouping them and then summing, for each item, the items
 // before it in its room.
-bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProgress& progress)
+bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProgress& progress,
+                    const std::function<std::optional<HeldBases>()>& heldAside = {})
 {
     t.beforeNumbers(db, fullRun);
     if (progress.stopRequested())
@@ -486,7 +548,10 @@ bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProg
         LineBase base;
         for (const auto& r : rows)
             base.insert({byRooms ? r[1].asInt() : r[0].asInt(), byRooms ? 0 : r[1].asInt()}, byRooms ? r[4] : r[5]);
-        if (linesHoldNumbers(db, t, base, byRooms))
+        // (the bases the lines hold read beside the steps, when they were:
+        // the lines are then not read here unless a base differs)
+        const std::optional<HeldBases> held = heldAside ? heldAside() : std::nullopt;
+        if ((held && heldBasesStand(*held, base, byRooms)) || linesHoldNumbers(db, t, base, byRooms))
             return true;
         db.execute(QStringLiteral("UPDATE %1 a SET ＳＥＱＮＯ = %2, ＳＥＱＮＯＳｕｂ = CASE WHEN %3 THEN %2 ELSE NULL END, "
                                   "連番Ｄ１ = a.キー１, 連番Ｄ９ = a.キー２")
@@ -1404,19 +1469,22 @@ size_t asideFrom(size_t blocks) { return blocks / 2; }
 
 // The reads of the pre-steps that run beside them, on a thread started as
 // they begin, through a connection of its own: the check of the later blocks
-// of the flat rows, then the timber numbers. On SQLite with a write-ahead
-// log that connection reads the project as the pre-steps' transaction began
-// (that transaction holds the file's write lock, so nothing is committed
-// after it began), and the steps before the flat rows and the timber
-// numbers write none of what these reads read (the fittings' SEQNO, which
-// no flat row holds, and blank codes of the rooms).
+// of the flat rows, then the timber numbers, then (for a full run) the bases
+// the ordinary take-off lines hold. On SQLite with a write-ahead log that
+// connection reads the project as the pre-steps' transaction began (that
+// transaction holds the file's write lock, so nothing is committed after it
+// began), and the steps before these reads write none of what they read
+// (the fittings' SEQNO, which no flat row holds, the blank codes of rooms
+// and lines; the lines without a room a full run removes, whose bases no
+// room gives, so that the step then reads the lines itself).
 class ReadsAside {
 public:
-    static std::unique_ptr<ReadsAside> start(Connection& project)
+    static std::unique_ptr<ReadsAside> start(Connection& project, bool fullRun)
     {
         if (project.backend() != platform::db::Backend::Sqlite || project.settings().file.isEmpty())
             return {};
         std::unique_ptr<ReadsAside> out(new ReadsAside);
+        out->lines_ = fullRun;
         try {
             out->thread_ = std::thread([p = out.get(), settings = project.settings()] { p->run(settings); });
         } catch (const std::system_error&) {
@@ -1427,6 +1495,7 @@ public:
     ~ReadsAside()
     {
         stopFlat_.store(true);
+        ending_.store(true);
         join();
     }
     ReadsAside(const ReadsAside&) = delete;
@@ -1439,14 +1508,18 @@ public:
     std::optional<std::pair<size_t, FlatPartCheck>> takeFlat() { return flat_.get(); }
     // The timber numbers; none when they could not be read. Asked once,
     // after takeFlat.
-    std::optional<TimberNumbers> takeTimber()
+    std::optional<TimberNumbers> takeTimber() { return timber_.get(); }
+    // The bases the ordinary take-off lines hold (heldLineBases); none when
+    // they do not all hold one or could not be read. Asked once, after
+    // takeTimber.
+    std::optional<HeldBases> takeLines()
     {
         join();
-        return std::move(timber_);
+        return std::move(bases_);
     }
 
 private:
-    ReadsAside() : flat_(flatFound_.get_future()) {}
+    ReadsAside() : flat_(flatFound_.get_future()), timber_(timberRead_.get_future()) {}
     void join()
     {
         if (thread_.joinable())
@@ -1455,7 +1528,7 @@ private:
     void run(const platform::db::ConnectionSettings& settings) noexcept
     {
         std::optional<std::pair<size_t, FlatPartCheck>> flat;
-        bool told = false;
+        bool told = false, timberTold = false;
         try {
             auto reader = Connection::open(settings);
             if (reader->keepsWriteAheadLog()) {
@@ -1467,21 +1540,29 @@ private:
                 flat.emplace(from, checkFlatPart(*reader, blocks, {from, std::numeric_limits<size_t>::max()}, 0, &stopFlat_));
                 flatFound_.set_value(std::move(flat));
                 told = true;
-                timber_ = timberNumbers(*reader);
+                timberRead_.set_value(timberNumbers(*reader));
+                timberTold = true;
+                if (lines_)
+                    bases_ = heldLineBases(*reader, FinishTables(0), &ending_);
                 reader->rollbackTrans();
             }
             reader.reset();
         } catch (const std::exception&) {
-            timber_.reset(); // (the pre-steps read what is missing themselves)
+            bases_.reset(); // (the pre-steps read what is missing themselves)
         }
         if (!told)
             flatFound_.set_value(std::nullopt);
+        if (!timberTold)
+            timberRead_.set_value(std::nullopt);
     }
     static constexpr int kPageCacheKib = 1024;
-    std::atomic<bool> stopFlat_{false};
+    std::atomic<bool> stopFlat_{false}, ending_{false};
     std::promise<std::optional<std::pair<size_t, FlatPartCheck>>> flatFound_;
     std::future<std::optional<std::pair<size_t, FlatPartCheck>>> flat_;
-    std::optional<TimberNumbers> timber_;
+    std::promise<std::optional<TimberNumbers>> timberRead_;
+    std::future<std::optional<TimberNumbers>> timber_;
+    bool lines_ = false;
+    std::optional<HeldBases> bases_;
     std::thread thread_;
 };
 
@@ -1678,10 +1759,10 @@ bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
     // The step's catalogue questions (tables, columns, procedures) go by
     // one reading of the schema version, read again after its own changes.
     const Connection::VersionHold versions(project);
-    // The later part of the check whether the flat fitting rows stand, and
-    // the read of the timber numbers, run beside the steps from here on (see
-    // ReadsAside).
-    const std::unique_ptr<ReadsAside> aside = ReadsAside::start(project);
+    // The later part of the check whether the flat fitting rows stand, the
+    // read of the timber numbers and that of the bases the take-off lines
+    // hold run beside the steps from here on (see ReadsAside).
+    const std::unique_ptr<ReadsAside> aside = ReadsAside::start(project, fullRun);
     try {
         const bool local = project.backend() == platform::db::Backend::Sqlite;
         // The take-off numbering removes the lines without a room itself
@@ -1731,7 +1812,9 @@ bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
             makeNumberingTables(project);
         const auto renumber = [&](int kind) {
             const FinishTables t(kind);
-            return local ? renumberFinish(project, t, fullRun, progress) : renumberFinishServer(project, t, fullRun, progress);
+            const auto held = [&] { return aside ? aside->takeLines() : std::nullopt; };
+            return local ? renumberFinish(project, t, fullRun, progress, kind == 0 ? held : std::function<std::optional<HeldBases>()>())
+                         : renumberFinishServer(project, t, fullRun, progress);
         };
         const bool done = renumber(0) && renumber(1) && !progress.stopRequested();
         if (!done) {
