@@ -1141,11 +1141,6 @@ struct BodyBlocks {
     }
 };
 
-// The flat rows of both kinds made from the bodies and their items, in the
-// order of kind, fitting and row, each handed to `take` as it is made; false
-// as soon as `take` answers false. `opened`, when given, is told each block
-// of a kind (the 連番 of its first and last fitting) once its bodies and
-// items are open, before its first row (false: stop).
 // The body blocks of both kinds (`bodiesOf`), in the order their rows are
 // made: the blocks of kind 0, then those of kind 1.
 QString bodiesOf(int kind) { return kind == 0 ? QStringLiteral("O_建具拾１") : QStringLiteral("O_建具拾1TYPE"); }
@@ -1161,6 +1156,12 @@ struct BlockPart {
     size_t from = 0, to = std::numeric_limits<size_t>::max();
 };
 
+// The flat rows of both kinds made from the bodies and their items, in the
+// order of kind, fitting and row, each handed to `take` as it is made; false
+// as soon as `take` answers false. `opened`, when given, is told each block
+// of a kind (the 連番 of its first and last fitting) once its bodies and
+// items are open, before its first row (false: stop). Only the blocks of
+// `part` are read; the rows of a later block are numbered as among all.
 bool makeFlatRows(Connection& db, const KindBlocks& all, const std::function<bool(std::vector<Value>&&)>& take,
                   const std::function<bool(int kind, qint64 first, qint64 last)>& opened = {}, BlockPart part = {})
 {
