@@ -925,12 +925,12 @@ bool holds(const Value& v, qint64 n) { return v.type() == Value::Type::Int && v.
 // and only the rows whose numbers change are written: a run after the first
 // changes none, where writing every row again rewrote both tables.
 // The rows whose numbers change: rooms (キー１, 連番, 枝番, SEQNO) and lines
-// (キー１, キー２, 連番E1, 枝番, SEQNO).
+// (キー１, キー２, 連番E1, 枝番, SEQNO); none when they are more than `most`.
 struct TimberNumbers {
     std::vector<std::vector<Value>> rooms, lines;
 };
 
-TimberNumbers timberNumbers(Connection& db)
+std::optional<TimberNumbers> timberNumbers(Connection& db, size_t most = std::numeric_limits<size_t>::max())
 {
     TimberNumbers out;
     std::vector<std::vector<Value>>&roomRows = out.rooms, &lineRows = out.lines;
@@ -966,6 +966,8 @@ TimberNumbers timberNumbers(Connection& db)
                 if (!holds(l.room, roomNo) || !holds(l.branch, n) || !holds(l.seq, n))
                     lineRows.push_back({room.key, l.k2, roomNo, n, n});
             }
+            if (roomRows.size() + lineRows.size() > most)
+                return std::nullopt;
         }
     }
     return out;
@@ -1541,7 +1543,9 @@ private:
                 flat.emplace(from, checkFlatPart(*reader, blocks, {from, std::numeric_limits<size_t>::max()}, 0, &stopFlat_));
                 flatFound_.set_value(std::move(flat));
                 told = true;
-                timberRead_.set_value(timberNumbers(*reader));
+                // (a run that renumbers many rows, a first one, reads them at
+                // the step, so that they are not held beside the steps before)
+                timberRead_.set_value(timberNumbers(*reader, kMostTimberRows));
                 timberTold = true;
                 if (lines_)
                     bases_ = heldLineBases(*reader, FinishTables(0), &ending_);
@@ -1557,6 +1561,7 @@ private:
             timberRead_.set_value(std::nullopt);
     }
     static constexpr int kPageCacheKib = 1024;
+    static constexpr size_t kMostTimberRows = 4096;
     std::atomic<bool> stopFlat_{false}, ending_{false};
     std::promise<std::optional<std::pair<size_t, FlatPartCheck>>> flatFound_;
     std::future<std::optional<std::pair<size_t, FlatPartCheck>>> flat_;

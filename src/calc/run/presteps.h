@@ -17,9 +17,9 @@
 // written again. On a SQLite project with a write-ahead log three reads run
 // on a thread of their own, through a connection of their own, from the
 // step's start on: the later half of the blocks of the check whether the
-// flat rows stand, the timber rows whose numbers change, and (a full run)
-// the bases the ordinary take-off lines hold; the steps before each write
-// nothing it reads, so each reads what the step would.
+// flat rows stand, the timber rows whose numbers change (when they are few),
+// and (a full run) the bases the ordinary take-off lines hold; the steps
+// before each write nothing it reads, so each reads what the step would.
 // The check-only preparation leaves out the first two.
 #include "calc/run/steps.h"
 
