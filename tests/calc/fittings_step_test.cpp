@@ -252,6 +252,58 @@ TEST_P(FittingsStepTest, ManyFittingsGiveTheFlatRowsAsBefore)
         calc::TateguC1_Create(*project_);
         EXPECT_EQ(digest(), "4665:8b2f3fe133291a0c");
     }
+    // The pre-steps check the later blocks (here the second of the ordinary
+    // fittings and the type fittings') beside their steps on a connection of
+    // their own (SQLite with a write-ahead log): a change on either side of
+    // that split, rows missing at it, the later rows' places moved on as one,
+    // still give the rows a rebuild gives, in a first run and a repeated one.
+    const bool sqlite = project_->backend() == platform::db::Backend::Sqlite;
+    if (sqlite) {
+        EXPECT_TRUE(project_->keepsWriteAheadLog());
+    }
+    const auto placed = [&] {
+        QStringList out = rows(*project_, QStringLiteral("SELECT * FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番"));
+        if (sqlite)
+            out += rows(*project_, QStringLiteral("SELECT rowid, タイプ区分, 連番, 枝番 FROM O_建具拾C1 ORDER BY rowid"));
+        return testsupport::rowsDigest(out).toStdString();
+    };
+    const std::string built = placed();
+    const QString splitRow = QStringLiteral("(SELECT rowid FROM O_建具拾C1 WHERE タイプ区分 = 0 AND 連番 = 1025 AND 枝番 = 1)");
+    const struct {
+        const char* what;
+        QStringList sql;
+        bool sqliteOnly = false;
+    } splitCases[] = {
+        {"nothing changed", {}},
+        {"a row before the split", {"UPDATE O_建具拾C1 SET 建具記号 = 'XX' WHERE タイプ区分 = 0 AND 連番 = 10 AND 枝番 = 1"}},
+        {"a row after it", {"UPDATE O_建具拾C1 SET 建具記号 = 'XX' WHERE タイプ区分 = 0 AND 連番 = 1400 AND 枝番 = 1"}},
+        {"a type row", {"UPDATE O_建具拾C1 SET 建具 = 'YY' WHERE タイプ区分 = 1 AND 連番 = 300 AND 枝番 = 2"}},
+        {"the first row after it missing", {"DELETE FROM O_建具拾C1 WHERE タイプ区分 = 0 AND 連番 = 1025 AND 枝番 = 1"}},
+        {"the last row before it missing",
+         {"DELETE FROM O_建具拾C1 WHERE タイプ区分 = 0 AND 連番 = 1024 AND 枝番 = (SELECT MAX(枝番) FROM O_建具拾C1 WHERE "
+          "タイプ区分 = 0 AND 連番 = 1024)"}},
+        {"the later rows one place on",
+         {"UPDATE O_建具拾C1 SET rowid = rowid + 1000000 WHERE rowid >= " + splitRow,
+          "UPDATE O_建具拾C1 SET rowid = rowid - 999999 WHERE rowid >= 1000000"},
+         true},
+        {"the first row after it in another place",
+         {"INSERT INTO O_建具拾C1 SELECT * FROM O_建具拾C1 WHERE タイプ区分 = 0 AND 連番 = 1025 AND 枝番 = 1",
+          "DELETE FROM O_建具拾C1 WHERE rowid = (SELECT MIN(rowid) FROM O_建具拾C1 WHERE タイプ区分 = 0 AND 連番 = 1025 AND 枝番 = 1)"},
+         true},
+    };
+    testsupport::StepProgress steps;
+    for (const auto& c : splitCases) {
+        if (c.sqliteOnly && !sqlite)
+            continue;
+        SCOPED_TRACE(c.what);
+        for (const QString& sql : c.sql)
+            project_->execute(sql);
+        ASSERT_TRUE(calc::PrepareProject(*project_, true, steps));
+        EXPECT_EQ(placed(), built);
+        ASSERT_TRUE(calc::PrepareProject(*project_, true, steps));
+        EXPECT_EQ(placed(), built);
+    }
+    EXPECT_EQ(digest(), "4665:8b2f3fe133291a0c");
     // The bodies' キー２ rising with their キー１, ties among them: the flat
     // rows as the order of キー２, キー１ gave them before.
     project_->execute(QStringLiteral("UPDATE O_建具拾１ SET キー２ = (キー１ + 1) / 2"));

@@ -637,6 +637,67 @@ TEST_P(RunPrepareTest, TakeoffNumbersOverItemsWithoutGaps)
               lines + QStringList{"9|1|1|77|78|9|1"});
 }
 
+// A full run's lines that hold numbers already are left as they are only
+// while every one of them holds those it would be given (on SQLite the
+// bases the lines hold are read beside the steps, on a connection of their
+// own, and compared with the rooms' and items' numbers): lines whose numbers
+// agree among themselves but are stale (shifted as a room more before them
+// would leave them, one room's or all), a room added before the others, a
+// line's ＳＥＱＮＯＳｕｂ or 連番Ｄ９ lost, and a line without its room, are
+// numbered as from nothing, in a first run and a repeated one.
+TEST_P(RunPrepareTest, TakeoffNumbersHeldAreKeptOnlyWhileTheyStand)
+{
+    auto project = newProject(QStringLiteral("Q80_連番保持"));
+    Connection& p = *project;
+    p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２) VALUES (1, 1), (2, 2), (3, 3)"));
+    p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上名称) VALUES (1, 1, 1, 'A'), (1, 1, 2, NULL), "
+                             "(1, 2, 3, 'B'), (2, 1, 1, 'C'), (2, 1, 2, 'D'), (3, 1, 1, NULL), (3, 2, 2, 'E')"));
+    const auto numbers = [&] {
+        return rows(p, QStringLiteral("SELECT キー１, キー２, 連番, 枝番, ＳＥＱＮＯ FROM O_仕上拾Ｄ１ ORDER BY キー１"))
+               + rows(p, QStringLiteral("SELECT キー１, キー２, キー３, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 連番Ｄ１, 連番Ｄ９ FROM O_仕上拾Ｄ９ "
+                                        "ORDER BY キー１, キー２, キー３"));
+    };
+    ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
+    const QStringList numbered = numbers();
+    const struct {
+        const char* what;
+        QStringList sql;
+        QStringList undo;
+    } cases[] = {
+        {"nothing changed", {}, {}},
+        {"a room's lines shifted", {"UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = ＳＥＱＮＯ + 1, ＳＥＱＮＯＳｕｂ = ＳＥＱＮＯＳｕｂ + 1 WHERE キー１ = 2"}, {}},
+        {"every line shifted", {"UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = ＳＥＱＮＯ + 1, ＳＥＱＮＯＳｕｂ = ＳＥＱＮＯＳｕｂ + 1"}, {}},
+        {"an item's lines shifted", {"UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = ＳＥＱＮＯ - 1, ＳＥＱＮＯＳｕｂ = ＳＥＱＮＯＳｕｂ - 1 WHERE キー１ = 1 "
+                                     "AND キー２ = 2"}, {}},
+        {"a ＳＥＱＮＯＳｕｂ lost", {"UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯＳｕｂ = NULL WHERE キー１ = 3 AND キー２ = 2"}, {}},
+        {"a 連番Ｄ９ lost", {"UPDATE O_仕上拾Ｄ９ SET 連番Ｄ９ = NULL WHERE キー１ = 2 AND キー３ = 2"}, {}},
+        {"a room before the others",
+         {"INSERT INTO O_仕上拾Ｄ１ (キー１, キー２) VALUES (4, 0)",
+          "INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上名称) VALUES (4, 1, 1, 'F')"},
+         {"DELETE FROM O_仕上拾Ｄ９ WHERE キー１ = 4", "DELETE FROM O_仕上拾Ｄ１ WHERE キー１ = 4"}},
+        {"a line without its room", {"INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上名称, ＳＥＱＮＯ, 連番Ｄ１, 連番Ｄ９) "
+                                     "VALUES (9, 1, 1, 'G', 1, 9, 1)"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& sql : c.sql)
+            p.execute(sql);
+        ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
+        const QStringList first = numbers();
+        ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
+        EXPECT_EQ(numbers(), first); // the repeated run
+        if (c.undo.isEmpty()) {
+            EXPECT_EQ(first, numbered);
+            continue;
+        }
+        EXPECT_NE(first, numbered);
+        for (const QString& sql : c.undo)
+            p.execute(sql);
+        ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
+        EXPECT_EQ(numbers(), numbered);
+    }
+}
+
 // Full runs over rooms whose lines, in key order, take every キー３ from
 // their first one on (numbered from the room's row alone), beside rooms
 // whose items run without a gap but not the room: items in reverse order of
@@ -954,6 +1015,20 @@ TEST_P(RunPrepareTest, ProjectKeysRenumberedOnTheirOwn)
               (QStringList{"20|1|1|1", "10|2|4|4"}));
     EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, キー２, 連番E1, 枝番, SEQNO FROM O_木材拾E9 ORDER BY 枝番")),
               (QStringList{"20|1|1|2|2", "20|2|1|3|3", "10|1|2|5|5"}));
+    // The same through the pre-steps of a run (on SQLite the numbers are
+    // read beside them, on a connection of its own): numbers stale and
+    // missing as a first run finds them, then a repeated run.
+    p.execute(QStringLiteral("UPDATE O_木材拾E1 SET 連番 = NULL, SEQNO = 3 WHERE キー１ = 20"));
+    p.execute(QStringLiteral("UPDATE O_木材拾E9 SET 枝番 = NULL WHERE キー１ = 20 AND キー２ = 1"));
+    p.execute(QStringLiteral("UPDATE O_木材拾E9 SET SEQNO = 2.5 WHERE キー１ = 10"));
+    for (const char* run : {"first", "repeated"}) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
+        EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, 連番, 枝番, SEQNO FROM O_木材拾E1 ORDER BY 連番")),
+                  (QStringList{"20|1|1|1", "10|2|4|4"}));
+        EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, キー２, 連番E1, 枝番, SEQNO FROM O_木材拾E9 ORDER BY 枝番")),
+                  (QStringList{"20|1|1|2|2", "20|2|1|3|3", "10|1|2|5|5"}));
+    }
 
     // Rooms by キー２, lines by キー２ and キー３ inside their room.
     p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２, 部位別集計編集ﾌﾗｸﾞ1, 部位別集計編集ﾌﾗｸﾞ2, 部位別集計編集キー１) "
@@ -970,6 +1045,8 @@ TEST_P(RunPrepareTest, ProjectKeysRenumberedOnTheirOwn)
     p.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = 9"));
     p.dropTable(QStringLiteral("O_木材拾E9"));
     EXPECT_THROW(calc::KeyCreate(p), platform::Error);
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT DISTINCT 連番 FROM O_仕上ﾘｽﾄB1")), QStringList{"9"});
+    EXPECT_THROW(calc::PrepareProject(p, true, progress_), platform::Error);
     EXPECT_EQ(rows(p, QStringLiteral("SELECT DISTINCT 連番 FROM O_仕上ﾘｽﾄB1")), QStringList{"9"});
     p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 連番 = 9"));
     p.dropTable(QStringLiteral("O_仕上拾Ｄ９"));

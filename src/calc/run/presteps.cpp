@@ -17,10 +17,14 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <functional>
+#include <future>
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace calc {
@@ -279,14 +283,16 @@ struct FinishTables {
     }
 };
 
-// Whether every line of `t` holds the numbers the update of a full run
-// would give it already: ＳＥＱＮＯ its base (by its room when `byRooms`, else
-// by its room and item) + its キー３, ＳＥＱＮＯＳｕｂ the same when it names
-// an item (else Null), 連番Ｄ１ and 連番Ｄ９ its キー１ and キー２, each of the
-// type the update writes. A run after the first then writes no line.
-using LineBase = QHash<std::pair<qint64, qint64>, Value>;
-
-bool linesHoldNumbers(Connection& db, const FinishTables& t, const LineBase& base, bool byRooms)
+// The lines of `t` walked with the numbers each holds, while `line` answers
+// true: it is told a line's keys, the ＳＥＱＮＯ it holds as a whole number
+// (none for Null or another form), and a test whether the line holds the
+// numbers a full run's update would give it for a ＳＥＱＮＯ (none: Null):
+// that ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ the same when it names an item (else
+// Null), 連番Ｄ１ and 連番Ｄ９ its キー１ and キー２, each of the type the
+// update writes. False at a line whose keys are not whole numbers or that
+// `line` answers false.
+template <class Line>
+bool walkLineNumbers(Connection& db, const FinishTables& t, Line&& line)
 {
     auto rs = db.query(QStringLiteral("SELECT a.キー１, a.キー２, a.キー３, a.ＳＥＱＮＯ, a.ＳＥＱＮＯＳｕｂ, a.連番Ｄ１, a.連番Ｄ９, "
                                       "CASE WHEN %1 THEN 1 ELSE 0 END FROM %2 a")
@@ -316,12 +322,71 @@ bool linesHoldNumbers(Connection& db, const FinishTables& t, const LineBase& bas
         const std::optional<qint64> k1 = whole(0), k2 = whole(1), k3 = whole(2);
         if (!k1 || !k2 || !k3)
             return false;
-        const auto b = base.constFind({*k1, byRooms ? 0 : *k2});
-        const std::optional<qint64> seq =
-            b != base.cend() && b->type() == Value::Type::Int ? std::optional<qint64>(b->asInt() + *k3) : std::nullopt;
-        std::int64_t flag = 0;
-        const bool item = integral[7] && rs->numberAt(7, flag) ? flag == 1 : key(rs->value(7)) == 1;
-        if (!holds(3, seq) || !holds(4, item ? seq : std::nullopt) || !holds(5, k1) || !holds(6, k2))
+        const auto numbersHeld = [&](std::optional<qint64> seq) {
+            std::int64_t flag = 0;
+            const bool item = integral[7] && rs->numberAt(7, flag) ? flag == 1 : key(rs->value(7)) == 1;
+            return holds(3, seq) && holds(4, item ? seq : std::nullopt) && holds(5, k1) && holds(6, k2);
+        };
+        if (!line(*k1, *k2, *k3, whole(3), numbersHeld))
+            return false;
+    }
+    return true;
+}
+
+// Whether every line of `t` holds the numbers the update of a full run
+// would give it already, ＳＥＱＮＯ its base (by its room when `byRooms`, else
+// by its room and item) + its キー３. A run after the first then writes no
+// line.
+using LineBase = QHash<std::pair<qint64, qint64>, Value>;
+
+bool linesHoldNumbers(Connection& db, const FinishTables& t, const LineBase& base, bool byRooms)
+{
+    return walkLineNumbers(db, t, [&](qint64 k1, qint64 k2, qint64 k3, std::optional<qint64>, const auto& numbersHeld) {
+        const auto b = base.constFind({k1, byRooms ? 0 : k2});
+        return numbersHeld(b != base.cend() && b->type() == Value::Type::Int ? std::optional<qint64>(b->asInt() + k3)
+                                                                             : std::nullopt);
+    });
+}
+
+// The base each room and item (キー１, キー２) of the lines of `t` holds: its
+// lines' ＳＥＱＮＯ less their キー３, one for all of them, each line holding
+// the numbers that base gives it (walkLineNumbers). None when a line holds no
+// whole ＳＥＱＮＯ, or does not hold its numbers, or the lines of an item
+// hold different bases, or `stop` is set. Every line then holds its numbers (linesHoldNumbers
+// is true) when each room's or item's base is the one it would be given
+// (heldBasesStand).
+using HeldBases = QHash<std::pair<qint64, qint64>, qint64>;
+
+std::optional<HeldBases> heldLineBases(Connection& db, const FinishTables& t, const std::atomic<bool>* stop = nullptr)
+{
+    HeldBases held;
+    std::pair<qint64, qint64> last{0, 0};
+    std::optional<qint64> lastBase;
+    const bool all = walkLineNumbers(db, t, [&](qint64 k1, qint64 k2, qint64 k3, std::optional<qint64> seq, const auto& numbersHeld) {
+        if (!seq || !numbersHeld(seq) || (stop && stop->load(std::memory_order_relaxed)))
+            return false;
+        const qint64 b = *seq - k3;
+        if (lastBase && last == std::pair{k1, k2})
+            return b == *lastBase;
+        last = {k1, k2};
+        lastBase = b;
+        const auto at = held.constFind(last);
+        if (at != held.cend())
+            return *at == b;
+        held.insert(last, b);
+        return true;
+    });
+    return all ? std::optional<HeldBases>(std::move(held)) : std::nullopt;
+}
+
+// Whether the bases the lines hold (heldLineBases) are those `base` gives:
+// each room's (by its room when `byRooms`) or item's a whole number, the
+// one it holds.
+bool heldBasesStand(const HeldBases& held, const LineBase& base, bool byRooms)
+{
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        const auto b = base.constFind({it.key().first, byRooms ? 0 : it.key().second});
+        if (b == base.cend() || b->type() != Value::Type::Int || b->asInt() != it.value())
             return false;
     }
     return true;
@@ -350,7 +415,8 @@ struct LineItem {
 // here from the lines' keys read once in key order: that costs less than
 // the database grouping them and then summing, for each item, the items
 // before it in its room.
-bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProgress& progress)
+bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProgress& progress,
+                    const std::function<std::optional<HeldBases>()>& heldAside = {})
 {
     t.beforeNumbers(db, fullRun);
     if (progress.stopRequested())
@@ -482,7 +548,10 @@ bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProg
         LineBase base;
         for (const auto& r : rows)
             base.insert({byRooms ? r[1].asInt() : r[0].asInt(), byRooms ? 0 : r[1].asInt()}, byRooms ? r[4] : r[5]);
-        if (linesHoldNumbers(db, t, base, byRooms))
+        // (the bases the lines hold read beside the steps, when they were:
+        // the lines are then not read here unless a base differs)
+        const std::optional<HeldBases> held = heldAside ? heldAside() : std::nullopt;
+        if ((held && heldBasesStand(*held, base, byRooms)) || linesHoldNumbers(db, t, base, byRooms))
             return true;
         db.execute(QStringLiteral("UPDATE %1 a SET ＳＥＱＮＯ = %2, ＳＥＱＮＯＳｕｂ = CASE WHEN %3 THEN %2 ELSE NULL END, "
                                   "連番Ｄ１ = a.キー１, 連番Ｄ９ = a.キー２")
@@ -855,9 +924,16 @@ bool holds(const Value& v, qint64 n) { return v.type() == Value::Type::Int && v.
 // rooms and their lines. The numbers each row holds are read with its key,
 // and only the rows whose numbers change are written: a run after the first
 // changes none, where writing every row again rewrote both tables.
-void renumberTimber(Connection& db)
+// The rows whose numbers change: rooms (キー１, 連番, 枝番, SEQNO) and lines
+// (キー１, キー２, 連番E1, 枝番, SEQNO); none when they are more than `most`.
+struct TimberNumbers {
+    std::vector<std::vector<Value>> rooms, lines;
+};
+
+std::optional<TimberNumbers> timberNumbers(Connection& db, size_t most = std::numeric_limits<size_t>::max())
 {
-    std::vector<std::vector<Value>> roomRows, lineRows;
+    TimberNumbers out;
+    std::vector<std::vector<Value>>&roomRows = out.rooms, &lineRows = out.lines;
     {
         // (the numbers read go before the rows are written)
         struct Room {
@@ -890,12 +966,23 @@ void renumberTimber(Connection& db)
                 if (!holds(l.room, roomNo) || !holds(l.branch, n) || !holds(l.seq, n))
                     lineRows.push_back({room.key, l.k2, roomNo, n, n});
             }
+            if (roomRows.size() + lineRows.size() > most)
+                return std::nullopt;
         }
     }
+    return out;
+}
+
+// The rows `read` (by timberNumbers) take their numbers; without them they
+// are read here.
+void renumberTimber(Connection& db, std::optional<TimberNumbers> read = std::nullopt)
+{
+    if (!read)
+        read = timberNumbers(db);
     numberByKeys(db, QStringLiteral("O_木材拾E1"), {QStringLiteral("キー１")},
-                 {QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("SEQNO")}, roomRows);
+                 {QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("SEQNO")}, read->rooms);
     numberByKeys(db, QStringLiteral("O_木材拾E9"), {QStringLiteral("キー１"), QStringLiteral("キー２")},
-                 {QStringLiteral("連番E1"), QStringLiteral("枝番"), QStringLiteral("SEQNO")}, lineRows);
+                 {QStringLiteral("連番E1"), QStringLiteral("枝番"), QStringLiteral("SEQNO")}, read->lines);
 }
 
 // The rows of `from` copied into its print twin `to` (emptied first),
@@ -1056,13 +1143,29 @@ struct BodyBlocks {
     }
 };
 
+// The body blocks of both kinds (`bodiesOf`), in the order their rows are
+// made: the blocks of kind 0, then those of kind 1.
+QString bodiesOf(int kind) { return kind == 0 ? QStringLiteral("O_建具拾１") : QStringLiteral("O_建具拾1TYPE"); }
+
+struct KindBlocks {
+    std::array<BodyBlocks, 2> kinds;
+    explicit KindBlocks(Connection& db) : kinds{{BodyBlocks(db, bodiesOf(0)), BodyBlocks(db, bodiesOf(1))}} {}
+    size_t count() const { return kinds[0].count() + kinds[1].count(); }
+};
+
+// A stretch of the blocks of both kinds in their order: [from, to).
+struct BlockPart {
+    size_t from = 0, to = std::numeric_limits<size_t>::max();
+};
+
 // The flat rows of both kinds made from the bodies and their items, in the
 // order of kind, fitting and row, each handed to `take` as it is made; false
 // as soon as `take` answers false. `opened`, when given, is told each block
 // of a kind (the 連番 of its first and last fitting) once its bodies and
-// items are open, before its first row (false: stop).
-bool makeFlatRows(Connection& db, const std::function<bool(std::vector<Value>&&)>& take,
-                  const std::function<bool(int kind, qint64 first, qint64 last)>& opened = {})
+// items are open, before its first row (false: stop). Only the blocks of
+// `part` are read; the rows of a later block are numbered as among all.
+bool makeFlatRows(Connection& db, const KindBlocks& all, const std::function<bool(std::vector<Value>&&)>& take,
+                  const std::function<bool(int kind, qint64 first, qint64 last)>& opened = {}, BlockPart part = {})
 {
     namespace codec = fittings::codec;
     // The blank texts of every width a flat column has, made once and
@@ -1098,15 +1201,22 @@ bool makeFlatRows(Connection& db, const std::function<bool(std::vector<Value>&&)
              bNaigai, bCount, bSkirting, bMatName, bSpecName, bArea, bFormula, bShown, bMult, bTotal };
     enum I { iKey1, iKey2, iClass, iMatCode, iSpecCode, iFactor, iPattern, iUnit, iSign, iCost, iWidth, iHeight, iCount,
              iSummary, iMatName, iSpecName, iQty, iFormula, iMult, iTotal };
+    size_t place = 0; // the block's place among the blocks of both kinds
     for (int kind = 0; kind < 2; ++kind) {
-        const QString bodies = kind == 0 ? QStringLiteral("O_建具拾１") : QStringLiteral("O_建具拾1TYPE");
+        const QString bodies = bodiesOf(kind);
         const QString items = kind == 0 ? QStringLiteral("O_建具拾２") : QStringLiteral("O_建具拾2TYPE");
-        const BodyBlocks blocks(db, bodies);
+        const BodyBlocks& blocks = all.kinds[static_cast<size_t>(kind)];
         const QString bodyOrder = blocks.keyOrder ? QStringLiteral(" ORDER BY キー１") : QStringLiteral(" ORDER BY キー２, キー１");
         const QString itemOrder = blocks.keyOrder ? QStringLiteral(" ORDER BY i.キー１, i.キー２")
                                                   : QStringLiteral(" ORDER BY b.キー２, b.キー１, i.キー２");
         int r = 0; // the fittings of the kind before the one at hand
-        for (size_t block = 0; block < blocks.count(); ++block) {
+        for (size_t block = 0; block < blocks.count(); ++block, ++place) {
+            // (a block outside the part moves the count of fittings on by
+            // its bodies, whose キー１ are the bodies' own: one fitting each)
+            if (place < part.from || place >= part.to) {
+                r += static_cast<int>(blocks.bounded ? blocks.size(block) : 0);
+                continue;
+            }
             // The block's bodies in their order, and their items read alongside
             // in the same order (a body's items one after the other in the order
             // of キー２), so that only the fitting at hand is held.
@@ -1254,7 +1364,20 @@ bool makeFlatRows(Connection& db, const std::function<bool(std::vector<Value>&&)
 // query at a time, and a query still open when another starts is read to
 // its end into memory first, so what is held is the block's bodies and
 // items. A stored row outside every block's range is found by the count.
-bool flatRowsStand(Connection& db)
+//
+// A check of a stretch of the blocks (`part`, the rows of both kinds in
+// their order) tells whether each of its made rows stands, how many rows it
+// compared, and on SQLite the place of its first row: `firstPlace` when it
+// is given, else the first stored row's own; each later row follows it.
+// `stop`, when given and set, ends the check (not standing).
+struct FlatPartCheck {
+    bool stands = false;
+    qint64 rows = 0;
+    qint64 firstPlace = 0;
+};
+
+FlatPartCheck checkFlatPart(Connection& db, const KindBlocks& blocks, BlockPart part, qint64 firstPlace,
+                            const std::atomic<bool>* stop = nullptr)
 {
     const bool local = db.backend() == platform::db::Backend::Sqlite;
     const auto width = static_cast<int>(std::size(kFlatColumns));
@@ -1290,7 +1413,9 @@ bool flatRowsStand(Connection& db)
             return made.asInt() == n;
         return made == rs->value(c);
     };
-    qint64 compared = 0; // rows found as made (on SQLite also their place)
+    FlatPartCheck found;
+    found.firstPlace = firstPlace;
+    qint64& compared = found.rows; // rows found as made (on SQLite also their place)
     // Each block's stored rows end with its made ones.
     const auto open = [&](int kind, qint64 first, qint64 last) {
         if (rs && !rs->eof())
@@ -1310,9 +1435,9 @@ bool flatRowsStand(Connection& db)
         return true;
     };
     const bool all = makeFlatRows(
-        db,
+        db, blocks,
         [&](std::vector<Value>&& row) {
-            if (rs->eof())
+            if (rs->eof() || (stop && stop->load(std::memory_order_relaxed)))
                 return false;
             rs->textViews(textColumns, views);
             for (int c = 0; c < width; ++c)
@@ -1320,29 +1445,174 @@ bool flatRowsStand(Connection& db)
                     return false;
             if (!rs->isNullAt(width))
                 return false;
-            std::int64_t place = 0;
-            if (local && !(rs->numberAt(width + 1, place) ? place == compared + 1 : holds(rs->value(width + 1), compared + 1)))
-                return false;
+            if (local) {
+                std::int64_t place = 0;
+                const bool whole = rs->numberAt(width + 1, place);
+                if (found.firstPlace == 0 && compared == 0) {
+                    if (!whole && rs->value(width + 1).type() != Value::Type::Int)
+                        return false;
+                    found.firstPlace = whole ? place : rs->value(width + 1).asInt();
+                }
+                const qint64 want = found.firstPlace + compared;
+                if (!(whole ? place == want : holds(rs->value(width + 1), want)))
+                    return false;
+            }
             ++compared;
             rs->moveNext();
             return true;
         },
-        open);
-    if (!all || !rs || !rs->eof())
+        open, part);
+    found.stands = all && rs && rs->eof();
+    return found;
+}
+
+// The blocks a check beside the pre-steps takes: the later half of them
+// (the pre-steps' own check takes the rest after the steps before it).
+size_t asideFrom(size_t blocks) { return blocks / 2; }
+
+// The reads of the pre-steps that run beside them, on a thread started as
+// they begin, through a connection of its own: the check of the later blocks
+// of the flat rows, then the timber numbers, then (for a full run) the bases
+// the ordinary take-off lines hold. On SQLite with a write-ahead log that
+// connection reads the project as the pre-steps' transaction began (that
+// transaction holds the file's write lock, so nothing is committed after it
+// began), and the steps before these reads write none of what they read
+// (the fittings' SEQNO, which no flat row holds, the blank codes of rooms
+// and lines; the lines without a room a full run removes, whose bases no
+// room gives, so that the step then reads the lines itself).
+class ReadsAside {
+public:
+    static std::unique_ptr<ReadsAside> start(Connection& project, bool fullRun)
+    {
+        if (project.backend() != platform::db::Backend::Sqlite || project.settings().file.isEmpty())
+            return {};
+        std::unique_ptr<ReadsAside> out(new ReadsAside);
+        out->lines_ = fullRun;
+        try {
+            out->thread_ = std::thread([p = out.get(), settings = project.settings()] { p->run(settings); });
+        } catch (const std::system_error&) {
+            return {};
+        }
+        return out;
+    }
+    ~ReadsAside()
+    {
+        stopFlat_.store(true);
+        ending_.store(true);
+        join();
+    }
+    ReadsAside(const ReadsAside&) = delete;
+    ReadsAside& operator=(const ReadsAside&) = delete;
+
+    // Ends the check of the flat rows early (its answer is not wanted).
+    void stopFlat() { stopFlat_.store(true); }
+    // The first block the check took and what it found; none when it could
+    // not be made. Asked once.
+    std::optional<std::pair<size_t, FlatPartCheck>> takeFlat() { return flat_.get(); }
+    // The timber numbers; none when they could not be read. Asked once,
+    // after takeFlat.
+    std::optional<TimberNumbers> takeTimber() { return timber_.get(); }
+    // The bases the ordinary take-off lines hold (heldLineBases); none when
+    // they do not all hold one or could not be read. Asked once, after
+    // takeTimber.
+    std::optional<HeldBases> takeLines()
+    {
+        join();
+        return std::move(bases_);
+    }
+
+private:
+    ReadsAside() : flat_(flatFound_.get_future()), timber_(timberRead_.get_future()) {}
+    void join()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    void run(const platform::db::ConnectionSettings& settings) noexcept
+    {
+        std::optional<std::pair<size_t, FlatPartCheck>> flat;
+        bool told = false, timberTold = false;
+        try {
+            auto reader = Connection::open(settings);
+            if (reader->keepsWriteAheadLog()) {
+                reader->driver().exec(QStringLiteral("PRAGMA cache_size = -") + QString::number(kPageCacheKib));
+                // (one read transaction: one view of the file throughout)
+                reader->beginTrans();
+                const KindBlocks blocks(*reader);
+                const size_t from = asideFrom(blocks.count());
+                flat.emplace(from, checkFlatPart(*reader, blocks, {from, std::numeric_limits<size_t>::max()}, 0, &stopFlat_));
+                flatFound_.set_value(std::move(flat));
+                told = true;
+                // (a run that renumbers many rows, a first one, reads them at
+                // the step, so that they are not held beside the steps before)
+                timberRead_.set_value(timberNumbers(*reader, kMostTimberRows));
+                timberTold = true;
+                if (lines_)
+                    bases_ = heldLineBases(*reader, FinishTables(0), &ending_);
+                reader->rollbackTrans();
+            }
+            reader.reset();
+        } catch (const std::exception&) {
+            bases_.reset(); // (the pre-steps read what is missing themselves)
+        }
+        if (!told)
+            flatFound_.set_value(std::nullopt);
+        if (!timberTold)
+            timberRead_.set_value(std::nullopt);
+    }
+    static constexpr int kPageCacheKib = 1024;
+    static constexpr size_t kMostTimberRows = 4096;
+    std::atomic<bool> stopFlat_{false}, ending_{false};
+    std::promise<std::optional<std::pair<size_t, FlatPartCheck>>> flatFound_;
+    std::future<std::optional<std::pair<size_t, FlatPartCheck>>> flat_;
+    std::promise<std::optional<TimberNumbers>> timberRead_;
+    std::future<std::optional<TimberNumbers>> timber_;
+    bool lines_ = false;
+    std::optional<HeldBases> bases_;
+    std::thread thread_;
+};
+
+// Whether O_建具拾C1 holds the flat rows as they are made already, and
+// nothing else: the blocks in order, each row in the place that follows the
+// row before on SQLite, and the table's count the rows compared. With
+// `aside` the later blocks are those its check took (checked here when it
+// could not).
+bool flatRowsStand(Connection& db, const KindBlocks& blocks, ReadsAside* aside)
+{
+    if (blocks.count() == 0) {
+        if (aside)
+            aside->stopFlat();
         return false;
-    rs.reset();
+    }
+    const size_t split = aside ? asideFrom(blocks.count()) : blocks.count();
+    const FlatPartCheck head = checkFlatPart(db, blocks, {0, split}, 1);
+    if (!head.stands && aside)
+        aside->stopFlat();
+    std::optional<std::pair<size_t, FlatPartCheck>> later = aside ? aside->takeFlat() : std::nullopt;
+    if (!head.stands)
+        return false;
+    if (split < blocks.count() && (!later || later->first != split))
+        later.emplace(split, checkFlatPart(db, blocks, {split, std::numeric_limits<size_t>::max()}, head.rows + 1));
+    const FlatPartCheck tail = later ? later->second : FlatPartCheck{true, 0, 0};
+    if (!tail.stands || (tail.rows > 0 && db.backend() == platform::db::Backend::Sqlite && tail.firstPlace != head.rows + 1))
+        return false;
     // Nothing else: no row of another kind, or of none.
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾C1")).toDouble() == static_cast<double>(compared);
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾C1")).toDouble() == static_cast<double>(head.rows + tail.rows);
 }
 
 } // namespace
 
-void TateguC1_Create(Connection& db)
+namespace {
+
+// TateguC1_Create, the stand of the stored rows checked in part by `aside`
+// when given.
+void createFlatRows(Connection& db, ReadsAside* aside)
 {
     // A project whose fittings are as the flat rows were made from (every
     // run after the first, until a fitting changes) keeps them: the rebuild
     // wrote every row again.
-    if (flatRowsStand(db))
+    const KindBlocks blocks(db);
+    if (flatRowsStand(db, blocks, aside))
         return;
     // The flat rows go in as they are made, a batch at a time, so that the
     // rows of every fitting are never held at once.
@@ -1356,7 +1626,7 @@ void TateguC1_Create(Connection& db)
             db.bulkInsert(QStringLiteral("O_建具拾C1"), cols, out);
         out.clear();
     };
-    makeFlatRows(db, [&](std::vector<Value>&& row) {
+    makeFlatRows(db, blocks, [&](std::vector<Value>&& row) {
         out.push_back(std::move(row));
         if (out.size() == kBatch)
             flush();
@@ -1364,6 +1634,10 @@ void TateguC1_Create(Connection& db)
     });
     flush();
 }
+
+} // namespace
+
+void TateguC1_Create(Connection& db) { createFlatRows(db, nullptr); }
 
 void TateguC1_Reverse(Connection& project)
 {
@@ -1491,6 +1765,10 @@ bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
     // The step's catalogue questions (tables, columns, procedures) go by
     // one reading of the schema version, read again after its own changes.
     const Connection::VersionHold versions(project);
+    // The later part of the check whether the flat fitting rows stand, the
+    // read of the timber numbers and that of the bases the take-off lines
+    // hold run beside the steps from here on (see ReadsAside).
+    const std::unique_ptr<ReadsAside> aside = ReadsAside::start(project, fullRun);
     try {
         const bool local = project.backend() == platform::db::Backend::Sqlite;
         // The take-off numbering removes the lines without a room itself
@@ -1531,16 +1809,18 @@ bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
             if (project.objectExists(proc))
                 project.callProcedure(proc);
         progress.step(QStringLiteral("建具拾い キー作成中"));
-        TateguC1_Create(project);
+        createFlatRows(project, aside.get());
         stepAt(QStringLiteral("木材拾い ＳＥＱＮＯセット中"), 80);
-        renumberTimber(project);
+        renumberTimber(project, aside ? aside->takeTimber() : std::nullopt);
         progress.bar(100, 100);
         stepAt(QStringLiteral("仕上拾い ＳＥＱＮＯセット中"), 0);
         if (local)
             makeNumberingTables(project);
         const auto renumber = [&](int kind) {
             const FinishTables t(kind);
-            return local ? renumberFinish(project, t, fullRun, progress) : renumberFinishServer(project, t, fullRun, progress);
+            const auto held = [&] { return aside ? aside->takeLines() : std::nullopt; };
+            return local ? renumberFinish(project, t, fullRun, progress, kind == 0 ? held : std::function<std::optional<HeldBases>()>())
+                         : renumberFinishServer(project, t, fullRun, progress);
         };
         const bool done = renumber(0) && renumber(1) && !progress.stopRequested();
         if (!done) {

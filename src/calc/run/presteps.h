@@ -14,7 +14,12 @@
 //   the finish list's 連番, 枝番 and SEQNO, the timber rooms' and lines'
 //   連番, 枝番 and SEQNO, the specification columns trimmed.
 // A row (or the flat rows) holding what it would be given already is not
-// written again.
+// written again. On a SQLite project with a write-ahead log three reads run
+// on a thread of their own, through a connection of their own, from the
+// step's start on: the later half of the blocks of the check whether the
+// flat rows stand, the timber rows whose numbers change (when they are few),
+// and (a full run) the bases the ordinary take-off lines hold; the steps
+// before each write nothing it reads, so each reads what the step would.
 // The check-only preparation leaves out the first two.
 #include "calc/run/steps.h"
 
