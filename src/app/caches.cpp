@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <bit>
 #include <tuple>
 
 using platform::Value;
@@ -20,6 +21,8 @@ namespace {
 // The 内外 slot of a text, -1 when it is no digit 0 to 3.
 int slotOf(const QString& naigai)
 {
+    if (naigai.size() == 1 && naigai[0].unicode() < 0x80)   // mostly the digit alone
+        return naigai[0] >= u'0' && naigai[0] <= u'3' ? naigai[0].unicode() - u'0' : -1;
     bool ok = false;
     const int n = naigai.trimmed().toInt(&ok);
     return ok && n >= 0 && n <= 3 ? n : -1;
@@ -35,11 +38,17 @@ platform::db::RowArray allRows(platform::db::Recordset& rs)
 
 SaimokuRec SaimokuGroup::at(int siageKbn, int slot) const
 {
+    const SaimokuEntry* e = entry(siageKbn, slot);
+    return e ? book_.record(*e) : SaimokuRec{};
+}
+
+const SaimokuEntry* SaimokuGroup::entry(int siageKbn, int slot) const
+{
     const int key = siageKbn * 4 + slot;
     for (std::uint32_t e = first_; e < end_; ++e)
         if (book_.entries_[e].key == key)
-            return book_.record(book_.entries_[e]);
-    return {};
+            return &book_.entries_[e];
+    return nullptr;
 }
 
 SaimokuRec SaimokuCache::record(const Entry& e) const
@@ -60,19 +69,13 @@ SaimokuRec SaimokuCache::record(const Entry& e) const
     return r;
 }
 
-int SaimokuCache::groupOf(std::uint32_t e) const
-{
-    // (the last group starting at or before it: a group before it that
-    // holds no entry starts where it does)
-    return static_cast<int>(std::upper_bound(groupStart_.begin(), groupStart_.end(), e) - groupStart_.begin());
-}
-
 void SaimokuCache::clear()
 {
     std::vector<Entry>().swap(entries_);
     std::vector<std::uint32_t>().swap(groupStart_);
     std::vector<QString>().swap(texts_);
-    std::vector<std::uint32_t>().swap(firstEntry_);
+    std::vector<std::uint32_t>().swap(firstGroup_);
+    groupMask_ = ~0U;
     largestClass_ = 0;
 }
 
@@ -196,19 +199,24 @@ void SaimokuCache::load(Connection& project, const QString& buiCode)
     groupStart_.push_back(static_cast<std::uint32_t>(entries_.size()));
     entries_.shrink_to_fit();
     groupStart_.shrink_to_fit();
-    // The first group of each key (the entries come in group order), in a
-    // table sized once to at most two thirds full.
+    // The first group holding each key (the entries come in group order),
+    // in a table sized once to at most two thirds full.
     size_t size = 16;
     while (size < entries_.size() + entries_.size() / 2)
         size *= 2;
-    firstEntry_.assign(size, 0);
-    for (std::uint32_t e = 0; e < entries_.size(); ++e) {
-        const Entry& r = entries_[e];
-        const Probe p{r.hiroiKbn, r.siageKbn, r.edaNo, r.key1, r.key2, r.key, texts_[r.naigai],
-                      QStringView(texts_[r.buiCode]).trimmed(), texts_[r.siageCode]};
-        std::uint32_t& at = firstEntry_[slotFor(p, hashOf(p))];
-        if (at == 0)
-            at = e + 1;
+    firstGroup_.assign(size, 0);
+    const int groupBits = std::bit_width(static_cast<std::uint64_t>(count()));
+    groupMask_ = groupBits >= 32 ? ~0U : (1U << groupBits) - 1;
+    for (std::uint32_t g = 1; g <= static_cast<std::uint32_t>(count()); ++g) {
+        for (std::uint32_t e = groupStart_[g - 1]; e < groupStart_[g]; ++e) {
+            const Entry& r = entries_[e];
+            const Probe p{r.hiroiKbn, r.siageKbn, r.edaNo, r.key1, r.key2, r.key, texts_[r.naigai],
+                          QStringView(texts_[r.buiCode]).trimmed(), texts_[r.siageCode]};
+            const size_t hash = hashOf(p);
+            std::uint32_t& at = firstGroup_[slotFor(p, hash)];
+            if (at == 0)
+                at = g | tagOf(hash);
+        }
     }
 }
 
@@ -217,20 +225,28 @@ size_t SaimokuCache::hashOf(const Probe& p)
     return qHashMulti(0, p.hiroiKbn, p.siageKbn, p.edaNo, p.key1, p.key2, p.entry, p.naigai, p.buiCode, p.siageCode);
 }
 
-bool SaimokuCache::matches(std::uint32_t at, const Probe& p) const
+bool SaimokuCache::matches(std::uint32_t g, const Probe& p) const
 {
-    const Entry& r = entries_[at - 1];
-    return r.key == p.entry && r.hiroiKbn == p.hiroiKbn && r.siageKbn == p.siageKbn && r.edaNo == p.edaNo &&
-           r.key1 == p.key1 && r.key2 == p.key2 && QStringView(texts_[r.naigai]) == p.naigai &&
-           QStringView(texts_[r.buiCode]).trimmed() == p.buiCode && QStringView(texts_[r.siageCode]) == p.siageCode;
+    // (a group holds one entry of a key at most)
+    for (std::uint32_t e = groupStart_[g - 1]; e < groupStart_[g]; ++e) {
+        const Entry& r = entries_[e];
+        if (r.key == p.entry)
+            return r.hiroiKbn == p.hiroiKbn && r.siageKbn == p.siageKbn && r.edaNo == p.edaNo && r.key1 == p.key1 &&
+                   r.key2 == p.key2 && QStringView(texts_[r.naigai]) == p.naigai &&
+                   QStringView(texts_[r.buiCode]).trimmed() == p.buiCode && QStringView(texts_[r.siageCode]) == p.siageCode;
+    }
+    return false;
 }
 
 size_t SaimokuCache::slotFor(const Probe& p, size_t hash) const
 {
-    const size_t mask = firstEntry_.size() - 1;
-    for (size_t s = hash & mask;; s = (s + 1) & mask)
-        if (firstEntry_[s] == 0 || matches(firstEntry_[s], p))
+    const size_t mask = firstGroup_.size() - 1;
+    const std::uint32_t tag = tagOf(hash);
+    for (size_t s = hash & mask;; s = (s + 1) & mask) {
+        const std::uint32_t at = firstGroup_[s];
+        if (at == 0 || ((at & ~groupMask_) == tag && matches(at & groupMask_, p)))
             return s;
+    }
 }
 
 int SaimokuCache::find(int hiroiKbn, int siageKbn, const QString& naigai, const QString& buiCode,
@@ -239,12 +255,12 @@ int SaimokuCache::find(int hiroiKbn, int siageKbn, const QString& naigai, const 
     const int slot = slotOf(naigai);
     if (slot < 0 || siageKbn < 0 || siageKbn > largestClass_)
         return -1;
-    if (firstEntry_.empty())
+    if (firstGroup_.empty())
         return -1;
     const Probe p{hiroiKbn, siageKbn, edaNo, key1, key2, siageKbn * 4 + slot, naigai, QStringView(buiCode).trimmed(),
                   siageCode};
-    const std::uint32_t at = firstEntry_[slotFor(p, hashOf(p))];
-    return at == 0 ? -1 : groupOf(at - 1);
+    const std::uint32_t g = firstGroup_[slotFor(p, hashOf(p))] & groupMask_;
+    return g == 0 ? -1 : static_cast<int>(g);
 }
 
 void JidoEnzanCache::load(Connection& project)

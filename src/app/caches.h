@@ -33,12 +33,25 @@ struct SaimokuRec {
 
 class SaimokuCache;
 
+// A record of 細目 as the book holds it, valid while the book is: its
+// texts are numbers of the book's texts (`SaimokuCache::text`), two
+// numbers equal where their texts are (QString's ==), so that a caller
+// that only compares or keys records takes no copy of a text.
+struct SaimokuEntry {
+    std::int32_t key;           // class * 4 + slot
+    std::int16_t hiroiKbn, siageKbn;
+    std::int32_t edaNo, key1, key2, saimokuEda;
+    std::uint32_t naigai, buiCode, siageCode, kamoku, shukei, saimoku;
+};
+
 // The detail items of one take-off line, by finish class and 内外 slot: a
 // view of the book's entries of that line, valid while the book is.
 class SaimokuGroup {
 public:
     // The record at a class and slot; an empty record where 細目 has none.
     SaimokuRec at(int siageKbn, int slot) const;
+    // The book's entry of that record; null where 細目 has none.
+    const SaimokuEntry* entry(int siageKbn, int slot) const;
 
 private:
     friend class SaimokuCache;
@@ -67,41 +80,48 @@ public:
         return SaimokuGroup(*this, groupStart_.at(g), groupStart_.at(g + 1));
     }
     int count() const { return groupStart_.empty() ? 0 : static_cast<int>(groupStart_.size() - 1); }
+    // The text of a number of an entry (`SaimokuEntry`).
+    const QString& text(std::uint32_t number) const { return texts_[number]; }
     int largestClass() const { return largestClass_; }
     void clear();
 
 private:
     // What find matches, with the class-and-slot key of the entry: the
-    // first group of each is kept, so that a lookup is a probe or two of
-    // an open table instead of a walk through every group (a run asks once
-    // per take-off line). The table holds only which entry is there (4
-    // bytes; its group is found among the groups' starts): a probe
-    // compares the entry's record itself. A table of keys holding copies
-    // of the codes took more than a hundred bytes an entry, about a third
-    // of a large project's book.
+    // first group holding each is kept, so that a lookup is a probe or two
+    // of an open table instead of a walk through every group (a run asks
+    // once per take-off line). The table holds only which group is there
+    // (4 bytes): a probe compares the group's entry of the key itself. A
+    // table of keys holding copies of the codes took more than a hundred
+    // bytes an entry, about a third of a large project's book.
     struct Probe {
         int hiroiKbn, siageKbn, edaNo, key1, key2, entry;
         QStringView naigai, buiCode, siageCode;   // buiCode without its blanks
     };
     static size_t hashOf(const Probe& p);
-    bool matches(std::uint32_t at, const Probe& p) const;
-    // The place of `p` in the table: its entry's, or the empty slot where it would go.
+    // Whether group `g` (from 1) holds the entry `p` asks for.
+    bool matches(std::uint32_t g, const Probe& p) const;
+    // The place of `p` in the table: its group's, or the empty slot where it would go.
     size_t slotFor(const Probe& p, size_t hash) const;
-    std::vector<std::uint32_t> firstEntry_;   // entry + 1; 0 empty; size a power of two
+    // A slot's content: the group's index (from 1) in the low bits (0
+    // empty), and in the bits the indexes leave free some bits of the
+    // entry's hash, so that a probe passes over another entry's slot
+    // without reading the group (each a likely cache miss in a large
+    // book: a lookup of the timber lines went through two or three slots
+    // on average). The group is the slot's own, where it was the entry's
+    // and found among the groups' starts.
+    std::uint32_t tagOf(size_t hash) const
+    {
+        return static_cast<std::uint32_t>((std::uint64_t{hash} * 0x9E3779B97F4A7C15ULL) >> 32) & ~groupMask_;
+    }
+    std::vector<std::uint32_t> firstGroup_;   // size a power of two
+    std::uint32_t groupMask_ = ~0U;           // the bits of a group's index
     // The entries of every group one after another, each code the number
     // of its text: a record of its own per entry, with six texts and a
     // list per group, took about 230 bytes a take-off line, the book of a
     // large project some tens of megabytes while a run collects.
-    struct Entry {
-        std::int32_t key;           // class * 4 + slot
-        std::int16_t hiroiKbn, siageKbn;
-        std::int32_t edaNo, key1, key2, saimokuEda;
-        std::uint32_t naigai, buiCode, siageCode, kamoku, shukei, saimoku;   // in texts_
-    };
+    using Entry = SaimokuEntry;
     friend class SaimokuGroup;
     SaimokuRec record(const Entry& e) const;
-    // The index (from 1) of the group that holds entry `e`.
-    int groupOf(std::uint32_t e) const;
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> groupStart_;   // group g's entries from groupStart_[g] to groupStart_[g + 1]
     std::vector<QString> texts_;

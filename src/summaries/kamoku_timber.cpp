@@ -9,8 +9,6 @@
 #include <QSet>
 #include <algorithm>
 #include <map>
-#include <optional>
-#include <tuple>
 #include <unordered_map>
 
 namespace Mkamoku {
@@ -60,10 +58,11 @@ QString codeOrBlanks(const QString& code, bool zeros)
 }
 
 // What a detail group's record gives a row besides its link keys (see
-// DetailLink_Set).
-std::tuple<QString, QString, QString, int> detailOf(const mdlChgSQL::SaimokuRec& rec)
+// DetailLink_Set): its texts as the book's numbers of them, which are
+// equal where the texts are.
+std::array<std::int64_t, 4> detailOf(const mdlChgSQL::SaimokuEntry& e)
 {
-    return {rec.saimoku, rec.buiCode, rec.siageCode, rec.edaNo};
+    return {e.saimoku, e.buiCode, e.siageCode, e.edaNo};
 }
 
 } // namespace
@@ -154,14 +153,15 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
     // own), so that the line's rows are copies with their own keys. A group
     // whose link keys find further lines (part "MOK") gives its rows those
     // lines: such rows are kept by their group alone.
-    using DetailOf = std::tuple<QString, QString, QString, int>;
+    using DetailOf = std::array<std::int64_t, 4>;
     // What the first line of a shape found: whether it gives no row (no
-    // cost item), its summary class and detail kind; and the shape's rows
-    // by what their detail group gives them.
+    // cost item), its summary class and detail kind (and the kind's 内外
+    // slot); and the shape's rows by what their detail group gives them.
     struct Shape {
         bool skip = false;
         int sumClass = 0;
         QString kind;
+        int slot = 0;
         std::map<DetailOf, WorkRow> byDetail;
     };
     using Shapes = RowsByInputs<14, Shape, WorkRow>;
@@ -189,8 +189,8 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
         return it->second;
     };
     // Whether the rows of a detail group's record take no further lines.
-    const auto withoutLines = [&](const mdlChgSQL::SaimokuRec& r) {
-        return r.buiCode != u"MOK" || !specKeys.contains({r.key1, r.key2});
+    const auto withoutLines = [&](const mdlChgSQL::SaimokuEntry& r) {
+        return ctx.saimoku.text(r.buiCode) != u"MOK" || !specKeys.contains({r.key1, r.key2});
     };
     const bool mokuSunpo = ctx.opt.mokuKikaku == 0 || ctx.opt.mokuKikaku == 1;
     const bool tosoSunpo = ctx.opt.mokuKikaku == 0 || ctx.opt.mokuKikaku == 2;
@@ -294,10 +294,11 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                         continue;
                     const int group = groupOf(paint, shape->info.sumClass, shape->info.kind);
                     const WorkRow* like = shape->row(group);
-                    std::optional<mdlChgSQL::SaimokuRec> rec;
+                    const mdlChgSQL::SaimokuEntry* rec = nullptr;
                     if (!like && group > 0) {
-                        rec = ctx.saimoku.group(group).at(shape->info.sumClass, shape->info.kind.toInt());
-                        const auto kept = shape->info.byDetail.find(detailOf(*rec));
+                        // (the group holds the record: it was found by its class and slot)
+                        rec = ctx.saimoku.group(group).entry(shape->info.sumClass, shape->info.slot);
+                        const auto kept = rec ? shape->info.byDetail.find(detailOf(*rec)) : shape->info.byDetail.end();
                         if (kept != shape->info.byDetail.end() && withoutLines(*rec))
                             like = &kept->second;
                     }
@@ -408,11 +409,12 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                     shape->info.skip = false;
                     shape->info.sumClass = sumClass;
                     shape->info.kind = kind;
+                    shape->info.slot = kind.toInt();
                     if (!w.hasExtra()) {
-                        const mdlChgSQL::SaimokuRec r =
-                            group > 0 ? ctx.saimoku.group(group).at(sumClass, kind.toInt()) : mdlChgSQL::SaimokuRec{};
-                        if (group > 0 && withoutLines(r))
-                            shape->info.byDetail.try_emplace(detailOf(r), w);
+                        const mdlChgSQL::SaimokuEntry* r =
+                            group > 0 ? ctx.saimoku.group(group).entry(sumClass, shape->info.slot) : nullptr;
+                        if (r && withoutLines(*r))
+                            shape->info.byDetail.try_emplace(detailOf(*r), w);
                         else
                             shape->add(group, w);
                     }

@@ -6,6 +6,8 @@
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
+#include <tuple>
+
 namespace caches_test {
 
 using namespace mdlChgSQL;
@@ -94,9 +96,36 @@ TEST_P(CachesTest, DetailItemsGroupedByLine)
                                    QString::fromUtf8(c.siage), c.eda, c.k1, c.k2);
         EXPECT_EQ(g >= 1, c.found);
         if (c.found && g >= 1) {
-            const SaimokuRec r = SaimokuAry().group(g).at(c.cls, QString::fromUtf8(c.naigai).toInt());
+            const int slot = QString::fromUtf8(c.naigai).toInt();
+            const SaimokuRec r = SaimokuAry().group(g).at(c.cls, slot);
             EXPECT_EQ(r.saimoku, QString::fromUtf8(c.saimoku));
+            // The book's own entry reads as the record does.
+            const SaimokuEntry* e = SaimokuAry().group(g).entry(c.cls, slot);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(SaimokuAry().text(e->saimoku), r.saimoku);
+            EXPECT_EQ(SaimokuAry().text(e->buiCode), r.buiCode);
+            EXPECT_EQ(SaimokuAry().text(e->siageCode), r.siageCode);
+            EXPECT_EQ(SaimokuAry().text(e->kamoku), r.kamoku);
+            EXPECT_EQ(std::tuple(e->edaNo, e->key1, e->key2, e->saimokuEda), std::tuple(r.edaNo, r.key1, r.key2, r.saimokuEda));
         }
+    }
+    // Equal texts are one number of the book: the rows of one line and of
+    // another share their cost item; a slot without a row has no entry.
+    {
+        const int g = Saimoku_Find(1, 11, QStringLiteral("0"), QStringLiteral("001"), QStringLiteral("A"), 1, 0, 0);
+        const int other = Saimoku_Find(1, 11, QStringLiteral("0"), QStringLiteral("002"), QStringLiteral("B"), 1, 5, 0);
+        ASSERT_GE(g, 1);
+        ASSERT_GE(other, 1);
+        const SaimokuEntry* a = SaimokuAry().group(g).entry(11, 0);
+        const SaimokuEntry* b = SaimokuAry().group(g).entry(12, 2);
+        const SaimokuEntry* c = SaimokuAry().group(other).entry(11, 0);
+        ASSERT_TRUE(a && b && c);
+        EXPECT_EQ(a->kamoku, b->kamoku);
+        EXPECT_EQ(a->kamoku, c->kamoku);
+        EXPECT_EQ(a->buiCode, b->buiCode);
+        EXPECT_NE(a->buiCode, c->buiCode);
+        EXPECT_NE(a->saimoku, b->saimoku);
+        EXPECT_EQ(SaimokuAry().group(g).entry(12, 0), nullptr);
     }
     // The two rows of one line share a group; the blank part code reads as three blanks.
     EXPECT_EQ(Saimoku_Find(1, 11, QStringLiteral("0"), QStringLiteral("001"), QStringLiteral("A"), 1, 0, 0),
