@@ -1,6 +1,7 @@
 #include "summaries/run_context.h"
 
 #include "common/sjis_text.h"
+#include "platform/error.h"
 #include "platform/textfold.h"
 
 #include <algorithm>
@@ -130,6 +131,14 @@ platform::db::RowArray allRows(Connection& db, const QString& sql, const platfor
 
 namespace {
 constexpr long long kBlockRows = 4096;
+
+// A line of the order missing from its block, or a row more than the block
+// holds: the table changed under the read (which runs inside the step's
+// transaction, so only a fault of the program or of the file gets here).
+[[noreturn]] void linesChangedWhileRead()
+{
+    throw platform::Error(platform::err::NoCurrentRecord, QStringLiteral("木材拾いの行が読込中に変更されました。"));
+}
 } // namespace
 
 BlockRead::BlockRead(Connection& db, const QString& sql, const platform::db::Params& params)
@@ -157,7 +166,7 @@ BlockRead::BlockRead(Connection& db, const Sorted& sorted, const platform::db::P
     db_ = &db;
     byIds_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (").arg(sorted.columns, sorted.table);
     byRange_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ? AND ?").arg(sorted.columns, sorted.table);
-    inOrder_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid BETWEEN ? AND ?").arg(sorted.columns, sorted.table);
+    inOrder_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid BETWEEN ? AND ? ORDER BY rowid").arg(sorted.columns, sorted.table);
 }
 
 BlockRead::~BlockRead() = default;
@@ -191,10 +200,10 @@ bool BlockRead::next()
             nextId_ += n;
             auto rs = db_->query(inOrder_, {Value(first), Value(first + static_cast<long long>(n) - 1)});
             if (rs->eof())
-                throw std::runtime_error("timber lines changed while read in order");
+                linesChangedWhileRead();
             block_ = rs->getRows(static_cast<long long>(n), static_cast<long long>(n));
             if (static_cast<size_t>(block_.rowCount) != n || !rs->eof())
-                throw std::runtime_error("timber lines changed while read in order");
+                linesChangedWhileRead();
             return true;
         }
     }
@@ -244,16 +253,16 @@ bool BlockRead::next()
             if (at == places.end() || at->first != id) {
                 if (range)
                     continue;   // a row of the range outside the block
-                throw std::runtime_error("timber lines changed while read in order");
+                linesChangedWhileRead();
             }
             if (++got > n)
-                throw std::runtime_error("timber lines changed while read in order");
+                linesChangedWhileRead();
             std::move(from + 1, from + static_cast<std::ptrdiff_t>(width),
                       block_.cells.begin() + static_cast<std::ptrdiff_t>(at->second * static_cast<size_t>(fields)));
         }
     }
     if (got != n)
-        throw std::runtime_error("timber lines changed while read in order");
+        linesChangedWhileRead();
     return true;
 }
 
