@@ -1011,13 +1011,20 @@ QStringList SpecLineColumns()
     return cols;
 }
 
+namespace {
+
+// Column `c` Null or blanks only, as SQL.
+QString nullOrBlanks(const QString& c) { return QStringLiteral("(%1 IS NULL OR RTRIM(%1) = '')").arg(c); }
+
+} // namespace
+
 void CalcPre_KikakuSet(Connection& project)
 {
     const QStringList cols = SpecLineColumns();
     QStringList empty, blanked, changing;
     for (const QString& c : cols) {
-        empty << QStringLiteral("(%1 IS NULL OR RTRIM(%1) = '')").arg(c);
-        blanked << QStringLiteral("%1 = CASE WHEN %1 IS NULL OR RTRIM(%1) = '' THEN '' ELSE %1 END").arg(c);
+        empty << nullOrBlanks(c);
+        blanked << QStringLiteral("%1 = CASE WHEN %2 THEN '' ELSE %1 END").arg(c, nullOrBlanks(c));
         // A blank that is not yet the empty text: by its byte length, which
         // counts the trailing blanks a comparison may pass over.
         changing << QStringLiteral("%1 IS NULL OR (DATALENGTH(%1) > 0 AND RTRIM(%1) = '')").arg(c);
@@ -1369,7 +1376,8 @@ bool makeFlatRows(Connection& db, const KindBlocks& all, const std::function<boo
 // their order) tells whether each of its made rows stands, how many rows it
 // compared, and on SQLite the place of its first row: `firstPlace` when it
 // is given, else the first stored row's own; each later row follows it.
-// `stop`, when given and set, ends the check (not standing).
+// `stop`, when given and set, ends the check early, its rows then taken as
+// changed.
 struct FlatPartCheck {
     bool stands = false;
     qint64 rows = 0;
@@ -1976,7 +1984,7 @@ void MarkItemlessRows_C1(Connection& work)
     // were made for every row first.
     QStringList blank;
     for (const char16_t* c : {u"名称科目", u"名称材料", u"規格分類", u"規格ｺｰﾄﾞ", u"附属材料名称", u"附属規格名称", u"単位"})
-        blank << QStringLiteral("(%1 IS NULL OR RTRIM(%1) = '')").arg(QString::fromUtf16(c));
+        blank << nullOrBlanks(QString::fromUtf16(c));
     work.execute(QStringLiteral("UPDATE O_建具拾C1 SET 材料区分 = ' ' WHERE ") + blank.join(QStringLiteral(" AND ")));
 }
 
