@@ -741,6 +741,15 @@ void CopyWorkFile(const QString& from, const QString& to) { copyDatabaseFile(fro
 
 namespace {
 
+// The log and journal files of a database file: one left under the name (a
+// killed writer's journal too) would be played into the next file of the
+// name at its first open.
+void removeLogFiles(const QString& path)
+{
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
 // The deletion of the files RemoveDatabaseFileBeside has taken from their
 // names, each on a thread of its own; a removal under the same work name
 // waits for the one before, and the exit for all. (It holds file names and
@@ -808,10 +817,7 @@ void RemoveDatabaseFileBeside(const QString& path)
         RemoveDatabaseFile(path);
         return;
     }
-    // (a log or journal left under the name would be played into the next
-    // file of the name at its first open)
-    for (const char* suffix : {"-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
+    removeLogFiles(path);
 }
 
 void WaitForRemovals() { removals().wait(); }
@@ -819,10 +825,8 @@ void WaitForRemovals() { removals().wait(); }
 void RemoveDatabaseFile(const QString& path)
 {
     platform::db::releaseIdleHandles(path);
-    // (the journal too: one a killed writer left would be played into the
-    // next file of the name at its first open)
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-        QFile::remove(path + suffix);
+    QFile::remove(path);
+    removeLogFiles(path);
 }
 
 void WriteDatabaseFileWhole(const QString& file, const std::function<void(platform::db::Connection&)>& fill)
