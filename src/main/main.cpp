@@ -21,6 +21,7 @@
 #include "projects/file_journal.h"
 #include "projects/manager.h"
 #include "projects/ui/s_menu.h"
+#include "worktransfer/jobs.h"
 
 #include <QApplication>
 #include <memory>
@@ -98,6 +99,8 @@ int main(int argc, char** argv)
             }
         }
         mdlChgSQL::CloseSystem(s);
+        // (the run files the last command left go before the program does)
+        worktransfer::WaitForRemovals();
     });
 
     splash.show();

@@ -105,8 +105,8 @@ void RemoveDatabaseFile(const QString& path);
 // (it ended first) is removed by the clean-up of work files at the next
 // start.
 void RemoveDatabaseFileBeside(const QString& path);
-// Waits until every file handed to RemoveDatabaseFileBeside is deleted
-// (done at exit as well).
+// Waits until every file handed to RemoveDatabaseFileBeside is deleted (the
+// program does before it ends).
 void WaitForRemovals();
 
 // Makes the new database file `file` whole or not at all: `fill` writes it
