@@ -103,6 +103,14 @@ std::unique_ptr<Connection> openFile(const QString& path, bool staged = false)
 
 std::unique_ptr<Connection> openStaged(const QString& path) { return openFile(path, true); }
 
+// A staged copy of the work-file template given the work file's page size.
+void withLargerPages(const QString& staged)
+{
+    auto c = openStaged(staged);
+    platform::db::useSqlitePageSize(*c, schema::kWorkFilePageBytes);
+    c->close();
+}
+
 std::unique_ptr<Connection> openServer(app::AppState& s, const QString& database)
 {
     if (!s.openDatabase)
@@ -350,6 +358,9 @@ JobOutcome calcExport(app::AppState& s, const app::ProjectDatabaseNames& p, Conn
     // An installation without its templates gets them from the schema data.
     WriteCalcTemplates(calc);
     copyDatabaseFile(calc + QString::fromUtf16(schema::kWorkFileTemplate), staged);
+    // (a template an older installation wrote has smaller pages: its copy,
+    // still empty, gets the work file's)
+    withLargerPages(staged);
     for (const Master& m : masters)
         copyDatabaseFile(calc + masterFile(m.name), temp + masterFile(m.name));
     if (!w.bar(5))

@@ -270,6 +270,63 @@ TEST_P(DbConnection, APageCacheHoldNarrowsTheCacheAndRestoresIt)
     EXPECT_EQ(connect()->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 3);
 }
 
+// A file given larger pages keeps every row, its checks and its log mode;
+// it is left as it was where it cannot be rewritten, and a file of larger
+// pages keeps them.
+TEST_P(DbConnection, LargerPagesKeepTheRowsAndTheLogMode)
+{
+    auto c = newDatabase();
+    fillItems(*c, 300);
+    const auto rows = [](Connection& db) {
+        QStringList out;
+        for (auto rs = db.query(QStringLiteral("SELECT ID, コード, 名称, 数量 FROM 品目 ORDER BY ID")); !rs->eof(); rs->moveNext())
+            out << rs->value(0).toDisplayText() + u'|' + rs->value(1).toDisplayText() + u'|' + rs->value(2).toDisplayText()
+                       + u'|' + rs->value(3).toDisplayText();
+        return out;
+    };
+    const QStringList before = rows(*c);
+    if (backend() != Backend::Sqlite) {
+        EXPECT_FALSE(useSqlitePageSize(*c, 32768)); // the server's pages are its own
+        return;
+    }
+    const auto pragma = [](Connection& db, const char* sql) {
+        auto st = db.driver().prepare(QString::fromLatin1(sql));
+        st->execute();
+        return st->next() ? st->value(0).toDisplayText().toLower() : QString();
+    };
+    ASSERT_EQ(pragma(*c, "PRAGMA page_size"), QStringLiteral("4096"));
+    c->beginTrans();
+    EXPECT_FALSE(useSqlitePageSize(*c, 32768));
+    c->rollbackTrans();
+    EXPECT_FALSE(useSqlitePageSize(*c, 3000)); // not a power of two
+    {
+        auto other = connect(); // a second connection keeps the file in its log
+        other->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目"));
+        EXPECT_FALSE(useSqlitePageSize(*c, 32768));
+    }
+    EXPECT_EQ(pragma(*c, "PRAGMA page_size"), QStringLiteral("4096"));
+    EXPECT_EQ(pragma(*c, "PRAGMA journal_mode"), QStringLiteral("wal"));
+    EXPECT_TRUE(useSqlitePageSize(*c, 32768));
+    EXPECT_EQ(pragma(*c, "PRAGMA page_size"), QStringLiteral("32768"));
+    EXPECT_EQ(pragma(*c, "PRAGMA journal_mode"), QStringLiteral("wal"));
+    EXPECT_TRUE(useSqlitePageSize(*c, 8192)); // larger already: kept
+    EXPECT_EQ(pragma(*c, "PRAGMA page_size"), QStringLiteral("32768"));
+    EXPECT_EQ(rows(*c), before);
+    EXPECT_EQ(errorNumberOf([&] {
+                  c->execute(QStringLiteral("INSERT INTO 品目 (ID, コード) VALUES (900, ?)"), {QStringLiteral("１２３４５６")});
+              }),
+              err::DataOverflow);
+    c.reset();
+    EXPECT_EQ(rows(*connect()), before);
+    // Copied into an empty file in its log (a database made once), its pages
+    // come whole.
+    auto copy = newDatabase(QStringLiteral("pages_copy"));
+    copy->copyFromFile(settingsFor(QStringLiteral("testdb")).file);
+    EXPECT_EQ(pragma(*copy, "PRAGMA page_size"), QStringLiteral("32768"));
+    EXPECT_EQ(pragma(*copy, "PRAGMA journal_mode"), QStringLiteral("wal"));
+    EXPECT_EQ(rows(*copy), before);
+}
+
 // SQLite counts no allocations, however the process first opened a file
 // (making a database opens it without a driver): a count takes a global
 // mutex on every value read or written.

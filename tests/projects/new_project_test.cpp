@@ -9,6 +9,7 @@
 #include "app/locks.h"
 #include "app/name_master_tables.h"
 #include "app/project_masters.h"
+#include "app/schema/databases.h"
 #include "app/shared_connections.h"
 #include "app/upgrade_project.h"
 #include "projects/copy_rename.h"
@@ -63,6 +64,15 @@ TEST_P(NewProject, IsMadeFromTheTemplateAndTheDefaultsAndHeldOpenByItsCreator)
     // The creation-time upgrade found the project and left its shape current
     // (it would have shown the opener's box otherwise).
     EXPECT_EQ(at("SELECT COUNT(仕上リスト内連番) FROM 部位別集計横軸").toInt(), 0);
+    if (c->backend() == platform::db::Backend::Sqlite) { // a file of the project's pages, in its log
+        for (const auto& [pragma, expected] : {std::pair{"PRAGMA page_size", QString::number(schema::kProjectPageBytes)},
+                                               std::pair{"PRAGMA journal_mode", QStringLiteral("wal")}}) {
+            auto st = c->driver().prepare(QString::fromLatin1(pragma));
+            st->execute();
+            ASSERT_TRUE(st->next());
+            EXPECT_EQ(st->value(0).toDisplayText().toLower(), expected) << pragma;
+        }
+    }
     c.reset();
 
     // Register row.

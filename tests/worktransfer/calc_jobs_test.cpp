@@ -224,6 +224,27 @@ TEST_P(CalcJobsTest, TheTakeoffLinesArriveValueForValueWithTheDetailCodeLast)
     const QString values = QStringLiteral("SELECT %1 FROM O_仕上拾Ｄ９ ORDER BY キー１, キー２, キー３").arg(names.join(u','));
     EXPECT_EQ(rows(*work(), values), rows(*project_, values));
     EXPECT_EQ(rows(*work(), QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ WHERE 細目 IS NULL")), QStringList{"5"});
+
+    // The template has the work file's large pages; one of smaller pages
+    // (an older installation's) gives its copy the work file's, and the
+    // lines arrive as before.
+    const auto pageSize = [](Connection& c) {
+        auto st = c.driver().prepare(QStringLiteral("PRAGMA page_size"));
+        st->execute();
+        return st->next() ? st->value(0).toInt() : 0;
+    };
+    EXPECT_EQ(pageSize(*tmpl()), schema::kWorkFilePageBytes);
+    {
+        auto t = tmpl();
+        t->driver().exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        t->driver().exec(QStringLiteral("PRAGMA page_size = 4096"));
+        t->driver().exec(QStringLiteral("VACUUM"));
+        ASSERT_EQ(pageSize(*t), 4096);
+    }
+    ASSERT_EQ(job(JobFlag::CalcExport), JobOutcome::Done) << boxes().toStdString();
+    EXPECT_EQ(pageSize(*work()), schema::kWorkFilePageBytes);
+    EXPECT_EQ(pageSize(*tmpl()), 4096); // the installation's file is left as it is
+    EXPECT_EQ(rows(*work(), values), rows(*project_, values));
 }
 
 TEST_P(CalcJobsTest, AFailedImportLeavesEveryResultAsItWas)

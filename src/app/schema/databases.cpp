@@ -11,6 +11,7 @@
 #include "app/schema/system_tables.h"
 #include "app/schema/takeoff_tables.h"
 #include "app/schema/timber_tables.h"
+#include "platform/db/sqlite_driver.h"
 #include "platform/error.h"
 #include "platform/textfold.h"
 
@@ -253,6 +254,8 @@ void buildDatabase(Connection& db, const DatabaseDef& def, DatabaseKind kind)
     db.createDatabaseObjects(def);
     createProcedures(db, kind);
     fillShippedRows(db, kind);
+    if (kind == DatabaseKind::WorkFile || kind == DatabaseKind::Project)
+        platform::db::useSqlitePageSize(db, kind == DatabaseKind::WorkFile ? kWorkFilePageBytes : kProjectPageBytes);
 }
 
 void createDatabase(Connection& db, const DatabaseDef& def, DatabaseKind kind)

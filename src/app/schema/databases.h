@@ -29,6 +29,14 @@ namespace schema {
 
 inline constexpr char16_t kProjectTemplate[] = u"Q80_ＱＺ空ＤＢ";
 inline constexpr char16_t kWorkFileTemplate[] = u"Q80_ＱＺ空ＤＢ.Q80";
+// The page size of a work file on SQLite (the template and every copy made
+// of it): a calculation writes hundreds of thousands of rows of up to a
+// hundred columns into it and reads them back in long runs, and SQLite's
+// default pages of 4 KiB hold five of its widest rows.
+inline constexpr int kWorkFilePageBytes = 32768;
+// The page size of a project on SQLite: 計算 moves its results into the
+// project in long runs of rows, and a save writes a room's few pages.
+inline constexpr int kProjectPageBytes = 16384;
 inline constexpr char16_t kBasicInfoDatabase[] = u"Q80_ＱＺ基本情報";
 inline constexpr char16_t kNameMasterTemplate[] = u"Q80_名称ﾏｽﾀ基本";
 inline constexpr char16_t kUnitMaster[] = u"Q80_単位ﾏｽﾀｰ";

@@ -106,6 +106,11 @@ void SqliteDriver::copyFromFile(const QString& file)
     }
     sqlite3* src = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &src, SQLITE_OPEN_READONLY, nullptr);
+    // A file in the write-ahead log takes no pages of another size than its
+    // own: this empty one leaves the log for the copy and goes back after.
+    const bool wal = rc == SQLITE_OK && pragmaText(db_, "PRAGMA main.journal_mode") == "wal";
+    if (wal)
+        pragmaText(db_, "PRAGMA main.journal_mode = DELETE");
     if (rc == SQLITE_OK) {
         sqlite3_backup* b = sqlite3_backup_init(db_, "main", src, "main");
         if (!b) {
@@ -120,6 +125,8 @@ void SqliteDriver::copyFromFile(const QString& file)
     }
     const QString msg = QString::fromUtf8(sqlite3_errstr(rc));
     sqlite3_close_v2(src);
+    if (wal)
+        pragmaText(db_, "PRAGMA main.journal_mode = WAL");
     if (rc != SQLITE_OK)
         throw makeError(err::CannotOpen, QStringLiteral("ファイル '%1' を複写できません。(%2)").arg(file, msg), rc,
                         QStringLiteral("08001"));

@@ -64,6 +64,16 @@ SqliteWidthChecks sqliteWidthChecks(const QString& createSql);
 // `out`, which has room for `n` units; the count of units written.
 std::size_t utf8AsStoredUtf16(const char* in, std::size_t n, char16_t* out);
 
+// Gives a SQLite database pages of `bytes` (a power of two, 512 to 65,536)
+// where its pages are smaller, by rewriting the file (VACUUM) with its rows,
+// schema and settings as they stand, the file's log mode kept. For a file
+// that takes its rows in large runs: fewer, larger pages mean fewer page
+// splits and writes per row. Only a speed setting: true when the pages are
+// of that size or larger afterwards; false, the file as it was, on another
+// backend, in a transaction, or where SQLite cannot rewrite it now (another
+// connection on the file, a statement still reading).
+bool useSqlitePageSize(Connection& connection, int bytes);
+
 // The page cache's limit of a SQLite connection as SQLite states it
 // (positive: pages; negative: KiB); 0 on other backends.
 int sqlitePageCacheSetting(Connection& connection);

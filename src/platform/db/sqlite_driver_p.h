@@ -116,6 +116,9 @@ QString literalSql(const Value& v);
 void setBusyTime(sqlite3* db, int seconds);
 Error makeError(long number, const QString& description, int native, const QString& sqlState);
 Error sqliteError(sqlite3* db, int rc, int seconds = 0);
+// The first column of a statement's first row as lower-case text (a
+// pragma's answer); empty on failure.
+QByteArray pragmaText(sqlite3* db, const char* sql);
 
 // sqlite_statement.cpp
 QString sqliteSequentialMarks(const QString& sql);

@@ -501,6 +501,39 @@ int sqlitePageCacheSetting(Connection& connection)
     return d ? d->pageCacheSetting() : 0;
 }
 
+QByteArray sqlite::pragmaText(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* st = nullptr;
+    QByteArray out;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        out = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return out.toLower();
+}
+
+bool useSqlitePageSize(Connection& connection, int bytes)
+{
+    auto* d = connection.backend() == Backend::Sqlite ? dynamic_cast<SqliteDriver*>(&connection.driver()) : nullptr;
+    if (!d || connection.inTransaction() || bytes < 512 || bytes > 65536 || (bytes & (bytes - 1)) != 0)
+        return false;
+    sqlite3* db = d->handle();
+    if (pragmaText(db, "PRAGMA main.page_size").toInt() >= bytes)
+        return true;
+    // A file in the write-ahead log keeps its page size: it leaves the log
+    // for the rewrite (only a connection alone on the file can) and goes
+    // back to it after.
+    const QByteArray mode = pragmaText(db, "PRAGMA main.journal_mode");
+    const bool wal = mode == "wal";
+    if (wal && pragmaText(db, "PRAGMA main.journal_mode = DELETE") != "delete")
+        return false;
+    const QByteArray size = "PRAGMA main.page_size = " + QByteArray::number(bytes);
+    const bool rewritten = sqlite3_exec(db, size.constData(), nullptr, nullptr, nullptr) == SQLITE_OK
+                           && sqlite3_exec(db, "VACUUM main", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (wal)
+        pragmaText(db, "PRAGMA main.journal_mode = WAL");
+    return rewritten && pragmaText(db, "PRAGMA main.page_size").toInt() == bytes;
+}
+
 SqlitePageCacheHold::SqlitePageCacheHold(Connection& connection, int kib) : c_(connection)
 {
     if (auto* d = connection.backend() == Backend::Sqlite ? dynamic_cast<SqliteDriver*>(&connection.driver()) : nullptr) {
