@@ -213,16 +213,31 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
     };
     QString lastKai;
     const Value kNull = Value::null();
-    // Whether line r names the room of the line before it: its class,
-    // floors and room number the same values.
-    const auto sameRoom = [](const RowArray& lines, int r) {
-        for (const int c : {eSiage, eKai, eKai2, eRoom})
-            if (!(lines.at(c, r) == lines.at(c, r - 1)))
-                return false;
-        return true;
+    // The places of the room line r names (its class, floors and room
+    // number), as a count, looked up again only when the room differs from
+    // the line's before: the lines of a room follow one another.
+    std::array<Value, 4> lastRoom;
+    Currency lastPlaces = kOne;
+    bool anyRoom = false;
+    const auto placesOf = [&](const RowArray& lines, int r, const QString& kai) {
+        const int roomColumns[] = {eSiage, eKai, eKai2, eRoom};
+        bool same = anyRoom;
+        for (size_t i = 0; same && i < lastRoom.size(); ++i)
+            same = lines.at(roomColumns[i], r) == lastRoom[i];
+        if (!same) {
+            for (size_t i = 0; i < lastRoom.size(); ++i)
+                lastRoom[i] = lines.at(roomColumns[i], r);
+            anyRoom = true;
+            const Value& kshoV = places.find(text(lines, eSiage, r), kai, text(lines, eKai2, r), text(lines, eRoom, r));
+            lastPlaces = kOne;
+            Currency parsed;
+            if (kshoV.isNumeric())
+                lastPlaces = Currency::fromScaled(kshoV.toInt() * Currency::Scale);
+            else if (kshoV.isText() && Currency::parse(kshoV.toText().trimmed(), parsed))
+                lastPlaces = Currency::fromScaled(platform::Value(parsed).toInt() * Currency::Scale);
+        }
+        return lastPlaces;
     };
-    // The places of the room of the line at hand, as a count.
-    Currency room = kOne;
     while (read.next()) {
         const RowArray& lines = read.block();
         for (int r = 0; r < lines.rowCount; ++r) {
@@ -241,19 +256,7 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                     typeRate = Currency::fromScaled((rate == 0 ? 1 : rate) * Currency::Scale);
                 lastKai = kai;
             }
-            // The lines of a room follow one another: its places are looked
-            // up for the first of them, the others take them from the line
-            // before (in the same block) that names the same room.
-            if (r == 0 || !sameRoom(lines, r)) {
-                const Value& kshoV =
-                    places.find(text(lines, eSiage, r), kai, text(lines, eKai2, r), text(lines, eRoom, r));
-                room = kOne;
-                Currency parsed;
-                if (kshoV.isNumeric())
-                    room = Currency::fromScaled(kshoV.toInt() * Currency::Scale);
-                else if (kshoV.isText() && Currency::parse(kshoV.toText().trimmed(), parsed))
-                    room = Currency::fromScaled(platform::Value(parsed).toInt() * Currency::Scale);
-            }
+            const Currency room = placesOf(lines, r, kai);
             const long long key1 = rows_num(lines, eKey1, r);
             const long long key2 = rows_num(lines, eKey2, r);
             const int unit = unitOf(lines.at(eUnit, r));

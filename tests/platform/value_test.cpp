@@ -1,4 +1,5 @@
 #include "platform/value.h"
+#include "platform/value_text.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -30,6 +31,37 @@ TEST(Value, ConversionsFollowVariantRules)
         FAIL();
     } catch (const platform::Error& e) {
         EXPECT_EQ(e.number(), 13);
+    }
+}
+
+TEST(Value, FieldTextIsATextAsItStandsAndAnyOtherValueShown)
+{
+    const struct {
+        Value v;
+        QString text;
+    } cases[] = {
+        {Value::null(), QString()},
+        {Value(), QString()},
+        {Value(12), QStringLiteral("12")},
+        {Value(0.5), QStringLiteral("0.5")},
+        {Value(Currency::fromDouble(1.25)), QStringLiteral("1.25")},
+        {Value(true), QStringLiteral("True")},
+        {Value(QDateTime(QDate(2024, 3, 9), QTime(0, 0))), QStringLiteral("2024/03/09")},
+        {Value(u" 12 "), QStringLiteral(" 12 ")},
+        {Value(u""), QString()},
+    };
+    for (const auto& c : cases) {
+        QString spare = QStringLiteral("before");
+        const QString& got = platform::fieldtext::textOf(c.v, spare);
+        EXPECT_EQ(got, c.text) << c.text.toStdString();
+        EXPECT_EQ(got, platform::fieldtext::text(c.v));
+        // A text is read where it is; any other value's text is the spare.
+        if (c.v.isText()) {
+            EXPECT_EQ(&got, &c.v.asText());
+            EXPECT_EQ(spare, QStringLiteral("before"));
+        } else {
+            EXPECT_EQ(&got, &spare);
+        }
     }
 }
 

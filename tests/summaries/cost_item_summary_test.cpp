@@ -136,15 +136,15 @@ protected:
     // timber and painting cost items and the painting quantity.
     void timber(int seq, const char* kai, const char* furikae, const char* shukei, const char* unit, double tate,
                 double yoko, double length, int pieces, const char* paintFurikae, double paintQty, int key1, int key2,
-                const char* name = "杉")
+                const char* name = "杉", const char* roomNo = "0001")
     {
         db->execute(QStringLiteral("INSERT INTO C_木材拾E9 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, SEQNO, 木材振替科目, "
                                    "集計ｺｰﾄﾞ, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, 木材個所, 木材長さ計, 木材材積計, "
                                    "塗装振替科目, 塗装集計ｺｰﾄﾞ, 塗装単位, 数量, キー１, キー２, 木材材料名称, 塗装名称) "
-                                   "VALUES (0, 11, ?, '', '0001', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, '3', ?, ?, ?, ?, 'OP')"),
-                    {Value(kai), Value(seq), Value(furikae), Value(shukei), Value(unit), Value(tate), Value(yoko),
-                     Value(length), Value(pieces), Value(length), Value(paintFurikae), Value(shukei), Value(paintQty), Value(key1),
-                     Value(key2), Value(name)});
+                                   "VALUES (0, 11, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, '3', ?, ?, ?, ?, 'OP')"),
+                    {Value(kai), Value(roomNo), Value(seq), Value(furikae), Value(shukei), Value(unit), Value(tate),
+                     Value(yoko), Value(length), Value(pieces), Value(length), Value(paintFurikae), Value(shukei),
+                     Value(paintQty), Value(key1), Value(key2), Value(name)});
     }
     // A calculated fitting body and its row of the fitting list.
     struct Body {
@@ -433,6 +433,29 @@ TEST_P(CostItemSummary, TimberWithLossRateSizesAndDetailNumbers)
                                   "ORDER BY 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 出力順")),
               (QStringList{"030|001|1|1|1|21", "030|001|2|1|2|5.25", "030|002|1|2|1|6", "040|001|1|3|1|6.67",
                            "050|001|1|4|1|0.6999"}));
+}
+
+TEST_P(CostItemSummary, TimberLinesCountAsOftenAsTheirOwnRoomWhateverRoomCameBefore)
+{
+    // Room 0001 on floor 1 (2 places), room 0002 on floor 1 (3 places) and
+    // room 0001 on floor 2 (5 places); lines of 1 m in them, two in a row in
+    // one room and the first room again last.
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, "30"}, {3, "1"}});
+    floors({"1", "2"});
+    for (const auto& [kai, no, places] : {std::tuple{"1", "0001", 2}, {"1", "0002", 3}, {"2", "0001", 5}})
+        db->execute(QStringLiteral("INSERT INTO C_木材拾E1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所) "
+                                   "VALUES (0, 11, ?, '', ?, ?)"),
+                    {Value(kai), Value(no), Value(places)});
+    int key = 0;
+    for (const auto& [kai, no] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"1", "0001"}, {"1", "0001"}, {"1", "0002"}, {"2", "0001"}, {"1", "0001"}}) {
+        ++key;
+        timber(key, kai, "030", "1", "1", 0.105, 0.045, 1, 0, "", 0, key, 1, "杉", no);
+    }
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 変換後数量 FROM 科目別集計ワーク ORDER BY キー１")),
+              (QStringList{"1|2", "2|2", "3|3", "4|5", "5|2"}));
 }
 
 TEST_P(CostItemSummary, TimberLinesOfOneShapeWithADetailGroupEachKeepTheirOwnLinks)

@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 #include <utility>
 
 namespace calc_step_test {
@@ -153,18 +152,18 @@ protected:
     }
     std::unique_ptr<Connection> work() { return Connection::open(app::JetSettings(work_)); }
     // A fittings step that tells the run its bodies are done (the lines
-    // start beside it there), then ends as `status`.
-    struct Fittings : calc::FittingsCalcStep {
-        calc::StepStatus status = calc::StepStatus::Done;
+    // start beside it there), then fails.
+    struct FailingFittings : calc::FittingsCalcStep {
         calc::StepStatus run(calc::StepContext& ctx) override
         {
             if (ctx.fittingBodiesDone)
                 ctx.fittingBodiesDone();
             ctx.failure = QStringLiteral("建具計算に失敗しました。");
-            return status;
+            return calc::StepStatus::Failed;
         }
     };
-    Fittings* fittings_ = nullptr;
+    // The run's fittings step; null: none.
+    calc::FittingsCalcStep* fittings_ = nullptr;
     int run(calc::RunProgress& progress)
     {
         calc::RunSettings s;
@@ -527,33 +526,34 @@ TEST_P(TimberStepTest, LinesBesideTheFinishCalculationTellTheFirstFailureInTheRu
     ASSERT_GT(before.size(), 10);
     // Every case has a line whose room is gone: the lines fail at once.
     line(*work(), 9, 1, 99, u"", u"", u"", u"1", u"", u"", u"", u"");
+    FailingFittings failing;
     const struct Case {
         const char* name;
         const char* change; // (and undo)
         const char* undo;
         const char* stopAt;
+        calc::FittingsCalcStep* fittings;
         QString failure;
     } cases[] = {
-        {"the lines alone", nullptr, nullptr, nullptr, QStringLiteral("木材E9計算ｴﾗｰ: SEQNO 99 の明細の部屋がありません。")},
+        {"the lines alone", nullptr, nullptr, nullptr, nullptr,
+         QStringLiteral("木材E9計算ｴﾗｰ: SEQNO 99 の明細の部屋がありません。")},
         // A second " 201" of class 11 on floor 3, which room " 201" of floors 2 to 4 meets.
         {"and the rooms",
          "INSERT INTO O_木材拾E1 (区分, 連番, 枝番, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所, SEQNO, キー１, キー２, 仕上区分ｺｰﾄﾞ) "
          "VALUES ('E1', 5, 5, ' 3', '  ', ' 201', '', 50, 5, 5, 11)",
-         "DELETE FROM O_木材拾E1 WHERE キー１ = 5", nullptr,
+         "DELETE FROM O_木材拾E1 WHERE キー１ = 5", nullptr, nullptr,
          QStringLiteral("階ｺｰﾄﾞ： 3  部屋No.： 201\r\n\r\n区分,階,部屋Noが重複する木材拾いの部屋があるため、計算できません。")},
         {"and the finish calculation", "UPDATE O_仕上拾Ｄ９ SET 増減式 = '2*' WHERE ＳＥＱＮＯ = 501",
-         "UPDATE O_仕上拾Ｄ９ SET 増減式 = '2.5' WHERE ＳＥＱＮＯ = 501", nullptr,
+         "UPDATE O_仕上拾Ｄ９ SET 増減式 = '2.5' WHERE ＳＥＱＮＯ = 501", nullptr, nullptr,
          QStringLiteral("階ｺｰﾄﾞ： 1  部屋No.： 101\r\n\r\n計算できない増減式があります。\r\n\r\n増減式：2*")},
-        {"stopped in the finish calculation", nullptr, nullptr, "仕上拾い計算処理", QString()},
+        {"stopped in the finish calculation", nullptr, nullptr, "仕上拾い計算処理", nullptr, QString()},
         // (the lines start beside the fittings' surroundings, and may fail
         // before the fittings end or after)
-        {"and the fittings", nullptr, nullptr, nullptr, QStringLiteral("建具計算に失敗しました。")},
+        {"and the fittings", nullptr, nullptr, nullptr, &failing, QStringLiteral("建具計算に失敗しました。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fittings failing;
-        failing.status = calc::StepStatus::Failed;
-        fittings_ = std::string_view(c.name) == "and the fittings" ? &failing : nullptr;
+        fittings_ = c.fittings;
         if (c.change)
             work()->execute(QString::fromUtf8(c.change));
         StepProgress p;

@@ -25,6 +25,80 @@ constexpr int kMovePageCacheKib = 1024;
 const std::pair<const char16_t*, const char16_t*> kLines[] = {{u"O_仕上拾Ｄ９", u"O_仕上拾Ｄ９ワーク"},
                                                                 {u"O_仕上拾D9TYPE", u"O_仕上拾Ｄ９TYPEワーク"}};
 
+// The connections of a move: the copy's, the project's and the mover
+// between them.
+struct Move {
+    std::unique_ptr<Connection> copy, project;
+    std::unique_ptr<worktransfer::TableMover> mover;
+};
+
+// The move's connections opened and the copy held as it stands: by a read
+// of the copy's own connection (whose rows version the move compares
+// between its tables) and by the project's write transaction, which fixes
+// its view of the attached copy at its begin. False where the copy keeps
+// no write-ahead log, is not attached or anything failed.
+bool holdCopy(Move& m, const platform::db::ConnectionSettings& projectSettings, const QString& copyFile)
+{
+    try {
+        m.copy = Connection::open(app::JetSettings(copyFile));
+        if (!m.copy->keepsWriteAheadLog())
+            return false;
+        m.project = Connection::open(projectSettings);
+        m.project->driver().exec(QStringLiteral("PRAGMA cache_size = -") + QString::number(kMovePageCacheKib));
+        // The statement's journal of the pages it rewrites (the emptied
+        // tables' pages, reused for the new rows) in a file rather than in
+        // memory: it would be held beside what the run's steps hold.
+        m.project->driver().exec(QStringLiteral("PRAGMA temp_store = FILE"));
+        m.mover = std::make_unique<worktransfer::TableMover>(*m.copy, *m.project);
+        const QString alias = m.mover->attachedSource();
+        if (alias.isEmpty())
+            return false;
+        m.project->driver().exec(QStringLiteral("PRAGMA %1.cache_size = -%2").arg(alias).arg(kMovePageCacheKib));
+        m.copy->beginTrans();
+        m.copy->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        m.project->beginWriteTrans();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Both tables moved and the project's transaction committed; throws on a
+// failure, whose text `failure` takes where a table's move failed.
+void moveLines(Move& m, QString& failure)
+{
+    for (const auto& [from, to] : kLines) {
+        try {
+            m.mover->move(QString::fromUtf16(from), QString::fromUtf16(to));
+        } catch (const platform::Error& e) {
+            failure = e.description() + QStringLiteral("\r\n元DB:") + m.copy->name() + QStringLiteral("\r\n先DB:")
+                      + m.project->name();
+            throw;
+        }
+    }
+    m.project->commitTrans();
+}
+
+// The transactions still open rolled back (a move that failed, or a start
+// that stopped half way, changes nothing) and the connections closed.
+void closeMove(Move& m) noexcept
+{
+    for (Connection* c : {m.project.get(), m.copy.get()}) {
+        if (c && c->inTransaction()) {
+            try {
+                c->rollbackTrans();
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    try {
+        m.mover.reset();
+        m.project.reset();
+        m.copy.reset();
+    } catch (const std::exception&) {
+    }
+}
+
 } // namespace
 
 std::unique_ptr<DetailLinesBeside> DetailLinesBeside::start(Connection& project, const QString& copyFile)
@@ -66,69 +140,19 @@ DetailLinesBeside::~DetailLinesBeside()
 void DetailLinesBeside::run(const platform::db::ConnectionSettings& projectSettings, const QString& copyFile,
                             std::promise<bool>& held) noexcept
 {
-    std::unique_ptr<Connection> copy, project;
-    std::unique_ptr<worktransfer::TableMover> mover;
-    bool started = false;
-    try {
-        copy = Connection::open(app::JetSettings(copyFile));
-        if (copy->keepsWriteAheadLog()) {
-            project = Connection::open(projectSettings);
-            project->driver().exec(QStringLiteral("PRAGMA cache_size = -") + QString::number(kMovePageCacheKib));
-            // The statement's journal of the pages it rewrites (the emptied
-            // tables' pages, reused for the new rows) in a file rather than
-            // in memory: it would be held beside what the run's steps hold.
-            project->driver().exec(QStringLiteral("PRAGMA temp_store = FILE"));
-            mover = std::make_unique<worktransfer::TableMover>(*copy, *project);
-            const QString alias = mover->attachedSource();
-            if (!alias.isEmpty()) {
-                project->driver().exec(QStringLiteral("PRAGMA %1.cache_size = -%2").arg(alias).arg(kMovePageCacheKib));
-                // The copy held as it stands: by a read of the copy's own
-                // connection (whose rows version the move compares between
-                // its tables) and by the project's write transaction, which
-                // fixes its view of the attached copy at its begin.
-                copy->beginTrans();
-                copy->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-                project->beginWriteTrans();
-                started = true;
-            }
-        }
-    } catch (const std::exception&) {
-        started = false;
-    }
+    Move m;
+    const bool started = holdCopy(m, projectSettings, copyFile);
     held.set_value(started);
     if (started) {
         try {
-            for (const auto& [from, to] : kLines) {
-                try {
-                    mover->move(QString::fromUtf16(from), QString::fromUtf16(to));
-                } catch (const platform::Error& e) {
-                    failure_ = e.description() + QStringLiteral("\r\n元DB:") + copy->name() + QStringLiteral("\r\n先DB:")
-                               + project->name();
-                    throw;
-                }
-            }
-            project->commitTrans();
+            moveLines(m, failure_);
         } catch (const std::exception& e) {
             failed_ = true;
             if (failure_.isEmpty())
                 failure_ = platform::describe(e);
         }
     }
-    // (a move that failed, or a start that stopped half way, changes nothing)
-    for (Connection* c : {project.get(), copy.get()}) {
-        if (c && c->inTransaction()) {
-            try {
-                c->rollbackTrans();
-            } catch (const std::exception&) {
-            }
-        }
-    }
-    try {
-        mover.reset();
-        project.reset();
-        copy.reset();
-    } catch (const std::exception&) {
-    }
+    closeMove(m);
 }
 
 bool DetailLinesBeside::finish()

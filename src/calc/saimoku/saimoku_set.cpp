@@ -1300,33 +1300,46 @@ struct TimberKey {
     bool painted = false;
 };
 
+// The tables of the fittings of one type: the bodies, their surroundings
+// items and the items' specification lines.
+struct FittingTables {
+    QString bodies, items, specs;
+    int type = 0; // 1: the type fittings
+};
+
+// The floor-wise fittings' tables, then the type fittings'.
+std::array<FittingTables, 2> fittingTables()
+{
+    return {FittingTables{QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２"), QStringLiteral("O_建具拾３"), 0},
+            FittingTables{QStringLiteral("O_建具拾1TYPE"), QStringLiteral("O_建具拾2TYPE"), QStringLiteral("O_建具拾3TYPE"), 1}};
+}
+
 // The fittings' keys, the bodies and then the items of the floor-wise
 // fittings, then those of the type fittings, each handed to take(key,
 // type) (type 1: the type fittings); true from it ends the read.
 template <class Take>
 void readFittingKeys(Connection& db, const Take& take)
 {
-    for (const auto& [bodies, items, type] : {std::tuple{QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２"), 0},
-                                              {QStringLiteral("O_建具拾1TYPE"), QStringLiteral("O_建具拾2TYPE"), 1}}) {
+    for (const FittingTables& t : fittingTables()) {
         // (内外, 本体科目コード, 本体集計コード)
         static constexpr int kBodyTexts[] = {2, 3, 4};
         QStringView body[std::size(kBodyTexts)];
         for (auto rs = db.query(
-                 QStringLiteral("SELECT キー１, 仕上区分ｺｰﾄﾞ, 内外, 本体科目コード, 本体集計コード FROM ") + bodies);
+                 QStringLiteral("SELECT キー１, 仕上区分ｺｰﾄﾞ, 内外, 本体科目コード, 本体集計コード FROM ") + t.bodies);
              !rs->eof(); rs->moveNext()) {
             rs->textViews(kBodyTexts, body);
             if (take(FittingKey{true, longAt(*rs, 0), 0, static_cast<int>(longAt(*rs, 1)), body[0].trimmed() == u"1",
                                 body[1], body[2]},
-                     type))
+                     t.type))
                 return;
         }
         // (附属科目コード, 附属集計コード)
         static constexpr int kItemTexts[] = {2, 3};
         QStringView item[std::size(kItemTexts)];
-        for (auto rs = db.query(QStringLiteral("SELECT キー１, キー２, 附属科目コード, 附属集計コード FROM ") + items);
+        for (auto rs = db.query(QStringLiteral("SELECT キー１, キー２, 附属科目コード, 附属集計コード FROM ") + t.items);
              !rs->eof(); rs->moveNext()) {
             rs->textViews(kItemTexts, item);
-            if (take(FittingKey{false, longAt(*rs, 0), longAt(*rs, 1), 0, false, item[0], item[1]}, type))
+            if (take(FittingKey{false, longAt(*rs, 0), longAt(*rs, 1), 0, false, item[0], item[1]}, t.type))
                 return;
         }
     }
@@ -1371,16 +1384,16 @@ public:
 
     explicit KeysRead(Connection& db)
     {
-        Pooled<2> fitting(pool_);
+        kyotu::PooledColumns<2> fitting;
         readFittingKeys(db, [&](const FittingKey& k, int type) {
-            const auto ids = fitting({k.kamoku, k.syukei});
-            fittings_.push_back({type, k.body, k.outside, k.own, k.key1, k.key2, ids[0], ids[1]});
+            fitting.next({k.kamoku, k.syukei}, pool_);
+            fittings_.push_back({type, k.body, k.outside, k.own, k.key1, k.key2, fitting[0], fitting[1]});
             return false;
         });
-        Pooled<4> timber(pool_);
+        kyotu::PooledColumns<4> timber;
         readTimberKeys(db, [&](const TimberKey& k) {
-            const auto ids = timber({k.woodItem, k.woodSum, k.paintItem, k.paintSum});
-            timber_.push_back({k.key1, k.key2, ids[0], ids[1], ids[2], ids[3], k.painted});
+            timber.next({k.woodItem, k.woodSum, k.paintItem, k.paintSum}, pool_);
+            timber_.push_back({k.key1, k.key2, timber[0], timber[1], timber[2], timber[3], k.painted});
             return false;
         });
     }
@@ -1406,26 +1419,6 @@ public:
     }
 
 private:
-    // Texts of N columns pooled row by row: a text equal to its column's on
-    // the row before takes that one's number without a search.
-    template <size_t N>
-    class Pooled {
-    public:
-        explicit Pooled(kyotu::TextPool& into) : into_(into) {}
-        const std::array<TextId, N>& operator()(const std::array<QStringView, N>& views)
-        {
-            for (size_t k = 0; k < N; ++k)
-                if (!any_ || QStringView(into_[ids_[k]]) != views[k])
-                    ids_[k] = into_(views[k].toString());
-            any_ = true;
-            return ids_;
-        }
-
-    private:
-        kyotu::TextPool& into_;
-        std::array<TextId, N> ids_{};
-        bool any_ = false;
-    };
     kyotu::TextPool pool_;
     std::vector<Fitting> fittings_;
     std::vector<Timber> timber_;
@@ -1510,7 +1503,9 @@ QStringList visitedSources()
         out << rooms + QStringLiteral(" d INNER JOIN ") + lines +
                    QStringLiteral(" w ON d.キー１ = w.キー１ INNER JOIN O_仕上ﾘｽﾄB1 b ON w.仕上部位ｺｰﾄﾞ = "
                                   "b.仕上表部位ｺｰﾄﾞ AND w.仕上仕上ｺｰﾄﾞ = b.仕上表仕上ｺｰﾄﾞ");
-    out << QStringLiteral("O_建具拾１") << QStringLiteral("O_建具拾1TYPE") << QStringLiteral("O_木材拾E1");
+    for (const FittingTables& fitting : fittingTables())
+        out << fitting.bodies;
+    out << QStringLiteral("O_木材拾E1");
     return out;
 }
 
@@ -1584,6 +1579,36 @@ private:
         cls = at->cls;
         naigai = at->naigai;
         return at->marked;
+    }
+
+    // Where the marking puts an item of a cost item and summary standing
+    // at a class and side, the side by its number in the table's pool.
+    struct Place {
+        bool valid = false;
+        int ownCls = 0;
+        QString ownNaigai, item, syukei; // as the item stands
+        int cls = 0;
+        long long naigai = -1;
+    };
+    // `at` made the place of an item of `item` and `syukei` standing at
+    // (cls, naigai), unless it is that already (the items come in runs of
+    // one); a blank item of `blankItem`, given, is marked as that item with
+    // a blank summary.
+    void place(Place& at, bool fittings, int cls, const QString& naigai, QStringView item, QStringView syukei,
+               const QString* blankItem = nullptr)
+    {
+        if (at.valid && at.ownCls == cls && at.ownNaigai == naigai && at.item == item && at.syukei == syukei)
+            return;
+        at.valid = true;
+        at.ownCls = cls;
+        at.ownNaigai = naigai;
+        at.item = item.toString();
+        at.syukei = syukei.toString();
+        const bool blank = blankItem && platform::fieldtext::blank(at.item);
+        at.cls = cls;
+        QString marked = naigai;
+        mark(fittings, blank ? *blankItem : at.item, blank ? QStringLiteral("  ") : at.syukei, at.cls, marked);
+        at.naigai = num_.table.numberOf(marked);
     }
 
     // Every row goes but the codes typed by hand: those not numbered yet
@@ -1806,9 +1831,7 @@ private:
     template <typename Take>
     void readFittings(const Take& take)
     {
-        for (const auto& [bodies, items, specs, type] :
-             {std::tuple{QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２"), QStringLiteral("O_建具拾３"), 0},
-              {QStringLiteral("O_建具拾1TYPE"), QStringLiteral("O_建具拾2TYPE"), QStringLiteral("O_建具拾3TYPE"), 1}}) {
+        for (const auto& [bodies, items, specs, type] : fittingTables()) {
             SpecLines spec;
             spec.load(db_, specs, QStringLiteral("キー１, キー２"));
             QHash<long long, Body> bodyAt;
@@ -1859,14 +1882,7 @@ private:
         int bodiesOf = -1;
         // The place the marking gives the last item: the items come in runs
         // of one class, side, cost item and summary.
-        struct Place {
-            bool valid = false;
-            int ownCls = 0;
-            bool outside = false;
-            QString kamoku, syukei;
-            int cls = 0;
-            long long naigai = -1; // its number in the table's pool
-        } last;
+        Place last;
         const auto look = [&](const FittingKey& k, int type) {
             if (type != bodiesOf) {
                 bodyAt.clear();
@@ -1883,19 +1899,7 @@ private:
                 at = *b;
             }
             any = true;
-            if (!last.valid || last.ownCls != at.first || last.outside != at.second || last.kamoku != k.kamoku
-                || last.syukei != k.syukei) {
-                last.valid = true;
-                last.ownCls = at.first;
-                last.outside = at.second;
-                last.kamoku = k.kamoku.toString();
-                last.syukei = k.syukei.toString();
-                int cls = at.first;
-                QString naigai = at.second ? QStringLiteral("1") : QStringLiteral("0");
-                mark(true, last.kamoku, last.syukei, cls, naigai);
-                last.cls = cls;
-                last.naigai = table.numberOf(naigai);
-            }
+            place(last, true, at.first, at.second ? QStringLiteral("1") : QStringLiteral("0"), k.kamoku, k.syukei);
             // (as selected(): a body's row has no キー２)
             const int kind = k.body ? (type ? 6 : 2) : (type ? 7 : 3);
             numbering = !search.add(
@@ -1980,8 +1984,10 @@ private:
         QHash<long long, Room> rooms;
         for (auto rs = db_.query(QStringLiteral("SELECT キー１, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1 FROM O_木材拾E1")); !rs->eof(); rs->moveNext())
             rooms.insert(longOf(rs->value(0)), classify(s_, textOf(rs->value(2)), intOf(rs->value(1))));
-        if (rooms.isEmpty())
+        if (rooms.isEmpty()) {
+            letKeysGo();
             return Outcome::Done;
+        }
         // The lines lend their stored codes only to lines to be numbered:
         // when every line has its code (every run after the first), the
         // lines are read for their keys alone, up to the first without (or
@@ -1993,26 +1999,7 @@ private:
             // the lines come in runs of one room and one pair of cost items
             // and summaries, which stand where the run's first line does.
             const DetailTable& table = num_.table;
-            struct ItemPlace {
-                const Room* room = nullptr;
-                QString item, syukei;
-                int cls = 0;
-                long long naigai = -1; // its number in the table's pool
-            };
-            ItemPlace wood, paint;
-            const auto place = [&](ItemPlace& at, const Room& room, QStringView item, QStringView syukei, const QString& blankItem) {
-                if (at.room == &room && at.item == item && at.syukei == syukei)
-                    return;
-                at.room = &room;
-                at.item = item.toString();
-                at.syukei = syukei.toString();
-                const bool blank = platform::fieldtext::blank(at.item);
-                int cls = room.cls;
-                QString naigai = room.naigai;
-                mark(false, blank ? blankItem : at.item, blank ? QStringLiteral("  ") : at.syukei, cls, naigai);
-                at.cls = cls;
-                at.naigai = table.numberOf(naigai);
-            };
+            Place wood, paint;
             const long long zeros = table.numberOf(QStringLiteral("0000000000"));
             const long long woodPart = table.numberOf(QStringLiteral("MOK")),
                             paintPart = table.numberOf(QStringLiteral("MOT"));
@@ -2021,10 +2008,10 @@ private:
                 const auto room = rooms.constFind(k.key1);
                 if (room == rooms.constEnd())
                     return false;
-                place(wood, *room, k.woodItem, k.woodSum, s_.MokuHontaiKamoku);
+                place(wood, false, room->cls, room->naigai, k.woodItem, k.woodSum, &s_.MokuHontaiKamoku);
                 numbering = !search.add({4, wood.cls, wood.naigai, woodPart, zeros, 0, k.key1, k.key2});
                 if (!numbering && k.painted) {
-                    place(paint, *room, k.paintItem, k.paintSum, s_.MokuTosoKamoku);
+                    place(paint, false, room->cls, room->naigai, k.paintItem, k.paintSum, &s_.MokuTosoKamoku);
                     numbering = !search.add({5, paint.cls, paint.naigai, paintPart, zeros, 0, k.key1, k.key2});
                 }
                 if (!numbering && search.full())
@@ -2035,6 +2022,7 @@ private:
                 ahead->walkTimber(look);
             else
                 readTimberKeys(db_, look);
+            letKeysGo();
             if (!numbering)
                 numbering = search.anyUncoded();
         }
@@ -2089,6 +2077,10 @@ private:
         }
         return keys_.get();
     }
+    // The keys read ahead let go, the timber lines' walk (their last
+    // reader) done or not to be done: their texts are not held while the
+    // lines are numbered.
+    void letKeysGo() { keys_.reset(); }
 
     Connection& db_;
     const Settings& s_;

@@ -26,15 +26,7 @@ namespace codec = fittings::codec;
 namespace {
 
 QString str(const Value& v) { return cell_text::text(v); }
-// The same without a copy where the value is a text: the text as it
-// stands, any other value shown in `spare`.
-const QString& textOf(const Value& v, QString& spare)
-{
-    if (v.isText())
-        return v.asText();
-    spare = str(v);
-    return spare;
-}
+using platform::fieldtext::textOf;
 QString trimmed(const Value& v) { return cell_text::trimmed(v); }
 // A stored text is looked at where it is, without a copy.
 bool blank(const Value& v) { return v.isText() ? cell_text::blank(QStringView(v.asText())) : cell_text::blank(v); }

@@ -5,6 +5,7 @@
 #include "platform/error.h"
 #include "takeoff/expand/cell_text.h"
 #include "platform/messages.h"
+#include "platform/value_text.h"
 
 #include <QVarLengthArray>
 
@@ -504,13 +505,7 @@ void TermCache::loadFlatRows(const platform::db::RowArray& rows, const FlatColum
     // A field as the record set's textView shows it: Null as nothing.
     QString shown;
     takeFlatRows([&] { return ++r < rows.rowCount; },
-                 [&](int i) -> QStringView {
-                     const Value& v = rows.at(places[i], r);
-                     if (v.isText())
-                         return v.asText();
-                     shown = v.isNull() || v.isEmpty() ? QString() : v.toDisplayText();
-                     return shown;
-                 },
+                 [&](int i) -> QStringView { return platform::fieldtext::textOf(rows.at(places[i], r), shown); },
                  [&](int i) -> const Value& { return rows.at(places[i], r); });
     flatRowsLoaded_ = true;
 }

@@ -1,6 +1,7 @@
 #include "reports/cost_item/kamoku_compare.h"
 
 #include "common/sjis_text.h"
+#include "platform/value_text.h"
 #include "reports/cost_item/number_format.h"
 #include "reports/runtime/field_helpers.h"
 
@@ -18,8 +19,6 @@ using platform::Value;
 namespace {
 
 QString rt(const QString& s) { return mdlACT::RTrimSpace(s); }
-QString listText(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
-
 bool sameCodes(const Row& a, const Row& b) { return a.code == b.code; }
 
 // Without its trailing blanks, as rt() gives it.
@@ -31,15 +30,8 @@ QStringView rtView(QStringView s)
     return s.first(n);
 }
 
-// The finish-list code's text as listText() gives it: a text's own
-// characters, another value's text made into `keep`.
-QStringView listView(const Value& v, QString& keep)
-{
-    if (v.isText())
-        return v.asText();
-    keep = listText(v);
-    return keep;
-}
+// (a finish-list code's text: Null and Empty as nothing)
+using platform::fieldtext::textOf;
 
 // FNV-1a over a column's code units, the column's end mixed in: the codes
 // are a few characters each, and the hash only picks the candidates whose
@@ -57,7 +49,7 @@ std::uint64_t fnvColumn(std::uint64_t h, QStringView s)
 // the row's texts; `list` holds the finish-list code's text.
 struct MatchColumns {
     QString list;
-    std::array<char16_t, 20> digits; // a whole-number code's text, as listText() makes it
+    std::array<char16_t, 20> digits; // a whole-number code's text, as textOf() makes it
     std::array<QStringView, 21> v;
     size_t n = 0;
     size_t hash = 0;
@@ -68,7 +60,7 @@ struct MatchColumns {
     explicit MatchColumns(const Row& r, bool hashed = true) : hashing(hashed)
     {
         const QStringView listCode = r.listCode.type() == Value::Type::Int ? digitsOf(r.listCode.asInt())
-                                                                           : listView(r.listCode, list);
+                                                                           : textOf(r.listCode, list);
         for (const QString& c : r.code)
             add(c, true);
         // The codes make the hash; the names and sizes are compared only.
@@ -139,7 +131,7 @@ std::vector<Group> groupsOf(const std::vector<Row>& rows)
         const Row& m = rows[out.back().main];
         QString keepM, keepR;
         if (sameCodes(m, r) && rtView(m.siageKbn) == rtView(r.siageKbn) && rtView(m.naigaiKbn) == rtView(r.naigaiKbn) &&
-            rtView(listView(m.listCode, keepM)) == rtView(listView(r.listCode, keepR)) && m.seq == r.seq)
+            rtView(textOf(m.listCode, keepM)) == rtView(textOf(r.listCode, keepR)) && m.seq == r.seq)
             out.back().specs.push_back(i);
     }
     return out;
