@@ -471,6 +471,13 @@ TEST_P(CalcCommandTest, SummaryCommandsAfterACalculationThroughTheShell)
     EXPECT_FALSE(lockRows().join(QLatin1Char(',')).contains(QStringLiteral(" 10")));
     EXPECT_FALSE(QFileInfo::exists(worktransfer::LocalWorkFile(QStringLiteral("Q80_計算"))));
     EXPECT_TRUE(QFileInfo::exists(worktransfer::PrintWorkFile(s_, QStringLiteral("Q80_計算"))));
+    // The calculation copy goes as well, its bytes deleted beside: neither
+    // its name nor a work name of it is left.
+    worktransfer::WaitForRemovals();
+    const QFileInfo copy(worktransfer::CalcCopyFile());
+    EXPECT_EQ(copy.absoluteDir().entryList({QLatin1Char('*') + copy.fileName() + QLatin1Char('*')},
+                                           QDir::Files | QDir::Hidden | QDir::System),
+              QStringList());
 
     // Formula errors in the proof list: only their message, no "finished"
     // question, the by-part summary flag 1 and the calculation lock given back.

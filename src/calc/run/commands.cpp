@@ -477,7 +477,7 @@ public:
         }
         if (deleteWork)
             worktransfer::RemoveDatabaseFileBeside(worktransfer::LocalWorkFile(db_));
-        worktransfer::RemoveDatabaseFile(worktransfer::CalcCopyFile());
+        worktransfer::RemoveDatabaseFileBeside(worktransfer::CalcCopyFile());
     }
 
 private:
