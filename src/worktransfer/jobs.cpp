@@ -103,12 +103,52 @@ std::unique_ptr<Connection> openFile(const QString& path, bool staged = false)
 
 std::unique_ptr<Connection> openStaged(const QString& path) { return openFile(path, true); }
 
-// A staged copy of the work-file template given the work file's page size.
-void withLargerPages(const QString& staged)
+// Whether the SQLite file's header gives pages smaller than a work file's
+// (false for a file that is not one).
+bool smallerThanWorkFilePages(const QString& file)
 {
-    auto c = openStaged(staged);
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(100);
+    if (head.size() < 100 || !head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return false;
+    const int size = (static_cast<unsigned char>(head.at(16)) << 8) | static_cast<unsigned char>(head.at(17));
+    return (size == 1 ? 65536 : size) < schema::kWorkFilePageBytes;
+}
+
+// The closed SQLite file given the work file's page size (only a speed
+// setting: a file that cannot be rewritten is left as it is).
+void giveWorkFilePages(const QString& file)
+{
+    auto c = openStaged(file);
     platform::db::useSqlitePageSize(*c, schema::kWorkFilePageBytes);
     c->close();
+}
+
+// A work-file template of smaller pages (one an older version wrote) given
+// the work file's once: rewritten beside under a work name and put in its
+// place whole. Where that cannot be done the template stays as it is (and a
+// missing one is written anew from the schema data).
+void templateWithWorkFilePages(const QString& calcFolder)
+{
+    const QString tmpl = QDir(calcFolder).filePath(QString::fromUtf16(schema::kWorkFileTemplate));
+    if (!smallerThanWorkFilePages(tmpl))
+        return;
+    const QString part = platform::paths::workFileFor(tmpl, QStringLiteral("pages"));
+    RemoveDatabaseFile(part);
+    try {
+        platform::db::copySqliteFile(tmpl, part);
+        giveWorkFilePages(part);
+        if (!smallerThanWorkFilePages(part)) {
+            RemoveDatabaseFile(tmpl);
+            if (QFile::rename(part, tmpl))
+                return;
+        }
+    } catch (const platform::Error&) {
+    }
+    RemoveDatabaseFile(part);
+    WriteCalcTemplates(calcFolder);
 }
 
 std::unique_ptr<Connection> openServer(app::AppState& s, const QString& database)
@@ -357,10 +397,12 @@ JobOutcome calcExport(app::AppState& s, const app::ProjectDatabaseNames& p, Conn
 
     // An installation without its templates gets them from the schema data.
     WriteCalcTemplates(calc);
+    templateWithWorkFilePages(calc);
     copyDatabaseFile(calc + QString::fromUtf16(schema::kWorkFileTemplate), staged);
-    // (a template an older installation wrote has smaller pages: its copy,
-    // still empty, gets the work file's)
-    withLargerPages(staged);
+    // (where the installation's template could not be given them, its copy,
+    // still empty, gets the work file's pages)
+    if (smallerThanWorkFilePages(staged))
+        giveWorkFilePages(staged);
     for (const Master& m : masters)
         copyDatabaseFile(calc + masterFile(m.name), temp + masterFile(m.name));
     if (!w.bar(5))

@@ -226,7 +226,7 @@ TEST_P(CalcJobsTest, TheTakeoffLinesArriveValueForValueWithTheDetailCodeLast)
     EXPECT_EQ(rows(*work(), QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ WHERE 細目 IS NULL")), QStringList{"5"});
 
     // The template has the work file's large pages; one of smaller pages
-    // (an older installation's) gives its copy the work file's, and the
+    // (an older installation's) is given them once, with its rows, and the
     // lines arrive as before.
     const auto pageSize = [](Connection& c) {
         auto st = c.driver().prepare(QStringLiteral("PRAGMA page_size"));
@@ -243,8 +243,12 @@ TEST_P(CalcJobsTest, TheTakeoffLinesArriveValueForValueWithTheDetailCodeLast)
     }
     ASSERT_EQ(job(JobFlag::CalcExport), JobOutcome::Done) << boxes().toStdString();
     EXPECT_EQ(pageSize(*work()), schema::kWorkFilePageBytes);
-    EXPECT_EQ(pageSize(*tmpl()), 4096); // the installation's file is left as it is
+    EXPECT_EQ(pageSize(*tmpl()), schema::kWorkFilePageBytes);
+    EXPECT_EQ(rows(*tmpl(), QStringLiteral("SELECT キー１, 細目 FROM O_仕上拾Ｄ９")), QStringList{"9|x"});
     EXPECT_EQ(rows(*work(), values), rows(*project_, values));
+    const QDir calc(mdlChgSQL::ShareQzFolder(s_, QStringLiteral("CALC")));
+    EXPECT_EQ(calc.entryList({QStringLiteral("*pages*")}, QDir::Files | QDir::Hidden | QDir::System), QStringList())
+        << "no work name left beside the template";
 }
 
 TEST_P(CalcJobsTest, AFailedImportLeavesEveryResultAsItWas)
