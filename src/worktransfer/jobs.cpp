@@ -59,6 +59,16 @@ void copyDatabaseFile(const QString& from, const QString& to, const std::functio
     }
 }
 
+// The 100-byte header of a SQLite file; empty for a file that is not one.
+QByteArray sqliteHeader(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = f.read(100);
+    return head.size() == 100 && head.startsWith(QByteArrayLiteral("SQLite format 3\0")) ? head : QByteArray();
+}
+
 // Puts the closed database file `from` in place as `to`, replacing any file
 // of that name, by a rename where both lie on one file system and `from`
 // stands alone (no log beside it, the rollback journal's header): the file
@@ -70,12 +80,8 @@ void moveDatabaseFile(const QString& from, const QString& to)
         for (const char* suffix : {"-wal", "-journal"})
             if (QFileInfo::exists(from + QLatin1String(suffix)))
                 return false;
-        QFile f(from);
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray head = f.read(100);
-        return head.size() == 100 && head.startsWith(QByteArrayLiteral("SQLite format 3\0")) && head.at(18) == 1
-               && head.at(19) == 1;
+        const QByteArray head = sqliteHeader(from);
+        return !head.isEmpty() && head.at(18) == 1 && head.at(19) == 1;
     }();
     // (an idle handle of this thread on either name would outlive the rename)
     platform::db::releaseIdleHandles(from);
@@ -107,11 +113,8 @@ std::unique_ptr<Connection> openStaged(const QString& path) { return openFile(pa
 // (false for a file that is not one).
 bool smallerThanWorkFilePages(const QString& file)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = f.read(100);
-    if (head.size() < 100 || !head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+    const QByteArray head = sqliteHeader(file);
+    if (head.isEmpty())
         return false;
     const int size = (static_cast<unsigned char>(head.at(16)) << 8) | static_cast<unsigned char>(head.at(17));
     return (size == 1 ? 65536 : size) < schema::kWorkFilePageBytes;
