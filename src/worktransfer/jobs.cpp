@@ -143,6 +143,8 @@ void templateWithWorkFilePages(const QString& calcFolder)
     try {
         platform::db::copySqliteFile(tmpl, part);
         giveWorkFilePages(part);
+        // (an idle handle of this thread would outlive the rename)
+        platform::db::releaseIdleHandles(part);
         if (!smallerThanWorkFilePages(part)) {
             RemoveDatabaseFile(tmpl);
             if (QFile::rename(part, tmpl))

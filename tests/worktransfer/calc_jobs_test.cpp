@@ -241,7 +241,11 @@ TEST_P(CalcJobsTest, TheTakeoffLinesArriveValueForValueWithTheDetailCodeLast)
         t->driver().exec(QStringLiteral("VACUUM"));
         ASSERT_EQ(pageSize(*t), 4096);
     }
-    ASSERT_EQ(job(JobFlag::CalcExport), JobOutcome::Done) << boxes().toStdString();
+    {
+        // (as 計算 runs it: handles closed inside are kept for reuse)
+        const platform::db::HandleReuseScope reuse;
+        ASSERT_EQ(job(JobFlag::CalcExport), JobOutcome::Done) << boxes().toStdString();
+    }
     EXPECT_EQ(pageSize(*work()), schema::kWorkFilePageBytes);
     EXPECT_EQ(pageSize(*tmpl()), schema::kWorkFilePageBytes);
     EXPECT_EQ(rows(*tmpl(), QStringLiteral("SELECT キー１, 細目 FROM O_仕上拾Ｄ９")), QStringList{"9|x"});
