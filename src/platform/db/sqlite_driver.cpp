@@ -116,11 +116,8 @@ void SqliteDriver::copyLogBeside(bool on)
         return;
     if (on) {
         // The connection's own limit (pages), kept for the way back.
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "PRAGMA main.wal_autocheckpoint", -1, &st, nullptr) == SQLITE_OK
-            && sqlite3_step(st) == SQLITE_ROW)
-            logLimit_ = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
+        if (const QByteArray limit = pragmaText(db_, "PRAGMA main.wal_autocheckpoint"); !limit.isEmpty())
+            logLimit_ = limit.toInt();
         // (the hook takes the place of the connection's own copy)
         sqlite3_wal_hook(db_, &SqliteDriver::logWritten, this);
     } else {
@@ -220,16 +217,7 @@ std::optional<long long> SqliteDriver::rowsVersion()
     return (*others << 40) ^ static_cast<long long>(sqlite3_total_changes64(db_));
 }
 
-int SqliteDriver::pageCacheSetting()
-{
-    sqlite3_stmt* st = nullptr;
-    int setting = 0;
-    if (sqlite3_prepare_v2(db_, "PRAGMA main.cache_size", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        setting = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    return setting;
-}
+int SqliteDriver::pageCacheSetting() { return pragmaText(db_, "PRAGMA main.cache_size").toInt(); }
 
 void SqliteDriver::setPageCacheSetting(int setting)
 {
