@@ -121,12 +121,13 @@ bool smallerThanWorkFilePages(const QString& file)
 }
 
 // The closed SQLite file given the work file's page size (only a speed
-// setting: a file that cannot be rewritten is left as it is).
-void giveWorkFilePages(const QString& file)
+// setting: a file that cannot be rewritten is left as it is, and false).
+bool giveWorkFilePages(const QString& file)
 {
     auto c = openStaged(file);
-    platform::db::useSqlitePageSize(*c, schema::kWorkFilePageBytes);
+    const bool given = platform::db::useSqlitePageSize(*c, schema::kWorkFilePageBytes);
     c->close();
+    return given;
 }
 
 // A work-file template of smaller pages (one an older version wrote) given
@@ -142,10 +143,10 @@ void templateWithWorkFilePages(const QString& calcFolder)
     RemoveDatabaseFile(part);
     try {
         platform::db::copySqliteFile(tmpl, part);
-        giveWorkFilePages(part);
+        const bool given = giveWorkFilePages(part);
         // (an idle handle of this thread would outlive the rename)
         platform::db::releaseIdleHandles(part);
-        if (!smallerThanWorkFilePages(part)) {
+        if (given) {
             RemoveDatabaseFile(tmpl);
             if (QFile::rename(part, tmpl))
                 return;
