@@ -1581,8 +1581,8 @@ private:
         return at->marked;
     }
 
-    // Where the marking puts an item of a cost item and summary standing
-    // at a class and side, the side by its number in the table's pool.
+    // Where the marking puts an item of a cost item and summary found at a
+    // class and side, the side by its number in the table's pool.
     struct Place {
         bool valid = false;
         int ownCls = 0;
@@ -1590,7 +1590,7 @@ private:
         int cls = 0;
         long long naigai = -1;
     };
-    // `at` made the place of an item of `item` and `syukei` standing at
+    // `at` made the place of an item of `item` and `syukei` found at
     // (cls, naigai), unless it is that already (the items come in runs of
     // one); a blank item of `blankItem`, given, is marked as that item with
     // a blank summary.
