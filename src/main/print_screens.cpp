@@ -11,6 +11,7 @@
 #include "shell/ui/menu_state.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -184,18 +185,23 @@ reports_ui::FPrint* PrintScreens::print(MDI_data_main& shell, app::OpenProject& 
         return nullptr;
     }
     shell::MenuCtl_SumForm(shell, nullptr, shell::SumMenu::HoldOff);
-    FPrint_logic::PrintCopy copy(s_, project.databases());
+    if (!makeWorkFile(shell, project, FPrint_logic::PrintCopy(s_, project.databases())))
+        return nullptr;
+    return show(shell, project);
+}
+
+bool PrintScreens::makeWorkFile(MDI_data_main& shell, app::OpenProject& project, FPrint_logic::PrintCopy copy)
+{
     FPrint_logic::PrintCopy::Made made;
     {
         Hourglass busy;
         made = copy.make(project.project());
     }
-    if (!FPrint_logic::PrintCopy::ok(made)) {
-        mdlChgSQL::HaitaUnlockKbn(s_, kLockPrintScreen, project.database());
-        shell::MenuCtl_SumForm(shell, nullptr, shell::SumMenu::Release);
-        return nullptr;
-    }
-    return show(shell, project);
+    if (FPrint_logic::PrintCopy::ok(made))
+        return true;
+    mdlChgSQL::HaitaUnlockKbn(s_, kLockPrintScreen, project.database());
+    shell::MenuCtl_SumForm(shell, nullptr, shell::SumMenu::Release);
+    return false;
 }
 
 reports_ui::FPrint* PrintScreens::offer(MDI_data_main& shell, app::OpenProject& project)
@@ -206,6 +212,11 @@ reports_ui::FPrint* PrintScreens::offer(MDI_data_main& shell, app::OpenProject& 
         shell::MenuCtl_SumForm(shell, nullptr, shell::SumMenu::Release);
         return nullptr;
     }
+    // 計算 and ﾁｪｯｸ leave their work file as the print copy itself: the
+    // screen reads a local copy of it, as 印刷 makes one.
+    FPrint_logic::PrintCopy copy(s_, project.databases());
+    if (!QFileInfo::exists(copy.localWorkFile()) && !makeWorkFile(shell, project, copy))
+        return nullptr;
     return show(shell, project);
 }
 

@@ -17,6 +17,7 @@
 #include "reports/cost_item/kamoku_entry.h"
 #include "reports/by_part_documents/bui_siryou.h"
 #include "reports/portion/bubun.h"
+#include "reports/selection/print_copy.h"
 #include "reports/comparison/shikaku.h"
 #include "reports/fittings/tategu_hon.h"
 #include "reports/fittings/tategu_keisan.h"
@@ -65,7 +66,8 @@ public:
     // the screen shown. Null when refused or failed ("20" given back).
     reports_ui::FPrint* print(MDI_data_main& shell, app::OpenProject& project);
     // The offer after a run: "20" taken without a message, the screen shown
-    // on the work file the run left. Null when "20" was busy.
+    // on the work file the run left (made from the print copy where the run
+    // left it as that). Null when "20" was busy or the file failed.
     reports_ui::FPrint* offer(MDI_data_main& shell, app::OpenProject& project);
 
     // The opener of Cmd::Print.
@@ -73,6 +75,10 @@ public:
 
 private:
     reports_ui::FPrint* show(MDI_data_main& shell, app::OpenProject& project);
+    // The local work file the screen reads, made by `copy` (from the print
+    // copy, or exported afresh); false, with "20" given back and the menus
+    // released, when that failed.
+    bool makeWorkFile(MDI_data_main& shell, app::OpenProject& project, FPrint_logic::PrintCopy copy);
 
     app::AppState& s_;
     mdlACT::ReportRegistry registry_;

@@ -17,6 +17,7 @@
 #if defined(__linux__)
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -291,6 +292,14 @@ QString workFileFor(const QString& target, const QString& operation)
 QString workFolderIn(const QString& parent, const QString& operation)
 {
     return QDir(parent).filePath(QStringLiteral(".%1.%2~%3.tmp").arg(nextSerial()).arg(operation, ownOwner()));
+}
+
+bool onOneFileSystem(const QString& a, const QString& b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+           && sa.st_dev == sb.st_dev;
 }
 
 bool copyFileInto(const QString& from, const QString& to)

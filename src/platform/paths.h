@@ -87,6 +87,9 @@ QString workFolderIn(const QString& parent, const QString& operation);
 // whole. False when either file cannot be opened or a write fails; a part
 // written stays in `to` for the caller to remove.
 bool copyFileInto(const QString& from, const QString& to);
+// Whether the folders (or files) `a` and `b` lie on one file system, so that
+// a rename moves a file from one to the other. False when either is missing.
+bool onOneFileSystem(const QString& a, const QString& b);
 // True for a work name (a work file or folder, its -journal, -wal or -shm
 // file, or the ".<name>.<operation>.tmp" form without its writer).
 bool isWorkFile(const QString& fileName);

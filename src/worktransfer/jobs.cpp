@@ -684,51 +684,82 @@ private:
     std::exception_ptr failure_;
 };
 
-// Jobs 0 and 9: every table in one transaction on the project, the print
-// copy of the work file made beside them.
+// The work file of jobs 0 and 9 put in place as the print copy once the job
+// has committed, by a rename: it is the file the moves read, as a copy
+// would be. It is closed and left standing alone first (its log played
+// into it, the empty journal of its rollback mode removed); where it does
+// not stand alone it is copied, as moveDatabaseFile copies.
+void placeWorkFile(const QString& work, const QString& print)
+{
+    platform::db::releaseSqliteFile(work);
+    const QFileInfo journal(work + QStringLiteral("-journal"));
+    if (journal.isFile() && journal.size() == 0)
+        QFile::remove(journal.filePath());
+    moveDatabaseFile(work, print);
+}
+
+// Jobs 0 and 9: every table in one transaction on the project. The print
+// copy is the work file: where both folders lie on one file system the work
+// file itself takes its place after the commit (the last print copy goes
+// before it, so that a failed commit leaves none rather than one of other
+// results), else a copy of it is made beside the moves.
 JobOutcome import(app::AppState& s, const app::ProjectDatabaseNames& p, bool check, Connection* given)
 {
     Window w(QStringLiteral("データ変換中"), false, false);
     const QString work = mdlChgSQL::WorkFileName(p.database);
     const QStringList tables = check ? mdlConvert::TblList_CheckResult() : mdlConvert::TblList_CalcResult();
     QString current = tables.front();
+    bool rename = false;
+    const QString local = LocalWorkFile(p.database);
+    QString print;
     try {
+        print = mdlChgSQL::ShareQzFolder(s, QStringLiteral("PRINT")) + work;
+        QDir().mkpath(QFileInfo(print).absolutePath());
+        rename = platform::paths::onOneFileSystem(QFileInfo(local).absolutePath(), QFileInfo(print).absolutePath());
         std::unique_ptr<Connection> own;
         Connection* project = given;
         if (!project) {
             own = openServer(s, p.database);
             project = own.get();
         }
-        // The tables are read from the local work file itself (nothing
-        // writes it meanwhile), not from a copy of it.
-        auto source = openFile(LocalWorkFile(p.database));
-        // (the project's transaction holds the work file's write lock as
-        // well: the print copy beside has emptied its log by then)
-        TableMover mover(*source, *project, TableMover::SourceAttach::Writable);
-        PrintCopyBeside print(LocalWorkFile(p.database), mdlChgSQL::ShareQzFolder(s, QStringLiteral("PRINT")) + work);
-        // The results are committed when they are in the project's log; the
-        // copy of the log into the project's file (tens of megabytes at a
-        // large project, with its flush to disk) runs beside the steps after
-        // the job instead of before its end.
-        const platform::db::LogCopiedBeside beside(project->driver());
-        project->beginWriteTrans();
-        mover.noteEmptyTables(tables);
-        // (the formula lines' long texts are looked at beside the moves
-        // before them)
-        mover.askWidthsBeside(tables);
-        for (int i = 0; i < tables.size(); ++i) {
-            current = tables[i];
-            if (!move(mover, tables[i], *source, *project)) {
-                project->rollbackTrans();
-                return JobOutcome::Failed;
+        {
+            // The tables are read from the local work file itself (nothing
+            // writes it meanwhile), not from a copy of it.
+            auto source = openFile(local);
+            // (the project's transaction holds the work file's write lock as
+            // well: a print copy beside has emptied its log by then)
+            TableMover mover(*source, *project, TableMover::SourceAttach::Writable);
+            std::optional<PrintCopyBeside> copy;
+            if (!rename)
+                copy.emplace(local, print);
+            // The results are committed when they are in the project's log;
+            // the copy of the log into the project's file (tens of megabytes
+            // at a large project, with its flush to disk) runs beside the
+            // steps after the job instead of before its end.
+            const platform::db::LogCopiedBeside beside(project->driver());
+            project->beginWriteTrans();
+            mover.noteEmptyTables(tables);
+            // (the formula lines' long texts are looked at beside the moves
+            // before them)
+            mover.askWidthsBeside(tables);
+            for (int i = 0; i < tables.size(); ++i) {
+                current = tables[i];
+                if (!move(mover, tables[i], *source, *project)) {
+                    project->rollbackTrans();
+                    return JobOutcome::Failed;
+                }
+                w.bar(100.0 * i / (tables.size() - 1));
             }
-            w.bar(100.0 * i / (tables.size() - 1));
+            current = tables.front();
+            if (copy) {
+                copy->finish();
+            } else {
+                RemoveDatabaseFileBeside(print);
+                if (QFileInfo::exists(print))
+                    fileFailure(QStringLiteral("ファイルを置き換えられません: ") + print);
+            }
+            project->commitTrans();
         }
-        current = tables.front();
-        print.finish();
-        project->commitTrans();
-        w.bar(100);
-        return JobOutcome::Done;
     } catch (const std::exception& e) {
         if (given && given->inTransaction())
             given->rollbackTrans();
@@ -736,6 +767,17 @@ JobOutcome import(app::AppState& s, const app::ProjectDatabaseNames& p, bool che
         platform::msgBox(QStringLiteral("処理ＴＢＬ：") + current, 0, QStringLiteral("インポートエラー"));
         return JobOutcome::Failed;
     }
+    // The results are in the project. A print copy that cannot be put in
+    // place is told; there is then none, and printing makes one afresh.
+    if (rename) {
+        try {
+            placeWorkFile(local, print);
+        } catch (const std::exception& e) {
+            platform::msgBox(platform::describe(e), platform::mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+        }
+    }
+    w.bar(100);
+    return JobOutcome::Done;
 }
 
 // Job 50.

@@ -238,11 +238,14 @@ TEST_P(CalcRunKills, TheWorkFileIsWhollyTheEarlierRunsOrWhollyTheNewOnes)
 
 // Transfer job 0 killed at every phase: a child process moves the new
 // results of the work file into a project that holds an earlier run's and
-// SIGKILLs itself at a read of the work file (the print copy first, then
-// each table's rows inside the project's transaction) or, on SQLite, at a
-// write of the copy of the project's log into its file after the commit.
-// Wherever it dies, the project's calculated tables are wholly the earlier
-// run's or wholly the new one's.
+// SIGKILLs itself at a read of the work file (each table's rows inside the
+// project's transaction, then the work file's own reads as it becomes the
+// print copy) or, on SQLite, at a write of the copy of the project's log
+// into its file after the commit. Wherever it dies, the project's
+// calculated tables are wholly the earlier run's or wholly the new one's.
+// (A child killed after the work file became the print copy leaves none
+// for the next; it is given the same work file again, as the next run's
+// own job 2 would make one.)
 TEST_P(CalcRunKills, JobZeroKilledLeavesTheProjectWhollyOldOrWhollyNew)
 {
     const testsupport::ScopedEnv dataRoot("TEV_DATA_ROOT", (tempPath() + QStringLiteral("/data")).toUtf8());
@@ -310,6 +313,8 @@ TEST_P(CalcRunKills, JobZeroKilledLeavesTheProjectWhollyOldOrWhollyNew)
     bool done = false;
     for (int n = 1; n <= 100000 && !done; n += stride) {
         SCOPED_TRACE(n);
+        if (!QFileInfo::exists(local))
+            toLocal();
         QProcess p;
         p.setProgram(QStringLiteral(TEV_KILL_CHILD_EXE));
         p.setArguments({backend() == platform::db::Backend::Postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"), tempPath(),

@@ -87,6 +87,10 @@ TEST_P(PrintScreenTest, CalculateYesOpensTheScreen)
     ASSERT_NE(f, nullptr) << boxes().toStdString();
     EXPECT_TRUE(holds(QStringLiteral("20")));
     EXPECT_FALSE(holds(QStringLiteral("10")));
+    // The run's work file became the print copy; the screen reads a local
+    // copy of it.
+    EXPECT_TRUE(QFileInfo::exists(printCopy()));
+    EXPECT_TRUE(QFileInfo::exists(localWorkFile()));
     close(f);
     EXPECT_FALSE(holds(QStringLiteral("20")));
 }

@@ -7,10 +7,12 @@
 #include "app/workfile.h"
 #include "jobs_fixture.h"
 #include "platform/db/attach.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <map>
 #include <tuple>
@@ -83,8 +85,10 @@ TEST_P(CalcJobsTest, ExportCalculateImportRoundTrip)
     EXPECT_EQ(rows(*work(), QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9")), QStringList{"0"});
     EXPECT_EQ(rows(*work(), QStringLiteral("SELECT COUNT(*) FROM 増減式")), QStringList{"0"});
 
-    // Job 0: the calculated tables replace the project's, the print copy
-    // gets the calculated work file.
+    // Job 0: the calculated tables replace the project's, and the
+    // calculated work file becomes the print copy: on one file system the
+    // file itself, standing alone (no log or journal beside it, the
+    // rollback journal's header), with nothing left under a work name.
     calculated(*work());
     ASSERT_EQ(job(JobFlag::CalcImport), JobOutcome::Done) << boxes().toStdString();
     const QString d9 = QStringLiteral("SELECT D9seq, 数量 FROM C_仕上拾D9 ORDER BY D9seq");
@@ -92,10 +96,25 @@ TEST_P(CalcJobsTest, ExportCalculateImportRoundTrip)
     EXPECT_EQ(rows(*project_, QStringLiteral("SELECT 個所 FROM C_仕上拾D1")), QStringList{"1"});
     EXPECT_EQ(rows(*project_, QStringLiteral("SELECT SEQNO, レベル, 区分 FROM ﾌﾟﾙｰﾌｴﾗｰ ORDER BY SEQNO")),
               (QStringList{"1|E|D9", "2|W|D1"}));
-    EXPECT_EQ(rows(*Connection::open(app::JetSettings(worktransfer::PrintWorkFile(s_, projectName_))), d9),
-              (QStringList{"1|16.47", "2|82.8"}));
+    const QString print = worktransfer::PrintWorkFile(s_, projectName_);
+    const QString local = worktransfer::LocalWorkFile(projectName_);
+    worktransfer::WaitForRemovals();
+    if (platform::paths::onOneFileSystem(QFileInfo(local).absolutePath(), QFileInfo(print).absolutePath())) {
+        EXPECT_FALSE(QFileInfo::exists(local));
+        QFile head(print);
+        ASSERT_TRUE(head.open(QIODevice::ReadOnly));
+        const QByteArray h = head.read(100);
+        EXPECT_EQ(h.mid(18, 2), QByteArray("\x01\x01", 2));
+        EXPECT_EQ(QDir(QFileInfo(print).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(print).fileName()});
+        EXPECT_EQ(QDir(QFileInfo(local).absolutePath()).entryList({QFileInfo(local).fileName() + QStringLiteral("*")},
+                                                                   QDir::Files | QDir::Hidden),
+                  QStringList{});
+    }
+    EXPECT_EQ(rows(*Connection::open(app::JetSettings(print)), d9), (QStringList{"1|16.47", "2|82.8"}));
 
-    // Job 9: a check brings back its errors and names, not the quantities.
+    // Job 9, after the check's own job 2: a check brings back its errors and
+    // names, not the quantities.
+    ASSERT_EQ(job(JobFlag::CalcExport), JobOutcome::Done) << boxes().toStdString();
     work()->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
     work()->execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, レベル, 区分) VALUES (7, 'E', 'B1')"));
     work()->execute(QStringLiteral("UPDATE C_仕上拾D9 SET 数量 = 1"));
@@ -293,6 +312,41 @@ TEST_P(CalcJobsTest, APrintCopyThatCannotBeWrittenLeavesEveryResultAsItWas)
     EXPECT_FALSE(project_->inTransaction());
     // Nothing half-written is left beside it.
     EXPECT_EQ(QDir(QFileInfo(print).absolutePath()).entryList(QDir::Files), QStringList{});
+}
+
+// Where the share lies on another file system than the local work folder
+// (an office's server share), the print copy is a copy of the work file,
+// made beside the moves, standing alone; the work file stays for the end
+// of the command.
+TEST_P(CalcJobsTest, ThePrintCopyOnAnotherFileSystemIsACopy)
+{
+    fixture();
+    ASSERT_EQ(job(JobFlag::CalcExport), JobOutcome::Done) << boxes().toStdString();
+    calculated(*work());
+    const QString local = worktransfer::LocalWorkFile(projectName_);
+    QString other;
+    for (const QString& candidate : {QStringLiteral("/dev/shm"), QStringLiteral("/var/tmp"), QDir::homePath()})
+        if (QFileInfo(candidate).isDir() && QFileInfo(candidate).isWritable()
+            && !platform::paths::onOneFileSystem(candidate, QFileInfo(local).absolutePath())) {
+            other = candidate;
+            break;
+        }
+    if (other.isEmpty())
+        GTEST_SKIP() << "no folder on a second file system";
+    QTemporaryDir share(other + QStringLiteral("/tev-calc-jobs-XXXXXX"));
+    ASSERT_TRUE(share.isValid());
+    s_.shareRoot = share.path();
+    ASSERT_EQ(job(JobFlag::CalcImport), JobOutcome::Done) << boxes().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(local));
+    const QString print = worktransfer::PrintWorkFile(s_, projectName_);
+    QFile head(print);
+    ASSERT_TRUE(head.open(QIODevice::ReadOnly));
+    EXPECT_EQ(head.read(100).mid(18, 2), QByteArray("\x01\x01", 2));
+    head.close();
+    EXPECT_EQ(QDir(QFileInfo(print).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(print).fileName()});
+    const QString d9 = QStringLiteral("SELECT D9seq, 数量 FROM C_仕上拾D9 ORDER BY D9seq");
+    EXPECT_EQ(rows(*Connection::open(app::JetSettings(print)), d9), (QStringList{"1|16.47", "2|82.8"}));
+    EXPECT_EQ(rows(*project_, d9), (QStringList{"1|16.47", "2|82.8"}));
 }
 
 // The staged work file is written without flushes; the work file it
