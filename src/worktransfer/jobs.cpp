@@ -70,26 +70,30 @@ QByteArray sqliteHeader(const QString& file)
 }
 
 // Puts the closed database file `from` in place as `to`, replacing any file
-// of that name, by a rename where both lie on one file system and `from`
-// stands alone (no log beside it, the rollback journal's header): the file
-// `to` becomes is the one a copy would write. Else `from` is copied as
-// copyDatabaseFile copies it and removed.
+// of that name, by a rename where both lie on one file system and `from` is
+// self-contained (no log beside it, no journal but the empty one a rollback
+// mode leaves, the rollback journal's header): the file `to` becomes is the
+// one a copy would write. Else `from` is copied as copyDatabaseFile copies
+// it. Either way nothing is left under the name `from`.
 void moveDatabaseFile(const QString& from, const QString& to)
 {
-    const bool alone = [&] {
-        for (const char* suffix : {"-wal", "-journal"})
-            if (QFileInfo::exists(from + QLatin1String(suffix)))
-                return false;
+    // (an idle handle of this thread on either name would outlive the rename)
+    platform::db::releaseIdleHandles(from);
+    const bool whole = [&] {
+        if (QFileInfo::exists(from + QStringLiteral("-wal")))
+            return false;
+        if (const QFileInfo journal(from + QStringLiteral("-journal")); journal.exists() && journal.size() != 0)
+            return false;
         const QByteArray head = sqliteHeader(from);
         return !head.isEmpty() && head.at(18) == 1 && head.at(19) == 1;
     }();
-    // (an idle handle of this thread on either name would outlive the rename)
-    platform::db::releaseIdleHandles(from);
-    if (alone) {
+    if (whole) {
         QDir().mkpath(QFileInfo(to).absolutePath());
         RemoveDatabaseFile(to);
-        if (QFile::rename(from, to))
+        if (QFile::rename(from, to)) {
+            RemoveDatabaseFile(from); // (the empty journal left under the name)
             return;
+        }
     }
     copyDatabaseFile(from, to);
     RemoveDatabaseFile(from);
@@ -686,15 +690,11 @@ private:
 
 // The work file of jobs 0 and 9 put in place as the print copy once the job
 // has committed, by a rename: it is the file the moves read, as a copy
-// would be. It is closed and left standing alone first (its log played
-// into it, the empty journal of its rollback mode removed); where it does
-// not stand alone it is copied, as moveDatabaseFile copies.
+// would be. It is closed and its log played into it first, so that it is
+// self-contained; where it is not, moveDatabaseFile copies it.
 void placeWorkFile(const QString& work, const QString& print)
 {
     platform::db::releaseSqliteFile(work);
-    const QFileInfo journal(work + QStringLiteral("-journal"));
-    if (journal.isFile() && journal.size() == 0)
-        QFile::remove(journal.filePath());
     moveDatabaseFile(work, print);
 }
 

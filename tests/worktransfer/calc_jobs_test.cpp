@@ -41,6 +41,18 @@ protected:
         }
         return out;
     }
+    // The file format's write and read versions of a database file (header
+    // bytes 18 and 19): 1 and 1 for the rollback journal, 2 and 2 for the log.
+    static QByteArray journalVersions(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.read(100).mid(18, 2) : QByteArray();
+    }
+    // Every file in the folder of `file`, hidden ones too.
+    static QStringList filesBeside(const QString& file)
+    {
+        return QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+    }
     // The project's finish list, outline and an old result of each kind.
     void fixture()
     {
@@ -87,7 +99,7 @@ TEST_P(CalcJobsTest, ExportCalculateImportRoundTrip)
 
     // Job 0: the calculated tables replace the project's, and the
     // calculated work file becomes the print copy: on one file system the
-    // file itself, standing alone (no log or journal beside it, the
+    // file itself, self-contained (no log or journal beside it, the
     // rollback journal's header), with nothing left under a work name.
     calculated(*work());
     ASSERT_EQ(job(JobFlag::CalcImport), JobOutcome::Done) << boxes().toStdString();
@@ -101,11 +113,8 @@ TEST_P(CalcJobsTest, ExportCalculateImportRoundTrip)
     worktransfer::WaitForRemovals();
     if (platform::paths::onOneFileSystem(QFileInfo(local).absolutePath(), QFileInfo(print).absolutePath())) {
         EXPECT_FALSE(QFileInfo::exists(local));
-        QFile head(print);
-        ASSERT_TRUE(head.open(QIODevice::ReadOnly));
-        const QByteArray h = head.read(100);
-        EXPECT_EQ(h.mid(18, 2), QByteArray("\x01\x01", 2));
-        EXPECT_EQ(QDir(QFileInfo(print).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(print).fileName()});
+        EXPECT_EQ(journalVersions(print), QByteArray("\x01\x01", 2));
+        EXPECT_EQ(filesBeside(print), QStringList{QFileInfo(print).fileName()});
         EXPECT_EQ(QDir(QFileInfo(local).absolutePath()).entryList({QFileInfo(local).fileName() + QStringLiteral("*")},
                                                                    QDir::Files | QDir::Hidden),
                   QStringList{});
@@ -316,7 +325,7 @@ TEST_P(CalcJobsTest, APrintCopyThatCannotBeWrittenLeavesEveryResultAsItWas)
 
 // Where the share lies on another file system than the local work folder
 // (an office's server share), the print copy is a copy of the work file,
-// made beside the moves, standing alone; the work file stays for the end
+// made beside the moves, self-contained; the work file stays for the end
 // of the command.
 TEST_P(CalcJobsTest, ThePrintCopyOnAnotherFileSystemIsACopy)
 {
@@ -339,11 +348,8 @@ TEST_P(CalcJobsTest, ThePrintCopyOnAnotherFileSystemIsACopy)
     ASSERT_EQ(job(JobFlag::CalcImport), JobOutcome::Done) << boxes().toStdString();
     EXPECT_TRUE(QFileInfo::exists(local));
     const QString print = worktransfer::PrintWorkFile(s_, projectName_);
-    QFile head(print);
-    ASSERT_TRUE(head.open(QIODevice::ReadOnly));
-    EXPECT_EQ(head.read(100).mid(18, 2), QByteArray("\x01\x01", 2));
-    head.close();
-    EXPECT_EQ(QDir(QFileInfo(print).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(print).fileName()});
+    EXPECT_EQ(journalVersions(print), QByteArray("\x01\x01", 2));
+    EXPECT_EQ(filesBeside(print), QStringList{QFileInfo(print).fileName()});
     const QString d9 = QStringLiteral("SELECT D9seq, 数量 FROM C_仕上拾D9 ORDER BY D9seq");
     EXPECT_EQ(rows(*Connection::open(app::JetSettings(print)), d9), (QStringList{"1|16.47", "2|82.8"}));
     EXPECT_EQ(rows(*project_, d9), (QStringList{"1|16.47", "2|82.8"}));
