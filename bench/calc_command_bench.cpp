@@ -23,9 +23,12 @@
 //     collation, no keys), committed; and the rows the command leaves in
 //     the work file alone (the cost-item and portion work rows, the
 //     finish-list numbers, the code classes, the fittings' and outline
-//     tables the checks write back, the name list), written by one
-//     prepared insert a table into plain tables of a SQLite file, as the
-//     work file is SQLite on both backends;
+//     tables the checks write back, the name list) and the project's
+//     tables transfer job 2 copies into the work file for the run (the
+//     take-off lines, rooms, fittings, timber, outline, finish list and
+//     names the calculation reads there and the print screens in the print
+//     copy), each written by one prepared insert a table into plain tables
+//     of a SQLite file, as the work file is SQLite on both backends;
 // (b) the same with the writes into the program's own table definitions
 //     (the project's and the work file's).
 // The timed whole is the command from the menu to its return plus the wait
@@ -369,6 +372,20 @@ QStringList workOnlyTables(Connection& work, const QStringList& inProject)
             out << *stored;
     return out;
 }
+// The project's tables transfer job 2 writes into the work file for the
+// run, those of `inputs` it copies (the calculated formula rows stay the
+// template's), as the work file holds them after 計算 (the calculation
+// reads them there, the print screens in its print copy); those among
+// `counted` (the check results written back) are counted there already.
+QStringList copiedTables(Connection& work, const QStringList& counted)
+{
+    QStringList out;
+    for (const QString& t : mdlConvert::TblList_Calc())
+        if (auto stored = work.storedTableName(t);
+            stored && t != QStringLiteral("増減式") && !counted.contains(*stored) && !out.contains(*stored))
+            out << *stored;
+    return out;
+}
 // The command's input tables: those transfer job 2 reads from the project.
 QStringList inputTables(Connection& p)
 {
@@ -558,8 +575,11 @@ struct Reference {
     // The rows left in the work file alone (SQLite on both backends).
     double workPlain = 0, workOwn = 0;
     long long workRows = 0;
-    double a() const { return read + engine + plain + workPlain; }
-    double b() const { return read + engine + own + workOwn; }
+    // The project's rows job 2 copies into the work file.
+    double copyPlain = 0, copyOwn = 0;
+    long long copyRows = 0;
+    double a() const { return read + engine + plain + workPlain + copyPlain; }
+    double b() const { return read + engine + own + workOwn + copyOwn; }
 };
 
 // --- SQLite ---
@@ -904,15 +924,16 @@ void runBackend(Backend backend, const QString& root, int rooms, int rounds, boo
             lite = std::make_unique<SqliteReference>(inst.projectFile(), project, root + QStringLiteral("/db"));
         else
             pg = std::make_unique<PgReference>(project, inst);
-        std::unique_ptr<WorkReference> work;
+        std::unique_ptr<WorkReference> work, copies;
         {
             // The work file is gone when the command has ended; its print
             // copy, made by job 0 from the finished work file, holds the same rows.
             const QString workFile = mdlChgSQL::ShareQzFolder(inst.s, QStringLiteral("PRINT"))
                                      + mdlChgSQL::WorkFileName(shell->project().database());
             auto w = Connection::open(app::JetSettings(workFile));
-            work = std::make_unique<WorkReference>(workFile, workOnlyTables(*w, requiredTables(project)),
-                                                   root + QStringLiteral("/db"));
+            const QStringList alone = workOnlyTables(*w, requiredTables(project));
+            work = std::make_unique<WorkReference>(workFile, alone, root + QStringLiteral("/db"));
+            copies = std::make_unique<WorkReference>(workFile, copiedTables(*w, alone), root + QStringLiteral("/db"));
         }
 
         bench::Rounds a, b;
@@ -935,22 +956,29 @@ void runBackend(Backend backend, const QString& root, int rooms, int rounds, boo
                     ref.workPlain = w.plain;
                     ref.workOwn = w.own;
                     ref.workRows = w.rows;
+                    const WorkReference::Times c = copies->run(round);
+                    ref.copyPlain = c.plain;
+                    ref.copyOwn = c.own;
+                    ref.copyRows = c.rows;
                     return ref.a();
                 });
             b.add(run.whole, ref.b());
             peaks.push_back(double(run.peakKb));
             last = ref;
             std::printf("[%s] round %d: 計算 %8.3f s%s; (a) %7.3f s (read %.3f, engine %.3f, plain write %.3f + work "
-                        "file %.3f) ratio %.2f; (b) %7.3f s (own write %.3f + work file %.3f) ratio %.2f; peak growth "
+                        "file %.3f + job 2's copy %.3f) ratio %.2f; (b) %7.3f s (own write %.3f + work file %.3f + "
+                        "job 2's copy %.3f) ratio %.2f; peak growth "
                         "%.0f MB (%.2f kB a line; resident before %.0f MB, peak %.0f MB)\n",
                         name, round + 1, run.whole, run.ok ? "" : " FAILED", ref.a(), ref.read, ref.engine, ref.plain,
-                        ref.workPlain, run.whole / ref.a(), ref.b(), ref.own, ref.workOwn, run.whole / ref.b(),
+                        ref.workPlain, ref.copyPlain, run.whole / ref.a(), ref.b(), ref.own, ref.workOwn, ref.copyOwn,
+                        run.whole / ref.b(),
                         run.peakKb / 1024.0, double(run.peakKb) / double(lines), run.beforeKb / 1024.0, run.hwmKb / 1024.0);
         }
         const QByteArray tag = QByteArrayLiteral("[") + name + "]";
         std::printf("%s rows written by the references: %lld (the result tables and the work copy of the lines) + %lld "
-                    "into the work file alone (%s)\n",
-                    tag.constData(), last.rows, last.workRows, qPrintable(work->tables().join(QStringLiteral(", "))));
+                    "into the work file alone (%s) + %lld of the project's tables job 2 copies into the work file (%s)\n",
+                    tag.constData(), last.rows, last.workRows, qPrintable(work->tables().join(QStringLiteral(", "))),
+                    last.copyRows, qPrintable(copies->tables().join(QStringLiteral(", "))));
         a.print(tag.constData(), backend == Backend::Sqlite ? "計算/(a) plain raw limit (bar 2.0)" : "計算/(a) plain raw limit",
                 1000, "計算");
         b.print(tag.constData(), backend == Backend::Postgres ? "計算/(b) into the own tables (bar 2.0)" : "計算/(b) into the own tables",
