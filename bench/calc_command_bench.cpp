@@ -529,9 +529,11 @@ Written sqliteWrite(const QString& file, const QString& source, const QStringLis
     return out;
 }
 
-// The rows the command leaves in the work file alone, written as the
-// command writes them there (the work file is SQLite on both backends):
-// into plain tables and into the program's definitions of the work file.
+// Rows of tables the command leaves in the work file (the results there
+// alone, or the project's tables job 2 copies), taken from its print copy
+// and written as the command writes them there (the work file is SQLite on
+// both backends): into plain tables and into the program's definitions of
+// the work file.
 class WorkReference {
 public:
     WorkReference(const QString& workFile, const QStringList& tables, const QString& scratch)
